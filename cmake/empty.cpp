@@ -1,0 +1,1 @@
+// Anchor for the shared library, whose content comes from the subsystem archives.

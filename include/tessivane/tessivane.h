@@ -1,0 +1,6 @@
+#pragma once
+// The exported interface of the engine.
+#include <tessivane/crc.h>
+#include <tessivane/engine.h>
+#include <tessivane/io.h>
+#include <tessivane/trace.h>
