@@ -67,7 +67,7 @@ endfunction()
 
 # tessivane_test_suite(<name> <folder>): one GoogleTest program per test folder.
 function(tessivane_test_suite name folder)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     if(NOT sources)
         return()
     endif()
