@@ -184,3 +184,66 @@ TEST(Ftp, FailuresAndTruncation) {
     EXPECT_EQ(r.get, FTP_MISSING_ARGUMENT);
     EXPECT_EQ(r.commands.find("DELE"), std::string::npos);
 }
+
+TEST(Ftp, ActiveModeAcceptsTheServerConnection) {
+    int activePort = 0;
+    FtpScriptServer server([&activePort](FtpScriptServer& s, const std::string& line) {
+        std::string verb = line.substr(0, line.find(' '));
+        if (verb == "USER")
+            s.reply("230 in");
+        else if (verb == "EPSV" || verb == "PASV")
+            s.reply("500 no");
+        else if (verb == "EPRT") {
+            // "EPRT |1|127.0.0.1|port|"
+            std::string rest = line.substr(line.rfind('|', line.size() - 2) + 1);
+            activePort = std::stoi(rest);
+            s.reply("200 ok");
+        } else if (verb == "RETR") {
+            s.reply("150 connecting");
+            // An intruder from another address is turned away before the server's connection.
+            auto connectFrom = [&](uint32_t from) {
+                int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_in local{};
+                local.sin_family = AF_INET;
+                local.sin_addr.s_addr = htonl(from);
+                ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_port = htons(static_cast<uint16_t>(activePort));
+                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+                return fd;
+            };
+            int intruder = connectFrom(0x7F000002);
+            tessivane::test::sendAll(intruder, "forged");
+            int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<uint16_t>(activePort));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+                tessivane::test::sendAll(fd, "active bytes");
+            ::close(fd);
+            ::close(intruder);
+            s.reply("226 ok");
+        } else if (verb == "SIZE")
+            s.reply("550 no size");
+        else
+            s.reply("200 ok");
+    });
+    std::string path;
+    createTempFile("tessivane-ftp-", path);
+    int rc;
+    {
+        FtpClient client("127.0.0.1", server.port, nullptr, nullptr, nullptr);
+        client.setTimeout(3000000);
+        ASSERT_EQ(client.connect(), 0);
+        rc = client.get("/f", path.c_str(), 1, true, nullptr);
+        client.close();
+    }
+    server.wait();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(readFile(path), "active bytes");
+    EXPECT_NE(server.commands.find("EPRT |1|127.0.0.1|"), std::string::npos);
+    ::unlink(path.c_str());
+}
