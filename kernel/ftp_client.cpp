@@ -17,7 +17,7 @@ constexpr long long kShortWaitUs = 300000;
 constexpr int kReplyLineLimit = 100;
 constexpr size_t kLineCapacity = 1024;
 
-bool unsafeText(const std::string& s) {
+bool unsafeText(const std::string &s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
@@ -25,9 +25,9 @@ bool unsafeText(const std::string& s) {
 // any reply, or a 2xx.
 enum Expect { EXPECT_1_OR_2, EXPECT_3, EXPECT_ANY, EXPECT_2 };
 
-Expect expectationOf(const std::string& line) {
-    static const char* const transfers[] = {"APPE", "LIST", "NLST", "REIN", "RETR", "STOR", "STOU"};
-    for (const char* t : transfers)
+Expect expectationOf(const std::string &line) {
+    static const char *const transfers[] = {"APPE", "LIST", "NLST", "REIN", "RETR", "STOR", "STOU"};
+    for (const char *t : transfers)
         if (line.compare(0, 4, t) == 0)
             return EXPECT_1_OR_2;
     if (line.compare(0, 4, "REST") == 0)
@@ -50,10 +50,10 @@ int judge(Expect expect, char first) {
     return ok ? 0 : FTP_UNEXPECTED_POSITIVE;
 }
 
-const char* afterPrefix(const char* reply) {
+const char *afterPrefix(const char *reply) {
     if (std::strlen(reply) < 4)
         return nullptr;
-    const char* p = reply + 4;
+    const char *p = reply + 4;
     while (*p && (*p < '0' || *p > '9'))
         ++p;
     return *p ? p : nullptr;
@@ -61,7 +61,7 @@ const char* afterPrefix(const char* reply) {
 
 } // namespace
 
-FtpClient::FtpClient(const char* h, int p, const char* u, StopCallback cb, void* data)
+FtpClient::FtpClient(const char *h, int p, const char *u, StopCallback cb, void *data)
     : stopCallback(cb), userData(data), host(h ? h : ""),
       port(p >= 1 && p <= 65535 ? static_cast<uint16_t>(p) : 21), hasUserInfo(u != nullptr),
       userInfo(u ? u : "") {}
@@ -75,8 +75,8 @@ int FtpClient::stopAsked() const {
     return stopCallback && stopCallback(userData) == SOCKET_STOPPED ? SOCKET_STOPPED : 0;
 }
 
-int FtpClient::parseExtendedPassive(const char* text) {
-    const char* p = text ? afterPrefix(text) : nullptr;
+int FtpClient::parseExtendedPassive(const char *text) {
+    const char *p = text ? afterPrefix(text) : nullptr;
     if (!p)
         return -1;
     long v = 0;
@@ -88,8 +88,8 @@ int FtpClient::parseExtendedPassive(const char* text) {
     return static_cast<int>(v);
 }
 
-int FtpClient::parsePassive(const char* text) {
-    const char* p = text ? afterPrefix(text) : nullptr;
+int FtpClient::parsePassive(const char *text) {
+    const char *p = text ? afterPrefix(text) : nullptr;
     if (!p)
         return -1;
     unsigned n[6];
@@ -136,7 +136,7 @@ int FtpClient::readReply(int waits) {
     return judge(EXPECT_2, reply[0]);
 }
 
-int FtpClient::command(const std::string& line) {
+int FtpClient::command(const std::string &line) {
     if (!controlSocket)
         return FTP_NOT_SENT;
     std::string text = line + "\r\n";
@@ -225,8 +225,8 @@ int FtpClient::openDataConnection() {
         // The data connection goes to the address the control connection reached, never to
         // the address a passive reply announces.
         passive = true;
-        dataConnection.reset(new (std::nothrow) Socket(peerAddress.c_str(), static_cast<uint16_t>(dataPort),
-                                                       stopCallback, userData));
+        dataConnection.reset(new (std::nothrow) Socket(
+            peerAddress.c_str(), static_cast<uint16_t>(dataPort), stopCallback, userData));
         if (!dataConnection)
             return FTP_NO_MEMORY;
         rc = dataConnection->connect(timeoutUs);
@@ -247,7 +247,8 @@ int FtpClient::openDataConnection() {
     if (rc != 0)
         return rc;
     int family = address.find(':') != std::string::npos ? 2 : 1;
-    rc = command("EPRT |" + std::to_string(family) + "|" + address + "|" + std::to_string(localPort) + "|");
+    rc = command("EPRT |" + std::to_string(family) + "|" + address + "|" +
+                 std::to_string(localPort) + "|");
     if (rc != 0 && rc != SOCKET_STOPPED) {
         unsigned a[4];
         char tail;
@@ -265,8 +266,8 @@ void FtpClient::quitAfterFailure() {
     readReply(1);
 }
 
-int FtpClient::getResuming(const char* remotePath, const char* localPath, int type, bool allowExisting,
-                           ProgressCallback progress) {
+int FtpClient::getResuming(const char *remotePath, const char *localPath, int type,
+                           bool allowExisting, ProgressCallback progress) {
     struct stat info {};
     long long offset = 0;
     if (localPath && ::stat(localPath, &info) == 0)
@@ -274,7 +275,7 @@ int FtpClient::getResuming(const char* remotePath, const char* localPath, int ty
     return retrieve(remotePath, localPath, type, offset, allowExisting, progress);
 }
 
-int FtpClient::retrieve(const char* remotePath, const char* localPath, int type, long long offset,
+int FtpClient::retrieve(const char *remotePath, const char *localPath, int type, long long offset,
                         bool allowExisting, ProgressCallback progress) {
     if (!remotePath || !*remotePath || !localPath || !*localPath || unsafeText(remotePath))
         return FTP_MISSING_ARGUMENT;
@@ -291,8 +292,11 @@ int FtpClient::retrieve(const char* remotePath, const char* localPath, int type,
     if (rc == 0)
         rc = command(std::string("TYPE ") + (type == 1 ? "I" : "A"));
     if (rc == 0) {
-        if (command(std::string("SIZE ") + remotePath) == 0 && reply[0] == '2' && reply.size() > 4) {
-            for (size_t i = 4; i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && announced < (1LL << 50); ++i)
+        if (command(std::string("SIZE ") + remotePath) == 0 && reply[0] == '2' &&
+            reply.size() > 4) {
+            for (size_t i = 4;
+                 i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && announced < (1LL << 50);
+                 ++i)
                 announced = announced * 10 + (reply[i] - '0');
         }
         if (offset > 0)

@@ -10,25 +10,26 @@ namespace tessivane {
 
 namespace {
 
-const char* const kForms[9] = {
+const char *const kForms[9] = {
     "^([0-9a-zA-Z._~%!$&'()*+,;=?-]*)$",
     "^([0-9?*]{1,3}\\.[0-9?*]{1,3}\\.[0-9?*]{1,3}\\.[0-9?*]{1,3})$",
     "^\\[([0-9a-fA-F:.?*]*)\\]$",
     "^(\\.[-0-9a-zA-Z._~%!$&'()*+,;=]*)$",
     "^((?:[0-9]{1,3}\\.){1,3})$",
-    "^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})/([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})$",
+    "^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})/"
+    "([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})$",
     "^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})/([0-9]{1,2})$",
     "^\\[([0-9a-fA-F:]*)\\]/([0-9]{1,3})$",
     "^([0-9a-zA-Z_~%!$&'()*+,;=?-]*)$",
 };
 
-constexpr const char* kIPv4Class = "[0-9]";
-constexpr const char* kIPv6Class = "[0-9a-fA-F]";
-constexpr const char* kNameClass = "[0-9a-zA-Z._~%!$&'()*+,;=?-]";
-constexpr const char* kLabelClass = "[0-9a-zA-Z_~%!$&'()*+,;=?-]";
+constexpr const char *kIPv4Class = "[0-9]";
+constexpr const char *kIPv6Class = "[0-9a-fA-F]";
+constexpr const char *kNameClass = "[0-9a-zA-Z._~%!$&'()*+,;=?-]";
+constexpr const char *kLabelClass = "[0-9a-zA-Z_~%!$&'()*+,;=?-]";
 
 // Escapes regular-expression bytes and turns "?" into one character of cls, "*" into a run.
-std::string wildcardExpression(const std::string& text, const char* cls, bool keepBraces) {
+std::string wildcardExpression(const std::string &text, const char *cls, bool keepBraces) {
     std::string out;
     for (char c : text) {
         if (c == '?') {
@@ -48,7 +49,7 @@ std::string wildcardExpression(const std::string& text, const char* cls, bool ke
     return out;
 }
 
-bool readIPv4(const std::string& host, uint32_t& value) {
+bool readIPv4(const std::string &host, uint32_t &value) {
     unsigned a[4];
     char tail;
     if (std::sscanf(host.c_str(), "%3u.%3u.%3u.%3u%c", &a[0], &a[1], &a[2], &a[3], &tail) != 4)
@@ -60,14 +61,16 @@ bool readIPv4(const std::string& host, uint32_t& value) {
     return true;
 }
 
-bool readGroups(const std::string& expanded, uint16_t groups[8]) {
+bool readGroups(const std::string &expanded, uint16_t groups[8]) {
     if (expanded.size() != 39)
         return false;
     for (int g = 0; g < 8; ++g) {
         unsigned v = 0;
         for (int k = 0; k < 4; ++k) {
             char c = expanded[g * 5 + k];
-            int d = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+            int d = c >= '0' && c <= '9'                     ? c - '0'
+                    : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                             : -1;
             if (d < 0)
                 return false;
             v = v * 16 + static_cast<unsigned>(d);
@@ -80,7 +83,7 @@ bool readGroups(const std::string& expanded, uint16_t groups[8]) {
 }
 
 // The IPv4 address carried by an IPv4-mapped IPv6 literal, or empty.
-std::string mappedIPv4(const std::string& host) {
+std::string mappedIPv4(const std::string &host) {
     if (host.size() < 3 || host.front() != '[' || host.back() != ']')
         return {};
     std::string inner = host.substr(1, host.size() - 2);
@@ -94,11 +97,11 @@ std::string mappedIPv4(const std::string& host) {
 
 } // namespace
 
-std::string ExpandIPv6(const char* address, const Reporter* reporter) {
+std::string ExpandIPv6(const char *address, const Reporter *reporter) {
     if (!address)
         return {};
     int separators = 0;
-    for (const char* p = address; *p; ++p)
+    for (const char *p = address; *p; ++p)
         if (*p == ':' || *p == '.')
             ++separators;
     if (separators > 7) {
@@ -106,7 +109,7 @@ std::string ExpandIPv6(const char* address, const Reporter* reporter) {
             reporter->reportWarning("ExpandIPv6 : invalid address %s", address);
         return {};
     }
-    const char* p = address;
+    const char *p = address;
     if (*p == '[')
         ++p;
     std::string out;
@@ -168,20 +171,21 @@ std::string ExpandIPv6(const char* address, const Reporter* reporter) {
     return out;
 }
 
-HostFirewall::HostFirewall(const Reporter* r)
+HostFirewall::HostFirewall(const Reporter *r)
     : reporter(r), ipv4Host("^[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}$"),
       ipv6Host("^\\[[0-9a-fA-F:.]*\\]$") {
     for (int i = 0; i < 9; ++i)
         forms[i] = std::regex(kForms[i]);
 }
 
-bool HostFirewall::compile(const std::string& text, FirewallPattern& pattern) const {
+bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) const {
     std::smatch m;
     pattern = FirewallPattern();
     pattern.text = text;
     auto number = [&](int i) { return static_cast<uint32_t>(std::stoul(m[i].str())); };
-    auto makeRegex = [&](const std::string& expression) {
-        pattern.expression = std::make_shared<std::regex>("^(?:" + expression + ")$", std::regex::icase);
+    auto makeRegex = [&](const std::string &expression) {
+        pattern.expression =
+            std::make_shared<std::regex>("^(?:" + expression + ")$", std::regex::icase);
     };
     if (text == "*") {
         pattern.kind = 8;
@@ -264,7 +268,7 @@ bool HostFirewall::compile(const std::string& text, FirewallPattern& pattern) co
     return false;
 }
 
-bool HostFirewall::add(std::vector<FirewallPattern>& list, const std::string& text) {
+bool HostFirewall::add(std::vector<FirewallPattern> &list, const std::string &text) {
     FirewallPattern pattern;
     if (!compile(text, pattern)) {
         if (reporter)
@@ -275,7 +279,7 @@ bool HostFirewall::add(std::vector<FirewallPattern>& list, const std::string& te
     return true;
 }
 
-bool HostFirewall::matches(const std::string& host, const FirewallPattern& pattern) const {
+bool HostFirewall::matches(const std::string &host, const FirewallPattern &pattern) const {
     switch (pattern.kind) {
     case 0:
     case 1:
@@ -286,11 +290,13 @@ bool HostFirewall::matches(const std::string& host, const FirewallPattern& patte
             return false;
         // A host that cannot be expanded matches nothing (the warning tells why).
         std::string expanded = ExpandIPv6(host.c_str(), reporter);
-        return !expanded.empty() && pattern.expression && std::regex_match(expanded, *pattern.expression);
+        return !expanded.empty() && pattern.expression &&
+               std::regex_match(expanded, *pattern.expression);
     }
     case 3:
         return host.size() >= pattern.text.size() &&
-               strcasecmp(host.c_str() + host.size() - pattern.text.size(), pattern.text.c_str()) == 0;
+               strcasecmp(host.c_str() + host.size() - pattern.text.size(), pattern.text.c_str()) ==
+                   0;
     case 4:
     case 5:
     case 6: {
@@ -323,18 +329,20 @@ bool HostFirewall::matches(const std::string& host, const FirewallPattern& patte
     }
 }
 
-int HostFirewall::decide(const std::string& host, bool addressesOnly) const {
-    auto isAddressKind = [](int kind) { return kind == 1 || kind == 2 || (kind >= 4 && kind <= 7); };
-    for (const auto& p : allowed)
+int HostFirewall::decide(const std::string &host, bool addressesOnly) const {
+    auto isAddressKind = [](int kind) {
+        return kind == 1 || kind == 2 || (kind >= 4 && kind <= 7);
+    };
+    for (const auto &p : allowed)
         if ((!addressesOnly || isAddressKind(p.kind)) && matches(host, p))
             return 0;
-    for (const auto& p : refused)
+    for (const auto &p : refused)
         if ((!addressesOnly || isAddressKind(p.kind)) && matches(host, p))
             return 1;
     return 0;
 }
 
-int HostFirewall::isRefused(const char* host) const {
+int HostFirewall::isRefused(const char *host) const {
     if (!host)
         return 2;
     std::string text(host);
@@ -342,13 +350,13 @@ int HostFirewall::isRefused(const char* host) const {
     if (v4.empty())
         return decide(text, false);
     // Authorised by either form wins; otherwise refused by either form.
-    for (const auto& p : allowed)
+    for (const auto &p : allowed)
         if (matches(text, p) || matches(v4, p))
             return 0;
     return decide(text, false) == 1 || decide(v4, false) == 1 ? 1 : 0;
 }
 
-int HostFirewall::isAddressRefused(const char* address) const {
+int HostFirewall::isAddressRefused(const char *address) const {
     if (!address)
         return 2;
     std::string text(address);

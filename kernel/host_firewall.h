@@ -33,29 +33,29 @@ struct FirewallPattern {
 // ignored in names and IPv6 digits. Texts of no form are reported and left out.
 class HostFirewall {
 public:
-    explicit HostFirewall(const Reporter* reporter);
+    explicit HostFirewall(const Reporter *reporter);
 
     // Compile and append one pattern; false (after a warning) when the text has no known form.
-    bool addAllowed(const std::string& text) { return add(allowed, text); }
-    bool addRefused(const std::string& text) { return add(refused, text); }
-    bool compile(const std::string& text, FirewallPattern& pattern) const;
+    bool addAllowed(const std::string &text) { return add(allowed, text); }
+    bool addRefused(const std::string &text) { return add(refused, text); }
+    bool compile(const std::string &text, FirewallPattern &pattern) const;
 
     // 0 authorised, 1 refused, 2 no host. An IPv4-mapped IPv6 literal is also judged as the
     // IPv4 address it carries.
-    int isRefused(const char* host) const;
+    int isRefused(const char *host) const;
     // The same decision for a numeric address actually resolved, with the address patterns only
     // (kinds 1, 2, 4 to 7), so that name patterns do not judge addresses.
-    int isAddressRefused(const char* address) const;
-    bool matches(const std::string& host, const FirewallPattern& pattern) const;
+    int isAddressRefused(const char *address) const;
+    bool matches(const std::string &host, const FirewallPattern &pattern) const;
 
-    const std::vector<FirewallPattern>& getAllowed() const { return allowed; }
-    const std::vector<FirewallPattern>& getRefused() const { return refused; }
+    const std::vector<FirewallPattern> &getAllowed() const { return allowed; }
+    const std::vector<FirewallPattern> &getRefused() const { return refused; }
 
 private:
-    bool add(std::vector<FirewallPattern>& list, const std::string& text);
-    int decide(const std::string& host, bool addressesOnly) const;
+    bool add(std::vector<FirewallPattern> &list, const std::string &text);
+    int decide(const std::string &host, bool addressesOnly) const;
 
-    const Reporter* reporter;
+    const Reporter *reporter;
     std::regex forms[9];
     std::regex ipv4Host;
     std::regex ipv6Host;
@@ -64,6 +64,6 @@ private:
 };
 
 // Eight groups of four characters separated by ":", or empty after a warning through reporter.
-std::string ExpandIPv6(const char* address, const Reporter* reporter);
+std::string ExpandIPv6(const char *address, const Reporter *reporter);
 
 } // namespace tessivane

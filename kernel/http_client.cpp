@@ -15,22 +15,22 @@ constexpr size_t kPieceSize = 1024;
 constexpr size_t kRequestLimit = 4095;
 constexpr int kHeaderLineLimit = 256;
 
-bool unsafeText(const std::string& s) {
+bool unsafeText(const std::string &s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
-bool startsWithNoCase(const char* line, const char* prefix) {
+bool startsWithNoCase(const char *line, const char *prefix) {
     return strncasecmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
-const char* skipBlanks(const char* p) {
+const char *skipBlanks(const char *p) {
     while (*p == ' ' || *p == '\t')
         ++p;
     return p;
 }
 
 // Decimal digits up to the first other byte; saturates instead of overflowing.
-long long readDecimal(const char* p) {
+long long readDecimal(const char *p) {
     long long v = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         if (v > (INT64_MAX - 9) / 10)
@@ -40,7 +40,7 @@ long long readDecimal(const char* p) {
     return v;
 }
 
-long long readHex(const char* p) {
+long long readHex(const char *p) {
     long long v = 0;
     for (;; ++p) {
         int d;
@@ -60,13 +60,14 @@ long long readHex(const char* p) {
 
 } // namespace
 
-std::string base64Encode(const std::string& bytes) {
+std::string base64Encode(const std::string &bytes) {
     static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                     (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+                     (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                     static_cast<unsigned char>(bytes[i + 2]);
         out += table[v >> 18];
         out += table[(v >> 12) & 63];
         out += table[(v >> 6) & 63];
@@ -84,7 +85,8 @@ std::string base64Encode(const std::string& bytes) {
     return out;
 }
 
-HttpClient::HttpClient(const char* h, int p, const char* t, const char* u, StopCallback cb, void* data)
+HttpClient::HttpClient(const char *h, int p, const char *t, const char *u, StopCallback cb,
+                       void *data)
     : stopCallback(cb), userData(data), host(h ? h : ""), target(t ? t : ""),
       port(p >= 1 && p <= 65535 ? static_cast<uint16_t>(p) : 80), hasUserInfo(u != nullptr),
       userInfo(u ? u : "") {}
@@ -95,7 +97,7 @@ HttpClient::~HttpClient() {
     std::fill(originUserInfo.begin(), originUserInfo.end(), '\0');
 }
 
-void HttpClient::setOrigin(const char* h, int p, const char* u) {
+void HttpClient::setOrigin(const char *h, int p, const char *u) {
     proxy = true;
     originHost = h ? h : "";
     originPort = p > 0 ? p : 80;
@@ -123,12 +125,12 @@ int HttpClient::connect() {
     return socket->connect(timeoutUs);
 }
 
-int HttpClient::buildRequest(long long offset, std::string& request) const {
-    auto line = [&](const std::string& text) {
+int HttpClient::buildRequest(long long offset, std::string &request) const {
+    auto line = [&](const std::string &text) {
         request += text;
         request += "\r\n";
     };
-    auto credentials = [](const std::string& info, std::string& out) -> int {
+    auto credentials = [](const std::string &info, std::string &out) -> int {
         if (info.empty() || info.size() > 93)
             return HTTP_BAD_USER_INFO;
         out = base64Encode(info);
@@ -169,7 +171,7 @@ int HttpClient::buildRequest(long long offset, std::string& request) const {
     return request.size() > kRequestLimit ? HTTP_NOT_SENT : 0;
 }
 
-int HttpClient::readHeader(long long& length, bool& chunked) {
+int HttpClient::readHeader(long long &length, bool &chunked) {
     char line[kLineCapacity];
     length = 0;
     chunked = false;
@@ -184,7 +186,7 @@ int HttpClient::readHeader(long long& length, bool& chunked) {
         if (status == 0) {
             if (std::strncmp(line, "HTTP/", 5) != 0)
                 return HTTP_BAD_RESPONSE;
-            const char* blank = std::strchr(line, ' ');
+            const char *blank = std::strchr(line, ' ');
             long long code = blank ? readDecimal(skipBlanks(blank)) : 0;
             status = code > 999 ? 999 : static_cast<unsigned>(code);
             if (status < 200 || status > 299)
@@ -198,7 +200,7 @@ int HttpClient::readHeader(long long& length, bool& chunked) {
     }
 }
 
-int HttpClient::copyBody(int fd, long long length, ProgressCallback progress, uint64_t& total) {
+int HttpClient::copyBody(int fd, long long length, ProgressCallback progress, uint64_t &total) {
     char piece[kPieceSize];
     long long remaining = length;
     for (;;) {
@@ -227,7 +229,7 @@ int HttpClient::copyBody(int fd, long long length, ProgressCallback progress, ui
     }
 }
 
-int HttpClient::getToFile(ProgressCallback progress, const char* localPath, long long offset) {
+int HttpClient::getToFile(ProgressCallback progress, const char *localPath, long long offset) {
     if (host.empty() || target.empty())
         return HTTP_BAD_REQUEST;
     if (!socket)
@@ -235,7 +237,8 @@ int HttpClient::getToFile(ProgressCallback progress, const char* localPath, long
     std::string derived;
     if (!localPath) {
         size_t slash = target.rfind('/');
-        derived = target.back() == '/' ? "index.html" : target.substr(slash == std::string::npos ? 0 : slash + 1);
+        derived = target.back() == '/' ? "index.html"
+                                       : target.substr(slash == std::string::npos ? 0 : slash + 1);
         if (derived.empty())
             return HTTP_NO_LOCAL_PATH;
         localPath = derived.c_str();
@@ -281,7 +284,8 @@ int HttpClient::getToFile(ProgressCallback progress, const char* localPath, long
                 }
                 break;
             }
-            if (maxSize > 0 && (static_cast<uint64_t>(size) > maxSize || total + static_cast<uint64_t>(size) > maxSize)) {
+            if (maxSize > 0 && (static_cast<uint64_t>(size) > maxSize ||
+                                total + static_cast<uint64_t>(size) > maxSize)) {
                 rc = HTTP_TOO_LARGE;
                 break;
             }

@@ -13,9 +13,15 @@ namespace tessivane {
 
 namespace {
 
-bool isAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isHex(unsigned char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isAlpha(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool isHex(unsigned char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 int hexValue(unsigned char c) {
     if (isDigit(c))
         return c - '0';
@@ -23,7 +29,7 @@ int hexValue(unsigned char c) {
 }
 
 // Checks the bytes of one tolerant part: stop holds the bytes that may not occur in it.
-bool checkLoosePart(std::string_view s, const char* stop) {
+bool checkLoosePart(std::string_view s, const char *stop) {
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == 0 || c == '\n' || c == '[' || c == ']' || std::strchr(stop, c))
@@ -67,17 +73,19 @@ bool isIPv4(std::string_view s) {
 
 bool isIPv6(std::string_view s) {
     size_t compressed = s.find("::");
-    if (compressed != std::string_view::npos && s.find("::", compressed + 1) != std::string_view::npos)
+    if (compressed != std::string_view::npos &&
+        s.find("::", compressed + 1) != std::string_view::npos)
         return false;
     // Counts the 16-bit pieces of one side of "::" (a trailing dotted IPv4 counts two).
-    auto side = [](std::string_view t, bool last, int& pieces) {
+    auto side = [](std::string_view t, bool last, int &pieces) {
         pieces = 0;
         if (t.empty())
             return true;
         size_t start = 0;
         for (;;) {
             size_t colon = t.find(':', start);
-            std::string_view group = t.substr(start, colon == std::string_view::npos ? t.npos : colon - start);
+            std::string_view group =
+                t.substr(start, colon == std::string_view::npos ? t.npos : colon - start);
             if (colon == std::string_view::npos && last && group.find('.') != group.npos) {
                 if (!isIPv4(group))
                     return false;
@@ -125,20 +133,20 @@ bool isIPvFuture(std::string_view s) {
     return true;
 }
 
-void toLowerAscii(std::string& s) {
-    for (char& c : s)
+void toLowerAscii(std::string &s) {
+    for (char &c : s)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c + 32);
 }
 
-constexpr const char* kUserInfoSet = "-._~!$&'()*+,;=:";
-constexpr const char* kHostSet = "-._~!$&'()*+,;=[]:";
-constexpr const char* kPathSet = "-._~!$&'()*+,;=:@/";
-constexpr const char* kQuerySet = "-._~!$&'()*+,;=:@/?";
+constexpr const char *kUserInfoSet = "-._~!$&'()*+,;=:";
+constexpr const char *kHostSet = "-._~!$&'()*+,;=[]:";
+constexpr const char *kPathSet = "-._~!$&'()*+,;=:@/";
+constexpr const char *kQuerySet = "-._~!$&'()*+,;=:@/?";
 
 } // namespace
 
-int checkUriSyntax(std::string_view s, Uri& uri) {
+int checkUriSyntax(std::string_view s, Uri &uri) {
     for (int i = 0; i < Uri::PART_COUNT; ++i)
         uri.clearPart(i);
     size_t i = 0;
@@ -146,7 +154,8 @@ int checkUriSyntax(std::string_view s, Uri& uri) {
     bool scheme = false;
     if (n > 0 && isAlpha(s[0])) {
         size_t j = 1;
-        while (j < n && (isAlpha(s[j]) || isDigit(s[j]) || s[j] == '+' || s[j] == '-' || s[j] == '.'))
+        while (j < n &&
+               (isAlpha(s[j]) || isDigit(s[j]) || s[j] == '+' || s[j] == '-' || s[j] == '.'))
             ++j;
         if (j < n && s[j] == ':') {
             std::string name(s.substr(0, j));
@@ -244,7 +253,7 @@ int checkUriSyntax(std::string_view s, Uri& uri) {
     return i == n ? 0 : 1;
 }
 
-void percentDecode(std::string& part) {
+void percentDecode(std::string &part) {
     size_t out = 0;
     for (size_t i = 0; i < part.size(); ++i) {
         if (part[i] == '%' && i + 2 < part.size() && isHex(part[i + 1]) && isHex(part[i + 2])) {
@@ -257,7 +266,7 @@ void percentDecode(std::string& part) {
     part.resize(out);
 }
 
-void percentEncode(std::string_view part, const char* allowed, std::string& out) {
+void percentEncode(std::string_view part, const char *allowed, std::string &out) {
     static const char digits[] = "0123456789ABCDEF";
     for (unsigned char c : part) {
         if (isAlpha(c) || isDigit(c) || (c != 0 && std::strchr(allowed, c))) {
@@ -274,7 +283,7 @@ std::string removeDotSegments(std::string_view in) {
     std::string input(in);
     std::string output;
     size_t pos = 0;
-    auto startsWith = [&](const char* p) { return input.compare(pos, std::strlen(p), p) == 0; };
+    auto startsWith = [&](const char *p) { return input.compare(pos, std::strlen(p), p) == 0; };
     auto dropLastSegment = [&]() {
         size_t slash = output.rfind('/');
         output.resize(slash == std::string::npos ? 0 : slash);
@@ -328,7 +337,7 @@ void Uri::clearPart(int which) {
     hasRecomposed = false;
 }
 
-int Uri::parse(const char* input) {
+int Uri::parse(const char *input) {
     if (!input) {
         clear();
         return 0;
@@ -349,7 +358,7 @@ int Uri::parse(std::string_view input) {
     return 0;
 }
 
-int Uri::parseAbsolute(const char* input) {
+int Uri::parseAbsolute(const char *input) {
     if (parse(input) != 0)
         return 1;
     if (!present[SCHEME]) {
@@ -359,7 +368,7 @@ int Uri::parseAbsolute(const char* input) {
     return 0;
 }
 
-void Uri::assign(const Uri& other) {
+void Uri::assign(const Uri &other) {
     text = other.text;
     recomposed.clear();
     hasRecomposed = false;
@@ -387,7 +396,8 @@ void Uri::clearUserInfo() {
         if (at != std::string::npos) {
             size_t start = text.find("//");
             if (start != std::string::npos && start < at) {
-                std::fill(text.begin() + static_cast<long>(start) + 2, text.begin() + static_cast<long>(at) + 1, '\0');
+                std::fill(text.begin() + static_cast<long>(start) + 2,
+                          text.begin() + static_cast<long>(at) + 1, '\0');
                 text.erase(start + 2, at - start - 1);
             }
         }
@@ -400,7 +410,7 @@ bool Uri::hasUnsafeBytes(int which) const {
     return parts[which].find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
-const char* Uri::toString() {
+const char *Uri::toString() {
     if (!present[PATH])
         return nullptr;
     if (hasRecomposed)
@@ -442,27 +452,27 @@ const char* Uri::toString() {
     return recomposed.c_str();
 }
 
-std::string Uri::mergePath(const Uri& base, std::string_view referencePath) {
+std::string Uri::mergePath(const Uri &base, std::string_view referencePath) {
     bool baseAuthority = base.present[HOST];
     if (baseAuthority && base.parts[PATH].empty())
         return "/" + std::string(referencePath);
-    const std::string& p = base.parts[PATH];
+    const std::string &p = base.parts[PATH];
     size_t slash = p.rfind('/');
     std::string merged = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
     merged += referencePath;
     return merged;
 }
 
-void transformReference(const Uri& r, const Uri& base, Uri& t) {
+void transformReference(const Uri &r, const Uri &base, Uri &t) {
     for (int i = 0; i < Uri::PART_COUNT; ++i)
         t.clearPart(i);
-    auto copy = [&](const Uri& from, int which) {
+    auto copy = [&](const Uri &from, int which) {
         if (from.has(which))
             t.setPart(which, from.view(which));
         else
             t.clearPart(which);
     };
-    auto copyAuthority = [&](const Uri& from) {
+    auto copyAuthority = [&](const Uri &from) {
         copy(from, Uri::USERINFO);
         copy(from, Uri::HOST);
         copy(from, Uri::PORT);
@@ -498,13 +508,13 @@ void transformReference(const Uri& r, const Uri& base, Uri& t) {
     copy(r, Uri::FRAGMENT);
 }
 
-int resolveUri(Uri& result, const char* reference, const Uri& base) {
+int resolveUri(Uri &result, const char *reference, const Uri &base) {
     Uri ref;
     if (!reference || ref.parse(reference) != 0)
         return 1;
     Uri target;
     transformReference(ref, base, target);
-    const char* text = target.toString();
+    const char *text = target.toString();
     if (!text)
         return 1;
     std::string copy(text);
@@ -516,7 +526,8 @@ std::string redactUriText(std::string_view text) {
     if (start == std::string_view::npos)
         return std::string(text);
     size_t end = text.find_first_of("/?#", start + 2);
-    std::string_view authority = text.substr(start + 2, end == text.npos ? text.npos : end - start - 2);
+    std::string_view authority =
+        text.substr(start + 2, end == text.npos ? text.npos : end - start - 2);
     size_t at = authority.rfind('@');
     if (at == std::string_view::npos)
         return std::string(text);

@@ -13,8 +13,8 @@ namespace tessivane {
 class Uri {
 public:
     Uri() = default;
-    Uri(const Uri& other) { assign(other); }
-    Uri& operator=(const Uri& other) {
+    Uri(const Uri &other) { assign(other); }
+    Uri &operator=(const Uri &other) {
         if (this != &other)
             assign(other);
         return *this;
@@ -22,32 +22,34 @@ public:
 
     // 0 when the text is a URI reference (the parts are then set and decoded), 1 when it is not
     // (the Uri is then empty). A null text gives an empty Uri and 0.
-    int parse(const char* text);
+    int parse(const char *text);
     int parse(std::string_view text);
     // parse, failing (1) also when the reference has no scheme.
-    int parseAbsolute(const char* text);
+    int parseAbsolute(const char *text);
 
     // Copies the text and the parts, not the cached recomposition.
-    void assign(const Uri& other);
+    void assign(const Uri &other);
 
     // The recomposed, percent-encoded text, cached until the next parse; null without a path.
-    const char* toString();
+    const char *toString();
 
     // Each part, or null when absent. The port holds only its digits.
-    const char* getScheme() const { return part(SCHEME); }
-    const char* getUserInfo() const { return part(USERINFO); }
-    const char* getHost() const { return part(HOST); }
-    const char* getPort() const { return part(PORT); }
-    const char* getPath() const { return part(PATH); }
-    const char* getQuery() const { return part(QUERY); }
-    const char* getFragment() const { return part(FRAGMENT); }
+    const char *getScheme() const { return part(SCHEME); }
+    const char *getUserInfo() const { return part(USERINFO); }
+    const char *getHost() const { return part(HOST); }
+    const char *getPort() const { return part(PORT); }
+    const char *getPath() const { return part(PATH); }
+    const char *getQuery() const { return part(QUERY); }
+    const char *getFragment() const { return part(FRAGMENT); }
     // The full decoded part (it may hold NUL bytes); empty when absent.
-    std::string_view view(int which) const { return present[which] ? parts[which] : std::string_view(); }
+    std::string_view view(int which) const {
+        return present[which] ? parts[which] : std::string_view();
+    }
     bool has(int which) const { return present[which]; }
 
     // The port as a number, or -1 when absent, empty or above 65535.
     int portNumber() const;
-    const std::string& getText() const { return text; }
+    const std::string &getText() const { return text; }
 
     // Forgets the user info so that it can show up in no later recomposition.
     void clearUserInfo();
@@ -59,12 +61,12 @@ public:
     void clearPart(int which);
 
     // RFC 3986 5.2.3: merges a relative reference path with the base path.
-    static std::string mergePath(const Uri& base, std::string_view referencePath);
+    static std::string mergePath(const Uri &base, std::string_view referencePath);
 
     enum { SCHEME, USERINFO, HOST, PORT, PATH, QUERY, FRAGMENT, PART_COUNT };
 
 private:
-    const char* part(int which) const { return present[which] ? parts[which].c_str() : nullptr; }
+    const char *part(int which) const { return present[which] ? parts[which].c_str() : nullptr; }
     void clear();
 
     std::string text;
@@ -76,24 +78,24 @@ private:
 
 // Checks the syntax of text and fills the parts of uri (not decoded). 0 when the whole text is a
 // URI reference.
-int checkUriSyntax(std::string_view text, Uri& uri);
+int checkUriSyntax(std::string_view text, Uri &uri);
 
 // Replaces each "%" followed by two hexadecimal digits by that byte.
-void percentDecode(std::string& part);
+void percentDecode(std::string &part);
 // Appends part to out, keeping ASCII letters, digits and the bytes of allowed and writing every
 // other byte as "%" and two upper-case hexadecimal digits.
-void percentEncode(std::string_view part, const char* allowed, std::string& out);
+void percentEncode(std::string_view part, const char *allowed, std::string &out);
 
 // RFC 3986 5.2.4.
 std::string removeDotSegments(std::string_view path);
 
 // RFC 3986 5.2.2 in its non-strict form: the parts of the target of reference against base.
 // The result is not recomposed nor re-checked (resolveUri does that).
-void transformReference(const Uri& reference, const Uri& base, Uri& target);
+void transformReference(const Uri &reference, const Uri &base, Uri &target);
 
 // Resolves a reference text against a parsed base into result; 0 on success, nonzero when the
 // reference or the resolved text fails the syntax check.
-int resolveUri(Uri& result, const char* reference, const Uri& base);
+int resolveUri(Uri &result, const char *reference, const Uri &base);
 
 // The text with any user info of an authority replaced by "user:***", for messages about texts
 // that may not even parse.

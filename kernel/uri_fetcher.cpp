@@ -12,20 +12,20 @@ namespace tessivane {
 
 namespace {
 
-bool isDriveLetterPath(const std::string& p) {
+bool isDriveLetterPath(const std::string &p) {
     return p.size() >= 4 && p[0] == '/' &&
            ((p[1] >= 'a' && p[1] <= 'z') || (p[1] >= 'A' && p[1] <= 'Z')) && p[2] == ':' &&
            (p[3] == '/' || p[3] == '\\');
 }
 
-void wipe(std::string& s) {
+void wipe(std::string &s) {
     std::fill(s.begin(), s.end(), '\0');
     s.clear();
 }
 
 } // namespace
 
-UriFetcher::UriFetcher(const Reporter* r, const UriFetcherSettings& s)
+UriFetcher::UriFetcher(const Reporter *r, const UriFetcherSettings &s)
     : reporter(r), settings(s), firewall(r) {
     if (settings.concurrencyLimit > 0) {
         if (createSemaphore(semaphore, settings.concurrencyLimit) != 0) {
@@ -35,9 +35,9 @@ UriFetcher::UriFetcher(const Reporter* r, const UriFetcherSettings& s)
         }
         limitConcurrency = true;
     }
-    for (const auto& p : settings.allowedHosts)
+    for (const auto &p : settings.allowedHosts)
         firewall.addAllowed(p);
-    for (const auto& p : settings.refusedHosts)
+    for (const auto &p : settings.refusedHosts)
         firewall.addRefused(p);
 }
 
@@ -48,32 +48,32 @@ UriFetcher::~UriFetcher() {
         destroySemaphore(semaphore);
 }
 
-int UriFetcher::stopCallback(void* data) {
-    auto* fetch = static_cast<UriFetch*>(data);
+int UriFetcher::stopCallback(void *data) {
+    auto *fetch = static_cast<UriFetch *>(data);
     if (fetch->stopRequested.load() || fetch->fetcher->failures.load() != fetch->generation)
         return SOCKET_STOPPED;
     return 0;
 }
 
-int UriFetcher::checkAddress(void* data, const char* address) {
-    return static_cast<UriFetcher*>(data)->firewall.isAddressRefused(address) == 1 ? 1 : 0;
+int UriFetcher::checkAddress(void *data, const char *address) {
+    return static_cast<UriFetcher *>(data)->firewall.isAddressRefused(address) == 1 ? 1 : 0;
 }
 
-int UriFetcher::timeoutUs(const UriFetch& fetch) const {
+int UriFetcher::timeoutUs(const UriFetch &fetch) const {
     int ms = fetch.timeoutMs >= 0 ? fetch.timeoutMs : settings.defaultTimeoutMs;
     if (ms < 0)
         return -1;
     return ms > INT_MAX / 1000 ? INT_MAX : ms * 1000;
 }
 
-UriFetch* UriFetcher::openUri(const char* text, int timeoutMs, int maxAge, int maxStale) {
+UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int maxStale) {
     auto fetch = std::make_unique<UriFetch>();
     fetch->fetcher = this;
     fetch->timeoutMs = timeoutMs;
     fetch->maxAge = maxAge;
     fetch->maxStale = maxStale;
     fetch->generation = failures.load();
-    auto refuseSyntax = [&]() -> UriFetch* {
+    auto refuseSyntax = [&]() -> UriFetch * {
         if (reporter)
             reporter->reportError("URI value has incorrect IETF RFC3986 syntax : '%s'",
                                   redactUriText(text ? text : "").c_str());
@@ -81,7 +81,7 @@ UriFetch* UriFetcher::openUri(const char* text, int timeoutMs, int maxAge, int m
     };
     if (!text || fetch->uri.parseAbsolute(text) != 0)
         return refuseSyntax();
-    Uri& uri = fetch->uri;
+    Uri &uri = fetch->uri;
     if (std::string_view(uri.getScheme()) != "file") {
         // Decoded parts go into protocol lines: CR, LF and NUL would inject commands or headers.
         for (int part : {Uri::USERINFO, Uri::HOST, Uri::PATH, Uri::QUERY})
@@ -89,7 +89,8 @@ UriFetch* UriFetcher::openUri(const char* text, int timeoutMs, int maxAge, int m
                 return refuseSyntax();
         if (uri.getHost() && firewall.isRefused(uri.getHost()) == 1) {
             if (reporter)
-                reporter->reportWarning("Trying to fetch from unauthorized host : %s", uri.getHost());
+                reporter->reportWarning("Trying to fetch from unauthorized host : %s",
+                                        uri.getHost());
             return nullptr;
         }
         if (uri.getUserInfo()) {
@@ -114,7 +115,8 @@ UriFetch* UriFetcher::openUri(const char* text, int timeoutMs, int maxAge, int m
         }
     } else {
         if (uri.getHost() && *uri.getHost() && reporter)
-            reporter->reportWarning("URI scheme 'file' does not support host : '%s'", uri.getHost());
+            reporter->reportWarning("URI scheme 'file' does not support host : '%s'",
+                                    uri.getHost());
         std::string_view path = uri.view(Uri::PATH);
         if (path.empty() || path.find('\0') != std::string_view::npos) {
             if (reporter)
@@ -130,12 +132,12 @@ UriFetch* UriFetcher::openUri(const char* text, int timeoutMs, int maxAge, int m
     return openFetches.back().get();
 }
 
-void UriFetcher::threadEntry(void* data) {
-    auto* fetch = static_cast<UriFetch*>(data);
+void UriFetcher::threadEntry(void *data) {
+    auto *fetch = static_cast<UriFetch *>(data);
     fetch->fetcher->runFetch(*fetch);
 }
 
-void UriFetcher::runFetch(UriFetch& fetch) {
+void UriFetcher::runFetch(UriFetch &fetch) {
     if (limitConcurrency) {
         waitSemaphore(semaphore);
         if (failures.load() != fetch.generation) {
@@ -144,7 +146,7 @@ void UriFetcher::runFetch(UriFetch& fetch) {
         }
     }
     try {
-        const char* recomposed = fetch.uri.toString();
+        const char *recomposed = fetch.uri.toString();
         std::string shown = recomposed ? recomposed : "";
         std::string scheme = fetch.uri.getScheme();
         if (scheme == "ftp") {
@@ -153,7 +155,8 @@ void UriFetcher::runFetch(UriFetch& fetch) {
             fetchHttp(fetch, shown);
         } else {
             if (reporter)
-                reporter->reportError("URI scheme '%s' not supported : '%s'", scheme.c_str(), shown.c_str());
+                reporter->reportError("URI scheme '%s' not supported : '%s'", scheme.c_str(),
+                                      shown.c_str());
             throw static_cast<int>(ERR_WARNING);
         }
         fetch.state = 1;
@@ -173,9 +176,10 @@ void UriFetcher::runFetch(UriFetch& fetch) {
         signalSemaphore(semaphore);
 }
 
-void UriFetcher::fetchFtp(UriFetch& fetch, const std::string& shown) {
-    const Uri& uri = fetch.uri;
-    FtpClient client(uri.getHost(), uri.portNumber(), fetch.hasUserInfo ? fetch.userInfo.c_str() : nullptr,
+void UriFetcher::fetchFtp(UriFetch &fetch, const std::string &shown) {
+    const Uri &uri = fetch.uri;
+    FtpClient client(uri.getHost(), uri.portNumber(),
+                     fetch.hasUserInfo ? fetch.userInfo.c_str() : nullptr,
                      &UriFetcher::stopCallback, &fetch);
     wipe(fetch.userInfo);
     client.setTimeout(timeoutUs(fetch));
@@ -212,8 +216,8 @@ void UriFetcher::fetchFtp(UriFetch& fetch, const std::string& shown) {
     }
 }
 
-void UriFetcher::fetchHttp(UriFetch& fetch, const std::string& shown) {
-    const Uri& uri = fetch.uri;
+void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
+    const Uri &uri = fetch.uri;
     Uri proxy;
     bool viaProxy = !settings.proxyUri.empty();
     if (viaProxy && (proxy.parseAbsolute(settings.proxyUri.c_str()) != 0 || !proxy.getHost() ||
@@ -228,15 +232,16 @@ void UriFetcher::fetchHttp(UriFetch& fetch, const std::string& shown) {
     if (uri.has(Uri::QUERY))
         request.setPart(Uri::QUERY, uri.view(Uri::QUERY));
     std::string target = request.toString();
-    const char* ownInfo = fetch.hasUserInfo ? fetch.userInfo.c_str() : nullptr;
+    const char *ownInfo = fetch.hasUserInfo ? fetch.userInfo.c_str() : nullptr;
     std::unique_ptr<HttpClient> client;
     if (viaProxy) {
-        client = std::make_unique<HttpClient>(proxy.getHost(), proxy.portNumber(), target.c_str(),
-                                              proxy.getUserInfo(), &UriFetcher::stopCallback, &fetch);
+        client =
+            std::make_unique<HttpClient>(proxy.getHost(), proxy.portNumber(), target.c_str(),
+                                         proxy.getUserInfo(), &UriFetcher::stopCallback, &fetch);
         client->setOrigin(uri.getHost(), uri.portNumber(), ownInfo);
     } else {
-        client = std::make_unique<HttpClient>(uri.getHost(), uri.portNumber(), target.c_str(), ownInfo,
-                                              &UriFetcher::stopCallback, &fetch);
+        client = std::make_unique<HttpClient>(uri.getHost(), uri.portNumber(), target.c_str(),
+                                              ownInfo, &UriFetcher::stopCallback, &fetch);
         if (settings.checkResolvedAddress)
             client->setAddressCheck(&UriFetcher::checkAddress, this);
     }
@@ -250,7 +255,8 @@ void UriFetcher::fetchHttp(UriFetch& fetch, const std::string& shown) {
             if (rc == SOCKET_TIMEOUT)
                 reporter->reportError("HTTP connection timeout : '%s'", shown.c_str());
             else if (rc == SOCKET_ADDRESS_REFUSED)
-                reporter->reportWarning("Trying to fetch from unauthorized host : %s", uri.getHost());
+                reporter->reportWarning("Trying to fetch from unauthorized host : %s",
+                                        uri.getHost());
             else
                 reporter->reportError("fail to open URI : '%s'", shown.c_str());
         }
@@ -277,7 +283,7 @@ void UriFetcher::fetchHttp(UriFetch& fetch, const std::string& shown) {
     }
 }
 
-const char* UriFetcher::waitFetch(UriFetch* fetch) {
+const char *UriFetcher::waitFetch(UriFetch *fetch) {
     if (!fetch)
         return nullptr;
     if (fetch->state != 4 && joinThread(fetch->thread) != 0) {
@@ -300,7 +306,7 @@ const char* UriFetcher::waitFetch(UriFetch* fetch) {
     }
 }
 
-void UriFetcher::closeUri(UriFetch* fetch) {
+void UriFetcher::closeUri(UriFetch *fetch) {
     if (!fetch)
         return;
     if (fetch->state != 4) {

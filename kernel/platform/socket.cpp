@@ -20,7 +20,7 @@ constexpr long long kDefaultConnectUs = 120000000;
 constexpr long long kDefaultReceiveUs = 30000000;
 constexpr long long kSendLimitUs = 120000000;
 
-void closeFd(int& fd) {
+void closeFd(int &fd) {
     if (fd >= 0) {
         ::close(fd);
         fd = -1;
@@ -29,13 +29,13 @@ void closeFd(int& fd) {
 
 } // namespace
 
-std::string numericAddress(const void* address, unsigned length) {
+std::string numericAddress(const void *address, unsigned length) {
     char text[INET6_ADDRSTRLEN + 1] = {};
-    const auto* sa = static_cast<const sockaddr*>(address);
+    const auto *sa = static_cast<const sockaddr *>(address);
     if (sa->sa_family == AF_INET && length >= sizeof(sockaddr_in)) {
-        inet_ntop(AF_INET, &static_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+        inet_ntop(AF_INET, &static_cast<const sockaddr_in *>(address)->sin_addr, text, sizeof text);
     } else if (sa->sa_family == AF_INET6 && length >= sizeof(sockaddr_in6)) {
-        const auto* a6 = static_cast<const sockaddr_in6*>(address);
+        const auto *a6 = static_cast<const sockaddr_in6 *>(address);
         if (IN6_IS_ADDR_V4MAPPED(&a6->sin6_addr))
             inet_ntop(AF_INET, a6->sin6_addr.s6_addr + 12, text, sizeof text);
         else
@@ -44,10 +44,12 @@ std::string numericAddress(const void* address, unsigned length) {
     return text;
 }
 
-Socket::Socket(const char* h, uint16_t p, StopCallback cb, void* data)
+Socket::Socket(const char *h, uint16_t p, StopCallback cb, void *data)
     : stopCallback(cb), userData(data), host(h ? h : ""), port(p) {}
 
-Socket::~Socket() { close(); }
+Socket::~Socket() {
+    close();
+}
 
 int Socket::askStop() const {
     return stopCallback && stopCallback(userData) == SOCKET_STOPPED ? SOCKET_STOPPED : 0;
@@ -63,7 +65,7 @@ int Socket::pollOnce(int fd, short events) {
     return 1;
 }
 
-int Socket::resolve(void** result) {
+int Socket::resolve(void **result) {
     std::string name = host;
     // An IP literal is resolved without its brackets.
     if (name.size() >= 2 && name[0] == '[')
@@ -74,7 +76,7 @@ int Socket::resolve(void** result) {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
-    addrinfo* list = nullptr;
+    addrinfo *list = nullptr;
     int rc = getaddrinfo(name.c_str(), service, &hints, &list);
     if (rc != 0)
         return rc == EAI_MEMORY ? SOCKET_NO_MEMORY : SOCKET_UNRESOLVED;
@@ -88,12 +90,12 @@ int Socket::connect(long long timeoutUs) {
     if (timeoutUs < 0)
         timeoutUs = kDefaultConnectUs;
     closeFd(dataSocket);
-    addrinfo* list = nullptr;
-    int rc = resolve(reinterpret_cast<void**>(&list));
+    addrinfo *list = nullptr;
+    int rc = resolve(reinterpret_cast<void **>(&list));
     if (rc != 0)
         return rc;
     // The first address is used.
-    addrinfo* a = list;
+    addrinfo *a = list;
     family = a->ai_family;
     if (addressCheck) {
         std::string text = numericAddress(a->ai_addr, a->ai_addrlen);
@@ -154,7 +156,7 @@ int Socket::connect(long long timeoutUs) {
     return SOCKET_TIMEOUT;
 }
 
-int Socket::send(const void* data, size_t& length) {
+int Socket::send(const void *data, size_t &length) {
     if (!data || length == 0)
         return SOCKET_BAD_ARGUMENT;
     if (dataSocket < 0)
@@ -177,7 +179,7 @@ int Socket::send(const void* data, size_t& length) {
     return 0;
 }
 
-int Socket::receive(void* buffer, size_t& length, long long timeoutUs) {
+int Socket::receive(void *buffer, size_t &length, long long timeoutUs) {
     if (!buffer || length == 0)
         return SOCKET_BAD_ARGUMENT;
     if (timeoutUs < 0)
@@ -216,7 +218,7 @@ int Socket::receive(void* buffer, size_t& length, long long timeoutUs) {
     return pollOnce(dataSocket, POLLIN) > 0 ? SOCKET_MORE_DATA : 0;
 }
 
-int Socket::receiveLine(char* buffer, size_t capacity, long long timeoutUs) {
+int Socket::receiveLine(char *buffer, size_t capacity, long long timeoutUs) {
     if (!buffer || capacity == 0)
         return SOCKET_BAD_ARGUMENT;
     for (size_t used = 0; used < capacity; ++used) {
@@ -234,18 +236,18 @@ int Socket::receiveLine(char* buffer, size_t capacity, long long timeoutUs) {
     return SOCKET_LINE_TOO_LONG;
 }
 
-int Socket::listen(const Socket* control) {
+int Socket::listen(const Socket *control) {
     sockaddr_storage address{};
     socklen_t length = 0;
     if (control) {
         length = sizeof address;
         if (control->dataSocket < 0 ||
-            getsockname(control->dataSocket, reinterpret_cast<sockaddr*>(&address), &length) < 0)
+            getsockname(control->dataSocket, reinterpret_cast<sockaddr *>(&address), &length) < 0)
             return SOCKET_NO_LOCAL_NAME;
         family = address.ss_family;
     } else {
-        addrinfo* list = nullptr;
-        int rc = resolve(reinterpret_cast<void**>(&list));
+        addrinfo *list = nullptr;
+        int rc = resolve(reinterpret_cast<void **>(&list));
         if (rc != 0)
             return rc;
         family = list->ai_family;
@@ -254,9 +256,9 @@ int Socket::listen(const Socket* control) {
         length = family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
     }
     if (family == AF_INET) {
-        reinterpret_cast<sockaddr_in*>(&address)->sin_port = 0;
+        reinterpret_cast<sockaddr_in *>(&address)->sin_port = 0;
     } else if (family == AF_INET6) {
-        reinterpret_cast<sockaddr_in6*>(&address)->sin6_port = 0;
+        reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port = 0;
     } else {
         return SOCKET_BAD_ARGUMENT;
     }
@@ -264,7 +266,7 @@ int Socket::listen(const Socket* control) {
     listenSocket = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenSocket < 0)
         return SOCKET_BIND_FAILED;
-    if (::bind(listenSocket, reinterpret_cast<sockaddr*>(&address), length) < 0) {
+    if (::bind(listenSocket, reinterpret_cast<sockaddr *>(&address), length) < 0) {
         closeFd(listenSocket);
         return SOCKET_BIND_FAILED;
     }
@@ -275,7 +277,7 @@ int Socket::listen(const Socket* control) {
     return 0;
 }
 
-int Socket::accept(long long timeoutUs, const char* expectedPeer) {
+int Socket::accept(long long timeoutUs, const char *expectedPeer) {
     if (listenSocket < 0)
         return SOCKET_BAD_ARGUMENT;
     if (timeoutUs < 0)
@@ -292,7 +294,8 @@ int Socket::accept(long long timeoutUs, const char* expectedPeer) {
         }
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
-        int fd = ::accept4(listenSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+        int fd =
+            ::accept4(listenSocket, reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
         if (expectedPeer && numericAddress(&peer, length) != expectedPeer) {
@@ -306,17 +309,17 @@ int Socket::accept(long long timeoutUs, const char* expectedPeer) {
     return SOCKET_TIMEOUT;
 }
 
-int Socket::getLocalName(std::string& text, uint16_t& localPort) const {
+int Socket::getLocalName(std::string &text, uint16_t &localPort) const {
     if (listenSocket < 0)
         return SOCKET_BAD_ARGUMENT;
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (getsockname(listenSocket, reinterpret_cast<sockaddr*>(&address), &length) < 0)
+    if (getsockname(listenSocket, reinterpret_cast<sockaddr *>(&address), &length) < 0)
         return SOCKET_NO_LOCAL_NAME;
     if (address.ss_family == AF_INET && length == sizeof(sockaddr_in)) {
-        localPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+        localPort = ntohs(reinterpret_cast<sockaddr_in *>(&address)->sin_port);
     } else if (address.ss_family == AF_INET6 && length == sizeof(sockaddr_in6)) {
-        localPort = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+        localPort = ntohs(reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port);
     } else {
         return SOCKET_NO_LOCAL_NAME;
     }
@@ -324,10 +327,11 @@ int Socket::getLocalName(std::string& text, uint16_t& localPort) const {
     return text.empty() ? SOCKET_NO_LOCAL_NAME : 0;
 }
 
-int Socket::getPeerName(std::string& text) const {
+int Socket::getPeerName(std::string &text) const {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (dataSocket < 0 || getpeername(dataSocket, reinterpret_cast<sockaddr*>(&address), &length) < 0)
+    if (dataSocket < 0 ||
+        getpeername(dataSocket, reinterpret_cast<sockaddr *>(&address), &length) < 0)
         return SOCKET_NO_LOCAL_NAME;
     text = numericAddress(&address, length);
     return text.empty() ? SOCKET_NO_LOCAL_NAME : 0;

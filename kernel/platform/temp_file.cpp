@@ -9,8 +9,8 @@
 
 namespace tessivane {
 
-int createTempFile(const char* prefix, std::string& path) {
-    const char* folder = std::getenv("TMPDIR");
+int createTempFile(const char *prefix, std::string &path) {
+    const char *folder = std::getenv("TMPDIR");
     if (!folder || folder[0] != '/')
         folder = "/tmp";
     std::string pattern = std::string(folder) + "/" + (prefix ? prefix : "") + "XXXXXX";
@@ -30,7 +30,7 @@ int createTempFile(const char* prefix, std::string& path) {
 
 namespace tessivane {
 
-int openDownloadFile(const char* path, long long offset, int& fd) {
+int openDownloadFile(const char *path, long long offset, int &fd) {
     fd = -1;
     if (!path || !*path)
         return -1;
@@ -49,8 +49,8 @@ int openDownloadFile(const char* path, long long offset, int& fd) {
     return fd < 0 ? -1 : 0;
 }
 
-bool writeAll(int fd, const void* data, size_t length) {
-    const char* p = static_cast<const char*>(data);
+bool writeAll(int fd, const void *data, size_t length) {
+    const char *p = static_cast<const char *>(data);
     while (length > 0) {
         ssize_t n = ::write(fd, p, length);
         if (n < 0 && errno == EINTR)

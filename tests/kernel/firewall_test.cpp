@@ -16,7 +16,8 @@ struct Fixture {
     HostFirewall firewall{&reporter};
 };
 
-bool matchesPattern(HostFirewall& f, const std::string& pattern, const std::string& host, int* kind = nullptr) {
+bool matchesPattern(HostFirewall &f, const std::string &pattern, const std::string &host,
+                    int *kind = nullptr) {
     FirewallPattern p;
     EXPECT_TRUE(f.compile(pattern, p)) << pattern;
     if (kind)
@@ -42,9 +43,9 @@ TEST(Firewall, ListsDecide) {
 TEST(Firewall, PatternKinds) {
     Fixture f;
     struct Case {
-        const char* pattern;
+        const char *pattern;
         int kind;
-        const char* host;
+        const char *host;
         bool match;
     } cases[] = {
         {".b.c", 3, "a.B.C", true},
@@ -71,9 +72,10 @@ TEST(Firewall, PatternKinds) {
         {"[fe80::*]", 2, "[fe81::abc]", false},
         {"*", 8, "anything", true},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         int kind = -1;
-        EXPECT_EQ(matchesPattern(f.firewall, c.pattern, c.host, &kind), c.match) << c.pattern << " " << c.host;
+        EXPECT_EQ(matchesPattern(f.firewall, c.pattern, c.host, &kind), c.match)
+            << c.pattern << " " << c.host;
         EXPECT_EQ(kind, c.kind) << c.pattern;
     }
     FirewallPattern bad;

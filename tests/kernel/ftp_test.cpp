@@ -13,7 +13,7 @@ using tessivane::test::FtpScriptServer;
 
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -25,15 +25,15 @@ std::string readFile(const std::string& path) {
 struct Options {
     bool refuseEpsv = false;
     bool refusePasv = false;
-    const char* retrReply = nullptr; // a refusal for RETR
+    const char *retrReply = nullptr; // a refusal for RETR
     std::string data = "0123456789";
-    const char* sizeReply = "213 10";
-    const char* finalReply = "226 done";
-    const char* userReply = "331 password";
+    const char *sizeReply = "213 10";
+    const char *finalReply = "226 done";
+    const char *userReply = "331 password";
 };
 
-FtpScriptServer::Handler script(const Options& o) {
-    return [o](FtpScriptServer& s, const std::string& line) {
+FtpScriptServer::Handler script(const Options &o) {
+    return [o](FtpScriptServer &s, const std::string &line) {
         std::string verb = line.substr(0, line.find(' '));
         if (verb == "USER")
             s.reply(o.userReply);
@@ -43,7 +43,8 @@ FtpScriptServer::Handler script(const Options& o) {
             if (o.refuseEpsv)
                 s.reply("500 no");
             else
-                s.reply("229 Entering Extended Passive Mode (|||" + std::to_string(s.openData()) + "|)");
+                s.reply("229 Entering Extended Passive Mode (|||" + std::to_string(s.openData()) +
+                        "|)");
         } else if (verb == "PASV") {
             if (o.refusePasv) {
                 s.reply("500 no");
@@ -66,7 +67,8 @@ FtpScriptServer::Handler script(const Options& o) {
             }
             s.reply("150 sending");
             std::string bytes = o.data;
-            if (line.find("resume") != std::string::npos && s.commands.find("REST 1000") != std::string::npos)
+            if (line.find("resume") != std::string::npos &&
+                s.commands.find("REST 1000") != std::string::npos)
                 bytes = "tail";
             s.sendData(bytes);
             s.reply(o.finalReply);
@@ -84,8 +86,8 @@ struct FtpRun {
     std::string file;
 };
 
-FtpRun run(const Options& o, const char* userInfo = nullptr, const char* remote = "/pub/f.bin",
-        const std::string& existing = "") {
+FtpRun run(const Options &o, const char *userInfo = nullptr, const char *remote = "/pub/f.bin",
+           const std::string &existing = "") {
     FtpScriptServer server(script(o));
     std::string path;
     createTempFile("tessivane-ftp-", path);
@@ -113,7 +115,9 @@ TEST(Ftp, AnonymousPassiveDownload) {
     FtpRun r = run(Options());
     EXPECT_EQ(r.connect, 0);
     EXPECT_EQ(r.get, 0);
-    EXPECT_EQ(r.commands, "USER anonymous\nPASS anonymous@\nEPSV\nTYPE I\nSIZE /pub/f.bin\nRETR /pub/f.bin\nABOR\n");
+    EXPECT_EQ(
+        r.commands,
+        "USER anonymous\nPASS anonymous@\nEPSV\nTYPE I\nSIZE /pub/f.bin\nRETR /pub/f.bin\nABOR\n");
     EXPECT_EQ(r.file, "0123456789");
 }
 
@@ -132,7 +136,8 @@ TEST(Ftp, UserWithoutPasswordAndUserOnlyLogin) {
 TEST(Ftp, PassiveReplyPortGoesToTheControlHost) {
     EXPECT_EQ(FtpClient::parsePassive("227 Entering Passive Mode (10,0,0,5,4,1)"), 1025);
     EXPECT_EQ(FtpClient::parsePassive("227 Entering Passive Mode (10,0,0,5,4)"), -1);
-    EXPECT_EQ(FtpClient::parseExtendedPassive("229 Entering Extended Passive Mode (|||6446|)"), 6446);
+    EXPECT_EQ(FtpClient::parseExtendedPassive("229 Entering Extended Passive Mode (|||6446|)"),
+              6446);
     EXPECT_EQ(FtpClient::parseExtendedPassive("229 nothing"), -1);
     Options o;
     o.refuseEpsv = true;
@@ -187,7 +192,7 @@ TEST(Ftp, FailuresAndTruncation) {
 
 TEST(Ftp, ActiveModeAcceptsTheServerConnection) {
     int activePort = 0;
-    FtpScriptServer server([&activePort](FtpScriptServer& s, const std::string& line) {
+    FtpScriptServer server([&activePort](FtpScriptServer &s, const std::string &line) {
         std::string verb = line.substr(0, line.find(' '));
         if (verb == "USER")
             s.reply("230 in");
@@ -206,12 +211,12 @@ TEST(Ftp, ActiveModeAcceptsTheServerConnection) {
                 sockaddr_in local{};
                 local.sin_family = AF_INET;
                 local.sin_addr.s_addr = htonl(from);
-                ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+                ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
                 sockaddr_in a{};
                 a.sin_family = AF_INET;
                 a.sin_port = htons(static_cast<uint16_t>(activePort));
                 a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-                ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+                ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
                 return fd;
             };
             int intruder = connectFrom(0x7F000002);
@@ -221,7 +226,7 @@ TEST(Ftp, ActiveModeAcceptsTheServerConnection) {
             a.sin_family = AF_INET;
             a.sin_port = htons(static_cast<uint16_t>(activePort));
             a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
                 tessivane::test::sendAll(fd, "active bytes");
             ::close(fd);
             ::close(intruder);

@@ -16,7 +16,7 @@ using tessivane::test::HttpScriptServer;
 
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -37,8 +37,8 @@ struct Exchange {
     std::string body;
 };
 
-Exchange exchange(const std::string& reply, const char* target = "/a/b.xml", const char* userInfo = nullptr,
-                  int maxAge = -1, uint64_t maxSize = 0) {
+Exchange exchange(const std::string &reply, const char *target = "/a/b.xml",
+                  const char *userInfo = nullptr, int maxAge = -1, uint64_t maxSize = 0) {
     HttpScriptServer server(reply);
     HttpClient client("127.0.0.1", server.port, target, userInfo, nullptr, nullptr);
     client.setLimits(3000000, maxAge, -1);
@@ -64,8 +64,8 @@ TEST(Http, DirectRequestLines) {
     EXPECT_EQ(e.status, 200u);
     std::string port = e.request.substr(e.request.find("Host: 127.0.0.1:") + 16);
     port = port.substr(0, port.find('\n'));
-    EXPECT_EQ(e.request, "GET /a/b.xml HTTP/1.1\nHost: 127.0.0.1:" + port + "\nAuthorization: Basic " +
-                             base64Encode("user:pw") + "\n");
+    EXPECT_EQ(e.request, "GET /a/b.xml HTTP/1.1\nHost: 127.0.0.1:" + port +
+                             "\nAuthorization: Basic " + base64Encode("user:pw") + "\n");
     EXPECT_EQ(e.body, "xyz");
     EXPECT_EQ(base64Encode("user:pw"), "dXNlcjpwdw==");
 }
@@ -79,25 +79,29 @@ TEST(Http, ProxyRequestCarriesAbsoluteUri) {
     client.get(nullptr, file.path.c_str());
     client.close();
     server.wait();
-    EXPECT_EQ(server.request, "GET http://h:80/a/b.xml HTTP/1.1\nHost: h:80\nProxy-Connection: Keep-Alive\n");
+    EXPECT_EQ(server.request,
+              "GET http://h:80/a/b.xml HTTP/1.1\nHost: h:80\nProxy-Connection: Keep-Alive\n");
 }
 
 TEST(Http, ResponsesAndBodies) {
     struct Case {
-        const char* reply;
+        const char *reply;
         int rc;
         unsigned status;
-        const char* body;
+        const char *body;
     } cases[] = {
         {"HTTP/1.1 301 Moved\r\nLocation: /x\r\n\r\n", HTTP_BAD_RESPONSE, 301, ""},
         {"ICY 200 OK\r\n\r\n", HTTP_BAD_RESPONSE, 0, ""},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n0\r\n\r\n", 0, 200, "abcd"},
-        {"HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n2;x=y\r\nab\r\n3\r\ncde\r\n0\r\nT: v\r\n\r\n", 0, 200, "abcde"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n0\r\n\r\n", 0, 200,
+         "abcd"},
+        {"HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n2;x=y\r\nab\r\n3\r\ncde\r\n0\r\nT: "
+         "v\r\n\r\n",
+         0, 200, "abcde"},
         {"HTTP/1.1 200 OK\r\n\r\nuntil close", 0, 200, "until close"},
         {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", SOCKET_CLOSED, 200, "short"},
         {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nabcdef", 0, 200, "ab"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Exchange e = exchange(c.reply);
         EXPECT_EQ(e.rc, c.rc) << c.reply;
         EXPECT_EQ(e.status, c.status) << c.reply;
@@ -114,7 +118,8 @@ TEST(Http, CacheControlLines) {
 
 TEST(Http, LimitsOfAHostileServer) {
     // A body above the maximum size and a header without end both fail instead of running on.
-    Exchange e = exchange("HTTP/1.1 200 OK\r\n\r\n" + std::string(5000, 'x'), "/x", nullptr, -1, 1000);
+    Exchange e =
+        exchange("HTTP/1.1 200 OK\r\n\r\n" + std::string(5000, 'x'), "/x", nullptr, -1, 1000);
     EXPECT_EQ(e.rc, HTTP_TOO_LARGE);
     e = exchange("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n", "/x", nullptr, -1, 1000);
     EXPECT_EQ(e.rc, HTTP_TOO_LARGE);
@@ -157,7 +162,9 @@ TEST(Socket, ReceiveCodesAndLines) {
 
 TEST(Socket, StopCallbackEndsWaitsWithinOnePoll) {
     std::atomic<int> stop{0};
-    auto callback = [](void* data) { return static_cast<std::atomic<int>*>(data)->load() ? -813 : 0; };
+    auto callback = [](void *data) {
+        return static_cast<std::atomic<int> *>(data)->load() ? -813 : 0;
+    };
     HttpScriptServer server("", 3000);
     Socket s("127.0.0.1", static_cast<uint16_t>(server.port), callback, &stop);
     ASSERT_EQ(s.connect(-1), 0);
@@ -187,7 +194,8 @@ TEST(Socket, RefusedAddressAndClosedPort) {
     Socket s("127.0.0.1", static_cast<uint16_t>(port), nullptr, nullptr);
     EXPECT_EQ(s.connect(2000000), SOCKET_CANNOT_CONNECT);
     Socket checked("127.0.0.1", static_cast<uint16_t>(port), nullptr, nullptr);
-    checked.setAddressCheck([](void*, const char* address) -> int { return std::string(address) == "127.0.0.1"; },
-                            nullptr);
+    checked.setAddressCheck(
+        [](void *, const char *address) -> int { return std::string(address) == "127.0.0.1"; },
+        nullptr);
     EXPECT_EQ(checked.connect(2000000), SOCKET_ADDRESS_REFUSED);
 }

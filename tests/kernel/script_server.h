@@ -13,14 +13,14 @@
 namespace tessivane::test {
 
 // Listens on 127.0.0.1; -1 on failure.
-inline int listenLocal(int& port) {
+inline int listenLocal(int &port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 || ::listen(fd, 4) < 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) < 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) < 0 ||
+        ::listen(fd, 4) < 0 || getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) < 0) {
         if (fd >= 0)
             ::close(fd);
         return -1;
@@ -36,7 +36,7 @@ inline int acceptWithin(int fd, int ms) {
     return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
 }
 
-inline void sendAll(int fd, const std::string& s) {
+inline void sendAll(int fd, const std::string &s) {
     size_t done = 0;
     while (done < s.size()) {
         ssize_t n = ::send(fd, s.data() + done, s.size() - done, MSG_NOSIGNAL);
@@ -47,7 +47,7 @@ inline void sendAll(int fd, const std::string& s) {
 }
 
 // Reads one line (without CR LF); false when the peer closed or nothing came in time.
-inline bool readLine(int fd, std::string& line, int ms = 3000) {
+inline bool readLine(int fd, std::string &line, int ms = 3000) {
     line.clear();
     for (;;) {
         pollfd p{fd, POLLIN, 0};
@@ -108,7 +108,7 @@ private:
 // and answers; the handler may open data listeners and send data itself.
 class FtpScriptServer {
 public:
-    using Handler = std::function<void(FtpScriptServer&, const std::string&)>;
+    using Handler = std::function<void(FtpScriptServer &, const std::string &)>;
     explicit FtpScriptServer(Handler h) : handler(std::move(h)) {
         listener = listenLocal(port);
         worker = std::thread([this] {
@@ -128,12 +128,16 @@ public:
                 ::close(dataListener);
         });
     }
-    ~FtpScriptServer() { wait(); if (listener >= 0) ::close(listener); }
+    ~FtpScriptServer() {
+        wait();
+        if (listener >= 0)
+            ::close(listener);
+    }
     void wait() {
         if (worker.joinable())
             worker.join();
     }
-    void reply(const std::string& text) { sendAll(control, text + "\r\n"); }
+    void reply(const std::string &text) { sendAll(control, text + "\r\n"); }
     // Opens the passive data listener and gives its port.
     int openData() {
         if (dataListener < 0)
@@ -141,7 +145,7 @@ public:
         return dataPort;
     }
     // Accepts the data connection, sends the bytes and closes it.
-    void sendData(const std::string& bytes) {
+    void sendData(const std::string &bytes) {
         int fd = acceptWithin(dataListener, 3000);
         if (fd < 0)
             return;

@@ -9,18 +9,18 @@ using namespace tessivane;
 namespace {
 
 struct ParseCase {
-    const char* text;
+    const char *text;
     bool ok;
-    const char* scheme = nullptr;
-    const char* userInfo = nullptr;
-    const char* host = nullptr;
-    const char* port = nullptr;
-    const char* path = nullptr;
-    const char* query = nullptr;
-    const char* fragment = nullptr;
+    const char *scheme = nullptr;
+    const char *userInfo = nullptr;
+    const char *host = nullptr;
+    const char *port = nullptr;
+    const char *path = nullptr;
+    const char *query = nullptr;
+    const char *fragment = nullptr;
 };
 
-void expectPart(const char* actual, const char* expected, const char* what, const char* text) {
+void expectPart(const char *actual, const char *expected, const char *what, const char *text) {
     if (!expected)
         EXPECT_EQ(actual, nullptr) << what << " of " << text;
     else if (!actual)
@@ -43,7 +43,8 @@ TEST(Uri, ParsesAndRefusesByTable) {
         {"x://[zz]/", false},
         {"x://[V1.x]/", false},
         {"x://[v1a.x]/", true, "x", nullptr, "[v1a.x]", nullptr, "/", nullptr, nullptr},
-        {"x://[::ffff:1.2.3.4]/", true, "x", nullptr, "[::ffff:1.2.3.4]", nullptr, "/", nullptr, nullptr},
+        {"x://[::ffff:1.2.3.4]/", true, "x", nullptr, "[::ffff:1.2.3.4]", nullptr, "/", nullptr,
+         nullptr},
         {"x://[1:2:3:4:5:6:7:8:9]/", false},
         {"x://h:/p", true, "x", nullptr, "h", "", "/p", nullptr, nullptr},
         {"x://h:8a/", false},
@@ -56,7 +57,8 @@ TEST(Uri, ParsesAndRefusesByTable) {
         {"?q", false},
         {"#f", false},
         {"a b", true, nullptr, nullptr, nullptr, nullptr, "a b", nullptr, nullptr},
-        {"relative/path", true, nullptr, nullptr, nullptr, nullptr, "relative/path", nullptr, nullptr},
+        {"relative/path", true, nullptr, nullptr, nullptr, nullptr, "relative/path", nullptr,
+         nullptr},
         {"a?b", true, nullptr, nullptr, nullptr, nullptr, "a", "b", nullptr},
         {"1a:b", false},
         {"x://h/p%4", false},
@@ -69,7 +71,7 @@ TEST(Uri, ParsesAndRefusesByTable) {
         {"x://h/a\nb", false},
         {"x://h/a[b", false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Uri u;
         int rc = u.parse(c.text);
         ASSERT_EQ(rc == 0, c.ok) << c.text;
@@ -117,9 +119,9 @@ TEST(Uri, DecodesAndRecomposes) {
 
 TEST(Uri, ResolvesReferences) {
     struct Case {
-        const char* base;
-        const char* reference;
-        const char* expected;
+        const char *base;
+        const char *reference;
+        const char *expected;
     } cases[] = {
         {"file:///C:/voices/fr/voice.xml", "data/lex.bin", "file:/C:/voices/fr/data/lex.bin"},
         {"x://h/a/b/c", "../p", "x://h/a/p"},
@@ -134,7 +136,7 @@ TEST(Uri, ResolvesReferences) {
         {"x://h/a/b/c", "../../../../g", "x://h/g"},
         {"x://h/a/b/c", "g/..", "x://h/a/b/"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Uri base, result;
         int rc = base.parse(c.base);
         if (!c.expected) {
