@@ -22,8 +22,9 @@ struct UriFetcherSettings {
     int defaultTimeoutMs = -1;              // used when openUri gets a negative time-out
     uint64_t maxDownloadBytes = 1ull << 30; // largest download accepted; 0 for no limit
     std::string ftpAnonymousPassword = "anonymous@";
-    // Also judge the address a direct connection resolves to, with the address patterns.
-    bool checkResolvedAddress = true;
+    // Also judge the address a direct connection resolves to, with the address patterns, so
+    // that a name resolving to a refused address is refused too. Off unless configured.
+    bool checkResolvedAddress = false;
 };
 
 class UriFetcher;
