@@ -65,6 +65,9 @@ uint8_t Charset::unicodeToChar(uint32_t codePoint) const {
         return codePoint < 256 ? static_cast<uint8_t>(codePoint) : 0;
     if (codePoint < 256 && (codePoint < first || codePoint > last))
         return static_cast<uint8_t>(codePoint);
+    // U+FFFE only marks undefined bytes; it has no byte of its own.
+    if (codePoint == UNDEFINED)
+        return 0;
     for (unsigned b = first; b <= last; ++b)
         if (table[b - first] == codePoint)
             return static_cast<uint8_t>(b);
