@@ -170,7 +170,13 @@ int Charset::convert(std::string* text, const Charset& source, size_t* stop) con
     size_t o = 0, i = 0;
     bool stopped = false;
     for (; i < n; ++i) {
-        uint32_t c = source.charToUnicode(static_cast<uint8_t>(in[i]));
+        uint8_t byte = static_cast<uint8_t>(in[i]);
+        // Every charset maps the ASCII bytes other than NUL to themselves.
+        if (byte < 0x80 && byte != 0 && o < room) {
+            out[o++] = static_cast<char>(byte);
+            continue;
+        }
+        uint32_t c = source.charToUnicode(byte);
         if (c == UNDEFINED || o >= room) {
             result = 0;
             if (stop) {
@@ -238,6 +244,12 @@ int Charset::fromUtf8(char* buffer, size_t* length, size_t* stop) const {
     size_t o = 0, i = 0;
     bool stopped = false;
     while (i < n) {
+        uint8_t byte = static_cast<uint8_t>(buffer[i]);
+        if (byte < 0x80 && byte != 0) {
+            buffer[o++] = static_cast<char>(byte);
+            ++i;
+            continue;
+        }
         uint32_t c;
         int k = decodeShortest(buffer + i, n - i, &c);
         if (k == 0) {

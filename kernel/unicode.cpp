@@ -325,9 +325,19 @@ const DecompositionRecord* findDecomposition(uint32_t c) {
 const DecompositionRecord* findComposition(uint32_t first, uint32_t second) {
     if (first == 0 || second == 0)
         return nullptr;
-    for (const DecompositionRecord& r : decompositionRecords)
-        if (static_cast<uint32_t>(r.first) == first && static_cast<uint32_t>(r.second) == second)
+    // Binary search over the pairs in place of a scan of the whole table; the pairs are unique.
+    size_t low = 0, high = compositionPairCount;
+    while (low < high) {
+        size_t mid = (low + high) / 2;
+        const DecompositionRecord& r = decompositionRecords[compositionIndex[mid]];
+        uint32_t a = static_cast<uint32_t>(r.first), b = static_cast<uint32_t>(r.second);
+        if (a == first && b == second)
             return r.excluded ? nullptr : &r;
+        if (a < first || (a == first && b < second))
+            low = mid + 1;
+        else
+            high = mid;
+    }
     return nullptr;
 }
 
@@ -362,11 +372,16 @@ int decomposeCodePoint(uint32_t c, CodePointBuffer& out) {
 
 int decomposeCanonical(const CodePointBuffer& source, CodePointBuffer& output,
                        CodePointBuffer& classes) {
-    if (output.reset(source.length))
+    if (output.reset(source.length + 16))
         return -1;
-    for (size_t i = 0; i < source.length; ++i)
+    for (size_t i = 0; i < source.length; ++i) {
+        // Room for the longest decomposition, grown by doubling: growing by 16 places at a time
+        // would copy long texts over and over.
+        if (output.capacity - output.length < 4 && output.reserve(2 * output.capacity))
+            return -1;
         if (decomposeCodePoint(source.data[i], output))
             return -1;
+    }
     if (classes.reset(output.length))
         return -1;
     for (size_t i = 0; i < output.length; ++i) {
@@ -398,37 +413,42 @@ int composeCanonical(const CodePointBuffer& source, CodePointBuffer& output) {
     if (start == output.length)
         return 0;
 
-    for (size_t i = start; i + 1 < output.length; ++i) {
-        uint32_t l = output.data[i], v = output.data[i + 1];
-        if (!inRange(l, 0x1100, 0x1112) || !inRange(v, 0x1161, 0x1175))
-            continue;
-        size_t used = 2;
-        uint32_t t = 0;
-        if (i + 2 < output.length && inRange(output.data[i + 2], 0x11A8, 0x11C2)) {
-            t = output.data[i + 2] - JAMO_T;
-            used = 3;
+    // Both passes compact the buffers in place: w is the write position, r the read position.
+    size_t w = start;
+    for (size_t r = start; r < output.length; ++w) {
+        uint32_t l = output.data[r];
+        if (r + 1 < output.length && inRange(l, 0x1100, 0x1112) &&
+            inRange(output.data[r + 1], 0x1161, 0x1175)) {
+            uint32_t v = output.data[r + 1], t = 0;
+            r += 2;
+            if (r < output.length && inRange(output.data[r], 0x11A8, 0x11C2))
+                t = output.data[r++] - JAMO_T;
+            output.data[w] = HANGUL_FIRST + (l - JAMO_L) * 588 + (v - JAMO_V) * 28 + t;
+            classes.data[w] = 0;
+        } else {
+            output.data[w] = l;
+            classes.data[w] = classes.data[r++];
         }
-        output.data[i] = HANGUL_FIRST + (l - JAMO_L) * 588 + (v - JAMO_V) * 28 + t;
-        output.erase(i + 1, used - 1);
-        classes.erase(i + 1, used - 1);
     }
+    output.length = classes.length = w;
 
-    for (size_t k = start + 1; k < output.length;) {
-        uint32_t cls = classes.data[k];
-        size_t j = k - 1;
+    w = start + 1;
+    for (size_t k = start + 1; k < output.length; ++k) {
+        uint32_t c = output.data[k], cls = classes.data[k];
+        size_t j = w - 1;
         while (j > start && classes.data[j] != 0 && classes.data[j] < cls)
             --j;
-        const DecompositionRecord* r = nullptr;
-        if (classes.data[j] == 0)
-            r = findComposition(output.data[j], output.data[k]);
+        const DecompositionRecord* r =
+            classes.data[j] == 0 ? findComposition(output.data[j], c) : nullptr;
         if (r) {
             output.data[j] = static_cast<uint32_t>(r->codePoint);
-            output.erase(k, 1);
-            classes.erase(k, 1);
         } else {
-            ++k;
+            output.data[w] = c;
+            classes.data[w] = cls;
+            ++w;
         }
     }
+    output.length = classes.length = w;
     return 0;
 }
 

@@ -45,5 +45,8 @@ extern const CasePair casePairs[38];
 constexpr int decompositionRecordCount = 2870;
 extern const DecompositionRecord decompositionRecords[decompositionRecordCount + 128];
 extern const uint16_t decompositionBuckets[128];
+// Indexes of the records with a two-code-point decomposition, ordered by that pair.
+constexpr int compositionPairCount = 1025;
+extern const uint16_t compositionIndex[compositionPairCount];
 
 } // namespace tessivane

@@ -150,6 +150,12 @@ TEST(UnicodeNormalisation, Table) {
     EXPECT_EQ(findComposition('A', 0x030A)->codePoint, 0x00C5);
     EXPECT_EQ(findComposition(0x0915, 0x093C), nullptr);
     EXPECT_EQ(findComposition('q', 0x0301), nullptr);
+    // Every pair of the table is found, unless excluded.
+    for (const DecompositionRecord& d : decompositionRecords)
+        if (d.codePoint != 0 && d.second != 0) {
+            EXPECT_EQ(findComposition(d.first, d.second), d.excluded ? nullptr : &d)
+                << std::hex << d.codePoint;
+        }
 }
 
 TEST(UnicodeNormalisation, Decomposition) {

@@ -180,5 +180,17 @@ for b in buckets:
 out.append("};")
 out.append("")
 emit_array(out, "uint16_t", "decompositionBuckets", starts, 12, str)
+
+# Records with a two-code-point decomposition, ordered by (first, second), for the composition
+# look-up; each pair belongs to one record only.
+flat = [cp for b in buckets for cp in b + [0]]
+pairs = sorted((decomposition[cp][0], decomposition[cp][1], flat.index(cp))
+               for cp in records if len(decomposition.get(cp, [])) == 2)
+assert len({(a, b) for a, b, _ in pairs}) == len(pairs)
+out.append(f"extern const uint16_t compositionIndex[{len(pairs)}] = {{")
+for i in range(0, len(pairs), 12):
+    out.append("    " + ", ".join(str(p[2]) for p in pairs[i:i + 12]) + ",")
+out.append("};")
+out.append("")
 out.append("} // namespace tessivane")
 print("\n".join(out))
