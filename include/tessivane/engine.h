@@ -30,14 +30,47 @@ public:
     virtual ~TessivaneEngineImpl() = default;
 };
 
+class InputText;
+class InputBinary;
+class OutputSignal;
+class OutputBinary;
+
+// What speak returns besides the error codes 3 (configuration or data), 4 (memory) and
+// 5 (misuse or inconsistent data).
+enum TESSIVANE_SPEAK_RESULT {
+    TESSIVANE_SPEAK_DONE = 0,
+    TESSIVANE_SPEAK_STOPPED = 1, // stop(), a non-zero output return or the binary stop flag
+};
+
 class TessivaneEngine {
 public:
-    enum TESSIVANE_STATE { STATE_READY = 0, STATE_NO_LIBRARY = 6 };
+    enum TESSIVANE_STATE {
+        STATE_READY = 0,      // constructed; voices can be loaded and text spoken
+        STATE_LOADING = 1,    // a voice is being loaded
+        STATE_SPEAKING = 2,   // speak is running
+        STATE_NO_LIBRARY = 6, // constructed while the library was not initialised: unusable
+    };
 
     explicit TessivaneEngine(void* userData = nullptr);
     TessivaneEngine(const TessivaneEngine&) = delete;
     TessivaneEngine& operator=(const TessivaneEngine&) = delete;
     virtual ~TessivaneEngine();
+
+    // Reads an engine settings file (see docs/engine.md): 0, or an error code after a report.
+    int loadSettings(const char* path);
+    // Reads a voice configuration and builds its module chain: the voice index, or -1 after a
+    // reported error.
+    int loadVoice(const char* pathOrUri);
+    int getVoiceCount() const;
+
+    // Speaks one input with the voice the input names. Returns TESSIVANE_SPEAK_DONE,
+    // TESSIVANE_SPEAK_STOPPED or an error code; the engine stays usable after an error.
+    int speak(InputText& input, OutputSignal& output);
+    int speak(InputText& input, OutputBinary& output);
+    int speak(InputBinary& input, OutputSignal& output);
+    int speak(InputBinary& input, OutputBinary& output);
+    // Asks a running speak, from any thread, to end within one item.
+    void stop();
 
     int getState() const { return state; }
     int getEngineNumber() const { return engineNumber; }

@@ -1,0 +1,128 @@
+#include "engine/chain.h"
+
+#include <cstring>
+#include <string>
+
+#include "kernel/item_fifo.h"
+#include "kernel/module_registry.h"
+#include "kernel/voice_config.h"
+
+namespace tessivane {
+
+VoiceChain::~VoiceChain() {
+    for (auto& stage : stages) {
+        destroyModule(stage.module);
+        stage.module = nullptr;
+    }
+    stages.clear();
+}
+
+bool VoiceChain::selectStages(const char* moduleIds, const Reporter& reporter) {
+    if (!moduleIds || !*moduleIds) {
+        for (auto& stage : stages)
+            stage.active = true;
+        return true;
+    }
+    for (auto& stage : stages)
+        stage.active = false;
+    const char* p = moduleIds;
+    while (*p) {
+        const char* end = std::strchr(p, ',');
+        std::string id(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
+        while (!id.empty() && id.back() == ' ')
+            id.pop_back();
+        size_t first = id.find_first_not_of(' ');
+        id = first == std::string::npos ? std::string() : id.substr(first);
+        if (!id.empty()) {
+            bool found = false;
+            for (auto& stage : stages) {
+                if (stage.config && id == stage.config->getId()) {
+                    stage.active = true;
+                    found = true;
+                }
+            }
+            if (!found) {
+                reporter.reportError("Voice modules string names unknown module '%s'", id.c_str());
+                return false;
+            }
+        }
+        if (!end)
+            break;
+        p = end + 1;
+    }
+    return true;
+}
+
+size_t VoiceChain::nextActive(size_t from) const {
+    while (from < stages.size() && !stages[from].active)
+        ++from;
+    return from;
+}
+
+void VoiceChain::feed(std::unique_ptr<Item> item, ItemSink& sink) {
+    deliver(nextActive(0), std::move(item), sink);
+}
+
+void VoiceChain::deliver(size_t index, std::unique_ptr<Item> item, ItemSink& sink) {
+    if (checkpoint)
+        checkpoint(checkpointData);
+    if (index >= stages.size()) {
+        sink.accept(std::move(item));
+        return;
+    }
+    ChainStage& stage = stages[index];
+    ModuleConfig* config = stage.config;
+    if (config && config->getInfoInput())
+        item->dump(*stage.module);
+    Item* raw = item.get();
+    stage.node->fifo.pushItem(item.release(), 0);
+    stage.module->processItem(raw);
+    drain(index, sink);
+}
+
+void VoiceChain::drain(size_t index, ItemSink& sink) {
+    ChainStage& stage = stages[index];
+    ItemFifo& fifo = stage.node->fifo;
+    const bool dumpOutput = stage.config && stage.config->getInfoOutput();
+    size_t next = nextActive(index + 1);
+    while (FifoLink* link = fifo.oldest) {
+        DataLink* data = link->asDataLink();
+        if (data && data->locked)
+            break;
+        if (!data || !data->item) {
+            fifo.remove(link, true);
+            continue;
+        }
+        std::unique_ptr<Item> item(data->detach());
+        fifo.remove(link, true);
+        if (dumpOutput)
+            item->dump(*stage.module);
+        deliver(next, std::move(item), sink);
+    }
+}
+
+void VoiceChain::flush(ItemSink& sink) {
+    for (size_t i = nextActive(0); i < stages.size(); i = nextActive(i + 1)) {
+        stages[i].module->flush();
+        drain(i, sink);
+    }
+}
+
+void VoiceChain::purge() {
+    for (auto& stage : stages) {
+        try {
+            stage.module->purge();
+        } catch (int) {
+            // The module reported its failure; purging goes on with the others.
+        }
+    }
+    for (auto& stage : stages)
+        stage.node->fifo.clear();
+}
+
+void VoiceChain::voiceChange(int voiceIndex) {
+    for (size_t i = nextActive(0); i < stages.size(); i = nextActive(i + 1))
+        stages[i].module->voiceChange(voiceIndex);
+}
+
+} // namespace tessivane

@@ -1,0 +1,363 @@
+#include <tessivane/engine.h>
+#include <tessivane/io.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <new>
+
+#include "engine/engine_impl.h"
+#include "engine/input.h"
+#include "engine/sinks.h"
+#include "kernel/item_fifo.h"
+#include "kernel/uri.h"
+
+namespace tessivane {
+
+namespace {
+
+ExtraModuleLookup extraModuleLookup = nullptr;
+
+// Runs f, turning allocation failures into code 4.
+template <class F> void guarded(const Reporter& reporter, F&& f) {
+    try {
+        f();
+    } catch (const std::bad_alloc&) {
+        reporter.reportError("Memory exhausted");
+        throw 4;
+    }
+}
+
+} // namespace
+
+void setExtraModuleLookup(ExtraModuleLookup lookup) { extraModuleLookup = lookup; }
+
+EngineImpl::EngineImpl(TessivaneTrace* sink, int engineNumber, const void* userData)
+    : reporter(sink, engineNumber, userData, "TessivaneEngine"), voiceSet(&reporter) {
+    context.voices = &voiceSet;
+    fetcher = std::make_unique<UriFetcher>(&reporter, settings.fetch);
+    context.uriFetcher = fetcher.get();
+}
+
+int EngineImpl::loadSettings(const char* path) {
+    if (!voices.empty()) {
+        reporter.reportError("Engine settings must be loaded before the first voice");
+        return 5;
+    }
+    try {
+        guarded(reporter, [&] {
+            readEngineSettings(reporter, path, settings);
+            auto replacement = std::make_unique<UriFetcher>(&reporter, settings.fetch);
+            context.uriFetcher = replacement.get();
+            fetcher = std::move(replacement);
+        });
+    } catch (int code) {
+        return code == 0 ? 3 : code;
+    }
+    return 0;
+}
+
+EngineImpl::~EngineImpl() {
+    // Chains go first: their modules may hold pointers into the voice configurations.
+    voices.clear();
+    context.uriFetcher = nullptr;
+    fetcher.reset();
+}
+
+std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig& voice, const PhonemeList* phonemes) {
+    auto chain = std::make_unique<VoiceChain>();
+    chain->stages.reserve(voice.getModuleCount());
+    for (size_t i = 0; i < voice.getModuleCount(); ++i) {
+        ModuleConfig* config = voice.getModule(i);
+        const char* kind = config->getClass();
+        ModuleCreateFunction create = extraModuleLookup ? extraModuleLookup(kind) : nullptr;
+        if (!create) {
+            const ModuleRegistryEntry* entry = findModuleEntry(kind);
+            create = entry ? entry->create : nullptr;
+            if (!create) {
+                reporter.reportError(entry ? "Module class '%s' (module '%s' line %d) is not "
+                                             "available in this build"
+                                           : "Unknown module class '%s' (module '%s' line %d)",
+                                     kind, config->getId(), config->getLine());
+                throw 3;
+            }
+        }
+        ProcessingModule* module = create(&reporter);
+        if (!module) {
+            reporter.reportError("Memory exhausted creating module '%s'", config->getId());
+            throw 4;
+        }
+        ChainStage stage;
+        stage.module = module;
+        stage.config = config;
+        chain->stages.push_back(std::move(stage));
+        ChainStage& placed = chain->stages.back();
+        placed.node = std::make_unique<ModuleNode>(&reporter, config->getId(), &context, config,
+                                                   phonemes);
+        module->node = placed.node.get();
+        module->config = config;
+    }
+    for (auto& stage : chain->stages)
+        stage.module->init();
+    return chain;
+}
+
+int EngineImpl::loadVoice(const char* pathOrUri) {
+    if (!pathOrUri || !*pathOrUri) {
+        reporter.reportError("No voice configuration file given");
+        return -1;
+    }
+    // A voice names its data files relative to itself, so it is read from a local file.
+    std::string path = pathOrUri;
+    Uri uri;
+    if (uri.parseAbsolute(pathOrUri) == 0 && uri.getScheme() && std::strlen(uri.getScheme()) > 1) {
+        if (strcasecmp(uri.getScheme(), "file") != 0 || !uri.getPath()) {
+            reporter.reportError("Voice configuration '%s' must be a local file",
+                                 redactUriText(pathOrUri).c_str());
+            return -1;
+        }
+        path = uri.getPath();
+    }
+    VoiceConfig* voice = nullptr;
+    try {
+        guarded(reporter, [&] {
+            VoiceConfigReader reader(&reporter, voiceSet);
+            voice = reader.read(path.c_str(), nullptr, VoiceConfigReader::PLAIN_ALLOWED);
+            if (!voice) {
+                reporter.reportError("Cannot load voice configuration '%s'", pathOrUri);
+                throw 3;
+            }
+            LoadedVoice loaded;
+            loaded.config = voice;
+            if (const char* alphabet = voice->getPhonemeAlphabet()) {
+                loaded.phonemes = std::make_unique<PhonemeList>();
+                loaded.phonemes->load(&reporter, alphabet);
+            }
+            loaded.chain = buildChain(*voice, loaded.phonemes.get());
+            voices.push_back(std::move(loaded));
+        });
+    } catch (int) {
+        if (voice)
+            voiceSet.removeVoice(voice);
+        return -1;
+    }
+    return static_cast<int>(voices.size()) - 1;
+}
+
+namespace {
+
+// The items that open every utterance: the output settings, then the voice's default pitch,
+// rate and volume, which the rendering modules need before the first phoneme.
+void feedOpeningItems(const VoiceConfig& voice, int coding, int frequency, const ItemFeed& feed) {
+    auto output = std::make_unique<OutputItem>();
+    output->coding = coding;
+    output->frequency = frequency;
+    feed(std::move(output));
+    auto pitch = std::make_unique<PitchItem>();
+    pitch->mode = voice.getPitchMode() == 0 ? 1 : 0; // 0: follow the targets (switch on)
+    feed(std::move(pitch));
+    auto rate = std::make_unique<RateItem>();
+    rate->mode = voice.getRateMode() == 0 ? 1 : 0;
+    rate->value1 = voice.getArticulationRate();
+    rate->value2 = voice.getPauseRate();
+    feed(std::move(rate));
+    auto volume = std::make_unique<VolumeItem>();
+    volume->value = static_cast<float>(std::pow(10.0, voice.getGain() / 20.0));
+    feed(std::move(volume));
+}
+
+struct StopCheck {
+    const std::atomic<bool>* engineStop;
+    const OutputBinary* binary;
+};
+
+void checkStop(void* raw) {
+    auto* check = static_cast<StopCheck*>(raw);
+    if (check->engineStop->load(std::memory_order_relaxed) ||
+        (check->binary && check->binary->getStopFlag()))
+        throw SpeakStopped{};
+}
+
+int voiceIndexOf(const InputText& input) { return input.getVoiceIndex(); }
+int voiceIndexOf(const InputBinary&) { return 0; }
+const char* voiceModulesOf(const InputText& input) { return input.getVoiceModules(); }
+const char* voiceModulesOf(const InputBinary&) { return nullptr; }
+const OutputBinary* binaryOf(const OutputSignal&) { return nullptr; }
+const OutputBinary* binaryOf(const OutputBinary& output) { return &output; }
+SignalSink makeSink(OutputSignal& output) { return SignalSink(output); }
+BinarySink makeSink(OutputBinary& output) { return BinarySink(output); }
+
+// The text of an input that names a URI, read from its local copy.
+class FileText : public InputText {
+public:
+    FileText(const InputText& from, FILE* file)
+        : InputText(from.getParsing(), from.getTextEncoding(), from.getVoiceIndex(),
+                    from.getVoiceModules()),
+          file(file) {}
+    int readText(char* buffer, int size) override {
+        size_t n = std::fread(buffer, 1, static_cast<size_t>(size), file);
+        return std::ferror(file) ? -1 : static_cast<int>(n);
+    }
+
+private:
+    FILE* file;
+};
+
+void readInput(const Reporter& reporter, UriFetcher* fetcher, InputText& input,
+               const ItemFeed& feed) {
+    if (!input.getUri()) {
+        readTextInput(reporter, input, input.getTextEncoding(), feed);
+        return;
+    }
+    UriFetch* fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
+    if (!fetch)
+        throw 3;
+    struct Closer {
+        UriFetcher* fetcher;
+        UriFetch* fetch;
+        ~Closer() { fetcher->closeUri(fetch); }
+    } closer{fetcher, fetch};
+    const char* local = fetcher->waitFetch(fetch);
+    if (!local)
+        throw 3;
+    FILE* file = std::fopen(local, "rb");
+    if (!file) {
+        reporter.reportError("Cannot read the text of '%s'", redactUriText(input.getUri()).c_str());
+        throw 3;
+    }
+    struct FileCloser {
+        FILE* file;
+        ~FileCloser() { std::fclose(file); }
+    } fileCloser{file};
+    FileText text(input, file);
+    readTextInput(reporter, text, input.getTextEncoding(), feed);
+}
+void readInput(const Reporter& reporter, UriFetcher*, InputBinary& input, const ItemFeed& feed) {
+    readBinaryInput(reporter, input, feed);
+}
+
+} // namespace
+
+template <class In, class Out> int EngineImpl::speak(In& input, Out& output) {
+    const int index = voiceIndexOf(input);
+    if (index < 0 || static_cast<size_t>(index) >= voices.size()) {
+        reporter.reportError("Voice index %d out of range (%zu voices loaded)", index,
+                             voices.size());
+        return 5;
+    }
+    if (deliverableCoding(output.getCoding()) < 0) {
+        reporter.reportError("Output coding %d (%s) is not supported", output.getCoding(),
+                             getSignalCodingName(output.getCoding()));
+        return 5;
+    }
+    LoadedVoice& voice = voices[static_cast<size_t>(index)];
+    VoiceChain& chain = *voice.chain;
+    if (!chain.selectStages(voiceModulesOf(input), reporter))
+        return 5;
+
+    stopRequested.store(false);
+    StopCheck check{&stopRequested, binaryOf(output)};
+    chain.checkpoint = checkStop;
+    chain.checkpointData = &check;
+    auto sink = makeSink(output);
+
+    // A warning (code 0) drops the current item only; anything else ends the utterance.
+    ItemFeed feed = [&](std::unique_ptr<Item> item) {
+        try {
+            chain.feed(std::move(item), sink);
+        } catch (int code) {
+            if (code != 0)
+                throw;
+            reporter.reportWarning("Item dropped after a warning; the utterance goes on");
+        }
+    };
+
+    int result = TESSIVANE_SPEAK_DONE;
+    try {
+        guarded(reporter, [&] {
+            chain.voiceChange(index);
+            feedOpeningItems(*voice.config, output.getCoding(), output.getFrequency(), feed);
+            readInput(reporter, fetcher.get(), input, feed);
+            chain.flush(sink);
+        });
+    } catch (SpeakStopped) {
+        result = TESSIVANE_SPEAK_STOPPED;
+    } catch (int code) {
+        reporter.reportError("Utterance ended with error code %d", code);
+        result = code == 0 ? 5 : code;
+    }
+    if (result != TESSIVANE_SPEAK_DONE)
+        chain.purge();
+    chain.checkpoint = nullptr;
+    chain.checkpointData = nullptr;
+    chain.selectStages(nullptr, reporter);
+    return result;
+}
+
+// The exported engine operations.
+
+namespace {
+EngineImpl* implOf(TessivaneEngine& engine, TessivaneEngineImpl*& impl, int state) {
+    if (state == TessivaneEngine::STATE_NO_LIBRARY)
+        return nullptr;
+    if (!impl)
+        impl = new (std::nothrow) EngineImpl(getLibraryTrace(), engine.getEngineNumber(),
+                                             engine.getUserData());
+    return static_cast<EngineImpl*>(impl);
+}
+} // namespace
+
+int TessivaneEngine::loadVoice(const char* pathOrUri) {
+    EngineImpl* engine = implOf(*this, impl, state);
+    if (!engine || state != STATE_READY)
+        return -1;
+    state = STATE_LOADING;
+    int index = engine->loadVoice(pathOrUri);
+    state = STATE_READY;
+    return index;
+}
+
+int TessivaneEngine::loadSettings(const char* path) {
+    EngineImpl* engine = implOf(*this, impl, state);
+    if (!engine)
+        return 5;
+    if (state != STATE_READY) {
+        engine->reporter.reportError("loadSettings called while the engine is busy");
+        return 5;
+    }
+    return engine->loadSettings(path);
+}
+
+int TessivaneEngine::getVoiceCount() const {
+    return impl ? static_cast<int>(static_cast<EngineImpl*>(impl)->voices.size()) : 0;
+}
+
+#define TESSIVANE_SPEAK(InType, OutType)                                                           \
+    int TessivaneEngine::speak(InType& input, OutType& output) {                                   \
+        EngineImpl* engine = implOf(*this, impl, state);                                           \
+        if (!engine)                                                                               \
+            return 5;                                                                              \
+        if (state != STATE_READY) {                                                                \
+            engine->reporter.reportError("speak called while the engine is busy");                 \
+            return 5;                                                                              \
+        }                                                                                          \
+        state = STATE_SPEAKING;                                                                    \
+        int result = engine->speak(input, output);                                                 \
+        state = STATE_READY;                                                                       \
+        return result;                                                                             \
+    }
+
+TESSIVANE_SPEAK(InputText, OutputSignal)
+TESSIVANE_SPEAK(InputText, OutputBinary)
+TESSIVANE_SPEAK(InputBinary, OutputSignal)
+TESSIVANE_SPEAK(InputBinary, OutputBinary)
+
+#undef TESSIVANE_SPEAK
+
+void TessivaneEngine::stop() {
+    if (impl)
+        static_cast<EngineImpl*>(impl)->stopRequested.store(true);
+}
+
+} // namespace tessivane

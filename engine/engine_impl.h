@@ -1,0 +1,55 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <tessivane/engine.h>
+
+#include "engine/chain.h"
+#include "engine/settings.h"
+#include "kernel/module_node.h"
+#include "kernel/module_registry.h"
+#include "kernel/phoneme_list.h"
+#include "kernel/reporter.h"
+#include "kernel/uri_fetcher.h"
+#include "kernel/voice_config.h"
+
+namespace tessivane {
+
+// Thrown inside the engine when an utterance is to end on a stop request; never leaves it.
+struct SpeakStopped {};
+
+// One loaded voice: its configuration (owned by the set), phoneme list and chain.
+struct LoadedVoice {
+    VoiceConfig* config = nullptr;
+    std::unique_ptr<PhonemeList> phonemes;
+    std::unique_ptr<VoiceChain> chain;
+};
+
+class EngineImpl : public TessivaneEngineImpl {
+public:
+    EngineImpl(TessivaneTrace* sink, int engineNumber, const void* userData);
+    ~EngineImpl() override;
+
+    int loadSettings(const char* path);
+    int loadVoice(const char* pathOrUri);
+    template <class In, class Out> int speak(In& input, Out& output);
+
+    Reporter reporter;
+    VoiceConfigSet voiceSet;
+    EngineContext context;
+    EngineSettings settings;
+    std::unique_ptr<UriFetcher> fetcher;
+    std::vector<LoadedVoice> voices;
+    std::atomic<bool> stopRequested{false};
+
+private:
+    std::unique_ptr<VoiceChain> buildChain(VoiceConfig& voice, const PhonemeList* phonemes);
+};
+
+// A module lookup consulted before the registry, for kinds that tests provide. Null in the
+// library.
+using ExtraModuleLookup = ModuleCreateFunction (*)(const char* name);
+void setExtraModuleLookup(ExtraModuleLookup lookup);
+
+} // namespace tessivane

@@ -1,0 +1,138 @@
+#include "engine/input.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/markup/document_kind.h"
+#include "engine/markup/plain_text.h"
+#include "kernel/serialize.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr int CHUNK = 64 * 1024;
+
+// Appends up to CHUNK bytes of the input to text; false at the end of the input.
+bool readChunk(const Reporter& reporter, InputText& input, std::string& text) {
+    size_t old = text.size();
+    text.resize(old + CHUNK);
+    int n = input.readText(text.data() + old, CHUNK);
+    if (n < 0 || n > CHUNK) {
+        text.resize(old);
+        reporter.reportError("Input text read failed (%d)", n);
+        throw 5;
+    }
+    text.resize(old + static_cast<size_t>(n));
+    return n > 0;
+}
+
+void feedText(std::string_view piece, int encoding, const ItemFeed& feed) {
+    auto item = std::make_unique<TxtItem>();
+    item->text.set(piece.data(), piece.size());
+    item->encoding = encoding;
+    feed(std::move(item));
+}
+
+// Plain text streams: every complete piece goes down the chain as soon as it is cut; the last,
+// possibly unfinished, piece waits for more input.
+void readPlain(const Reporter& reporter, InputText& input, std::string text, bool more,
+               int encoding, const ItemFeed& feed) {
+    const bool utf8 = encoding == TESSIVANE_UTF8 || encoding == TESSIVANE_DEFAULT_ENCODING;
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        pieces.clear();
+        splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, utf8, pieces);
+        size_t keep = more && !pieces.empty() ? 1 : 0;
+        size_t consumed = 0;
+        for (size_t i = 0; i + keep < pieces.size(); ++i) {
+            feedText(pieces[i], encoding, feed);
+            consumed += pieces[i].size();
+        }
+        text.erase(0, consumed);
+        if (!more)
+            return;
+        more = readChunk(reporter, input, text);
+    }
+}
+
+} // namespace
+
+void readTextInput(const Reporter& reporter, InputText& input, int encoding, const ItemFeed& feed) {
+    std::string text;
+    bool more = readChunk(reporter, input, text);
+    int parsing = input.getParsing();
+    MarkupInputKind kind = MARKUP_INPUT_PLAIN;
+    if (parsing != TESSIVANE_PARSING_PLAIN) {
+        // The opening text decides; read until it is long enough to tell.
+        while (more && text.size() < 4096 && text.find('>') == std::string::npos)
+            more = readChunk(reporter, input, text);
+        size_t start = 0;
+        kind = recogniseMarkupInput(text, start);
+        if (parsing == TESSIVANE_PARSING_SSML && kind != MARKUP_INPUT_SSML) {
+            reporter.reportError("Input text is not an SSML document");
+            throw 5;
+        }
+        if (parsing == TESSIVANE_PARSING_COMMANDS && kind != MARKUP_INPUT_COMMANDS) {
+            reporter.reportError("Input text is not a command markup document");
+            throw 5;
+        }
+    }
+    if (kind == MARKUP_INPUT_PLAIN) {
+        readPlain(reporter, input, std::move(text), more, encoding, feed);
+        return;
+    }
+    while (more) {
+        if (text.size() > MARKUP_DOCUMENT_LIMIT) {
+            reporter.reportError("Marked-up input text larger than %zu bytes", MARKUP_DOCUMENT_LIMIT);
+            throw 5;
+        }
+        more = readChunk(reporter, input, text);
+    }
+    readMarkupDocument(reporter, kind, text, encoding, feed);
+}
+
+void readBinaryInput(const Reporter& reporter, InputBinary& input, const ItemFeed& feed) {
+    std::vector<uint8_t> pending;
+    size_t start = 0;
+    std::vector<uint8_t> chunk(CHUNK);
+    bool more = true;
+    while (more) {
+        int n = input.readItems(chunk.data(), CHUNK);
+        if (n < 0 || n > CHUNK) {
+            reporter.reportError("Input items read failed (%d)", n);
+            throw 5;
+        }
+        more = n > 0;
+        pending.insert(pending.end(), chunk.begin(), chunk.begin() + n);
+        for (;;) {
+            size_t available = pending.size() - start;
+            if (available < 8)
+                break;
+            int32_t type;
+            int32_t length;
+            std::memcpy(&type, pending.data() + start, 4);
+            std::memcpy(&length, pending.data() + start + 4, 4);
+            if (length < 0) {
+                reporter.reportError("Serialised item of type %d has a negative length %d", type,
+                                     length);
+                throw 5;
+            }
+            if (available - 8 < static_cast<size_t>(length))
+                break;
+            BinaryReader body(pending.data() + start + 8, static_cast<size_t>(length), type);
+            start += 8 + static_cast<size_t>(length);
+            feed(createItem(&reporter, body));
+        }
+        // Keep the unfinished envelope only.
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
+        start = 0;
+    }
+    if (!pending.empty()) {
+        reporter.reportError("Serialised items end inside an item (%zu bytes left)", pending.size());
+        throw 5;
+    }
+}
+
+} // namespace tessivane

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <tessivane/io.h>
+
+#include "kernel/items.h"
+#include "kernel/reporter.h"
+
+namespace tessivane {
+
+using ItemFeed = std::function<void(std::unique_ptr<Item>)>;
+
+// Largest marked-up document read into memory at once.
+inline constexpr size_t MARKUP_DOCUMENT_LIMIT = 64u << 20;
+
+// Reads a text input chunk by chunk and hands its items to feed in stream order: plain text
+// as TXT items cut at paragraph breaks and at a bounded size, marked-up text through the markup
+// reader. encoding is the TXT items' encoding.
+void readTextInput(const Reporter& reporter, InputText& input, int encoding, const ItemFeed& feed);
+
+// Reads one whole marked-up document of the given kind into items.
+void readMarkupDocument(const Reporter& reporter, int kind, const std::string& text, int encoding,
+                        const ItemFeed& feed);
+
+// Reads serialised items (a 32-bit type, a 32-bit length and the body each) and hands them to
+// feed. A truncated or inconsistent stream is reported and throws 5.
+void readBinaryInput(const Reporter& reporter, InputBinary& input, const ItemFeed& feed);
+
+} // namespace tessivane

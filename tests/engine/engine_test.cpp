@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <tessivane/tessivane.h>
+
+#include "engine/engine_impl.h"
+#include "fake_modules.h"
+#include "kernel/serialize.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+using tessivane::test::CaptureTrace;
+using tessivane::test::journal;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TextInput : InputText {
+    TextInput(std::string text, TESSIVANE_PARSING parsing = TESSIVANE_PARSING_PLAIN,
+              const char* modules = nullptr, int chunk = 1 << 20)
+        : InputText(parsing, TESSIVANE_UTF8, 0, modules), text(std::move(text)), chunk(chunk) {}
+    int readText(char* buffer, int size) override {
+        size_t n = std::min({static_cast<size_t>(size), static_cast<size_t>(chunk),
+                             text.size() - position});
+        std::memcpy(buffer, text.data() + position, n);
+        position += n;
+        return static_cast<int>(n);
+    }
+    std::string text;
+    int chunk;
+    size_t position = 0;
+};
+
+// An endless text: paragraphs until the engine stops reading.
+struct EndlessInput : InputText {
+    EndlessInput() : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8) {}
+    int readText(char* buffer, int size) override {
+        const char paragraph[] = "Some words of a paragraph.\n\n";
+        int n = std::min(size, static_cast<int>(sizeof paragraph) - 1);
+        std::memcpy(buffer, paragraph, static_cast<size_t>(n));
+        reads.fetch_add(1);
+        return n;
+    }
+    std::atomic<int> reads{0};
+};
+
+struct Samples : OutputSignal {
+    explicit Samples(TESSIVANE_SIGNAL_CODING coding = TESSIVANE_PCM) : OutputSignal(coding) {}
+    int writeSignal(const void* data, int bytes) override {
+        auto* p = static_cast<const uint8_t*>(data);
+        received.insert(received.end(), p, p + bytes);
+        return stopAfter >= 0 && static_cast<int>(received.size()) >= stopAfter;
+    }
+    std::vector<uint8_t> received;
+    int stopAfter = -1;
+};
+
+// Keeps the items that reach the output, parsed back from their serialised form.
+struct Items : OutputBinary {
+    int writeItems(const void* data, int bytes) override {
+        BinaryReader outer(data, static_cast<size_t>(bytes));
+        while (outer.remaining() > 0) {
+            TypedBuffer buffer;
+            outer.readBuffer(buffer);
+            BinaryReader body(buffer);
+            items.push_back(createItem(nullptr, body));
+        }
+        return 0;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& i : items)
+            out.push_back(tessivane::test::describe(i.get()));
+        return out;
+    }
+    std::vector<std::unique_ptr<Item>> items;
+};
+
+struct Engine : ::testing::Test {
+    void SetUp() override {
+        journal().clear();
+        setExtraModuleLookup(tessivane::test::fakeLookup);
+        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
+        dir = fs::temp_directory_path() /
+              ("tessivane-engine-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        engine.reset();
+        TessivaneLibrary::terminate();
+        setExtraModuleLookup(nullptr);
+        fs::remove_all(dir);
+    }
+
+    // A voice whose chain is the given (id, class) modules.
+    std::string voice(const std::vector<std::pair<std::string, std::string>>& modules,
+                      const std::string& extra = "") {
+        std::string text = "<?xml version='1.0'?>\n<TESSIVANE_VOICE tessivanename='t' "
+                           "default_name='test' language='fr-FR' accent='fr-FR' gender='female' "
+                           "version='1' pitch_mode='intrinsic' voice_range='100' "
+                           "voice_pitch_min='80' rate_mode='calculated'>\n";
+        for (const auto& [id, kind] : modules)
+            text += "<module id='" + id + "' class='" + kind + "'" + extra + "/>\n";
+        text += "</TESSIVANE_VOICE>\n";
+        fs::path path = dir / "voice.xml";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    TessivaneEngine& make() {
+        engine = std::make_unique<TessivaneEngine>();
+        return *engine;
+    }
+
+    std::vector<std::string> journalOf(const std::string& id) const {
+        std::vector<std::string> out;
+        for (const auto& line : journal())
+            if (line.rfind(id + " ", 0) == 0)
+                out.push_back(line.substr(id.size() + 1));
+        return out;
+    }
+
+    CaptureTrace trace;
+    fs::path dir;
+    std::unique_ptr<TessivaneEngine> engine;
+};
+
+} // namespace
+
+TEST_F(Engine, ItemsReachEveryModuleInStreamOrder) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"a", "test_pass"}, {"b", "test_pass"}}).c_str()), 0)
+        << trace.texts();
+    TextInput input("one\n\ntwo\n\nthree");
+    Items out;
+    ASSERT_EQ(e.speak(input, out), TESSIVANE_SPEAK_DONE) << trace.texts();
+    std::vector<std::string> expected = {"init",
+                                         "voice 0",
+                                         "item OUTPUT",
+                                         "item PITCH",
+                                         "item RATE",
+                                         "item VOLUME",
+                                         "item TXT:one\n\n",
+                                         "item TXT:two\n\n",
+                                         "item TXT:three",
+                                         "flush"};
+    EXPECT_EQ(journalOf("a"), expected);
+    EXPECT_EQ(journalOf("b"), expected);
+    // a's init before b's, and a's items reach b before a sees the next one.
+    EXPECT_EQ(journal()[0], "a init");
+    EXPECT_EQ(journal()[1], "b init");
+    EXPECT_EQ(out.names(), (std::vector<std::string>{"PITCH", "RATE", "VOLUME", "TXT:one\n\n",
+                                                     "TXT:two\n\n", "TXT:three"}));
+    auto* first = static_cast<TxtItem*>(out.items[3].get());
+    EXPECT_EQ(first->encoding, TESSIVANE_UTF8);
+    e.~TessivaneEngine();
+    new (&e) TessivaneEngine();
+    EXPECT_EQ(journal().back(), "b destroy");
+    EXPECT_EQ(journal()[journal().size() - 2], "a destroy");
+}
+
+TEST_F(Engine, LockedItemsHoldBackLaterOnesUntilReleased) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"lock", "test_locker"}, {"after", "test_pass"}}).c_str()), 0)
+        << trace.texts();
+    TextInput input("x\n\ny\n\nz");
+    Items out;
+    ASSERT_EQ(e.speak(input, out), 0) << trace.texts();
+    auto after = journalOf("after");
+    // Nothing passes the locker before flush; then everything in order, flush last.
+    EXPECT_EQ(after.front(), "init");
+    EXPECT_EQ(after[1], "voice 0");
+    EXPECT_EQ(after[2], "item OUTPUT");
+    EXPECT_EQ(after.back(), "flush");
+    auto lock = journalOf("lock");
+    auto flushAt = std::find(journal().begin(), journal().end(), "lock flush");
+    auto firstTxtAfter = std::find(journal().begin(), journal().end(), "after item TXT:x\n\n");
+    EXPECT_LT(flushAt, firstTxtAfter);
+    EXPECT_EQ(out.names().back(), "TXT:z");
+}
+
+TEST_F(Engine, InsertedItemsLeaveBeforeTheCurrentOneAndRemovedOnesVanish) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"ins", "test_inserter"}}).c_str()), 0) << trace.texts();
+    TextInput input("a\n\ndrop\n\nb");
+    Items out;
+    ASSERT_EQ(e.speak(input, out), 0);
+    std::vector<std::string> names = out.names();
+    std::vector<std::string> txt(names.begin() + 3, names.end());
+    EXPECT_EQ(txt, (std::vector<std::string>{"TXT:before", "TXT:a\n\n", "TXT:before", "TXT:b"}));
+}
+
+TEST_F(Engine, AThrownCodeEndsTheUtteranceAndTheEngineStaysUsable) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(
+                  voice({{"lock", "test_locker"}, {"thr", "test_thrower"}, {"end", "test_pass"}})
+                      .c_str()),
+              0);
+    // The locker holds "x" when the thrower fails on the SGM-less flush release.
+    TextInput input("x\n\nboom");
+    Items out;
+    EXPECT_EQ(e.speak(input, out), 3);
+    EXPECT_TRUE(trace.contains("boom"));
+    EXPECT_TRUE(trace.contains("Utterance ended with error code 3"));
+    auto lock = journalOf("lock");
+    EXPECT_EQ(lock.back(), "purge");
+    EXPECT_EQ(journalOf("end").back(), "purge");
+
+    journal().clear();
+    TextInput again("fine");
+    Items out2;
+    EXPECT_EQ(e.speak(again, out2), 0) << trace.texts();
+    EXPECT_EQ(out2.names().back(), "TXT:fine");
+}
+
+TEST_F(Engine, AWarningDropsOnlyTheCurrentItem) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"thr", "test_thrower"}}).c_str()), 0);
+    TextInput input("warn\n\nnext");
+    Items out;
+    EXPECT_EQ(e.speak(input, out), 0);
+    EXPECT_EQ(out.names().back(), "TXT:next");
+}
+
+TEST_F(Engine, VoiceModulesStringSelectsTheStages) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"a", "test_pass"}, {"b", "test_swallow"}}).c_str()), 0);
+    TextInput input("kept", TESSIVANE_PARSING_PLAIN, "a");
+    Items out;
+    ASSERT_EQ(e.speak(input, out), 0);
+    EXPECT_EQ(out.names().back(), "TXT:kept");
+    TextInput bad("x", TESSIVANE_PARSING_PLAIN, "a,nothere");
+    EXPECT_EQ(e.speak(bad, out), 5);
+    EXPECT_TRUE(trace.contains("nothere"));
+}
+
+TEST_F(Engine, UnknownOrUnbuiltModuleClassFailsTheVoice) {
+    TessivaneEngine& e = make();
+    EXPECT_EQ(e.loadVoice(voice({{"a", "test_pass"}, {"x", "no_such_kind"}}).c_str()), -1);
+    EXPECT_TRUE(trace.contains("Unknown module class 'no_such_kind' (module 'x' line 3)"))
+        << trace.texts();
+    EXPECT_EQ(journalOf("a"), (std::vector<std::string>{"destroy"})); // built, never initialised
+    EXPECT_EQ(e.getVoiceCount(), 0);
+    trace.clear();
+    EXPECT_EQ(e.loadVoice(voice({{"s", "select"}}).c_str()), -1);
+    EXPECT_TRUE(trace.contains("Module class 'select' (module 's' line 3) is not available"))
+        << trace.texts();
+    // A good voice still loads as index 0.
+    EXPECT_EQ(e.loadVoice(voice({{"a", "test_pass"}}).c_str()), 0);
+    EXPECT_EQ(e.loadVoice((dir / "missing.xml").c_str()), -1);
+}
+
+TEST_F(Engine, SignalIsDeliveredInTheRequestedCoding) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"sig", "test_signal"}}).c_str()), 0);
+    const std::string text = "ABC";
+    Samples pcm(TESSIVANE_PCM), le(TESSIVANE_PCM_LE), be(TESSIVANE_PCM_BE), alaw(TESSIVANE_A_LAW);
+    for (Samples* out : {&pcm, &le, &be, &alaw}) {
+        TextInput input(text);
+        ASSERT_EQ(e.speak(input, *out), 0) << trace.texts();
+    }
+    ASSERT_EQ(pcm.received.size(), 6u);
+    ASSERT_EQ(le.received.size(), 6u);
+    ASSERT_EQ(be.received.size(), 6u);
+    EXPECT_EQ(alaw.received.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        int16_t s;
+        std::memcpy(&s, pcm.received.data() + 2 * i, 2);
+        uint16_t u = static_cast<uint16_t>(s);
+        EXPECT_EQ(s, static_cast<int16_t>(text[i] * 256 + 1));
+        EXPECT_EQ(le.received[2 * i], u & 0xFF);
+        EXPECT_EQ(le.received[2 * i + 1], u >> 8);
+        EXPECT_EQ(be.received[2 * i], u >> 8);
+        EXPECT_EQ(be.received[2 * i + 1], u & 0xFF);
+    }
+    Samples bad(static_cast<TESSIVANE_SIGNAL_CODING>(9));
+    TextInput input(text);
+    EXPECT_EQ(e.speak(input, bad), 5);
+}
+
+TEST_F(Engine, OutputReturnAndStopEndTheUtterance) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"sig", "test_signal"}}).c_str()), 0);
+    {
+        EndlessInput input;
+        Samples out;
+        out.stopAfter = 100;
+        EXPECT_EQ(e.speak(input, out), TESSIVANE_SPEAK_STOPPED);
+    }
+    {
+        EndlessInput input;
+        Samples out;
+        std::thread stopper([&] {
+            while (input.reads.load() < 50)
+                std::this_thread::yield();
+            e.stop();
+        });
+        EXPECT_EQ(e.speak(input, out), TESSIVANE_SPEAK_STOPPED);
+        stopper.join();
+    }
+    // A stop asked between utterances does not stop the next one.
+    TextInput input("after");
+    Samples out;
+    EXPECT_EQ(e.speak(input, out), 0);
+    EXPECT_EQ(out.received.size(), 10u);
+}
+
+TEST_F(Engine, BinaryInputRoundTripsAndTruncatedInputIsRefused) {
+    TessivaneEngine& e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"a", "test_pass"}}).c_str()), 0);
+    GrowableBuffer stream;
+    TxtItem txt;
+    txt.text.set("serialised");
+    writeItem(stream, txt);
+    SgmItem sgm;
+    sgm.code = SGM_PHR;
+    writeItem(stream, sgm);
+    struct Bytes : InputBinary {
+        Bytes(const uint8_t* d, size_t n) : data(d, d + n) {}
+        int readItems(void* buffer, int size) override {
+            int n = std::min(size, static_cast<int>(data.size() - position));
+            n = std::min(n, 5); // awkward chunks cut envelopes apart
+            std::memcpy(buffer, data.data() + position, static_cast<size_t>(n));
+            position += static_cast<size_t>(n);
+            return n;
+        }
+        std::vector<uint8_t> data;
+        size_t position = 0;
+    };
+    Bytes whole(stream.data, stream.length);
+    Items out;
+    ASSERT_EQ(e.speak(whole, out), 0) << trace.texts();
+    auto names = out.names();
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+              (std::vector<std::string>{"TXT:serialised", "SGM:" + std::to_string(SGM_PHR)}));
+    Bytes truncated(stream.data, stream.length - 3);
+    EXPECT_EQ(e.speak(truncated, out), 5);
+    EXPECT_TRUE(trace.contains("Serialised items end inside an item")) << trace.texts();
+}
+
+TEST_F(Engine, EngineWithoutLibraryRefusesWork) {
+    TessivaneLibrary::terminate();
+    TessivaneEngine early;
+    EXPECT_EQ(early.loadVoice("x"), -1);
+    TextInput input("x");
+    Items out;
+    EXPECT_EQ(early.speak(input, out), 5);
+    ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
+}

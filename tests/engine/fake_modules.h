@@ -1,0 +1,169 @@
+#pragma once
+// Module kinds that exist only in the tests: they let the engine's scheduling be watched.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/engine_impl.h"
+#include "kernel/items.h"
+#include "kernel/module.h"
+
+namespace tessivane::test {
+
+// What every fake module did, in order, across all modules of a test.
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> entries;
+    return entries;
+}
+
+inline std::string describe(const Item* item) {
+    if (item->type == ITEM_TXT) {
+        const char* text = static_cast<const TxtItem*>(item)->text.get();
+        return std::string("TXT:") + (text ? text : "");
+    }
+    if (item->type == ITEM_SGM)
+        return "SGM:" + std::to_string(static_cast<const SgmItem*>(item)->code);
+    return getItemTypeName(item->type);
+}
+
+// Passes every item on and records each call.
+class PassModule : public ProcessingModule {
+public:
+    using ProcessingModule::ProcessingModule;
+    ~PassModule() override { note("destroy"); }
+    void init() override { note("init"); }
+    void processItem(Item* item) override { note("item " + describe(item)); }
+    void purge() override { note("purge"); }
+    void flush() override { note("flush"); }
+    void voiceChange(int index) override { note("voice " + std::to_string(index)); }
+
+protected:
+    void note(const std::string& what) {
+        journal().push_back(std::string(config ? getModuleId() : "?") + " " + what);
+    }
+};
+
+// Holds every item back until an SGM item arrives, then releases them all.
+class LockerModule : public PassModule {
+public:
+    using PassModule::PassModule;
+    void processItem(Item* item) override {
+        PassModule::processItem(item);
+        if (item->type == ITEM_SGM) {
+            releaseAll();
+            return;
+        }
+        lockItem(item);
+    }
+    void flush() override {
+        PassModule::flush();
+        releaseAll();
+    }
+    // Leaves its held items locked: the engine removes them.
+    void purge() override { PassModule::purge(); }
+
+private:
+    void releaseAll() {
+        for (Item* i = getFirstItem(); i; i = getNextItem(i))
+            if (getLinkValue(i))
+                unlockItem(i);
+    }
+};
+
+// Throws code 3 on a TXT item whose text is "boom", code 0 on "warn".
+class ThrowerModule : public PassModule {
+public:
+    using PassModule::PassModule;
+    void processItem(Item* item) override {
+        PassModule::processItem(item);
+        if (item->type != ITEM_TXT)
+            return;
+        const char* text = static_cast<TxtItem*>(item)->text.get();
+        if (text && std::strcmp(text, "boom") == 0) {
+            reportError("boom");
+            throw 3;
+        }
+        if (text && std::strcmp(text, "warn") == 0) {
+            reportWarning("warn");
+            throw 0;
+        }
+    }
+};
+
+// Inserts a new TXT "before" in front of every TXT item and drops TXT items "drop".
+class InserterModule : public PassModule {
+public:
+    using PassModule::PassModule;
+    void processItem(Item* item) override {
+        PassModule::processItem(item);
+        if (item->type != ITEM_TXT)
+            return;
+        const char* text = static_cast<TxtItem*>(item)->text.get();
+        if (text && std::strcmp(text, "drop") == 0) {
+            removeItem(item, true);
+            return;
+        }
+        auto* extra = new TxtItem;
+        extra->text.set("before");
+        insertItemBefore(item, extra, 0);
+    }
+};
+
+// Drops every TXT item (a chain end that keeps no text).
+class SwallowModule : public ProcessingModule {
+public:
+    using ProcessingModule::ProcessingModule;
+    void init() override {}
+    void processItem(Item* item) override {
+        if (item->type == ITEM_TXT)
+            removeItem(item, true);
+    }
+    void purge() override {}
+    void flush() override {}
+    void voiceChange(int) override {}
+};
+
+// Turns every TXT item into a SIG item of one 16-bit sample per byte of text.
+class SignalModule : public ProcessingModule {
+public:
+    using ProcessingModule::ProcessingModule;
+    void init() override {}
+    void processItem(Item* item) override {
+        if (item->type != ITEM_TXT)
+            return;
+        const char* text = static_cast<TxtItem*>(item)->text.get();
+        size_t n = text ? std::strlen(text) : 0;
+        std::vector<int16_t> samples(n);
+        for (size_t i = 0; i < n; ++i)
+            samples[i] = static_cast<int16_t>(static_cast<unsigned char>(text[i]) * 256 + 1);
+        auto* sig = new SigItem;
+        sig->frequency = 24000;
+        sig->appendSamples(samples.data(), static_cast<int>(n), 0);
+        insertItemAfter(item, sig, 0);
+        removeItem(item, true);
+    }
+    void purge() override {}
+    void flush() override {}
+    void voiceChange(int) override {}
+};
+
+template <class M> ProcessingModule* make(const Reporter* owner) { return new M(owner); }
+
+inline ModuleCreateFunction fakeLookup(const char* name) {
+    std::string n(name);
+    if (n == "test_pass")
+        return make<PassModule>;
+    if (n == "test_locker")
+        return make<LockerModule>;
+    if (n == "test_thrower")
+        return make<ThrowerModule>;
+    if (n == "test_inserter")
+        return make<InserterModule>;
+    if (n == "test_swallow")
+        return make<SwallowModule>;
+    if (n == "test_signal")
+        return make<SignalModule>;
+    return nullptr;
+}
+
+} // namespace tessivane::test
