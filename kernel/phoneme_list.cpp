@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "kernel/config_file.h"
+#include "kernel/voice_config.h"
 
 namespace tessivane {
 
@@ -73,6 +74,15 @@ void PhonemeList::load(const Reporter* owner, const char* path) {
         }
         add(name, phonemeClass, subclass, flags);
     }
+}
+
+std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig& voice) {
+    const char* path = voice.getPhonemeAlphabet();
+    if (!path)
+        return nullptr;
+    auto list = std::make_unique<PhonemeList>();
+    list->load(voice.getReporter(), path);
+    return list;
 }
 
 const Phoneme* PhonemeList::findExact(const char* name) const {

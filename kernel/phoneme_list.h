@@ -93,6 +93,10 @@ public:
     MetaTable* table = nullptr;
 };
 
+class VoiceConfig;
+// The phoneme list of a voice, read from its phonemes_alphabet file; null when it names none.
+std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig& voice);
+
 extern Mutex phonemesMetaMutex;
 
 // Takes one reference to the cached table of that exact file name, reading it on first use.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "kernel/phoneme_list.h"
+#include "kernel/voice_config.h"
 #include "support/capture_trace.h"
 
 using namespace tessivane;
@@ -164,4 +165,25 @@ TEST(MetaTable, SharedBetweenHolders) {
     loadPhonemesMeta(third, path.c_str());
     EXPECT_STREQ(third.findName(0x10), "changed");
     EXPECT_EQ(third.table->getReferenceCount(), 1);
+}
+
+TEST(PhonemeList, LoadedFromTheVoiceAttribute) {
+    TextFiles files;
+    files.write("alpha.pho", "a 1 0 0\nb 2 0 0\n");
+    Loader l;
+    VoiceConfig voice(&l.reporter);
+    VoiceSettings s;
+    s.name = "v";
+    s.language = "fr";
+    s.accent = "fr";
+    s.phonemeAlphabet = "alpha.pho";
+    voice.init(s, (files.dir + "/").c_str());
+    std::unique_ptr<PhonemeList> list = loadVoicePhonemeList(voice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getPhonemeIndex("b"), 1);
+
+    VoiceConfig bare(&l.reporter);
+    s.phonemeAlphabet = nullptr;
+    bare.init(s, "/");
+    EXPECT_EQ(loadVoicePhonemeList(bare), nullptr);
 }
