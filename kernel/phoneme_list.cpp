@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "kernel/config_file.h"
+#include "kernel/items.h"
 #include "kernel/voice_config.h"
 
 namespace tessivane {
@@ -74,6 +75,14 @@ void PhonemeList::load(const Reporter* owner, const char* path) {
         }
         add(name, phonemeClass, subclass, flags);
     }
+}
+
+PhoItem::PhoItem(const Phoneme& phoneme) : Item(ITEM_PHO) {
+    label.set(phoneme.name.c_str());
+    index = static_cast<int16_t>(phoneme.index);
+    phonemeClass = phoneme.phonemeClass;
+    subclass = phoneme.subclass;
+    flags = static_cast<uint8_t>(phoneme.flags);
 }
 
 std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig& voice) {
