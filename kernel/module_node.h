@@ -12,8 +12,8 @@ class VoiceConfigSet;
 
 // What a module reaches of its engine: the loaded voices and the URI fetcher.
 struct EngineContext {
-    const VoiceConfigSet* voices = nullptr;
-    UriFetcher* uriFetcher = nullptr;
+    const VoiceConfigSet *voices = nullptr;
+    UriFetcher *uriFetcher = nullptr;
 };
 
 class ModuleConfig;
@@ -23,17 +23,17 @@ class ModuleConfig;
 // creates are owned by it.
 class ModuleNode : public Reporter {
 public:
-    ModuleNode(const Reporter* owner, const char* name, const EngineContext* context,
-               ModuleConfig* config, const PhonemeList* phonemeList)
+    ModuleNode(const Reporter *owner, const char *name, const EngineContext *context,
+               ModuleConfig *config, const PhonemeList *phonemeList)
         : Reporter(owner, name), context(context), config(config), fifo(this),
           phonemeList(phonemeList) {}
-    ModuleNode(const ModuleNode&) = delete;
-    ModuleNode& operator=(const ModuleNode&) = delete;
+    ModuleNode(const ModuleNode &) = delete;
+    ModuleNode &operator=(const ModuleNode &) = delete;
 
-    const EngineContext* context;
-    ModuleConfig* config;
+    const EngineContext *context;
+    ModuleConfig *config;
     ItemFifo fifo;
-    const PhonemeList* phonemeList; // null when the voice has none
+    const PhonemeList *phonemeList; // null when the voice has none
     int32_t errorFlag = 0;
 };
 

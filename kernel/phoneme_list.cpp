@@ -17,13 +17,13 @@ Mutex phonemesMetaMutex;
 
 namespace {
 
-MetaTable* metaCache = nullptr;
+MetaTable *metaCache = nullptr;
 
 constexpr size_t LINE_SIZE = 256; // lines of at most 255 characters
 
 // A whole-text decimal or 0x hexadecimal number.
-bool parseNumber(const char* text, int32_t& out) {
-    char* end = nullptr;
+bool parseNumber(const char *text, int32_t &out) {
+    char *end = nullptr;
     errno = 0;
     long long v = std::strtoll(text, &end, 0);
     if (end == text || *end || errno || v < INT32_MIN || v > INT32_MAX)
@@ -34,7 +34,7 @@ bool parseNumber(const char* text, int32_t& out) {
 
 } // namespace
 
-void PhonemeList::add(const char* name, int32_t phonemeClass, int32_t subclass, int32_t flags) {
+void PhonemeList::add(const char *name, int32_t phonemeClass, int32_t subclass, int32_t flags) {
     auto p = std::make_unique<Phoneme>();
     p->name = name ? name : "";
     p->index = static_cast<int32_t>(phonemes.size());
@@ -44,7 +44,7 @@ void PhonemeList::add(const char* name, int32_t phonemeClass, int32_t subclass, 
     phonemes.push_back(std::move(p));
 }
 
-void PhonemeList::load(const Reporter* owner, const char* path) {
+void PhonemeList::load(const Reporter *owner, const char *path) {
     ConfigFile file(owner, true);
     file.open(path);
     char line[LINE_SIZE];
@@ -54,8 +54,8 @@ void PhonemeList::load(const Reporter* owner, const char* path) {
         ++lineNumber;
         char name[LINE_SIZE], classText[LINE_SIZE], subclassText[LINE_SIZE], flagsText[LINE_SIZE];
         char extra[2];
-        int fields = std::sscanf(line, "%255s %255s %255s %255s %1s", name, classText,
-                                 subclassText, flagsText, extra);
+        int fields = std::sscanf(line, "%255s %255s %255s %255s %1s", name, classText, subclassText,
+                                 flagsText, extra);
         if (first && fields == 2 && std::strcmp(name, "case") == 0) {
             first = false;
             if (std::strcmp(classText, "0") == 0 || std::strcmp(classText, "1") == 0) {
@@ -77,7 +77,7 @@ void PhonemeList::load(const Reporter* owner, const char* path) {
     }
 }
 
-PhoItem::PhoItem(const Phoneme& phoneme) : Item(ITEM_PHO) {
+PhoItem::PhoItem(const Phoneme &phoneme) : Item(ITEM_PHO) {
     label.set(phoneme.name.c_str());
     index = static_cast<int16_t>(phoneme.index);
     phonemeClass = phoneme.phonemeClass;
@@ -85,8 +85,8 @@ PhoItem::PhoItem(const Phoneme& phoneme) : Item(ITEM_PHO) {
     flags = static_cast<uint8_t>(phoneme.flags);
 }
 
-std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig& voice) {
-    const char* path = voice.getPhonemeAlphabet();
+std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig &voice) {
+    const char *path = voice.getPhonemeAlphabet();
     if (!path)
         return nullptr;
     auto list = std::make_unique<PhonemeList>();
@@ -94,21 +94,21 @@ std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig& voice) {
     return list;
 }
 
-const Phoneme* PhonemeList::findExact(const char* name) const {
+const Phoneme *PhonemeList::findExact(const char *name) const {
     if (!name)
         return nullptr;
-    for (const auto& p : phonemes)
+    for (const auto &p : phonemes)
         if (p->name == name)
             return p.get();
     return nullptr;
 }
 
-int32_t PhonemeList::getPhonemeIndex(const char* name) const {
-    const Phoneme* p = findExact(name);
+int32_t PhonemeList::getPhonemeIndex(const char *name) const {
+    const Phoneme *p = findExact(name);
     return p ? p->index : -1;
 }
 
-const Phoneme* PhonemeList::getPhonemeByIndex(int32_t index) const {
+const Phoneme *PhonemeList::getPhonemeByIndex(int32_t index) const {
     if (index < 0 || index >= getCount())
         return nullptr;
     for (size_t i = static_cast<size_t>(index); i < phonemes.size(); ++i)
@@ -117,47 +117,47 @@ const Phoneme* PhonemeList::getPhonemeByIndex(int32_t index) const {
     return nullptr;
 }
 
-const Phoneme* PhonemeList::getPhoneme(const char* name) const {
+const Phoneme *PhonemeList::getPhoneme(const char *name) const {
     if (caseFlag)
         return findExact(name);
     if (!name)
         return nullptr;
-    for (const auto& p : phonemes)
+    for (const auto &p : phonemes)
         if (strcasecmp(p->name.c_str(), name) == 0)
             return p.get();
     return nullptr;
 }
 
-const Phoneme* PhonemeList::findPhonemeByClass(int32_t phonemeClass, int32_t subclass) const {
-    for (const auto& p : phonemes)
+const Phoneme *PhonemeList::findPhonemeByClass(int32_t phonemeClass, int32_t subclass) const {
+    for (const auto &p : phonemes)
         if (p->phonemeClass == phonemeClass && p->subclass == subclass)
             return p.get();
     return nullptr;
 }
 
-int32_t PhonemeList::getPhonemeClass(const char* name) const {
-    const Phoneme* p = findExact(name);
+int32_t PhonemeList::getPhonemeClass(const char *name) const {
+    const Phoneme *p = findExact(name);
     return p ? p->phonemeClass : -1;
 }
 
-int32_t PhonemeList::getPhonemeSubclass(const char* name) const {
-    const Phoneme* p = findExact(name);
+int32_t PhonemeList::getPhonemeSubclass(const char *name) const {
+    const Phoneme *p = findExact(name);
     return p ? p->subclass : -1;
 }
 
-int32_t PhonemeList::getPhonemeFlags(const char* name) const {
-    const Phoneme* p = findExact(name);
+int32_t PhonemeList::getPhonemeFlags(const char *name) const {
+    const Phoneme *p = findExact(name);
     return p ? p->flags : -1;
 }
 
-const char* MetaTable::findName(uint32_t key) const {
+const char *MetaTable::findName(uint32_t key) const {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (it->key == key)
             return it->name.c_str();
     return nullptr;
 }
 
-uint32_t MetaTable::findKey(const char* name, size_t length) const {
+uint32_t MetaTable::findKey(const char *name, size_t length) const {
     if (!name)
         return 0;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
@@ -166,7 +166,7 @@ uint32_t MetaTable::findKey(const char* name, size_t length) const {
     return 0;
 }
 
-void MetaTable::read(const Reporter* owner, const char* name) {
+void MetaTable::read(const Reporter *owner, const char *name) {
     ConfigFile file(owner, true);
     file.open(name);
     char line[LINE_SIZE];
@@ -209,11 +209,11 @@ MetaTableRef::~MetaTableRef() {
         releasePhonemesMeta(*this);
 }
 
-void loadPhonemesMeta(MetaTableRef& ref, const char* fileName) {
+void loadPhonemesMeta(MetaTableRef &ref, const char *fileName) {
     if (ref.table)
         releasePhonemesMeta(ref);
     MutexGuard guard(phonemesMetaMutex);
-    for (MetaTable* t = metaCache; t; t = t->next) {
+    for (MetaTable *t = metaCache; t; t = t->next) {
         if (t->fileName == fileName) {
             ++t->referenceCount;
             ref.table = t;
@@ -227,8 +227,8 @@ void loadPhonemesMeta(MetaTableRef& ref, const char* fileName) {
     ref.table = metaCache;
 }
 
-void releasePhonemesMeta(MetaTableRef& ref) {
-    MetaTable* table = ref.table;
+void releasePhonemesMeta(MetaTableRef &ref) {
+    MetaTable *table = ref.table;
     if (!table)
         return;
     ref.table = nullptr;
@@ -237,7 +237,7 @@ void releasePhonemesMeta(MetaTableRef& ref) {
         --table->referenceCount;
     if (table->referenceCount > 0)
         return;
-    for (MetaTable** link = &metaCache; *link; link = &(*link)->next) {
+    for (MetaTable **link = &metaCache; *link; link = &(*link)->next) {
         if (*link == table) {
             *link = table->next;
             break;

@@ -13,7 +13,7 @@ namespace tessivane {
 namespace {
 
 // Off for "0" and for "false" or "off" in any case; on for anything else.
-int32_t parseFlag(const char* text) {
+int32_t parseFlag(const char *text) {
     if (!text)
         return 0;
     if (std::strcmp(text, "0") == 0 || strcasecmp(text, "false") == 0 ||
@@ -22,19 +22,21 @@ int32_t parseFlag(const char* text) {
     return 1;
 }
 
-const ConfigEntry* findEntry(const std::vector<ConfigEntry>& entries, const char* key) {
+const ConfigEntry *findEntry(const std::vector<ConfigEntry> &entries, const char *key) {
     if (!key)
         return nullptr;
-    for (const ConfigEntry& e : entries)
+    for (const ConfigEntry &e : entries)
         if (e.key == key)
             return &e;
     return nullptr;
 }
 
-const char* orEmpty(const char* s) { return s ? s : ""; }
+const char *orEmpty(const char *s) {
+    return s ? s : "";
+}
 
 // A leading decimal integer with optional blanks and sign, saturated to 32 bits; 0 when none.
-int32_t leadingInt(const char* text) {
+int32_t leadingInt(const char *text) {
     errno = 0;
     long long v = std::strtoll(text, nullptr, 10);
     if (v > INT32_MAX)
@@ -46,7 +48,7 @@ int32_t leadingInt(const char* text) {
 
 } // namespace
 
-int VoiceGender::parse(const char* value) {
+int VoiceGender::parse(const char *value) {
     text = value ? std::optional<std::string>(value) : std::nullopt;
     if (!value || !*value) {
         code = GENDER_NONE;
@@ -65,7 +67,7 @@ int VoiceGender::parse(const char* value) {
     return 0;
 }
 
-void VoiceHeader::set(const char* n, const char* t, const char* lang, const char* g) {
+void VoiceHeader::set(const char *n, const char *t, const char *lang, const char *g) {
     filled = true;
     name = orEmpty(n);
     tessivanename = orEmpty(t);
@@ -81,14 +83,16 @@ void VoiceHeader::clear() {
     gender = VoiceGender();
 }
 
-ModuleConfig::ModuleConfig(const Reporter* reporter, VoiceConfig* voice, int32_t line)
+ModuleConfig::ModuleConfig(const Reporter *reporter, VoiceConfig *voice, int32_t line)
     : reporter(reporter), voice(voice), line(line) {}
 
-const char* ModuleConfig::getBaseDirectory() const { return voice->getBaseDirectory(); }
+const char *ModuleConfig::getBaseDirectory() const {
+    return voice->getBaseDirectory();
+}
 
-void ModuleConfig::init(const char* idText, const char* classText, const char* libraryText,
-                        const char* loadedText, const char* infoInputText,
-                        const char* infoOutputText, const char* verboseText) {
+void ModuleConfig::init(const char *idText, const char *classText, const char *libraryText,
+                        const char *loadedText, const char *infoInputText,
+                        const char *infoOutputText, const char *verboseText) {
     id = orEmpty(idText);
     if (classText)
         moduleClass = classText;
@@ -100,7 +104,7 @@ void ModuleConfig::init(const char* idText, const char* classText, const char* l
     verbose = parseFlag(verboseText);
 }
 
-void ModuleConfig::setLoaded(const char* text) {
+void ModuleConfig::setLoaded(const char *text) {
     if (std::strcmp(text, "always") == 0)
         loaded = 2;
     else if (std::strcmp(text, "first_time") == 0)
@@ -113,7 +117,7 @@ void ModuleConfig::setLoaded(const char* text) {
     }
 }
 
-void ModuleConfig::addParam(int32_t entryLine, const char* key, const char* value) {
+void ModuleConfig::addParam(int32_t entryLine, const char *key, const char *value) {
     if (findParam(key)) {
         reporter->reportError("Duplicate element <param key=\"%s\"> line %d", key, entryLine);
         throw 3;
@@ -121,7 +125,7 @@ void ModuleConfig::addParam(int32_t entryLine, const char* key, const char* valu
     params.push_back({entryLine, key, orEmpty(value)});
 }
 
-void ModuleConfig::addFile(int32_t entryLine, const char* key, const char* value) {
+void ModuleConfig::addFile(int32_t entryLine, const char *key, const char *value) {
     if (findFile(key)) {
         reporter->reportError("Duplicate element <file key=\"%s\"> line %d", key, entryLine);
         throw 3;
@@ -136,7 +140,7 @@ void ModuleConfig::addFile(int32_t entryLine, const char* key, const char* value
     files.push_back({entryLine, key, std::move(*path)});
 }
 
-void ModuleConfig::addVoiceAttribute(int32_t entryLine, const char* name) {
+void ModuleConfig::addVoiceAttribute(int32_t entryLine, const char *name) {
     if (declaresVoiceAttribute(name)) {
         reporter->reportError("Duplicate element <voiceattribute attribute=\"%s\"> line %d", name,
                               entryLine);
@@ -145,10 +149,12 @@ void ModuleConfig::addVoiceAttribute(int32_t entryLine, const char* name) {
     attributes.push_back({entryLine, name});
 }
 
-const ConfigEntry* ModuleConfig::findParam(const char* key) const { return findEntry(params, key); }
+const ConfigEntry *ModuleConfig::findParam(const char *key) const {
+    return findEntry(params, key);
+}
 
-const char* ModuleConfig::getString(const char* key, bool required) const {
-    if (const ConfigEntry* e = findParam(key))
+const char *ModuleConfig::getString(const char *key, bool required) const {
+    if (const ConfigEntry *e = findParam(key))
         return e->value.c_str();
     if (required) {
         reporter->reportError("Missing element <param key=\"%s\"> in element <module id=\"%s\"> "
@@ -159,20 +165,22 @@ const char* ModuleConfig::getString(const char* key, bool required) const {
     return nullptr;
 }
 
-int32_t ModuleConfig::getInt(const char* key, bool required, int32_t defaultValue) const {
-    const char* value = getString(key, required);
+int32_t ModuleConfig::getInt(const char *key, bool required, int32_t defaultValue) const {
+    const char *value = getString(key, required);
     return value ? leadingInt(value) : defaultValue;
 }
 
-float ModuleConfig::getFloat(const char* key, bool required, float defaultValue) const {
-    const char* value = getString(key, required);
+float ModuleConfig::getFloat(const char *key, bool required, float defaultValue) const {
+    const char *value = getString(key, required);
     return value ? std::strtof(value, nullptr) : defaultValue;
 }
 
-const ConfigEntry* ModuleConfig::findFile(const char* key) const { return findEntry(files, key); }
+const ConfigEntry *ModuleConfig::findFile(const char *key) const {
+    return findEntry(files, key);
+}
 
-const char* ModuleConfig::getFile(const char* key, bool required) const {
-    if (const ConfigEntry* e = findFile(key))
+const char *ModuleConfig::getFile(const char *key, bool required) const {
+    if (const ConfigEntry *e = findFile(key))
         return e->value.c_str();
     if (required) {
         reporter->reportError("Missing element <file key=\"%s\"> in element <module id=\"%s\"> "
@@ -183,18 +191,18 @@ const char* ModuleConfig::getFile(const char* key, bool required) const {
     return nullptr;
 }
 
-const VoiceAttributeDecl* ModuleConfig::declaresVoiceAttribute(const char* name) const {
+const VoiceAttributeDecl *ModuleConfig::declaresVoiceAttribute(const char *name) const {
     if (!name)
         return nullptr;
-    for (const VoiceAttributeDecl& d : attributes)
+    for (const VoiceAttributeDecl &d : attributes)
         if (d.name == name)
             return &d;
     return nullptr;
 }
 
-VoiceConfig::VoiceConfig(const Reporter* reporter) : reporter(reporter) {}
+VoiceConfig::VoiceConfig(const Reporter *reporter) : reporter(reporter) {}
 
-void VoiceConfig::init(const VoiceSettings& s, const char* directory) {
+void VoiceConfig::init(const VoiceSettings &s, const char *directory) {
     baseDirectory = orEmpty(directory);
     name = orEmpty(s.name);
     tessivanename = orEmpty(s.tessivanename);
@@ -215,7 +223,7 @@ void VoiceConfig::init(const VoiceSettings& s, const char* directory) {
     gain = s.gain;
 }
 
-void VoiceConfig::setLanguage(const char* text) {
+void VoiceConfig::setLanguage(const char *text) {
     if (language.parse(text) != 0) {
         reporter->reportError("incorrect IETF BCP47 syntax '%s' (language) in '%s' (voice "
                               "configuration file path)",
@@ -224,7 +232,7 @@ void VoiceConfig::setLanguage(const char* text) {
     }
 }
 
-void VoiceConfig::setAccent(const char* text) {
+void VoiceConfig::setAccent(const char *text) {
     if (accent.parse(text) != 0) {
         reporter->reportError("incorrect IETF BCP47 syntax '%s' (accent) in '%s' (voice "
                               "configuration file path)",
@@ -233,7 +241,7 @@ void VoiceConfig::setAccent(const char* text) {
     }
 }
 
-void VoiceConfig::setGender(const char* text) {
+void VoiceConfig::setGender(const char *text) {
     if (gender.parse(text) != 0) {
         reporter->reportError("incorrect syntax '%s' (gender) in '%s' (voice configuration file "
                               "path)",
@@ -242,11 +250,11 @@ void VoiceConfig::setGender(const char* text) {
     }
 }
 
-void VoiceConfig::setVersion(const char* text) {
+void VoiceConfig::setVersion(const char *text) {
     version = text ? std::optional<std::string>(text) : std::nullopt;
 }
 
-void VoiceConfig::setPhonemeAlphabet(const char* value) {
+void VoiceConfig::setPhonemeAlphabet(const char *value) {
     phonemeAlphabet.reset();
     if (!value)
         return;
@@ -259,7 +267,7 @@ void VoiceConfig::setPhonemeAlphabet(const char* value) {
     }
 }
 
-void VoiceConfig::addCommonParam(int32_t line, const char* key, const char* value) {
+void VoiceConfig::addCommonParam(int32_t line, const char *key, const char *value) {
     if (findEntry(commonParams, key)) {
         reporter->reportError("Duplicate common param key \"%s\"> line %d", key, line);
         throw 3;
@@ -267,7 +275,7 @@ void VoiceConfig::addCommonParam(int32_t line, const char* key, const char* valu
     commonParams.push_back({line, key, orEmpty(value)});
 }
 
-void VoiceConfig::addCommonFile(int32_t line, const char* key, const char* value) {
+void VoiceConfig::addCommonFile(int32_t line, const char *key, const char *value) {
     if (findEntry(commonFiles, key)) {
         reporter->reportError("Duplicate common file key \"%s\"> line %d", key, line);
         throw 3;
@@ -275,26 +283,25 @@ void VoiceConfig::addCommonFile(int32_t line, const char* key, const char* value
     commonFiles.push_back({line, key, orEmpty(value)});
 }
 
-const char* VoiceConfig::findCommonParam(const char* key) const {
-    const ConfigEntry* e = findEntry(commonParams, key);
+const char *VoiceConfig::findCommonParam(const char *key) const {
+    const ConfigEntry *e = findEntry(commonParams, key);
     return e ? e->value.c_str() : nullptr;
 }
 
-const char* VoiceConfig::findCommonFile(const char* key) const {
-    const ConfigEntry* e = findEntry(commonFiles, key);
+const char *VoiceConfig::findCommonFile(const char *key) const {
+    const ConfigEntry *e = findEntry(commonFiles, key);
     return e ? e->value.c_str() : nullptr;
 }
 
-ModuleConfig* VoiceConfig::addModule(int32_t line, const char* id, const char* moduleClass,
-                                     const char* library, const char* loaded,
-                                     const char* infoInput, const char* infoOutput,
-                                     const char* verbose) {
+ModuleConfig *VoiceConfig::addModule(int32_t line, const char *id, const char *moduleClass,
+                                     const char *library, const char *loaded, const char *infoInput,
+                                     const char *infoOutput, const char *verbose) {
     if (findModule(id)) {
         reporter->reportError("Duplicate element <module id=\"%s\"> line %d", orEmpty(id), line);
         throw 3;
     }
     modules.push_back(std::make_unique<ModuleConfig>(reporter, this, line));
-    ModuleConfig* module = modules.back().get();
+    ModuleConfig *module = modules.back().get();
     module->init(id, moduleClass, library, loaded, infoInput, infoOutput, verbose);
     if (!moduleIds)
         moduleIds = std::string();
@@ -304,7 +311,7 @@ ModuleConfig* VoiceConfig::addModule(int32_t line, const char* id, const char* m
     return module;
 }
 
-void VoiceConfig::addSecureFile(int32_t line, const char* value, const char* secure) {
+void VoiceConfig::addSecureFile(int32_t line, const char *value, const char *secure) {
     std::optional<std::string> path = resolveConfigPath(baseDirectory.c_str(), value);
     if (!path) {
         reporter->reportError("Cannot create a valid path from '%s' (voice configuration file "
@@ -312,28 +319,28 @@ void VoiceConfig::addSecureFile(int32_t line, const char* value, const char* sec
                               baseDirectory.c_str(), orEmpty(value), line);
         throw 3;
     }
-    for (const ConfigEntry& e : secureFiles)
+    for (const ConfigEntry &e : secureFiles)
         if (e.key == *path)
             return;
     secureFiles.push_back({line, std::move(*path), orEmpty(secure)});
 }
 
-ModuleConfig* VoiceConfig::getModule(size_t index) const {
+ModuleConfig *VoiceConfig::getModule(size_t index) const {
     if (index >= modules.size())
         throw 5;
     return modules[index].get();
 }
 
-ModuleConfig* VoiceConfig::findModule(const char* id) const {
-    for (const auto& m : modules)
+ModuleConfig *VoiceConfig::findModule(const char *id) const {
+    for (const auto &m : modules)
         if (id && std::strcmp(m->getId(), id) == 0)
             return m.get();
     return nullptr;
 }
 
-bool VoiceConfigSet::hasVoice(const char* name, const char* language) const {
-    for (const auto& v : voices) {
-        const char* text = v->getLanguage().tagText();
+bool VoiceConfigSet::hasVoice(const char *name, const char *language) const {
+    for (const auto &v : voices) {
+        const char *text = v->getLanguage().tagText();
         if (std::strcmp(v->getName(), orEmpty(name)) == 0 &&
             std::strcmp(orEmpty(text), orEmpty(language)) == 0)
             return true;
@@ -341,8 +348,8 @@ bool VoiceConfigSet::hasVoice(const char* name, const char* language) const {
     return false;
 }
 
-VoiceConfig* VoiceConfigSet::addVoice(int32_t line, const VoiceSettings& settings,
-                                      const char* baseDirectory) {
+VoiceConfig *VoiceConfigSet::addVoice(int32_t line, const VoiceSettings &settings,
+                                      const char *baseDirectory) {
     if (hasVoice(settings.name, settings.language)) {
         reporter->reportError("Line %d, a 'voice' element already exists with this name \"%s\" "
                               "for \"%s\"",
@@ -351,26 +358,26 @@ VoiceConfig* VoiceConfigSet::addVoice(int32_t line, const VoiceSettings& setting
     }
     // Appended before it is filled: a voice that fails to fill stays in the set.
     voices.push_back(std::make_unique<VoiceConfig>(reporter));
-    VoiceConfig* voice = voices.back().get();
+    VoiceConfig *voice = voices.back().get();
     voice->init(settings, baseDirectory);
     return voice;
 }
 
-void VoiceConfigSet::setHeader(const char* name, const char* tessivanename, const char* language,
-                               const char* gender) {
+void VoiceConfigSet::setHeader(const char *name, const char *tessivanename, const char *language,
+                               const char *gender) {
     if (hasVoice(name, language))
         header.clear();
     else
         header.set(name, tessivanename, language, gender);
 }
 
-VoiceConfig* VoiceConfigSet::voiceConfigByIndex(size_t index) const {
+VoiceConfig *VoiceConfigSet::voiceConfigByIndex(size_t index) const {
     if (index >= voices.size())
         throw 5;
     return voices[index].get();
 }
 
-std::optional<std::string> configDirectory(const char* path) {
+std::optional<std::string> configDirectory(const char *path) {
     std::string text = orEmpty(path);
     if (!text.empty() && text[0] == '*')
         text.erase(0, 1);
@@ -386,7 +393,7 @@ std::optional<std::string> configDirectory(const char* path) {
             absolute.push_back('/');
         absolute += text;
     }
-    for (char& c : absolute)
+    for (char &c : absolute)
         if (c == '\\')
             c = '/';
     size_t slash = absolute.rfind('/');
@@ -403,7 +410,7 @@ std::optional<std::string> configDirectory(const char* path) {
     return absolute;
 }
 
-std::optional<std::string> resolveConfigPath(const char* directory, const char* value) {
+std::optional<std::string> resolveConfigPath(const char *directory, const char *value) {
     if (!value)
         return std::nullopt;
     if (value[0] == '*') {

@@ -15,64 +15,81 @@ namespace tessivane {
 
 namespace {
 
-const char* const voiceAttributeNames[] = {"tessivanename", "language", "accent", "gender",
-                                           "version",       "age",      "phonemes_alphabet"};
+const char *const voiceAttributeNames[] = {
+    "tessivanename", "language", "accent", "gender", "version", "age", "phonemes_alphabet"};
 
-const char* const rootAttributes[] = {
-    "tessivanename",   "default_name", "friendlyname",     "language",
-    "accent",          "gender",       "version",          "age",
-    "phonemes_alphabet", "pitch_mode", "voice_range",      "voice_pitch_min",
-    "output_range",    "output_pitch_min", "rate_mode",    "default_articulation_rate",
-    "default_pause_rate", "gain",
+const char *const rootAttributes[] = {
+    "tessivanename",
+    "default_name",
+    "friendlyname",
+    "language",
+    "accent",
+    "gender",
+    "version",
+    "age",
+    "phonemes_alphabet",
+    "pitch_mode",
+    "voice_range",
+    "voice_pitch_min",
+    "output_range",
+    "output_pitch_min",
+    "rate_mode",
+    "default_articulation_rate",
+    "default_pause_rate",
+    "gain",
 };
 
-const char* const moduleAttributes[] = {"id",         "class",       "library", "loaded",
+const char *const moduleAttributes[] = {"id",         "class",       "library", "loaded",
                                         "info_input", "info_output", "verbose"};
 
-bool inList(const char* name, const char* const* list, size_t count) {
+bool inList(const char *name, const char *const *list, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (std::strcmp(name, list[i]) == 0)
             return true;
     return false;
 }
 
-template <size_t N> bool inList(const char* name, const char* const (&list)[N]) {
+template <size_t N> bool inList(const char *name, const char *const (&list)[N]) {
     return inList(name, list, N);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r';
+}
 
-const char* nonEmpty(const char* s) { return s && *s ? s : nullptr; }
+const char *nonEmpty(const char *s) {
+    return s && *s ? s : nullptr;
+}
 
 // Parses the document of one voice file with the entity guard, filling the set.
 class VoiceFileParser {
 public:
-    VoiceFileParser(const Reporter* reporter, VoiceConfigSet& set, const char* path,
-                    const char* name, int mode, std::string baseDirectory)
+    VoiceFileParser(const Reporter *reporter, VoiceConfigSet &set, const char *path,
+                    const char *name, int mode, std::string baseDirectory)
         : reporter(reporter), set(set), path(path), nameOverride(name), mode(mode),
           baseDirectory(std::move(baseDirectory)) {}
 
     // 0 parsed; 1 failed (already reported where the mode asks it); 4 out of memory.
-    int parse(const char* text, size_t length);
+    int parse(const char *text, size_t length);
 
-    VoiceConfig* voice = nullptr;
+    VoiceConfig *voice = nullptr;
 
 private:
-    static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts);
-    static void XMLCALL onEnd(void* data, const XML_Char* name);
-    static void XMLCALL onCharacters(void* data, const XML_Char* s, int length);
-    static VoiceFileParser* self(void* data) {
-        return static_cast<VoiceFileParser*>(static_cast<XmlReader*>(data)->getUserData());
+    static void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **atts);
+    static void XMLCALL onEnd(void *data, const XML_Char *name);
+    static void XMLCALL onCharacters(void *data, const XML_Char *s, int length);
+    static VoiceFileParser *self(void *data) {
+        return static_cast<VoiceFileParser *>(static_cast<XmlReader *>(data)->getUserData());
     }
 
-    void startElement(const char* name, const char** atts);
-    void readVoiceAttributes(const char** atts);
-    void readModule(const char** atts);
-    void readCommonParam(const char** atts);
-    void readCommonFile(const char** atts);
-    void readModuleParam(const char** atts);
-    void readModuleFile(const char** atts);
-    void readVoiceAttributeDecl(const char** atts);
+    void startElement(const char *name, const char **atts);
+    void readVoiceAttributes(const char **atts);
+    void readModule(const char **atts);
+    void readCommonParam(const char **atts);
+    void readCommonFile(const char **atts);
+    void readModuleParam(const char **atts);
+    void readModuleFile(const char **atts);
+    void readVoiceAttributeDecl(const char **atts);
 
     int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
     void stop(bool setError = true) {
@@ -81,28 +98,28 @@ private:
         XML_StopParser(parser, XML_FALSE);
     }
     // Collects the allowed attributes, reporting each other one (the parse is then stopped).
-    bool collect(const char** atts, const char* element, const char* const* allowed,
-                 size_t count, std::map<std::string, const char*>& values);
-    void missing(const char* attribute, const char* element) {
+    bool collect(const char **atts, const char *element, const char *const *allowed, size_t count,
+                 std::map<std::string, const char *> &values);
+    void missing(const char *attribute, const char *element) {
         reporter->reportError("Missing attribute '%s' for element <%s> %s line %d", attribute,
                               element, path, line());
     }
 
-    const Reporter* reporter;
-    VoiceConfigSet& set;
-    const char* path;
-    const char* nameOverride;
+    const Reporter *reporter;
+    VoiceConfigSet &set;
+    const char *path;
+    const char *nameOverride;
     int mode;
     std::string baseDirectory;
     XML_Parser parser = nullptr;
-    ModuleConfig* module = nullptr;
+    ModuleConfig *module = nullptr;
     int depth = 0;
     int kind = 0; // of the current depth-2 element: 1 module, 2 common
     bool error = false;
 };
 
-bool VoiceFileParser::collect(const char** atts, const char* element, const char* const* allowed,
-                              size_t count, std::map<std::string, const char*>& values) {
+bool VoiceFileParser::collect(const char **atts, const char *element, const char *const *allowed,
+                              size_t count, std::map<std::string, const char *> &values) {
     bool ok = true;
     for (size_t i = 0; atts[i]; i += 2) {
         if (inList(atts[i], allowed, count)) {
@@ -118,7 +135,7 @@ bool VoiceFileParser::collect(const char** atts, const char* element, const char
     return ok;
 }
 
-int VoiceFileParser::parse(const char* text, size_t length) {
+int VoiceFileParser::parse(const char *text, size_t length) {
     parser = XML_ParserCreate(nullptr);
     if (!parser)
         return 4;
@@ -152,8 +169,8 @@ int VoiceFileParser::parse(const char* text, size_t length) {
     return result;
 }
 
-void XMLCALL VoiceFileParser::onStart(void* data, const XML_Char* name, const XML_Char** atts) {
-    VoiceFileParser* p = self(data);
+void XMLCALL VoiceFileParser::onStart(void *data, const XML_Char *name, const XML_Char **atts) {
+    VoiceFileParser *p = self(data);
     ++p->depth;
     try {
         p->startElement(name, atts);
@@ -163,8 +180,8 @@ void XMLCALL VoiceFileParser::onStart(void* data, const XML_Char* name, const XM
     }
 }
 
-void XMLCALL VoiceFileParser::onEnd(void* data, const XML_Char*) {
-    VoiceFileParser* p = self(data);
+void XMLCALL VoiceFileParser::onEnd(void *data, const XML_Char *) {
+    VoiceFileParser *p = self(data);
     if (p->depth == 2) {
         if (p->kind == 1)
             p->module = nullptr;
@@ -173,8 +190,8 @@ void XMLCALL VoiceFileParser::onEnd(void* data, const XML_Char*) {
     --p->depth;
 }
 
-void XMLCALL VoiceFileParser::onCharacters(void* data, const XML_Char* s, int length) {
-    VoiceFileParser* p = self(data);
+void XMLCALL VoiceFileParser::onCharacters(void *data, const XML_Char *s, int length) {
+    VoiceFileParser *p = self(data);
     for (int i = 0; i < length; ++i) {
         if (!isBlank(s[i])) {
             p->reporter->reportError("Unexpected non blank character '%c' line %d", s[i],
@@ -185,7 +202,7 @@ void XMLCALL VoiceFileParser::onCharacters(void* data, const XML_Char* s, int le
     }
 }
 
-void VoiceFileParser::startElement(const char* name, const char** atts) {
+void VoiceFileParser::startElement(const char *name, const char **atts) {
     switch (depth) {
     case 1:
         if (std::strcmp(name, "TESSIVANE_VOICE") != 0) {
@@ -242,27 +259,27 @@ void VoiceFileParser::startElement(const char* name, const char** atts) {
     }
 }
 
-void VoiceFileParser::readVoiceAttributes(const char** atts) {
-    std::map<std::string, const char*> v;
+void VoiceFileParser::readVoiceAttributes(const char **atts) {
+    std::map<std::string, const char *> v;
     bool failed = !collect(atts, "voice", rootAttributes, std::size(rootAttributes), v);
-    auto get = [&](const char* key) -> const char* {
+    auto get = [&](const char *key) -> const char * {
         auto it = v.find(key);
         return it == v.end() ? nullptr : it->second;
     };
-    for (const char* key : {"tessivanename", "default_name", "language", "accent", "gender",
-                            "version", "pitch_mode", "voice_range", "voice_pitch_min",
-                            "rate_mode"}) {
+    for (const char *key :
+         {"tessivanename", "default_name", "language", "accent", "gender", "version", "pitch_mode",
+          "voice_range", "voice_pitch_min", "rate_mode"}) {
         // The numbers are only required to be present.
-        bool numeric = std::strcmp(key, "voice_range") == 0 ||
-                       std::strcmp(key, "voice_pitch_min") == 0;
+        bool numeric =
+            std::strcmp(key, "voice_range") == 0 || std::strcmp(key, "voice_pitch_min") == 0;
         if (numeric ? !get(key) : !nonEmpty(get(key))) {
             missing(key, "voice");
             failed = true;
         }
     }
     const int ln = line();
-    auto mode01 = [&](const char* key, int32_t& out) {
-        const char* text = get(key);
+    auto mode01 = [&](const char *key, int32_t &out) {
+        const char *text = get(key);
         if (!text)
             return;
         if (std::strcmp(text, "intrinsic") == 0)
@@ -276,7 +293,7 @@ void VoiceFileParser::readVoiceAttributes(const char** atts) {
             failed = true;
         }
     };
-    auto intRange = [&](const char* key, int32_t value, int32_t low, int32_t high) {
+    auto intRange = [&](const char *key, int32_t value, int32_t low, int32_t high) {
         if (value < low || value > high) {
             reporter->reportError("Attribute '%s' for element <%s> %s line %d is out of range "
                                   "[%d/%dHz]",
@@ -284,12 +301,12 @@ void VoiceFileParser::readVoiceAttributes(const char** atts) {
             failed = true;
         }
     };
-    auto intValue = [&](const char* key, int32_t fallback) {
-        const char* text = get(key);
+    auto intValue = [&](const char *key, int32_t fallback) {
+        const char *text = get(key);
         return text ? static_cast<int32_t>(std::atoi(text)) : fallback;
     };
-    auto realValue = [&](const char* key, float fallback) {
-        const char* text = get(key);
+    auto realValue = [&](const char *key, float fallback) {
+        const char *text = get(key);
         return text ? std::strtof(text, nullptr) : fallback;
     };
 
@@ -347,11 +364,11 @@ void VoiceFileParser::readVoiceAttributes(const char** atts) {
         voice = set.addVoice(ln, s, baseDirectory.c_str());
 }
 
-void VoiceFileParser::readModule(const char** atts) {
-    std::map<std::string, const char*> v;
+void VoiceFileParser::readModule(const char **atts) {
+    std::map<std::string, const char *> v;
     if (!collect(atts, "module", moduleAttributes, std::size(moduleAttributes), v))
         return;
-    auto get = [&](const char* key) -> const char* {
+    auto get = [&](const char *key) -> const char * {
         auto it = v.find(key);
         return it == v.end() ? nullptr : it->second;
     };
@@ -364,12 +381,12 @@ void VoiceFileParser::readModule(const char** atts) {
                               get("info_input"), get("info_output"), get("verbose"));
 }
 
-void VoiceFileParser::readCommonParam(const char** atts) {
-    static const char* const allowed[] = {"key", "value"};
-    std::map<std::string, const char*> v;
+void VoiceFileParser::readCommonParam(const char **atts) {
+    static const char *const allowed[] = {"key", "value"};
+    std::map<std::string, const char *> v;
     bool ok = collect(atts, "param", allowed, 2, v);
-    const char* key = nonEmpty(v.count("key") ? v["key"] : nullptr);
-    const char* value = nonEmpty(v.count("value") ? v["value"] : nullptr);
+    const char *key = nonEmpty(v.count("key") ? v["key"] : nullptr);
+    const char *value = nonEmpty(v.count("value") ? v["value"] : nullptr);
     if (!key)
         missing("key", "param");
     if (!value)
@@ -382,12 +399,12 @@ void VoiceFileParser::readCommonParam(const char** atts) {
         voice->addCommonParam(line(), key, value);
 }
 
-void VoiceFileParser::readCommonFile(const char** atts) {
-    static const char* const allowed[] = {"key", "value", "secure"};
-    std::map<std::string, const char*> v;
+void VoiceFileParser::readCommonFile(const char **atts) {
+    static const char *const allowed[] = {"key", "value", "secure"};
+    std::map<std::string, const char *> v;
     bool ok = collect(atts, "file", allowed, 3, v);
-    const char* key = nonEmpty(v.count("key") ? v["key"] : nullptr);
-    const char* value = nonEmpty(v.count("value") ? v["value"] : nullptr);
+    const char *key = nonEmpty(v.count("key") ? v["key"] : nullptr);
+    const char *value = nonEmpty(v.count("value") ? v["value"] : nullptr);
     if (!key)
         missing("key", "file");
     if (!value)
@@ -403,39 +420,39 @@ void VoiceFileParser::readCommonFile(const char** atts) {
         voice->addSecureFile(line(), value, v["secure"]);
 }
 
-void VoiceFileParser::readModuleParam(const char** atts) {
-    static const char* const allowed[] = {"key", "value"};
-    std::map<std::string, const char*> v;
+void VoiceFileParser::readModuleParam(const char **atts) {
+    static const char *const allowed[] = {"key", "value"};
+    std::map<std::string, const char *> v;
     if (!collect(atts, "param", allowed, 2, v))
         return;
-    const char* key = nonEmpty(v.count("key") ? v["key"] : nullptr);
+    const char *key = nonEmpty(v.count("key") ? v["key"] : nullptr);
     if (!key) {
         missing("key", "param");
         stop();
         return;
     }
-    const char* value = v.count("value") ? v["value"] : voice->findCommonParam(key);
+    const char *value = v.count("value") ? v["value"] : voice->findCommonParam(key);
     if (!value) {
-        reporter->reportError("Can't find common param value for param key '%s', %s line %d",
-                              key, path, line());
+        reporter->reportError("Can't find common param value for param key '%s', %s line %d", key,
+                              path, line());
         stop();
         return;
     }
     module->addParam(line(), key, value);
 }
 
-void VoiceFileParser::readModuleFile(const char** atts) {
-    static const char* const allowed[] = {"key", "value", "secure"};
-    std::map<std::string, const char*> v;
+void VoiceFileParser::readModuleFile(const char **atts) {
+    static const char *const allowed[] = {"key", "value", "secure"};
+    std::map<std::string, const char *> v;
     if (!collect(atts, "file", allowed, 3, v))
         return;
-    const char* key = nonEmpty(v.count("key") ? v["key"] : nullptr);
+    const char *key = nonEmpty(v.count("key") ? v["key"] : nullptr);
     if (!key) {
         missing("key", "file");
         stop();
         return;
     }
-    const char* value = nonEmpty(v.count("value") ? v["value"] : nullptr);
+    const char *value = nonEmpty(v.count("value") ? v["value"] : nullptr);
     if (!value)
         value = nonEmpty(voice->findCommonFile(key));
     if (!value) {
@@ -449,12 +466,12 @@ void VoiceFileParser::readModuleFile(const char** atts) {
         voice->addSecureFile(line(), value, v["secure"]);
 }
 
-void VoiceFileParser::readVoiceAttributeDecl(const char** atts) {
-    static const char* const allowed[] = {"attribute"};
-    std::map<std::string, const char*> v;
+void VoiceFileParser::readVoiceAttributeDecl(const char **atts) {
+    static const char *const allowed[] = {"attribute"};
+    std::map<std::string, const char *> v;
     if (!collect(atts, "voiceattribute", allowed, 1, v))
         return;
-    const char* name = nonEmpty(v.count("attribute") ? v["attribute"] : nullptr);
+    const char *name = nonEmpty(v.count("attribute") ? v["attribute"] : nullptr);
     if (!name) {
         missing("attribute", "voiceattribute");
         stop();
@@ -477,8 +494,8 @@ void VoiceFileParser::readVoiceAttributeDecl(const char** atts) {
 
 // Copies the whole file (a file specification: '*', archive@member) into bytes. 0, or 1 when it
 // cannot be opened; oversized files and short copies throw.
-int readVoiceFileBytes(const Reporter* reporter, bool quiet, const char* path,
-                       std::vector<unsigned char>& bytes) {
+int readVoiceFileBytes(const Reporter *reporter, bool quiet, const char *path,
+                       std::vector<unsigned char> &bytes) {
     Reporter silent(nullptr, "voicecfg");
     MappedStream stream(quiet ? &silent : reporter, true);
     try {
@@ -493,7 +510,7 @@ int readVoiceFileBytes(const Reporter* reporter, bool quiet, const char* path,
     }
     try {
         bytes.resize(size);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         throw 4;
     }
     if (size > 0 && stream.read(bytes.data(), 1, size) != size)
@@ -504,7 +521,7 @@ int readVoiceFileBytes(const Reporter* reporter, bool quiet, const char* path,
 
 } // namespace
 
-size_t descrambleVoiceConfig(unsigned char* bytes, size_t n) {
+size_t descrambleVoiceConfig(unsigned char *bytes, size_t n) {
     if (n < 4)
         return 0;
     uint32_t check = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -515,8 +532,8 @@ size_t descrambleVoiceConfig(unsigned char* bytes, size_t n) {
     return crc32(bytes, n - 4) == check ? n - 4 : 0;
 }
 
-std::vector<unsigned char> scrambleVoiceConfig(const void* plain, size_t length) {
-    const auto* text = static_cast<const unsigned char*>(plain);
+std::vector<unsigned char> scrambleVoiceConfig(const void *plain, size_t length) {
+    const auto *text = static_cast<const unsigned char *>(plain);
     uint32_t check = crc32(text, length);
     std::vector<unsigned char> out(8 + length);
     std::memcpy(out.data(), VOICE_CONFIG_MAGIC, 4);
@@ -527,7 +544,7 @@ std::vector<unsigned char> scrambleVoiceConfig(const void* plain, size_t length)
     return out;
 }
 
-VoiceConfig* VoiceConfigReader::read(const char* path, const char* name, int mode) {
+VoiceConfig *VoiceConfigReader::read(const char *path, const char *name, int mode) {
     const bool quiet = mode == HEADER_ONLY;
     std::vector<unsigned char> bytes;
     int opened = readVoiceFileBytes(reporter, quiet, path, bytes);
@@ -549,7 +566,7 @@ VoiceConfig* VoiceConfigReader::read(const char* path, const char* name, int mod
         reporter->reportError("Cannot open voice configuration file '%s'", path);
         throw 3;
     }
-    const char* text = reinterpret_cast<const char*>(bytes.data());
+    const char *text = reinterpret_cast<const char *>(bytes.data());
     size_t length = bytes.size();
     if (length < 4 || std::memcmp(bytes.data(), VOICE_CONFIG_MAGIC, 4) != 0) {
         if (mode == SCRAMBLED_ONLY) {
@@ -564,7 +581,7 @@ VoiceConfig* VoiceConfigReader::read(const char* path, const char* name, int mod
             reporter->reportError("File '%s' is not a valid voice configuration file", path);
             throw 3;
         }
-        text = reinterpret_cast<const char*>(bytes.data() + 4);
+        text = reinterpret_cast<const char *>(bytes.data() + 4);
     }
     VoiceFileParser parser(reporter, set, path, name, mode, std::move(*base));
     int result = parser.parse(text, length);

@@ -6,17 +6,17 @@ namespace tessivane {
 
 namespace {
 
-const char* const predefinedEntities[] = {"amp", "lt", "gt", "apos", "quot"};
+const char *const predefinedEntities[] = {"amp", "lt", "gt", "apos", "quot"};
 
 } // namespace
 
-void XmlReader::attach(XML_Parser p, const Reporter* r, void* data) {
+void XmlReader::attach(XML_Parser p, const Reporter *r, void *data) {
     error = 0;
     parser = p;
     reporter = r;
     userData = data;
     entities.clear();
-    for (const char* name : predefinedEntities)
+    for (const char *name : predefinedEntities)
         entities.push_back({name, 1, 0, 0});
     predefinedCount = entities.size();
     XML_SetEntityDeclHandler(parser, xmlEntityDeclHandler);
@@ -28,7 +28,7 @@ void XmlReader::attach(XML_Parser p, const Reporter* r, void* data) {
     }
 }
 
-XML_Status XmlReader::parse(const char* text, size_t length) {
+XML_Status XmlReader::parse(const char *text, size_t length) {
     if (length > static_cast<size_t>(INT32_MAX))
         return XML_STATUS_ERROR;
     document = text;
@@ -36,7 +36,7 @@ XML_Status XmlReader::parse(const char* text, size_t length) {
     return XML_Parse(parser, text, static_cast<int>(length), XML_TRUE);
 }
 
-XML_Status XmlReader::parseBuffer(const char* buffer, size_t length) {
+XML_Status XmlReader::parseBuffer(const char *buffer, size_t length) {
     if (length > static_cast<size_t>(INT32_MAX))
         return XML_STATUS_ERROR;
     document = buffer;
@@ -44,21 +44,21 @@ XML_Status XmlReader::parseBuffer(const char* buffer, size_t length) {
     return XML_ParseBuffer(parser, static_cast<int>(length), XML_TRUE);
 }
 
-const XmlEntity* XmlReader::findEntity(const char* name, size_t length) const {
+const XmlEntity *XmlReader::findEntity(const char *name, size_t length) const {
     for (auto it = entities.rbegin(); it != entities.rend(); ++it)
         if (it->name.size() == length && std::memcmp(it->name.data(), name, length) == 0)
             return &*it;
     return nullptr;
 }
 
-void XmlReader::fail(const char* message) {
+void XmlReader::fail(const char *message) {
     error = 1;
     if (reporter)
         reporter->reportError("%s", message);
     XML_StopParser(parser, XML_FALSE);
 }
 
-bool XmlReader::declareEntity(const char* name, const char* value, size_t length) {
+bool XmlReader::declareEntity(const char *name, const char *value, size_t length) {
     // Counted in 64 bits so that the sums cannot wrap before the limits are tested.
     uint64_t size = 0;
     int64_t lookups = 0;
@@ -78,7 +78,7 @@ bool XmlReader::declareEntity(const char* name, const char* value, size_t length
         if (end == SIZE_MAX)
             break;
         size += start - pos;
-        const XmlEntity* ref = findEntity(value + start + 1, end - start - 1);
+        const XmlEntity *ref = findEntity(value + start + 1, end - start - 1);
         if (!ref) {
             fail("Entity not declared");
             return false;
@@ -129,14 +129,13 @@ void XmlReader::measureBody() {
             char c = document[j];
             if (c == '\0')
                 continue;
-            if (c == ';' || c == '&' || c == '<' || c == ' ' || c == '\n' || c == '"' ||
-                c == '\'')
+            if (c == ';' || c == '&' || c == '<' || c == ' ' || c == '\n' || c == '"' || c == '\'')
                 break;
             name.push_back(c);
         }
         if (j >= documentLength || document[j] != ';' || name.empty() || name[0] == '#')
             continue;
-        const XmlEntity* ref = findEntity(name.data(), name.size());
+        const XmlEntity *ref = findEntity(name.data(), name.size());
         if (!ref || ref < entities.data() + predefinedCount)
             continue;
         size += ref->size;
@@ -153,22 +152,22 @@ void XmlReader::measureBody() {
     }
 }
 
-void XMLCALL XmlReader::xmlEntityDeclHandler(void* data, const XML_Char* name, int,
-                                             const XML_Char* value, int length, const XML_Char*,
-                                             const XML_Char*, const XML_Char*, const XML_Char*) {
-    auto* self = static_cast<XmlReader*>(data);
+void XMLCALL XmlReader::xmlEntityDeclHandler(void *data, const XML_Char *name, int,
+                                             const XML_Char *value, int length, const XML_Char *,
+                                             const XML_Char *, const XML_Char *, const XML_Char *) {
+    auto *self = static_cast<XmlReader *>(data);
     if (self->error)
         return;
     self->declareEntity(name, value, value && length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-void XMLCALL XmlReader::xmlEndDoctypeHandler(void* data) {
-    auto* self = static_cast<XmlReader*>(data);
+void XMLCALL XmlReader::xmlEndDoctypeHandler(void *data) {
+    auto *self = static_cast<XmlReader *>(data);
     if (!self->error)
         self->measureBody();
 }
 
-void XmlNamespaces::push(const char* prefix, const char* uri) {
+void XmlNamespaces::push(const char *prefix, const char *uri) {
     Binding binding;
     if (prefix)
         binding.prefix = prefix;
@@ -178,7 +177,7 @@ void XmlNamespaces::push(const char* prefix, const char* uri) {
     bindings.push_back(std::move(binding));
 }
 
-void XmlNamespaces::pop(const char* prefix) {
+void XmlNamespaces::pop(const char *prefix) {
     for (auto it = bindings.rbegin(); it != bindings.rend(); ++it) {
         bool same = prefix ? (it->prefix && *it->prefix == prefix) : !it->prefix;
         if (same) {
@@ -190,7 +189,7 @@ void XmlNamespaces::pop(const char* prefix) {
         extensionPrefix.reset();
 }
 
-const char* XmlNamespaces::lookup(const char* prefix, size_t length) const {
+const char *XmlNamespaces::lookup(const char *prefix, size_t length) const {
     for (auto it = bindings.rbegin(); it != bindings.rend(); ++it) {
         if (!prefix) {
             if (!it->prefix)
@@ -208,7 +207,7 @@ void XmlNamespaces::clear() {
     extensionPrefix.reset();
 }
 
-void XmlName::set(const char* name) {
+void XmlName::set(const char *name) {
     copy = name ? name : "";
     size_t sep = copy.find(XML_NAMESPACE_SEPARATOR);
     if (sep == std::string::npos) {

@@ -12,10 +12,9 @@ using tessivane::TessivaneTrace;
 
 class StderrTrace : public TessivaneTrace {
 public:
-    void output(TraceLevel level, int, const char*, const void*, const char* format,
+    void output(TraceLevel level, int, const char *, const void *, const char *format,
                 va_list args) override {
-        fputs(level == TRACE_ERROR ? "error: " : level == TRACE_WARNING ? "warning: " : "",
-              stderr);
+        fputs(level == TRACE_ERROR ? "error: " : level == TRACE_WARNING ? "warning: " : "", stderr);
         vfprintf(stderr, format, args);
         fputc('\n', stderr);
     }
@@ -27,8 +26,8 @@ void usage() {
           stderr);
 }
 
-bool readAll(const char* path, std::vector<unsigned char>& out) {
-    FILE* f = fopen(path, "rb");
+bool readAll(const char *path, std::vector<unsigned char> &out) {
+    FILE *f = fopen(path, "rb");
     if (!f)
         return false;
     unsigned char buffer[65536];
@@ -40,7 +39,7 @@ bool readAll(const char* path, std::vector<unsigned char>& out) {
     return ok;
 }
 
-int scramble(const char* input, const char* output) {
+int scramble(const char *input, const char *output) {
     std::vector<unsigned char> plain;
     if (!readAll(input, plain)) {
         fprintf(stderr, "error: cannot read '%s'\n", input);
@@ -51,7 +50,7 @@ int scramble(const char* input, const char* output) {
         return 1;
     }
     std::vector<unsigned char> out = tessivane::scrambleVoiceConfig(plain.data(), plain.size());
-    FILE* f = fopen(output, "wb");
+    FILE *f = fopen(output, "wb");
     if (!f) {
         fprintf(stderr, "error: cannot write '%s'\n", output);
         return 1;
@@ -65,13 +64,14 @@ int scramble(const char* input, const char* output) {
     return 0;
 }
 
-int header(const char* path) {
+int header(const char *path) {
     std::vector<unsigned char> bytes;
     if (!readAll(path, bytes)) {
         fprintf(stderr, "error: cannot read '%s'\n", path);
         return 1;
     }
-    bool scrambled = bytes.size() >= 4 && memcmp(bytes.data(), tessivane::VOICE_CONFIG_MAGIC, 4) == 0;
+    bool scrambled =
+        bytes.size() >= 4 && memcmp(bytes.data(), tessivane::VOICE_CONFIG_MAGIC, 4) == 0;
     StderrTrace trace;
     tessivane::Reporter reporter(&trace, 0, nullptr, "voicecfg");
     tessivane::VoiceConfigSet set(&reporter);
@@ -82,7 +82,7 @@ int header(const char* path) {
         fprintf(stderr, "error: reading '%s' failed with code %d\n", path, code);
         return 1;
     }
-    const tessivane::VoiceHeader& h = set.getHeader();
+    const tessivane::VoiceHeader &h = set.getHeader();
     if (!h.filled) {
         fprintf(stderr, "error: '%s' has no readable voice header\n", path);
         return 1;
@@ -99,7 +99,7 @@ int header(const char* path) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc == 4 && strcmp(argv[1], "scramble") == 0)
         return scramble(argv[2], argv[3]);
     if (argc == 3 && strcmp(argv[1], "header") == 0)

@@ -18,7 +18,7 @@ class TestModule : public ProcessingModule {
 public:
     using ProcessingModule::ProcessingModule;
     void init() override {}
-    void processItem(Item*) override {}
+    void processItem(Item *) override {}
     void purge() override {}
     void flush() override {}
     void voiceChange(int) override {}
@@ -30,12 +30,12 @@ struct Engine {
     VoiceConfigSet set{&reporter};
     EngineContext context{&set, nullptr};
     PhonemeList phonemes;
-    VoiceConfig* voice = nullptr;
-    ModuleConfig* config = nullptr;
+    VoiceConfig *voice = nullptr;
+    ModuleConfig *config = nullptr;
     std::unique_ptr<ModuleNode> node;
     std::unique_ptr<TestModule> module;
 
-    explicit Engine(const std::vector<const char*>& attributes = {}, bool withPhonemes = true) {
+    explicit Engine(const std::vector<const char *> &attributes = {}, bool withPhonemes = true) {
         VoiceSettings s;
         s.name = "anna";
         s.language = "fr-FR";
@@ -54,7 +54,7 @@ struct Engine {
         config->addParam(7, "yes", "1");
         config->addParam(8, "f", "2.5");
         config->addFile(9, "lex", "lex.db");
-        for (const char* a : attributes)
+        for (const char *a : attributes)
             config->addVoiceAttribute(10, a);
         phonemes.add("a", 1, 0, 0);
         node = std::make_unique<ModuleNode>(&reporter, "tok", &context, config,
@@ -78,7 +78,7 @@ template <class F> int codeOf(F f) {
 
 TEST(ModuleServices, Parameters) {
     Engine e;
-    TestModule& m = *e.module;
+    TestModule &m = *e.module;
     EXPECT_EQ(m.getIntParam("n"), 12);
     EXPECT_EQ(m.getIntParam("z"), 0);
     EXPECT_EQ(m.getIntParamDefault("absent", 5), 5);
@@ -108,7 +108,7 @@ TEST(ModuleServices, Parameters) {
 
 TEST(ModuleServices, DeclaredVoiceAttributes) {
     Engine undeclared({"Language"});
-    TestModule& u = *undeclared.module;
+    TestModule &u = *undeclared.module;
     EXPECT_EQ(codeOf([&] { u.getVoiceLanguage(); }), 3);
     EXPECT_TRUE(undeclared.trace.contains(
         "Module 'tok' uses voice language without declarating it in its configuration (set "
@@ -122,7 +122,7 @@ TEST(ModuleServices, DeclaredVoiceAttributes) {
     EXPECT_TRUE(undeclared.trace.contains("uses phonemes list without declarating it"));
 
     Engine declared({"language", "accent", "gender", "phonemes_alphabet"});
-    TestModule& d = *declared.module;
+    TestModule &d = *declared.module;
     EXPECT_EQ(d.getVoiceLanguage().languageCode(), 33);
     ASSERT_NE(d.getVoiceLanguageOptional(), nullptr);
     EXPECT_STREQ(d.getVoiceAccent().tagText(), "fr-CA");
@@ -135,7 +135,7 @@ TEST(ModuleServices, DeclaredVoiceAttributes) {
 
 TEST(ModuleServices, VoicesByIndexAndErrorFlag) {
     Engine e;
-    TestModule& m = *e.module;
+    TestModule &m = *e.module;
     EXPECT_STREQ(m.getVoiceNameByIndex(1), "bob");
     EXPECT_EQ(m.getVoiceLanguageByIndex(1).languageCode(), 44);
     EXPECT_EQ(m.getVoiceGenderByIndex(0).code, GENDER_FEMALE);
@@ -149,12 +149,12 @@ TEST(ModuleServices, VoicesByIndexAndErrorFlag) {
 
 TEST(ModuleServices, FifoForms) {
     Engine e;
-    TestModule& m = *e.module;
-    auto* sil = new SilItem();
-    auto* pho = new PhoItem();
-    auto* end = new PhoItem();
-    auto* last = new PhoItem();
-    DataLink* link = m.pushItem(sil, 1);
+    TestModule &m = *e.module;
+    auto *sil = new SilItem();
+    auto *pho = new PhoItem();
+    auto *end = new PhoItem();
+    auto *last = new PhoItem();
+    DataLink *link = m.pushItem(sil, 1);
     EXPECT_EQ(link->owner, e.node.get());
     m.pushItem(end, 0);
     m.insertItemBefore(end, pho, 0);
@@ -180,7 +180,7 @@ TEST(ModuleServices, FifoForms) {
     m.setPrivateData(pho, &data);
     EXPECT_EQ(m.getPrivateData(pho), &data);
     m.setPrivateData(pho, nullptr);
-    Item* taken = m.removeItem(last, false);
+    Item *taken = m.removeItem(last, false);
     EXPECT_EQ(taken, last);
     delete taken;
     m.removeItem(sil, true);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ struct TextFiles {
         dir = mkdtemp(pattern);
     }
     ~TextFiles() { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string write(const std::string& name, const std::string& text) const {
+    std::string write(const std::string &name, const std::string &text) const {
         std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
@@ -34,7 +34,7 @@ struct Loader {
     Reporter reporter{&trace, 0, nullptr, "module"};
 };
 
-int codeOf(const std::function<void()>& f) {
+int codeOf(const std::function<void()> &f) {
     try {
         f();
     } catch (int code) {
@@ -72,15 +72,17 @@ TEST(PhonemeList, LoadsTheAlphabetFile) {
     TextFiles files;
     Loader l;
     PhonemeList list;
-    list.load(&l.reporter, files.write("fr.pho", "case 1\n// vowels\na 1 0 0\n\n  E\t1 2 0x10\n"
-                                                 "p 2 1 -1 // stop\n").c_str());
+    list.load(&l.reporter, files
+                               .write("fr.pho", "case 1\n// vowels\na 1 0 0\n\n  E\t1 2 0x10\n"
+                                                "p 2 1 -1 // stop\n")
+                               .c_str());
     EXPECT_EQ(list.caseFlag, 1u);
     ASSERT_EQ(list.getCount(), 3);
     EXPECT_EQ(list.getPhonemeIndex("E"), 1);
     EXPECT_EQ(list.getPhonemeFlags("E"), 16);
     EXPECT_EQ(list.getPhonemeFlags("p"), -1);
 
-    for (const char* bad : {"a 1 0\n", "a 1 x 0\n", "a 1 0 0 extra\n", "case 2\n"}) {
+    for (const char *bad : {"a 1 0\n", "a 1 x 0\n", "a 1 0 0 extra\n", "case 2\n"}) {
         Loader f;
         PhonemeList broken;
         EXPECT_EQ(codeOf([&] { broken.load(&f.reporter, files.write("b.pho", bad).c_str()); }), 3)
@@ -93,8 +95,8 @@ TEST(MetaTable, ReadsEntries) {
     TextFiles files;
     Loader l;
     MetaTableRef ref(&l.reporter);
-    loadPhonemesMeta(ref, files.write("m.txt", "// meta\n2\n\n1a name\n// between\n1b other more\n")
-                              .c_str());
+    loadPhonemesMeta(
+        ref, files.write("m.txt", "// meta\n2\n\n1a name\n// between\n1b other more\n").c_str());
     ASSERT_NE(ref.table, nullptr);
     EXPECT_EQ(ref.table->getEntryCount(), 2u);
     EXPECT_STREQ(ref.findName(0x1A), "name");
@@ -119,7 +121,7 @@ TEST(MetaTable, ReadsEntries) {
 TEST(MetaTable, RefusesBadFilesAndCachesNothing) {
     TextFiles files;
     struct Case {
-        const char* text;
+        const char *text;
         std::string message;
     };
     const Case cases[] = {
@@ -128,7 +130,7 @@ TEST(MetaTable, RefusesBadFilesAndCachesNothing) {
         {"two\n", "Failed to read number of entries from file '"},
         {"1\nzz\n", "Failed to parse meta entry from file '"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Loader l;
         MetaTableRef ref(&l.reporter);
         std::string path = files.write("bad.txt", c.text);

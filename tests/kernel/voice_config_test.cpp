@@ -20,26 +20,26 @@ struct VoiceDir {
         path = mkdtemp(pattern);
     }
     ~VoiceDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string write(const std::string& name, const std::string& bytes) const {
+    std::string write(const std::string &name, const std::string &bytes) const {
         std::string file = path + "/" + name;
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
-    std::string writeScrambled(const std::string& name, const std::string& text) const {
+    std::string writeScrambled(const std::string &name, const std::string &text) const {
         std::vector<unsigned char> s = scrambleVoiceConfig(text.data(), text.size());
         return write(name, std::string(s.begin(), s.end()));
     }
 };
 
-std::string root(const std::string& extra = "", const std::string& language = "fr-FR") {
+std::string root(const std::string &extra = "", const std::string &language = "fr-FR") {
     return "<TESSIVANE_VOICE tessivanename='t' default_name='anna' language='" + language +
            "' accent='fr-FR' gender='female' version='1' pitch_mode='intrinsic' "
            "voice_range='100' voice_pitch_min='80' rate_mode='calculated' " +
            extra + ">";
 }
 
-std::string voiceFile(const std::string& body, const std::string& extra = "",
-                      const std::string& language = "fr-FR") {
+std::string voiceFile(const std::string &body, const std::string &extra = "",
+                      const std::string &language = "fr-FR") {
     return "<?xml version='1.0'?>\n" + root(extra, language) + "\n" + body +
            "\n</TESSIVANE_VOICE>\n";
 }
@@ -52,10 +52,10 @@ struct Fixture {
     VoiceDir dir;
 
     // The thrown code, or -1 when the read returned.
-    int read(const std::string& path, int mode, VoiceConfig** out = nullptr,
-             const char* name = nullptr) {
+    int read(const std::string &path, int mode, VoiceConfig **out = nullptr,
+             const char *name = nullptr) {
         try {
-            VoiceConfig* v = reader.read(path.c_str(), name, mode);
+            VoiceConfig *v = reader.read(path.c_str(), name, mode);
             if (out)
                 *out = v;
             return -1;
@@ -74,13 +74,13 @@ TEST(VoiceConfigFile, PlainAndScrambledForms) {
     EXPECT_EQ(f.read(plain, 0), 3);
     EXPECT_TRUE(f.trace.contains("File '" + plain + "' is not a valid voice configuration file"));
 
-    VoiceConfig* voice = nullptr;
+    VoiceConfig *voice = nullptr;
     EXPECT_EQ(f.read(plain, 1, &voice), -1);
     ASSERT_NE(voice, nullptr);
     EXPECT_STREQ(voice->getName(), "anna");
     EXPECT_EQ(f.set.getVoiceCount(), 1u);
 
-    VoiceConfig* header = reinterpret_cast<VoiceConfig*>(1);
+    VoiceConfig *header = reinterpret_cast<VoiceConfig *>(1);
     EXPECT_EQ(f.read(plain, 2, &header, "other"), -1);
     EXPECT_EQ(header, nullptr);
     EXPECT_TRUE(f.set.getHeader().filled);
@@ -100,12 +100,12 @@ TEST(VoiceConfigFile, RefusesBrokenContainers) {
     s[5] ^= 1;
     std::string bad = f.dir.write("bad.cfg", std::string(s.begin(), s.end()));
     std::string empty = f.dir.write("empty.cfg", std::string("\x02\x04\x06\x08\0\0\0\0", 8));
-    for (const std::string& path : {bad, empty}) {
+    for (const std::string &path : {bad, empty}) {
         f.trace.clear();
         EXPECT_EQ(f.read(path, 0), 3);
         EXPECT_EQ(f.read(path, 1), 3);
         EXPECT_TRUE(f.trace.contains("is not a valid voice configuration file"));
-        VoiceConfig* v = reinterpret_cast<VoiceConfig*>(1);
+        VoiceConfig *v = reinterpret_cast<VoiceConfig *>(1);
         f.trace.clear();
         EXPECT_EQ(f.read(path, 2, &v), -1);
         EXPECT_EQ(v, nullptr);
@@ -127,8 +127,7 @@ TEST(VoiceConfigFile, ReportsStructureErrors) {
         {"<module id='a'><bad/></module>", "Module : unexpected element <bad>"},
         {"<common><voiceattribute attribute='age'/></common>",
          "Commons : unexpected element <voiceattribute>"},
-        {"<module id='a'><param key='k' value='v'><x/></param></module>",
-         "Unexpected element <x>"},
+        {"<module id='a'><param key='k' value='v'><x/></param></module>", "Unexpected element <x>"},
         {"<module id='a'><param key='k' value='v' colour='red'/></module>",
          "Unexpected attribute 'colour' for element <param>"},
         {"<module/>", "Missing attribute 'id' for element <module>"},
@@ -150,7 +149,7 @@ TEST(VoiceConfigFile, ReportsStructureErrors) {
          "Duplicate common file key \"k\">"},
         {"<module id='a'><param key='k' value='v'></module>", "mismatched tag"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Fixture f;
         std::string path = f.dir.write("v.xml", voiceFile(c.body));
         EXPECT_EQ(f.read(path, 1), 3) << c.body;
@@ -180,7 +179,7 @@ TEST(VoiceConfigFile, ChecksRootAttributes) {
         {"gain='12.5'", "is out of range [-12/+12]"},
         {"colour='blue'", "Unexpected attribute 'colour' for element <voice>"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Fixture f;
         std::string path = f.dir.write("v.xml", voiceFile("", c.extra));
         EXPECT_EQ(f.read(path, 1), c.message.empty() ? -1 : 3) << c.extra;
@@ -197,7 +196,7 @@ TEST(VoiceConfigFile, ChecksRootAttributes) {
                "' rate_mode='intrinsic'/>";
     };
     Fixture ok;
-    VoiceConfig* voice = nullptr;
+    VoiceConfig *voice = nullptr;
     EXPECT_EQ(ok.read(ok.dir.write("v.xml", withPitch(300, 300)), 1, &voice), -1);
     ASSERT_NE(voice, nullptr);
     EXPECT_EQ(voice->getOutputPitchMin(), 300);
@@ -212,7 +211,7 @@ TEST(VoiceConfigFile, ChecksRootAttributes) {
     Fixture missing;
     std::string bare = missing.dir.write("v.xml", "<TESSIVANE_VOICE tessivanename='t'/>");
     EXPECT_EQ(missing.read(bare, 2), -1);
-    for (const char* name : {"default_name", "language", "accent", "gender", "version",
+    for (const char *name : {"default_name", "language", "accent", "gender", "version",
                              "pitch_mode", "voice_range", "voice_pitch_min", "rate_mode"})
         EXPECT_TRUE(missing.trace.contains("Missing attribute '" + std::string(name) + "'"))
             << name;
@@ -227,7 +226,7 @@ TEST(VoiceConfigFile, ChecksRootAttributes) {
 TEST(VoiceConfigFile, HeaderModeReadsOnlyTheRoot) {
     Fixture f;
     std::string path = f.dir.write("v.xml", voiceFile("<module><junk/></module> text <<"));
-    VoiceConfig* v = reinterpret_cast<VoiceConfig*>(1);
+    VoiceConfig *v = reinterpret_cast<VoiceConfig *>(1);
     EXPECT_EQ(f.read(path, 2, &v), -1);
     EXPECT_EQ(v, nullptr);
     EXPECT_TRUE(f.set.getHeader().filled);
@@ -246,11 +245,11 @@ TEST(VoiceConfigFile, ModulesParamsFilesAndFlags) {
                        "<module id='lex' class='fr_lexique' loaded='when_used' library='l'/>\n"
                        "<module id='pho'/>";
     std::string path = f.dir.write("voice.xml", voiceFile(body));
-    VoiceConfig* voice = nullptr;
+    VoiceConfig *voice = nullptr;
     ASSERT_EQ(f.read(path, 1, &voice), -1) << f.trace.texts();
     EXPECT_STREQ(voice->getModuleIds(), "tok,lex,pho");
     EXPECT_STREQ(voice->getBaseDirectory(), (f.dir.path + "/").c_str());
-    ModuleConfig* tok = voice->getModule(0);
+    ModuleConfig *tok = voice->getModule(0);
     EXPECT_STREQ(tok->getClass(), "tok");
     EXPECT_EQ(tok->getInfoInput(), 0);
     EXPECT_EQ(tok->getInfoOutput(), 1);
@@ -262,7 +261,7 @@ TEST(VoiceConfigFile, ModulesParamsFilesAndFlags) {
     EXPECT_EQ(tok->getFile("star", true), "*" + f.dir.path + "/data/x.bin");
     EXPECT_NE(tok->declaresVoiceAttribute("language"), nullptr);
     EXPECT_EQ(tok->declaresVoiceAttribute("Language"), nullptr);
-    ModuleConfig* lex = voice->getModule(1);
+    ModuleConfig *lex = voice->getModule(1);
     EXPECT_STREQ(lex->getClass(), "fr_lexique");
     EXPECT_STREQ(lex->getLibrary(), "l");
     EXPECT_EQ(lex->getLoaded(), 0);
@@ -280,8 +279,8 @@ TEST(VoiceConfigFile, DuplicateVoices) {
     EXPECT_EQ(f.read(frCA, 1), -1);
     EXPECT_EQ(f.read(FRfr, 1), -1);
     EXPECT_EQ(f.read(frFR, 1), 3);
-    EXPECT_TRUE(f.trace.contains(
-        "a 'voice' element already exists with this name \"anna\" for \"fr-FR\""));
+    EXPECT_TRUE(
+        f.trace.contains("a 'voice' element already exists with this name \"anna\" for \"fr-FR\""));
     EXPECT_EQ(f.set.getVoiceCount(), 3u);
     EXPECT_EQ(f.read(frFR, 1, nullptr, "bob"), -1);
     EXPECT_STREQ(f.set.voiceConfigByIndex(3)->getName(), "bob");
@@ -300,10 +299,10 @@ TEST(VoiceConfigFile, EntityGuardCoversVoiceFiles) {
         decl += "'>";
     }
     Fixture f;
-    std::string path = f.dir.write(
-        "v.xml", "<!DOCTYPE TESSIVANE_VOICE [" + decl + "]>" +
-                     voiceFile("<module id='a'><param key='k' value='&e9;'/></module>")
-                         .substr(std::string("<?xml version='1.0'?>\n").size()));
+    std::string path =
+        f.dir.write("v.xml", "<!DOCTYPE TESSIVANE_VOICE [" + decl + "]>" +
+                                 voiceFile("<module id='a'><param key='k' value='&e9;'/></module>")
+                                     .substr(std::string("<?xml version='1.0'?>\n").size()));
     EXPECT_EQ(f.read(path, 1), 3);
     EXPECT_TRUE(f.trace.contains("Entity takes too much space") ||
                 f.trace.contains("Entity requires too many lookups"));
@@ -321,7 +320,7 @@ TEST(VoiceConfigModel, GettersAndResolution) {
     voice.init(s, "/a/");
     EXPECT_EQ(voice.getGender().code, GENDER_NONE);
     EXPECT_EQ(voice.getModuleIds(), nullptr);
-    ModuleConfig* m = voice.addModule(4, "m", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ModuleConfig *m = voice.addModule(4, "m", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     m->addParam(5, "n", "12abc");
     m->addParam(6, "z", "abc");
     m->addParam(7, "f", " -2.5x");

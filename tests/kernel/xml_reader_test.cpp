@@ -18,18 +18,18 @@ struct Guarded {
 
     Guarded() {
         XML_SetUserData(parser, &reader);
-        XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* s, int len) {
-            auto* self = static_cast<XmlReader*>(data);
-            static_cast<Guarded*>(self->getUserData())->characters.append(s, len);
+        XML_SetCharacterDataHandler(parser, [](void *data, const XML_Char *s, int len) {
+            auto *self = static_cast<XmlReader *>(data);
+            static_cast<Guarded *>(self->getUserData())->characters.append(s, len);
         });
         reader.attach(parser, &reporter, this);
     }
     ~Guarded() { XML_ParserFree(parser); }
 
-    XML_Status parse(const std::string& text) { return reader.parse(text.data(), text.size()); }
+    XML_Status parse(const std::string &text) { return reader.parse(text.data(), text.size()); }
 };
 
-std::string doctype(const std::string& declarations, const std::string& body = "<r/>") {
+std::string doctype(const std::string &declarations, const std::string &body = "<r/>") {
     return "<!DOCTYPE r [" + declarations + "]>" + body;
 }
 
@@ -42,10 +42,10 @@ TEST(XmlReader, MeasuresDeclarations) {
                               "<r>&b;</r>")),
               XML_STATUS_OK);
     EXPECT_EQ(g.characters, "xxxxxxxx");
-    const XmlEntity* a = g.reader.findEntity("a", 1);
-    const XmlEntity* b = g.reader.findEntity("b", 1);
-    const XmlEntity* c = g.reader.findEntity("c", 1);
-    const XmlEntity* d = g.reader.findEntity("d", 1);
+    const XmlEntity *a = g.reader.findEntity("a", 1);
+    const XmlEntity *b = g.reader.findEntity("b", 1);
+    const XmlEntity *c = g.reader.findEntity("c", 1);
+    const XmlEntity *d = g.reader.findEntity("d", 1);
     ASSERT_TRUE(a && b && c && d);
     EXPECT_EQ(a->size, 4u);
     EXPECT_EQ(a->depth, 0);
@@ -102,8 +102,7 @@ TEST(XmlReader, LimitsNestingDepth) {
 TEST(XmlReader, LimitsSizeAtTheBoundary) {
     std::string big(50000, 'x');
     Guarded fits;
-    EXPECT_EQ(fits.parse(doctype("<!ENTITY a '" + big + "'><!ENTITY b '&a;&a;'>")),
-              XML_STATUS_OK);
+    EXPECT_EQ(fits.parse(doctype("<!ENTITY a '" + big + "'><!ENTITY b '&a;&a;'>")), XML_STATUS_OK);
     Guarded over;
     EXPECT_EQ(over.parse(doctype("<!ENTITY a '" + big + "'><!ENTITY b '&a;&a;x'>")),
               XML_STATUS_ERROR);
@@ -183,7 +182,10 @@ TEST(XmlName, SplitsAtTheSeparator) {
     name.set("plain");
     EXPECT_STREQ(name.uri(), "");
     EXPECT_STREQ(name.local(), "plain");
-    name.set("a\xFF" "b\xFF" "c");
+    name.set("a\xFF"
+             "b\xFF"
+             "c");
     EXPECT_STREQ(name.uri(), "a");
-    EXPECT_STREQ(name.local(), "b\xFF" "c");
+    EXPECT_STREQ(name.local(), "b\xFF"
+                               "c");
 }
