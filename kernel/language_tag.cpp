@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -247,6 +248,14 @@ int LanguageTag::parse(const char *text) {
 }
 
 int LanguageTag::parse(const char *text, size_t length) {
+    try {
+        return parseText(text, length);
+    } catch (const std::bad_alloc &) {
+        throw 4;
+    }
+}
+
+int LanguageTag::parseText(const char *text, size_t length) {
     clearFields();
     if (!text) {
         tag.reset();
@@ -270,6 +279,14 @@ int LanguageTag::parse(const char *text, size_t length) {
 void LanguageTag::assign(const LanguageTag &other) {
     if (&other == this)
         return;
+    try {
+        copyFrom(other);
+    } catch (const std::bad_alloc &) {
+        throw 4;
+    }
+}
+
+void LanguageTag::copyFrom(const LanguageTag &other) {
     tag = other.tag;
     language = other.language;
     country = other.country;

@@ -52,6 +52,8 @@ private:
         return s ? s->c_str() : nullptr;
     }
     void clearFields();
+    int parseText(const char *text, size_t length);
+    void copyFrom(const LanguageTag &other);
 
     std::optional<std::string> tag;
     LanguageCode language = 0;

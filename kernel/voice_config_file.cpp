@@ -156,7 +156,7 @@ int VoiceFileParser::parse(const char *text, size_t length) {
                     reporter->reportError("XML error '%s' line %d in voice configuration file "
                                           "'%s'",
                                           XML_ErrorString(code), line(), path);
-                if (!error && !guard.hasError())
+                if (!error && (!guard.hasError() || guard.memoryExhausted))
                     reporter->reportError("File '%s' is not a valid voice configuration file",
                                           path);
             }
@@ -176,6 +176,9 @@ void XMLCALL VoiceFileParser::onStart(void *data, const XML_Char *name, const XM
         p->startElement(name, atts);
     } catch (int) {
         // The model has reported the cause; the read adds its own failure message.
+        p->stop(false);
+    } catch (const std::bad_alloc &) {
+        // Nothing may unwind through the parser.
         p->stop(false);
     }
 }

@@ -1,6 +1,7 @@
 #include "kernel/xml_reader.h"
 
 #include <cstring>
+#include <new>
 
 namespace tessivane {
 
@@ -158,13 +159,29 @@ void XMLCALL XmlReader::xmlEntityDeclHandler(void *data, const XML_Char *name, i
     auto *self = static_cast<XmlReader *>(data);
     if (self->error)
         return;
-    self->declareEntity(name, value, value && length > 0 ? static_cast<size_t>(length) : 0);
+    try {
+        self->declareEntity(name, value, value && length > 0 ? static_cast<size_t>(length) : 0);
+    } catch (const std::bad_alloc &) {
+        // Nothing may unwind through the parser.
+        self->memoryFailure();
+    }
 }
 
 void XMLCALL XmlReader::xmlEndDoctypeHandler(void *data) {
     auto *self = static_cast<XmlReader *>(data);
-    if (!self->error)
+    if (self->error)
+        return;
+    try {
         self->measureBody();
+    } catch (const std::bad_alloc &) {
+        self->memoryFailure();
+    }
+}
+
+void XmlReader::memoryFailure() {
+    error = 1;
+    memoryExhausted = true;
+    XML_StopParser(parser, XML_FALSE);
 }
 
 void XmlNamespaces::push(const char *prefix, const char *uri) {

@@ -58,6 +58,8 @@ public:
 
     // Set when an entity declaration or reference stopped the parse.
     int32_t error = 0;
+    // Set when recording an entity ran out of memory (the reader then fails with code 4).
+    bool memoryExhausted = false;
 
 private:
     static void XMLCALL xmlEntityDeclHandler(void *data, const XML_Char *name, int isParameter,
@@ -66,6 +68,7 @@ private:
                                              const XML_Char *publicId, const XML_Char *notation);
     static void XMLCALL xmlEndDoctypeHandler(void *data);
     void fail(const char *message);
+    void memoryFailure();
     void measureBody();
 
     XML_Parser parser = nullptr;

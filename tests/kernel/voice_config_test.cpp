@@ -308,6 +308,50 @@ TEST(VoiceConfigFile, EntityGuardCoversVoiceFiles) {
                 f.trace.contains("Entity requires too many lookups"));
 }
 
+namespace {
+
+// A ustar archive holding the given members.
+std::string tarArchive(const std::vector<std::pair<std::string, std::string>> &members) {
+    std::string out;
+    for (const auto &[name, data] : members) {
+        std::string header(512, '\0');
+        header.replace(0, name.size(), name);
+        header.replace(100, 7, "0000644");
+        header.replace(108, 7, "0000000");
+        header.replace(116, 7, "0000000");
+        char size[13];
+        snprintf(size, sizeof size, "%011o", static_cast<unsigned>(data.size()));
+        header.replace(124, 11, size);
+        header.replace(136, 11, "00000000000");
+        header[156] = '0';
+        header.replace(257, 6, std::string("ustar\0", 6));
+        header.replace(263, 2, "00");
+        header.replace(148, 8, "        ");
+        unsigned sum = 0;
+        for (unsigned char c : header)
+            sum += c;
+        char check[9];
+        snprintf(check, sizeof check, "%06o", sum);
+        header.replace(148, 7, std::string(check, 6) + '\0');
+        out += header + data + std::string((512 - data.size() % 512) % 512, '\0');
+    }
+    return out + std::string(1024, '\0');
+}
+
+} // namespace
+
+TEST(VoiceConfigFile, ReadsAMemberOfAnArchive) {
+    Fixture f;
+    std::string text = voiceFile("<module id='lex'><file key='db' value='data/f.bin'/></module>");
+    std::vector<unsigned char> scrambled = scrambleVoiceConfig(text.data(), text.size());
+    std::string archive = f.dir.write(
+        "x.tar", tarArchive({{"voice/cfg.xml", std::string(scrambled.begin(), scrambled.end())}}));
+    VoiceConfig *voice = nullptr;
+    ASSERT_EQ(f.read(archive + "@voice/cfg.xml", 0, &voice), -1) << f.trace.texts();
+    EXPECT_STREQ(voice->getBaseDirectory(), (f.dir.path + "/").c_str());
+    EXPECT_EQ(std::string(voice->getModule(0)->getFile("db", true)), f.dir.path + "/data/f.bin");
+}
+
 TEST(VoiceConfigModel, GettersAndResolution) {
     test::CaptureTrace trace;
     Reporter reporter(&trace, 0, nullptr, "engine");
