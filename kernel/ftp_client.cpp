@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kernel/platform/file_mapping.h"
 #include "kernel/platform/temp_file.h"
 
 namespace tessivane {
@@ -333,7 +334,7 @@ int FtpClient::retrieve(const char *remotePath, const char *localPath, int type,
             if (rc != 0)
                 break;
         }
-        if (length > 0 && !writeAll(fd, piece, length)) {
+        if (length > 0 && writeAll(fd, piece, length) != 0) {
             rc = FTP_NOT_SENT;
             break;
         }

@@ -4,6 +4,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "kernel/platform/file_mapping.h"
 #include "kernel/platform/temp_file.h"
 
 namespace tessivane {
@@ -215,7 +216,7 @@ int HttpClient::copyBody(int fd, long long length, ProgressCallback progress, ui
         total += want;
         if (maxSize > 0 && total > maxSize)
             return HTTP_TOO_LARGE;
-        if (!writeAll(fd, piece, want))
+        if (writeAll(fd, piece, want) != 0)
             return HTTP_CANNOT_OPEN;
         if (length > 0) {
             remaining -= static_cast<long long>(want);

@@ -208,6 +208,9 @@ public:
     int32_t byteCount = 0;
     std::unique_ptr<uint8_t[]> data;
     int32_t frequency = 0;
+
+private:
+    void convertSamples(int newCoding);
 };
 
 struct UacMark {

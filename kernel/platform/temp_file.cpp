@@ -49,18 +49,5 @@ int openDownloadFile(const char *path, long long offset, int &fd) {
     return fd < 0 ? -1 : 0;
 }
 
-bool writeAll(int fd, const void *data, size_t length) {
-    const char *p = static_cast<const char *>(data);
-    while (length > 0) {
-        ssize_t n = ::write(fd, p, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 } // namespace tessivane

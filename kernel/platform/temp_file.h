@@ -16,7 +16,5 @@ namespace tessivane {
 // is created (mode 0600) or truncated, at a positive offset it must exist and is positioned
 // there. 0 with fd set; -1 when it cannot be opened, -2 when it cannot be positioned.
 int openDownloadFile(const char *path, long long offset, int &fd);
-// Writes all of data; false when the file took less.
-bool writeAll(int fd, const void *data, size_t length);
 
 } // namespace tessivane

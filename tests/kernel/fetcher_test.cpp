@@ -120,6 +120,7 @@ TEST(Fetcher, HttpErrorsAndResolvedAddressCheck) {
         HttpScriptServer server("HTTP/1.1 200 OK\r\n\r\n");
         UriFetcherSettings s;
         s.refusedHosts = {"127.0.0.0/8"};
+        s.checkResolvedAddress = true;
         Fixture f(s);
         std::string uri = "http://localhost:" + std::to_string(server.port) + "/x";
         UriFetch *h = f.fetcher.openUri(uri.c_str(), 1000, -1, -1);
