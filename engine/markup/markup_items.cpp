@@ -94,6 +94,42 @@ bool parseInt(std::string_view text, long long low, long long high, long long& v
     return true;
 }
 
+// "(0%,+20Hz) (50%,+2st) (100%,120Hz)": positions in percent with pitch values.
+bool parseContour(std::string_view text, std::vector<ProsodyPoint>& points) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r') {
+            i++;
+            continue;
+        }
+        size_t close = text.find(')', i);
+        size_t comma = text.find(',', i);
+        if (text[i] != '(' || close == std::string_view::npos || comma > close ||
+            points.size() >= 1000)
+            return false;
+        std::string_view position = text.substr(i + 1, comma - i - 1);
+        std::string_view target = text.substr(comma + 1, close - comma - 1);
+        double percent;
+        if (position.empty() || position.back() != '%' ||
+            !parseMarkupNumber(position.substr(0, position.size() - 1), percent) || percent < 0 ||
+            percent > 100)
+            return false;
+        ProsodyValue value;
+        if (!parseProsodyPitch(target, value))
+            return false;
+        ProsodyPoint point{static_cast<int16_t>(percent), 0.0f, 3};
+        if (value.kind == PROSODY_HERTZ)
+            point.format = value.relative ? 1 : 0, point.pitch = static_cast<float>(value.value);
+        else if (value.kind == PROSODY_SEMITONES)
+            point.format = 2, point.pitch = static_cast<float>(value.value);
+        else
+            point.pitch = static_cast<float>((value.value - 1.0) * 100.0);
+        points.push_back(point);
+        i = close + 1;
+    }
+    return !points.empty();
+}
+
 } // namespace
 
 void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue>& attributes,
@@ -340,6 +376,22 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
             item->duration = ms;
             push(std::move(item));
             frame.prosodyStarted = true;
+        }
+        if (const std::string* contour = find(attributes, "contour")) {
+            std::vector<ProsodyPoint> points;
+            if (!parseContour(*contour, points))
+                badValue(line, "contour", *contour);
+            ProsodyItem* item = frame.prosodyStarted
+                                    ? static_cast<ProsodyItem*>(out.items.back().get())
+                                    : nullptr;
+            if (!item) {
+                push(std::make_unique<ProsodyItem>());
+                item = static_cast<ProsodyItem*>(out.items.back().get());
+                frame.prosodyStarted = true;
+            }
+            item->pointCount = static_cast<int32_t>(points.size());
+            item->points.reset(new ProsodyPoint[points.size()]);
+            std::copy(points.begin(), points.end(), item->points.get());
         }
         break;
     }
