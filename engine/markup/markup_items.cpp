@@ -1,0 +1,567 @@
+#include "engine/markup/markup_items.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/markup/markup_values.h"
+#include "engine/markup/plain_text.h"
+#if __has_include("kernel/language_tag.h")
+#include "kernel/language_tag.h"
+#define HAVE_TAG 1
+#endif
+
+namespace tessivane {
+
+MarkupItemMaker::MarkupItemMaker(const Reporter* reporter, MarkupOutput& out, int encoding)
+    : reporter(reporter), out(out), encoding(encoding) {}
+
+void MarkupItemMaker::badValue(int line, const char* attribute, std::string_view value) {
+    reporter->reportError("markup line %d: bad value of %s \"%.*s\"", line, attribute,
+                          static_cast<int>(std::min<size_t>(value.size(), 200)), value.data());
+    throw static_cast<int>(ERR_CONFIG);
+}
+
+const std::string* MarkupItemMaker::find(const std::vector<MarkupAttributeValue>& attributes,
+                                         const char* name) const {
+    for (const MarkupAttributeValue& a : attributes)
+        if (a.name == name)
+            return &a.value;
+    return nullptr;
+}
+
+void MarkupItemMaker::text(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == 11, pieces);
+    for (std::string_view piece : pieces) {
+        auto item = std::make_unique<TxtItem>();
+        item->text.set(piece.data(), piece.size());
+        item->encoding = encoding;
+        push(std::move(item));
+    }
+}
+
+void MarkupItemMaker::pushRate() {
+    auto item = std::make_unique<RateItem>();
+    item->mode = current.rateMode;
+    item->value1 = current.rate1;
+    item->value2 = current.rate2;
+    push(std::move(item));
+}
+
+void MarkupItemMaker::pushPitch() {
+    auto item = std::make_unique<PitchItem>();
+    item->mode = current.pitchMode;
+    item->value1 = current.pitch1;
+    item->value2 = current.pitch2;
+    push(std::move(item));
+}
+
+void MarkupItemMaker::pushVolume() {
+    auto item = std::make_unique<VolumeItem>();
+    item->value = current.volume;
+    push(std::move(item));
+}
+
+void MarkupItemMaker::pushLanguage() {
+    auto item = std::make_unique<LanguageItem>();
+    item->languageCode = current.languageCode;
+    item->countryCode = current.countryCode;
+    push(std::move(item));
+}
+
+void MarkupItemMaker::pushSayAs(int interpretAs, const char* sayAs, const std::string* format,
+                                const std::string* detail) {
+    auto item = std::make_unique<SayAsItem>();
+    item->interpretAs = interpretAs;
+    if (sayAs)
+        item->sayAs.set(sayAs);
+    if (format)
+        item->format.set(format->c_str());
+    if (detail)
+        item->detail.set(detail->c_str());
+    push(std::move(item));
+}
+
+namespace {
+
+bool parseInt(std::string_view text, long long low, long long high, long long& value) {
+    double number;
+    if (!parseMarkupNumber(text, number) || number != std::floor(number) || number < low ||
+        number > high)
+        return false;
+    value = static_cast<long long>(number);
+    return true;
+}
+
+// "(0%,+20Hz) (50%,+2st) (100%,120Hz)": positions in percent with pitch values.
+bool parseContour(std::string_view text, std::vector<ProsodyPoint>& points) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r') {
+            i++;
+            continue;
+        }
+        size_t close = text.find(')', i);
+        size_t comma = text.find(',', i);
+        if (text[i] != '(' || close == std::string_view::npos || comma > close ||
+            points.size() >= 1000)
+            return false;
+        std::string_view position = text.substr(i + 1, comma - i - 1);
+        std::string_view target = text.substr(comma + 1, close - comma - 1);
+        double percent;
+        if (position.empty() || position.back() != '%' ||
+            !parseMarkupNumber(position.substr(0, position.size() - 1), percent) || percent < 0 ||
+            percent > 100)
+            return false;
+        ProsodyValue value;
+        if (!parseProsodyPitch(target, value))
+            return false;
+        ProsodyPoint point{static_cast<int16_t>(percent), 0.0f, 3};
+        if (value.kind == PROSODY_HERTZ)
+            point.format = value.relative ? 1 : 0, point.pitch = static_cast<float>(value.value);
+        else if (value.kind == PROSODY_SEMITONES)
+            point.format = 2, point.pitch = static_cast<float>(value.value);
+        else
+            point.pitch = static_cast<float>((value.value - 1.0) * 100.0);
+        points.push_back(point);
+        i = close + 1;
+    }
+    return !points.empty();
+}
+
+} // namespace
+
+void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue>& attributes,
+                            int line, Frame& frame) {
+    auto item = std::make_unique<AudioItem>();
+    item->kind = kind;
+    item->id = frame.audioId = nextAudioId++;
+    for (const MarkupAttributeValue& a : attributes) {
+        const std::string& v = a.value;
+        const char* n = a.name.c_str();
+        int ms = 0;
+        double number = 0;
+        auto time = [&](int32_t& field) {
+            if (!parseMarkupTime(v, true, ms))
+                badValue(line, n, v);
+            field = ms;
+        };
+        if (a.name == "src") {
+            item->src.set(v.c_str());
+        } else if (a.name == "soundLevel" || a.name == "fadelevel") {
+            std::string_view db = v;
+            if (db.size() > 2 && db.substr(db.size() - 2) == "dB")
+                db.remove_suffix(2);
+            if (!parseMarkupNumber(db, number))
+                badValue(line, n, v);
+            (a.name == "soundLevel" ? item->gain : item->fadeLevel) = static_cast<float>(number);
+        } else if (a.name == "fadein") {
+            time(item->fadeIn);
+        } else if (a.name == "fadeout") {
+            time(item->fadeOut);
+        } else if (a.name == "fadeinAttack") {
+            time(item->fadeInAttack);
+        } else if (a.name == "fadeinRelease") {
+            time(item->fadeInRelease);
+        } else if (a.name == "fadeoutAttack") {
+            time(item->fadeOutAttack);
+        } else if (a.name == "fadeoutRelease") {
+            time(item->fadeOutRelease);
+        } else if (a.name == "clipBegin") {
+            time(item->clipBegin);
+        } else if (a.name == "clipEnd") {
+            time(item->clipEnd);
+        } else if (a.name == "repeatDur") {
+            time(item->repeatDur);
+        } else if (a.name == "repeatCount" || a.name == "speed" || a.name == "tempo") {
+            std::string_view text = v;
+            if (a.name != "repeatCount" && !text.empty() && text.back() == '%')
+                text.remove_suffix(1);
+            if (!parseMarkupNumber(text, number) || number < 0 || number > 1e6)
+                badValue(line, n, v);
+            (a.name == "repeatCount" ? item->repeatCount
+             : a.name == "speed"     ? item->speed
+                                     : item->tempo) = static_cast<float>(number);
+        }
+    }
+    push(std::move(item));
+}
+
+void MarkupItemMaker::restore(Frame& frame) {
+    Settings saved = frame.saved;
+    if (frame.rate) {
+        current.rateMode = saved.rateMode, current.rate1 = saved.rate1, current.rate2 = saved.rate2;
+        pushRate();
+    }
+    if (frame.pitch) {
+        current.pitchMode = saved.pitchMode, current.pitch1 = saved.pitch1;
+        current.pitch2 = saved.pitch2;
+        pushPitch();
+    }
+    if (frame.volume) {
+        current.volume = saved.volume;
+        pushVolume();
+    }
+    if (frame.language) {
+        current.languageCode = saved.languageCode, current.countryCode = saved.countryCode;
+        pushLanguage();
+    }
+}
+
+void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>& attributes,
+                            int line) {
+    Frame frame{action, current};
+    auto setLanguage = [&](const std::string* tag) {
+        if (!tag)
+            return;
+#ifdef HAVE_TAG
+        LanguageTag parsed;
+        if (parsed.parse(tag->c_str()) != 0 || parsed.languageCode() <= 0)
+            badValue(line, "xml:lang", *tag);
+        current.languageCode = parsed.languageCode();
+        current.countryCode = parsed.countryCode() > 0 ? parsed.countryCode() : 0;
+#else
+        badValue(line, "xml:lang", *tag);
+#endif
+        frame.language = true;
+        pushLanguage();
+    };
+    auto setRate = [&](const std::string& text) {
+        ProsodyValue value;
+        if (!parseProsodyRate(text, value))
+            badValue(line, "rate", text);
+        float factor = static_cast<float>(1.0 / value.value);
+        current.rateMode = 1;
+        current.rate1 = current.rate2 = frame.saved.rate1 * factor;
+        frame.rate = true;
+        pushRate();
+    };
+    auto setPitch = [&](const std::string& text) {
+        ProsodyValue value;
+        if (!parseProsodyPitch(text, value))
+            badValue(line, "pitch", text);
+        current.pitchMode = 1;
+        if (value.kind == PROSODY_HERTZ && !value.relative) {
+            // An absolute frequency: no scale, the offset is left to the voice's own base.
+            current.pitch1 = 1.0f;
+            current.pitch2 = static_cast<float>(value.value);
+        } else if (value.kind == PROSODY_HERTZ) {
+            current.pitch2 = frame.saved.pitch2 + static_cast<float>(value.value);
+        } else {
+            current.pitch1 = frame.saved.pitch1 * static_cast<float>(prosodyFactor(value));
+        }
+        frame.pitch = true;
+        pushPitch();
+    };
+    auto setVolume = [&](const std::string& text) {
+        ProsodyValue value;
+        if (!parseProsodyVolume(text, value))
+            badValue(line, "volume", text);
+        current.volume = frame.saved.volume * static_cast<float>(prosodyFactor(value));
+        frame.volume = true;
+        pushVolume();
+    };
+
+    switch (action) {
+    case MARKUP_AUDIOMIX:
+        if (find(attributes, "src") || !commandMode) {
+            audio(2, attributes, line, frame);
+            if (commandMode)
+                openMixes.push_back(frame.audioId);
+        } else {
+            // "\audiomix\" alone ends the mix started last.
+            if (openMixes.empty())
+                badValue(line, "audiomix", "no mix to end");
+            auto item = std::make_unique<AudioItem>();
+            item->kind = 3;
+            item->id = openMixes.back();
+            openMixes.pop_back();
+            push(std::move(item));
+        }
+        break;
+    case MARKUP_AUDIO:
+        audio(0, attributes, line, frame);
+        break;
+    case MARKUP_BREAK: {
+        auto item = std::make_unique<SilItem>();
+        if (const std::string* time = find(attributes, "time")) {
+            int ms;
+            double percent;
+            if (!time->empty() && time->back() == '%' &&
+                parseMarkupNumber(std::string_view(*time).substr(0, time->size() - 1), percent) &&
+                percent > 0 && percent <= 100000)
+                item->percent = static_cast<int>(percent);
+            else if (parseMarkupTime(*time, commandMode, ms))
+                item->duration = ms;
+            else
+                badValue(line, "time", *time);
+        } else if (const std::string* strength = find(attributes, "strength")) {
+            int ms;
+            if (!parseBreakStrength(*strength, ms))
+                badValue(line, "strength", *strength);
+            item->duration = ms;
+        } else {
+            parseBreakStrength("medium", item->duration);
+        }
+        push(std::move(item));
+        break;
+    }
+    case MARKUP_EMPHASIS: {
+        const std::string* level = find(attributes, "level");
+        float pitch = 1.1f, volume = 1.2f;
+        if (level) {
+            if (*level == "strong")
+                pitch = 1.2f, volume = 1.4f;
+            else if (*level == "none")
+                pitch = 1.0f, volume = 1.0f;
+            else if (*level == "reduced")
+                pitch = 0.95f, volume = 0.8f;
+            else if (*level != "moderate")
+                badValue(line, "level", *level);
+        }
+        current.pitchMode = 1;
+        current.pitch1 *= pitch;
+        current.volume *= volume;
+        frame.pitch = frame.volume = true;
+        pushPitch();
+        pushVolume();
+        break;
+    }
+    case MARKUP_LANG:
+    case MARKUP_SPEAK:
+    case MARKUP_VOICE:
+        setLanguage(find(attributes, "lang"));
+        break;
+    case MARKUP_MARK: {
+        auto item = std::make_unique<MarkerItem>();
+        const std::string* name = find(attributes, "name");
+        if (!name)
+            badValue(line, "name", "");
+        item->name.set(name->c_str());
+        if (const std::string* type = find(attributes, "type")) {
+            static const char* const kinds[] = {"normal", "wait", "start", "end", "purge", "auto"};
+            int kind = -1;
+            for (int k = 0; k < 6; k++)
+                if (*type == kinds[k])
+                    kind = k;
+            if (kind < 0)
+                badValue(line, "type", *type);
+            item->kind = kind;
+        }
+        push(std::move(item));
+        break;
+    }
+    case MARKUP_PHONEME:
+    case MARKUP_RUBY:
+        pushSayAs(0, action == MARKUP_PHONEME ? "phoneme" : "ruby", find(attributes, "alphabet"),
+                  find(attributes, "ph"));
+        if (const std::string* text = find(attributes, "_text")) {
+            this->text(*text);
+            pushSayAs(0, nullptr, nullptr, nullptr);
+        }
+        break;
+    case MARKUP_PROSODY: {
+        if (const std::string* rate = find(attributes, "rate"))
+            setRate(*rate);
+        if (const std::string* pitch = find(attributes, "pitch"))
+            setPitch(*pitch);
+        if (const std::string* volume = find(attributes, "volume"))
+            setVolume(*volume);
+        if (const std::string* duration = find(attributes, "duration")) {
+            int ms;
+            if (!parseMarkupTime(*duration, false, ms) || ms == 0)
+                badValue(line, "duration", *duration);
+            auto item = std::make_unique<ProsodyItem>();
+            item->duration = ms;
+            push(std::move(item));
+            frame.prosodyStarted = true;
+        }
+        if (const std::string* contour = find(attributes, "contour")) {
+            std::vector<ProsodyPoint> points;
+            if (!parseContour(*contour, points))
+                badValue(line, "contour", *contour);
+            ProsodyItem* item = frame.prosodyStarted
+                                    ? static_cast<ProsodyItem*>(out.items.back().get())
+                                    : nullptr;
+            if (!item) {
+                push(std::make_unique<ProsodyItem>());
+                item = static_cast<ProsodyItem*>(out.items.back().get());
+                frame.prosodyStarted = true;
+            }
+            item->pointCount = static_cast<int32_t>(points.size());
+            item->points.reset(new ProsodyPoint[points.size()]);
+            std::copy(points.begin(), points.end(), item->points.get());
+        }
+        break;
+    }
+    case MARKUP_SAY_AS: {
+        const std::string* interpret = find(attributes, "interpret-as");
+        if (!interpret)
+            badValue(line, "interpret-as", "");
+        pushSayAs(sayAsInterpretCode(*interpret), interpret->c_str(), find(attributes, "format"),
+                  find(attributes, "detail"));
+        break;
+    }
+    case MARKUP_SUB:
+        if (const std::string* alias = find(attributes, "alias"))
+            text(*alias);
+        break;
+    case MARKUP_TOKEN:
+        if (const std::string* text = find(attributes, "_text"))
+            this->text(*text);
+        break;
+    case MARKUP_CHECKSUM: {
+        const std::string* value = find(attributes, "value");
+        char* end = nullptr;
+        unsigned long long crc = value ? std::strtoull(value->c_str(), &end, 0) : 0;
+        if (!value || value->empty() || *end || crc > 0xFFFFFFFFull || (*value)[0] == '-')
+            badValue(line, "value", value ? *value : "");
+        auto item = std::make_unique<ChecksumItem>();
+        item->crc = static_cast<uint32_t>(crc);
+        push(std::move(item));
+        break;
+    }
+    case MARKUP_COMPUTED_PITCH:
+    case MARKUP_COMPUTED_DURATION: {
+        const std::string* mode = find(attributes, "_mode");
+        if (!mode || (*mode != "on" && *mode != "off"))
+            badValue(line, "_mode", mode ? *mode : "");
+        int on = *mode == "on";
+        if (action == MARKUP_COMPUTED_PITCH)
+            current.pitchMode = on, pushPitch();
+        else
+            current.rateMode = on, pushRate();
+        break;
+    }
+    case MARKUP_DIACRITICS: {
+        const std::string* mode = find(attributes, "_diacr");
+        static const char* const modes[] = {"default", "none", "given"};
+        int accentuation = -1;
+        for (int k = 0; mode && k < 3; k++)
+            if (*mode == modes[k])
+                accentuation = k;
+        if (accentuation < 0)
+            badValue(line, "_diacr", mode ? *mode : "");
+        auto item = std::make_unique<OptionsItem>();
+        item->accentuation = accentuation;
+        push(std::move(item));
+        break;
+    }
+    case MARKUP_FLUSH:
+        out.flushes.push_back(out.items.size());
+        break;
+    case MARKUP_PITCH:
+        if (const std::string* pitch = find(attributes, "pitch"))
+            setPitch(*pitch);
+        break;
+    case MARKUP_RATE:
+        if (const std::string* rate = find(attributes, "rate"))
+            setRate(*rate);
+        break;
+    case MARKUP_VOLUME:
+        if (const std::string* volume = find(attributes, "volume"))
+            setVolume(*volume);
+        break;
+    case MARKUP_TIMBRE: {
+        const std::string* value = find(attributes, "timbre");
+        double factor;
+        if (!value || !parseMarkupNumber(*value, factor) || factor <= 0 || factor > 100)
+            badValue(line, "timbre", value ? *value : "");
+        auto item = std::make_unique<TimbreItem>();
+        item->value = static_cast<float>(factor);
+        push(std::move(item));
+        break;
+    }
+    case MARKUP_SPELL:
+        pushSayAs(4, "characters", nullptr, nullptr);
+        if (const std::string* text = find(attributes, "_text"))
+            this->text(*text);
+        pushSayAs(0, nullptr, nullptr, nullptr);
+        break;
+    case MARKUP_RAW: {
+        const std::string* type = find(attributes, "type");
+        const std::string* datas = find(attributes, "datas");
+        long long rawType = 0;
+        if (type && !parseInt(*type, 0, 2147483647, rawType))
+            badValue(line, "type", *type);
+        auto item = std::make_unique<RawItem>();
+        item->rawType = static_cast<int32_t>(rawType);
+        if (datas && !datas->empty()) {
+            if (datas->size() > 0x7FFFFFFF)
+                badValue(line, "datas", "too long");
+            item->data.reset(new uint8_t[datas->size()]);
+            std::memcpy(item->data.get(), datas->data(), datas->size());
+            item->size = static_cast<int32_t>(datas->size());
+        }
+        push(std::move(item));
+        break;
+    }
+    default: // desc, lexicon, lookup, meta, metadata, p, s, version, zel: made elsewhere or none
+        break;
+    }
+    frames.push_back(frame);
+}
+
+void MarkupItemMaker::end(int action, int line) {
+    (void)line;
+    if (frames.empty() || frames.back().action != action)
+        return;
+    Frame frame = frames.back();
+    frames.pop_back();
+    switch (action) {
+    case MARKUP_AUDIOMIX:
+    case MARKUP_AUDIO: {
+        auto item = std::make_unique<AudioItem>();
+        item->kind = action == MARKUP_AUDIO ? 1 : 3;
+        item->id = frame.audioId;
+        push(std::move(item));
+        break;
+    }
+    case MARKUP_PHONEME:
+    case MARKUP_SAY_AS:
+        pushSayAs(0, nullptr, nullptr, nullptr);
+        break;
+    case MARKUP_PROSODY:
+        if (frame.prosodyStarted)
+            push(std::make_unique<ProsodyItem>());
+        break;
+    case MARKUP_P:
+        text("\n\n");
+        break;
+    case MARKUP_S:
+        text("\n");
+        break;
+    default:
+        break;
+    }
+    restore(frame);
+}
+
+void MarkupItemMaker::command(const CommandEvent& event) {
+    if (!event.command) {
+        text(event.text);
+        return;
+    }
+    int action = event.command->action;
+    commandMode = true;
+    if (action == MARKUP_END_EMPHASIS || action == MARKUP_END_SAY_AS) {
+        int opened = action == MARKUP_END_EMPHASIS ? MARKUP_EMPHASIS : MARKUP_SAY_AS;
+        if (frames.empty() || frames.back().action != opened)
+            badValue(event.line, event.command->command, "without its start");
+        end(opened, event.line);
+        return;
+    }
+    start(action, event.attributes, event.line);
+    // Only the bracketing commands stay open; the others change the settings for good.
+    if (action != MARKUP_EMPHASIS && action != MARKUP_SAY_AS)
+        frames.pop_back();
+    if (action == MARKUP_AUDIO) {
+        auto item = std::make_unique<AudioItem>();
+        item->kind = 1;
+        item->id = nextAudioId - 1;
+        push(std::move(item));
+    }
+}
+
+} // namespace tessivane

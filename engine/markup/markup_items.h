@@ -1,0 +1,78 @@
+#pragma once
+// Turns the actions of a marked-up document into items: the part shared by the SSML reader and
+// the command markup. docs/markup.md lists what each action makes.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/markup/command_markup.h"
+#include "kernel/items.h"
+#include "kernel/reporter.h"
+
+namespace tessivane {
+
+// What a read hands back: the items in order, and the item counts at which the chain is to be
+// flushed (from the flush command).
+struct MarkupOutput {
+    std::vector<std::unique_ptr<Item>> items;
+    std::vector<size_t> flushes;
+};
+
+class MarkupItemMaker {
+public:
+    MarkupItemMaker(const Reporter* reporter, MarkupOutput& out, int encoding);
+
+    // Text between markup: TXT items, cut as plain text is.
+    void text(std::string_view text);
+    // An element or command starts (or, for the point commands, happens). `line` names the
+    // place in the messages; a bad value is reported and throws 3.
+    void start(int action, const std::vector<MarkupAttributeValue>& attributes, int line);
+    // The element of that action ends.
+    void end(int action, int line);
+
+    // Commands: every command is a point; the actions 26 and 27 end 5 and 15.
+    void command(const CommandEvent& event);
+
+private:
+    struct Settings {
+        int rateMode = 0;
+        float rate1 = 1.0f, rate2 = 1.0f;
+        int pitchMode = 0;
+        float pitch1 = 1.0f, pitch2 = 0.0f;
+        float volume = 1.0f;
+        int languageCode = 0, countryCode = 0;
+    };
+    struct Frame {
+        int action;
+        Settings saved;
+        int audioId = -1;
+        bool prosodyStarted = false;
+        bool rate = false, pitch = false, volume = false, language = false;
+    };
+
+    [[noreturn]] void badValue(int line, const char* attribute, std::string_view value);
+    const std::string* find(const std::vector<MarkupAttributeValue>& attributes,
+                            const char* name) const;
+    void push(std::unique_ptr<Item> item) { out.items.push_back(std::move(item)); }
+    void pushRate();
+    void pushPitch();
+    void pushVolume();
+    void pushLanguage();
+    void pushSayAs(int interpretAs, const char* sayAs, const std::string* format,
+                   const std::string* detail);
+    void audio(int kind, const std::vector<MarkupAttributeValue>& attributes, int line,
+               Frame& frame);
+    void restore(Frame& frame);
+
+    const Reporter* reporter;
+    MarkupOutput& out;
+    int encoding;
+    Settings current;
+    std::vector<Frame> frames;
+    int nextAudioId = 0;
+    std::vector<int> openMixes;
+    bool commandMode = false;
+};
+
+} // namespace tessivane

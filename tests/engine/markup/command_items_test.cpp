@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/markup/command_markup.h"
+#include "engine/markup/markup_items.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct CommandItemsTest : ::testing::Test {
+    test::CaptureTrace trace;
+    Reporter reporter{&trace, 0, nullptr, "markup"};
+    MarkupOutput out;
+
+    void read(const char* document) {
+        std::vector<CommandEvent> events;
+        CommandMarkupParser(&reporter).parseDocument(document, events);
+        MarkupItemMaker maker(&reporter, out, 4);
+        for (const CommandEvent& e : events)
+            maker.command(e);
+    }
+    template <class T> T& at(size_t i) {
+        EXPECT_LT(i, out.items.size());
+        T* item = dynamic_cast<T*>(out.items.at(i).get());
+        EXPECT_NE(item, nullptr) << "item " << i << " has type " << out.items.at(i)->type;
+        return *item;
+    }
+    std::string types() {
+        std::string s;
+        for (auto& item : out.items)
+            s += std::to_string(item->type) + " ";
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(CommandItemsTest, PointCommands) {
+    read("<tilt>Hello \\break=300\\\\rate=80%\\world\\mark=m1\\\\volume=+6dB\\"
+         "\\timbre=1.1\\\\flush\\\\diacr=given\\</tilt>");
+    EXPECT_EQ(types(), "0 2 13 0 12 16 21 9 ");
+    EXPECT_STREQ(at<TxtItem>(0).text, "Hello ");
+    EXPECT_EQ(at<TxtItem>(0).encoding, 4);
+    EXPECT_EQ(at<SilItem>(1).duration, 300);
+    EXPECT_EQ(at<RateItem>(2).mode, 1);
+    EXPECT_FLOAT_EQ(at<RateItem>(2).value1, 1.25f);
+    EXPECT_FLOAT_EQ(at<RateItem>(2).value2, 1.25f);
+    EXPECT_STREQ(at<MarkerItem>(4).name, "m1");
+    EXPECT_NEAR(at<VolumeItem>(5).value, 1.995f, 1e-3);
+    EXPECT_FLOAT_EQ(at<TimbreItem>(6).value, 1.1f);
+    EXPECT_EQ(out.flushes, std::vector<size_t>({7}));
+    EXPECT_EQ(at<OptionsItem>(7).accentuation, 2);
+}
+
+TEST_F(CommandItemsTest, BracketsRestore) {
+    read("<tilt>\\emph<=strong\\a\\emph>\\\\sayas< interpret-as=date format=dmy\\1/2"
+         "\\sayas>\\\\spell=AB\\</tilt>");
+    EXPECT_EQ(types(), "14 16 0 14 16 23 0 23 23 0 23 ");
+    EXPECT_FLOAT_EQ(at<PitchItem>(0).value1, 1.2f);
+    EXPECT_FLOAT_EQ(at<PitchItem>(3).value1, 1.0f);
+    EXPECT_FLOAT_EQ(at<VolumeItem>(4).value, 1.0f);
+    EXPECT_EQ(at<SayAsItem>(5).interpretAs, 1);
+    EXPECT_STREQ(at<SayAsItem>(5).sayAs, "date");
+    EXPECT_STREQ(at<SayAsItem>(5).format, "dmy");
+    EXPECT_EQ(at<SayAsItem>(7).sayAs.get(), nullptr);
+    EXPECT_EQ(at<SayAsItem>(8).interpretAs, 4);
+    EXPECT_STREQ(at<TxtItem>(9).text, "AB");
+}
+
+TEST_F(CommandItemsTest, AudioAndRaw) {
+    read("<tilt>\\audio src=a.wav clipBegin=1s speed=50%\\\\audiomix=m.wav\\x\\audiomix\\"
+         "\\raw type=7 datas=abc\\</tilt>");
+    EXPECT_EQ(types(), "17 17 17 0 17 19 ");
+    EXPECT_EQ(at<AudioItem>(0).kind, 0);
+    EXPECT_STREQ(at<AudioItem>(0).src, "a.wav");
+    EXPECT_EQ(at<AudioItem>(0).clipBegin, 1000);
+    EXPECT_FLOAT_EQ(at<AudioItem>(0).speed, 50.0f);
+    EXPECT_EQ(at<AudioItem>(1).kind, 1);
+    EXPECT_EQ(at<AudioItem>(1).id, at<AudioItem>(0).id);
+    EXPECT_EQ(at<AudioItem>(2).kind, 2);
+    EXPECT_EQ(at<AudioItem>(4).kind, 3);
+    EXPECT_EQ(at<AudioItem>(4).id, at<AudioItem>(2).id);
+    EXPECT_EQ(at<RawItem>(5).rawType, 7);
+    EXPECT_EQ(at<RawItem>(5).size, 3);
+}
+
+TEST_F(CommandItemsTest, BadValuesThrow3) {
+    const char* documents[] = {"<tilt>\\break=loud\\</tilt>", "<tilt>\\rate=-100%\\</tilt>",
+                               "<tilt>\\emph>\\</tilt>",       "<tilt>\\audiomix\\</tilt>",
+                               "<tilt>\\computedpitch=maybe\\</tilt>",
+                               "<tilt>\\mark name=a type=odd\\</tilt>"};
+    for (const char* d : documents) {
+        trace.clear();
+        out.items.clear();
+        try {
+            read(d);
+            ADD_FAILURE() << d;
+        } catch (int code) {
+            EXPECT_EQ(code, 3);
+        }
+        ASSERT_EQ(trace.records.size(), 1u) << d;
+        EXPECT_NE(trace.records[0].text.find("markup line 1: "), std::string::npos);
+    }
+}
