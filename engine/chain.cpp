@@ -103,7 +103,13 @@ void VoiceChain::drain(size_t index, ItemSink& sink) {
 
 void VoiceChain::flush(ItemSink& sink) {
     for (size_t i = nextActive(0); i < stages.size(); i = nextActive(i + 1)) {
-        stages[i].module->flush();
+        try {
+            stages[i].module->flush();
+        } catch (int code) {
+            if (code != 0)
+                throw;
+            // A warning: what the module released still moves on.
+        }
         drain(i, sink);
     }
 }

@@ -120,6 +120,7 @@ int EngineImpl::loadVoice(const char* pathOrUri) {
         path = uri.getPath();
     }
     VoiceConfig* voice = nullptr;
+    const size_t before = voiceSet.getVoiceCount();
     try {
         guarded(reporter, [&] {
             VoiceConfigReader reader(&reporter, voiceSet);
@@ -138,8 +139,7 @@ int EngineImpl::loadVoice(const char* pathOrUri) {
             voices.push_back(std::move(loaded));
         });
     } catch (int) {
-        if (voice)
-            voiceSet.removeVoice(voice);
+        voiceSet.removeVoicesFrom(before);
         return -1;
     }
     return static_cast<int>(voices.size()) - 1;
@@ -205,9 +205,9 @@ private:
 };
 
 void readInput(const Reporter& reporter, UriFetcher* fetcher, InputText& input,
-               const ItemFeed& feed) {
+               const ItemFeed& feed, const FlushRequest& flush) {
     if (!input.getUri()) {
-        readTextInput(reporter, input, input.getTextEncoding(), feed);
+        readTextInput(reporter, input, input.getTextEncoding(), feed, flush);
         return;
     }
     UriFetch* fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
@@ -231,9 +231,10 @@ void readInput(const Reporter& reporter, UriFetcher* fetcher, InputText& input,
         ~FileCloser() { std::fclose(file); }
     } fileCloser{file};
     FileText text(input, file);
-    readTextInput(reporter, text, input.getTextEncoding(), feed);
+    readTextInput(reporter, text, input.getTextEncoding(), feed, flush);
 }
-void readInput(const Reporter& reporter, UriFetcher*, InputBinary& input, const ItemFeed& feed) {
+void readInput(const Reporter& reporter, UriFetcher*, InputBinary& input, const ItemFeed& feed,
+               const FlushRequest&) {
     readBinaryInput(reporter, input, feed);
 }
 
@@ -278,7 +279,7 @@ template <class In, class Out> int EngineImpl::speak(In& input, Out& output) {
         guarded(reporter, [&] {
             chain.voiceChange(index);
             feedOpeningItems(*voice.config, output.getCoding(), output.getFrequency(), feed);
-            readInput(reporter, fetcher.get(), input, feed);
+            readInput(reporter, fetcher.get(), input, feed, [&] { chain.flush(sink); });
             chain.flush(sink);
         });
     } catch (SpeakStopped) {

@@ -59,7 +59,8 @@ void readPlain(const Reporter& reporter, InputText& input, std::string text, boo
 
 } // namespace
 
-void readTextInput(const Reporter& reporter, InputText& input, int encoding, const ItemFeed& feed) {
+void readTextInput(const Reporter& reporter, InputText& input, int encoding, const ItemFeed& feed,
+                   const FlushRequest& flush) {
     std::string text;
     bool more = readChunk(reporter, input, text);
     int parsing = input.getParsing();
@@ -90,7 +91,7 @@ void readTextInput(const Reporter& reporter, InputText& input, int encoding, con
         }
         more = readChunk(reporter, input, text);
     }
-    readMarkupDocument(reporter, kind, text, encoding, feed);
+    readMarkupDocument(reporter, kind, text, encoding, feed, flush);
 }
 
 void readBinaryInput(const Reporter& reporter, InputBinary& input, const ItemFeed& feed) {

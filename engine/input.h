@@ -11,6 +11,8 @@
 namespace tessivane {
 
 using ItemFeed = std::function<void(std::unique_ptr<Item>)>;
+// Asks for the chain to be flushed at this point of the stream (the markup's flush command).
+using FlushRequest = std::function<void()>;
 
 // Largest marked-up document read into memory at once.
 inline constexpr size_t MARKUP_DOCUMENT_LIMIT = 64u << 20;
@@ -18,11 +20,12 @@ inline constexpr size_t MARKUP_DOCUMENT_LIMIT = 64u << 20;
 // Reads a text input chunk by chunk and hands its items to feed in stream order: plain text
 // as TXT items cut at paragraph breaks and at a bounded size, marked-up text through the markup
 // reader. encoding is the TXT items' encoding.
-void readTextInput(const Reporter& reporter, InputText& input, int encoding, const ItemFeed& feed);
+void readTextInput(const Reporter& reporter, InputText& input, int encoding, const ItemFeed& feed,
+                   const FlushRequest& flush);
 
 // Reads one whole marked-up document of the given kind into items.
 void readMarkupDocument(const Reporter& reporter, int kind, const std::string& text, int encoding,
-                        const ItemFeed& feed);
+                        const ItemFeed& feed, const FlushRequest& flush);
 
 // Reads serialised items (a 32-bit type, a 32-bit length and the body each) and hands them to
 // feed. A truncated or inconsistent stream is reported and throws 5.

@@ -363,6 +363,11 @@ VoiceConfig *VoiceConfigSet::addVoice(int32_t line, const VoiceSettings &setting
     return voice;
 }
 
+void VoiceConfigSet::removeVoicesFrom(size_t count) {
+    if (count < voices.size())
+        voices.resize(count);
+}
+
 void VoiceConfigSet::setHeader(const char *name, const char *tessivanename, const char *language,
                                const char *gender) {
     if (hasVoice(name, language))

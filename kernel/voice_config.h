@@ -217,6 +217,8 @@ public:
                    const char *gender);
     const VoiceHeader &getHeader() const { return header; }
 
+    // Drops the voices from index count on (a load that failed part-way).
+    void removeVoicesFrom(size_t count);
     size_t getVoiceCount() const { return voices.size(); }
     // Throws 5 when the index is not below the number of voices.
     VoiceConfig *voiceConfigByIndex(size_t index) const;

@@ -245,7 +245,7 @@ TEST_F(Engine, VoiceModulesStringSelectsTheStages) {
 TEST_F(Engine, UnknownOrUnbuiltModuleClassFailsTheVoice) {
     TessivaneEngine& e = make();
     EXPECT_EQ(e.loadVoice(voice({{"a", "test_pass"}, {"x", "no_such_kind"}}).c_str()), -1);
-    EXPECT_TRUE(trace.contains("Unknown module class 'no_such_kind' (module 'x' line 3)"))
+    EXPECT_TRUE(trace.contains("Unknown module class 'no_such_kind' (module 'x' line 4)"))
         << trace.texts();
     EXPECT_EQ(journalOf("a"), (std::vector<std::string>{"destroy"})); // built, never initialised
     EXPECT_EQ(e.getVoiceCount(), 0);

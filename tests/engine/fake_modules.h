@@ -23,7 +23,17 @@ inline std::string describe(const Item* item) {
     }
     if (item->type == ITEM_SGM)
         return "SGM:" + std::to_string(static_cast<const SgmItem*>(item)->code);
-    return getItemTypeName(item->type);
+    const char* name = getItemTypeName(item->type);
+    return name ? name : (item->type == ITEM_OUTPUT ? "OUTPUT" : "?");
+}
+
+// The text of a TXT item without the line ends that close its paragraph.
+inline std::string word(const Item* item) {
+    const char* text = static_cast<const TxtItem*>(item)->text.get();
+    std::string s = text ? text : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
 }
 
 // Passes every item on and records each call.
@@ -78,12 +88,12 @@ public:
         PassModule::processItem(item);
         if (item->type != ITEM_TXT)
             return;
-        const char* text = static_cast<TxtItem*>(item)->text.get();
-        if (text && std::strcmp(text, "boom") == 0) {
+        const std::string text = word(item);
+        if (text == "boom") {
             reportError("boom");
             throw 3;
         }
-        if (text && std::strcmp(text, "warn") == 0) {
+        if (text == "warn") {
             reportWarning("warn");
             throw 0;
         }
@@ -98,8 +108,7 @@ public:
         PassModule::processItem(item);
         if (item->type != ITEM_TXT)
             return;
-        const char* text = static_cast<TxtItem*>(item)->text.get();
-        if (text && std::strcmp(text, "drop") == 0) {
+        if (word(item) == "drop") {
             removeItem(item, true);
             return;
         }
