@@ -5,7 +5,8 @@ namespace tessivane {
 class ProcessingModule;
 
 // The shared callback interface through which rule engines, the transcription parser's
-// enumeration and file readers call back into their module.
+// enumeration and file readers call back into their module. Each caller documents what its
+// three arguments carry (a count travels as an intptr_t cast to a pointer).
 class Callback {
 public:
     virtual ~Callback() = default;
