@@ -146,9 +146,11 @@ size_t TranscriptionParser::build(int32_t a, int32_t b, const char* text, size_t
                         ++i; // past "<" or "+"
                         while (separator && i < length && text[i] == separator)
                             ++i;
-                        if (i < length && (text[i] == '+' || text[i] == '>'))
-                            g.addEdge(a, meet);
-                        else
+                        if (i < length && (text[i] == '+' || text[i] == '>')) {
+                            int32_t empty = g.addNode(-1, 0); // an empty alternative
+                            g.addEdge(a, empty);
+                            g.addEdge(empty, meet);
+                        } else
                             i += build(a, meet, text + i, length - i);
                     } while (i < length && text[i] == '+');
                     a = meet;
@@ -164,8 +166,6 @@ size_t TranscriptionParser::build(int32_t a, int32_t b, const char* text, size_t
         int32_t node = findShared(a, b, symbol, mark);
         if (node < 0 || g.nodes[node].inDegree >= 2) {
             node = g.addNode(symbol, mark);
-            g.addEdge(a, node);
-        } else if (!g.hasEdge(a, node) && g.nodes[node].inDegree == 0) {
             g.addEdge(a, node);
         }
         i += step;
