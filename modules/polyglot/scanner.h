@@ -55,6 +55,9 @@ struct QuestionScannerContext {
     int question;
 };
 
+// A cut action that stops at 126 tokens leaves its match unconsumed (yyless(0)) and puts back
+// the byte flex overwrote in place (*yytext = yyg->yy_hold_char), so that the driver can move
+// the intact rest of the window to its front.
 // Tokens a cut scanner stores per run, so that the ring of 128 never overflows.
 constexpr int CUT_TOKENS_PER_RUN = 126;
 constexpr int CUT_RING_SIZE = 128;
