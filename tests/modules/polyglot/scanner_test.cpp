@@ -22,6 +22,9 @@
 
 using namespace tessivane;
 
+// The exhaustion tests ask for impossible sizes: under AddressSanitizer they must fail, not abort.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 namespace {
 
 // Runs body, catching the integer code it throws (-1 when none).
