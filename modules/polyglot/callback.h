@@ -10,22 +10,22 @@ class ProcessingModule;
 class Callback {
 public:
     virtual ~Callback() = default;
-    virtual int call(void* a, void* b, void* c) = 0;
+    virtual int call(void *a, void *b, void *c) = 0;
 };
 
 // Binds a module and a plain function; the function receives the module first.
 class ModuleCallback : public Callback {
 public:
-    using Function = int (*)(ProcessingModule* module, void* a, void* b, void* c);
+    using Function = int (*)(ProcessingModule *module, void *a, void *b, void *c);
 
-    ModuleCallback(ProcessingModule* module = nullptr, Function function = nullptr)
+    ModuleCallback(ProcessingModule *module = nullptr, Function function = nullptr)
         : module(module), function(function) {}
 
-    int call(void* a, void* b, void* c) override {
+    int call(void *a, void *b, void *c) override {
         return function ? function(module, a, b, c) : 0;
     }
 
-    ProcessingModule* module;
+    ProcessingModule *module;
     Function function;
 };
 

@@ -37,28 +37,28 @@ constexpr uint8_t PATTERN_ANCHORED = 0x60;
 
 // Group positions of one match, owned by the caller.
 struct PatternGroups {
-    const char* starts[10];
-    const char* ends[10];
+    const char *starts[10];
+    const char *ends[10];
     int32_t count; // one more than the highest group closed so far
 };
 
 // 1 when program matches the NUL-terminated subject; on failure end is null, and so is start
 // for an unanchored program.
-int matchPattern(PatternGroups& groups, const char* subject, const uint8_t* program,
-                 const char** start, const char** end);
+int matchPattern(PatternGroups &groups, const char *subject, const uint8_t *program,
+                 const char **start, const char **end);
 // Runs the operations (the program less its header) at position; the match end or null.
-const char* execPattern(PatternGroups& groups, const char* position, const uint8_t* operations);
+const char *execPattern(PatternGroups &groups, const char *position, const uint8_t *operations);
 
 // One piece of a word cut at the groups of a match.
 struct SplitPiece {
-    const char* end;
+    const char *end;
     int32_t group; // 1 for the text of a group, 0 for text outside the groups
 };
 
 using OwnedList = List<SplitPiece>;
 
 // Appends the pieces of subject to pieces when program (possibly null) matches it.
-int splitByPattern(const Reporter* module, const char* subject, OwnedList& pieces,
-                   const uint8_t* program);
+int splitByPattern(const Reporter *module, const char *subject, OwnedList &pieces,
+                   const uint8_t *program);
 
 } // namespace tessivane

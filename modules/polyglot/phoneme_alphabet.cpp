@@ -11,12 +11,18 @@ constexpr int32_t LANGUAGE_ENGLISH = 44;
 
 int32_t markCodeOf(uint8_t c) {
     switch (c) {
-    case '|': return MARK_WORD;
-    case '(': return MARK_OPEN;
-    case ')': return MARK_CLOSE;
-    case '/': return MARK_ALTERNATIVE;
-    case '-': return MARK_CHANGE;
-    default: return MARK_NONE;
+    case '|':
+        return MARK_WORD;
+    case '(':
+        return MARK_OPEN;
+    case ')':
+        return MARK_CLOSE;
+    case '/':
+        return MARK_ALTERNATIVE;
+    case '-':
+        return MARK_CHANGE;
+    default:
+        return MARK_NONE;
     }
 }
 
@@ -31,11 +37,11 @@ void PhonemeAlphabet::selectLanguage(int32_t languageCode) {
         }
 }
 
-bool PhonemeAlphabet::compareSymbol(const char* symbol, const char* text) const {
+bool PhonemeAlphabet::compareSymbol(const char *symbol, const char *text) const {
     return compareSymbol(symbol, text, strlen(text));
 }
 
-bool PhonemeAlphabet::compareSymbol(const char* symbol, const char* text, size_t length) const {
+bool PhonemeAlphabet::compareSymbol(const char *symbol, const char *text, size_t length) const {
     if (!symbol || !text)
         return false;
     size_t n = strlen(symbol);
@@ -51,11 +57,11 @@ bool PhonemeAlphabet::compareSymbol(const char* symbol, const char* text, size_t
     return !(length >= 3 && text[2] == '"');
 }
 
-int32_t PhonemeAlphabet::find(const char* text) const {
+int32_t PhonemeAlphabet::find(const char *text) const {
     return text ? find(text, strlen(text)) : -1;
 }
 
-int32_t PhonemeAlphabet::find(const char* text, size_t length) const {
+int32_t PhonemeAlphabet::find(const char *text, size_t length) const {
     if (!text)
         return -1;
     for (int32_t i = 0; i < count; ++i)
@@ -64,20 +70,26 @@ int32_t PhonemeAlphabet::find(const char* text, size_t length) const {
     return -1;
 }
 
-const char* PhonemeAlphabet::symbol(int32_t id) const {
+const char *PhonemeAlphabet::symbol(int32_t id) const {
     if (id >= 0)
         return id < count ? table[id].symbol : nullptr;
     switch (id) {
-    case MARK_WORD: return "|";
-    case MARK_OPEN: return "(";
-    case MARK_CLOSE: return ")";
-    case MARK_ALTERNATIVE: return "/";
-    case MARK_CHANGE: return "-";
-    default: return nullptr;
+    case MARK_WORD:
+        return "|";
+    case MARK_OPEN:
+        return "(";
+    case MARK_CLOSE:
+        return ")";
+    case MARK_ALTERNATIVE:
+        return "/";
+    case MARK_CHANGE:
+        return "-";
+    default:
+        return nullptr;
     }
 }
 
-size_t PhonemeAlphabet::advance(const char* text, size_t remaining) const {
+size_t PhonemeAlphabet::advance(const char *text, size_t remaining) const {
     if (remaining == 0)
         return 0;
     if (separator) {
@@ -93,7 +105,7 @@ size_t PhonemeAlphabet::advance(const char* text, size_t remaining) const {
     return 1;
 }
 
-int PhonemeAlphabet::checkSyntax(const char* text, size_t length) const {
+int PhonemeAlphabet::checkSyntax(const char *text, size_t length) const {
     if (length == 0)
         return 1;
     // An alphabet without symbols accepts no transcription at all.
@@ -132,13 +144,16 @@ int PhonemeAlphabet::checkSyntax(const char* text, size_t length) const {
             if (!open)
                 return 0;
             break;
-        case '<': ++depth; break;
+        case '<':
+            ++depth;
+            break;
         case '>':
             if (depth == 0)
                 return 0;
             --depth;
             break;
-        case '|': return 0;
+        case '|':
+            return 0;
         default:
             if (find(text + i, length - i) < 0)
                 return 0;
@@ -149,7 +164,7 @@ int PhonemeAlphabet::checkSyntax(const char* text, size_t length) const {
 }
 
 namespace {
-bool atBoundary(const char* s, size_t length, size_t n, char separator) {
+bool atBoundary(const char *s, size_t length, size_t n, char separator) {
     if (n >= length || s[n] == 0)
         return true;
     if (separator)
@@ -158,7 +173,7 @@ bool atBoundary(const char* s, size_t length, size_t n, char separator) {
 }
 } // namespace
 
-int PhonemeAlphabet::compareStrings(const char* a, size_t lengthA, const char* b, size_t lengthB,
+int PhonemeAlphabet::compareStrings(const char *a, size_t lengthA, const char *b, size_t lengthB,
                                     size_t n) const {
     for (size_t i = 0; i < n; ++i) {
         bool endA = i >= lengthA || a[i] == 0;

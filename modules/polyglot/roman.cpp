@@ -12,19 +12,34 @@ namespace tessivane {
 namespace {
 int romanDigit(char c) {
     switch (c) {
-    case 'I': case 'i': return 1;
-    case 'V': case 'v': return 5;
-    case 'X': case 'x': return 10;
-    case 'L': case 'l': return 50;
-    case 'C': case 'c': return 100;
-    case 'D': case 'd': return 500;
-    case 'M': case 'm': return 1000;
-    default: return 0;
+    case 'I':
+    case 'i':
+        return 1;
+    case 'V':
+    case 'v':
+        return 5;
+    case 'X':
+    case 'x':
+        return 10;
+    case 'L':
+    case 'l':
+        return 50;
+    case 'C':
+    case 'c':
+        return 100;
+    case 'D':
+    case 'd':
+        return 500;
+    case 'M':
+    case 'm':
+        return 1000;
+    default:
+        return 0;
     }
 }
 } // namespace
 
-size_t readRoman(const char* text, char* out) {
+size_t readRoman(const char *text, char *out) {
     if (out)
         out[0] = 0;
     if (!text || !*text || !out)
@@ -47,27 +62,27 @@ size_t readRoman(const char* text, char* out) {
     return digits + rest;
 }
 
-int normaliseDuration(DurationText& duration, const char* text, size_t length, char unit) {
+int normaliseDuration(DurationText &duration, const char *text, size_t length, char unit) {
     if (!text)
         return 101;
     // The number is read from a terminated copy, so that it cannot run past length.
     std::string copy(text, length);
-    char* endPointer = nullptr;
+    char *endPointer = nullptr;
     errno = 0;
     long long parsed = strtoll(copy.c_str(), &endPointer, 10);
     if (endPointer == copy.c_str() || parsed >= INT32_MAX || parsed <= INT32_MIN)
         return 101;
     long value = static_cast<long>(parsed);
     size_t numberEnd = endPointer - copy.c_str();
-    const char* suffix = text + numberEnd;
+    const char *suffix = text + numberEnd;
     int suffixLength = static_cast<int>(length - numberEnd);
     try {
         duration.text.assign(length + 4, '\0');
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return -1;
     }
     duration.text.clear();
-    auto write = [&](const char* format, long a, long b, long c, int fields) {
+    auto write = [&](const char *format, long a, long b, long c, int fields) {
         char buffer[64];
         int n = fields == 3 ? snprintf(buffer, sizeof buffer, format, a, b, c)
                             : snprintf(buffer, sizeof buffer, format, a, b);
@@ -75,7 +90,8 @@ int normaliseDuration(DurationText& duration, const char* text, size_t length, c
         duration.text.append(suffix, suffixLength);
     };
     switch (unit) {
-    case 'h': return 1;
+    case 'h':
+        return 1;
     case 'm': {
         long hours = value / 60;
         if (hours == 0)
@@ -99,7 +115,8 @@ int normaliseDuration(DurationText& duration, const char* text, size_t length, c
         }
         return 0;
     }
-    default: return 102;
+    default:
+        return 102;
     }
 }
 

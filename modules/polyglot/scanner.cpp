@@ -11,15 +11,15 @@
 
 namespace tessivane {
 
-void* scannerAlloc(size_t size) {
-    void* p = malloc(size);
+void *scannerAlloc(size_t size) {
+    void *p = malloc(size);
     if (!p)
         throw 4;
     return p;
 }
 
-void* scannerRealloc(void* block, size_t size) {
-    void* p = realloc(block, size);
+void *scannerRealloc(void *block, size_t size) {
+    void *p = realloc(block, size);
     if (!p) {
         free(block);
         throw 4;
@@ -27,9 +27,11 @@ void* scannerRealloc(void* block, size_t size) {
     return p;
 }
 
-void scannerFree(void* block) { free(block); }
+void scannerFree(void *block) {
+    free(block);
+}
 
-void scannerFatalError(const Reporter* module, const char* msg) {
+void scannerFatalError(const Reporter *module, const char *msg) {
     if (module)
         module->reportError("%s", msg);
     else
@@ -37,11 +39,11 @@ void scannerFatalError(const Reporter* module, const char* msg) {
     throw 5;
 }
 
-int scannerBufferValid(const char* buffer, size_t size) {
+int scannerBufferValid(const char *buffer, size_t size) {
     return buffer && size >= 2 && buffer[size - 1] == 0 && buffer[size - 2] == 0;
 }
 
-bool scannerInputFits(const Reporter* module, size_t length, size_t extra) {
+bool scannerInputFits(const Reporter *module, size_t length, size_t extra) {
     if (length + extra <= SCANNER_MAX_INPUT)
         return true;
     if (module)
@@ -49,7 +51,7 @@ bool scannerInputFits(const Reporter* module, size_t length, size_t extra) {
     return false;
 }
 
-int readOriginMarker(const char* tags, size_t length, const OriginCode* codes, int none) {
+int readOriginMarker(const char *tags, size_t length, const OriginCode *codes, int none) {
     if (!tags || !codes)
         return none;
     size_t group = 0;
@@ -61,14 +63,14 @@ int readOriginMarker(const char* tags, size_t length, const OriginCode* codes, i
         size_t after = i + 4;
         if (after < group && tags[after] != '/')
             continue;
-        for (const OriginCode* c = codes; c->marker; ++c)
+        for (const OriginCode *c = codes; c->marker; ++c)
             if (memcmp(tags + i + 1, c->marker, 3) == 0)
                 return c->number;
     }
     return none;
 }
 
-void recordRulePerByte(int* perByte, size_t start, size_t length, int rule) {
+void recordRulePerByte(int *perByte, size_t start, size_t length, int rule) {
     if (!perByte || length == 0)
         return;
     perByte[start] = rule;
@@ -76,8 +78,8 @@ void recordRulePerByte(int* perByte, size_t start, size_t length, int rule) {
         perByte[start + i] = 0;
 }
 
-bool TagGuardCache::holds(const TagRuleTable& table, int group, const char* subject) {
-    const TagGuard* guard = table.guards ? table.guards[group] : nullptr;
+bool TagGuardCache::holds(const TagRuleTable &table, int group, const char *subject) {
+    const TagGuard *guard = table.guards ? table.guards[group] : nullptr;
     int n = table.guardCounts ? table.guardCounts[group] : 0;
     for (int i = 0; i < n; ++i) {
         int test = guard[i].test;
@@ -97,11 +99,11 @@ bool TagGuardCache::holds(const TagRuleTable& table, int group, const char* subj
 
 namespace {
 // Adds each tag of list that does not already match result as a new ";" alternative.
-void mergeTagList(const TagSet& tags, const TagRuleList& list, TextBuffer& result) {
-    const char* p = list.text;
-    const char* end = list.text + list.length;
+void mergeTagList(const TagSet &tags, const TagRuleList &list, TextBuffer &result) {
+    const char *p = list.text;
+    const char *end = list.text + list.length;
     while (p < end) {
-        const char* q = p;
+        const char *q = p;
         while (q < end && *q != '/' && *q != ';')
             ++q;
         if (q > p && !tags.matchTag(p, q - p, result.data())) {
@@ -113,8 +115,8 @@ void mergeTagList(const TagSet& tags, const TagRuleList& list, TextBuffer& resul
 }
 } // namespace
 
-int collectTagRules(const TagRuleTable& table, const TagSet& tags, const char* subject,
-                    const std::function<int(int group)>& lex, TextBuffer& result) {
+int collectTagRules(const TagRuleTable &table, const TagSet &tags, const char *subject,
+                    const std::function<int(int group)> &lex, TextBuffer &result) {
     TagGuardCache cache(table.testCount);
     int fired = 0;
     int group = 0;
@@ -128,7 +130,7 @@ int collectTagRules(const TagRuleTable& table, const TagSet& tags, const char* s
             ++group;
             continue;
         }
-        const TagRuleList& list = table.lists[rule - 1];
+        const TagRuleList &list = table.lists[rule - 1];
         if (fired == 0 || result.size() == 0)
             result.append(list.text, list.length);
         else

@@ -9,36 +9,38 @@ namespace {
 // The tree of a language without tag set: one empty symbol, so only the empty tag is valid.
 const TagNode emptyTree[] = {{0, "", nullptr, nullptr}};
 
-size_t bodyLength(const char* text, size_t length) {
-    const void* u = length ? memchr(text, '_', length) : nullptr;
-    return u ? static_cast<const char*>(u) - text : length;
+size_t bodyLength(const char *text, size_t length) {
+    const void *u = length ? memchr(text, '_', length) : nullptr;
+    return u ? static_cast<const char *>(u) - text : length;
 }
 
 // One walk down the tree over a body.
 struct Walk {
-    const char* text;
+    const char *text;
     size_t length; // of the body
     size_t pos = 0;
-    const TagNode* node;
+    const TagNode *node;
 
     bool ended() const { return pos >= length; }
     // The symbol of the current position that the body continues with, or null.
-    const TagNode* take() const {
-        for (const TagNode* n = node; n; n = n->alternative)
+    const TagNode *take() const {
+        for (const TagNode *n = node; n; n = n->alternative)
             if (n->length <= length - pos && memcmp(n->symbol, text + pos, n->length) == 0)
                 return n;
         return nullptr;
     }
 };
 
-bool isWildcard(const TagNode* n) { return n->length == 1 && n->symbol[0] == '.'; }
+bool isWildcard(const TagNode *n) {
+    return n->length == 1 && n->symbol[0] == '.';
+}
 
-bool sameSymbol(const TagNode* x, const TagNode* y) {
+bool sameSymbol(const TagNode *x, const TagNode *y) {
     return x == y || (x->length == y->length && memcmp(x->symbol, y->symbol, x->length) == 0);
 }
 
 // Appends a symbol to the output, when one is kept; false when it does not fit.
-bool put(char* out, size_t size, size_t& written, const TagNode* n) {
+bool put(char *out, size_t size, size_t &written, const TagNode *n) {
     if (!out)
         return true;
     if (written + n->length >= size)
@@ -50,19 +52,19 @@ bool put(char* out, size_t size, size_t& written, const TagNode* n) {
 
 } // namespace
 
-TagSet::TagSet(const TagNode* tree) : root(tree ? tree : emptyTree) {}
+TagSet::TagSet(const TagNode *tree) : root(tree ? tree : emptyTree) {}
 
 void TagSet::selectLanguage(int32_t languageCode) {
     root = emptyTree;
-    for (const TagTreeRef* t = tagTrees; t->root; ++t)
+    for (const TagTreeRef *t = tagTrees; t->root; ++t)
         if (t->languageCode == languageCode)
             root = t->root;
 }
 
-int TagSet::isValid(const char* text, size_t length) const {
+int TagSet::isValid(const char *text, size_t length) const {
     Walk w{text, bodyLength(text, length), 0, root};
     while (w.node) {
-        const TagNode* n = w.take();
+        const TagNode *n = w.take();
         if (!n)
             return 0;
         w.pos += n->length;
@@ -73,7 +75,7 @@ int TagSet::isValid(const char* text, size_t length) const {
     return w.ended() ? 1 : 0;
 }
 
-long TagSet::walk(const char* a, size_t lengthA, const char* b, size_t lengthB, char* out,
+long TagSet::walk(const char *a, size_t lengthA, const char *b, size_t lengthB, char *out,
                   size_t size) const {
     size_t written = 0;
     Walk wa{a, lengthA, 0, root};
@@ -81,8 +83,8 @@ long TagSet::walk(const char* a, size_t lengthA, const char* b, size_t lengthB, 
     // Each step consumes a symbol and moves one walk to a later node, so this ends.
     while (wa.node || wb.node) {
         if (wa.node == wb.node) {
-            const TagNode* sa = wa.take();
-            const TagNode* sb = wb.take();
+            const TagNode *sa = wa.take();
+            const TagNode *sb = wb.take();
             if (!sa || !sb)
                 return -1;
             if (!sameSymbol(sa, sb) && !isWildcard(sa) && !isWildcard(sb))
@@ -99,8 +101,8 @@ long TagSet::walk(const char* a, size_t lengthA, const char* b, size_t lengthB, 
             continue;
         }
         // The walk standing at the earlier node advances alone until they meet again.
-        Walk& solo = (!wb.node || (wa.node && wa.node < wb.node)) ? wa : wb;
-        const TagNode* s = solo.take();
+        Walk &solo = (!wb.node || (wa.node && wa.node < wb.node)) ? wa : wb;
+        const TagNode *s = solo.take();
         if (!s || (s->length == 0 && (!s->next || s->next <= solo.node)))
             return -1;
         if (!put(out, size, written, s))
@@ -120,7 +122,7 @@ long TagSet::walk(const char* a, size_t lengthA, const char* b, size_t lengthB, 
     return static_cast<long>(written);
 }
 
-int TagSet::compareBodies(const char* a, size_t lengthA, const char* b, size_t lengthB) const {
+int TagSet::compareBodies(const char *a, size_t lengthA, const char *b, size_t lengthB) const {
     lengthA = bodyLength(a, lengthA);
     lengthB = bodyLength(b, lengthB);
     if (lengthA == 0 || lengthB == 0)
@@ -128,8 +130,8 @@ int TagSet::compareBodies(const char* a, size_t lengthA, const char* b, size_t l
     return walk(a, lengthA, b, lengthB, nullptr, 0) < 0 ? 1 : 0;
 }
 
-int TagSet::compareWithSuffix(const char* a, const char* suffixA, size_t lengthA, const char* b,
-                              const char* suffixB, size_t lengthB) const {
+int TagSet::compareWithSuffix(const char *a, const char *suffixA, size_t lengthA, const char *b,
+                              const char *suffixB, size_t lengthB) const {
     size_t bodyA = suffixA ? suffixA - a : lengthA;
     size_t bodyB = suffixB ? suffixB - b : lengthB;
     if (compareBodies(a, bodyA, b, bodyB) != 0)
@@ -142,13 +144,13 @@ int TagSet::compareWithSuffix(const char* a, const char* suffixA, size_t lengthA
     return 0;
 }
 
-int TagSet::compareTags(const char* a, size_t lengthA, const char* b, size_t lengthB) const {
+int TagSet::compareTags(const char *a, size_t lengthA, const char *b, size_t lengthB) const {
     size_t ba = bodyLength(a, lengthA), bb = bodyLength(b, lengthB);
     return compareWithSuffix(a, ba < lengthA ? a + ba : nullptr, lengthA, b,
                              bb < lengthB ? b + bb : nullptr, lengthB);
 }
 
-size_t TagSet::unify(const char* a, size_t lengthA, const char* b, size_t lengthB, char* out,
+size_t TagSet::unify(const char *a, size_t lengthA, const char *b, size_t lengthB, char *out,
                      size_t size) const {
     lengthA = bodyLength(a, lengthA);
     lengthB = bodyLength(b, lengthB);
@@ -166,10 +168,10 @@ size_t TagSet::unify(const char* a, size_t lengthA, const char* b, size_t length
     return static_cast<size_t>(n);
 }
 
-size_t TagSet::unifyWithSuffix(const char* a, size_t lengthA, const char* b, size_t lengthB,
-                               char* out, size_t size) const {
+size_t TagSet::unifyWithSuffix(const char *a, size_t lengthA, const char *b, size_t lengthB,
+                               char *out, size_t size) const {
     size_t ba = bodyLength(a, lengthA), bb = bodyLength(b, lengthB);
-    const char* suffix = nullptr;
+    const char *suffix = nullptr;
     size_t suffixLength = 0;
     if (ba < lengthA && bb < lengthB) {
         if (lengthA - ba != lengthB - bb || memcmp(a + ba, b + bb, lengthA - ba) != 0)
@@ -193,15 +195,15 @@ size_t TagSet::unifyWithSuffix(const char* a, size_t lengthA, const char* b, siz
     return n + suffixLength;
 }
 
-int TagSet::matchIn(const char* tag, const char* suffix, size_t length, const char* list,
+int TagSet::matchIn(const char *tag, const char *suffix, size_t length, const char *list,
                     bool firstGroupOnly) const {
     if (!list)
         return 0;
-    const char* p = list;
+    const char *p = list;
     for (;;) {
         size_t n = strcspn(p, "/;");
-        const void* u = memchr(p, '_', n);
-        const char* s = u ? static_cast<const char*>(u) : nullptr;
+        const void *u = memchr(p, '_', n);
+        const char *s = u ? static_cast<const char *>(u) : nullptr;
         if (compareWithSuffix(tag, suffix, length, p, s, n) == 0)
             return 1;
         char stop = p[n];
@@ -211,28 +213,28 @@ int TagSet::matchIn(const char* tag, const char* suffix, size_t length, const ch
     }
 }
 
-int TagSet::matchFirstGroup(const char* tag, const char* suffix, size_t length,
-                            const char* list) const {
+int TagSet::matchFirstGroup(const char *tag, const char *suffix, size_t length,
+                            const char *list) const {
     return matchIn(tag, suffix, length, list, true);
 }
 
-int TagSet::matchAny(const char* tag, const char* suffix, size_t length, const char* list) const {
+int TagSet::matchAny(const char *tag, const char *suffix, size_t length, const char *list) const {
     return matchIn(tag, suffix, length, list, false);
 }
 
-int TagSet::matchTag(const char* tag, size_t length, const char* list) const {
+int TagSet::matchTag(const char *tag, size_t length, const char *list) const {
     size_t b = bodyLength(tag, length);
     return matchAny(tag, b < length ? tag + b : nullptr, length, list);
 }
 
-int TagSet::matchList(const char* patterns, const char* tags) const {
+int TagSet::matchList(const char *patterns, const char *tags) const {
     if (!patterns || !tags)
         return 0;
-    const char* p = patterns;
+    const char *p = patterns;
     for (;;) {
         size_t n = strcspn(p, "/;");
-        const void* u = memchr(p, '_', n);
-        if (matchFirstGroup(p, u ? static_cast<const char*>(u) : nullptr, n, tags))
+        const void *u = memchr(p, '_', n);
+        if (matchFirstGroup(p, u ? static_cast<const char *>(u) : nullptr, n, tags))
             return 1;
         if (p[n] != '/')
             return 0;
@@ -240,14 +242,14 @@ int TagSet::matchList(const char* patterns, const char* tags) const {
     }
 }
 
-int TagSet::matchAlternatives(const char* listA, const char* listB) const {
+int TagSet::matchAlternatives(const char *listA, const char *listB) const {
     if (!listA || !listB)
         return 0;
-    const char* p = listA;
+    const char *p = listA;
     for (;;) {
         size_t n = strcspn(p, "/;");
-        const void* u = memchr(p, '_', n);
-        if (matchAny(p, u ? static_cast<const char*>(u) : nullptr, n, listB))
+        const void *u = memchr(p, '_', n);
+        if (matchAny(p, u ? static_cast<const char *>(u) : nullptr, n, listB))
             return 1;
         if (p[n] == 0)
             return 0;

@@ -5,14 +5,16 @@
 
 namespace tessivane {
 
-TextBuffer* newTextBuffer() { return new (std::nothrow) TextBuffer; }
+TextBuffer *newTextBuffer() {
+    return new (std::nothrow) TextBuffer;
+}
 
-void TextBuffer::append(const char* bytes, size_t n) {
+void TextBuffer::append(const char *bytes, size_t n) {
     if (n == 0)
         return;
     size_t length = capacity ? end - begin : 0;
     if (capacity < length + n + 1) {
-        char* grown = new (std::nothrow) char[length + n + 1];
+        char *grown = new (std::nothrow) char[length + n + 1];
         if (!grown)
             return;
         if (length)
@@ -59,7 +61,7 @@ void TextBuffer::reset(size_t newCapacity) {
     capacity = newCapacity;
 }
 
-void TextBuffer::release(char** out) {
+void TextBuffer::release(char **out) {
     if (out) {
         *out = begin;
         begin = nullptr;

@@ -7,14 +7,14 @@ namespace tessivane {
 class TextBuffer {
 public:
     TextBuffer() = default;
-    TextBuffer(const TextBuffer&) = delete;
-    TextBuffer& operator=(const TextBuffer&) = delete;
+    TextBuffer(const TextBuffer &) = delete;
+    TextBuffer &operator=(const TextBuffer &) = delete;
     ~TextBuffer() { delete[] begin; }
 
     // Appends n bytes; a NUL among them ends the copy, the rest becoming NUL. Nothing is
     // appended when memory runs out.
-    void append(const char* bytes, size_t n);
-    char* data() const { return begin; }
+    void append(const char *bytes, size_t n);
+    char *data() const { return begin; }
     // Length plus the terminator; 0 when unallocated.
     size_t size() const { return capacity ? static_cast<size_t>(end - begin) + 1 : 0; }
     void chop(size_t n);
@@ -23,15 +23,15 @@ public:
     // freeing.
     void reset(size_t capacity);
     // Frees the holder; with out, the text passes to the caller (delete[]).
-    void release(char** out);
+    void release(char **out);
 
 private:
-    char* begin = nullptr;
-    char* end = nullptr;
+    char *begin = nullptr;
+    char *end = nullptr;
     size_t capacity = 0;
 };
 
 // An empty, unallocated buffer, or null when memory runs out.
-TextBuffer* newTextBuffer();
+TextBuffer *newTextBuffer();
 
 } // namespace tessivane

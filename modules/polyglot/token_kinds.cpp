@@ -7,7 +7,7 @@ namespace tessivane {
 namespace {
 struct KindName {
     uint32_t code;
-    const char* name;
+    const char *name;
 };
 
 const KindName kindNames[] = {
@@ -37,41 +37,49 @@ const KindName kindNames[] = {
     {TOKEN_URL, "_URL_"},
 };
 
-bool same(const char* a, const char* b) { return strcmp(a, b) == 0; }
+bool same(const char *a, const char *b) {
+    return strcmp(a, b) == 0;
+}
 
 // Whether the single bit `bit` of a mask accepts a word named `name`.
-bool bitAcceptsName(uint32_t bit, const char* name) {
-    const char* own = tokenKindName(bit);
+bool bitAcceptsName(uint32_t bit, const char *name) {
+    const char *own = tokenKindName(bit);
     if (own && same(own, name))
         return true;
     switch (bit) {
-    case TOKEN_ROMAN: return same(name, "_ROMAN_UC_") || same(name, "_ROMAN_LC_");
-    case TOKEN_UC: return same(name, "_ROMAN_UC_");
-    case TOKEN_LC: return same(name, "_ROMAN_LC_");
-    case TOKEN_SYMBOL: return same(name, "_SYMBOL_URL_");
-    case TOKEN_URL: return same(name, "_SYMBOL_URL_");
-    default: return false;
+    case TOKEN_ROMAN:
+        return same(name, "_ROMAN_UC_") || same(name, "_ROMAN_LC_");
+    case TOKEN_UC:
+        return same(name, "_ROMAN_UC_");
+    case TOKEN_LC:
+        return same(name, "_ROMAN_LC_");
+    case TOKEN_SYMBOL:
+        return same(name, "_SYMBOL_URL_");
+    case TOKEN_URL:
+        return same(name, "_SYMBOL_URL_");
+    default:
+        return false;
     }
 }
 } // namespace
 
-const char* tokenKindName(uint32_t code) {
-    for (const auto& k : kindNames)
+const char *tokenKindName(uint32_t code) {
+    for (const auto &k : kindNames)
         if (k.code == code)
             return k.name;
     return nullptr;
 }
 
-uint32_t tokenKindCode(const char* name) {
+uint32_t tokenKindCode(const char *name) {
     if (!name)
         return 0;
-    for (const auto& k : kindNames)
+    for (const auto &k : kindNames)
         if (same(k.name, name))
             return k.code;
     return 0;
 }
 
-uint32_t matchTokenKinds(uint32_t mask, uint32_t kinds, const char* name) {
+uint32_t matchTokenKinds(uint32_t mask, uint32_t kinds, const char *name) {
     if (mask == 0)
         return 0;
     uint32_t result = kinds & mask;

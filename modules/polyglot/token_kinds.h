@@ -32,10 +32,10 @@ enum TokenKind : uint32_t {
 };
 
 // The name of a kind code, or null for a value without name.
-const char* tokenKindName(uint32_t code);
+const char *tokenKindName(uint32_t code);
 // The code of a kind name; 0 for null or an unknown name.
-uint32_t tokenKindCode(const char* name);
+uint32_t tokenKindCode(const char *name);
 // Nonzero when a word of the given kinds, or named by name, fits the mask.
-uint32_t matchTokenKinds(uint32_t mask, uint32_t kinds, const char* name);
+uint32_t matchTokenKinds(uint32_t mask, uint32_t kinds, const char *name);
 
 } // namespace tessivane

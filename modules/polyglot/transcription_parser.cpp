@@ -7,13 +7,13 @@ namespace tessivane {
 
 namespace {
 
-void insertSorted(std::vector<int32_t>& v, int32_t x) {
+void insertSorted(std::vector<int32_t> &v, int32_t x) {
     auto it = std::lower_bound(v.begin(), v.end(), x);
     if (it == v.end() || *it != x)
         v.insert(it, x);
 }
 
-void eraseSorted(std::vector<int32_t>& v, int32_t x) {
+void eraseSorted(std::vector<int32_t> &v, int32_t x) {
     auto it = std::lower_bound(v.begin(), v.end(), x);
     if (it != v.end() && *it == x)
         v.erase(it);
@@ -22,7 +22,7 @@ void eraseSorted(std::vector<int32_t>& v, int32_t x) {
 template <class F> auto guardMemory(F f) {
     try {
         return f();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         throw 4;
     }
 }
@@ -70,11 +70,11 @@ void TranscriptionParser::newGraph() {
         throw 4;
 }
 
-void TranscriptionParser::parse(const char* text, size_t length) {
+void TranscriptionParser::parse(const char *text, size_t length) {
     if (!graph)
         newGraph();
     guardMemory([&] {
-        TranscriptionGraph& g = *graph;
+        TranscriptionGraph &g = *graph;
         if (g.nodes.empty()) {
             g.capacity = length + 2;
             g.nodes.reserve(g.capacity);
@@ -100,13 +100,12 @@ void TranscriptionParser::parse(const char* text, size_t length) {
     });
 }
 
-int32_t TranscriptionParser::findShared(int32_t a, int32_t b, int32_t symbol,
-                                        uint8_t mark) const {
-    const TranscriptionGraph& g = *graph;
+int32_t TranscriptionParser::findShared(int32_t a, int32_t b, int32_t symbol, uint8_t mark) const {
+    const TranscriptionGraph &g = *graph;
     for (int32_t s : g.successors[a]) {
         if (s == END || s == b)
             continue;
-        const auto& n = g.nodes[s];
+        const auto &n = g.nodes[s];
         if (n.symbol == symbol && n.mark == mark)
             return s;
         if (n.mark == '+') {
@@ -118,8 +117,8 @@ int32_t TranscriptionParser::findShared(int32_t a, int32_t b, int32_t symbol,
     return -1;
 }
 
-size_t TranscriptionParser::build(int32_t a, int32_t b, const char* text, size_t length) {
-    TranscriptionGraph& g = *graph;
+size_t TranscriptionParser::build(int32_t a, int32_t b, const char *text, size_t length) {
+    TranscriptionGraph &g = *graph;
     const char separator = alphabet ? alphabet->getSeparator() : 0;
     size_t i = 0;
     while (i < length) {
@@ -176,9 +175,9 @@ size_t TranscriptionParser::build(int32_t a, int32_t b, const char* text, size_t
 }
 
 void TranscriptionParser::order() {
-    TranscriptionGraph& g = *graph;
+    TranscriptionGraph &g = *graph;
     size_t n = g.nodes.size();
-    for (auto& node : g.nodes) {
+    for (auto &node : g.nodes) {
         node.order = -1;
         node.flags = 0;
     }
@@ -189,7 +188,7 @@ void TranscriptionParser::order() {
     stack.push_back({START, 0});
     g.nodes[START].flags = 1;
     while (!stack.empty()) {
-        auto& [v, k] = stack.back();
+        auto &[v, k] = stack.back();
         if (k < g.successors[v].size()) {
             int32_t w = g.successors[v][k++];
             if (!g.nodes[w].flags) {
@@ -207,12 +206,12 @@ void TranscriptionParser::order() {
         g.nodes[*it].order = position;
         g.orderArray[position++] = *it;
     }
-    for (auto& node : g.nodes)
+    for (auto &node : g.nodes)
         node.flags = 0;
 }
 
 void TranscriptionParser::merge(int32_t keep, int32_t drop) {
-    TranscriptionGraph& g = *graph;
+    TranscriptionGraph &g = *graph;
     std::vector<int32_t> preds = g.predecessors[drop];
     std::vector<int32_t> succs = g.successors[drop];
     for (int32_t p : preds) {
@@ -227,7 +226,7 @@ void TranscriptionParser::merge(int32_t keep, int32_t drop) {
 }
 
 bool TranscriptionParser::mergeForward() {
-    TranscriptionGraph& g = *graph;
+    TranscriptionGraph &g = *graph;
     bool changed = false;
     std::vector<int32_t> sequence = g.orderArray;
     for (int32_t v : sequence) {
@@ -236,7 +235,7 @@ bool TranscriptionParser::mergeForward() {
         bool again = true;
         while (again) {
             again = false;
-            const auto& succ = g.successors[v];
+            const auto &succ = g.successors[v];
             for (size_t i = 0; i < succ.size() && !again; ++i)
                 for (size_t j = i + 1; j < succ.size() && !again; ++j) {
                     int32_t x = succ[i], y = succ[j];
@@ -255,7 +254,7 @@ bool TranscriptionParser::mergeForward() {
 }
 
 bool TranscriptionParser::mergeBackward() {
-    TranscriptionGraph& g = *graph;
+    TranscriptionGraph &g = *graph;
     bool changed = false;
     std::vector<int32_t> sequence = g.orderArray;
     for (auto it = sequence.rbegin(); it != sequence.rend(); ++it) {
@@ -265,13 +264,13 @@ bool TranscriptionParser::mergeBackward() {
         bool again = true;
         while (again) {
             again = false;
-            const auto& pred = g.predecessors[v];
+            const auto &pred = g.predecessors[v];
             for (size_t i = 0; i < pred.size() && !again; ++i)
                 for (size_t j = i + 1; j < pred.size() && !again; ++j) {
                     int32_t x = pred[i], y = pred[j];
                     const auto &nx = g.nodes[x], &ny = g.nodes[y];
-                    if (x == START || y == START || nx.symbol != ny.symbol ||
-                        nx.mark != ny.mark || nx.outDegree != ny.outDegree)
+                    if (x == START || y == START || nx.symbol != ny.symbol || nx.mark != ny.mark ||
+                        nx.outDegree != ny.outDegree)
                         continue;
                     if (nx.outDegree > 1 && g.successors[x] != g.successors[y])
                         continue;
@@ -283,12 +282,12 @@ bool TranscriptionParser::mergeBackward() {
     return changed;
 }
 
-int TranscriptionParser::enumerate(int maximum, Callback* visitor, int32_t* buffer,
-                                   size_t bufferSize, void* userData) {
+int TranscriptionParser::enumerate(int maximum, Callback *visitor, int32_t *buffer,
+                                   size_t bufferSize, void *userData) {
     if (!graph || graph->nodes.empty())
         return 0;
     return guardMemory([&]() -> int {
-        const TranscriptionGraph& g = *graph;
+        const TranscriptionGraph &g = *graph;
         struct Frame {
             int32_t node;
             size_t next;   // index of the next successor to try
@@ -297,7 +296,7 @@ int TranscriptionParser::enumerate(int maximum, Callback* visitor, int32_t* buff
         std::vector<Frame> stack;
         long paths = 0;
         auto enter = [&](int32_t node, size_t length) -> bool {
-            const auto& n = g.nodes[node];
+            const auto &n = g.nodes[node];
             int32_t code = n.symbol >= 0 ? n.symbol : (n.mark ? markCodeOf(n.mark) : MARK_NONE);
             if (code != MARK_NONE) {
                 if (length >= bufferSize)
@@ -310,15 +309,17 @@ int TranscriptionParser::enumerate(int maximum, Callback* visitor, int32_t* buff
         if (!enter(START, 0))
             return -1;
         while (!stack.empty()) {
-            Frame& f = stack.back();
-            const auto& succ = g.successors[f.node];
+            Frame &f = stack.back();
+            const auto &succ = g.successors[f.node];
             if (succ.empty()) {
                 if (++paths > MAX_SEQUENCES)
                     return -1;
-                int result = visitor ? visitor->call(buffer, reinterpret_cast<void*>(
-                                                                 static_cast<intptr_t>(f.length)),
-                                                     userData)
-                                     : 0;
+                int result =
+                    visitor
+                        ? visitor->call(buffer,
+                                        reinterpret_cast<void *>(static_cast<intptr_t>(f.length)),
+                                        userData)
+                        : 0;
                 if (result != 0)
                     return result;
                 if (maximum > 0 && paths >= maximum)
@@ -339,9 +340,9 @@ int TranscriptionParser::enumerate(int maximum, Callback* visitor, int32_t* buff
 }
 
 std::string TranscriptionParser::nodeText(int32_t n) const {
-    const auto& node = graph->nodes[n];
+    const auto &node = graph->nodes[n];
     if (node.symbol >= 0) {
-        const char* s = alphabet ? alphabet->symbol(node.symbol) : nullptr;
+        const char *s = alphabet ? alphabet->symbol(node.symbol) : nullptr;
         return s ? s : "";
     }
     if (node.mark == 0 || node.mark == '+' || node.mark == '<' || node.mark == '>')
@@ -352,7 +353,7 @@ std::string TranscriptionParser::nodeText(int32_t n) const {
 // Text of the paths from s to e: a node that every path passes splits the part; otherwise the
 // paths are grouped by their first step as the alternatives of a "<" group.
 std::string TranscriptionParser::writeBetween(int32_t s, int32_t e) const {
-    const TranscriptionGraph& g = *graph;
+    const TranscriptionGraph &g = *graph;
     size_t n = g.nodes.size();
     auto reach = [&](int32_t from, int32_t avoid, bool forward) {
         std::vector<char> seen(n, 0);
@@ -361,7 +362,7 @@ std::string TranscriptionParser::writeBetween(int32_t s, int32_t e) const {
         while (!work.empty()) {
             int32_t v = work.back();
             work.pop_back();
-            const auto& next = forward ? g.successors[v] : g.predecessors[v];
+            const auto &next = forward ? g.successors[v] : g.predecessors[v];
             for (int32_t w : next)
                 if (w != avoid && !seen[w]) {
                     seen[w] = 1;
@@ -379,7 +380,7 @@ std::string TranscriptionParser::writeBetween(int32_t s, int32_t e) const {
             between.push_back(v);
     }
     const char separator = alphabet ? alphabet->getSeparator() : 0;
-    auto join = [&](std::string a, const std::string& b) {
+    auto join = [&](std::string a, const std::string &b) {
         if (a.empty())
             return b;
         if (b.empty())

@@ -14,8 +14,8 @@ constexpr int FRENCH = 33, ENGLISH = 44;
 // Collects every visited sequence; answers `stopAt` on that visit (1-based), else 0.
 class Collector : public Callback {
 public:
-    int call(void* sequence, void* length, void*) override {
-        auto* codes = static_cast<int32_t*>(sequence);
+    int call(void *sequence, void *length, void *) override {
+        auto *codes = static_cast<int32_t *>(sequence);
         seen.emplace_back(codes, codes + reinterpret_cast<intptr_t>(length));
         return static_cast<int>(seen.size()) == stopAt ? 1 : 0;
     }
@@ -23,7 +23,7 @@ public:
     int stopAt = -1;
 };
 
-std::vector<std::vector<int32_t>> sequences(const PhonemeAlphabet& alphabet, const char* text) {
+std::vector<std::vector<int32_t>> sequences(const PhonemeAlphabet &alphabet, const char *text) {
     TranscriptionParser parser(&alphabet);
     parser.newGraph();
     parser.parse(text, strlen(text));
@@ -35,10 +35,9 @@ std::vector<std::vector<int32_t>> sequences(const PhonemeAlphabet& alphabet, con
 } // namespace
 
 TEST(PhonemeAlphabet, TablesHaveTheirRows) {
-    const std::pair<int, int> counts[] = {{33, 44}, {44, 53}, {49, 76}, {34, 42}, {3, 44},
-                                          {39, 38}, {31, 42}, {96, 49}, {221, 34}, {227, 35},
-                                          {2270, 37}, {222, 35}, {254, 33}, {81, 49}, {223, 39},
-                                          {48, 31}};
+    const std::pair<int, int> counts[] = {
+        {33, 44},  {44, 53},  {49, 76},   {34, 42},  {3, 44},   {39, 38}, {31, 42},  {96, 49},
+        {221, 34}, {227, 35}, {2270, 37}, {222, 35}, {254, 33}, {81, 49}, {223, 39}, {48, 31}};
     for (auto [code, rows] : counts) {
         PhonemeAlphabet a(code);
         EXPECT_EQ(a.size(), rows) << code;
@@ -76,10 +75,10 @@ TEST(PhonemeAlphabet, FindsSymbols) {
 
 TEST(PhonemeAlphabet, CheckSyntax) {
     PhonemeAlphabet fr(FRENCH);
-    const std::pair<const char*, int> cases[] = {
-        {"", 1},          {"BON\"", 1},      {"B<A+O>", 1},  {"B(Z/T)", 1},   {"B(Z-)", 1},
-        {"B-A", 0},       {"((Z))", 0},      {"<(A>)", 0},   {"B+A", 0},      {"B|A", 0},
-        {"<A", 0},        {"A>", 0},         {"(Z", 0},      {"Q", 0},
+    const std::pair<const char *, int> cases[] = {
+        {"", 1},    {"BON\"", 1}, {"B<A+O>", 1}, {"B(Z/T)", 1}, {"B(Z-)", 1},
+        {"B-A", 0}, {"((Z))", 0}, {"<(A>)", 0},  {"B+A", 0},    {"B|A", 0},
+        {"<A", 0},  {"A>", 0},    {"(Z", 0},     {"Q", 0},
     };
     for (auto [text, valid] : cases)
         EXPECT_EQ(fr.checkSyntax(text, strlen(text)), valid) << text;
@@ -143,14 +142,15 @@ TEST(TranscriptionParser, EnumerationLimits) {
 
 TEST(TranscriptionParser, TextForm) {
     PhonemeAlphabet fr(FRENCH);
-    const char* texts[] = {"BA", "B<A+O>Z", "<B+>A", "B(Z/T)", "<A+O>Z<A+O>", "<BA+Z>"};
-    for (const char* text : texts) {
+    const char *texts[] = {"BA", "B<A+O>Z", "<B+>A", "B(Z/T)", "<A+O>Z<A+O>", "<BA+Z>"};
+    for (const char *text : texts) {
         TranscriptionParser parser(&fr);
         parser.newGraph();
         parser.parse(text, strlen(text));
         auto written = parser.toText();
         ASSERT_TRUE(written.has_value()) << text;
-        EXPECT_EQ(sequences(fr, written->c_str()), sequences(fr, text)) << text << " -> " << *written;
+        EXPECT_EQ(sequences(fr, written->c_str()), sequences(fr, text))
+            << text << " -> " << *written;
     }
     TranscriptionParser empty(&fr);
     EXPECT_FALSE(empty.toText().has_value());

@@ -23,7 +23,9 @@
 using namespace tessivane;
 
 // The exhaustion tests ask for impossible sizes: under AddressSanitizer they must fail, not abort.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char *__asan_default_options() {
+    return "allocator_may_return_null=1";
+}
 
 namespace {
 
@@ -37,7 +39,7 @@ template <class F> int thrownCode(F body) {
     return -1;
 }
 
-std::vector<char> scannerInput(const std::string& text) {
+std::vector<char> scannerInput(const std::string &text) {
     std::vector<char> v(text.begin(), text.end());
     v.push_back(0);
     v.push_back(0);
@@ -46,7 +48,7 @@ std::vector<char> scannerInput(const std::string& text) {
 
 // The cut driver: runs until the scanner has consumed the window, emitting at most 126 tokens
 // per run and moving the unconsumed rest to the front.
-std::vector<std::string> cutWindow(Reporter* module, const std::string& text, int& runs) {
+std::vector<std::string> cutWindow(Reporter *module, const std::string &text, int &runs) {
     std::vector<std::string> out;
     std::vector<char> window = scannerInput(text);
     CutterToken ring[CUT_RING_SIZE];
@@ -98,7 +100,7 @@ TEST_F(Scanners, BufferAndInputChecks) {
 
 TEST_F(Scanners, AllocationHooksThrowFour) {
     EXPECT_EQ(thrownCode([] { scannerAlloc(~size_t(0) / 2); }), 4);
-    void* block = scannerAlloc(16);
+    void *block = scannerAlloc(16);
     EXPECT_EQ(thrownCode([&] { scannerRealloc(block, ~size_t(0) / 2); }), 4);
     EXPECT_EQ(thrownCode([&] { scannerFatalError(&module, "flex scanner jammed"); }), 5);
     EXPECT_TRUE(trace.contains("flex scanner jammed"));
@@ -123,23 +125,23 @@ TEST_F(Scanners, TagGroupsWithGuardsAndSuccessors) {
     // Test 0: the word ends in "n\n"; test 1: it holds a "q".
     const uint8_t endsInN[] = {0x00, PAT_LITERAL, 'n', PAT_LITERAL, '\n', PAT_END, PAT_ACCEPT};
     const uint8_t holdsQ[] = {0x00, PAT_LITERAL, 'q', PAT_ACCEPT};
-    const uint8_t* programs[] = {endsInN, holdsQ};
+    const uint8_t *programs[] = {endsInN, holdsQ};
     const TagGuard guard0[] = {{0, 0}};
     const TagGuard guard1[] = {{1, 1}};
-    const TagGuard* guards[] = {guard0, guard1};
+    const TagGuard *guards[] = {guard0, guard1};
     const int guardCounts[] = {1, 1};
     const int successors[] = {0, 1};
     const TagRuleList lists[] = {{6, "NCtesf"}, {11, "NC..sm/VCnn"}, {8, "NCtesf;F"}};
     TagRuleTable table{2, guards, guardCounts, successors, lists, 3, programs, 2};
     TagSet tags(test::zzTagTree);
 
-    auto tagWord = [&](const std::string& word) {
+    auto tagWord = [&](const std::string &word) {
         std::vector<char> input = scannerInput(word + "\n");
         TagScannerContext context{0, &module, 0};
         yyscan_t scanner;
         EXPECT_EQ(zz_tag_yy_lex_init(&scanner), 0);
         zz_tag_yy_set_extra(&context, scanner);
-        TextBuffer* result = newTextBuffer();
+        TextBuffer *result = newTextBuffer();
         auto lex = [&](int group) {
             context.group = group;
             YY_BUFFER_STATE b = zz_tag_yy__scan_buffer(input.data(), input.size(), scanner);
@@ -180,8 +182,8 @@ TEST_F(Scanners, TransRulesPerByteAndOrigin) {
     EXPECT_EQ(readOriginMarker("NCs_englais", 11, origins, 0), 0);
     EXPECT_EQ(readOriginMarker(nullptr, 0, origins, 7), 7);
 
-    const char* phonemes[] = {"", "CH\"", "A", "J", "DJ\""};
-    auto transcribe = [&](const char* word, const char* tagText, std::vector<int>& perByte) {
+    const char *phonemes[] = {"", "CH\"", "A", "J", "DJ\""};
+    auto transcribe = [&](const char *word, const char *tagText, std::vector<int> &perByte) {
         std::vector<char> input = scannerInput(word);
         TransScannerContext context{nullptr, &module, tagText,
                                     readOriginMarker(tagText, strlen(tagText), origins, 0), 0};
@@ -207,7 +209,7 @@ TEST_F(Scanners, TransRulesPerByteAndOrigin) {
 }
 
 TEST_F(Scanners, MorphRejectGathersEveryAnalysis) {
-    auto analyse = [&](const std::string& word, LexResultList& list) {
+    auto analyse = [&](const std::string &word, LexResultList &list) {
         std::vector<char> input = scannerInput(word + "\n");
         MorphScannerContext context{&list};
         yyscan_t scanner;
@@ -222,7 +224,7 @@ TEST_F(Scanners, MorphRejectGathersEveryAnalysis) {
     LexResultList list{&module, {}};
     EXPECT_EQ(analyse("uns", list), -1);
     bool prefix = false, plural = false, whole = false;
-    for (const auto& r : list.results) {
+    for (const auto &r : list.results) {
         prefix |= r.code == 1 && r.length == 2;
         plural |= r.code == 2 && r.length == 4;
         whole |= r.code == 3 && r.length == 3;

@@ -10,12 +10,12 @@ using namespace tessivane;
 namespace {
 
 struct TagPair {
-    const char* a;
-    const char* b;
+    const char *a;
+    const char *b;
     bool agree;
 };
 
-int compare(const TagSet& t, const char* a, const char* b) {
+int compare(const TagSet &t, const char *a, const char *b) {
     return t.compareTags(a, strlen(a), b, strlen(b));
 }
 
@@ -24,13 +24,15 @@ int compare(const TagSet& t, const char* a, const char* b) {
 TEST(TagSet, CompatibilityOverTheTree) {
     TagSet tags(test::zzTagTree);
     const TagPair cases[] = {
-        {"NC..sm", "NCtesm", true},  {"NC..sm", "NC..sf", false}, {"N.e..", "NCtesf", true},
-        {"N.e..", "NCtcsf", false},  {"N.esm", "NCte.m", true},   {"V.nn_fra", "VCnn_eng", false},
-        {"V.nn", "VCnn_eng", true},  {"", "", true},              {"", "F", false},
-        {"_eng", "", true},          {"F", "N", false},           {"NCtesm", "NCtes", false},
+        {"NC..sm", "NCtesm", true}, {"NC..sm", "NC..sf", false},
+        {"N.e..", "NCtesf", true},  {"N.e..", "NCtcsf", false},
+        {"N.esm", "NCte.m", true},  {"V.nn_fra", "VCnn_eng", false},
+        {"V.nn", "VCnn_eng", true}, {"", "", true},
+        {"", "F", false},           {"_eng", "", true},
+        {"F", "N", false},          {"NCtesm", "NCtes", false},
         {"Xyz", "Xyz", false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(compare(tags, c.a, c.b) == 0, c.agree) << c.a << " / " << c.b;
         EXPECT_EQ(compare(tags, c.b, c.a) == 0, c.agree) << c.b << " / " << c.a;
     }

@@ -9,7 +9,7 @@
 using namespace tessivane;
 
 TEST(TextBuffer, GrowsChopsAndReleases) {
-    TextBuffer* b = newTextBuffer();
+    TextBuffer *b = newTextBuffer();
     ASSERT_NE(b, nullptr);
     b->append("x", 0);
     EXPECT_EQ(b->size(), 0u);
@@ -26,14 +26,14 @@ TEST(TextBuffer, GrowsChopsAndReleases) {
     EXPECT_EQ(b->size(), 1u);
     b->reset(16);
     b->append("NC", 2);
-    char* text = nullptr;
+    char *text = nullptr;
     b->release(&text);
     EXPECT_STREQ(text, "NC");
     delete[] text;
 }
 
 TEST(ReadingList, AppendsJoinContiguousSpans) {
-    const char* input = "12,5";
+    const char *input = "12,5";
     ReadingList list;
     setReadingInput(list, input, 4);
     reserveReadings(list, 4);
@@ -49,7 +49,7 @@ TEST(ReadingList, AppendsJoinContiguousSpans) {
     EXPECT_STREQ(getReadingPiece(list, 2)->output, "cinq");
 
     ReadingList joined;
-    const char* in = "abc";
+    const char *in = "abc";
     setReadingInput(joined, in, 3);
     appendReading(joined, "x", 1, in, 1);
     appendReading(joined, "y", 1, in + 1, 1);
@@ -67,7 +67,7 @@ TEST(ReadingList, AppendsJoinContiguousSpans) {
 }
 
 TEST(ReadingList, AttachInputAndClear) {
-    const char* input = "1er";
+    const char *input = "1er";
     ReadingList list;
     setReadingInput(list, input, 3);
     appendReading(list, "premier", 7, input, 1);
@@ -90,10 +90,9 @@ TEST(ReadingList, AttachInputAndClear) {
 }
 
 TEST(Roman, ReadsLeadingNumerals) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"MCMXCIV", "1994"}, {"xiv", "14"}, {"Ier", "1er"}, {"IIII", "4"},
-        {"IC", "99"},        {"VX", "5"},   {"XIXe", "19e"}, {"ABC", ""},
-        {"", ""},
+    const std::pair<const char *, const char *> cases[] = {
+        {"MCMXCIV", "1994"}, {"xiv", "14"},   {"Ier", "1er"}, {"IIII", "4"}, {"IC", "99"},
+        {"VX", "5"},         {"XIXe", "19e"}, {"ABC", ""},    {"", ""},
     };
     for (auto [text, want] : cases) {
         char out[64];
@@ -106,21 +105,26 @@ TEST(Roman, ReadsLeadingNumerals) {
 
 TEST(Duration, RewritesCounts) {
     struct Case {
-        const char* text;
+        const char *text;
         char unit;
         int result;
-        const char* written;
-        const char* format;
+        const char *written;
+        const char *format;
     };
     const Case cases[] = {
-        {"90", 'm', 0, "1:30", "hm"},      {"45", 'm', 1, nullptr, nullptr},
-        {"3725", 's', 0, "1:2:5", "hms"},  {"125s", 's', 0, "2:5s", "ms"},
-        {"42", 's', 1, nullptr, nullptr},  {"x12", 's', 101, nullptr, nullptr},
-        {"12", 'd', 102, nullptr, nullptr}, {"-3725", 's', 0, "-1:2:5", "hms"},
-        {"-90", 'm', 0, "-1:30", "hm"},    {"7", 'h', 1, nullptr, nullptr},
+        {"90", 'm', 0, "1:30", "hm"},
+        {"45", 'm', 1, nullptr, nullptr},
+        {"3725", 's', 0, "1:2:5", "hms"},
+        {"125s", 's', 0, "2:5s", "ms"},
+        {"42", 's', 1, nullptr, nullptr},
+        {"x12", 's', 101, nullptr, nullptr},
+        {"12", 'd', 102, nullptr, nullptr},
+        {"-3725", 's', 0, "-1:2:5", "hms"},
+        {"-90", 'm', 0, "-1:30", "hm"},
+        {"7", 'h', 1, nullptr, nullptr},
         {"2147483647", 's', 101, nullptr, nullptr},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         DurationText d;
         EXPECT_EQ(normaliseDuration(d, c.text, strlen(c.text), c.unit), c.result) << c.text;
         if (c.written) {

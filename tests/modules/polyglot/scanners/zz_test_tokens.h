@@ -13,10 +13,10 @@ struct CutterToken {
 };
 
 struct LexResultList {
-    Reporter* module;
+    Reporter *module;
     struct Result {
         int code;
-        const char* start;
+        const char *start;
         size_t length;
     };
     std::vector<Result> results;
@@ -25,17 +25,17 @@ struct LexResultList {
 
 namespace zz {
 
-inline void storeToken(tessivane::CutScannerContext* c, const char* text, size_t length) {
+inline void storeToken(tessivane::CutScannerContext *c, const char *text, size_t length) {
     c->ring[c->writeIndex].text.assign(text, length);
     c->writeIndex = (c->writeIndex + 1) % tessivane::CUT_RING_SIZE;
     ++c->count;
 }
 
-inline tessivane::Reporter* morphModule(tessivane::MorphScannerContext* c) {
+inline tessivane::Reporter *morphModule(tessivane::MorphScannerContext *c) {
     return c->results ? c->results->module : nullptr;
 }
 
-inline void pushResult(tessivane::MorphScannerContext* c, int code, const char* start,
+inline void pushResult(tessivane::MorphScannerContext *c, int code, const char *start,
                        size_t length) {
     c->results->results.push_back({code, start, length});
 }
