@@ -275,9 +275,13 @@ Item* findOfType(FifoLink* start, int type, Step step, const FifoLink* stop = nu
 
 } // namespace
 
-Item* ItemFifo::getFirstItem() const { return itemOf(firstVisibleLink()); }
+Item* ItemFifo::getFirstItem() const {
+    return itemOf(firstVisibleLink());
+}
 
-Item* ItemFifo::getLastItem() const { return itemOf(lastVisibleLink()); }
+Item* ItemFifo::getLastItem() const {
+    return itemOf(lastVisibleLink());
+}
 
 Item* ItemFifo::getNextItem(const Item* item) const {
     if (!item || !item->link)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "kernel/codings.h"
@@ -13,31 +14,47 @@ namespace tessivane {
 
 const char* getSgmKindName(int code) {
     switch (code) {
-    case SGM_SLB: return "SLB";
-    case SGM_FOT: return "FOT";
-    case SGM_MOT: return "MOT";
-    case SGM_TAG: return "TAG";
-    case SGM_EMD: return "EMD";
-    case SGM_EMF: return "EMF";
-    case SGM_RTM: return "RTM";
-    case SGM_MEL: return "MEL";
-    case SGM_STG: return "STG";
-    case SGM_GRS: return "GRS";
-    case SGM_PRP: return "PRP";
-    case SGM_PHR: return "PHR";
-    case SGM_PRG: return "PRG";
-    case SGM_TXT: return "TXT";
-    case SGM_ENO: return "ENO";
-    default: return nullptr;
+    case SGM_SLB:
+        return "SLB";
+    case SGM_FOT:
+        return "FOT";
+    case SGM_MOT:
+        return "MOT";
+    case SGM_TAG:
+        return "TAG";
+    case SGM_EMD:
+        return "EMD";
+    case SGM_EMF:
+        return "EMF";
+    case SGM_RTM:
+        return "RTM";
+    case SGM_MEL:
+        return "MEL";
+    case SGM_STG:
+        return "STG";
+    case SGM_GRS:
+        return "GRS";
+    case SGM_PRP:
+        return "PRP";
+    case SGM_PHR:
+        return "PHR";
+    case SGM_PRG:
+        return "PRG";
+    case SGM_TXT:
+        return "TXT";
+    case SGM_ENO:
+        return "ENO";
+    default:
+        return nullptr;
     }
 }
 
 const char* getItemTypeName(int type) {
     static const char* const names[ITEM_TYPE_COUNT] = {
-        "TXT",     "PHO",      "SIL",   "SIG",     "UAC_FAC", "UAC_ID_POL", "GROUPE", "SGM",
-        "LNGST",   "OPTIONS",  "PTM_WORD", "PTM_SEPR", "MARKER", "RATE",   "PITCH",  "PROSODY",
-        "VOLUME",  "AUDIO",    nullptr, "RAW",     "IDS",     "TIMBRE",     "ENR",    "SAY_AS",
-        "LEXICON", "LOOKUP",   "CHECKSUM", "LANGUAGE", "VISEME",
+        "TXT",     "PHO",     "SIL",      "SIG",      "UAC_FAC", "UAC_ID_POL", "GROUPE", "SGM",
+        "LNGST",   "OPTIONS", "PTM_WORD", "PTM_SEPR", "MARKER",  "RATE",       "PITCH",  "PROSODY",
+        "VOLUME",  "AUDIO",   nullptr,    "RAW",      "IDS",     "TIMBRE",     "ENR",    "SAY_AS",
+        "LEXICON", "LOOKUP",  "CHECKSUM", "LANGUAGE", "VISEME",
     };
     if (type < 0 || type >= ITEM_TYPE_COUNT)
         return nullptr;
@@ -104,10 +121,13 @@ int SigItem::bytesPerSampleOf(int coding) {
     switch (coding) {
     case TESSIVANE_PCM:
     case TESSIVANE_PCM_SWAP:
-    case TESSIVANE_ZEL: return 2;
+    case TESSIVANE_ZEL:
+        return 2;
     case TESSIVANE_A_LAW:
-    case TESSIVANE_MU_LAW: return 1;
-    default: return 0;
+    case TESSIVANE_MU_LAW:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -183,6 +203,14 @@ template <class T> std::unique_ptr<uint8_t[]> toArray(const std::vector<T>& valu
 } // namespace
 
 void SigItem::setCoding(int newCoding) {
+    try {
+        convertSamples(newCoding);
+    } catch (const std::bad_alloc&) {
+        throw 4;
+    }
+}
+
+void SigItem::convertSamples(int newCoding) {
     if (!data || newCoding == coding)
         return;
     if (bytesPerSampleOf(coding) == 0 || bytesPerSampleOf(newCoding) == 0)
@@ -211,8 +239,8 @@ void SigItem::setCoding(int newCoding) {
             std::memcpy(data.get(), pcm.data(), count * 2);
         }
     } else if (fromLaw) {
-        std::vector<int16_t> pcm = coding == TESSIVANE_A_LAW ? alaw2pcm(data.get(), count)
-                                                             : ulaw2pcm(data.get(), count);
+        std::vector<int16_t> pcm =
+            coding == TESSIVANE_A_LAW ? alaw2pcm(data.get(), count) : ulaw2pcm(data.get(), count);
         if (newCoding == TESSIVANE_PCM_SWAP)
             swapPcm16(pcm.data(), count);
         replaced = toArray(pcm);
@@ -258,35 +286,64 @@ namespace {
 
 Item* newItemOfType(int type) {
     switch (type) {
-    case ITEM_TXT: return new (std::nothrow) TxtItem;
-    case ITEM_PHO: return new (std::nothrow) PhoItem;
-    case ITEM_SIL: return new (std::nothrow) SilItem;
-    case ITEM_SIG: return new (std::nothrow) SigItem;
-    case ITEM_UAC_FAC: return new (std::nothrow) UacFacItem;
-    case ITEM_UAC_ID_POL: return new (std::nothrow) UacIdPolItem;
-    case ITEM_GROUPE: return new (std::nothrow) GroupeItem;
-    case ITEM_SGM: return new (std::nothrow) SgmItem;
-    case ITEM_LNGST: return new (std::nothrow) LngstItem;
-    case ITEM_OPTIONS: return new (std::nothrow) OptionsItem;
-    case ITEM_PTM_WORD: return new (std::nothrow) PtmWordItem;
-    case ITEM_PTM_SEPR: return new (std::nothrow) PtmSeprItem;
-    case ITEM_MARKER: return new (std::nothrow) MarkerItem;
-    case ITEM_RATE: return new (std::nothrow) RateItem;
-    case ITEM_PITCH: return new (std::nothrow) PitchItem;
-    case ITEM_PROSODY: return new (std::nothrow) ProsodyItem;
-    case ITEM_VOLUME: return new (std::nothrow) VolumeItem;
-    case ITEM_AUDIO: return new (std::nothrow) AudioItem;
-    case ITEM_RAW: return new (std::nothrow) RawItem;
-    case ITEM_IDS: return new (std::nothrow) IdsItem;
-    case ITEM_TIMBRE: return new (std::nothrow) TimbreItem;
-    case ITEM_ENR: return new (std::nothrow) EnrItem;
-    case ITEM_SAY_AS: return new (std::nothrow) SayAsItem;
-    case ITEM_LEXICON: return new (std::nothrow) LexiconItem;
-    case ITEM_LOOKUP: return new (std::nothrow) LookupItem;
-    case ITEM_CHECKSUM: return new (std::nothrow) ChecksumItem;
-    case ITEM_LANGUAGE: return new (std::nothrow) LanguageItem;
-    case ITEM_VISEME: return new (std::nothrow) VisemeItem;
-    default: return nullptr;
+    case ITEM_TXT:
+        return new (std::nothrow) TxtItem;
+    case ITEM_PHO:
+        return new (std::nothrow) PhoItem;
+    case ITEM_SIL:
+        return new (std::nothrow) SilItem;
+    case ITEM_SIG:
+        return new (std::nothrow) SigItem;
+    case ITEM_UAC_FAC:
+        return new (std::nothrow) UacFacItem;
+    case ITEM_UAC_ID_POL:
+        return new (std::nothrow) UacIdPolItem;
+    case ITEM_GROUPE:
+        return new (std::nothrow) GroupeItem;
+    case ITEM_SGM:
+        return new (std::nothrow) SgmItem;
+    case ITEM_LNGST:
+        return new (std::nothrow) LngstItem;
+    case ITEM_OPTIONS:
+        return new (std::nothrow) OptionsItem;
+    case ITEM_PTM_WORD:
+        return new (std::nothrow) PtmWordItem;
+    case ITEM_PTM_SEPR:
+        return new (std::nothrow) PtmSeprItem;
+    case ITEM_MARKER:
+        return new (std::nothrow) MarkerItem;
+    case ITEM_RATE:
+        return new (std::nothrow) RateItem;
+    case ITEM_PITCH:
+        return new (std::nothrow) PitchItem;
+    case ITEM_PROSODY:
+        return new (std::nothrow) ProsodyItem;
+    case ITEM_VOLUME:
+        return new (std::nothrow) VolumeItem;
+    case ITEM_AUDIO:
+        return new (std::nothrow) AudioItem;
+    case ITEM_RAW:
+        return new (std::nothrow) RawItem;
+    case ITEM_IDS:
+        return new (std::nothrow) IdsItem;
+    case ITEM_TIMBRE:
+        return new (std::nothrow) TimbreItem;
+    case ITEM_ENR:
+        return new (std::nothrow) EnrItem;
+    case ITEM_SAY_AS:
+        return new (std::nothrow) SayAsItem;
+    case ITEM_LEXICON:
+        return new (std::nothrow) LexiconItem;
+    case ITEM_LOOKUP:
+        return new (std::nothrow) LookupItem;
+    case ITEM_CHECKSUM:
+        return new (std::nothrow) ChecksumItem;
+    case ITEM_LANGUAGE:
+        return new (std::nothrow) LanguageItem;
+    case ITEM_VISEME:
+        return new (std::nothrow) VisemeItem;
+    default:
+        return nullptr;
     }
 }
 

@@ -208,6 +208,9 @@ public:
     int32_t byteCount = 0;
     std::unique_ptr<uint8_t[]> data;
     int32_t frequency = 0;
+
+private:
+    void convertSamples(int newCoding);
 };
 
 struct UacMark {
@@ -423,6 +426,9 @@ class OutputItem : public Item {
 public:
     OutputItem() : Item(ITEM_OUTPUT) {}
     TESSIVANE_ITEM_IO;
+
+    int32_t coding = 0;      // TESSIVANE_SIGNAL_CODING of the output
+    int32_t frequency = 24000; // Hz
 };
 
 class RawItem : public Item {

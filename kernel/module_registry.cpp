@@ -9,7 +9,9 @@ namespace tessivane {
 const char* const INPUT_NODE_NAME = "InputNode";
 const char* const OUTPUT_NODE_NAME = "OutputNode";
 
-void destroyModule(ProcessingModule* module) { delete module; }
+void destroyModule(ProcessingModule* module) {
+    delete module;
+}
 
 const ModuleRegistryEntry moduleRegistry[MODULE_REGISTRY_SIZE + 1] = {
     {"alpha", nullptr, destroyModule},

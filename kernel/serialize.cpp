@@ -9,6 +9,7 @@
 #include "kernel/charset.h"
 #include "kernel/item_fifo.h"
 #include "kernel/reporter.h"
+#include "kernel/unicode.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
@@ -33,10 +34,18 @@ template <class T> T readValue(BinaryReader& reader) {
 
 } // namespace
 
-int8_t BinaryReader::readInt8() { return readValue<int8_t>(*this); }
-int16_t BinaryReader::readInt16() { return readValue<int16_t>(*this); }
-int32_t BinaryReader::readInt32() { return readValue<int32_t>(*this); }
-float BinaryReader::readFloat() { return readValue<float>(*this); }
+int8_t BinaryReader::readInt8() {
+    return readValue<int8_t>(*this);
+}
+int16_t BinaryReader::readInt16() {
+    return readValue<int16_t>(*this);
+}
+int32_t BinaryReader::readInt32() {
+    return readValue<int32_t>(*this);
+}
+float BinaryReader::readFloat() {
+    return readValue<float>(*this);
+}
 
 void BinaryReader::readBytes(void* destination, size_t n) {
     if (n == 0)
@@ -105,10 +114,18 @@ void writeBytes(GrowableBuffer& out, const void* bytes, size_t n) {
     out.append(bytes, n);
 }
 
-void writeInt8(GrowableBuffer& out, int8_t value) { writeBytes(out, &value, 1); }
-void writeInt16(GrowableBuffer& out, int16_t value) { writeBytes(out, &value, 2); }
-void writeInt32(GrowableBuffer& out, int32_t value) { writeBytes(out, &value, 4); }
-void writeFloat(GrowableBuffer& out, float value) { writeBytes(out, &value, 4); }
+void writeInt8(GrowableBuffer& out, int8_t value) {
+    writeBytes(out, &value, 1);
+}
+void writeInt16(GrowableBuffer& out, int16_t value) {
+    writeBytes(out, &value, 2);
+}
+void writeInt32(GrowableBuffer& out, int32_t value) {
+    writeBytes(out, &value, 4);
+}
+void writeFloat(GrowableBuffer& out, float value) {
+    writeBytes(out, &value, 4);
+}
 
 void writeString(GrowableBuffer& out, const char* text) {
     if (!text) {
@@ -130,15 +147,15 @@ void writeBuffer(GrowableBuffer& out, const TypedBuffer& buffer) {
     writeBytes(out, buffer.data, buffer.length);
 }
 
-void DataLink::write(GrowableBuffer& out) const {
-    if (!item || item->type == ITEM_OUTPUT)
+void writeItem(GrowableBuffer& out, const Item& item) {
+    if (item.type == ITEM_OUTPUT)
         return;
     // The body is written in place behind its envelope, whose length is filled in afterwards.
     const size_t start = out.length;
     try {
-        writeInt32(out, item->type);
+        writeInt32(out, item.type);
         writeInt32(out, 0);
-        item->write(out);
+        item.write(out);
     } catch (int) {
         out.length = start;
         throw;
@@ -150,6 +167,11 @@ void DataLink::write(GrowableBuffer& out) const {
     }
     const int32_t length = static_cast<int32_t>(body);
     std::memcpy(out.data + start + 4, &length, 4);
+}
+
+void DataLink::write(GrowableBuffer& out) const {
+    if (item)
+        writeItem(out, *item);
 }
 
 void DataLink::read(BinaryReader& reader) {
@@ -198,55 +220,9 @@ public:
     std::string text;
 };
 
-const char* orNull(const char* text) { return text ? text : "(null)"; }
-
-// Decodes one UTF-8 sequence; 0 when the bytes do not form one.
-size_t decodeUtf8(const uint8_t* p, size_t available, uint32_t& cp) {
-    const uint8_t lead = p[0];
-    size_t n;
-    uint32_t value;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        n = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 4;
-        value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (available < n)
-        return 0;
-    for (size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (p[i] & 0x3F);
-    }
-    if (value > 0x10FFFF)
-        return 0;
-    cp = value;
-    return n;
+const char* orNull(const char* text) {
+    return text ? text : "(null)";
 }
-
-// A character the dump prints as it is. Controls, blanks and undefined code points are
-// printed as hexadecimal bytes instead.
-bool isVisible(uint32_t cp) {
-    if (cp <= 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0xA0))
-        return false;
-    if (cp == 0xFFFE || cp == 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
-    if ((cp >= 0x2000 && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F) || cp == 0x3000)
-        return false;
-    return true;
-}
-
-// The separator test: letters, digits and punctuation.
-bool isWordOrPunct(uint32_t cp) { return isVisible(cp); }
 
 // Appends text character by character, at most limit characters (0: no limit); returns true
 // when text remained after the limit.
@@ -256,8 +232,8 @@ bool addText(Line& line, const char* text, int encoding, size_t limit, bool sepa
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     size_t left = std::strlen(text);
     const bool utf8 = encoding == TESSIVANE_UTF8;
-    const bool ownTable =
-        encoding == TESSIVANE_CP1250 || encoding == TESSIVANE_CP1252 || encoding == TESSIVANE_CP1256;
+    const bool ownTable = encoding == TESSIVANE_CP1250 || encoding == TESSIVANE_CP1252 ||
+                          encoding == TESSIVANE_CP1256;
     const Charset& charset = charsetTable[(ownTable ? encoding : TESSIVANE_CP437) - 1];
     size_t count = 0;
     while (left > 0) {
@@ -266,14 +242,14 @@ bool addText(Line& line, const char* text, int encoding, size_t limit, bool sepa
         uint32_t cp = 0;
         size_t n;
         if (utf8) {
-            n = decodeUtf8(p, left, cp);
+            n = static_cast<size_t>(utf8Decode(reinterpret_cast<const char*>(p), left, &cp));
         } else {
             n = 1;
             cp = p[0];
             if (charset.table && p[0] >= charset.first && p[0] <= charset.last)
                 cp = charset.table[p[0] - charset.first];
         }
-        bool shown = n > 0 && (separators ? isWordOrPunct(cp) : isVisible(cp));
+        bool shown = n > 0 && (separators ? (uisalnum(cp) || uispunct(cp)) : uisgraph(cp) != 0);
         if (shown) {
             line.add("%.*s", static_cast<int>(n), reinterpret_cast<const char*>(p));
         } else {
@@ -326,8 +302,8 @@ void PhoItem::read(BinaryReader& reader) {
     startValue = reader.readInt16();
     startAux = reader.readInt16();
     label = reader.readString();
-    if (phonemeClass < -1 || phonemeClass > 3 || subclass < -1 || subclass > 16 ||
-        segments16 < 0 || segments16 > 3)
+    if (phonemeClass < -1 || phonemeClass > 3 || subclass < -1 || subclass > 16 || segments16 < 0 ||
+        segments16 > 3)
         throw 5;
     reader.require(segments16, 8);
     segmentCount = segments16;
@@ -635,8 +611,12 @@ void UacIdPolItem::dump(Reporter& reporter) const {
 
 // GROUPE, SGM
 
-void GroupeItem::read(BinaryReader& reader) { flagGroupe = reader.readInt8(); }
-void GroupeItem::write(GrowableBuffer& out) const { writeInt8(out, flagGroupe); }
+void GroupeItem::read(BinaryReader& reader) {
+    flagGroupe = reader.readInt8();
+}
+void GroupeItem::write(GrowableBuffer& out) const {
+    writeInt8(out, flagGroupe);
+}
 void GroupeItem::dump(Reporter& reporter) const {
     reporter.traceMessage(true, "%-12s %d", "GROUPE", flagGroupe);
 }
@@ -716,9 +696,9 @@ void LngstItem::dump(Reporter& reporter) const {
     const struct {
         const char* format;
         const char* value;
-    } texts[] = {{" word:%s", word},   {" lemma:%s", lemma},     {" inputText:%s", inputText},
-                 {" punct:%s", punct}, {" eos:%s", eos},         {" tag:%s", tag},
-                 {" xsc:%s", xsc},     {" phonetic:%s", phonetic}, {" bracket:%s", bracket},
+    } texts[] = {{" word:%s", word},      {" lemma:%s", lemma},       {" inputText:%s", inputText},
+                 {" punct:%s", punct},    {" eos:%s", eos},           {" tag:%s", tag},
+                 {" xsc:%s", xsc},        {" phonetic:%s", phonetic}, {" bracket:%s", bracket},
                  {" comment:%s", comment}};
     for (const auto& text : texts)
         if (text.value)
@@ -762,8 +742,9 @@ void OptionsItem::dump(Reporter& reporter) const {
     Line line;
     line.add("%-12s", "OPTIONS");
     if (accentuation != -1)
-        line.add(" accentuation:%s",
-                 accentuation == 1 ? "NONE" : accentuation == 2 ? "GIVEN" : "DEFAULT");
+        line.add(" accentuation:%s", accentuation == 1   ? "NONE"
+                                     : accentuation == 2 ? "GIVEN"
+                                                         : "DEFAULT");
     if (pauses != -1)
         line.add(" pauses:%s", pauses == 1 ? "SYNTAGMA" : pauses == 2 ? "PUNCTUATION" : "DEFAULT");
     line.send(reporter);
@@ -852,8 +833,7 @@ void RateItem::write(GrowableBuffer& out) const {
 }
 
 void RateItem::dump(Reporter& reporter) const {
-    reporter.traceMessage(true, "%-12s %s %f %f", "RATE", mode == 1 ? "ON" : "OFF", value1,
-                          value2);
+    reporter.traceMessage(true, "%-12s %s %f %f", "RATE", mode == 1 ? "ON" : "OFF", value1, value2);
 }
 
 void PitchItem::read(BinaryReader& reader) {
@@ -920,14 +900,22 @@ void ProsodyItem::dump(Reporter& reporter) const {
 
 // VOLUME, TIMBRE
 
-void VolumeItem::read(BinaryReader& reader) { value = reader.readFloat(); }
-void VolumeItem::write(GrowableBuffer& out) const { writeFloat(out, value); }
+void VolumeItem::read(BinaryReader& reader) {
+    value = reader.readFloat();
+}
+void VolumeItem::write(GrowableBuffer& out) const {
+    writeFloat(out, value);
+}
 void VolumeItem::dump(Reporter& reporter) const {
     reporter.traceMessage(true, "%-12s %f", "VOLUME", value);
 }
 
-void TimbreItem::read(BinaryReader& reader) { value = reader.readFloat(); }
-void TimbreItem::write(GrowableBuffer& out) const { writeFloat(out, value); }
+void TimbreItem::read(BinaryReader& reader) {
+    value = reader.readFloat();
+}
+void TimbreItem::write(GrowableBuffer& out) const {
+    writeFloat(out, value);
+}
 void TimbreItem::dump(Reporter& reporter) const {
     reporter.traceMessage(true, "%-12s %f", "TIMBRE", value);
 }
@@ -1031,7 +1019,9 @@ void AudioItem::dump(Reporter& reporter) const {
 
 // OUTPUT: never serialised; it has no dump line.
 
-void OutputItem::read(BinaryReader&) { throw 5; }
+void OutputItem::read(BinaryReader&) {
+    throw 5;
+}
 void OutputItem::write(GrowableBuffer&) const {}
 void OutputItem::dump(Reporter&) const {}
 
@@ -1093,8 +1083,12 @@ void IdsItem::dump(Reporter& reporter) const {
 
 // ENR, SAY_AS
 
-void EnrItem::read(BinaryReader& reader) { value = reader.readString(); }
-void EnrItem::write(GrowableBuffer& out) const { writeString(out, value); }
+void EnrItem::read(BinaryReader& reader) {
+    value = reader.readString();
+}
+void EnrItem::write(GrowableBuffer& out) const {
+    writeString(out, value);
+}
 void EnrItem::dump(Reporter& reporter) const {
     reporter.traceMessage(true, "%-12s %-2s", "ENR", orNull(value));
 }

@@ -164,8 +164,7 @@ TEST_F(FifoTest, RemoveWithoutDeleteGivesTheItemBack) {
     EXPECT_EQ(a->link, nullptr);
     ASSERT_EQ(trace.records.size(), 1u);
     EXPECT_EQ(trace.records[0].level, 2);
-    EXPECT_EQ(trace.records[0].text,
-              "removeItem: deleted item that has (undeleted) private data");
+    EXPECT_EQ(trace.records[0].text, "removeItem: deleted item that has (undeleted) private data");
     trace.clear();
     DataLink* again = fifo.pushItem(a, 0);
     EXPECT_TRUE(trace.records.empty());

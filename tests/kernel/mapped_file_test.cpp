@@ -364,3 +364,41 @@ TEST_F(MappedFileTest, StreamReadSeekAndToken) {
     s.open(path.c_str(), 100);
     EXPECT_EQ(s.getSize(), 9u);
 }
+
+TEST_F(MappedFileTest, ReadCopiesFromSeveralThreads) {
+    // Read copies do not share a file position, so parts can be taken from any thread.
+    std::string content;
+    for (int i = 0; i < 4096; i++)
+        content += static_cast<char>('a' + i % 26);
+    std::string path = write("t.bin", content);
+    FileRef ref(&owner, true);
+    ref.open(("*" + path).c_str(), false);
+    ASSERT_EQ(ref.getFile()->getMode(), FILE_ACCESS_READ_COPIES);
+
+    struct Job {
+        const FileRef *ref;
+        const std::string *content;
+        int start;
+        int mismatches = 0;
+    };
+    auto run = [](void *argument) {
+        auto *job = static_cast<Job *>(argument);
+        for (int round = 0; round < 300; round++) {
+            int offset = (job->start + round * 37) % 4000;
+            FilePart part = job->ref->getPart(offset, 96);
+            if (std::string(reinterpret_cast<const char *>(part.data), part.size) !=
+                job->content->substr(offset, 96))
+                job->mismatches++;
+            job->ref->releasePart(part);
+        }
+    };
+    Job jobs[4] = {
+        {&ref, &content, 0}, {&ref, &content, 1}, {&ref, &content, 2}, {&ref, &content, 3}};
+    Thread threads[4];
+    for (int i = 0; i < 4; i++)
+        ASSERT_EQ(startThread(threads[i], run, &jobs[i]), 0);
+    for (auto &t : threads)
+        joinThread(t);
+    for (const auto &job : jobs)
+        EXPECT_EQ(job.mismatches, 0);
+}

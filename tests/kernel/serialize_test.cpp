@@ -305,7 +305,8 @@ public:
             p->samples = i32();
             return p;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
         }
     }
 
@@ -366,8 +367,8 @@ TEST(Serialize, Strings) {
     writeString(out, nullptr);
     writeString(out, "");
     writeString(out, "ab");
-    EXPECT_EQ(bytesOf(out), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 2, 0, 0, 0,
-                                                   'a', 'b'}));
+    EXPECT_EQ(bytesOf(out),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 2, 0, 0, 0, 'a', 'b'}));
     BinaryReader reader(out.data, out.length);
     EXPECT_TRUE(reader.readString().isNull());
     OwnedString empty = reader.readString();
@@ -531,10 +532,8 @@ TEST(Serialize, CountsAreCheckedAgainstTheEnvelope) {
         return body;
     };
     const std::pair<int32_t, GrowableBuffer> cases[] = {
-        {ITEM_RAW, body32({0, 0x7FFFFFFF})},
-        {ITEM_RAW, body32({0, -5})},
-        {ITEM_PROSODY, body32({0, 0x7FFFFFF0})},
-        {ITEM_PROSODY, body32({0, -1})},
+        {ITEM_RAW, body32({0, 0x7FFFFFFF})},     {ITEM_RAW, body32({0, -5})},
+        {ITEM_PROSODY, body32({0, 0x7FFFFFF0})}, {ITEM_PROSODY, body32({0, -1})},
         {ITEM_TXT, body32({0, 1000})},
     };
     for (const auto& [type, body] : cases) {
@@ -697,8 +696,7 @@ TEST(Dump, Utf8TextKeepsCharactersWhole) {
     EXPECT_EQ(dumpOf(word), std::string("PTM_WORD     '\xC3\xA9t\xC3\xA9(c3)' encoding:") +
                                 getTextEncodingName(TESSIVANE_UTF8));
     PtmSeprItem sepr;
-    EXPECT_EQ(dumpOf(sepr),
-              std::string("PTM_SEPR     '' encoding:") + getTextEncodingName(0));
+    EXPECT_EQ(dumpOf(sepr), std::string("PTM_SEPR     '' encoding:") + getTextEncodingName(0));
 }
 
 TEST(Dump, LinkLine) {
