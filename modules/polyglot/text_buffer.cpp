@@ -70,3 +70,80 @@ void TextBuffer::release(char **out) {
 }
 
 } // namespace tessivane
+
+#include "kernel/charset.h"
+#include "kernel/unicode.h"
+
+namespace tessivane {
+
+namespace {
+
+// The lower-cased character at text[pos] and its length in bytes.
+uint32_t foldedAt(const Charset *charset, const char *text, size_t length, size_t pos,
+                  size_t *used) {
+    uint32_t c;
+    if (!charset || charset->isUtf8()) {
+        int n = utf8Decode(text + pos, length - pos, &c);
+        if (n <= 0) {
+            c = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[pos])));
+            n = 1;
+        }
+        *used = static_cast<size_t>(n);
+    } else {
+        c = charset->charToUnicode(static_cast<uint8_t>(text[pos]));
+        *used = 1;
+    }
+    return utolower(c);
+}
+
+} // namespace
+
+int wordsEqualFolded(const Charset *charset, const char *a, size_t lengthA, const char *b,
+                     size_t lengthB) {
+    if (lengthA == 0 || lengthB == 0)
+        return lengthA == lengthB ? 0 : 1;
+    size_t i = 0, j = 0;
+    while (i < lengthA && j < lengthB) {
+        if (a[i] == '\\' && i + 1 < lengthA)
+            ++i;
+        if (b[j] == '\\' && j + 1 < lengthB)
+            ++j;
+        size_t na, nb;
+        uint32_t ca = foldedAt(charset, a, lengthA, i, &na);
+        uint32_t cb = foldedAt(charset, b, lengthB, j, &nb);
+        if (ca != cb)
+            return static_cast<int>(ca) - static_cast<int>(cb);
+        i += na;
+        j += nb;
+    }
+    if (i >= lengthA && j >= lengthB)
+        return 0;
+    size_t n;
+    int rest = i < lengthA ? static_cast<int>(foldedAt(charset, a, lengthA, i, &n))
+                           : -static_cast<int>(foldedAt(charset, b, lengthB, j, &n));
+    return rest != 0 ? rest : 1;
+}
+
+int wordInList(const Charset *charset, const char *word, size_t length, const char *list) {
+    if (!list)
+        return 0;
+    const char *start = list;
+    const char *p = list;
+    for (;;) {
+        if (*p == '\\' && p[1]) {
+            p += 2;
+            continue;
+        }
+        if (*p == '/' || *p == 0) {
+            if (wordsEqualFolded(charset, word, length, start, p - start) == 0)
+                return 1;
+            if (*p == 0)
+                return 0;
+            start = ++p;
+            continue;
+        }
+        ++p;
+    }
+}
+
+} // namespace tessivane

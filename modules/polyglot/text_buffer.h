@@ -35,3 +35,16 @@ private:
 TextBuffer *newTextBuffer();
 
 } // namespace tessivane
+
+namespace tessivane {
+
+struct Charset;
+
+// 0 when the texts are equal ignoring case (decoded through charset, a backslash taking the
+// next character literally), otherwise a nonzero difference.
+int wordsEqualFolded(const Charset *charset, const char *a, size_t lengthA, const char *b,
+                     size_t lengthB);
+// 1 when word equals one of the "/"-separated alternatives of list ("\/" is a slash).
+int wordInList(const Charset *charset, const char *word, size_t length, const char *list);
+
+} // namespace tessivane

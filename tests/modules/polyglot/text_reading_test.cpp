@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "kernel/charset.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/text_buffer.h"
@@ -134,4 +135,38 @@ TEST(Duration, RewritesCounts) {
     }
     DurationText d;
     EXPECT_EQ(normaliseDuration(d, "1234", 2, 'm'), 1); // the number stops at the length
+}
+
+TEST(WordLists, AlternativesIgnoringCase) {
+    const Charset *utf8 = &charsetTable[10];
+    const Charset *cp1252 = &charsetTable[3];
+    ASSERT_TRUE(utf8->isUtf8());
+    ASSERT_EQ(cp1252->charToUnicode(0xC9), 0xC9u);
+    const char *list = "avant/pendant/apres";
+    struct Case {
+        const Charset *charset;
+        const char *word;
+        const char *list;
+        int found;
+    };
+    const Case cases[] = {
+        {utf8, "pendant", list, 1},
+        {utf8, "Pendant", list, 1},
+        {utf8, "pend", list, 0},
+        {utf8, "apresx", list, 0},
+        {utf8, "avant", list, 1},
+        {utf8, "et/ou", "et\\/ou/ni", 1},
+        {utf8, "et", "et\\/ou/ni", 0},
+        {utf8, "", "a//b", 1},
+        {utf8, "", "a/b", 0},
+        {utf8, "\xC3\x89t\xC3\xA9", "ou/\xC3\xA9t\xC3\xA9", 1},
+        {cp1252, "\xC9t\xE9", "ou/\xE9t\xE9", 1},
+        {cp1252, "\xC9t", "ou/\xE9t\xE9", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wordInList(c.charset, c.word, strlen(c.word), c.list), c.found)
+            << c.word << " in " << c.list;
+    EXPECT_EQ(wordsEqualFolded(utf8, "", 0, "", 0), 0);
+    EXPECT_NE(wordsEqualFolded(utf8, "ab", 2, "abc", 3), 0);
+    EXPECT_EQ(wordsEqualFolded(utf8, "a\\b", 3, "AB", 2), 0);
 }
