@@ -10,6 +10,7 @@ class BinaryReader;
 class DataLink;
 class GrowableBuffer;
 class Reporter;
+struct Phoneme;
 
 enum ItemType : int32_t {
     ITEM_TXT = 0,
@@ -151,6 +152,8 @@ struct PhoSegment {
 class PhoItem : public Item {
 public:
     PhoItem() : Item(ITEM_PHO) {}
+    // The label, index, class, subclass and flags of the phoneme; the rest as a new item.
+    explicit PhoItem(const Phoneme& phoneme);
     TESSIVANE_ITEM_IO;
 
     // Gives an empty curve its first value 0.
