@@ -131,10 +131,7 @@ int EngineImpl::loadVoice(const char* pathOrUri) {
             }
             LoadedVoice loaded;
             loaded.config = voice;
-            if (const char* alphabet = voice->getPhonemeAlphabet()) {
-                loaded.phonemes = std::make_unique<PhonemeList>();
-                loaded.phonemes->load(&reporter, alphabet);
-            }
+            loaded.phonemes = loadVoicePhonemeList(*voice);
             loaded.chain = buildChain(*voice, loaded.phonemes.get());
             voices.push_back(std::move(loaded));
         });
@@ -155,10 +152,11 @@ void feedOpeningItems(const VoiceConfig& voice, int coding, int frequency, const
     output->frequency = frequency;
     feed(std::move(output));
     auto pitch = std::make_unique<PitchItem>();
-    pitch->mode = voice.getPitchMode() == 0 ? 1 : 0; // 0: follow the targets (switch on)
+    // "calculated" (1) follows the computed targets (switch on); "intrinsic" keeps the units' own.
+    pitch->mode = voice.getPitchMode();
     feed(std::move(pitch));
     auto rate = std::make_unique<RateItem>();
-    rate->mode = voice.getRateMode() == 0 ? 1 : 0;
+    rate->mode = voice.getRateMode();
     rate->value1 = voice.getArticulationRate();
     rate->value2 = voice.getPauseRate();
     feed(std::move(rate));

@@ -24,13 +24,15 @@ const char* levelName(int level) {
     return level >= 0 && level <= 3 ? names[level] : "?";
 }
 
-// Engine messages go to standard error, up to the chosen level.
+// Engine messages go to standard error, up to the chosen verbosity: errors, then warnings,
+// then information, then traces.
 class StderrTrace : public TessivaneTrace {
 public:
-    int maxLevel = TRACE_WARNING;
+    int verbosity = 1;
     void output(TraceLevel level, int engineNumber, const char* name, const void*,
                 const char* format, va_list args) override {
-        if (level > maxLevel)
+        static const int rank[] = {0, 2, 1, 3};
+        if (level < 0 || level > 3 || rank[level] > verbosity)
             return;
         fprintf(stderr, "[%s] %s #%d: ", levelName(level), name ? name : "?", engineNumber);
         vfprintf(stderr, format, args);
@@ -139,8 +141,8 @@ void usage(FILE* out) {
             "  -r HZ          output frequency (default 24000)\n"
             "  -m IDS         run only the modules with these comma-separated ids\n"
             "  -s FILE        engine settings file\n"
-            "  --trace LEVEL  show engine messages up to LEVEL: 0 errors, 1 info, 2 warnings\n"
-            "                 (default), 3 traces\n"
+            "  --trace LEVEL  engine messages shown: 0 errors, 1 and warnings (default),\n"
+            "                 2 and information, 3 and traces\n"
             "  --version      print the version\n");
 }
 
@@ -168,7 +170,7 @@ struct Options {
     TESSIVANE_TEXT_ENCODING encoding = TESSIVANE_UTF8;
     TESSIVANE_SIGNAL_CODING coding = TESSIVANE_PCM;
     int frequency = 24000;
-    int traceLevel = TessivaneTrace::TRACE_WARNING;
+    int traceLevel = 1;
     std::vector<std::string> words;
 };
 
@@ -281,7 +283,7 @@ int main(int argc, char** argv) {
         text += (k ? " " : "") + o.words[k];
 
     StderrTrace trace;
-    trace.maxLevel = o.traceLevel;
+    trace.verbosity = o.traceLevel;
     if (TessivaneLibrary::init(&trace) != 0) {
         fprintf(stderr, "tessivane-say: cannot initialise the library\n");
         return 1;
