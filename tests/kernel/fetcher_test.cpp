@@ -6,11 +6,13 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "support/test_util.h"
 #include "kernel/script_server.h"
 #include "kernel/uri_fetcher.h"
 #include "support/capture_trace.h"
 
 using namespace tessivane;
+using tessivane::test::readFile;
 using tessivane::test::CaptureTrace;
 using tessivane::test::HttpScriptServer;
 
@@ -23,13 +25,6 @@ struct Fixture {
     Reporter reporter{&sink, 1, nullptr, "fetcher"};
     UriFetcher fetcher;
 };
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool exists(const std::string &path) {
     struct stat st {};

@@ -4,21 +4,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/test_util.h"
 #include "kernel/ftp_client.h"
 #include "kernel/platform/temp_file.h"
 #include "kernel/script_server.h"
 
 using namespace tessivane;
+using tessivane::test::readFile;
 using tessivane::test::FtpScriptServer;
 
 namespace {
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A server that logs anybody in and serves "content" (10 bytes) for every RETR; the options
 // choose which data commands it refuses and what it does with RETR.

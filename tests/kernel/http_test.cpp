@@ -6,22 +6,17 @@
 #include <sstream>
 #include <string>
 
+#include "support/test_util.h"
 #include "kernel/http_client.h"
 #include "kernel/platform/socket.h"
 #include "kernel/platform/temp_file.h"
 #include "kernel/script_server.h"
 
 using namespace tessivane;
+using tessivane::test::readFile;
 using tessivane::test::HttpScriptServer;
 
 namespace {
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct TempFile {
     TempFile() { createTempFile("tessivane-test-", path); }

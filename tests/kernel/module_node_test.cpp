@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "support/test_util.h"
 #include "kernel/items.h"
 #include "kernel/module.h"
 #include "kernel/module_node.h"
@@ -65,15 +66,6 @@ struct Engine {
     }
 };
 
-template <class F> int codeOf(F f) {
-    try {
-        f();
-    } catch (int code) {
-        return code;
-    }
-    return -1;
-}
-
 } // namespace
 
 TEST(ModuleServices, Parameters) {
@@ -94,13 +86,13 @@ TEST(ModuleServices, Parameters) {
     EXPECT_STREQ(m.getModuleId(), "tok");
     EXPECT_EQ(m.isVerbose(), 1);
 
-    EXPECT_EQ(codeOf([&] { m.getBoolParam("minus"); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { m.getBoolParam("minus"); }), 3);
     EXPECT_TRUE(e.trace.contains("Invalid boolean value for param \"minus\""));
-    EXPECT_EQ(codeOf([&] { m.getBoolParamDefault("n", 0); }), 3);
-    EXPECT_EQ(codeOf([&] { m.getIntParam("absent"); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { m.getBoolParamDefault("n", 0); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { m.getIntParam("absent"); }), 3);
     EXPECT_TRUE(e.trace.contains(
         "Missing element <param key=\"absent\"> in element <module id=\"tok\"> line 3"));
-    EXPECT_EQ(codeOf([&] { m.getFileParam("nolex"); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { m.getFileParam("nolex"); }), 3);
     EXPECT_TRUE(e.trace.contains(
         "Missing element <file key=\"nolex\"> in element <module id=\"tok\"> line 3"));
     EXPECT_EQ(e.trace.records.back().engineNumber, 7);
@@ -109,16 +101,16 @@ TEST(ModuleServices, Parameters) {
 TEST(ModuleServices, DeclaredVoiceAttributes) {
     Engine undeclared({"Language"});
     TestModule &u = *undeclared.module;
-    EXPECT_EQ(codeOf([&] { u.getVoiceLanguage(); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { u.getVoiceLanguage(); }), 3);
     EXPECT_TRUE(undeclared.trace.contains(
         "Module 'tok' uses voice language without declarating it in its configuration (set "
         "voiceattribute attribute=\"language\")"));
     EXPECT_EQ(u.getVoiceLanguageOptional(), nullptr);
-    EXPECT_EQ(codeOf([&] { u.getVoiceAccent(); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { u.getVoiceAccent(); }), 3);
     EXPECT_TRUE(undeclared.trace.contains("uses voice accent without declarating it"));
-    EXPECT_EQ(codeOf([&] { u.getVoiceGender(); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { u.getVoiceGender(); }), 3);
     EXPECT_TRUE(undeclared.trace.contains("uses voice gender without declarating it"));
-    EXPECT_EQ(codeOf([&] { u.getPhonemeList(); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { u.getPhonemeList(); }), 3);
     EXPECT_TRUE(undeclared.trace.contains("uses phonemes list without declarating it"));
 
     Engine declared({"language", "accent", "gender", "phonemes_alphabet"});
@@ -130,7 +122,7 @@ TEST(ModuleServices, DeclaredVoiceAttributes) {
     EXPECT_EQ(d.getPhonemeList().getPhonemeIndex("a"), 0);
 
     Engine noList({"phonemes_alphabet"}, false);
-    EXPECT_EQ(codeOf([&] { noList.module->getPhonemeList(); }), 3);
+    EXPECT_EQ(test::thrownCode([&] { noList.module->getPhonemeList(); }), 3);
 }
 
 TEST(ModuleServices, VoicesByIndexAndErrorFlag) {
@@ -139,8 +131,8 @@ TEST(ModuleServices, VoicesByIndexAndErrorFlag) {
     EXPECT_STREQ(m.getVoiceNameByIndex(1), "bob");
     EXPECT_EQ(m.getVoiceLanguageByIndex(1).languageCode(), 44);
     EXPECT_EQ(m.getVoiceGenderByIndex(0).code, GENDER_FEMALE);
-    EXPECT_EQ(codeOf([&] { m.getVoiceNameByIndex(2); }), 5);
-    EXPECT_EQ(codeOf([&] { m.getVoiceNameByIndex(-1); }), 5);
+    EXPECT_EQ(test::thrownCode([&] { m.getVoiceNameByIndex(2); }), 5);
+    EXPECT_EQ(test::thrownCode([&] { m.getVoiceNameByIndex(-1); }), 5);
     EXPECT_EQ(m.getUriFetcher(), nullptr);
     EXPECT_EQ(e.node->errorFlag, 0);
     m.setErrorFlag();

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/test_util.h"
 #include "kernel/phoneme_list.h"
 #include "kernel/voice_config.h"
 #include "support/capture_trace.h"
@@ -33,15 +34,6 @@ struct Loader {
     test::CaptureTrace trace;
     Reporter reporter{&trace, 0, nullptr, "module"};
 };
-
-int codeOf(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (int code) {
-        return code;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -85,7 +77,7 @@ TEST(PhonemeList, LoadsTheAlphabetFile) {
     for (const char *bad : {"a 1 0\n", "a 1 x 0\n", "a 1 0 0 extra\n", "case 2\n"}) {
         Loader f;
         PhonemeList broken;
-        EXPECT_EQ(codeOf([&] { broken.load(&f.reporter, files.write("b.pho", bad).c_str()); }), 3)
+        EXPECT_EQ(test::thrownCode([&] { broken.load(&f.reporter, files.write("b.pho", bad).c_str()); }), 3)
             << bad;
         EXPECT_TRUE(f.trace.contains("phoneme alphabet file")) << bad;
     }
@@ -134,7 +126,7 @@ TEST(MetaTable, RefusesBadFilesAndCachesNothing) {
         Loader l;
         MetaTableRef ref(&l.reporter);
         std::string path = files.write("bad.txt", c.text);
-        EXPECT_EQ(codeOf([&] { loadPhonemesMeta(ref, path.c_str()); }), 3) << c.text;
+        EXPECT_EQ(test::thrownCode([&] { loadPhonemesMeta(ref, path.c_str()); }), 3) << c.text;
         EXPECT_TRUE(l.trace.contains(c.message + path + "'")) << l.trace.texts();
         EXPECT_EQ(ref.table, nullptr);
     }

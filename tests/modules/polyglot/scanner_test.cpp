@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_util.h"
 #include "kernel/reporter.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/scanner.h"
@@ -29,15 +30,7 @@ extern "C" const char *__asan_default_options() {
 
 namespace {
 
-// Runs body, catching the integer code it throws (-1 when none).
-template <class F> int thrownCode(F body) {
-    try {
-        body();
-    } catch (int code) {
-        return code;
-    }
-    return -1;
-}
+using tessivane::test::thrownCode;
 
 std::vector<char> scannerInput(const std::string &text) {
     std::vector<char> v(text.begin(), text.end());
