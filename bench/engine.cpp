@@ -133,8 +133,9 @@ void chainOfTen(benchmark::State& state) {
             Discard output;
             engine.speak(input, output);
         }
-        state.counters["ns_per_item_per_module"] =
-            benchmark::Counter(static_cast<double>(items) * 10 * 1e-9,
+        // Seconds per item and module (printed with its SI prefix, such as "64n").
+        state.counters["time_per_item_per_module"] =
+            benchmark::Counter(static_cast<double>(items) * 10,
                                benchmark::Counter::kIsIterationInvariantRate |
                                    benchmark::Counter::kInvert);
     }
