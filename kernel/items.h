@@ -10,6 +10,7 @@ class BinaryReader;
 class DataLink;
 class GrowableBuffer;
 class Reporter;
+struct Phoneme;
 
 enum ItemType : int32_t {
     ITEM_TXT = 0,
@@ -151,6 +152,8 @@ struct PhoSegment {
 class PhoItem : public Item {
 public:
     PhoItem() : Item(ITEM_PHO) {}
+    // The label, index, class, subclass and flags of the phoneme; the rest as a new item.
+    explicit PhoItem(const Phoneme& phoneme);
     TESSIVANE_ITEM_IO;
 
     // Gives an empty curve its first value 0.
@@ -426,6 +429,9 @@ class OutputItem : public Item {
 public:
     OutputItem() : Item(ITEM_OUTPUT) {}
     TESSIVANE_ITEM_IO;
+
+    int32_t coding = 0;      // TESSIVANE_SIGNAL_CODING of the output
+    int32_t frequency = 24000; // Hz
 };
 
 class RawItem : public Item {

@@ -9,6 +9,7 @@
 #include "kernel/charset.h"
 #include "kernel/item_fifo.h"
 #include "kernel/reporter.h"
+#include "kernel/unicode.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
@@ -146,15 +147,15 @@ void writeBuffer(GrowableBuffer& out, const TypedBuffer& buffer) {
     writeBytes(out, buffer.data, buffer.length);
 }
 
-void DataLink::write(GrowableBuffer& out) const {
-    if (!item || item->type == ITEM_OUTPUT)
+void writeItem(GrowableBuffer& out, const Item& item) {
+    if (item.type == ITEM_OUTPUT)
         return;
     // The body is written in place behind its envelope, whose length is filled in afterwards.
     const size_t start = out.length;
     try {
-        writeInt32(out, item->type);
+        writeInt32(out, item.type);
         writeInt32(out, 0);
-        item->write(out);
+        item.write(out);
     } catch (int) {
         out.length = start;
         throw;
@@ -166,6 +167,11 @@ void DataLink::write(GrowableBuffer& out) const {
     }
     const int32_t length = static_cast<int32_t>(body);
     std::memcpy(out.data + start + 4, &length, 4);
+}
+
+void DataLink::write(GrowableBuffer& out) const {
+    if (item)
+        writeItem(out, *item);
 }
 
 void DataLink::read(BinaryReader& reader) {
@@ -218,57 +224,6 @@ const char* orNull(const char* text) {
     return text ? text : "(null)";
 }
 
-// Decodes one UTF-8 sequence; 0 when the bytes do not form one.
-size_t decodeUtf8(const uint8_t* p, size_t available, uint32_t& cp) {
-    const uint8_t lead = p[0];
-    size_t n;
-    uint32_t value;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        n = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 4;
-        value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (available < n)
-        return 0;
-    for (size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (p[i] & 0x3F);
-    }
-    if (value > 0x10FFFF)
-        return 0;
-    cp = value;
-    return n;
-}
-
-// A character the dump prints as it is; controls, blanks and undefined code points are printed
-// as hexadecimal bytes instead. This stands in for the kernel's Unicode classes until they are
-// available.
-bool isVisible(uint32_t cp) {
-    if (cp <= 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0xA0))
-        return false;
-    if (cp == 0xFFFE || cp == 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
-    if ((cp >= 0x2000 && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F) || cp == 0x3000)
-        return false;
-    return true;
-}
-
-// The separator test (letters, digits and punctuation), standing in for the Unicode classes.
-bool isWordOrPunct(uint32_t cp) {
-    return isVisible(cp);
-}
-
 // Appends text character by character, at most limit characters (0: no limit); returns true
 // when text remained after the limit.
 bool addText(Line& line, const char* text, int encoding, size_t limit, bool separators) {
@@ -287,14 +242,14 @@ bool addText(Line& line, const char* text, int encoding, size_t limit, bool sepa
         uint32_t cp = 0;
         size_t n;
         if (utf8) {
-            n = decodeUtf8(p, left, cp);
+            n = static_cast<size_t>(utf8Decode(reinterpret_cast<const char*>(p), left, &cp));
         } else {
             n = 1;
             cp = p[0];
             if (charset.table && p[0] >= charset.first && p[0] <= charset.last)
                 cp = charset.table[p[0] - charset.first];
         }
-        bool shown = n > 0 && (separators ? isWordOrPunct(cp) : isVisible(cp));
+        bool shown = n > 0 && (separators ? (uisalnum(cp) || uispunct(cp)) : uisgraph(cp) != 0);
         if (shown) {
             line.add("%.*s", static_cast<int>(n), reinterpret_cast<const char*>(p));
         } else {

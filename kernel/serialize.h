@@ -53,6 +53,8 @@ void writeInt32(GrowableBuffer& out, int32_t value);
 void writeFloat(GrowableBuffer& out, float value);
 // Length -1 for null; a text longer than the largest 32-bit length throws 4.
 void writeString(GrowableBuffer& out, const char* text);
+// An item in its envelope: type code, body length and body. Nothing for an OUTPUT item.
+void writeItem(GrowableBuffer& out, const Item& item);
 // Type code, length and bytes of an item envelope; a length beyond 32 bits throws 4.
 void writeBuffer(GrowableBuffer& out, const TypedBuffer& buffer);
 

@@ -1,0 +1,130 @@
+#include "modules/polyglot/reading_list.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace tessivane {
+
+namespace {
+
+char *ownString(ReadingList &list, const char *a, size_t na, const char *b, size_t nb) {
+    char *s = static_cast<char *>(malloc(na + nb + 1));
+    if (!s)
+        throw 4;
+    if (na)
+        memcpy(s, a, na);
+    if (nb)
+        memcpy(s + na, b, nb);
+    s[na + nb] = 0;
+    try {
+        list.ownedStrings.insert(list.ownedStrings.tail, s, false);
+    } catch (...) {
+        free(s);
+        throw;
+    }
+    return s;
+}
+
+} // namespace
+
+void ReadingList::freePieces() {
+    for (size_t i = 0; i < pieces.count; ++i)
+        delete static_cast<ReadingPiece *>(pieces.items[i]);
+    pieces.count = 0;
+    while (ownedStrings.count > 0) {
+        auto *node = ownedStrings.tail;
+        ownedStrings.remove(node);
+        free(node->value);
+        delete node;
+    }
+}
+
+ReadingList::~ReadingList() {
+    freePieces();
+    free(inputCopy);
+}
+
+void setReadingInput(ReadingList &list, const char *text, uint64_t length) {
+    char *copy = static_cast<char *>(malloc(length + 1));
+    if (!copy)
+        throw 4;
+    if (length)
+        memcpy(copy, text, length);
+    copy[length] = 0;
+    free(list.inputCopy);
+    list.inputCopy = copy;
+    list.inputLength = length;
+    clearReadings(list);
+}
+
+void appendReading(ReadingList &list, const char *text, uint64_t textLength, const char *input,
+                   uint64_t inputLength) {
+    if (list.newPiece || list.pieces.count == 0) {
+        const char *output = text;
+        if (text && text[textLength] != 0)
+            output = ownString(list, text, textLength, nullptr, 0);
+        auto *piece = new (std::nothrow) ReadingPiece{input, inputLength, output, textLength};
+        if (!piece)
+            throw 4;
+        try {
+            list.pieces.add(piece);
+        } catch (...) {
+            delete piece;
+            throw;
+        }
+        list.newPiece = 0;
+        return;
+    }
+    auto *last = static_cast<ReadingPiece *>(list.pieces.items[list.pieces.count - 1]);
+    if (input && (!last->input || input != last->input + last->inputLength))
+        throw 5;
+    if (text && textLength > 0) {
+        last->output =
+            ownString(list, last->output, last->output ? last->outputLength : 0, text, textLength);
+        last->outputLength += textLength;
+    }
+    last->inputLength += inputLength;
+}
+
+void newReadingPiece(ReadingList &list) {
+    list.newPiece = 1;
+}
+
+void reserveReadings(ReadingList &list, size_t n) {
+    if (n > list.pieces.capacity && !list.pieces.reserve(n))
+        throw 4;
+}
+
+size_t getReadingCount(const ReadingList &list) {
+    return list.pieces.count;
+}
+
+const ReadingPiece *getReadingPiece(const ReadingList &list, size_t i) {
+    return i < list.pieces.count ? static_cast<const ReadingPiece *>(list.pieces.items[i])
+                                 : nullptr;
+}
+
+void attachReadingInput(ReadingList &list) {
+    bool first = true;
+    for (size_t i = 0; i < list.pieces.count; ++i) {
+        auto *piece = static_cast<ReadingPiece *>(list.pieces.items[i]);
+        if (!piece->input)
+            continue;
+        if (first) {
+            piece->input = list.inputCopy;
+            piece->inputLength = list.inputLength;
+            first = false;
+        } else {
+            piece->input = list.inputCopy + list.inputLength;
+            piece->inputLength = 0;
+        }
+    }
+}
+
+void clearReadings(ReadingList &list) {
+    list.freePieces();
+    list.newPiece = 1;
+}
+
+} // namespace tessivane

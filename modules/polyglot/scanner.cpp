@@ -1,0 +1,145 @@
+#include "modules/polyglot/scanner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/reporter.h"
+#include "modules/polyglot/pattern.h"
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/text_buffer.h"
+
+namespace tessivane {
+
+void *scannerAlloc(size_t size) {
+    void *p = malloc(size);
+    if (!p)
+        throw 4;
+    return p;
+}
+
+void *scannerRealloc(void *block, size_t size) {
+    void *p = realloc(block, size);
+    if (!p) {
+        free(block);
+        throw 4;
+    }
+    return p;
+}
+
+void scannerFree(void *block) {
+    free(block);
+}
+
+void scannerFatalError(const Reporter *module, const char *msg) {
+    if (module)
+        module->reportError("%s", msg);
+    else
+        fprintf(stderr, "%s\n", msg);
+    throw 5;
+}
+
+int scannerBufferValid(const char *buffer, size_t size) {
+    return buffer && size >= 2 && buffer[size - 1] == 0 && buffer[size - 2] == 0;
+}
+
+bool scannerInputFits(const Reporter *module, size_t length, size_t extra) {
+    if (length + extra <= SCANNER_MAX_INPUT)
+        return true;
+    if (module)
+        module->reportWarning("word of %zu bytes too long to analyse, left as it is", length);
+    return false;
+}
+
+int readOriginMarker(const char *tags, size_t length, const OriginCode *codes, int none) {
+    if (!tags || !codes)
+        return none;
+    size_t group = 0;
+    while (group < length && tags[group] != ';' && tags[group] != 0)
+        ++group;
+    for (size_t i = 0; i < group; ++i) {
+        if (tags[i] != '_' || group - i < 4)
+            continue;
+        size_t after = i + 4;
+        if (after < group && tags[after] != '/')
+            continue;
+        for (const OriginCode *c = codes; c->marker; ++c)
+            if (memcmp(tags + i + 1, c->marker, 3) == 0)
+                return c->number;
+    }
+    return none;
+}
+
+void recordRulePerByte(int *perByte, size_t start, size_t length, int rule) {
+    if (!perByte || length == 0)
+        return;
+    perByte[start] = rule;
+    for (size_t i = 1; i < length; ++i)
+        perByte[start + i] = 0;
+}
+
+bool TagGuardCache::holds(const TagRuleTable &table, int group, const char *subject) {
+    const TagGuard *guard = table.guards ? table.guards[group] : nullptr;
+    int n = table.guardCounts ? table.guardCounts[group] : 0;
+    for (int i = 0; i < n; ++i) {
+        int test = guard[i].test;
+        if (test >= table.testCount || test >= static_cast<int>(results.size()))
+            return false;
+        if (results[test] == 2) {
+            PatternGroups groups;
+            const char *start, *end;
+            results[test] = static_cast<int8_t>(
+                matchPattern(groups, subject, table.programs[test], &start, &end));
+        }
+        if ((results[test] != 0) == (guard[i].negated != 0))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+// Adds each tag of list that does not already match result as a new ";" alternative.
+void mergeTagList(const TagSet &tags, const TagRuleList &list, TextBuffer &result) {
+    const char *p = list.text;
+    const char *end = list.text + list.length;
+    while (p < end) {
+        const char *q = p;
+        while (q < end && *q != '/' && *q != ';')
+            ++q;
+        if (q > p && !tags.matchTag(p, q - p, result.data())) {
+            result.append(";", 1);
+            result.append(p, q - p);
+        }
+        p = q + 1;
+    }
+}
+} // namespace
+
+int collectTagRules(const TagRuleTable &table, const TagSet &tags, const char *subject,
+                    const std::function<int(int group)> &lex, TextBuffer &result) {
+    TagGuardCache cache(table.testCount);
+    int fired = 0;
+    int group = 0;
+    while (group < table.groupCount) {
+        if (!cache.holds(table, group, subject)) {
+            ++group;
+            continue;
+        }
+        int rule = lex(group);
+        if (rule <= 0 || rule > table.listCount) {
+            ++group;
+            continue;
+        }
+        const TagRuleList &list = table.lists[rule - 1];
+        if (fired == 0 || result.size() == 0)
+            result.append(list.text, list.length);
+        else
+            mergeTagList(tags, list, result);
+        ++fired;
+        int next = table.successors ? table.successors[group] + 1 : group + 1;
+        group = next > group ? next : group + 1; // never step back, so the walk ends
+    }
+    return fired;
+}
+
+} // namespace tessivane

@@ -1,0 +1,10 @@
+#include "modules/polyglot/tagset.h"
+
+namespace tessivane {
+
+// The languages add their trees here.
+const TagTreeRef tagTrees[] = {
+    {0, nullptr},
+};
+
+} // namespace tessivane

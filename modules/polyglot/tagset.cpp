@@ -1,0 +1,260 @@
+#include "modules/polyglot/tagset.h"
+
+#include <cstring>
+
+namespace tessivane {
+
+namespace {
+
+// The tree of a language without tag set: one empty symbol, so only the empty tag is valid.
+const TagNode emptyTree[] = {{0, "", nullptr, nullptr}};
+
+size_t bodyLength(const char *text, size_t length) {
+    const void *u = length ? memchr(text, '_', length) : nullptr;
+    return u ? static_cast<const char *>(u) - text : length;
+}
+
+// One walk down the tree over a body.
+struct Walk {
+    const char *text;
+    size_t length; // of the body
+    size_t pos = 0;
+    const TagNode *node;
+
+    bool ended() const { return pos >= length; }
+    // The symbol of the current position that the body continues with, or null.
+    const TagNode *take() const {
+        for (const TagNode *n = node; n; n = n->alternative)
+            if (n->length <= length - pos && memcmp(n->symbol, text + pos, n->length) == 0)
+                return n;
+        return nullptr;
+    }
+};
+
+bool isWildcard(const TagNode *n) {
+    return n->length == 1 && n->symbol[0] == '.';
+}
+
+bool sameSymbol(const TagNode *x, const TagNode *y) {
+    return x == y || (x->length == y->length && memcmp(x->symbol, y->symbol, x->length) == 0);
+}
+
+// Appends a symbol to the output, when one is kept; false when it does not fit.
+bool put(char *out, size_t size, size_t &written, const TagNode *n) {
+    if (!out)
+        return true;
+    if (written + n->length >= size)
+        return false;
+    memcpy(out + written, n->symbol, n->length);
+    written += n->length;
+    return true;
+}
+
+} // namespace
+
+TagSet::TagSet(const TagNode *tree) : root(tree ? tree : emptyTree) {}
+
+void TagSet::selectLanguage(int32_t languageCode) {
+    root = emptyTree;
+    for (const TagTreeRef *t = tagTrees; t->root; ++t)
+        if (t->languageCode == languageCode)
+            root = t->root;
+}
+
+int TagSet::isValid(const char *text, size_t length) const {
+    Walk w{text, bodyLength(text, length), 0, root};
+    while (w.node) {
+        const TagNode *n = w.take();
+        if (!n)
+            return 0;
+        w.pos += n->length;
+        w.node = n->next;
+        if (n->length == 0 && w.node && w.node <= n)
+            return 0; // a malformed tree must not loop
+    }
+    return w.ended() ? 1 : 0;
+}
+
+long TagSet::walk(const char *a, size_t lengthA, const char *b, size_t lengthB, char *out,
+                  size_t size) const {
+    size_t written = 0;
+    Walk wa{a, lengthA, 0, root};
+    Walk wb{b, lengthB, 0, root};
+    // Each step consumes a symbol and moves one walk to a later node, so this ends.
+    while (wa.node || wb.node) {
+        if (wa.node == wb.node) {
+            const TagNode *sa = wa.take();
+            const TagNode *sb = wb.take();
+            if (!sa || !sb)
+                return -1;
+            if (!sameSymbol(sa, sb) && !isWildcard(sa) && !isWildcard(sb))
+                return -1;
+            if (!put(out, size, written, isWildcard(sa) ? sb : sa))
+                return -1;
+            wa.pos += sa->length;
+            wb.pos += sb->length;
+            wa.node = sa->next;
+            wb.node = sb->next;
+            if (sa->length == 0 && sb->length == 0 && wa.node == wb.node && wa.node &&
+                wa.node <= sa)
+                return -1;
+            continue;
+        }
+        // The walk standing at the earlier node advances alone until they meet again.
+        Walk &solo = (!wb.node || (wa.node && wa.node < wb.node)) ? wa : wb;
+        const TagNode *s = solo.take();
+        if (!s || (s->length == 0 && (!s->next || s->next <= solo.node)))
+            return -1;
+        if (!put(out, size, written, s))
+            return -1;
+        solo.pos += s->length;
+        solo.node = s->next;
+        if (!solo.node)
+            return -1; // the tag ends before the walks meet
+    }
+    if (!wa.ended() || !wb.ended())
+        return -1;
+    if (out) {
+        if (written >= size)
+            return -1;
+        out[written] = 0;
+    }
+    return static_cast<long>(written);
+}
+
+int TagSet::compareBodies(const char *a, size_t lengthA, const char *b, size_t lengthB) const {
+    lengthA = bodyLength(a, lengthA);
+    lengthB = bodyLength(b, lengthB);
+    if (lengthA == 0 || lengthB == 0)
+        return lengthA == lengthB ? 0 : 1;
+    return walk(a, lengthA, b, lengthB, nullptr, 0) < 0 ? 1 : 0;
+}
+
+int TagSet::compareWithSuffix(const char *a, const char *suffixA, size_t lengthA, const char *b,
+                              const char *suffixB, size_t lengthB) const {
+    size_t bodyA = suffixA ? suffixA - a : lengthA;
+    size_t bodyB = suffixB ? suffixB - b : lengthB;
+    if (compareBodies(a, bodyA, b, bodyB) != 0)
+        return 1;
+    if (suffixA && suffixB) {
+        size_t na = lengthA - bodyA, nb = lengthB - bodyB;
+        if (na != nb || memcmp(suffixA, suffixB, na) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+int TagSet::compareTags(const char *a, size_t lengthA, const char *b, size_t lengthB) const {
+    size_t ba = bodyLength(a, lengthA), bb = bodyLength(b, lengthB);
+    return compareWithSuffix(a, ba < lengthA ? a + ba : nullptr, lengthA, b,
+                             bb < lengthB ? b + bb : nullptr, lengthB);
+}
+
+size_t TagSet::unify(const char *a, size_t lengthA, const char *b, size_t lengthB, char *out,
+                     size_t size) const {
+    lengthA = bodyLength(a, lengthA);
+    lengthB = bodyLength(b, lengthB);
+    if (!out || size == 0)
+        return 0;
+    if (lengthA == 0 || lengthB == 0) {
+        out[0] = 0;
+        return 0;
+    }
+    long n = walk(a, lengthA, b, lengthB, out, size);
+    if (n <= 0) {
+        out[0] = 0;
+        return 0;
+    }
+    return static_cast<size_t>(n);
+}
+
+size_t TagSet::unifyWithSuffix(const char *a, size_t lengthA, const char *b, size_t lengthB,
+                               char *out, size_t size) const {
+    size_t ba = bodyLength(a, lengthA), bb = bodyLength(b, lengthB);
+    const char *suffix = nullptr;
+    size_t suffixLength = 0;
+    if (ba < lengthA && bb < lengthB) {
+        if (lengthA - ba != lengthB - bb || memcmp(a + ba, b + bb, lengthA - ba) != 0)
+            return 0;
+    }
+    if (ba < lengthA) {
+        suffix = a + ba;
+        suffixLength = lengthA - ba;
+    } else if (bb < lengthB) {
+        suffix = b + bb;
+        suffixLength = lengthB - bb;
+    }
+    size_t n = unify(a, ba, b, bb, out, size);
+    if (n == 0 || n + suffixLength >= size) {
+        if (size)
+            out[0] = 0;
+        return 0;
+    }
+    memcpy(out + n, suffix, suffixLength);
+    out[n + suffixLength] = 0;
+    return n + suffixLength;
+}
+
+int TagSet::matchIn(const char *tag, const char *suffix, size_t length, const char *list,
+                    bool firstGroupOnly) const {
+    if (!list)
+        return 0;
+    const char *p = list;
+    for (;;) {
+        size_t n = strcspn(p, "/;");
+        const void *u = memchr(p, '_', n);
+        const char *s = u ? static_cast<const char *>(u) : nullptr;
+        if (compareWithSuffix(tag, suffix, length, p, s, n) == 0)
+            return 1;
+        char stop = p[n];
+        if (stop == 0 || (stop == ';' && firstGroupOnly))
+            return 0;
+        p += n + 1;
+    }
+}
+
+int TagSet::matchFirstGroup(const char *tag, const char *suffix, size_t length,
+                            const char *list) const {
+    return matchIn(tag, suffix, length, list, true);
+}
+
+int TagSet::matchAny(const char *tag, const char *suffix, size_t length, const char *list) const {
+    return matchIn(tag, suffix, length, list, false);
+}
+
+int TagSet::matchTag(const char *tag, size_t length, const char *list) const {
+    size_t b = bodyLength(tag, length);
+    return matchAny(tag, b < length ? tag + b : nullptr, length, list);
+}
+
+int TagSet::matchList(const char *patterns, const char *tags) const {
+    if (!patterns || !tags)
+        return 0;
+    const char *p = patterns;
+    for (;;) {
+        size_t n = strcspn(p, "/;");
+        const void *u = memchr(p, '_', n);
+        if (matchFirstGroup(p, u ? static_cast<const char *>(u) : nullptr, n, tags))
+            return 1;
+        if (p[n] != '/')
+            return 0;
+        p += n + 1;
+    }
+}
+
+int TagSet::matchAlternatives(const char *listA, const char *listB) const {
+    if (!listA || !listB)
+        return 0;
+    const char *p = listA;
+    for (;;) {
+        size_t n = strcspn(p, "/;");
+        const void *u = memchr(p, '_', n);
+        if (matchAny(p, u ? static_cast<const char *>(u) : nullptr, n, listB))
+            return 1;
+        if (p[n] == 0)
+            return 0;
+        p += n + 1;
+    }
+}
+
+} // namespace tessivane

@@ -1,0 +1,149 @@
+#include "modules/polyglot/text_buffer.h"
+
+#include <cstring>
+#include <new>
+
+namespace tessivane {
+
+TextBuffer *newTextBuffer() {
+    return new (std::nothrow) TextBuffer;
+}
+
+void TextBuffer::append(const char *bytes, size_t n) {
+    if (n == 0)
+        return;
+    size_t length = capacity ? end - begin : 0;
+    if (capacity < length + n + 1) {
+        char *grown = new (std::nothrow) char[length + n + 1];
+        if (!grown)
+            return;
+        if (length)
+            memcpy(grown, begin, length);
+        delete[] begin;
+        begin = grown;
+        capacity = length + n + 1;
+    }
+    strncpy(begin + length, bytes, n);
+    end = begin + length + n;
+    *end = 0;
+}
+
+void TextBuffer::chop(size_t n) {
+    if (!capacity)
+        return;
+    size_t length = end - begin;
+    end = begin + (n < length ? length - n : 0);
+    *end = 0;
+}
+
+void TextBuffer::clear() {
+    if (!capacity)
+        return;
+    end = begin;
+    *end = 0;
+}
+
+void TextBuffer::reset(size_t newCapacity) {
+    if (newCapacity == 0) {
+        begin = end = nullptr;
+        capacity = 0;
+        return;
+    }
+    delete[] begin;
+    begin = new (std::nothrow) char[newCapacity];
+    if (!begin) {
+        end = nullptr;
+        capacity = 0;
+        return;
+    }
+    end = begin;
+    *end = 0;
+    capacity = newCapacity;
+}
+
+void TextBuffer::release(char **out) {
+    if (out) {
+        *out = begin;
+        begin = nullptr;
+    }
+    delete this;
+}
+
+} // namespace tessivane
+
+#include "kernel/charset.h"
+#include "kernel/unicode.h"
+
+namespace tessivane {
+
+namespace {
+
+// The lower-cased character at text[pos] and its length in bytes.
+uint32_t foldedAt(const Charset *charset, const char *text, size_t length, size_t pos,
+                  size_t *used) {
+    uint32_t c;
+    if (!charset || charset->isUtf8()) {
+        int n = utf8Decode(text + pos, length - pos, &c);
+        if (n <= 0) {
+            c = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[pos])));
+            n = 1;
+        }
+        *used = static_cast<size_t>(n);
+    } else {
+        c = charset->charToUnicode(static_cast<uint8_t>(text[pos]));
+        *used = 1;
+    }
+    return utolower(c);
+}
+
+} // namespace
+
+int wordsEqualFolded(const Charset *charset, const char *a, size_t lengthA, const char *b,
+                     size_t lengthB) {
+    if (lengthA == 0 || lengthB == 0)
+        return lengthA == lengthB ? 0 : 1;
+    size_t i = 0, j = 0;
+    while (i < lengthA && j < lengthB) {
+        if (a[i] == '\\' && i + 1 < lengthA)
+            ++i;
+        if (b[j] == '\\' && j + 1 < lengthB)
+            ++j;
+        size_t na, nb;
+        uint32_t ca = foldedAt(charset, a, lengthA, i, &na);
+        uint32_t cb = foldedAt(charset, b, lengthB, j, &nb);
+        if (ca != cb)
+            return static_cast<int>(ca) - static_cast<int>(cb);
+        i += na;
+        j += nb;
+    }
+    if (i >= lengthA && j >= lengthB)
+        return 0;
+    size_t n;
+    int rest = i < lengthA ? static_cast<int>(foldedAt(charset, a, lengthA, i, &n))
+                           : -static_cast<int>(foldedAt(charset, b, lengthB, j, &n));
+    return rest != 0 ? rest : 1;
+}
+
+int wordInList(const Charset *charset, const char *word, size_t length, const char *list) {
+    if (!list)
+        return 0;
+    const char *start = list;
+    const char *p = list;
+    for (;;) {
+        if (*p == '\\' && p[1]) {
+            p += 2;
+            continue;
+        }
+        if (*p == '/' || *p == 0) {
+            if (wordsEqualFolded(charset, word, length, start, p - start) == 0)
+                return 1;
+            if (*p == 0)
+                return 0;
+            start = ++p;
+            continue;
+        }
+        ++p;
+    }
+}
+
+} // namespace tessivane

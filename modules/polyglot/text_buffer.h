@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+
+namespace tessivane {
+
+// A growable byte string, always NUL-terminated once allocated, grown to the exact size needed.
+class TextBuffer {
+public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer &) = delete;
+    TextBuffer &operator=(const TextBuffer &) = delete;
+    ~TextBuffer() { delete[] begin; }
+
+    // Appends n bytes; a NUL among them ends the copy, the rest becoming NUL. Nothing is
+    // appended when memory runs out.
+    void append(const char *bytes, size_t n);
+    char *data() const { return begin; }
+    // Length plus the terminator; 0 when unallocated.
+    size_t size() const { return capacity ? static_cast<size_t>(end - begin) + 1 : 0; }
+    void chop(size_t n);
+    void clear();
+    // capacity > 0: a fresh empty text of that capacity; 0: empty and unallocated without
+    // freeing.
+    void reset(size_t capacity);
+    // Frees the holder; with out, the text passes to the caller (delete[]).
+    void release(char **out);
+
+private:
+    char *begin = nullptr;
+    char *end = nullptr;
+    size_t capacity = 0;
+};
+
+// An empty, unallocated buffer, or null when memory runs out.
+TextBuffer *newTextBuffer();
+
+} // namespace tessivane
+
+namespace tessivane {
+
+struct Charset;
+
+// 0 when the texts are equal ignoring case (decoded through charset, a backslash taking the
+// next character literally), otherwise a nonzero difference.
+int wordsEqualFolded(const Charset *charset, const char *a, size_t lengthA, const char *b,
+                     size_t lengthB);
+// 1 when word equals one of the "/"-separated alternatives of list ("\/" is a slash).
+int wordInList(const Charset *charset, const char *word, size_t length, const char *list);
+
+} // namespace tessivane

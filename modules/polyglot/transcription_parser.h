@@ -1,0 +1,75 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modules/polyglot/callback.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+
+namespace tessivane {
+
+// The graph of phoneme ids of one transcription alternative. Node 0 starts and node 1 ends
+// every path.
+struct TranscriptionGraph {
+    struct Node {
+        int32_t symbol = -1; // phoneme id, -1 for a node that is not a phoneme
+        int32_t inDegree = 0;
+        int32_t outDegree = 0;
+        int32_t order = -1; // topological position, -1 when unreachable or dropped
+        int32_t counter = 0;
+        uint8_t mark = 0; // 0 phoneme or empty node, '+' group meeting point, else the mark
+        uint8_t flags = 0;
+    };
+
+    std::vector<Node> nodes;
+    size_t capacity = 0; // nodes reserved at the first parse
+    // Successors and predecessors of each node, in increasing node number.
+    std::vector<std::vector<int32_t>> successors;
+    std::vector<std::vector<int32_t>> predecessors;
+    std::vector<int32_t> orderArray; // node at each topological position
+
+    int32_t addNode(int32_t symbol, uint8_t mark);
+    bool hasEdge(int32_t from, int32_t to) const;
+    void addEdge(int32_t from, int32_t to);
+    void removeEdge(int32_t from, int32_t to);
+};
+
+// Compiles a transcription alternative into a graph and enumerates its phoneme sequences.
+// Exhausted memory throws 4.
+class TranscriptionParser {
+public:
+    static constexpr int MAX_SEQUENCES = 65534;
+
+    explicit TranscriptionParser(const PhonemeAlphabet *alphabet) : alphabet(alphabet) {}
+    virtual ~TranscriptionParser() = default;
+
+    void newGraph();
+    void parse(const char *text, size_t length);
+    // The visitor's call receives the sequence (int32_t*), its length (intptr_t) and userData.
+    // Result: the first nonzero visitor result, -1 on buffer overflow or more than 65534
+    // paths, else 0 (also after maximum paths when maximum > 0).
+    int enumerate(int maximum, Callback *visitor, int32_t *buffer, size_t bufferSize,
+                  void *userData);
+    std::optional<std::string> toText() const;
+    void release() { graph.reset(); }
+
+    const TranscriptionGraph *getGraph() const { return graph.get(); }
+
+private:
+    size_t build(int32_t a, int32_t b, const char *text, size_t length);
+    int32_t findShared(int32_t a, int32_t b, int32_t symbol, uint8_t mark) const;
+    void order();
+    bool mergeForward();
+    bool mergeBackward();
+    void merge(int32_t keep, int32_t drop);
+    std::string writeBetween(int32_t s, int32_t e) const;
+    std::string nodeText(int32_t n) const;
+
+    const PhonemeAlphabet *alphabet;
+    std::unique_ptr<TranscriptionGraph> graph;
+};
+
+} // namespace tessivane

@@ -1,0 +1,168 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/transcription_parser.h"
+
+using namespace tessivane;
+
+namespace {
+constexpr int FRENCH = 33, ENGLISH = 44;
+
+// Collects every visited sequence; answers `stopAt` on that visit (1-based), else 0.
+class Collector : public Callback {
+public:
+    int call(void *sequence, void *length, void *) override {
+        auto *codes = static_cast<int32_t *>(sequence);
+        seen.emplace_back(codes, codes + reinterpret_cast<intptr_t>(length));
+        return static_cast<int>(seen.size()) == stopAt ? 1 : 0;
+    }
+    std::vector<std::vector<int32_t>> seen;
+    int stopAt = -1;
+};
+
+std::vector<std::vector<int32_t>> sequences(const PhonemeAlphabet &alphabet, const char *text) {
+    TranscriptionParser parser(&alphabet);
+    parser.newGraph();
+    parser.parse(text, strlen(text));
+    Collector c;
+    int32_t buffer[64];
+    EXPECT_EQ(parser.enumerate(0, &c, buffer, 64, nullptr), 0);
+    return c.seen;
+}
+} // namespace
+
+TEST(PhonemeAlphabet, TablesHaveTheirRows) {
+    const std::pair<int, int> counts[] = {
+        {33, 44},  {44, 53},  {49, 76},   {34, 42},  {3, 44},   {39, 38}, {31, 42},  {96, 49},
+        {221, 34}, {227, 35}, {2270, 37}, {222, 35}, {254, 33}, {81, 49}, {223, 39}, {48, 31}};
+    for (auto [code, rows] : counts) {
+        PhonemeAlphabet a(code);
+        EXPECT_EQ(a.size(), rows) << code;
+        EXPECT_EQ(a.entries()[rows].symbol, nullptr) << code;
+        EXPECT_EQ(a.entries()[rows].phonemeClass, -1) << code;
+    }
+}
+
+TEST(PhonemeAlphabet, FindsSymbols) {
+    PhonemeAlphabet fr(FRENCH);
+    int32_t an = fr.find("AN\"");
+    ASSERT_GE(an, 0);
+    EXPECT_STREQ(fr.symbol(an), "AN\"");
+    EXPECT_EQ(fr.phonemeClass(an), 0);
+    EXPECT_EQ(fr.place(an), 16);
+    EXPECT_EQ(fr.manner(an), 1);
+    EXPECT_STREQ(fr.symbol(fr.find("AB")), "A");
+    EXPECT_EQ(fr.index(""), -1);
+
+    PhonemeAlphabet en(ENGLISH);
+    EXPECT_STREQ(en.symbol(en.find("aa ")), "aa");
+    EXPECT_STREQ(en.symbol(en.find("aa")), "aa");
+    EXPECT_EQ(en.find("aab"), -1);
+
+    PhonemeAlphabet none(9999);
+    EXPECT_EQ(none.find("A"), -1);
+    EXPECT_EQ(none.index("a"), -1);
+    EXPECT_EQ(none.checkSyntax("A", 1), 0);
+    EXPECT_EQ(none.checkSyntax("", 0), 1);
+
+    EXPECT_EQ(fr.phonemeClass(-4), -1);
+    EXPECT_STREQ(fr.symbol(-4), "(");
+    EXPECT_EQ(fr.symbol(-1), nullptr);
+}
+
+TEST(PhonemeAlphabet, CheckSyntax) {
+    PhonemeAlphabet fr(FRENCH);
+    const std::pair<const char *, int> cases[] = {
+        {"", 1},    {"BON\"", 1}, {"B<A+O>", 1}, {"B(Z/T)", 1}, {"B(Z-)", 1},
+        {"B-A", 0}, {"((Z))", 0}, {"<(A>)", 0},  {"B+A", 0},    {"B|A", 0},
+        {"<A", 0},  {"A>", 0},    {"(Z", 0},     {"Q", 0},
+    };
+    for (auto [text, valid] : cases)
+        EXPECT_EQ(fr.checkSyntax(text, strlen(text)), valid) << text;
+    EXPECT_EQ(fr.checkSyntax("A\0B", 3), 0);
+    PhonemeAlphabet en(ENGLISH);
+    EXPECT_EQ(en.checkSyntax("h @ l ou", 8), 1);
+    EXPECT_EQ(en.checkSyntax("h @ l oux", 9), 0);
+}
+
+TEST(PhonemeAlphabet, CompareStrings) {
+    PhonemeAlphabet fr(FRENCH);
+    EXPECT_EQ(fr.compareStrings("BA", 2, "BA", 2, 2), 0);
+    EXPECT_EQ(fr.compareStrings("AN\"", 3, "AB", 2, 1), 1); // a continues inside AN"
+    EXPECT_EQ(fr.compareStrings("AB", 2, "AN\"", 3, 1), -1);
+    EXPECT_LT(fr.compareStrings("BA", 2, "BO", 2, 2), 0);
+    EXPECT_EQ(fr.compareStrings("B", 1, "BA", 2, 2), 1);
+}
+
+TEST(TranscriptionParser, GroupsAndMarks) {
+    PhonemeAlphabet fr(FRENCH);
+    const int32_t X = fr.find("B"), A = fr.find("A"), O = fr.find("O"), Z = fr.find("Z");
+    using S = std::vector<std::vector<int32_t>>;
+    EXPECT_EQ(sequences(fr, "<>"), (S{{}}));
+    EXPECT_EQ(sequences(fr, "<B+B>"), (S{{X}}));
+    EXPECT_EQ(sequences(fr, "<B+>"), (S{{X}, {}}));
+    EXPECT_EQ(sequences(fr, "B<A+O>"), (S{{X, A}, {X, O}}));
+    EXPECT_EQ(sequences(fr, "<BA+BO>"), (S{{X, A}, {X, O}}));
+    EXPECT_EQ(sequences(fr, "B(Z-)"), (S{{X, MARK_OPEN, Z, MARK_CHANGE, MARK_CLOSE}}));
+    EXPECT_EQ(sequences(fr, "B|A/"), (S{{X, MARK_WORD, A, MARK_ALTERNATIVE}}));
+    EXPECT_EQ(sequences(fr, "<A+O>Z<A+O>").size(), 4u);
+    EXPECT_EQ(sequences(fr, "B<A+O"), (S{{X, A}, {X, O}})); // unterminated group
+}
+
+TEST(TranscriptionParser, EnumerationLimits) {
+    PhonemeAlphabet fr(FRENCH);
+    std::string many;
+    for (int i = 0; i < 16; ++i)
+        many += "<A+O>";
+    TranscriptionParser parser(&fr);
+    parser.newGraph();
+    parser.parse(many.c_str(), many.size());
+    int32_t buffer[32];
+
+    Collector hundred;
+    EXPECT_EQ(parser.enumerate(100, &hundred, buffer, 32, nullptr), 0);
+    EXPECT_EQ(hundred.seen.size(), 100u);
+
+    Collector third;
+    third.stopAt = 3;
+    EXPECT_EQ(parser.enumerate(0, &third, buffer, 32, nullptr), 1);
+    EXPECT_EQ(third.seen.size(), 3u);
+
+    Collector all;
+    EXPECT_EQ(parser.enumerate(0, &all, buffer, 32, nullptr), -1);
+    EXPECT_EQ(all.seen.size(), 65534u);
+
+    EXPECT_EQ(parser.enumerate(0, nullptr, buffer, 15, nullptr), -1); // one code short
+    ModuleCallback unbound;
+    EXPECT_EQ(parser.enumerate(10, &unbound, buffer, 16, nullptr), 0);
+}
+
+TEST(TranscriptionParser, TextForm) {
+    PhonemeAlphabet fr(FRENCH);
+    const char *texts[] = {"BA", "B<A+O>Z", "<B+>A", "B(Z/T)", "<A+O>Z<A+O>", "<BA+Z>"};
+    for (const char *text : texts) {
+        TranscriptionParser parser(&fr);
+        parser.newGraph();
+        parser.parse(text, strlen(text));
+        auto written = parser.toText();
+        ASSERT_TRUE(written.has_value()) << text;
+        EXPECT_EQ(sequences(fr, written->c_str()), sequences(fr, text))
+            << text << " -> " << *written;
+    }
+    TranscriptionParser empty(&fr);
+    EXPECT_FALSE(empty.toText().has_value());
+    empty.newGraph();
+    empty.parse("", 0);
+    EXPECT_EQ(empty.toText(), std::optional<std::string>("<>"));
+
+    PhonemeAlphabet en(ENGLISH);
+    TranscriptionParser english(&en);
+    english.newGraph();
+    english.parse("h < @ + e > l ou", 16);
+    auto text = english.toText();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(sequences(en, text->c_str()).size(), 2u) << *text;
+}

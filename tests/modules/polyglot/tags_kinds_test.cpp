@@ -1,0 +1,105 @@
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/token_kinds.h"
+#include "support/zz_language.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct TagPair {
+    const char *a;
+    const char *b;
+    bool agree;
+};
+
+int compare(const TagSet &t, const char *a, const char *b) {
+    return t.compareTags(a, strlen(a), b, strlen(b));
+}
+
+} // namespace
+
+TEST(TagSet, CompatibilityOverTheTree) {
+    TagSet tags(test::zzTagTree);
+    const TagPair cases[] = {
+        {"NC..sm", "NCtesm", true}, {"NC..sm", "NC..sf", false},
+        {"N.e..", "NCtesf", true},  {"N.e..", "NCtcsf", false},
+        {"N.esm", "NCte.m", true},  {"V.nn_fra", "VCnn_eng", false},
+        {"V.nn", "VCnn_eng", true}, {"", "", true},
+        {"", "F", false},           {"_eng", "", true},
+        {"F", "N", false},          {"NCtesm", "NCtes", false},
+        {"Xyz", "Xyz", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(compare(tags, c.a, c.b) == 0, c.agree) << c.a << " / " << c.b;
+        EXPECT_EQ(compare(tags, c.b, c.a) == 0, c.agree) << c.b << " / " << c.a;
+    }
+}
+
+TEST(TagSet, Validity) {
+    TagSet tags(test::zzTagTree);
+    EXPECT_TRUE(tags.isValid("F", 1));
+    EXPECT_FALSE(tags.isValid("N", 1));
+    EXPECT_TRUE(tags.isValid("NCtesf_eng", 10));
+    EXPECT_TRUE(tags.isValid("N.e..", 5));
+    EXPECT_FALSE(tags.isValid("NCtesfx", 7));
+    EXPECT_FALSE(tags.isValid("", 0));
+
+    TagSet none(test::ZZ_LANGUAGE_CODE);
+    EXPECT_TRUE(none.isValid("", 0));
+    EXPECT_FALSE(none.isValid("F", 1));
+    EXPECT_EQ(none.compareTags("", 0, "", 0), 0);
+    EXPECT_NE(none.compareTags("NC", 2, "NC", 2), 0);
+}
+
+TEST(TagSet, Unification) {
+    TagSet tags(test::zzTagTree);
+    char out[32];
+    ASSERT_EQ(tags.unify("NC..sm", 6, "NCte..", 6, out, sizeof out), 6u);
+    EXPECT_STREQ(out, "NCtesm");
+    ASSERT_EQ(tags.unify("N.e..", 5, "NCtesf", 6, out, sizeof out), 6u);
+    EXPECT_STREQ(out, "NCtesf");
+    EXPECT_EQ(tags.unify("NC..sm", 6, "NC..sf", 6, out, sizeof out), 0u);
+    EXPECT_EQ(tags.unify("NC..sm", 6, "NCte..", 6, out, 6), 0u); // no room for the NUL
+
+    EXPECT_EQ(tags.unifyWithSuffix("V.nn", 4, "VCnn_eng", 8, out, sizeof out), 8u);
+    EXPECT_STREQ(out, "VCnn_eng");
+    EXPECT_EQ(tags.unifyWithSuffix("V.nn_fra", 8, "VCnn_eng", 8, out, sizeof out), 0u);
+    EXPECT_EQ(tags.unifyWithSuffix("V.nn_eng", 8, "VCnn_eng", 8, out, sizeof out), 8u);
+}
+
+TEST(TagSet, Lists) {
+    TagSet tags(test::zzTagTree);
+    EXPECT_TRUE(tags.matchTag("NCtesm", 6, "F/NC..sm;VCnn"));
+    EXPECT_TRUE(tags.matchTag("VCnn", 4, "F/NC..sm;V.nn"));
+    EXPECT_FALSE(tags.matchFirstGroup("VCnn", nullptr, 4, "F/NC..sm;V.nn"));
+    EXPECT_FALSE(tags.matchTag("VCnn_eng", 8, "V.nn_fra"));
+    EXPECT_TRUE(tags.matchList("VCnn/F", "NCtesf/F;VCnn"));
+    EXPECT_FALSE(tags.matchList("VCnn", "NCtesf/F;VCnn"));
+    EXPECT_TRUE(tags.matchAlternatives("NCtcsf;VCnn", "F;V.nn"));
+    EXPECT_FALSE(tags.matchAlternatives("NCtcsf", "F;N.e.."));
+}
+
+TEST(TokenKinds, NamesAndCodes) {
+    EXPECT_STREQ(tokenKindName(5120), "_ROMAN_UC_");
+    EXPECT_STREQ(tokenKindName(0x30000), "_SYMBOL_URL_");
+    EXPECT_EQ(tokenKindName(3), nullptr);
+    EXPECT_EQ(tokenKindName(0x20000), nullptr);
+    EXPECT_EQ(tokenKindCode("_URL_"), 0x800000u);
+    EXPECT_EQ(tokenKindCode("_ROMAN_LC_"), 9216u);
+    EXPECT_EQ(tokenKindCode("_NOPE_"), 0u);
+    EXPECT_EQ(tokenKindCode(nullptr), 0u);
+}
+
+TEST(TokenKinds, MaskTest) {
+    EXPECT_NE(matchTokenKinds(1024, 0, "_ROMAN_LC_"), 0u);
+    EXPECT_NE(matchTokenKinds(4096, 0, "_ROMAN_UC_"), 0u);
+    EXPECT_EQ(matchTokenKinds(8192, 0, "_ROMAN_UC_"), 0u);
+    EXPECT_NE(matchTokenKinds(0x10000, 0, "_SYMBOL_URL_"), 0u);
+    EXPECT_NE(matchTokenKinds(0x800000, 0, "_SYMBOL_URL_"), 0u);
+    EXPECT_EQ(matchTokenKinds(0, 0xFFFFFFFF, "_ROMAN_"), 0u);
+    EXPECT_EQ(matchTokenKinds(256 | 512, 512, nullptr), 512u);
+    EXPECT_EQ(matchTokenKinds(256, 512, "_DECIMAL_"), 0u);
+}
