@@ -6,10 +6,7 @@
 
 #include "engine/markup/markup_values.h"
 #include "engine/markup/plain_text.h"
-#if __has_include("kernel/language_tag.h")
 #include "kernel/language_tag.h"
-#define HAVE_TAG 1
-#endif
 
 namespace tessivane {
 
@@ -215,15 +212,11 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
     auto setLanguage = [&](const std::string* tag) {
         if (!tag)
             return;
-#ifdef HAVE_TAG
         LanguageTag parsed;
         if (parsed.parse(tag->c_str()) != 0 || parsed.languageCode() <= 0)
             badValue(line, "xml:lang", *tag);
         current.languageCode = parsed.languageCode();
         current.countryCode = parsed.countryCode() > 0 ? parsed.countryCode() : 0;
-#else
-        badValue(line, "xml:lang", *tag);
-#endif
         frame.language = true;
         pushLanguage();
     };
