@@ -171,6 +171,17 @@ void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue>& a
             time(item->clipEnd);
         } else if (a.name == "repeatDur") {
             time(item->repeatDur);
+        } else if (a.name == "fetchtimeout") {
+            time(item->fetchTimeout);
+        } else if (a.name == "fetchhint") {
+            if (v != "prefetch" && v != "safe")
+                badValue(line, n, v);
+            item->fetchHint = v == "safe";
+        } else if (a.name == "maxage" || a.name == "maxstale") {
+            long long seconds;
+            if (!parseInt(v, 0, 2147483647, seconds))
+                badValue(line, n, v);
+            (a.name == "maxage" ? item->maxage : item->maxstale) = static_cast<int32_t>(seconds);
         } else if (a.name == "repeatCount" || a.name == "speed" || a.name == "tempo") {
             std::string_view text = v;
             if (a.name != "repeatCount" && !text.empty() && text.back() == '%')
@@ -183,6 +194,24 @@ void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue>& a
         }
     }
     push(std::move(item));
+}
+
+void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue>& attributes,
+                                      int line, int32_t& fetchTimeout, int32_t& maxage,
+                                      int32_t& maxstale) {
+    for (const MarkupAttributeValue& a : attributes) {
+        if (a.name == "fetchtimeout") {
+            int ms;
+            if (!parseMarkupTime(a.value, false, ms))
+                badValue(line, "fetchtimeout", a.value);
+            fetchTimeout = ms;
+        } else if (a.name == "maxage" || a.name == "maxstale") {
+            long long seconds;
+            if (!parseInt(a.value, 0, 2147483647, seconds))
+                badValue(line, a.name.c_str(), a.value);
+            (a.name == "maxage" ? maxage : maxstale) = static_cast<int32_t>(seconds);
+        }
+    }
 }
 
 void MarkupItemMaker::restore(Frame& frame) {

@@ -192,6 +192,14 @@ struct Context {
             if (failed)
                 return;
             item->uri.set(resolved.c_str());
+            try {
+                maker->fetchAttributes(values, line, item->fetchTimeout, item->maxage,
+                                       item->maxstale);
+            } catch (int) {
+                failed = true;
+                XML_StopParser(parser, XML_FALSE);
+                return;
+            }
             item->id = nextLexicon++;
             if (id)
                 lexicons[*id] = item->id;

@@ -110,8 +110,14 @@ TEST_F(SsmlReaderTest, FieldsOfTheItems) {
     read("<audio xml:base=\"http://example.org/sounds/\" src=\"a/../bell.wav\" clipBegin=\"1s\"/>");
     EXPECT_STREQ(at<AudioItem>(0).src, "http://example.org/sounds/bell.wav");
     EXPECT_EQ(at<AudioItem>(0).clipBegin, 1000);
-    read("<lexicon uri=\"lex.pls\"/>");
+    read("<lexicon uri=\"lex.pls\" fetchtimeout=\"2s\" maxage=\"60\"/>");
     EXPECT_STREQ(at<LexiconItem>(0).uri, "http://example.org/dir/lex.pls");
+    EXPECT_EQ(at<LexiconItem>(0).fetchTimeout, 2000);
+    EXPECT_EQ(at<LexiconItem>(0).maxage, 60);
+    EXPECT_EQ(at<LexiconItem>(0).maxstale, -1);
+    read("<audio src=\"a.wav\" fetchhint=\"safe\" maxstale=\"5\"/>");
+    EXPECT_EQ(at<AudioItem>(0).fetchHint, 1);
+    EXPECT_EQ(at<AudioItem>(0).maxstale, 5);
     read("<phoneme alphabet=\"ipa\" ph=\"ab\">x</phoneme>");
     EXPECT_STREQ(at<SayAsItem>(0).format, "ipa");
     EXPECT_STREQ(at<SayAsItem>(0).detail, "ab");
