@@ -7,6 +7,7 @@
 #include "engine/markup/markup_values.h"
 #include "engine/markup/plain_text.h"
 #include "kernel/language_tag.h"
+#include <tessivane/io.h>
 
 namespace tessivane {
 
@@ -29,7 +30,7 @@ const std::string* MarkupItemMaker::find(const std::vector<MarkupAttributeValue>
 
 void MarkupItemMaker::text(std::string_view text) {
     std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == 11, pieces);
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == TESSIVANE_UTF8, pieces);
     for (std::string_view piece : pieces) {
         auto item = std::make_unique<TxtItem>();
         item->text.set(piece.data(), piece.size());
