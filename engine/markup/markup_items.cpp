@@ -6,10 +6,8 @@
 
 #include "engine/markup/markup_values.h"
 #include "engine/markup/plain_text.h"
-#if __has_include("kernel/language_tag.h")
 #include "kernel/language_tag.h"
-#define HAVE_TAG 1
-#endif
+#include <tessivane/io.h>
 
 namespace tessivane {
 
@@ -32,7 +30,7 @@ const std::string* MarkupItemMaker::find(const std::vector<MarkupAttributeValue>
 
 void MarkupItemMaker::text(std::string_view text) {
     std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == 11, pieces);
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == TESSIVANE_UTF8, pieces);
     for (std::string_view piece : pieces) {
         auto item = std::make_unique<TxtItem>();
         item->text.set(piece.data(), piece.size());
@@ -174,6 +172,17 @@ void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue>& a
             time(item->clipEnd);
         } else if (a.name == "repeatDur") {
             time(item->repeatDur);
+        } else if (a.name == "fetchtimeout") {
+            time(item->fetchTimeout);
+        } else if (a.name == "fetchhint") {
+            if (v != "prefetch" && v != "safe")
+                badValue(line, n, v);
+            item->fetchHint = v == "safe";
+        } else if (a.name == "maxage" || a.name == "maxstale") {
+            long long seconds;
+            if (!parseInt(v, 0, 2147483647, seconds))
+                badValue(line, n, v);
+            (a.name == "maxage" ? item->maxage : item->maxstale) = static_cast<int32_t>(seconds);
         } else if (a.name == "repeatCount" || a.name == "speed" || a.name == "tempo") {
             std::string_view text = v;
             if (a.name != "repeatCount" && !text.empty() && text.back() == '%')
@@ -186,6 +195,24 @@ void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue>& a
         }
     }
     push(std::move(item));
+}
+
+void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue>& attributes,
+                                      int line, int32_t& fetchTimeout, int32_t& maxage,
+                                      int32_t& maxstale) {
+    for (const MarkupAttributeValue& a : attributes) {
+        if (a.name == "fetchtimeout") {
+            int ms;
+            if (!parseMarkupTime(a.value, false, ms))
+                badValue(line, "fetchtimeout", a.value);
+            fetchTimeout = ms;
+        } else if (a.name == "maxage" || a.name == "maxstale") {
+            long long seconds;
+            if (!parseInt(a.value, 0, 2147483647, seconds))
+                badValue(line, a.name.c_str(), a.value);
+            (a.name == "maxage" ? maxage : maxstale) = static_cast<int32_t>(seconds);
+        }
+    }
 }
 
 void MarkupItemMaker::restore(Frame& frame) {
@@ -215,15 +242,11 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
     auto setLanguage = [&](const std::string* tag) {
         if (!tag)
             return;
-#ifdef HAVE_TAG
         LanguageTag parsed;
         if (parsed.parse(tag->c_str()) != 0 || parsed.languageCode() <= 0)
             badValue(line, "xml:lang", *tag);
         current.languageCode = parsed.languageCode();
         current.countryCode = parsed.countryCode() > 0 ? parsed.countryCode() : 0;
-#else
-        badValue(line, "xml:lang", *tag);
-#endif
         frame.language = true;
         pushLanguage();
     };

@@ -31,6 +31,11 @@ public:
     // The element of that action ends.
     void end(int action, int line);
 
+    // The fetch attributes of lexicon and audio: fetchtimeout (a time), maxage and maxstale
+    // (seconds); a bad value is reported and throws 3.
+    void fetchAttributes(const std::vector<MarkupAttributeValue>& attributes, int line,
+                         int32_t& fetchTimeout, int32_t& maxage, int32_t& maxstale);
+
     // Commands: every command is a point; the actions 26 and 27 end 5 and 15.
     void command(const CommandEvent& event);
 
@@ -64,6 +69,7 @@ private:
     void audio(int kind, const std::vector<MarkupAttributeValue>& attributes, int line,
                Frame& frame);
     void restore(Frame& frame);
+
 
     const Reporter* reporter;
     MarkupOutput& out;

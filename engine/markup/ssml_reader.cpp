@@ -1,0 +1,307 @@
+#include "engine/markup/ssml_reader.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <expat.h>
+#include <tessivane/io.h>
+
+#include "engine/markup/document_kind.h"
+#include "kernel/markup_tables.h"
+#include "kernel/uri.h"
+#include "kernel/xml_reader.h"
+
+namespace tessivane {
+
+namespace {
+
+struct Open {
+    const MarkupElement* element;
+    std::string base; // xml:base in force inside the element
+    bool silent;      // its content makes no items (desc, sub, metadata)
+    bool lookup;
+};
+
+struct Context {
+    const Reporter* reporter;
+    XML_Parser parser = nullptr;
+    XmlReader guard;
+    XmlNamespaces namespaces;
+    MarkupOutput* out = nullptr;
+    std::unique_ptr<MarkupItemMaker> maker;
+    MarkupVersion version = MARKUP_SSML_10;
+    std::vector<Open> stack;
+    size_t metadataDepth = 0; // elements open inside a metadata element
+    std::string text;         // character data not yet handed on
+    int textLine = 0;
+    std::map<std::string, int> lexicons;
+    int nextLexicon = 0;
+    bool failed = false;
+    bool emptyRoot = false; // "<speak/>" needs no version
+    std::string rootBase;
+
+    int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
+
+    void fail(const char* format, const char* a, const char* b = "") {
+        if (failed)
+            return;
+        failed = true;
+        reporter->reportError(format, line(), a, b);
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    MarkupNamespace namespaceOf(const char* uri) const {
+        if (!*uri)
+            return MARKUP_NS_NONE;
+        if (std::strcmp(uri, SSML_NAMESPACE_URI) == 0)
+            return MARKUP_NS_SSML;
+        if (std::strcmp(uri, XML_NAMESPACE_URI) == 0)
+            return MARKUP_NS_XML;
+        if (std::strcmp(uri, EXTENSION_NAMESPACE_URI) == 0)
+            return MARKUP_NS_EXT;
+        return static_cast<MarkupNamespace>(-1);
+    }
+
+    // Hands the pending character data on, or refuses it where no text may stand.
+    bool flushText() {
+        if (text.empty())
+            return true;
+        std::string pending;
+        pending.swap(text);
+        if (metadataDepth || stack.empty())
+            return true;
+        const Open& open = stack.back();
+        bool blank = pending.find_first_not_of(" \t\r\n") == std::string::npos;
+        if (!blank && !markupTextAllowed(*open.element)) {
+            fail("markup line %d: text not allowed in element \"%s\"%s", open.element->localName);
+            return false;
+        }
+        if (!open.silent && !blank)
+            maker->text(pending);
+        else if (!open.silent && markupTextAllowed(*open.element))
+            maker->text(pending);
+        return true;
+    }
+
+    std::string resolve(const std::string& reference, const std::string& base, const char* name) {
+        if (base.empty())
+            return reference;
+        Uri baseUri, result;
+        if (baseUri.parse(base.c_str()) != 0 || resolveUri(result, reference.c_str(), baseUri) != 0) {
+            fail("markup line %d: bad value of %s \"%s\"", name, reference.c_str());
+            return std::string();
+        }
+        const char* text = result.toString();
+        return text ? text : reference;
+    }
+
+    void start(const char* name, const char** attributes) {
+        if (failed || !flushText())
+            return;
+        XmlName qualified;
+        qualified.set(name);
+        MarkupNamespace ns = namespaceOf(qualified.uri());
+        if (metadataDepth) {
+            metadataDepth++;
+            return;
+        }
+        if (stack.empty()) {
+            if (std::strcmp(qualified.local(), "speak") != 0)
+                return fail("markup line %d: document root is not \"speak\" but \"%s\"%s",
+                            qualified.local());
+            if (ns != MARKUP_NS_SSML && !(emptyRoot && ns == MARKUP_NS_NONE))
+                return fail("markup line %d: root \"%s\" is not in the namespace %s",
+                            qualified.local(), SSML_NAMESPACE_URI);
+            const char* version = nullptr;
+            for (int i = 0; attributes[i]; i += 2)
+                if (std::strcmp(attributes[i], "version") == 0)
+                    version = attributes[i + 1];
+            if (version && std::strcmp(version, "1.1") == 0)
+                version = "1.1", this->version = MARKUP_SSML_11;
+            else if ((version && std::strcmp(version, "1.0") == 0) || (!version && emptyRoot))
+                this->version = MARKUP_SSML_10;
+            else
+                return fail("markup line %d: bad value of version \"%s\"%s",
+                            version ? version : "");
+        }
+        if (stack.empty())
+            ns = MARKUP_NS_SSML;
+        const MarkupElement* element =
+            ns < 0 ? nullptr : findMarkupElement(version, ns, qualified.local());
+        if (!element) {
+            if (ns == MARKUP_NS_SSML && version == MARKUP_SSML_10 &&
+                findMarkupElement(MARKUP_SSML_11, ns, qualified.local()))
+                return fail("markup line %d: element \"%s\" is not SSML 1.0%s", qualified.local());
+            return fail("markup line %d: unknown element \"%s\"%s", qualified.local());
+        }
+        if (!stack.empty() && !markupElementAllowed(*stack.back().element, *element))
+            return fail("markup line %d: element \"%s\" not allowed in \"%s\"", element->localName,
+                        stack.back().element->localName);
+
+        Open open{element, stack.empty() ? rootBase : stack.back().base,
+                  !stack.empty() && stack.back().silent, false};
+        std::vector<MarkupAttributeValue> values;
+        for (int i = 0; attributes[i]; i += 2) {
+            XmlName attribute;
+            attribute.set(attributes[i]);
+            MarkupNamespace ans = namespaceOf(attribute.uri());
+            if (ans < 0)
+                continue; // attributes of foreign namespaces are left alone
+            std::string value = attributes[i + 1];
+            if (ans == MARKUP_NS_XML && std::strcmp(attribute.local(), "base") == 0) {
+                open.base = resolve(value, open.base, "xml:base");
+                if (failed)
+                    return;
+                continue;
+            }
+            values.push_back({ans, attribute.local(), std::move(value)});
+        }
+        auto find = [&](const char* local) -> std::string* {
+            for (MarkupAttributeValue& v : values)
+                if (v.name == local)
+                    return &v.value;
+            return nullptr;
+        };
+        int line = this->line();
+        switch (element->action) {
+        case MARKUP_AUDIO:
+        case MARKUP_AUDIOMIX:
+            if (std::string* src = find("src")) {
+                *src = resolve(*src, open.base, "src");
+                if (failed)
+                    return;
+            }
+            break;
+        case MARKUP_DESC:
+        case MARKUP_SUB:
+            open.silent = true;
+            break;
+        case MARKUP_METADATA:
+            metadataDepth = 1;
+            break;
+        case MARKUP_LEXICON: {
+            std::string* uri = find("uri");
+            std::string* id = find("id");
+            if (!uri)
+                return fail("markup line %d: element \"%s\" needs the attribute \"%s\"", "lexicon",
+                            "uri");
+            auto item = std::make_unique<LexiconItem>();
+            std::string resolved = resolve(*uri, open.base, "uri");
+            if (failed)
+                return;
+            item->uri.set(resolved.c_str());
+            try {
+                maker->fetchAttributes(values, line, item->fetchTimeout, item->maxage,
+                                       item->maxstale);
+            } catch (int) {
+                failed = true;
+                XML_StopParser(parser, XML_FALSE);
+                return;
+            }
+            item->id = nextLexicon++;
+            if (id)
+                lexicons[*id] = item->id;
+            out->items.push_back(std::move(item));
+            break;
+        }
+        case MARKUP_LOOKUP: {
+            std::string* ref = find("ref");
+            auto found = ref ? lexicons.find(*ref) : lexicons.end();
+            if (found == lexicons.end())
+                return fail("markup line %d: bad value of ref \"%s\"%s", ref ? ref->c_str() : "");
+            auto item = std::make_unique<LookupItem>();
+            item->id = found->second;
+            out->items.push_back(std::move(item));
+            open.lookup = true;
+            break;
+        }
+        default:
+            break;
+        }
+        stack.push_back(std::move(open));
+        if (!stack.back().silent || element->action == MARKUP_SUB) {
+            try {
+                maker->start(element->action, values, line);
+            } catch (int) {
+                failed = true;
+                XML_StopParser(parser, XML_FALSE);
+            }
+        }
+    }
+
+    void end() {
+        if (failed || !flushText())
+            return;
+        if (metadataDepth > 1) {
+            metadataDepth--;
+            return;
+        }
+        metadataDepth = 0;
+        Open open = std::move(stack.back());
+        stack.pop_back();
+        if (!open.silent || open.element->action == MARKUP_SUB)
+            maker->end(open.element->action, line());
+        if (open.lookup)
+            out->items.push_back(std::make_unique<LookupItem>());
+    }
+
+    static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+        auto* self = static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData());
+        self->start(name, attributes);
+    }
+    static void XMLCALL onEnd(void* data, const XML_Char*) {
+        static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData())->end();
+    }
+    static void XMLCALL onText(void* data, const XML_Char* text, int length) {
+        auto* self = static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData());
+        if (!self->failed && length > 0)
+            self->text.append(text, static_cast<size_t>(length));
+    }
+    static void XMLCALL onNamespaceStart(void* data, const XML_Char* prefix, const XML_Char* uri) {
+        static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData())
+            ->namespaces.push(prefix, uri ? uri : "");
+    }
+    static void XMLCALL onNamespaceEnd(void* data, const XML_Char* prefix) {
+        static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData())->namespaces.pop(prefix);
+    }
+};
+
+} // namespace
+
+void SsmlReader::read(std::string_view document, MarkupOutput& out) {
+    size_t itemsBefore = out.items.size();
+    size_t flushesBefore = out.flushes.size();
+    Context context;
+    context.reporter = reporter;
+    context.out = &out;
+    context.rootBase = baseUri;
+    size_t start = 0;
+    recogniseMarkupInput(document, start);
+    context.emptyRoot = document.substr(start, 7) == "<speak/";
+    context.maker = std::make_unique<MarkupItemMaker>(reporter, out, TESSIVANE_UTF8);
+
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
+        XML_ParserCreateNS(nullptr, XML_NAMESPACE_SEPARATOR), XML_ParserFree);
+    if (!parser)
+        throw static_cast<int>(ERR_MEMORY);
+    context.parser = parser.get();
+    XML_SetUserData(parser.get(), &context.guard);
+    XML_SetElementHandler(parser.get(), Context::onStart, Context::onEnd);
+    XML_SetCharacterDataHandler(parser.get(), Context::onText);
+    XML_SetNamespaceDeclHandler(parser.get(), Context::onNamespaceStart, Context::onNamespaceEnd);
+    context.guard.attach(parser.get(), reporter, &context);
+
+    XML_Status status = context.guard.parse(document.data(), document.size());
+    if (status != XML_STATUS_OK && !context.failed && !context.guard.hasError())
+        reporter->reportError("markup line %d: %s", static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
+                              XML_ErrorString(XML_GetErrorCode(parser.get())));
+    if (status != XML_STATUS_OK || context.failed || context.guard.hasError()) {
+        out.items.resize(itemsBefore);
+        out.flushes.resize(flushesBefore);
+        throw static_cast<int>(context.guard.memoryExhausted ? ERR_MEMORY : ERR_CONFIG);
+    }
+}
+
+} // namespace tessivane

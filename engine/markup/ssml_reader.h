@@ -1,0 +1,27 @@
+#pragma once
+// Reads an SSML 1.0 or 1.1 document into items: expat in namespace mode behind the entity guard,
+// every element checked against its version's table, attribute values converted.
+#include <string>
+#include <string_view>
+
+#include "engine/markup/markup_items.h"
+#include "kernel/reporter.h"
+
+namespace tessivane {
+
+class SsmlReader {
+public:
+    // `baseUri` is the base of relative URIs outside any xml:base (may be empty).
+    SsmlReader(const Reporter* reporter, std::string baseUri = std::string())
+        : reporter(reporter), baseUri(std::move(baseUri)) {}
+
+    // Parses the whole document and appends its items to out (UTF-8 TXT items). Any failure is
+    // reported once with its line and throws 3; out then holds what it held before.
+    void read(std::string_view document, MarkupOutput& out);
+
+private:
+    const Reporter* reporter;
+    std::string baseUri;
+};
+
+} // namespace tessivane

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/markup/ssml_reader.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+const std::string head11 = "<speak version=\"1.1\" xmlns=\"http://www.w3.org/2001/10/synthesis\" "
+                           "xmlns:t=\"http://tessivane.org/ssml-ext\">";
+const std::string head10 = "<speak version=\"1.0\" xmlns=\"http://www.w3.org/2001/10/synthesis\" "
+                           "xmlns:t=\"http://tessivane.org/ssml-ext\">";
+
+struct SsmlReaderTest : ::testing::Test {
+    test::CaptureTrace trace;
+    Reporter reporter{&trace, 0, nullptr, "markup"};
+    MarkupOutput out;
+
+    void read(const std::string& body, const std::string& head = head11) {
+        out.items.clear();
+        trace.clear();
+        SsmlReader(&reporter, "http://example.org/dir/doc.ssml").read(head + body + "</speak>", out);
+    }
+    // One word per item: TXT:text, SIL:duration, and the type number for the others.
+    std::string describe() {
+        std::string s;
+        for (auto& item : out.items) {
+            if (!s.empty())
+                s += " ";
+            switch (item->type) {
+            case ITEM_TXT: s += "TXT:" + std::string(static_cast<TxtItem&>(*item).text); break;
+            case ITEM_SIL: s += "SIL:" + std::to_string(static_cast<SilItem&>(*item).duration); break;
+            case ITEM_MARKER: s += "MARKER:" + std::string(static_cast<MarkerItem&>(*item).name); break;
+            case ITEM_RATE: s += "RATE"; break;
+            case ITEM_PITCH: s += "PITCH"; break;
+            case ITEM_VOLUME: s += "VOLUME"; break;
+            case ITEM_PROSODY: s += "PROSODY"; break;
+            case ITEM_SAY_AS: s += "SAY_AS"; break;
+            case ITEM_LANGUAGE: s += "LANGUAGE"; break;
+            case ITEM_AUDIO: s += "AUDIO" + std::to_string(static_cast<AudioItem&>(*item).kind); break;
+            case ITEM_LEXICON: s += "LEXICON"; break;
+            case ITEM_LOOKUP: s += "LOOKUP" + std::to_string(static_cast<LookupItem&>(*item).id); break;
+            default: s += std::to_string(item->type);
+            }
+        }
+        return s;
+    }
+    template <class T> T& at(size_t i) { return dynamic_cast<T&>(*out.items.at(i)); }
+};
+
+} // namespace
+
+TEST_F(SsmlReaderTest, DocumentsAndTheirItems) {
+    struct Case {
+        const char* body;
+        const char* items;
+    } cases[] = {
+        {"Hello <break time=\"300ms\"/>world", "TXT:Hello  SIL:300 TXT:world"},
+        {"<prosody rate=\"80%\" pitch=\"+2st\">slow</prosody>",
+         "RATE PITCH TXT:slow RATE PITCH"},
+        {"<say-as interpret-as=\"date\" format=\"dmy\">1/2/2020</say-as>",
+         "SAY_AS TXT:1/2/2020 SAY_AS"},
+        {"a<mark name=\"m1\"/>b", "TXT:a MARKER:m1 TXT:b"},
+        {"<lang xml:lang=\"en-US\">hi</lang>", "LANGUAGE TXT:hi LANGUAGE"},
+        {"<phoneme alphabet=\"ipa\" ph=\"t&#x259;mei&#x2D0;to&#x28A;\">tomato</phoneme>",
+         "SAY_AS TXT:tomato SAY_AS"},
+        {"<sub alias=\"World Wide Web\">WWW</sub>", "TXT:World Wide Web"},
+        {"<audio src=\"bell.wav\">ding<desc>a bell</desc></audio>", "AUDIO0 TXT:ding AUDIO1"},
+        {"<lexicon uri=\"lex.pls\" xml:id=\"l1\"/><lookup ref=\"l1\">word</lookup>",
+         "LEXICON LOOKUP0 TXT:word LOOKUP-1"},
+        {"<voice xml:lang=\"fr-FR\">un<voice xml:lang=\"de-DE\">zwei</voice>trois</voice>",
+         "LANGUAGE TXT:un LANGUAGE TXT:zwei LANGUAGE TXT:trois LANGUAGE"},
+        {"<p><s>One.</s></p>", "TXT:One. TXT:\n TXT:\n\n"},
+        {"<metadata><anything xmlns=\"urn:x\">x</anything></metadata>ok", "TXT:ok"},
+        {"<prosody duration=\"2s\">x</prosody>", "PROSODY TXT:x PROSODY"},
+    };
+    for (const Case& c : cases) {
+        read(c.body);
+        EXPECT_EQ(describe(), c.items) << c.body;
+        EXPECT_TRUE(trace.records.empty()) << trace.texts();
+    }
+}
+
+TEST_F(SsmlReaderTest, EmptyRootNeedsNoVersion) {
+    SsmlReader(&reporter).read("<speak/>", out);
+    EXPECT_TRUE(out.items.empty());
+    EXPECT_TRUE(trace.records.empty()) << trace.texts();
+}
+
+TEST_F(SsmlReaderTest, FieldsOfTheItems) {
+    read("<prosody rate=\"80%\" pitch=\"+2st\" volume=\"+6dB\">x</prosody>");
+    EXPECT_EQ(at<RateItem>(0).mode, 1);
+    EXPECT_FLOAT_EQ(at<RateItem>(0).value1, 1.25f);
+    EXPECT_NEAR(at<PitchItem>(1).value1, 1.12246f, 1e-4);
+    EXPECT_NEAR(at<VolumeItem>(2).value, 1.99526f, 1e-4);
+    EXPECT_FLOAT_EQ(at<RateItem>(4).value1, 1.0f);
+    read("<say-as interpret-as=\"date\" format=\"dmy\" detail=\"d\">1/2</say-as>");
+    EXPECT_EQ(at<SayAsItem>(0).interpretAs, 1);
+    EXPECT_STREQ(at<SayAsItem>(0).sayAs, "date");
+    EXPECT_STREQ(at<SayAsItem>(0).format, "dmy");
+    EXPECT_STREQ(at<SayAsItem>(0).detail, "d");
+    EXPECT_EQ(at<SayAsItem>(2).sayAs.get(), nullptr);
+    read("<lang xml:lang=\"en-US\">hi</lang>");
+    EXPECT_EQ(at<LanguageItem>(0).languageCode, 44); // English
+    EXPECT_EQ(at<LanguageItem>(0).countryCode, 840);
+    EXPECT_EQ(at<LanguageItem>(2).languageCode, 0);
+    read("<audio xml:base=\"http://example.org/sounds/\" src=\"a/../bell.wav\" clipBegin=\"1s\"/>");
+    EXPECT_STREQ(at<AudioItem>(0).src, "http://example.org/sounds/bell.wav");
+    EXPECT_EQ(at<AudioItem>(0).clipBegin, 1000);
+    read("<lexicon uri=\"lex.pls\" fetchtimeout=\"2s\" maxage=\"60\"/>");
+    EXPECT_STREQ(at<LexiconItem>(0).uri, "http://example.org/dir/lex.pls");
+    EXPECT_EQ(at<LexiconItem>(0).fetchTimeout, 2000);
+    EXPECT_EQ(at<LexiconItem>(0).maxage, 60);
+    EXPECT_EQ(at<LexiconItem>(0).maxstale, -1);
+    read("<audio src=\"a.wav\" fetchhint=\"safe\" maxstale=\"5\"/>");
+    EXPECT_EQ(at<AudioItem>(0).fetchHint, 1);
+    EXPECT_EQ(at<AudioItem>(0).maxstale, 5);
+    read("<phoneme alphabet=\"ipa\" ph=\"ab\">x</phoneme>");
+    EXPECT_STREQ(at<SayAsItem>(0).format, "ipa");
+    EXPECT_STREQ(at<SayAsItem>(0).detail, "ab");
+    read("<t:checksum value=\"0xDEADBEEF\"/>");
+    EXPECT_EQ(at<ChecksumItem>(0).crc, 0xDEADBEEFu);
+    read("<prosody contour=\"(0%,+20Hz) (100%,+2st)\">x</prosody>");
+    ASSERT_EQ(at<ProsodyItem>(0).pointCount, 2);
+    EXPECT_EQ(at<ProsodyItem>(0).points[0].format, 1);
+    EXPECT_EQ(at<ProsodyItem>(0).points[1].position, 100);
+    EXPECT_EQ(at<ProsodyItem>(0).points[1].format, 2);
+}
+
+TEST_F(SsmlReaderTest, MalformedDocumentsFailOnceWithTheirLine) {
+    struct Case {
+        std::string document;
+        const char* message;
+    } cases[] = {
+        {head11 + "\n<s>unclosed", "markup line 2"},
+        {head11 + "\n\n<bogus/></speak>", "markup line 3: unknown element \"bogus\""},
+        {head11 + "<break time=\"loud\"/></speak>", "markup line 1: bad value of time \"loud\""},
+        {head11 + "<prosody rate=\"fastest\">x</prosody></speak>", "bad value of rate"},
+        {"<!DOCTYPE speak [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>" +
+             head11 + "&f;</speak>",
+         "Entity"},
+        {"<root/>", "document root is not \"speak\""},
+        {head10 + "<lang xml:lang=\"en\">x</lang></speak>", "element \"lang\" is not SSML 1.0"},
+        {head11 + "<t:voice/></speak>", "unknown element \"voice\""},
+        {head10 + "<t:voice/></speak>", "element \"voice\" not allowed in \"speak\""},
+        {head11 + "<p><desc>x</desc></p></speak>", "element \"desc\" not allowed in \"p\""},
+        {head11 + "<break>x</break></speak>", "text not allowed in element \"break\""},
+        {head11 + "<lookup ref=\"none\">x</lookup></speak>", "bad value of ref \"none\""},
+        {"<speak version=\"2.0\" xmlns=\"http://www.w3.org/2001/10/synthesis\"/>",
+         "bad value of version"},
+        {"<speak xmlns=\"http://www.w3.org/2001/10/synthesis\">x</speak>", "bad value of version"},
+        {"<speak version=\"1.0\">x</speak>", "root \"speak\" is not in the namespace"},
+    };
+    for (const Case& c : cases) {
+        trace.clear();
+        out.items.clear();
+        out.items.push_back(std::make_unique<TxtItem>());
+        try {
+            SsmlReader(&reporter).read(c.document, out);
+            ADD_FAILURE() << c.document;
+        } catch (int code) {
+            EXPECT_EQ(code, 3);
+        }
+        EXPECT_EQ(out.items.size(), 1u) << c.document;
+        ASSERT_EQ(trace.records.size(), 1u) << c.document << "\n" << trace.texts();
+        EXPECT_NE(trace.records[0].text.find(c.message), std::string::npos)
+            << trace.records[0].text;
+    }
+}
