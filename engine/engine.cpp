@@ -144,24 +144,37 @@ int EngineImpl::loadVoice(const char* pathOrUri) {
 
 namespace {
 
+// The voice's defaults, which open every utterance and which markup element ends restore.
+MarkupSettings openingSettings(const VoiceConfig& voice) {
+    MarkupSettings s;
+    // "calculated" (1) follows the computed targets (switch on); "intrinsic" keeps the units' own.
+    s.pitchMode = voice.getPitchMode();
+    s.rateMode = voice.getRateMode();
+    s.rate1 = voice.getArticulationRate();
+    s.rate2 = voice.getPauseRate();
+    s.volume = static_cast<float>(std::pow(10.0, voice.getGain() / 20.0));
+    return s;
+}
+
 // The items that open every utterance: the output settings, then the voice's default pitch,
 // rate and volume, which the rendering modules need before the first phoneme.
-void feedOpeningItems(const VoiceConfig& voice, int coding, int frequency, const ItemFeed& feed) {
+void feedOpeningItems(const MarkupSettings& s, int coding, int frequency, const ItemFeed& feed) {
     auto output = std::make_unique<OutputItem>();
     output->coding = coding;
     output->frequency = frequency;
     feed(std::move(output));
     auto pitch = std::make_unique<PitchItem>();
-    // "calculated" (1) follows the computed targets (switch on); "intrinsic" keeps the units' own.
-    pitch->mode = voice.getPitchMode();
+    pitch->mode = s.pitchMode;
+    pitch->value1 = s.pitch1;
+    pitch->value2 = s.pitch2;
     feed(std::move(pitch));
     auto rate = std::make_unique<RateItem>();
-    rate->mode = voice.getRateMode();
-    rate->value1 = voice.getArticulationRate();
-    rate->value2 = voice.getPauseRate();
+    rate->mode = s.rateMode;
+    rate->value1 = s.rate1;
+    rate->value2 = s.rate2;
     feed(std::move(rate));
     auto volume = std::make_unique<VolumeItem>();
-    volume->value = static_cast<float>(std::pow(10.0, voice.getGain() / 20.0));
+    volume->value = s.volume;
     feed(std::move(volume));
 }
 
@@ -203,9 +216,9 @@ private:
 };
 
 void readInput(const Reporter& reporter, UriFetcher* fetcher, InputText& input,
-               const ItemFeed& feed, const FlushRequest& flush) {
+               const MarkupSettings& opening, const ItemFeed& feed, const FlushRequest& flush) {
     if (!input.getUri()) {
-        readTextInput(reporter, input, input.getTextEncoding(), feed, flush);
+        readTextInput(reporter, input, input.getTextEncoding(), opening, feed, flush);
         return;
     }
     UriFetch* fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
@@ -229,10 +242,10 @@ void readInput(const Reporter& reporter, UriFetcher* fetcher, InputText& input,
         ~FileCloser() { std::fclose(file); }
     } fileCloser{file};
     FileText text(input, file);
-    readTextInput(reporter, text, input.getTextEncoding(), feed, flush);
+    readTextInput(reporter, text, input.getTextEncoding(), opening, feed, flush);
 }
-void readInput(const Reporter& reporter, UriFetcher*, InputBinary& input, const ItemFeed& feed,
-               const FlushRequest&) {
+void readInput(const Reporter& reporter, UriFetcher*, InputBinary& input, const MarkupSettings&,
+               const ItemFeed& feed, const FlushRequest&) {
     readBinaryInput(reporter, input, feed);
 }
 
@@ -276,8 +289,9 @@ template <class In, class Out> int EngineImpl::speak(In& input, Out& output) {
     try {
         guarded(reporter, [&] {
             chain.voiceChange(index);
-            feedOpeningItems(*voice.config, output.getCoding(), output.getFrequency(), feed);
-            readInput(reporter, fetcher.get(), input, feed, [&] { chain.flush(sink); });
+            const MarkupSettings opening = openingSettings(*voice.config);
+            feedOpeningItems(opening, output.getCoding(), output.getFrequency(), feed);
+            readInput(reporter, fetcher.get(), input, opening, feed, [&] { chain.flush(sink); });
             chain.flush(sink);
         });
     } catch (SpeakStopped) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/markup/document_kind.h"
+#include "engine/markup/markup_reader.h"
 #include "engine/markup/plain_text.h"
 #include "kernel/serialize.h"
 
@@ -59,8 +60,8 @@ void readPlain(const Reporter& reporter, InputText& input, std::string text, boo
 
 } // namespace
 
-void readTextInput(const Reporter& reporter, InputText& input, int encoding, const ItemFeed& feed,
-                   const FlushRequest& flush) {
+void readTextInput(const Reporter& reporter, InputText& input, int encoding,
+                   const MarkupSettings& opening, const ItemFeed& feed, const FlushRequest& flush) {
     std::string text;
     bool more = readChunk(reporter, input, text);
     int parsing = input.getParsing();
@@ -91,7 +92,19 @@ void readTextInput(const Reporter& reporter, InputText& input, int encoding, con
         }
         more = readChunk(reporter, input, text);
     }
-    readMarkupDocument(reporter, kind, text, encoding, feed, flush);
+    MarkupOutput out;
+    out.opening = opening;
+    MarkupReader(&reporter).read(text, kind == MARKUP_INPUT_SSML ? TESSIVANE_PARSING_SSML
+                                                                 : TESSIVANE_PARSING_COMMANDS,
+                                 encoding, out);
+    // The items go down the chain in order, the chain being flushed where the document asked.
+    size_t nextFlush = 0;
+    for (size_t i = 0; i <= out.items.size(); ++i) {
+        for (; nextFlush < out.flushes.size() && out.flushes[nextFlush] == i; ++nextFlush)
+            flush();
+        if (i < out.items.size())
+            feed(std::move(out.items[i]));
+    }
 }
 
 void readBinaryInput(const Reporter& reporter, InputBinary& input, const ItemFeed& feed) {

@@ -5,6 +5,7 @@
 
 #include <tessivane/io.h>
 
+#include "engine/markup/markup_items.h"
 #include "kernel/items.h"
 #include "kernel/reporter.h"
 
@@ -19,13 +20,9 @@ inline constexpr size_t MARKUP_DOCUMENT_LIMIT = 64u << 20;
 
 // Reads a text input chunk by chunk and hands its items to feed in stream order: plain text
 // as TXT items cut at paragraph breaks and at a bounded size, marked-up text through the markup
-// reader. encoding is the TXT items' encoding.
-void readTextInput(const Reporter& reporter, InputText& input, int encoding, const ItemFeed& feed,
-                   const FlushRequest& flush);
-
-// Reads one whole marked-up document of the given kind into items.
-void readMarkupDocument(const Reporter& reporter, int kind, const std::string& text, int encoding,
-                        const ItemFeed& feed, const FlushRequest& flush);
+// reader, which starts from the opening settings. encoding is the TXT items' encoding.
+void readTextInput(const Reporter& reporter, InputText& input, int encoding,
+                   const MarkupSettings& opening, const ItemFeed& feed, const FlushRequest& flush);
 
 // Reads serialised items (a 32-bit type, a 32-bit length and the body each) and hands them to
 // feed. A truncated or inconsistent stream is reported and throws 5.

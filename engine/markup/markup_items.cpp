@@ -12,7 +12,7 @@
 namespace tessivane {
 
 MarkupItemMaker::MarkupItemMaker(const Reporter* reporter, MarkupOutput& out, int encoding)
-    : reporter(reporter), out(out), encoding(encoding) {}
+    : reporter(reporter), out(out), encoding(encoding), current(out.opening) {}
 
 void MarkupItemMaker::badValue(int line, const char* attribute, std::string_view value) {
     reporter->reportError("markup line %d: bad value of %s \"%.*s\"", line, attribute,
@@ -216,7 +216,7 @@ void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue>& a
 }
 
 void MarkupItemMaker::restore(Frame& frame) {
-    Settings saved = frame.saved;
+    MarkupSettings saved = frame.saved;
     if (frame.rate) {
         current.rateMode = saved.rateMode, current.rate1 = saved.rate1, current.rate2 = saved.rate2;
         pushRate();

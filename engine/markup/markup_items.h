@@ -12,9 +12,21 @@
 
 namespace tessivane {
 
+// The rate, pitch, volume and language in force, which element ends restore.
+struct MarkupSettings {
+    int rateMode = 0;
+    float rate1 = 1.0f, rate2 = 1.0f;
+    int pitchMode = 0;
+    float pitch1 = 1.0f, pitch2 = 0.0f;
+    float volume = 1.0f;
+    int languageCode = 0, countryCode = 0;
+};
+
 // What a read hands back: the items in order, and the item counts at which the chain is to be
 // flushed (from the flush command).
 struct MarkupOutput {
+    // Settings at the start of the document (the voice's defaults), set by the caller.
+    MarkupSettings opening;
     std::vector<std::unique_ptr<Item>> items;
     std::vector<size_t> flushes;
 };
@@ -40,17 +52,9 @@ public:
     void command(const CommandEvent& event);
 
 private:
-    struct Settings {
-        int rateMode = 0;
-        float rate1 = 1.0f, rate2 = 1.0f;
-        int pitchMode = 0;
-        float pitch1 = 1.0f, pitch2 = 0.0f;
-        float volume = 1.0f;
-        int languageCode = 0, countryCode = 0;
-    };
     struct Frame {
         int action;
-        Settings saved;
+        MarkupSettings saved;
         int audioId = -1;
         bool prosodyStarted = false;
         bool rate = false, pitch = false, volume = false, language = false;
@@ -74,7 +78,7 @@ private:
     const Reporter* reporter;
     MarkupOutput& out;
     int encoding;
-    Settings current;
+    MarkupSettings current;
     std::vector<Frame> frames;
     int nextAudioId = 0;
     std::vector<int> openMixes;

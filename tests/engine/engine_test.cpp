@@ -355,3 +355,38 @@ TEST_F(Engine, EngineWithoutLibraryRefusesWork) {
     EXPECT_EQ(early.speak(input, out), 5);
     ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
 }
+
+TEST_F(Engine, MarkupIsReadAndElementEndsRestoreTheVoiceDefaults) {
+    TessivaneEngine& e = make();
+    std::string path = voice({{"a", "test_pass"}});
+    {
+        // A voice with calculated rate: its RATE switch is on.
+        std::ifstream in(path);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        all.replace(all.find("rate_mode='calculated'"), 22, "rate_mode='calculated' "
+                                                             "default_articulation_rate='2'");
+        std::ofstream(path) << all;
+    }
+    ASSERT_EQ(e.loadVoice(path.c_str()), 0) << trace.texts();
+    TextInput input("<speak version='1.1' xmlns='http://www.w3.org/2001/10/synthesis' "
+                    "xml:lang='fr-FR'>un <prosody rate='50%'>deux</prosody> trois</speak>",
+                    TESSIVANE_PARSING_AUTO);
+    Items out;
+    ASSERT_EQ(e.speak(input, out), 0) << trace.texts();
+    std::vector<const RateItem*> rates;
+    for (const auto& item : out.items)
+        if (item->type == ITEM_RATE)
+            rates.push_back(static_cast<const RateItem*>(item.get()));
+    ASSERT_GE(rates.size(), 3u);
+    EXPECT_EQ(rates.front()->mode, 1);
+    EXPECT_FLOAT_EQ(rates.front()->value1, 2.0f);
+    EXPECT_EQ(rates.back()->mode, 1);
+    EXPECT_FLOAT_EQ(rates.back()->value1, 2.0f);
+    EXPECT_EQ(out.names().back().rfind("LANGUAGE", 0), 0u);
+
+    TextInput broken("<speak version='1.1' xmlns='http://www.w3.org/2001/10/synthesis'>x",
+                     TESSIVANE_PARSING_AUTO);
+    EXPECT_EQ(e.speak(broken, out), 3);
+    TextInput notMarkup("plain", TESSIVANE_PARSING_SSML);
+    EXPECT_EQ(e.speak(notMarkup, out), 5);
+}
