@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <exception>
 #include <new>
 
 #include "engine/engine_impl.h"
@@ -26,6 +27,10 @@ template <class F> void guarded(const Reporter& reporter, F&& f) {
     } catch (const std::bad_alloc&) {
         reporter.reportError("Memory exhausted");
         throw 4;
+    } catch (const std::exception& e) {
+        // Nothing but integer codes may reach the application.
+        reporter.reportError("Internal error: %s", e.what());
+        throw 5;
     }
 }
 

@@ -44,7 +44,7 @@ enum TESSIVANE_SPEAK_RESULT {
 
 class TessivaneEngine {
 public:
-    enum TESSIVANE_STATE {
+    enum TESSIVANE_STATE : int {
         STATE_READY = 0,      // constructed; voices can be loaded and text spoken
         STATE_LOADING = 1,    // a voice is being loaded
         STATE_SPEAKING = 2,   // speak is running

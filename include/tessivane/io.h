@@ -1,10 +1,11 @@
 #pragma once
+#include <cstdint>
 
 namespace tessivane {
 
 struct Charset;
 
-enum TESSIVANE_TEXT_ENCODING {
+enum TESSIVANE_TEXT_ENCODING : int32_t {
     TESSIVANE_DEFAULT_ENCODING = 0,
     TESSIVANE_CP437 = 1,
     TESSIVANE_CP850 = 2,
@@ -19,7 +20,7 @@ enum TESSIVANE_TEXT_ENCODING {
     TESSIVANE_UTF8 = 11,
 };
 
-enum TESSIVANE_SIGNAL_CODING {
+enum TESSIVANE_SIGNAL_CODING : int32_t {
     TESSIVANE_PCM = 0,
     TESSIVANE_A_LAW = 1,
     TESSIVANE_MU_LAW = 2,
@@ -30,7 +31,7 @@ enum TESSIVANE_SIGNAL_CODING {
 };
 
 // How the engine reads an input text.
-enum TESSIVANE_PARSING {
+enum TESSIVANE_PARSING : int32_t {
     TESSIVANE_PARSING_AUTO = 0, // markup recognised from the opening text, plain text otherwise
     TESSIVANE_PARSING_PLAIN = 1,
     TESSIVANE_PARSING_SSML = 2,
@@ -103,7 +104,7 @@ protected:
 // Serialised items delivered by the engine in place of audio.
 class OutputBinary {
 public:
-    enum EOutputBinaryMode { BINARY_ITEMS = 0 };
+    enum EOutputBinaryMode : int32_t { BINARY_ITEMS = 0 };
 
     OutputBinary() : OutputBinary(TESSIVANE_PCM, 24000, BINARY_ITEMS) {}
     OutputBinary(TESSIVANE_SIGNAL_CODING coding, int frequency, EOutputBinaryMode binaryMode)

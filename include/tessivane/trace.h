@@ -6,7 +6,7 @@ namespace tessivane {
 // The application's trace sink. Every message of every engine reaches it through write().
 class TessivaneTrace {
 public:
-    enum TraceLevel { TRACE_ERROR = 0, TRACE_INFO = 1, TRACE_WARNING = 2, TRACE_OUTPUT = 3 };
+    enum TraceLevel : int { TRACE_ERROR = 0, TRACE_INFO = 1, TRACE_WARNING = 2, TRACE_OUTPUT = 3 };
 
     // Hands its arguments unchanged to output().
     virtual void write(TraceLevel level, int engineNumber, const char* name, const void* userData,
