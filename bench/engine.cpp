@@ -25,7 +25,7 @@ class PassModule : public ProcessingModule {
 public:
     using ProcessingModule::ProcessingModule;
     void init() override {}
-    void processItem(Item*) override {}
+    void processItem(Item *) override {}
     void purge() override {}
     void flush() override {}
     void voiceChange(int) override {}
@@ -34,33 +34,34 @@ public:
 class DropTextModule : public PassModule {
 public:
     using PassModule::PassModule;
-    void processItem(Item* item) override {
+    void processItem(Item *item) override {
         if (item->type == ITEM_TXT)
             removeItem(item, true);
     }
 };
 
-ModuleCreateFunction lookup(const char* name) {
+ModuleCreateFunction lookup(const char *name) {
     if (std::strcmp(name, "bench_pass") == 0)
-        return [](const Reporter* owner) -> ProcessingModule* { return new PassModule(owner); };
+        return [](const Reporter *owner) -> ProcessingModule * { return new PassModule(owner); };
     if (std::strcmp(name, "bench_drop") == 0)
-        return [](const Reporter* owner) -> ProcessingModule* { return new DropTextModule(owner); };
+        return
+            [](const Reporter *owner) -> ProcessingModule * { return new DropTextModule(owner); };
     return nullptr;
 }
 
 class Quiet : public TessivaneTrace {
 public:
-    void output(TraceLevel, int, const char*, const void*, const char*, va_list) override {}
+    void output(TraceLevel, int, const char *, const void *, const char *, va_list) override {}
 };
 
 // Serialised SGM items, count of them, read in large chunks.
 class SgmStream : public InputBinary {
 public:
     explicit SgmStream(long count) : left(count) {}
-    int readItems(void* buffer, int size) override {
+    int readItems(void *buffer, int size) override {
         constexpr int one = 12; // type, length, then code and value
         int n = 0;
-        auto* out = static_cast<uint8_t*>(buffer);
+        auto *out = static_cast<uint8_t *>(buffer);
         while (left > 0 && n + one <= size) {
             int32_t header[2] = {ITEM_SGM, 4};
             int16_t body[2] = {SGM_PHR, 1};
@@ -78,13 +79,14 @@ private:
 
 class Discard : public OutputBinary {
 public:
-    int writeItems(const void*, int) override { return 0; }
+    int writeItems(const void *, int) override { return 0; }
 };
 
 class Repeated : public InputText {
 public:
-    explicit Repeated(size_t bytes) : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8), left(bytes) {}
-    int readText(char* buffer, int size) override {
+    explicit Repeated(size_t bytes)
+        : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8), left(bytes) {}
+    int readText(char *buffer, int size) override {
         static const char paragraph[] = "The quick brown fox jumps over the lazy dog again.\n\n";
         int n = 0;
         while (left > 0 && n < size) {
@@ -102,11 +104,12 @@ private:
 
 class NoSignal : public OutputSignal {
 public:
-    int writeSignal(const void*, int) override { return 0; }
+    int writeSignal(const void *, int) override { return 0; }
 };
 
-std::string writeVoice(const std::string& kind, int modules) {
-    fs::path path = fs::temp_directory_path() / ("tessivane-bench-" + std::to_string(getpid()) + ".xml");
+std::string writeVoice(const std::string &kind, int modules) {
+    fs::path path =
+        fs::temp_directory_path() / ("tessivane-bench-" + std::to_string(getpid()) + ".xml");
     std::ofstream out(path);
     out << "<?xml version='1.0'?>\n<TESSIVANE_VOICE tessivanename='b' default_name='bench' "
            "language='fr-FR' accent='fr-FR' gender='female' version='1' pitch_mode='intrinsic' "
@@ -117,7 +120,7 @@ std::string writeVoice(const std::string& kind, int modules) {
     return path.string();
 }
 
-void chainOfTen(benchmark::State& state) {
+void chainOfTen(benchmark::State &state) {
     Quiet quiet;
     TessivaneLibrary::init(&quiet);
     setExtraModuleLookup(lookup);
@@ -134,16 +137,15 @@ void chainOfTen(benchmark::State& state) {
             engine.speak(input, output);
         }
         // Seconds per item and module (printed with its SI prefix, such as "64n").
-        state.counters["time_per_item_per_module"] =
-            benchmark::Counter(static_cast<double>(items) * 10,
-                               benchmark::Counter::kIsIterationInvariantRate |
-                                   benchmark::Counter::kInvert);
+        state.counters["time_per_item_per_module"] = benchmark::Counter(
+            static_cast<double>(items) * 10,
+            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
     setExtraModuleLookup(nullptr);
     TessivaneLibrary::terminate();
 }
 
-void longPlainText(benchmark::State& state) {
+void longPlainText(benchmark::State &state) {
     Quiet quiet;
     TessivaneLibrary::init(&quiet);
     setExtraModuleLookup(lookup);

@@ -10,24 +10,24 @@
 namespace tessivane {
 
 VoiceChain::~VoiceChain() {
-    for (auto& stage : stages) {
+    for (auto &stage : stages) {
         destroyModule(stage.module);
         stage.module = nullptr;
     }
     stages.clear();
 }
 
-bool VoiceChain::selectStages(const char* moduleIds, const Reporter& reporter) {
+bool VoiceChain::selectStages(const char *moduleIds, const Reporter &reporter) {
     if (!moduleIds || !*moduleIds) {
-        for (auto& stage : stages)
+        for (auto &stage : stages)
             stage.active = true;
         return true;
     }
-    for (auto& stage : stages)
+    for (auto &stage : stages)
         stage.active = false;
-    const char* p = moduleIds;
+    const char *p = moduleIds;
     while (*p) {
-        const char* end = std::strchr(p, ',');
+        const char *end = std::strchr(p, ',');
         std::string id(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
         while (!id.empty() && id.back() == ' ')
             id.pop_back();
@@ -35,7 +35,7 @@ bool VoiceChain::selectStages(const char* moduleIds, const Reporter& reporter) {
         id = first == std::string::npos ? std::string() : id.substr(first);
         if (!id.empty()) {
             bool found = false;
-            for (auto& stage : stages) {
+            for (auto &stage : stages) {
                 if (stage.config && id == stage.config->getId()) {
                     stage.active = true;
                     found = true;
@@ -59,34 +59,34 @@ size_t VoiceChain::nextActive(size_t from) const {
     return from;
 }
 
-void VoiceChain::feed(std::unique_ptr<Item> item, ItemSink& sink) {
+void VoiceChain::feed(std::unique_ptr<Item> item, ItemSink &sink) {
     deliver(nextActive(0), std::move(item), sink);
 }
 
-void VoiceChain::deliver(size_t index, std::unique_ptr<Item> item, ItemSink& sink) {
+void VoiceChain::deliver(size_t index, std::unique_ptr<Item> item, ItemSink &sink) {
     if (checkpoint)
         checkpoint(checkpointData);
     if (index >= stages.size()) {
         sink.accept(std::move(item));
         return;
     }
-    ChainStage& stage = stages[index];
-    ModuleConfig* config = stage.config;
+    ChainStage &stage = stages[index];
+    ModuleConfig *config = stage.config;
     if (config && config->getInfoInput())
         item->dump(*stage.module);
-    Item* raw = item.get();
+    Item *raw = item.get();
     stage.node->fifo.pushItem(item.release(), 0);
     stage.module->processItem(raw);
     drain(index, sink);
 }
 
-void VoiceChain::drain(size_t index, ItemSink& sink) {
-    ChainStage& stage = stages[index];
-    ItemFifo& fifo = stage.node->fifo;
+void VoiceChain::drain(size_t index, ItemSink &sink) {
+    ChainStage &stage = stages[index];
+    ItemFifo &fifo = stage.node->fifo;
     const bool dumpOutput = stage.config && stage.config->getInfoOutput();
     size_t next = nextActive(index + 1);
-    while (FifoLink* link = fifo.oldest) {
-        DataLink* data = link->asDataLink();
+    while (FifoLink *link = fifo.oldest) {
+        DataLink *data = link->asDataLink();
         if (data && data->locked)
             break;
         if (!data || !data->item) {
@@ -101,7 +101,7 @@ void VoiceChain::drain(size_t index, ItemSink& sink) {
     }
 }
 
-void VoiceChain::flush(ItemSink& sink) {
+void VoiceChain::flush(ItemSink &sink) {
     for (size_t i = nextActive(0); i < stages.size(); i = nextActive(i + 1)) {
         try {
             stages[i].module->flush();
@@ -115,14 +115,14 @@ void VoiceChain::flush(ItemSink& sink) {
 }
 
 void VoiceChain::purge() {
-    for (auto& stage : stages) {
+    for (auto &stage : stages) {
         try {
             stage.module->purge();
         } catch (int) {
             // The module reported its failure; purging goes on with the others.
         }
     }
-    for (auto& stage : stages)
+    for (auto &stage : stages)
         stage.node->fifo.clear();
 }
 

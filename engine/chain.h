@@ -22,9 +22,9 @@ public:
 
 // One step of a voice's chain: the module, its node and its configuration element.
 struct ChainStage {
-    ProcessingModule* module = nullptr;
+    ProcessingModule *module = nullptr;
     std::unique_ptr<ModuleNode> node;
-    ModuleConfig* config = nullptr;
+    ModuleConfig *config = nullptr;
     bool active = true; // runs in the current utterance
 };
 
@@ -38,8 +38,8 @@ struct ChainStage {
 class VoiceChain {
 public:
     VoiceChain() = default;
-    VoiceChain(const VoiceChain&) = delete;
-    VoiceChain& operator=(const VoiceChain&) = delete;
+    VoiceChain(const VoiceChain &) = delete;
+    VoiceChain &operator=(const VoiceChain &) = delete;
     // Destroys the modules in configuration order, then their nodes (with any item left).
     ~VoiceChain();
 
@@ -47,24 +47,24 @@ public:
 
     // Selects the stages of an utterance: all of them, or those whose ids a comma-separated
     // list names. Returns false when the list names an id the chain does not have.
-    bool selectStages(const char* moduleIds, const Reporter& reporter);
+    bool selectStages(const char *moduleIds, const Reporter &reporter);
 
     // Hands an item to the first active stage (the sink when none is active).
-    void feed(std::unique_ptr<Item> item, ItemSink& sink);
+    void feed(std::unique_ptr<Item> item, ItemSink &sink);
     // Flushes every active stage in chain order, its released items moving on before the next
     // stage is flushed.
-    void flush(ItemSink& sink);
+    void flush(ItemSink &sink);
     // Purges every initialised module, then removes and deletes every item still in a fifo.
     void purge();
     void voiceChange(int voiceIndex);
 
     // Called before each item moves; throws to end the utterance (stop requests).
-    void (*checkpoint)(void* data) = nullptr;
-    void* checkpointData = nullptr;
+    void (*checkpoint)(void *data) = nullptr;
+    void *checkpointData = nullptr;
 
 private:
-    void deliver(size_t stage, std::unique_ptr<Item> item, ItemSink& sink);
-    void drain(size_t stage, ItemSink& sink);
+    void deliver(size_t stage, std::unique_ptr<Item> item, ItemSink &sink);
+    void drain(size_t stage, ItemSink &sink);
     size_t nextActive(size_t from) const;
 };
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <exception>
 #include <new>
+#include <strings.h>
 
 #include "engine/engine_impl.h"
 #include "engine/input.h"
@@ -21,13 +21,13 @@ namespace {
 ExtraModuleLookup extraModuleLookup = nullptr;
 
 // Runs f, turning allocation failures into code 4.
-template <class F> void guarded(const Reporter& reporter, F&& f) {
+template <class F> void guarded(const Reporter &reporter, F &&f) {
     try {
         f();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         reporter.reportError("Memory exhausted");
         throw 4;
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         // Nothing but integer codes may reach the application.
         reporter.reportError("Internal error: %s", e.what());
         throw 5;
@@ -36,16 +36,18 @@ template <class F> void guarded(const Reporter& reporter, F&& f) {
 
 } // namespace
 
-void setExtraModuleLookup(ExtraModuleLookup lookup) { extraModuleLookup = lookup; }
+void setExtraModuleLookup(ExtraModuleLookup lookup) {
+    extraModuleLookup = lookup;
+}
 
-EngineImpl::EngineImpl(TessivaneTrace* sink, int engineNumber, const void* userData)
+EngineImpl::EngineImpl(TessivaneTrace *sink, int engineNumber, const void *userData)
     : reporter(sink, engineNumber, userData, "TessivaneEngine"), voiceSet(&reporter) {
     context.voices = &voiceSet;
     fetcher = std::make_unique<UriFetcher>(&reporter, settings.fetch);
     context.uriFetcher = fetcher.get();
 }
 
-int EngineImpl::loadSettings(const char* path) {
+int EngineImpl::loadSettings(const char *path) {
     if (!voices.empty()) {
         reporter.reportError("Engine settings must be loaded before the first voice");
         return 5;
@@ -70,15 +72,16 @@ EngineImpl::~EngineImpl() {
     fetcher.reset();
 }
 
-std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig& voice, const PhonemeList* phonemes) {
+std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig &voice,
+                                                   const PhonemeList *phonemes) {
     auto chain = std::make_unique<VoiceChain>();
     chain->stages.reserve(voice.getModuleCount());
     for (size_t i = 0; i < voice.getModuleCount(); ++i) {
-        ModuleConfig* config = voice.getModule(i);
-        const char* kind = config->getClass();
+        ModuleConfig *config = voice.getModule(i);
+        const char *kind = config->getClass();
         ModuleCreateFunction create = extraModuleLookup ? extraModuleLookup(kind) : nullptr;
         if (!create) {
-            const ModuleRegistryEntry* entry = findModuleEntry(kind);
+            const ModuleRegistryEntry *entry = findModuleEntry(kind);
             create = entry ? entry->create : nullptr;
             if (!create) {
                 reporter.reportError(entry ? "Module class '%s' (module '%s' line %d) is not "
@@ -88,7 +91,7 @@ std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig& voice, const Pho
                 throw 3;
             }
         }
-        ProcessingModule* module = create(&reporter);
+        ProcessingModule *module = create(&reporter);
         if (!module) {
             reporter.reportError("Memory exhausted creating module '%s'", config->getId());
             throw 4;
@@ -97,18 +100,18 @@ std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig& voice, const Pho
         stage.module = module;
         stage.config = config;
         chain->stages.push_back(std::move(stage));
-        ChainStage& placed = chain->stages.back();
-        placed.node = std::make_unique<ModuleNode>(&reporter, config->getId(), &context, config,
-                                                   phonemes);
+        ChainStage &placed = chain->stages.back();
+        placed.node =
+            std::make_unique<ModuleNode>(&reporter, config->getId(), &context, config, phonemes);
         module->node = placed.node.get();
         module->config = config;
     }
-    for (auto& stage : chain->stages)
+    for (auto &stage : chain->stages)
         stage.module->init();
     return chain;
 }
 
-int EngineImpl::loadVoice(const char* pathOrUri) {
+int EngineImpl::loadVoice(const char *pathOrUri) {
     if (!pathOrUri || !*pathOrUri) {
         reporter.reportError("No voice configuration file given");
         return -1;
@@ -124,7 +127,7 @@ int EngineImpl::loadVoice(const char* pathOrUri) {
         }
         path = uri.getPath();
     }
-    VoiceConfig* voice = nullptr;
+    VoiceConfig *voice = nullptr;
     const size_t before = voiceSet.getVoiceCount();
     try {
         guarded(reporter, [&] {
@@ -150,7 +153,7 @@ int EngineImpl::loadVoice(const char* pathOrUri) {
 namespace {
 
 // The voice's defaults, which open every utterance and which markup element ends restore.
-MarkupSettings openingSettings(const VoiceConfig& voice) {
+MarkupSettings openingSettings(const VoiceConfig &voice) {
     MarkupSettings s;
     // "calculated" (1) follows the computed targets (switch on); "intrinsic" keeps the units' own.
     s.pitchMode = voice.getPitchMode();
@@ -163,7 +166,7 @@ MarkupSettings openingSettings(const VoiceConfig& voice) {
 
 // The items that open every utterance: the output settings, then the voice's default pitch,
 // rate and volume, which the rendering modules need before the first phoneme.
-void feedOpeningItems(const MarkupSettings& s, int coding, int frequency, const ItemFeed& feed) {
+void feedOpeningItems(const MarkupSettings &s, int coding, int frequency, const ItemFeed &feed) {
     auto output = std::make_unique<OutputItem>();
     output->coding = coding;
     output->frequency = frequency;
@@ -184,79 +187,95 @@ void feedOpeningItems(const MarkupSettings& s, int coding, int frequency, const 
 }
 
 struct StopCheck {
-    const std::atomic<bool>* engineStop;
-    const OutputBinary* binary;
+    const std::atomic<bool> *engineStop;
+    const OutputBinary *binary;
 };
 
-void checkStop(void* raw) {
-    auto* check = static_cast<StopCheck*>(raw);
+void checkStop(void *raw) {
+    auto *check = static_cast<StopCheck *>(raw);
     if (check->engineStop->load(std::memory_order_relaxed) ||
         (check->binary && check->binary->getStopFlag()))
         throw SpeakStopped{};
 }
 
-int voiceIndexOf(const InputText& input) { return input.getVoiceIndex(); }
-int voiceIndexOf(const InputBinary&) { return 0; }
-const char* voiceModulesOf(const InputText& input) { return input.getVoiceModules(); }
-const char* voiceModulesOf(const InputBinary&) { return nullptr; }
-const OutputBinary* binaryOf(const OutputSignal&) { return nullptr; }
-const OutputBinary* binaryOf(const OutputBinary& output) { return &output; }
-SignalSink makeSink(OutputSignal& output) { return SignalSink(output); }
-BinarySink makeSink(OutputBinary& output) { return BinarySink(output); }
+int voiceIndexOf(const InputText &input) {
+    return input.getVoiceIndex();
+}
+int voiceIndexOf(const InputBinary &) {
+    return 0;
+}
+const char *voiceModulesOf(const InputText &input) {
+    return input.getVoiceModules();
+}
+const char *voiceModulesOf(const InputBinary &) {
+    return nullptr;
+}
+const OutputBinary *binaryOf(const OutputSignal &) {
+    return nullptr;
+}
+const OutputBinary *binaryOf(const OutputBinary &output) {
+    return &output;
+}
+SignalSink makeSink(OutputSignal &output) {
+    return SignalSink(output);
+}
+BinarySink makeSink(OutputBinary &output) {
+    return BinarySink(output);
+}
 
 // The text of an input that names a URI, read from its local copy.
 class FileText : public InputText {
 public:
-    FileText(const InputText& from, FILE* file)
+    FileText(const InputText &from, FILE *file)
         : InputText(from.getParsing(), from.getTextEncoding(), from.getVoiceIndex(),
                     from.getVoiceModules()),
           file(file) {}
-    int readText(char* buffer, int size) override {
+    int readText(char *buffer, int size) override {
         size_t n = std::fread(buffer, 1, static_cast<size_t>(size), file);
         return std::ferror(file) ? -1 : static_cast<int>(n);
     }
 
 private:
-    FILE* file;
+    FILE *file;
 };
 
-void readInput(const Reporter& reporter, UriFetcher* fetcher, InputText& input,
-               const MarkupSettings& opening, const ItemFeed& feed, const FlushRequest& flush) {
+void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
+               const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush) {
     if (!input.getUri()) {
         readTextInput(reporter, input, input.getTextEncoding(), opening, feed, flush);
         return;
     }
-    UriFetch* fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
+    UriFetch *fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
     if (!fetch)
         throw 3;
     struct Closer {
-        UriFetcher* fetcher;
-        UriFetch* fetch;
+        UriFetcher *fetcher;
+        UriFetch *fetch;
         ~Closer() { fetcher->closeUri(fetch); }
     } closer{fetcher, fetch};
-    const char* local = fetcher->waitFetch(fetch);
+    const char *local = fetcher->waitFetch(fetch);
     if (!local)
         throw 3;
-    FILE* file = std::fopen(local, "rb");
+    FILE *file = std::fopen(local, "rb");
     if (!file) {
         reporter.reportError("Cannot read the text of '%s'", redactUriText(input.getUri()).c_str());
         throw 3;
     }
     struct FileCloser {
-        FILE* file;
+        FILE *file;
         ~FileCloser() { std::fclose(file); }
     } fileCloser{file};
     FileText text(input, file);
     readTextInput(reporter, text, input.getTextEncoding(), opening, feed, flush);
 }
-void readInput(const Reporter& reporter, UriFetcher*, InputBinary& input, const MarkupSettings&,
-               const ItemFeed& feed, const FlushRequest&) {
+void readInput(const Reporter &reporter, UriFetcher *, InputBinary &input, const MarkupSettings &,
+               const ItemFeed &feed, const FlushRequest &) {
     readBinaryInput(reporter, input, feed);
 }
 
 } // namespace
 
-template <class In, class Out> int EngineImpl::speak(In& input, Out& output) {
+template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
     const int index = voiceIndexOf(input);
     if (index < 0 || static_cast<size_t>(index) >= voices.size()) {
         reporter.reportError("Voice index %d out of range (%zu voices loaded)", index,
@@ -268,8 +287,8 @@ template <class In, class Out> int EngineImpl::speak(In& input, Out& output) {
                              getSignalCodingName(output.getCoding()));
         return 5;
     }
-    LoadedVoice& voice = voices[static_cast<size_t>(index)];
-    VoiceChain& chain = *voice.chain;
+    LoadedVoice &voice = voices[static_cast<size_t>(index)];
+    VoiceChain &chain = *voice.chain;
     if (!chain.selectStages(voiceModulesOf(input), reporter))
         return 5;
 
@@ -316,18 +335,18 @@ template <class In, class Out> int EngineImpl::speak(In& input, Out& output) {
 // The exported engine operations.
 
 namespace {
-EngineImpl* implOf(TessivaneEngine& engine, TessivaneEngineImpl*& impl, int state) {
+EngineImpl *implOf(TessivaneEngine &engine, TessivaneEngineImpl *&impl, int state) {
     if (state == TessivaneEngine::STATE_NO_LIBRARY)
         return nullptr;
     if (!impl)
-        impl = new (std::nothrow) EngineImpl(getLibraryTrace(), engine.getEngineNumber(),
-                                             engine.getUserData());
-    return static_cast<EngineImpl*>(impl);
+        impl = new (std::nothrow)
+            EngineImpl(getLibraryTrace(), engine.getEngineNumber(), engine.getUserData());
+    return static_cast<EngineImpl *>(impl);
 }
 } // namespace
 
-int TessivaneEngine::loadVoice(const char* pathOrUri) {
-    EngineImpl* engine = implOf(*this, impl, state);
+int TessivaneEngine::loadVoice(const char *pathOrUri) {
+    EngineImpl *engine = implOf(*this, impl, state);
     if (!engine || state != STATE_READY)
         return -1;
     state = STATE_LOADING;
@@ -336,8 +355,8 @@ int TessivaneEngine::loadVoice(const char* pathOrUri) {
     return index;
 }
 
-int TessivaneEngine::loadSettings(const char* path) {
-    EngineImpl* engine = implOf(*this, impl, state);
+int TessivaneEngine::loadSettings(const char *path) {
+    EngineImpl *engine = implOf(*this, impl, state);
     if (!engine)
         return 5;
     if (state != STATE_READY) {
@@ -348,12 +367,12 @@ int TessivaneEngine::loadSettings(const char* path) {
 }
 
 int TessivaneEngine::getVoiceCount() const {
-    return impl ? static_cast<int>(static_cast<EngineImpl*>(impl)->voices.size()) : 0;
+    return impl ? static_cast<int>(static_cast<EngineImpl *>(impl)->voices.size()) : 0;
 }
 
 #define TESSIVANE_SPEAK(InType, OutType)                                                           \
-    int TessivaneEngine::speak(InType& input, OutType& output) {                                   \
-        EngineImpl* engine = implOf(*this, impl, state);                                           \
+    int TessivaneEngine::speak(InType &input, OutType &output) {                                   \
+        EngineImpl *engine = implOf(*this, impl, state);                                           \
         if (!engine)                                                                               \
             return 5;                                                                              \
         if (state != STATE_READY) {                                                                \
@@ -375,7 +394,7 @@ TESSIVANE_SPEAK(InputBinary, OutputBinary)
 
 void TessivaneEngine::stop() {
     if (impl)
-        static_cast<EngineImpl*>(impl)->stopRequested.store(true);
+        static_cast<EngineImpl *>(impl)->stopRequested.store(true);
 }
 
 } // namespace tessivane

@@ -21,19 +21,19 @@ struct SpeakStopped {};
 
 // One loaded voice: its configuration (owned by the set), phoneme list and chain.
 struct LoadedVoice {
-    VoiceConfig* config = nullptr;
+    VoiceConfig *config = nullptr;
     std::unique_ptr<PhonemeList> phonemes;
     std::unique_ptr<VoiceChain> chain;
 };
 
 class EngineImpl : public TessivaneEngineImpl {
 public:
-    EngineImpl(TessivaneTrace* sink, int engineNumber, const void* userData);
+    EngineImpl(TessivaneTrace *sink, int engineNumber, const void *userData);
     ~EngineImpl() override;
 
-    int loadSettings(const char* path);
-    int loadVoice(const char* pathOrUri);
-    template <class In, class Out> int speak(In& input, Out& output);
+    int loadSettings(const char *path);
+    int loadVoice(const char *pathOrUri);
+    template <class In, class Out> int speak(In &input, Out &output);
 
     Reporter reporter;
     VoiceConfigSet voiceSet;
@@ -44,12 +44,12 @@ public:
     std::atomic<bool> stopRequested{false};
 
 private:
-    std::unique_ptr<VoiceChain> buildChain(VoiceConfig& voice, const PhonemeList* phonemes);
+    std::unique_ptr<VoiceChain> buildChain(VoiceConfig &voice, const PhonemeList *phonemes);
 };
 
 // A module lookup consulted before the registry, for kinds that tests provide. Null in the
 // library.
-using ExtraModuleLookup = ModuleCreateFunction (*)(const char* name);
+using ExtraModuleLookup = ModuleCreateFunction (*)(const char *name);
 void setExtraModuleLookup(ExtraModuleLookup lookup);
 
 } // namespace tessivane

@@ -16,7 +16,7 @@ namespace {
 constexpr int CHUNK = 64 * 1024;
 
 // Appends up to CHUNK bytes of the input to text; false at the end of the input.
-bool readChunk(const Reporter& reporter, InputText& input, std::string& text) {
+bool readChunk(const Reporter &reporter, InputText &input, std::string &text) {
     size_t old = text.size();
     text.resize(old + CHUNK);
     int n = input.readText(text.data() + old, CHUNK);
@@ -29,7 +29,7 @@ bool readChunk(const Reporter& reporter, InputText& input, std::string& text) {
     return n > 0;
 }
 
-void feedText(std::string_view piece, int encoding, const ItemFeed& feed) {
+void feedText(std::string_view piece, int encoding, const ItemFeed &feed) {
     auto item = std::make_unique<TxtItem>();
     item->text.set(piece.data(), piece.size());
     item->encoding = encoding;
@@ -38,8 +38,8 @@ void feedText(std::string_view piece, int encoding, const ItemFeed& feed) {
 
 // Plain text streams: every complete piece goes down the chain as soon as it is cut; the last,
 // possibly unfinished, piece waits for more input.
-void readPlain(const Reporter& reporter, InputText& input, std::string text, bool more,
-               int encoding, const ItemFeed& feed) {
+void readPlain(const Reporter &reporter, InputText &input, std::string text, bool more,
+               int encoding, const ItemFeed &feed) {
     const bool utf8 = encoding == TESSIVANE_UTF8 || encoding == TESSIVANE_DEFAULT_ENCODING;
     std::vector<std::string_view> pieces;
     for (;;) {
@@ -60,8 +60,8 @@ void readPlain(const Reporter& reporter, InputText& input, std::string text, boo
 
 } // namespace
 
-void readTextInput(const Reporter& reporter, InputText& input, int encoding,
-                   const MarkupSettings& opening, const ItemFeed& feed, const FlushRequest& flush) {
+void readTextInput(const Reporter &reporter, InputText &input, int encoding,
+                   const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush) {
     std::string text;
     bool more = readChunk(reporter, input, text);
     int parsing = input.getParsing();
@@ -87,16 +87,17 @@ void readTextInput(const Reporter& reporter, InputText& input, int encoding,
     }
     while (more) {
         if (text.size() > MARKUP_DOCUMENT_LIMIT) {
-            reporter.reportError("Marked-up input text larger than %zu bytes", MARKUP_DOCUMENT_LIMIT);
+            reporter.reportError("Marked-up input text larger than %zu bytes",
+                                 MARKUP_DOCUMENT_LIMIT);
             throw 5;
         }
         more = readChunk(reporter, input, text);
     }
     MarkupOutput out;
     out.opening = opening;
-    MarkupReader(&reporter).read(text, kind == MARKUP_INPUT_SSML ? TESSIVANE_PARSING_SSML
-                                                                 : TESSIVANE_PARSING_COMMANDS,
-                                 encoding, out);
+    MarkupReader(&reporter).read(
+        text, kind == MARKUP_INPUT_SSML ? TESSIVANE_PARSING_SSML : TESSIVANE_PARSING_COMMANDS,
+        encoding, out);
     // The items go down the chain in order, the chain being flushed where the document asked.
     size_t nextFlush = 0;
     for (size_t i = 0; i <= out.items.size(); ++i) {
@@ -107,7 +108,7 @@ void readTextInput(const Reporter& reporter, InputText& input, int encoding,
     }
 }
 
-void readBinaryInput(const Reporter& reporter, InputBinary& input, const ItemFeed& feed) {
+void readBinaryInput(const Reporter &reporter, InputBinary &input, const ItemFeed &feed) {
     std::vector<uint8_t> pending;
     size_t start = 0;
     std::vector<uint8_t> chunk(CHUNK);
@@ -144,7 +145,8 @@ void readBinaryInput(const Reporter& reporter, InputBinary& input, const ItemFee
         start = 0;
     }
     if (!pending.empty()) {
-        reporter.reportError("Serialised items end inside an item (%zu bytes left)", pending.size());
+        reporter.reportError("Serialised items end inside an item (%zu bytes left)",
+                             pending.size());
         throw 5;
     }
 }

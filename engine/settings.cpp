@@ -17,11 +17,11 @@ std::string trim(std::string s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-bool parseUnsigned(const std::string& text, unsigned long long max, unsigned long long& out) {
+bool parseUnsigned(const std::string &text, unsigned long long max, unsigned long long &out) {
     if (text.empty() || text[0] == '-')
         return false;
     errno = 0;
-    char* end = nullptr;
+    char *end = nullptr;
     unsigned long long v = std::strtoull(text.c_str(), &end, 10);
     if (errno || *end || v > max)
         return false;
@@ -31,7 +31,7 @@ bool parseUnsigned(const std::string& text, unsigned long long max, unsigned lon
 
 } // namespace
 
-void readEngineSettings(const Reporter& reporter, const char* path, EngineSettings& settings) {
+void readEngineSettings(const Reporter &reporter, const char *path, EngineSettings &settings) {
     ConfigFile file(&reporter, true);
     file.open(path);
     EngineSettings read = settings;
@@ -40,7 +40,7 @@ void readEngineSettings(const Reporter& reporter, const char* path, EngineSettin
     // Options: "//" comments and escapes, trimmed lines, tabs as blanks.
     while (file.readLine(nullptr, line, sizeof line, 1 | 2 | 4) > 0) {
         ++number;
-        const char* eq = std::strchr(line, '=');
+        const char *eq = std::strchr(line, '=');
         if (!eq) {
             reporter.reportError("%s (%d): expected \"key = value\"", path, number);
             throw 3;

@@ -28,7 +28,7 @@ int deliverableCoding(int outputCoding) {
 void SignalSink::accept(std::unique_ptr<Item> item) {
     if (item->type != ITEM_SIG)
         return;
-    auto& sig = static_cast<SigItem&>(*item);
+    auto &sig = static_cast<SigItem &>(*item);
     if (sig.sampleCount <= 0 || !sig.data)
         return;
     sig.setCoding(coding);
@@ -42,7 +42,7 @@ void BinarySink::accept(std::unique_ptr<Item> item) {
     if (item->type == ITEM_SIG) {
         if (output.getSIGfilter())
             return;
-        auto& sig = static_cast<SigItem&>(*item);
+        auto &sig = static_cast<SigItem &>(*item);
         if (sig.sampleCount > 0 && sig.data)
             sig.setCoding(coding);
     }

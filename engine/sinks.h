@@ -14,22 +14,24 @@ int deliverableCoding(int outputCoding);
 // Delivers the samples of SIG items to an OutputSignal as they arrive; other items end here.
 class SignalSink : public ItemSink {
 public:
-    SignalSink(OutputSignal& output) : output(output), coding(deliverableCoding(output.getCoding())) {}
+    SignalSink(OutputSignal &output)
+        : output(output), coding(deliverableCoding(output.getCoding())) {}
     void accept(std::unique_ptr<Item> item) override;
 
 private:
-    OutputSignal& output;
+    OutputSignal &output;
     int coding;
 };
 
 // Delivers every item in its serialised form to an OutputBinary.
 class BinarySink : public ItemSink {
 public:
-    BinarySink(OutputBinary& output) : output(output), coding(deliverableCoding(output.getCoding())) {}
+    BinarySink(OutputBinary &output)
+        : output(output), coding(deliverableCoding(output.getCoding())) {}
     void accept(std::unique_ptr<Item> item) override;
 
 private:
-    OutputBinary& output;
+    OutputBinary &output;
     int coding;
     GrowableBuffer buffer;
 };

@@ -19,8 +19,8 @@ namespace {
 
 using namespace tessivane;
 
-const char* levelName(int level) {
-    static const char* const names[] = {"error", "info", "warning", "trace"};
+const char *levelName(int level) {
+    static const char *const names[] = {"error", "info", "warning", "trace"};
     return level >= 0 && level <= 3 ? names[level] : "?";
 }
 
@@ -29,8 +29,8 @@ const char* levelName(int level) {
 class StderrTrace : public TessivaneTrace {
 public:
     int verbosity = 1;
-    void output(TraceLevel level, int engineNumber, const char* name, const void*,
-                const char* format, va_list args) override {
+    void output(TraceLevel level, int engineNumber, const char *name, const void *,
+                const char *format, va_list args) override {
         static const int rank[] = {0, 2, 1, 3};
         if (level < 0 || level > 3 || rank[level] > verbosity)
             return;
@@ -43,7 +43,7 @@ public:
 // Dump lines of items, one per line, on standard output.
 class StdoutTrace : public TessivaneTrace {
 public:
-    void output(TraceLevel, int, const char*, const void*, const char* format,
+    void output(TraceLevel, int, const char *, const void *, const char *format,
                 va_list args) override {
         vfprintf(stdout, format, args);
         fputc('\n', stdout);
@@ -53,9 +53,9 @@ public:
 class TextSource : public InputText {
 public:
     TextSource(std::string text, TESSIVANE_PARSING parsing, TESSIVANE_TEXT_ENCODING encoding,
-               const char* modules)
+               const char *modules)
         : InputText(parsing, encoding, 0, modules), text(std::move(text)) {}
-    int readText(char* buffer, int size) override {
+    int readText(char *buffer, int size) override {
         size_t n = std::min(static_cast<size_t>(size), text.size() - position);
         std::memcpy(buffer, text.data() + position, n);
         position += n;
@@ -70,35 +70,35 @@ private:
 // Reads standard input or a file as it goes.
 class StreamSource : public InputText {
 public:
-    StreamSource(FILE* file, TESSIVANE_PARSING parsing, TESSIVANE_TEXT_ENCODING encoding,
-                 const char* modules)
+    StreamSource(FILE *file, TESSIVANE_PARSING parsing, TESSIVANE_TEXT_ENCODING encoding,
+                 const char *modules)
         : InputText(parsing, encoding, 0, modules), file(file) {}
-    int readText(char* buffer, int size) override {
+    int readText(char *buffer, int size) override {
         return static_cast<int>(fread(buffer, 1, static_cast<size_t>(size), file));
     }
 
 private:
-    FILE* file;
+    FILE *file;
 };
 
 class SoundFileOutput : public OutputSignal {
 public:
-    SoundFileOutput(SNDFILE* file, int frequency) : OutputSignal(TESSIVANE_PCM, frequency), file(file) {}
-    int writeSignal(const void* samples, int bytes) override {
+    SoundFileOutput(SNDFILE *file, int frequency)
+        : OutputSignal(TESSIVANE_PCM, frequency), file(file) {}
+    int writeSignal(const void *samples, int bytes) override {
         sf_count_t n = bytes / 2;
-        return sf_write_short(file, static_cast<const short*>(samples), n) == n ? 0 : 1;
+        return sf_write_short(file, static_cast<const short *>(samples), n) == n ? 0 : 1;
     }
 
 private:
-    SNDFILE* file;
+    SNDFILE *file;
 };
 
 class RawOutput : public OutputSignal {
 public:
     RawOutput(TESSIVANE_SIGNAL_CODING coding, int frequency) : OutputSignal(coding, frequency) {}
-    int writeSignal(const void* samples, int bytes) override {
-        return fwrite(samples, 1, static_cast<size_t>(bytes), stdout) ==
-                       static_cast<size_t>(bytes)
+    int writeSignal(const void *samples, int bytes) override {
+        return fwrite(samples, 1, static_cast<size_t>(bytes), stdout) == static_cast<size_t>(bytes)
                    ? 0
                    : 1;
     }
@@ -108,7 +108,7 @@ class DumpOutput : public OutputBinary {
 public:
     DumpOutput(TESSIVANE_SIGNAL_CODING coding, int frequency)
         : OutputBinary(coding, frequency, BINARY_ITEMS), reporter(&trace, 0, nullptr, "dump") {}
-    int writeItems(const void* data, int bytes) override {
+    int writeItems(const void *data, int bytes) override {
         try {
             BinaryReader outer(data, static_cast<size_t>(bytes));
             while (outer.remaining() > 0) {
@@ -128,7 +128,7 @@ private:
     Reporter reporter;
 };
 
-void usage(FILE* out) {
+void usage(FILE *out) {
     fprintf(out,
             "usage: tessivane-say -v VOICE [options] [-f FILE | TEXT...]\n"
             "Speaks TEXT (or FILE, or standard input) with the voice configuration VOICE.\n"
@@ -146,13 +146,13 @@ void usage(FILE* out) {
             "  --version      print the version\n");
 }
 
-[[noreturn]] void fail(const std::string& message) {
+[[noreturn]] void fail(const std::string &message) {
     fprintf(stderr, "tessivane-say: %s\n", message.c_str());
     exit(2);
 }
 
-int parseNumber(const char* text, const char* what) {
-    char* end = nullptr;
+int parseNumber(const char *text, const char *what) {
+    char *end = nullptr;
     long v = strtol(text, &end, 10);
     if (!*text || *end || v <= 0 || v > 1000000)
         fail(std::string("invalid ") + what + " '" + text + "'");
@@ -160,11 +160,11 @@ int parseNumber(const char* text, const char* what) {
 }
 
 struct Options {
-    const char* voice = nullptr;
-    const char* output = nullptr;
-    const char* file = nullptr;
-    const char* settings = nullptr;
-    const char* modules = nullptr;
+    const char *voice = nullptr;
+    const char *output = nullptr;
+    const char *file = nullptr;
+    const char *settings = nullptr;
+    const char *modules = nullptr;
     bool dump = false;
     TESSIVANE_PARSING parsing = TESSIVANE_PARSING_AUTO;
     TESSIVANE_TEXT_ENCODING encoding = TESSIVANE_UTF8;
@@ -174,9 +174,9 @@ struct Options {
     std::vector<std::string> words;
 };
 
-Options parseOptions(int argc, char** argv) {
+Options parseOptions(int argc, char **argv) {
     Options o;
-    auto value = [&](int& i) -> const char* {
+    auto value = [&](int &i) -> const char * {
         if (i + 1 >= argc)
             fail(std::string("option ") + argv[i] + " needs a value");
         return argv[++i];
@@ -214,13 +214,13 @@ Options parseOptions(int argc, char** argv) {
             else
                 fail("unknown parsing mode '" + m + "'");
         } else if (a == "-e") {
-            const char* name = value(i);
+            const char *name = value(i);
             int encoding = 0;
             if (findCharsetByName(name, &encoding) != 0)
                 fail(std::string("unknown text encoding '") + name + "'");
             o.encoding = static_cast<TESSIVANE_TEXT_ENCODING>(encoding);
         } else if (a == "-c") {
-            static const char* const names[] = {"pcm", "alaw", "ulaw", "pcm_swap",
+            static const char *const names[] = {"pcm",    "alaw",   "ulaw", "pcm_swap",
                                                 "pcm_le", "pcm_be", "zel"};
             std::string c = value(i);
             int found = -1;
@@ -233,7 +233,7 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "-r") {
             o.frequency = parseNumber(value(i), "frequency");
         } else if (a == "--trace") {
-            const char* level = value(i);
+            const char *level = value(i);
             if (strlen(level) != 1 || level[0] < '0' || level[0] > '3')
                 fail(std::string("invalid trace level '") + level + "'");
             o.traceLevel = level[0] - '0';
@@ -254,10 +254,10 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-int soundFormatFor(const std::string& path) {
+int soundFormatFor(const std::string &path) {
     auto dot = path.rfind('.');
     std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
-    for (auto& ch : ext)
+    for (auto &ch : ext)
         ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
     if (ext == "wav")
         return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
@@ -270,9 +270,9 @@ int soundFormatFor(const std::string& path) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     Options o = parseOptions(argc, argv);
-    FILE* in = nullptr;
+    FILE *in = nullptr;
     if (o.file) {
         in = fopen(o.file, "rb");
         if (!in)
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
                     info.samplerate = o.frequency;
                     info.channels = 1;
                     info.format = format;
-                    SNDFILE* file = sf_open(o.output, SFM_WRITE, &info);
+                    SNDFILE *file = sf_open(o.output, SFM_WRITE, &info);
                     if (!file) {
                         fprintf(stderr, "tessivane-say: cannot write '%s': %s\n", o.output,
                                 sf_strerror(nullptr));

@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 
 struct TextInput : InputText {
     TextInput(std::string text, TESSIVANE_PARSING parsing = TESSIVANE_PARSING_PLAIN,
-              const char* modules = nullptr, int chunk = 1 << 20)
+              const char *modules = nullptr, int chunk = 1 << 20)
         : InputText(parsing, TESSIVANE_UTF8, 0, modules), text(std::move(text)), chunk(chunk) {}
-    int readText(char* buffer, int size) override {
-        size_t n = std::min({static_cast<size_t>(size), static_cast<size_t>(chunk),
-                             text.size() - position});
+    int readText(char *buffer, int size) override {
+        size_t n = std::min(
+            {static_cast<size_t>(size), static_cast<size_t>(chunk), text.size() - position});
         std::memcpy(buffer, text.data() + position, n);
         position += n;
         return static_cast<int>(n);
@@ -41,7 +41,7 @@ struct TextInput : InputText {
 // An endless text: paragraphs until the engine stops reading.
 struct EndlessInput : InputText {
     EndlessInput() : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8) {}
-    int readText(char* buffer, int size) override {
+    int readText(char *buffer, int size) override {
         const char paragraph[] = "Some words of a paragraph.\n\n";
         int n = std::min(size, static_cast<int>(sizeof paragraph) - 1);
         std::memcpy(buffer, paragraph, static_cast<size_t>(n));
@@ -53,8 +53,8 @@ struct EndlessInput : InputText {
 
 struct Samples : OutputSignal {
     explicit Samples(TESSIVANE_SIGNAL_CODING coding = TESSIVANE_PCM) : OutputSignal(coding) {}
-    int writeSignal(const void* data, int bytes) override {
-        auto* p = static_cast<const uint8_t*>(data);
+    int writeSignal(const void *data, int bytes) override {
+        auto *p = static_cast<const uint8_t *>(data);
         received.insert(received.end(), p, p + bytes);
         return stopAfter >= 0 && static_cast<int>(received.size()) >= stopAfter;
     }
@@ -64,7 +64,7 @@ struct Samples : OutputSignal {
 
 // Keeps the items that reach the output, parsed back from their serialised form.
 struct Items : OutputBinary {
-    int writeItems(const void* data, int bytes) override {
+    int writeItems(const void *data, int bytes) override {
         BinaryReader outer(data, static_cast<size_t>(bytes));
         while (outer.remaining() > 0) {
             TypedBuffer buffer;
@@ -76,7 +76,7 @@ struct Items : OutputBinary {
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& i : items)
+        for (const auto &i : items)
             out.push_back(tessivane::test::describe(i.get()));
         return out;
     }
@@ -101,13 +101,13 @@ struct Engine : ::testing::Test {
     }
 
     // A voice whose chain is the given (id, class) modules.
-    std::string voice(const std::vector<std::pair<std::string, std::string>>& modules,
-                      const std::string& extra = "") {
+    std::string voice(const std::vector<std::pair<std::string, std::string>> &modules,
+                      const std::string &extra = "") {
         std::string text = "<?xml version='1.0'?>\n<TESSIVANE_VOICE tessivanename='t' "
                            "default_name='test' language='fr-FR' accent='fr-FR' gender='female' "
                            "version='1' pitch_mode='intrinsic' voice_range='100' "
                            "voice_pitch_min='80' rate_mode='calculated'>\n";
-        for (const auto& [id, kind] : modules)
+        for (const auto &[id, kind] : modules)
             text += "<module id='" + id + "' class='" + kind + "'" + extra + "/>\n";
         text += "</TESSIVANE_VOICE>\n";
         fs::path path = dir / "voice.xml";
@@ -115,14 +115,14 @@ struct Engine : ::testing::Test {
         return path.string();
     }
 
-    TessivaneEngine& make() {
+    TessivaneEngine &make() {
         engine = std::make_unique<TessivaneEngine>();
         return *engine;
     }
 
-    std::vector<std::string> journalOf(const std::string& id) const {
+    std::vector<std::string> journalOf(const std::string &id) const {
         std::vector<std::string> out;
-        for (const auto& line : journal())
+        for (const auto &line : journal())
             if (line.rfind(id + " ", 0) == 0)
                 out.push_back(line.substr(id.size() + 1));
         return out;
@@ -136,22 +136,15 @@ struct Engine : ::testing::Test {
 } // namespace
 
 TEST_F(Engine, ItemsReachEveryModuleInStreamOrder) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     ASSERT_EQ(e.loadVoice(voice({{"a", "test_pass"}, {"b", "test_pass"}}).c_str()), 0)
         << trace.texts();
     TextInput input("one\n\ntwo\n\nthree");
     Items out;
     ASSERT_EQ(e.speak(input, out), TESSIVANE_SPEAK_DONE) << trace.texts();
-    std::vector<std::string> expected = {"init",
-                                         "voice 0",
-                                         "item OUTPUT",
-                                         "item PITCH",
-                                         "item RATE",
-                                         "item VOLUME",
-                                         "item TXT:one\n\n",
-                                         "item TXT:two\n\n",
-                                         "item TXT:three",
-                                         "flush"};
+    std::vector<std::string> expected = {
+        "init",        "voice 0",          "item OUTPUT",      "item PITCH",     "item RATE",
+        "item VOLUME", "item TXT:one\n\n", "item TXT:two\n\n", "item TXT:three", "flush"};
     EXPECT_EQ(journalOf("a"), expected);
     EXPECT_EQ(journalOf("b"), expected);
     // a's init before b's, and a's items reach b before a sees the next one.
@@ -159,7 +152,7 @@ TEST_F(Engine, ItemsReachEveryModuleInStreamOrder) {
     EXPECT_EQ(journal()[1], "b init");
     EXPECT_EQ(out.names(), (std::vector<std::string>{"PITCH", "RATE", "VOLUME", "TXT:one\n\n",
                                                      "TXT:two\n\n", "TXT:three"}));
-    auto* first = static_cast<TxtItem*>(out.items[3].get());
+    auto *first = static_cast<TxtItem *>(out.items[3].get());
     EXPECT_EQ(first->encoding, TESSIVANE_UTF8);
     e.~TessivaneEngine();
     new (&e) TessivaneEngine();
@@ -168,7 +161,7 @@ TEST_F(Engine, ItemsReachEveryModuleInStreamOrder) {
 }
 
 TEST_F(Engine, LockedItemsHoldBackLaterOnesUntilReleased) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     ASSERT_EQ(e.loadVoice(voice({{"lock", "test_locker"}, {"after", "test_pass"}}).c_str()), 0)
         << trace.texts();
     TextInput input("x\n\ny\n\nz");
@@ -188,7 +181,7 @@ TEST_F(Engine, LockedItemsHoldBackLaterOnesUntilReleased) {
 }
 
 TEST_F(Engine, InsertedItemsLeaveBeforeTheCurrentOneAndRemovedOnesVanish) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     ASSERT_EQ(e.loadVoice(voice({{"ins", "test_inserter"}}).c_str()), 0) << trace.texts();
     TextInput input("a\n\ndrop\n\nb");
     Items out;
@@ -199,11 +192,11 @@ TEST_F(Engine, InsertedItemsLeaveBeforeTheCurrentOneAndRemovedOnesVanish) {
 }
 
 TEST_F(Engine, AThrownCodeEndsTheUtteranceAndTheEngineStaysUsable) {
-    TessivaneEngine& e = make();
-    ASSERT_EQ(e.loadVoice(
-                  voice({{"lock", "test_locker"}, {"thr", "test_thrower"}, {"end", "test_pass"}})
-                      .c_str()),
-              0);
+    TessivaneEngine &e = make();
+    ASSERT_EQ(
+        e.loadVoice(voice({{"lock", "test_locker"}, {"thr", "test_thrower"}, {"end", "test_pass"}})
+                        .c_str()),
+        0);
     // The locker holds "x" when the thrower fails on the SGM-less flush release.
     TextInput input("x\n\nboom");
     Items out;
@@ -222,7 +215,7 @@ TEST_F(Engine, AThrownCodeEndsTheUtteranceAndTheEngineStaysUsable) {
 }
 
 TEST_F(Engine, AWarningDropsOnlyTheCurrentItem) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     ASSERT_EQ(e.loadVoice(voice({{"thr", "test_thrower"}}).c_str()), 0);
     TextInput input("warn\n\nnext");
     Items out;
@@ -231,7 +224,7 @@ TEST_F(Engine, AWarningDropsOnlyTheCurrentItem) {
 }
 
 TEST_F(Engine, VoiceModulesStringSelectsTheStages) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     ASSERT_EQ(e.loadVoice(voice({{"a", "test_pass"}, {"b", "test_swallow"}}).c_str()), 0);
     TextInput input("kept", TESSIVANE_PARSING_PLAIN, "a");
     Items out;
@@ -243,7 +236,7 @@ TEST_F(Engine, VoiceModulesStringSelectsTheStages) {
 }
 
 TEST_F(Engine, UnknownOrUnbuiltModuleClassFailsTheVoice) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     EXPECT_EQ(e.loadVoice(voice({{"a", "test_pass"}, {"x", "no_such_kind"}}).c_str()), -1);
     EXPECT_TRUE(trace.contains("Unknown module class 'no_such_kind' (module 'x' line 4)"))
         << trace.texts();
@@ -259,11 +252,11 @@ TEST_F(Engine, UnknownOrUnbuiltModuleClassFailsTheVoice) {
 }
 
 TEST_F(Engine, SignalIsDeliveredInTheRequestedCoding) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     ASSERT_EQ(e.loadVoice(voice({{"sig", "test_signal"}}).c_str()), 0);
     const std::string text = "ABC";
     Samples pcm(TESSIVANE_PCM), le(TESSIVANE_PCM_LE), be(TESSIVANE_PCM_BE), alaw(TESSIVANE_A_LAW);
-    for (Samples* out : {&pcm, &le, &be, &alaw}) {
+    for (Samples *out : {&pcm, &le, &be, &alaw}) {
         TextInput input(text);
         ASSERT_EQ(e.speak(input, *out), 0) << trace.texts();
     }
@@ -287,7 +280,7 @@ TEST_F(Engine, SignalIsDeliveredInTheRequestedCoding) {
 }
 
 TEST_F(Engine, OutputReturnAndStopEndTheUtterance) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     ASSERT_EQ(e.loadVoice(voice({{"sig", "test_signal"}}).c_str()), 0);
     {
         EndlessInput input;
@@ -314,7 +307,7 @@ TEST_F(Engine, OutputReturnAndStopEndTheUtterance) {
 }
 
 TEST_F(Engine, BinaryInputRoundTripsAndTruncatedInputIsRefused) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     ASSERT_EQ(e.loadVoice(voice({{"a", "test_pass"}}).c_str()), 0);
     GrowableBuffer stream;
     TxtItem txt;
@@ -324,8 +317,8 @@ TEST_F(Engine, BinaryInputRoundTripsAndTruncatedInputIsRefused) {
     sgm.code = SGM_PHR;
     writeItem(stream, sgm);
     struct Bytes : InputBinary {
-        Bytes(const uint8_t* d, size_t n) : data(d, d + n) {}
-        int readItems(void* buffer, int size) override {
+        Bytes(const uint8_t *d, size_t n) : data(d, d + n) {}
+        int readItems(void *buffer, int size) override {
             int n = std::min(size, static_cast<int>(data.size() - position));
             n = std::min(n, 5); // awkward chunks cut envelopes apart
             std::memcpy(buffer, data.data() + position, static_cast<size_t>(n));
@@ -357,14 +350,15 @@ TEST_F(Engine, EngineWithoutLibraryRefusesWork) {
 }
 
 TEST_F(Engine, MarkupIsReadAndElementEndsRestoreTheVoiceDefaults) {
-    TessivaneEngine& e = make();
+    TessivaneEngine &e = make();
     std::string path = voice({{"a", "test_pass"}});
     {
         // A voice with calculated rate: its RATE switch is on.
         std::ifstream in(path);
         std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        all.replace(all.find("rate_mode='calculated'"), 22, "rate_mode='calculated' "
-                                                             "default_articulation_rate='2'");
+        all.replace(all.find("rate_mode='calculated'"), 22,
+                    "rate_mode='calculated' "
+                    "default_articulation_rate='2'");
         std::ofstream(path) << all;
     }
     ASSERT_EQ(e.loadVoice(path.c_str()), 0) << trace.texts();
@@ -373,10 +367,10 @@ TEST_F(Engine, MarkupIsReadAndElementEndsRestoreTheVoiceDefaults) {
                     TESSIVANE_PARSING_AUTO);
     Items out;
     ASSERT_EQ(e.speak(input, out), 0) << trace.texts();
-    std::vector<const RateItem*> rates;
-    for (const auto& item : out.items)
+    std::vector<const RateItem *> rates;
+    for (const auto &item : out.items)
         if (item->type == ITEM_RATE)
-            rates.push_back(static_cast<const RateItem*>(item.get()));
+            rates.push_back(static_cast<const RateItem *>(item.get()));
     ASSERT_GE(rates.size(), 3u);
     EXPECT_EQ(rates.front()->mode, 1);
     EXPECT_FLOAT_EQ(rates.front()->value1, 2.0f);
@@ -389,4 +383,24 @@ TEST_F(Engine, MarkupIsReadAndElementEndsRestoreTheVoiceDefaults) {
     EXPECT_EQ(e.speak(broken, out), 3);
     TextInput notMarkup("plain", TESSIVANE_PARSING_SSML);
     EXPECT_EQ(e.speak(notMarkup, out), 5);
+}
+
+TEST_F(Engine, InfoInputAndOutputDumpTheItems) {
+    TessivaneEngine &e = make();
+    ASSERT_EQ(
+        e.loadVoice(voice({{"a", "test_inserter"}}, " info_input='ON' info_output='ON'").c_str()),
+        0)
+        << trace.texts();
+    TextInput input("mot");
+    Items out;
+    ASSERT_EQ(e.speak(input, out), 0);
+    std::string traces = trace.texts(3);
+    // Entering: the word; leaving: the inserted item, then the word.
+    size_t in = traces.find("'mot'");
+    size_t inserted = traces.find("'before'");
+    ASSERT_NE(in, std::string::npos) << traces;
+    ASSERT_NE(inserted, std::string::npos) << traces;
+    EXPECT_LT(in, inserted);
+    EXPECT_NE(traces.find("'mot'", inserted), std::string::npos);
+    EXPECT_NE(traces.find("VOLUME"), std::string::npos);
 }

@@ -11,25 +11,25 @@
 namespace tessivane::test {
 
 // What every fake module did, in order, across all modules of a test.
-inline std::vector<std::string>& journal() {
+inline std::vector<std::string> &journal() {
     static std::vector<std::string> entries;
     return entries;
 }
 
-inline std::string describe(const Item* item) {
+inline std::string describe(const Item *item) {
     if (item->type == ITEM_TXT) {
-        const char* text = static_cast<const TxtItem*>(item)->text.get();
+        const char *text = static_cast<const TxtItem *>(item)->text.get();
         return std::string("TXT:") + (text ? text : "");
     }
     if (item->type == ITEM_SGM)
-        return "SGM:" + std::to_string(static_cast<const SgmItem*>(item)->code);
-    const char* name = getItemTypeName(item->type);
+        return "SGM:" + std::to_string(static_cast<const SgmItem *>(item)->code);
+    const char *name = getItemTypeName(item->type);
     return name ? name : (item->type == ITEM_OUTPUT ? "OUTPUT" : "?");
 }
 
 // The text of a TXT item without the line ends that close its paragraph.
-inline std::string word(const Item* item) {
-    const char* text = static_cast<const TxtItem*>(item)->text.get();
+inline std::string word(const Item *item) {
+    const char *text = static_cast<const TxtItem *>(item)->text.get();
     std::string s = text ? text : "";
     while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
         s.pop_back();
@@ -42,13 +42,13 @@ public:
     using ProcessingModule::ProcessingModule;
     ~PassModule() override { note("destroy"); }
     void init() override { note("init"); }
-    void processItem(Item* item) override { note("item " + describe(item)); }
+    void processItem(Item *item) override { note("item " + describe(item)); }
     void purge() override { note("purge"); }
     void flush() override { note("flush"); }
     void voiceChange(int index) override { note("voice " + std::to_string(index)); }
 
 protected:
-    void note(const std::string& what) {
+    void note(const std::string &what) {
         journal().push_back(std::string(config ? getModuleId() : "?") + " " + what);
     }
 };
@@ -57,7 +57,7 @@ protected:
 class LockerModule : public PassModule {
 public:
     using PassModule::PassModule;
-    void processItem(Item* item) override {
+    void processItem(Item *item) override {
         PassModule::processItem(item);
         if (item->type == ITEM_SGM) {
             releaseAll();
@@ -74,7 +74,7 @@ public:
 
 private:
     void releaseAll() {
-        for (Item* i = getFirstItem(); i; i = getNextItem(i))
+        for (Item *i = getFirstItem(); i; i = getNextItem(i))
             if (getLinkValue(i))
                 unlockItem(i);
     }
@@ -84,7 +84,7 @@ private:
 class ThrowerModule : public PassModule {
 public:
     using PassModule::PassModule;
-    void processItem(Item* item) override {
+    void processItem(Item *item) override {
         PassModule::processItem(item);
         if (item->type != ITEM_TXT)
             return;
@@ -104,7 +104,7 @@ public:
 class InserterModule : public PassModule {
 public:
     using PassModule::PassModule;
-    void processItem(Item* item) override {
+    void processItem(Item *item) override {
         PassModule::processItem(item);
         if (item->type != ITEM_TXT)
             return;
@@ -112,7 +112,7 @@ public:
             removeItem(item, true);
             return;
         }
-        auto* extra = new TxtItem;
+        auto *extra = new TxtItem;
         extra->text.set("before");
         insertItemBefore(item, extra, 0);
     }
@@ -123,7 +123,7 @@ class SwallowModule : public ProcessingModule {
 public:
     using ProcessingModule::ProcessingModule;
     void init() override {}
-    void processItem(Item* item) override {
+    void processItem(Item *item) override {
         if (item->type == ITEM_TXT)
             removeItem(item, true);
     }
@@ -137,15 +137,15 @@ class SignalModule : public ProcessingModule {
 public:
     using ProcessingModule::ProcessingModule;
     void init() override {}
-    void processItem(Item* item) override {
+    void processItem(Item *item) override {
         if (item->type != ITEM_TXT)
             return;
-        const char* text = static_cast<TxtItem*>(item)->text.get();
+        const char *text = static_cast<TxtItem *>(item)->text.get();
         size_t n = text ? std::strlen(text) : 0;
         std::vector<int16_t> samples(n);
         for (size_t i = 0; i < n; ++i)
             samples[i] = static_cast<int16_t>(static_cast<unsigned char>(text[i]) * 256 + 1);
-        auto* sig = new SigItem;
+        auto *sig = new SigItem;
         sig->frequency = 24000;
         sig->appendSamples(samples.data(), static_cast<int>(n), 0);
         insertItemAfter(item, sig, 0);
@@ -156,9 +156,11 @@ public:
     void voiceChange(int) override {}
 };
 
-template <class M> ProcessingModule* make(const Reporter* owner) { return new M(owner); }
+template <class M> ProcessingModule *make(const Reporter *owner) {
+    return new M(owner);
+}
 
-inline ModuleCreateFunction fakeLookup(const char* name) {
+inline ModuleCreateFunction fakeLookup(const char *name) {
     std::string n(name);
     if (n == "test_pass")
         return make<PassModule>;
