@@ -75,7 +75,8 @@ void VoiceChain::deliver(size_t index, std::unique_ptr<Item> item, ItemSink &sin
     if (config && config->getInfoInput())
         item->dump(*stage.module);
     Item *raw = item.get();
-    stage.node->fifo.pushItem(item.release(), 0);
+    stage.node->fifo.pushItem(raw, 0); // the fifo owns the item once it is linked
+    item.release();
     stage.module->processItem(raw);
     drain(index, sink);
 }
