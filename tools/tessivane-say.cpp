@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <tessivane/tessivane.h>
 
@@ -272,6 +273,8 @@ int soundFormatFor(const std::string &path) {
 
 int main(int argc, char **argv) {
     Options o = parseOptions(argc, argv);
+    if (access(o.voice, R_OK) != 0)
+        fail(std::string("cannot read voice '") + o.voice + "': " + strerror(errno));
     FILE *in = nullptr;
     if (o.file) {
         in = fopen(o.file, "rb");
