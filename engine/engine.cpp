@@ -305,7 +305,8 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
         } catch (int code) {
             if (code != 0)
                 throw;
-            reporter.reportWarning("A module gave up an operation with a warning; the utterance goes on");
+            reporter.reportWarning(
+                "A module gave up an operation with a warning; the utterance goes on");
         }
     };
 
