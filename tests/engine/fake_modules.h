@@ -118,25 +118,31 @@ public:
     }
 };
 
-// Drops every TXT item (a chain end that keeps no text).
-class SwallowModule : public ProcessingModule {
+// A module that does nothing of its own and records nothing.
+class QuietModule : public ProcessingModule {
 public:
     using ProcessingModule::ProcessingModule;
     void init() override {}
-    void processItem(Item *item) override {
-        if (item->type == ITEM_TXT)
-            removeItem(item, true);
-    }
+    void processItem(Item *) override {}
     void purge() override {}
     void flush() override {}
     void voiceChange(int) override {}
 };
 
-// Turns every TXT item into a SIG item of one 16-bit sample per byte of text.
-class SignalModule : public ProcessingModule {
+// Drops every TXT item (a chain end that keeps no text).
+class SwallowModule : public QuietModule {
 public:
-    using ProcessingModule::ProcessingModule;
-    void init() override {}
+    using QuietModule::QuietModule;
+    void processItem(Item *item) override {
+        if (item->type == ITEM_TXT)
+            removeItem(item, true);
+    }
+};
+
+// Turns every TXT item into a SIG item of one 16-bit sample per byte of text.
+class SignalModule : public QuietModule {
+public:
+    using QuietModule::QuietModule;
     void processItem(Item *item) override {
         if (item->type != ITEM_TXT)
             return;
@@ -151,9 +157,6 @@ public:
         insertItemAfter(item, sig, 0);
         removeItem(item, true);
     }
-    void purge() override {}
-    void flush() override {}
-    void voiceChange(int) override {}
 };
 
 template <class M> ProcessingModule *make(const Reporter *owner) {

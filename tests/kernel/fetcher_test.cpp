@@ -6,10 +6,10 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "support/test_util.h"
 #include "kernel/script_server.h"
 #include "kernel/uri_fetcher.h"
 #include "support/capture_trace.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 using tessivane::test::readFile;

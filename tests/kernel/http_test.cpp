@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "support/test_util.h"
 #include "kernel/http_client.h"
 #include "kernel/platform/socket.h"
 #include "kernel/platform/temp_file.h"
 #include "kernel/script_server.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 using tessivane::test::readFile;

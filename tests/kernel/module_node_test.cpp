@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "support/test_util.h"
 #include "kernel/items.h"
 #include "kernel/module.h"
 #include "kernel/module_node.h"
 #include "kernel/phoneme_list.h"
 #include "kernel/voice_config.h"
 #include "support/capture_trace.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 

@@ -7,28 +7,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "support/test_util.h"
 #include "kernel/phoneme_list.h"
 #include "kernel/voice_config.h"
 #include "support/capture_trace.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
 namespace {
-
-struct TextFiles {
-    std::string dir;
-    TextFiles() {
-        char pattern[] = "/tmp/phonemes-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~TextFiles() { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string write(const std::string &name, const std::string &text) const {
-        std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-};
 
 struct Loader {
     test::CaptureTrace trace;
@@ -61,7 +47,7 @@ TEST(PhonemeList, Lookups) {
 }
 
 TEST(PhonemeList, LoadsTheAlphabetFile) {
-    TextFiles files;
+    test::ScratchDir files{"phonemes"};
     Loader l;
     PhonemeList list;
     list.load(&l.reporter, files
@@ -84,7 +70,7 @@ TEST(PhonemeList, LoadsTheAlphabetFile) {
 }
 
 TEST(MetaTable, ReadsEntries) {
-    TextFiles files;
+    test::ScratchDir files{"phonemes"};
     Loader l;
     MetaTableRef ref(&l.reporter);
     loadPhonemesMeta(
@@ -111,7 +97,7 @@ TEST(MetaTable, ReadsEntries) {
 }
 
 TEST(MetaTable, RefusesBadFilesAndCachesNothing) {
-    TextFiles files;
+    test::ScratchDir files{"phonemes"};
     struct Case {
         const char *text;
         std::string message;
@@ -139,7 +125,7 @@ TEST(MetaTable, RefusesBadFilesAndCachesNothing) {
 }
 
 TEST(MetaTable, SharedBetweenHolders) {
-    TextFiles files;
+    test::ScratchDir files{"phonemes"};
     Loader l;
     std::string path = files.write("s.txt", "1\n10 shared\n");
     auto first = std::make_unique<MetaTableRef>(&l.reporter);
@@ -162,7 +148,7 @@ TEST(MetaTable, SharedBetweenHolders) {
 }
 
 TEST(PhonemeList, LoadedFromTheVoiceAttribute) {
-    TextFiles files;
+    test::ScratchDir files{"phonemes"};
     files.write("alpha.pho", "a 1 0 0\nb 2 0 0\n");
     Loader l;
     VoiceConfig voice(&l.reporter);
@@ -171,7 +157,7 @@ TEST(PhonemeList, LoadedFromTheVoiceAttribute) {
     s.language = "fr";
     s.accent = "fr";
     s.phonemeAlphabet = "alpha.pho";
-    voice.init(s, (files.dir + "/").c_str());
+    voice.init(s, (files.path + "/").c_str());
     std::unique_ptr<PhonemeList> list = loadVoicePhonemeList(voice);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getPhonemeIndex("b"), 1);

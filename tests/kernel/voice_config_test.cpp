@@ -7,24 +7,15 @@
 
 #include "kernel/voice_config.h"
 #include "support/capture_trace.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
 namespace {
 
 // A scratch directory of voice files, removed with its contents.
-struct VoiceDir {
-    std::string path;
-    VoiceDir() {
-        char pattern[] = "/tmp/voicecfg-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~VoiceDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string write(const std::string &name, const std::string &bytes) const {
-        std::string file = path + "/" + name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
+struct VoiceDir : test::ScratchDir {
+    VoiceDir() : ScratchDir("voicecfg") {}
     std::string writeScrambled(const std::string &name, const std::string &text) const {
         std::vector<unsigned char> s = scrambleVoiceConfig(text.data(), text.size());
         return write(name, std::string(s.begin(), s.end()));

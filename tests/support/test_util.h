@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,7 +9,7 @@
 namespace tessivane::test {
 
 // The int code f throws, or -1 when it returns normally.
-template <class F> int thrownCode(F&& f) {
+template <class F> int thrownCode(F &&f) {
     try {
         f();
     } catch (int code) {
@@ -17,11 +19,36 @@ template <class F> int thrownCode(F&& f) {
 }
 
 // The whole content of a file, empty when it cannot be read.
-inline std::string readFile(const std::string& path) {
+inline std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+// A fresh directory under /tmp, removed with its contents when the object goes.
+struct ScratchDir {
+    explicit ScratchDir(const char *prefix = "tessivane") {
+        std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+        if (char *made = mkdtemp(pattern.data()))
+            path = made;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDir(const ScratchDir &) = delete;
+    ScratchDir &operator=(const ScratchDir &) = delete;
+
+    // Writes bytes to the named file of the directory and returns its path.
+    std::string write(const std::string &name, const std::string &bytes) const {
+        std::string file = path + "/" + name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+
+    std::string path;
+};
 
 } // namespace tessivane::test

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/test_util.h"
 #include "kernel/reporter.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/scanner.h"
@@ -20,6 +19,7 @@
 #include "zz_tag_yy.h"
 #undef YY_EXTRA_TYPE
 #include "zz_trans_yy.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
