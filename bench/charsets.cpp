@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "kernel/charset.h"
+#include "kernel/text/charset.h"
 
 namespace {
 

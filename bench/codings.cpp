@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/codings.h"
+#include "kernel/items/codings.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <tessivane/tessivane.h>
 
 #include "engine/engine_impl.h"
-#include "kernel/items.h"
-#include "kernel/module.h"
+#include "kernel/items/items.h"
+#include "kernel/voice/module.h"
 
 namespace {
 

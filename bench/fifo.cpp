@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/item_fifo.h"
-#include "kernel/items.h"
-#include "kernel/serialize.h"
+#include "kernel/items/item_fifo.h"
+#include "kernel/items/items.h"
+#include "kernel/items/serialize.h"
 
 using namespace tessivane;
 

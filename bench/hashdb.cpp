@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "kernel/hash_db.h"
+#include "kernel/files/hash_db.h"
 
 namespace {
 

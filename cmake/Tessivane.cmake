@@ -2,22 +2,69 @@
 
 set(TESSIVANE_WARNINGS -Wall -Wextra)
 
-# tessivane_subsystem(<name> [SOURCES ...] [DEPENDS ...])
-# Declares the static library tessivane_<name> from the listed sources, or from every .cpp
-# below the calling folder when none are listed, and registers it for libtessivane.
+# Sees to it that a source includes only the folders of its own target and of the targets it
+# declares (directly or through them): each target compiles against a directory of symbolic links
+# to exactly those folders, so an upward or undeclared include fails to build.
+function(_tessivane_include_view target folders)
+    set(view ${PROJECT_BINARY_DIR}/include-view/${target})
+    file(REMOVE_RECURSE ${view})
+    list(SORT folders COMPARE STRING)
+    set(linked "")
+    foreach(folder ${folders})
+        set(covered FALSE)
+        foreach(parent ${linked})
+            string(FIND "${folder}/" "${parent}/" at)
+            if(at EQUAL 0)
+                set(covered TRUE)
+            endif()
+        endforeach()
+        if(covered)
+            continue()
+        endif()
+        get_filename_component(parent_dir ${view}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent_dir})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
+        list(APPEND linked ${folder})
+    endforeach()
+    target_include_directories(${target} PRIVATE ${view})
+endfunction()
+
+# tessivane_subsystem(<name> [SOURCES ...] [DEPENDS targets ...] [LIBS external ...])
+# Declares the static library tessivane_<name> from the listed sources, or from every .cpp of the
+# calling folder (not of its subfolders, which are subsystems of their own) when none are listed,
+# and registers it for libtessivane. DEPENDS names the subsystems it builds on; their headers are
+# the only ones it may include.
 function(tessivane_subsystem name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
     if(NOT ARG_SOURCES)
-        file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
              ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
     endif()
     set(target tessivane_${name})
     add_library(${target} STATIC ${ARG_SOURCES})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(folders ${folder})
+    foreach(dep ${ARG_DEPENDS})
+        get_target_property(dep_folders ${dep} TESSIVANE_FOLDERS)
+        list(APPEND folders ${dep_folders})
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    set_target_properties(${target} PROPERTIES TESSIVANE_FOLDERS "${folders}")
+    _tessivane_include_view(${target} "${folders}")
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/include
                                ${PROJECT_BINARY_DIR}/generated)
     target_compile_options(${target} PRIVATE ${TESSIVANE_WARNINGS})
-    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
     set_property(GLOBAL APPEND PROPERTY TESSIVANE_SUBSYSTEMS ${target})
+endfunction()
+
+# tessivane_module(<kind> <create function> <target>): a module kind built into the library. The
+# create function, in namespace tessivane, has the signature
+#   ProcessingModule* f(const Reporter* owner);
+# and the engine's registry table lists it (engine/module_kinds.txt holds every kind).
+function(tessivane_module kind function target)
+    set_property(GLOBAL APPEND PROPERTY TESSIVANE_MODULES "${kind}=${function}")
+    set_property(GLOBAL APPEND PROPERTY TESSIVANE_MODULE_TARGETS ${target})
 endfunction()
 
 # tessivane_scanner(<target> <rules.l> <name>): generates a reentrant scanner into the build tree
@@ -33,22 +80,13 @@ function(tessivane_scanner target rules name)
 endfunction()
 
 # Builds libtessivane.a (all subsystem archives merged) and libtessivane.so from the subsystems
-# declared so far. Linking inside the tree goes through the INTERFACE target tessivane::all.
+# declared so far. Linking inside the tree goes through the INTERFACE target tessivane::all; the
+# declared dependencies order the archives on the link line.
 function(tessivane_link_library)
     get_property(subsystems GLOBAL PROPERTY TESSIVANE_SUBSYSTEMS)
     add_library(tessivane_all INTERFACE)
-    # The subsystems reference each other (the registry names every module), so the group is
-    # linked as one unit.
-    target_link_libraries(tessivane_all INTERFACE
-        "$<LINK_GROUP:RESCAN,${subsystems}>"
-        EXPAT::EXPAT PkgConfig::OPUS Threads::Threads)
+    target_link_libraries(tessivane_all INTERFACE ${subsystems})
     add_library(tessivane::all ALIAS tessivane_all)
-
-    add_library(tessivane SHARED ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-    target_link_libraries(tessivane PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${subsystems}>"
-        EXPAT::EXPAT PkgConfig::OPUS Threads::Threads)
-    target_include_directories(tessivane PUBLIC ${PROJECT_SOURCE_DIR}/include)
-    set_target_properties(tessivane PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 8)
 
     set(mri ${PROJECT_BINARY_DIR}/libtessivane.mri)
     set(script "CREATE ${PROJECT_BINARY_DIR}/libtessivane.a\n")
@@ -63,6 +101,16 @@ function(tessivane_link_library)
         DEPENDS ${subsystems} ${mri}
         COMMENT "Merging subsystem archives into libtessivane.a")
     add_custom_target(tessivane_static ALL DEPENDS ${PROJECT_BINARY_DIR}/libtessivane.a)
+
+    # The shared library is the merged archive, whole.
+    add_library(tessivane SHARED ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    add_dependencies(tessivane tessivane_static)
+    target_link_libraries(tessivane PRIVATE
+        -Wl,--whole-archive ${PROJECT_BINARY_DIR}/libtessivane.a -Wl,--no-whole-archive
+        EXPAT::EXPAT PkgConfig::OPUS Threads::Threads)
+    set_property(TARGET tessivane APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/libtessivane.a)
+    target_include_directories(tessivane PUBLIC ${PROJECT_SOURCE_DIR}/include)
+    set_target_properties(tessivane PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 8)
 endfunction()
 
 # tessivane_test_suite(<name> <folder>): one GoogleTest program per test folder.
@@ -73,7 +121,7 @@ function(tessivane_test_suite name folder)
     endif()
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${TESSIVANE_WARNINGS})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE tessivane::all GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE TESSIVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                TESSIVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/item_fifo.h"
-#include "kernel/module_registry.h"
-#include "kernel/voice_config.h"
+#include "kernel/items/item_fifo.h"
+#include "engine/module_registry.h"
+#include "kernel/voice/voice_config.h"
 
 namespace tessivane {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/items.h"
-#include "kernel/module.h"
-#include "kernel/module_node.h"
+#include "kernel/items/items.h"
+#include "kernel/voice/module.h"
+#include "kernel/voice/module_node.h"
 
 namespace tessivane {
 

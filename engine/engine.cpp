@@ -11,8 +11,8 @@
 #include "engine/engine_impl.h"
 #include "engine/input.h"
 #include "engine/sinks.h"
-#include "kernel/item_fifo.h"
-#include "kernel/uri.h"
+#include "kernel/items/item_fifo.h"
+#include "kernel/net/uri.h"
 
 namespace tessivane {
 

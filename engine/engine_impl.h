@@ -7,12 +7,12 @@
 
 #include "engine/chain.h"
 #include "engine/settings.h"
-#include "kernel/module_node.h"
-#include "kernel/module_registry.h"
-#include "kernel/phoneme_list.h"
-#include "kernel/reporter.h"
-#include "kernel/uri_fetcher.h"
-#include "kernel/voice_config.h"
+#include "kernel/voice/module_node.h"
+#include "engine/module_registry.h"
+#include "kernel/voice/phoneme_list.h"
+#include "kernel/core/reporter.h"
+#include "kernel/net/uri_fetcher.h"
+#include "kernel/voice/voice_config.h"
 
 namespace tessivane {
 

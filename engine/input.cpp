@@ -7,7 +7,7 @@
 #include "engine/markup/document_kind.h"
 #include "engine/markup/markup_reader.h"
 #include "engine/markup/plain_text.h"
-#include "kernel/serialize.h"
+#include "kernel/items/serialize.h"
 
 namespace tessivane {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/config_file.h"
+#include "kernel/files/config_file.h"
 
 namespace tessivane {
 

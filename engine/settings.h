@@ -1,6 +1,6 @@
 #pragma once
-#include "kernel/reporter.h"
-#include "kernel/uri_fetcher.h"
+#include "kernel/core/reporter.h"
+#include "kernel/net/uri_fetcher.h"
 
 namespace tessivane {
 

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "engine/engine_impl.h"
-#include "kernel/serialize.h"
+#include "kernel/items/serialize.h"
 
 namespace tessivane {
 

@@ -2,8 +2,8 @@
 #include <tessivane/io.h>
 
 #include "engine/chain.h"
-#include "kernel/containers.h"
-#include "kernel/reporter.h"
+#include "kernel/core/containers.h"
+#include "kernel/core/reporter.h"
 
 namespace tessivane {
 

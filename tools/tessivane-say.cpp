@@ -13,8 +13,8 @@
 
 #include <tessivane/tessivane.h>
 
-#include "kernel/reporter.h"
-#include "kernel/serialize.h"
+#include "kernel/core/reporter.h"
+#include "kernel/items/serialize.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/reporter.h"
-#include "kernel/voice_config.h"
+#include "kernel/core/reporter.h"
+#include "kernel/voice/voice_config.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/markup_tables.h"
-#include "kernel/reporter.h"
+#include "engine/markup/markup_tables.h"
+#include "kernel/core/reporter.h"
 
 namespace tessivane {
 

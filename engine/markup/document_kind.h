@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "kernel/markup_tables.h"
+#include "engine/markup/markup_tables.h"
 
 namespace tessivane {
 

@@ -6,7 +6,7 @@
 
 #include "engine/markup/markup_values.h"
 #include "engine/markup/plain_text.h"
-#include "kernel/language_tag.h"
+#include "kernel/text/language_tag.h"
 #include <tessivane/io.h>
 
 namespace tessivane {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/markup/command_markup.h"
-#include "kernel/items.h"
-#include "kernel/reporter.h"
+#include "kernel/items/items.h"
+#include "kernel/core/reporter.h"
 
 namespace tessivane {
 

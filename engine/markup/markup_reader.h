@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/markup/markup_items.h"
-#include "kernel/reporter.h"
+#include "kernel/core/reporter.h"
 
 namespace tessivane {
 

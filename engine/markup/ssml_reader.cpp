@@ -9,9 +9,9 @@
 #include <tessivane/io.h>
 
 #include "engine/markup/document_kind.h"
-#include "kernel/markup_tables.h"
-#include "kernel/uri.h"
-#include "kernel/xml_reader.h"
+#include "engine/markup/markup_tables.h"
+#include "kernel/net/uri.h"
+#include "kernel/files/xml_reader.h"
 
 namespace tessivane {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "kernel/containers.h"
+#include "kernel/core/containers.h"
 
 namespace tessivane {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel/containers.h"
+#include "kernel/core/containers.h"
 
 namespace tessivane {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel/reporter.h"
+#include "kernel/core/reporter.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/text_buffer.h"

@@ -71,8 +71,8 @@ void TextBuffer::release(char **out) {
 
 } // namespace tessivane
 
-#include "kernel/charset.h"
-#include "kernel/unicode.h"
+#include "kernel/text/charset.h"
+#include "kernel/text/unicode.h"
 
 namespace tessivane {
 

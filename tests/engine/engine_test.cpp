@@ -11,7 +11,7 @@
 
 #include "engine/engine_impl.h"
 #include "fake_modules.h"
-#include "kernel/serialize.h"
+#include "kernel/items/serialize.h"
 #include "support/capture_trace.h"
 
 using namespace tessivane;

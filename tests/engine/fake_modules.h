@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/engine_impl.h"
-#include "kernel/items.h"
-#include "kernel/module.h"
+#include "kernel/items/items.h"
+#include "kernel/voice/module.h"
 
 namespace tessivane::test {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_file.h"
-#include "kernel/hash_db.h"
+#include "kernel/files/hash_db.h"
 
 using namespace tessivane;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_file.h"
-#include "kernel/mapped_file.h"
+#include "kernel/files/mapped_file.h"
 
 using namespace tessivane;
 

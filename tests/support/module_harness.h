@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/chain.h"
-#include "kernel/module_node.h"
-#include "kernel/phoneme_list.h"
-#include "kernel/voice_config.h"
+#include "kernel/voice/module_node.h"
+#include "kernel/voice/phoneme_list.h"
+#include "kernel/voice/voice_config.h"
 #include "support/capture_trace.h"
 
 namespace tessivane::test {

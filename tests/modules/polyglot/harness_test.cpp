@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kernel/items.h"
-#include "kernel/module.h"
+#include "kernel/items/items.h"
+#include "kernel/voice/module.h"
 #include "support/module_harness.h"
 
 using namespace tessivane;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/reporter.h"
+#include "kernel/core/reporter.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/scanner.h"
 #include "modules/polyglot/tagset.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "kernel/charset.h"
+#include "kernel/text/charset.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/text_buffer.h"

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdarg>
+
+#include "kernel/core/containers.h"
+#include <tessivane/trace.h>
+
+namespace tessivane {
+
+// Failure codes thrown as plain ints after the failure has been reported.
+enum ErrorCode {
+    ERR_WARNING = 0,    // reported as a warning; only the current operation is dropped
+    ERR_CONFIG = 3,     // configuration or voice data
+    ERR_MEMORY = 4,     // memory exhausted
+    ERR_MISUSE = 5,     // misuse or inconsistent data
+};
+
+using TraceLevel = TessivaneTrace::TraceLevel;
+
+// Carries the sink, engine number, user data and name of every reporting object.
+class Reporter {
+public:
+    // Copies sink, engine number and user data from the owner; without one, reports are dropped
+    // and the engine number is -1.
+    Reporter(const Reporter* owner, const char* name);
+    Reporter(TessivaneTrace* sink, int engineNumber, const void* userData, const char* name);
+    virtual ~Reporter() = default;
+
+    void reportError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void reportInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void reportWarning(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // Level-3 output, collected into one line until a call with endOfLine set.
+    void traceMessage(bool endOfLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void vtraceMessage(bool endOfLine, const char* format, va_list args);
+    void writeLine(TraceLevel level, const char* text) const;
+    void vreport(TraceLevel level, const char* format, va_list args) const;
+
+    TessivaneTrace* getSink() const { return sink; }
+    int getEngineNumber() const { return engineNumber; }
+    const void* getUserData() const { return userData; }
+    const char* getName() const { return name; }
+
+protected:
+    TessivaneTrace* sink;
+    int engineNumber;
+    const void* userData;
+    GrowableBuffer lineBuffer;
+    GrowableBuffer spareBuffer;
+    const char* name;
+
+private:
+    void send(TraceLevel level, const char* format, ...) const;
+};
+
+} // namespace tessivane

@@ -1,0 +1,150 @@
+#include "kernel/files/config_file.h"
+
+#include <cstring>
+
+#include "kernel/files/paths.h"
+
+namespace tessivane {
+
+namespace {
+
+enum LineState { LEADING, TEXT, ESCAPE, SLASH, COMMENT };
+
+bool isLineEnd(int c) {
+    return c == '\n' || c == '\r';
+}
+
+// "[name]" after the line reader's options.
+bool isHeaderOf(const char *line, size_t length, const char *section) {
+    size_t n = strlen(section);
+    return length == n + 2 && line[0] == '[' && line[length - 1] == ']' &&
+           memcmp(line + 1, section, n) == 0;
+}
+
+} // namespace
+
+size_t ConfigFile::readRawLine(char *buffer, size_t bufferSize, int flags) {
+    if (!buffer || bufferSize == 0)
+        throw static_cast<int>(ERR_MISUSE);
+    const bool comments = flags & CONFIG_COMMENTS;
+    const bool trim = flags & CONFIG_TRIM;
+    const bool tabs = flags & CONFIG_TABS;
+    size_t length = 0;
+    auto store = [&](char c) {
+        if (length + 1 >= bufferSize) {
+            buffer[length] = 0;
+            if (owner) {
+                if (strict)
+                    owner->reportError(" Line buffer too short when reading configuration file %s",
+                                       getName());
+                else
+                    owner->reportWarning(
+                        " Line buffer too short when reading configuration file %s", getName());
+            }
+            throw strict ? static_cast<int>(ERR_MISUSE) : 0;
+        }
+        buffer[length++] = c;
+    };
+
+    LineState state = trim ? LEADING : TEXT;
+    bool done = false;
+    while (!done) {
+        int c = '\n';
+        if (data && static_cast<uint64_t>(position) < size)
+            c = data[position++];
+        if (tabs && c == '\t')
+            c = ' ';
+        switch (state) {
+        case LEADING:
+            if (c == ' ' || c == '\t')
+                break;
+            if (isLineEnd(c)) {
+                done = true;
+            } else if (comments && c == '/') {
+                state = SLASH;
+            } else if (comments && c == '\\') {
+                state = ESCAPE;
+            } else {
+                store(static_cast<char>(c));
+                state = TEXT;
+            }
+            break;
+        case TEXT:
+            if (comments && c == '/') {
+                state = SLASH;
+            } else if (comments && c == '\\') {
+                state = ESCAPE;
+            } else if (isLineEnd(c)) {
+                if (!trim)
+                    store(static_cast<char>(c));
+                done = true;
+            } else {
+                store(static_cast<char>(c));
+            }
+            break;
+        case ESCAPE:
+            store(static_cast<char>(c));
+            state = TEXT;
+            break;
+        case SLASH:
+            if (c == '/') {
+                state = COMMENT;
+                break;
+            }
+            store('/');
+            if (isLineEnd(c)) {
+                done = true;
+            } else if (c == '\\') {
+                state = ESCAPE;
+            } else {
+                store(static_cast<char>(c));
+                state = TEXT;
+            }
+            break;
+        case COMMENT:
+            if (isLineEnd(c))
+                done = true;
+            break;
+        }
+    }
+    buffer[length] = 0;
+    if (trim) {
+        while (length > 0 && (buffer[length - 1] == ' ' || buffer[length - 1] == '\t'))
+            buffer[--length] = 0;
+    }
+    return length;
+}
+
+bool ConfigFile::findSection(const char *section, char *buffer, size_t bufferSize) {
+    if (!section)
+        return false;
+    position = 0;
+    while (static_cast<uint64_t>(position) < size) {
+        size_t length = readRawLine(buffer, bufferSize, CONFIG_ALL);
+        if (isHeaderOf(buffer, length, section)) {
+            replaceString(sectionName, section);
+            if (!sectionName)
+                throw static_cast<int>(ERR_MEMORY);
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t ConfigFile::readLine(const char *section, char *buffer, size_t bufferSize, int flags) {
+    if (section && (!sectionName || strcmp(sectionName.get(), section) != 0)) {
+        if (!findSection(section, buffer, bufferSize))
+            return 0;
+    }
+    while (static_cast<uint64_t>(position) < size) {
+        size_t length = readRawLine(buffer, bufferSize, flags);
+        if (length == 0)
+            continue;
+        if (section && buffer[0] == '[')
+            return 0;
+        return length;
+    }
+    return 0;
+}
+
+} // namespace tessivane

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+
+#include "kernel/files/mapped_file.h"
+
+namespace tessivane {
+
+// Options of the line reader; any combination.
+enum ConfigFileFlags {
+    CONFIG_COMMENTS = 1, // "//" comments, backslash escapes
+    CONFIG_TRIM = 2,     // leading and trailing blanks and tabs dropped, line end not stored
+    CONFIG_TABS = 4,     // a tab reads as a blank
+    CONFIG_ALL = 255,
+};
+
+// A line-oriented text file, optionally divided into sections headed by "[name]".
+class ConfigFile : public MappedStream {
+public:
+    using MappedStream::MappedStream;
+
+    // Reads the next line and returns its length. A null buffer or size 0 is 5; a line that does
+    // not fit is reported and thrown (5, or 0 when not strict).
+    size_t readRawLine(char *buffer, size_t bufferSize, int flags);
+    // The next non-empty line, or 0 at the end. With a section name, the section is found first
+    // and its lines are returned up to the next header, where the result is 0.
+    size_t readLine(const char *section, char *buffer, size_t bufferSize, int flags);
+    // Rewinds and reads up to just after "[section]"; false (the position at the end) when absent.
+    bool findSection(const char *section, char *buffer, size_t bufferSize);
+
+    const char *getSection() const { return sectionName.get(); }
+};
+
+} // namespace tessivane

@@ -1,0 +1,240 @@
+#include "kernel/files/xml_reader.h"
+
+#include <cstring>
+#include <new>
+
+namespace tessivane {
+
+namespace {
+
+const char *const predefinedEntities[] = {"amp", "lt", "gt", "apos", "quot"};
+
+} // namespace
+
+void XmlReader::attach(XML_Parser p, const Reporter *r, void *data) {
+    error = 0;
+    parser = p;
+    reporter = r;
+    userData = data;
+    entities.clear();
+    for (const char *name : predefinedEntities)
+        entities.push_back({name, 1, 0, 0});
+    predefinedCount = entities.size();
+    XML_SetEntityDeclHandler(parser, xmlEntityDeclHandler);
+    XML_SetEndDoctypeDeclHandler(parser, xmlEndDoctypeHandler);
+    if (XML_GetUserData(parser) != this) {
+        if (reporter)
+            reporter->reportError("bad use of XML parser");
+        throw 5;
+    }
+}
+
+XML_Status XmlReader::parse(const char *text, size_t length) {
+    if (length > static_cast<size_t>(INT32_MAX))
+        return XML_STATUS_ERROR;
+    document = text;
+    documentLength = length;
+    return XML_Parse(parser, text, static_cast<int>(length), XML_TRUE);
+}
+
+XML_Status XmlReader::parseBuffer(const char *buffer, size_t length) {
+    if (length > static_cast<size_t>(INT32_MAX))
+        return XML_STATUS_ERROR;
+    document = buffer;
+    documentLength = length;
+    return XML_ParseBuffer(parser, static_cast<int>(length), XML_TRUE);
+}
+
+const XmlEntity *XmlReader::findEntity(const char *name, size_t length) const {
+    for (auto it = entities.rbegin(); it != entities.rend(); ++it)
+        if (it->name.size() == length && std::memcmp(it->name.data(), name, length) == 0)
+            return &*it;
+    return nullptr;
+}
+
+void XmlReader::fail(const char *message) {
+    error = 1;
+    if (reporter)
+        reporter->reportError("%s", message);
+    XML_StopParser(parser, XML_FALSE);
+}
+
+bool XmlReader::declareEntity(const char *name, const char *value, size_t length) {
+    // Counted in 64 bits so that the sums cannot wrap before the limits are tested.
+    uint64_t size = 0;
+    int64_t lookups = 0;
+    int32_t depth = 0;
+    size_t pos = 0;
+    while (value && pos < length) {
+        size_t start = SIZE_MAX;
+        size_t end = SIZE_MAX;
+        for (size_t i = pos; i < length; ++i) {
+            if (value[i] == '&') {
+                start = i;
+            } else if (value[i] == ';' && start != SIZE_MAX) {
+                end = i;
+                break;
+            }
+        }
+        if (end == SIZE_MAX)
+            break;
+        size += start - pos;
+        const XmlEntity *ref = findEntity(value + start + 1, end - start - 1);
+        if (!ref) {
+            fail("Entity not declared");
+            return false;
+        }
+        size += ref->size;
+        lookups += static_cast<int64_t>(ref->lookups) + 1;
+        if (ref->depth + 1 > depth)
+            depth = ref->depth + 1;
+        pos = end + 1;
+    }
+    if (value && pos < length)
+        size += length - pos;
+    entities.push_back({name ? name : "", size,
+                        static_cast<int32_t>(lookups > INT32_MAX ? INT32_MAX : lookups), depth});
+    if (size > MAX_ENTITY_SIZE) {
+        fail("Entity takes too much space");
+        return false;
+    }
+    if (lookups > MAX_ENTITY_LOOKUPS) {
+        fail("Entity requires too many lookups");
+        return false;
+    }
+    if (depth > MAX_ENTITY_DEPTH) {
+        fail("Entity requires too deep lookup");
+        return false;
+    }
+    return true;
+}
+
+// Every reference of the document after its type declaration, in content or in an attribute
+// value, is measured as if the document were one more entity: expat itself would expand each
+// of them in full. NUL bytes are passed over so that UTF-16 text is measured too.
+void XmlReader::measureBody() {
+    if (!document || entities.size() == predefinedCount)
+        return;
+    XML_Index index = XML_GetCurrentByteIndex(parser);
+    if (index < 0 || static_cast<uint64_t>(index) >= documentLength)
+        return;
+    uint64_t size = 0;
+    int64_t lookups = 0;
+    std::string name;
+    for (size_t i = static_cast<size_t>(index); i < documentLength; ++i) {
+        if (document[i] != '&')
+            continue;
+        name.clear();
+        size_t j = i + 1;
+        for (; j < documentLength && name.size() <= 256; ++j) {
+            char c = document[j];
+            if (c == '\0')
+                continue;
+            if (c == ';' || c == '&' || c == '<' || c == ' ' || c == '\n' || c == '"' || c == '\'')
+                break;
+            name.push_back(c);
+        }
+        if (j >= documentLength || document[j] != ';' || name.empty() || name[0] == '#')
+            continue;
+        const XmlEntity *ref = findEntity(name.data(), name.size());
+        if (!ref || ref < entities.data() + predefinedCount)
+            continue;
+        size += ref->size;
+        lookups += static_cast<int64_t>(ref->lookups) + 1;
+        if (size > MAX_ENTITY_SIZE) {
+            fail("Entity takes too much space");
+            return;
+        }
+        if (lookups > MAX_ENTITY_LOOKUPS) {
+            fail("Entity requires too many lookups");
+            return;
+        }
+        i = j;
+    }
+}
+
+void XMLCALL XmlReader::xmlEntityDeclHandler(void *data, const XML_Char *name, int,
+                                             const XML_Char *value, int length, const XML_Char *,
+                                             const XML_Char *, const XML_Char *, const XML_Char *) {
+    auto *self = static_cast<XmlReader *>(data);
+    if (self->error)
+        return;
+    try {
+        self->declareEntity(name, value, value && length > 0 ? static_cast<size_t>(length) : 0);
+    } catch (const std::bad_alloc &) {
+        // Nothing may unwind through the parser.
+        self->memoryFailure();
+    }
+}
+
+void XMLCALL XmlReader::xmlEndDoctypeHandler(void *data) {
+    auto *self = static_cast<XmlReader *>(data);
+    if (self->error)
+        return;
+    try {
+        self->measureBody();
+    } catch (const std::bad_alloc &) {
+        self->memoryFailure();
+    }
+}
+
+void XmlReader::memoryFailure() {
+    error = 1;
+    memoryExhausted = true;
+    XML_StopParser(parser, XML_FALSE);
+}
+
+void XmlNamespaces::push(const char *prefix, const char *uri) {
+    Binding binding;
+    if (prefix)
+        binding.prefix = prefix;
+    binding.uri = uri ? uri : "";
+    if (uri && std::strcmp(uri, EXTENSION_NAMESPACE_URI) == 0)
+        extensionPrefix = prefix ? prefix : "";
+    bindings.push_back(std::move(binding));
+}
+
+void XmlNamespaces::pop(const char *prefix) {
+    for (auto it = bindings.rbegin(); it != bindings.rend(); ++it) {
+        bool same = prefix ? (it->prefix && *it->prefix == prefix) : !it->prefix;
+        if (same) {
+            bindings.erase(std::next(it).base());
+            break;
+        }
+    }
+    if (extensionPrefix && *extensionPrefix == (prefix ? prefix : ""))
+        extensionPrefix.reset();
+}
+
+const char *XmlNamespaces::lookup(const char *prefix, size_t length) const {
+    for (auto it = bindings.rbegin(); it != bindings.rend(); ++it) {
+        if (!prefix) {
+            if (!it->prefix)
+                return it->uri.c_str();
+        } else if (it->prefix && it->prefix->size() == length &&
+                   std::memcmp(it->prefix->data(), prefix, length) == 0) {
+            return it->uri.c_str();
+        }
+    }
+    return nullptr;
+}
+
+void XmlNamespaces::clear() {
+    bindings.clear();
+    extensionPrefix.reset();
+}
+
+void XmlName::set(const char *name) {
+    copy = name ? name : "";
+    size_t sep = copy.find(XML_NAMESPACE_SEPARATOR);
+    if (sep == std::string::npos) {
+        // No namespace: the URI is the empty text in front of the name.
+        copy.insert(copy.begin(), '\0');
+        localStart = 1;
+    } else {
+        copy[sep] = '\0';
+        localStart = sep + 1;
+    }
+}
+
+} // namespace tessivane

@@ -1,0 +1,116 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <expat.h>
+
+#include "kernel/core/reporter.h"
+
+namespace tessivane {
+
+// The namespace of the engine's own markup extensions.
+inline constexpr const char *EXTENSION_NAMESPACE_URI = "http://tessivane.org/ssml-ext";
+
+// The byte that separates namespace URI and local name in the names expat delivers.
+inline constexpr char XML_NAMESPACE_SEPARATOR = '\xFF';
+
+struct XmlEntity {
+    std::string name;
+    uint64_t size = 0; // bytes of the fully expanded replacement text
+    int32_t lookups = 0;
+    int32_t depth = 0;
+};
+
+// Guards an expat parser against entity expansion attacks. Every entity declaration is measured
+// against fixed limits before expat can expand it, and the references of the document itself
+// (content and attribute values) are measured once the document type declaration has ended.
+class XmlReader {
+public:
+    static constexpr uint64_t MAX_ENTITY_SIZE = 100000;
+    static constexpr int32_t MAX_ENTITY_LOOKUPS = 10000;
+    static constexpr int32_t MAX_ENTITY_DEPTH = 10;
+
+    XmlReader() = default;
+    XmlReader(const XmlReader &) = delete;
+    XmlReader &operator=(const XmlReader &) = delete;
+    ~XmlReader() = default;
+
+    // The parser's user data must already be this reader (otherwise 5 after "bad use of XML
+    // parser"). Installs the entity declaration and end-of-doctype handlers.
+    void attach(XML_Parser parser, const Reporter *reporter, void *userData);
+
+    // Parses a whole document as one final chunk; the guard keeps the text to measure the
+    // document's own references. Returns expat's status.
+    XML_Status parse(const char *text, size_t length);
+    // The same over the parser's own buffer (XML_GetBuffer), filled with length bytes.
+    XML_Status parseBuffer(const char *buffer, size_t length);
+
+    // Measures one declaration and records it; false (with the parser stopped) on a failure.
+    bool declareEntity(const char *name, const char *value, size_t length);
+
+    const XmlEntity *findEntity(const char *name, size_t length) const;
+    void *getUserData() const { return userData; }
+    XML_Parser getParser() const { return parser; }
+    bool hasError() const { return error != 0; }
+
+    // Set when an entity declaration or reference stopped the parse.
+    int32_t error = 0;
+    // Set when recording an entity ran out of memory (the reader then fails with code 4).
+    bool memoryExhausted = false;
+
+private:
+    static void XMLCALL xmlEntityDeclHandler(void *data, const XML_Char *name, int isParameter,
+                                             const XML_Char *value, int length,
+                                             const XML_Char *base, const XML_Char *systemId,
+                                             const XML_Char *publicId, const XML_Char *notation);
+    static void XMLCALL xmlEndDoctypeHandler(void *data);
+    void fail(const char *message);
+    void memoryFailure();
+    void measureBody();
+
+    XML_Parser parser = nullptr;
+    const Reporter *reporter = nullptr;
+    void *userData = nullptr;
+    std::vector<XmlEntity> entities; // oldest first; searched from the newest
+    const char *document = nullptr;
+    size_t documentLength = 0;
+    size_t predefinedCount = 0;
+};
+
+// The prefix bindings in scope during a namespace-aware parse.
+class XmlNamespaces {
+public:
+    // A null prefix is the default namespace.
+    void push(const char *prefix, const char *uri);
+    void pop(const char *prefix);
+    // The URI of the newest binding of exactly that prefix text, or null.
+    const char *lookup(const char *prefix, size_t length) const;
+    void clear();
+
+    // The prefix currently bound to the extension namespace ("" for the default namespace).
+    std::optional<std::string> extensionPrefix;
+
+private:
+    struct Binding {
+        std::optional<std::string> prefix;
+        std::string uri;
+    };
+    std::vector<Binding> bindings; // oldest first
+};
+
+// A qualified name from expat split into namespace URI and local name.
+class XmlName {
+public:
+    void set(const char *name);
+    const char *uri() const { return copy.c_str(); }
+    const char *local() const { return copy.c_str() + localStart; }
+
+private:
+    std::string copy; // the separator is replaced by a NUL
+    size_t localStart = 0;
+};
+
+} // namespace tessivane

@@ -1,0 +1,327 @@
+#include "kernel/net/uri_fetcher.h"
+
+#include <climits>
+#include <cstdio>
+#include <unistd.h>
+
+#include "kernel/net/ftp_client.h"
+#include "kernel/net/http_client.h"
+#include "kernel/platform/temp_file.h"
+
+namespace tessivane {
+
+namespace {
+
+bool isDriveLetterPath(const std::string &p) {
+    return p.size() >= 4 && p[0] == '/' &&
+           ((p[1] >= 'a' && p[1] <= 'z') || (p[1] >= 'A' && p[1] <= 'Z')) && p[2] == ':' &&
+           (p[3] == '/' || p[3] == '\\');
+}
+
+void wipe(std::string &s) {
+    std::fill(s.begin(), s.end(), '\0');
+    s.clear();
+}
+
+} // namespace
+
+UriFetcher::UriFetcher(const Reporter *r, const UriFetcherSettings &s)
+    : reporter(r), settings(s), firewall(r) {
+    if (settings.concurrencyLimit > 0) {
+        if (createSemaphore(semaphore, settings.concurrencyLimit) != 0) {
+            if (reporter)
+                reporter->reportError("failed to create semaphore");
+            throw static_cast<int>(ERR_MISUSE);
+        }
+        limitConcurrency = true;
+    }
+    for (const auto &p : settings.allowedHosts)
+        firewall.addAllowed(p);
+    for (const auto &p : settings.refusedHosts)
+        firewall.addRefused(p);
+}
+
+UriFetcher::~UriFetcher() {
+    while (!openFetches.empty())
+        closeUri(openFetches.front().get());
+    if (limitConcurrency)
+        destroySemaphore(semaphore);
+}
+
+int UriFetcher::stopCallback(void *data) {
+    auto *fetch = static_cast<UriFetch *>(data);
+    if (fetch->stopRequested.load() || fetch->fetcher->failures.load() != fetch->generation)
+        return SOCKET_STOPPED;
+    return 0;
+}
+
+int UriFetcher::checkAddress(void *data, const char *address) {
+    return static_cast<UriFetcher *>(data)->firewall.isAddressRefused(address) == 1 ? 1 : 0;
+}
+
+int UriFetcher::timeoutUs(const UriFetch &fetch) const {
+    int ms = fetch.timeoutMs >= 0 ? fetch.timeoutMs : settings.defaultTimeoutMs;
+    if (ms < 0)
+        return -1;
+    return ms > INT_MAX / 1000 ? INT_MAX : ms * 1000;
+}
+
+UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int maxStale) {
+    auto fetch = std::make_unique<UriFetch>();
+    fetch->fetcher = this;
+    fetch->timeoutMs = timeoutMs;
+    fetch->maxAge = maxAge;
+    fetch->maxStale = maxStale;
+    fetch->generation = failures.load();
+    auto refuseSyntax = [&]() -> UriFetch * {
+        if (reporter)
+            reporter->reportError("URI value has incorrect IETF RFC3986 syntax : '%s'",
+                                  redactUriText(text ? text : "").c_str());
+        return nullptr;
+    };
+    if (!text || fetch->uri.parseAbsolute(text) != 0)
+        return refuseSyntax();
+    Uri &uri = fetch->uri;
+    if (std::string_view(uri.getScheme()) != "file") {
+        // Decoded parts go into protocol lines: CR, LF and NUL would inject commands or headers.
+        for (int part : {Uri::USERINFO, Uri::HOST, Uri::PATH, Uri::QUERY})
+            if (uri.hasUnsafeBytes(part))
+                return refuseSyntax();
+        if (uri.getHost() && firewall.isRefused(uri.getHost()) == 1) {
+            if (reporter)
+                reporter->reportWarning("Trying to fetch from unauthorized host : %s",
+                                        uri.getHost());
+            return nullptr;
+        }
+        if (uri.getUserInfo()) {
+            fetch->hasUserInfo = true;
+            fetch->userInfo = uri.getUserInfo();
+            uri.clearUserInfo();
+        }
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "tessivane-%x-", static_cast<unsigned>(getpid()));
+        if (createTempFile(prefix, fetch->tempPath) != 0) {
+            if (reporter)
+                reporter->reportError("failed to create local temporary file");
+            throw static_cast<int>(ERR_MISUSE);
+        }
+        fetch->localPath = fetch->tempPath;
+        fetch->state = 0;
+        if (startThread(fetch->thread, &UriFetcher::threadEntry, fetch.get()) != 0) {
+            ::unlink(fetch->tempPath.c_str());
+            if (reporter)
+                reporter->reportError("failed to create thread");
+            throw static_cast<int>(ERR_MISUSE);
+        }
+    } else {
+        if (uri.getHost() && *uri.getHost() && reporter)
+            reporter->reportWarning("URI scheme 'file' does not support host : '%s'",
+                                    uri.getHost());
+        std::string_view path = uri.view(Uri::PATH);
+        if (path.empty() || path.find('\0') != std::string_view::npos) {
+            if (reporter)
+                reporter->reportError("file path is null or empty");
+            return nullptr;
+        }
+        fetch->localPath.assign(path);
+        if (isDriveLetterPath(fetch->localPath))
+            fetch->localPath.erase(0, 1);
+        fetch->state = 4;
+    }
+    openFetches.push_back(std::move(fetch));
+    return openFetches.back().get();
+}
+
+void UriFetcher::threadEntry(void *data) {
+    auto *fetch = static_cast<UriFetch *>(data);
+    fetch->fetcher->runFetch(*fetch);
+}
+
+void UriFetcher::runFetch(UriFetch &fetch) {
+    if (limitConcurrency) {
+        waitSemaphore(semaphore);
+        if (failures.load() != fetch.generation) {
+            signalSemaphore(semaphore);
+            return;
+        }
+    }
+    try {
+        const char *recomposed = fetch.uri.toString();
+        std::string shown = recomposed ? recomposed : "";
+        std::string scheme = fetch.uri.getScheme();
+        if (scheme == "ftp") {
+            fetchFtp(fetch, shown);
+        } else if (scheme == "http") {
+            fetchHttp(fetch, shown);
+        } else {
+            if (reporter)
+                reporter->reportError("URI scheme '%s' not supported : '%s'", scheme.c_str(),
+                                      shown.c_str());
+            throw static_cast<int>(ERR_WARNING);
+        }
+        fetch.state = 1;
+    } catch (int code) {
+        if (code == 0) {
+            fetch.state = 2;
+        } else {
+            fetch.state = 3;
+            failures.fetch_add(1);
+        }
+    } catch (...) {
+        fetch.state = 3;
+        failures.fetch_add(1);
+    }
+    wipe(fetch.userInfo);
+    if (limitConcurrency)
+        signalSemaphore(semaphore);
+}
+
+void UriFetcher::fetchFtp(UriFetch &fetch, const std::string &shown) {
+    const Uri &uri = fetch.uri;
+    FtpClient client(uri.getHost(), uri.portNumber(),
+                     fetch.hasUserInfo ? fetch.userInfo.c_str() : nullptr,
+                     &UriFetcher::stopCallback, &fetch);
+    wipe(fetch.userInfo);
+    client.setTimeout(timeoutUs(fetch));
+    client.setAnonymousPassword(settings.ftpAnonymousPassword);
+    client.setMaxSize(settings.maxDownloadBytes);
+    if (settings.checkResolvedAddress)
+        client.setAddressCheck(&UriFetcher::checkAddress, this);
+    int rc = client.connect();
+    if (rc != 0) {
+        client.close();
+        if (rc == SOCKET_STOPPED)
+            throw static_cast<int>(ERR_WARNING);
+        if (!reporter)
+            throw static_cast<int>(ERR_WARNING);
+        if (rc == SOCKET_TIMEOUT)
+            reporter->reportError("FTP connection timeout : '%s'", shown.c_str());
+        else if (rc == SOCKET_ADDRESS_REFUSED)
+            reporter->reportWarning("Trying to fetch from unauthorized host : %s", uri.getHost());
+        else
+            reporter->reportError("fail to open URI : '%s'", shown.c_str());
+        throw static_cast<int>(ERR_WARNING);
+    }
+    // The temporary file is the fetch's own and empty, so nothing is resumed into another file.
+    rc = client.get(uri.getPath(), fetch.tempPath.c_str(), 1, true, nullptr);
+    client.close();
+    if (rc != 0) {
+        if (rc != SOCKET_STOPPED && reporter) {
+            if (rc == SOCKET_TIMEOUT)
+                reporter->reportError("FTP receive timeout : '%s'", shown.c_str());
+            else
+                reporter->reportError("fail to get URI : '%s'", shown.c_str());
+        }
+        throw static_cast<int>(ERR_WARNING);
+    }
+}
+
+void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
+    const Uri &uri = fetch.uri;
+    Uri proxy;
+    bool viaProxy = !settings.proxyUri.empty();
+    if (viaProxy && (proxy.parseAbsolute(settings.proxyUri.c_str()) != 0 || !proxy.getHost() ||
+                     proxy.hasUnsafeBytes(Uri::HOST) || proxy.hasUnsafeBytes(Uri::USERINFO))) {
+        if (reporter)
+            reporter->reportError("HTTP proxy URI value has incorrect IETF RFC3986 syntax : '%s'",
+                                  redactUriText(settings.proxyUri).c_str());
+        throw static_cast<int>(ERR_CONFIG);
+    }
+    Uri request;
+    request.setPart(Uri::PATH, uri.view(Uri::PATH));
+    if (uri.has(Uri::QUERY))
+        request.setPart(Uri::QUERY, uri.view(Uri::QUERY));
+    std::string target = request.toString();
+    const char *ownInfo = fetch.hasUserInfo ? fetch.userInfo.c_str() : nullptr;
+    std::unique_ptr<HttpClient> client;
+    if (viaProxy) {
+        client =
+            std::make_unique<HttpClient>(proxy.getHost(), proxy.portNumber(), target.c_str(),
+                                         proxy.getUserInfo(), &UriFetcher::stopCallback, &fetch);
+        client->setOrigin(uri.getHost(), uri.portNumber(), ownInfo);
+    } else {
+        client = std::make_unique<HttpClient>(uri.getHost(), uri.portNumber(), target.c_str(),
+                                              ownInfo, &UriFetcher::stopCallback, &fetch);
+        if (settings.checkResolvedAddress)
+            client->setAddressCheck(&UriFetcher::checkAddress, this);
+    }
+    wipe(fetch.userInfo);
+    client->setLimits(timeoutUs(fetch), fetch.maxAge, fetch.maxStale);
+    client->setMaxSize(settings.maxDownloadBytes);
+    int rc = client->connect();
+    if (rc != 0) {
+        client->close();
+        if (rc != SOCKET_STOPPED && reporter) {
+            if (rc == SOCKET_TIMEOUT)
+                reporter->reportError("HTTP connection timeout : '%s'", shown.c_str());
+            else if (rc == SOCKET_ADDRESS_REFUSED)
+                reporter->reportWarning("Trying to fetch from unauthorized host : %s",
+                                        uri.getHost());
+            else
+                reporter->reportError("fail to open URI : '%s'", shown.c_str());
+        }
+        throw static_cast<int>(ERR_WARNING);
+    }
+    rc = client->getToFile(nullptr, fetch.tempPath.c_str(), 0);
+    if (rc != 0) {
+        client->close();
+        if (rc != SOCKET_STOPPED && reporter) {
+            if (rc == HTTP_BAD_RESPONSE && client->getStatus() != 0)
+                reporter->reportError("HTTP error %d", static_cast<int>(client->getStatus()));
+            else if (rc == SOCKET_TIMEOUT)
+                reporter->reportError("HTTP receive timeout : '%s'", shown.c_str());
+            else
+                reporter->reportError("fail to get URI : '%s'", shown.c_str());
+        }
+        throw static_cast<int>(ERR_WARNING);
+    }
+    rc = client->close();
+    if (rc != 0 && rc != SOCKET_STOPPED) {
+        if (reporter)
+            reporter->reportError("fail to close URI : '%s'", shown.c_str());
+        throw static_cast<int>(ERR_WARNING);
+    }
+}
+
+const char *UriFetcher::waitFetch(UriFetch *fetch) {
+    if (!fetch)
+        return nullptr;
+    if (fetch->state != 4 && joinThread(fetch->thread) != 0) {
+        if (reporter)
+            reporter->reportError("failed to join thread");
+        throw static_cast<int>(ERR_MISUSE);
+    }
+    int old = fetch->state;
+    fetch->state = 4;
+    switch (old) {
+    case 1:
+    case 4:
+        return fetch->localPath.c_str();
+    case 2:
+        return nullptr;
+    case 3:
+        throw static_cast<int>(ERR_CONFIG);
+    default:
+        throw static_cast<int>(ERR_MISUSE);
+    }
+}
+
+void UriFetcher::closeUri(UriFetch *fetch) {
+    if (!fetch)
+        return;
+    if (fetch->state != 4) {
+        fetch->stopRequested.store(1);
+        joinThread(fetch->thread);
+        fetch->state = 4;
+    }
+    if (!fetch->tempPath.empty() && ::unlink(fetch->tempPath.c_str()) != 0 && reporter)
+        reporter->reportWarning("unable to remove temporary file '%s'", fetch->tempPath.c_str());
+    for (auto it = openFetches.begin(); it != openFetches.end(); ++it) {
+        if (it->get() == fetch) {
+            openFetches.erase(it);
+            return;
+        }
+    }
+}
+
+} // namespace tessivane

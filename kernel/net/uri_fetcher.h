@@ -1,0 +1,87 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/net/host_firewall.h"
+#include "kernel/platform/sync.h"
+#include "kernel/core/reporter.h"
+#include "kernel/net/uri.h"
+
+namespace tessivane {
+
+// What the engine fills from its configuration.
+struct UriFetcherSettings {
+    std::string proxyUri;                  // HTTP proxy for every http fetch; empty for none
+    unsigned concurrencyLimit = 0;         // downloads running at once; 0 for no limit
+    std::vector<std::string> allowedHosts; // firewall patterns (see HostFirewall)
+    std::vector<std::string> refusedHosts;
+    int defaultTimeoutMs = -1;              // used when openUri gets a negative time-out
+    uint64_t maxDownloadBytes = 1ull << 30; // largest download accepted; 0 for no limit
+    std::string ftpAnonymousPassword = "anonymous@";
+    // Also judge the address a direct connection resolves to, with the address patterns, so
+    // that a name resolving to a refused address is refused too. Off unless configured.
+    bool checkResolvedAddress = false;
+};
+
+class UriFetcher;
+
+struct UriFetch {
+    UriFetcher *fetcher = nullptr;
+    Thread thread;
+    Uri uri; // without its user info, so that messages never show it
+    bool hasUserInfo = false;
+    std::string userInfo; // handed to the client, then wiped
+    std::string localPath;
+    std::string tempPath;
+    int timeoutMs = -1;
+    int maxAge = -1;
+    int maxStale = -1;
+    std::atomic<int> stopRequested{0};
+    int state = 2; // 0 running, 1 downloaded, 2 failed and reported, 3 failed hard, 4 joined
+    unsigned generation = 0; // the fetcher's failure count when the fetch was opened
+};
+
+// Turns URIs into local files: a file URI is used in place, any other URI is downloaded by a
+// thread of its own into a temporary file that closeUri removes.
+class UriFetcher {
+public:
+    UriFetcher(const Reporter *reporter, const UriFetcherSettings &settings);
+    ~UriFetcher();
+    UriFetcher(const UriFetcher &) = delete;
+    UriFetcher &operator=(const UriFetcher &) = delete;
+
+    // A handle, or null when the URI is refused (the reason is reported). Negative limits: none.
+    UriFetch *openUri(const char *text, int timeoutMs, int maxAge, int maxStale);
+    // The local path, or null when the fetch failed and was reported; throws 3 after a hard
+    // failure, 5 when the join fails or the fetch never ran.
+    const char *waitFetch(UriFetch *fetch);
+    // Stops and joins a running fetch, removes its temporary file and frees it.
+    void closeUri(UriFetch *fetch);
+
+    const HostFirewall &getFirewall() const { return firewall; }
+
+    static int stopCallback(void *fetch);
+
+private:
+    static void threadEntry(void *fetch);
+    void runFetch(UriFetch &fetch);
+    void fetchFtp(UriFetch &fetch, const std::string &shown);
+    void fetchHttp(UriFetch &fetch, const std::string &shown);
+    int timeoutUs(const UriFetch &fetch) const;
+    static int checkAddress(void *fetcher, const char *address);
+
+    const Reporter *reporter;
+    UriFetcherSettings settings;
+    // Counts hard failures: a fetch opened before the latest one is stopped, later ones run.
+    std::atomic<unsigned> failures{0};
+    bool limitConcurrency = false;
+    Semaphore semaphore;
+    std::list<std::unique_ptr<UriFetch>> openFetches;
+    HostFirewall firewall;
+};
+
+} // namespace tessivane

@@ -1,0 +1,214 @@
+#include "kernel/voice/module_node.h"
+
+#include "kernel/items/items.h"
+#include "kernel/voice/module.h"
+#include "kernel/voice/phoneme_list.h"
+#include "kernel/voice/voice_config.h"
+
+namespace tessivane {
+
+int32_t ProcessingModule::getIntParam(const char *key) const {
+    return config->getInt(key, true, 0);
+}
+
+int32_t ProcessingModule::getIntParamDefault(const char *key, int32_t defaultValue) const {
+    return config->getInt(key, false, defaultValue);
+}
+
+float ProcessingModule::getFloatParam(const char *key) const {
+    return config->getFloat(key, true, 0.0f);
+}
+
+float ProcessingModule::getFloatParamDefault(const char *key, float defaultValue) const {
+    return config->getFloat(key, false, defaultValue);
+}
+
+int32_t ProcessingModule::getBoolParam(const char *key) const {
+    int32_t value = config->getInt(key, true, 0);
+    if (value != 0 && value != 1) {
+        reportError("Invalid boolean value for param \"%s\"", key);
+        throw 3;
+    }
+    return value;
+}
+
+int32_t ProcessingModule::getBoolParamDefault(const char *key, int32_t defaultValue) const {
+    if (defaultValue != 0 && defaultValue != 1)
+        throw 5;
+    int32_t value = config->getInt(key, false, defaultValue);
+    if (value != 0 && value != 1) {
+        reportError("Invalid boolean value for param \"%s\"", key);
+        throw 3;
+    }
+    return value;
+}
+
+const char *ProcessingModule::getStringParam(const char *key) const {
+    return config->getString(key, true);
+}
+
+const char *ProcessingModule::getStringParamOptional(const char *key) const {
+    return config->getString(key, false);
+}
+
+const char *ProcessingModule::getFileParam(const char *key) const {
+    return config->getFile(key, true);
+}
+
+const char *ProcessingModule::getFileParamOptional(const char *key) const {
+    return config->getFile(key, false);
+}
+
+const char *ProcessingModule::getModuleId() const {
+    return config->getId();
+}
+
+int32_t ProcessingModule::isVerbose() const {
+    return config->getVerbose();
+}
+
+const LanguageTag &ProcessingModule::getVoiceLanguage() const {
+    if (!config->declaresVoiceAttribute("language")) {
+        reportError("Module '%s' uses voice language without declarating it in its "
+                    "configuration (set voiceattribute attribute=\"language\")",
+                    config->getId());
+        throw 3;
+    }
+    return config->getVoice()->getLanguage();
+}
+
+const LanguageTag *ProcessingModule::getVoiceLanguageOptional() const {
+    if (!config->declaresVoiceAttribute("language"))
+        return nullptr;
+    return &config->getVoice()->getLanguage();
+}
+
+const LanguageTag &ProcessingModule::getVoiceAccent() const {
+    if (!config->declaresVoiceAttribute("accent")) {
+        reportError("Module '%s' uses voice accent without declarating it in its configuration "
+                    "(set voiceattribute attribute=\"accent\")",
+                    config->getId());
+        throw 3;
+    }
+    return config->getVoice()->getAccent();
+}
+
+const VoiceGender &ProcessingModule::getVoiceGender() const {
+    if (!config->declaresVoiceAttribute("gender")) {
+        reportError("Module '%s' uses voice gender without declarating it in its configuration "
+                    "(set voiceattribute attribute=\"gender\")",
+                    config->getId());
+        throw 3;
+    }
+    return config->getVoice()->getGender();
+}
+
+const PhonemeList &ProcessingModule::getPhonemeList() const {
+    if (!config->declaresVoiceAttribute("phonemes_alphabet") || !node->phonemeList) {
+        reportError("Module '%s' uses phonemes list without declarating it in its configuration "
+                    "(set voiceattribute attribute=\"phonemes_alphabet\")",
+                    config->getId());
+        throw 3;
+    }
+    return *node->phonemeList;
+}
+
+static const VoiceConfig *voiceAt(const ModuleNode *node, int voiceIndex) {
+    if (!node->context || !node->context->voices || voiceIndex < 0)
+        throw 5;
+    return node->context->voices->voiceConfigByIndex(static_cast<size_t>(voiceIndex));
+}
+
+const char *ProcessingModule::getVoiceNameByIndex(int voiceIndex) const {
+    return voiceAt(node, voiceIndex)->getName();
+}
+
+const LanguageTag &ProcessingModule::getVoiceLanguageByIndex(int voiceIndex) const {
+    return voiceAt(node, voiceIndex)->getLanguage();
+}
+
+const VoiceGender &ProcessingModule::getVoiceGenderByIndex(int voiceIndex) const {
+    return voiceAt(node, voiceIndex)->getGender();
+}
+
+UriFetcher *ProcessingModule::getUriFetcher() const {
+    return node->context ? node->context->uriFetcher : nullptr;
+}
+
+void ProcessingModule::setErrorFlag() {
+    node->errorFlag = 1;
+}
+
+DataLink *ProcessingModule::pushItem(Item *item, int32_t locked) {
+    return node->fifo.pushItem(item, locked);
+}
+
+DataLink *ProcessingModule::insertItemAfter(Item *reference, Item *item, int32_t locked) {
+    return node->fifo.insertItemAfter(reference, item, locked);
+}
+
+DataLink *ProcessingModule::insertItemBefore(Item *reference, Item *item, int32_t locked) {
+    return node->fifo.insertItemBefore(reference, item, locked);
+}
+
+void ProcessingModule::lockItem(Item *item) {
+    node->fifo.lockItem(item);
+}
+
+void ProcessingModule::unlockItem(Item *item) {
+    node->fifo.unlockItem(item);
+}
+
+int32_t ProcessingModule::getLinkValue(const Item *item) const {
+    return node->fifo.getLinkValue(item);
+}
+
+Item *ProcessingModule::removeItem(Item *item, bool destroy) {
+    return node->fifo.removeItem(item, destroy);
+}
+
+void *ProcessingModule::getPrivateData(const Item *item) const {
+    return node->fifo.getPrivateData(item);
+}
+
+void ProcessingModule::setPrivateData(const Item *item, void *data) {
+    node->fifo.setPrivateData(item, data);
+}
+
+Item *ProcessingModule::getFirstItem() const {
+    return node->fifo.getFirstItem();
+}
+
+Item *ProcessingModule::getLastItem() const {
+    return node->fifo.getLastItem();
+}
+
+Item *ProcessingModule::getFirstItemOfType(int type) const {
+    return node->fifo.getFirstItemOfType(type);
+}
+
+Item *ProcessingModule::getLastItemOfType(int type) const {
+    return node->fifo.getLastItemOfType(type);
+}
+
+Item *ProcessingModule::getNextItem(const Item *item) const {
+    return node->fifo.getNextItem(item);
+}
+
+Item *ProcessingModule::getPrevItem(const Item *item) const {
+    return node->fifo.getPrevItem(item);
+}
+
+Item *ProcessingModule::getNextItemOfType(const Item *item, int type) const {
+    return node->fifo.getNextItemOfType(item, type);
+}
+
+Item *ProcessingModule::getPrevItemOfType(const Item *item, int type) const {
+    return node->fifo.getPrevItemOfType(item, type);
+}
+
+Item *ProcessingModule::getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const {
+    return node->fifo.getNextItemOfTypeUntil(item, type, end);
+}
+
+} // namespace tessivane

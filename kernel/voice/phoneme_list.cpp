@@ -1,0 +1,249 @@
+#include "kernel/voice/phoneme_list.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "kernel/files/config_file.h"
+#include "kernel/items/items.h"
+#include "kernel/voice/voice_config.h"
+
+namespace tessivane {
+
+Mutex phonemesMetaMutex;
+
+namespace {
+
+MetaTable *metaCache = nullptr;
+
+constexpr size_t LINE_SIZE = 256; // lines of at most 255 characters
+
+// A whole-text decimal or 0x hexadecimal number.
+bool parseNumber(const char *text, int32_t &out) {
+    char *end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 0);
+    if (end == text || *end || errno || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+} // namespace
+
+void PhonemeList::add(const char *name, int32_t phonemeClass, int32_t subclass, int32_t flags) {
+    auto p = std::make_unique<Phoneme>();
+    p->name = name ? name : "";
+    p->index = static_cast<int32_t>(phonemes.size());
+    p->phonemeClass = phonemeClass;
+    p->subclass = subclass;
+    p->flags = flags;
+    phonemes.push_back(std::move(p));
+}
+
+void PhonemeList::load(const Reporter *owner, const char *path) {
+    ConfigFile file(owner, true);
+    file.open(path);
+    char line[LINE_SIZE];
+    bool first = true;
+    int lineNumber = 0;
+    while (file.readLine(nullptr, line, sizeof line, CONFIG_ALL) > 0) {
+        ++lineNumber;
+        char name[LINE_SIZE], classText[LINE_SIZE], subclassText[LINE_SIZE], flagsText[LINE_SIZE];
+        char extra[2];
+        int fields = std::sscanf(line, "%255s %255s %255s %255s %1s", name, classText, subclassText,
+                                 flagsText, extra);
+        if (first && fields == 2 && std::strcmp(name, "case") == 0) {
+            first = false;
+            if (std::strcmp(classText, "0") == 0 || std::strcmp(classText, "1") == 0) {
+                caseFlag = classText[0] == '1';
+                continue;
+            }
+            owner->reportError("Bad case line in phoneme alphabet file '%s'", path);
+            throw 3;
+        }
+        first = false;
+        int32_t phonemeClass, subclass, flags;
+        if (fields != 4 || !parseNumber(classText, phonemeClass) ||
+            !parseNumber(subclassText, subclass) || !parseNumber(flagsText, flags)) {
+            owner->reportError("Bad phoneme entry (line %d) in phoneme alphabet file '%s'",
+                               lineNumber, path);
+            throw 3;
+        }
+        add(name, phonemeClass, subclass, flags);
+    }
+}
+
+PhoItem::PhoItem(const Phoneme &phoneme) : Item(ITEM_PHO) {
+    label.set(phoneme.name.c_str());
+    index = static_cast<int16_t>(phoneme.index);
+    phonemeClass = phoneme.phonemeClass;
+    subclass = phoneme.subclass;
+    flags = static_cast<uint8_t>(phoneme.flags);
+}
+
+std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig &voice) {
+    const char *path = voice.getPhonemeAlphabet();
+    if (!path)
+        return nullptr;
+    auto list = std::make_unique<PhonemeList>();
+    list->load(voice.getReporter(), path);
+    return list;
+}
+
+const Phoneme *PhonemeList::findExact(const char *name) const {
+    if (!name)
+        return nullptr;
+    for (const auto &p : phonemes)
+        if (p->name == name)
+            return p.get();
+    return nullptr;
+}
+
+int32_t PhonemeList::getPhonemeIndex(const char *name) const {
+    const Phoneme *p = findExact(name);
+    return p ? p->index : -1;
+}
+
+const Phoneme *PhonemeList::getPhonemeByIndex(int32_t index) const {
+    if (index < 0 || index >= getCount())
+        return nullptr;
+    for (size_t i = static_cast<size_t>(index); i < phonemes.size(); ++i)
+        if (phonemes[i]->index == index)
+            return phonemes[i].get();
+    return nullptr;
+}
+
+const Phoneme *PhonemeList::getPhoneme(const char *name) const {
+    if (caseFlag)
+        return findExact(name);
+    if (!name)
+        return nullptr;
+    for (const auto &p : phonemes)
+        if (strcasecmp(p->name.c_str(), name) == 0)
+            return p.get();
+    return nullptr;
+}
+
+const Phoneme *PhonemeList::findPhonemeByClass(int32_t phonemeClass, int32_t subclass) const {
+    for (const auto &p : phonemes)
+        if (p->phonemeClass == phonemeClass && p->subclass == subclass)
+            return p.get();
+    return nullptr;
+}
+
+int32_t PhonemeList::getPhonemeClass(const char *name) const {
+    const Phoneme *p = findExact(name);
+    return p ? p->phonemeClass : -1;
+}
+
+int32_t PhonemeList::getPhonemeSubclass(const char *name) const {
+    const Phoneme *p = findExact(name);
+    return p ? p->subclass : -1;
+}
+
+int32_t PhonemeList::getPhonemeFlags(const char *name) const {
+    const Phoneme *p = findExact(name);
+    return p ? p->flags : -1;
+}
+
+const char *MetaTable::findName(uint32_t key) const {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->key == key)
+            return it->name.c_str();
+    return nullptr;
+}
+
+uint32_t MetaTable::findKey(const char *name, size_t length) const {
+    if (!name)
+        return 0;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->name.size() == length && std::memcmp(it->name.data(), name, length) == 0)
+            return it->key;
+    return 0;
+}
+
+void MetaTable::read(const Reporter *owner, const char *name) {
+    ConfigFile file(owner, true);
+    file.open(name);
+    char line[LINE_SIZE];
+    unsigned long long declared = 0;
+    while (file.readLine(nullptr, line, sizeof line, CONFIG_ALL) > 0) {
+        if (declared == 0) {
+            if (std::sscanf(line, "%llu", &declared) != 1) {
+                owner->reportError("Failed to read number of entries from file '%s'", name);
+                throw 3;
+            }
+            // The count is only a reservation hint: a file cannot hold more lines than bytes.
+            if (declared != 0 && declared <= file.getSize())
+                entries.reserve(declared);
+            continue;
+        }
+        if (entries.size() >= declared) {
+            owner->reportError("too many entries (>%llu) encountered in file '%s'", declared, name);
+            throw 3;
+        }
+        unsigned int key = 0;
+        char text[LINE_SIZE];
+        if (std::sscanf(line, "%x %255s", &key, text) < 2) {
+            owner->reportError("Failed to parse meta entry from file '%s'", name);
+            throw 3;
+        }
+        entries.push_back({key, text});
+    }
+    if (entries.size() != declared) {
+        owner->reportError("too few entries (%llu/%llu) encountered in file '%s'",
+                           static_cast<unsigned long long>(entries.size()), declared, name);
+        throw 3;
+    }
+    file.close();
+    referenceCount = 1;
+    fileName = name;
+}
+
+MetaTableRef::~MetaTableRef() {
+    if (table)
+        releasePhonemesMeta(*this);
+}
+
+void loadPhonemesMeta(MetaTableRef &ref, const char *fileName) {
+    if (ref.table)
+        releasePhonemesMeta(ref);
+    MutexGuard guard(phonemesMetaMutex);
+    for (MetaTable *t = metaCache; t; t = t->next) {
+        if (t->fileName == fileName) {
+            ++t->referenceCount;
+            ref.table = t;
+            return;
+        }
+    }
+    auto table = std::make_unique<MetaTable>();
+    table->read(ref.owner, fileName); // a failure leaves nothing cached; the guard unlocks
+    table->next = metaCache;
+    metaCache = table.release();
+    ref.table = metaCache;
+}
+
+void releasePhonemesMeta(MetaTableRef &ref) {
+    MetaTable *table = ref.table;
+    if (!table)
+        return;
+    ref.table = nullptr;
+    MutexGuard guard(phonemesMetaMutex);
+    if (table->referenceCount > 0)
+        --table->referenceCount;
+    if (table->referenceCount > 0)
+        return;
+    for (MetaTable **link = &metaCache; *link; link = &(*link)->next) {
+        if (*link == table) {
+            *link = table->next;
+            break;
+        }
+    }
+    delete table;
+}
+
+} // namespace tessivane

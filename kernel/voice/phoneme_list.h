@@ -1,0 +1,107 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/platform/sync.h"
+#include "kernel/core/reporter.h"
+
+namespace tessivane {
+
+struct Phoneme {
+    std::string name;
+    int32_t index = 0;
+    int32_t phonemeClass = 0;
+    int32_t subclass = 0;
+    int32_t flags = 0;
+};
+
+// The phoneme set of a voice. Lookups never fail: they give -1 or null.
+class PhonemeList {
+public:
+    PhonemeList() = default;
+    PhonemeList(const PhonemeList &) = delete;
+    PhonemeList &operator=(const PhonemeList &) = delete;
+
+    // Reads a phoneme alphabet file (see docs/voice-files.md); failures are reported through
+    // the owner and thrown (3 for the contents, the file codes otherwise).
+    void load(const Reporter *owner, const char *path);
+    // Appends a phoneme with the next index.
+    void add(const char *name, int32_t phonemeClass, int32_t subclass, int32_t flags);
+
+    int32_t getPhonemeIndex(const char *name) const;
+    const Phoneme *getPhonemeByIndex(int32_t index) const;
+    // Exact when the case flag is set, otherwise ignoring ASCII case.
+    const Phoneme *getPhoneme(const char *name) const;
+    const Phoneme *findPhonemeByClass(int32_t phonemeClass, int32_t subclass) const;
+    int32_t getPhonemeClass(const char *name) const;
+    int32_t getPhonemeSubclass(const char *name) const;
+    int32_t getPhonemeFlags(const char *name) const;
+
+    int32_t getCount() const { return static_cast<int32_t>(phonemes.size()); }
+    uint32_t caseFlag = 0;
+
+private:
+    const Phoneme *findExact(const char *name) const;
+    std::vector<std::unique_ptr<Phoneme>> phonemes; // in increasing index order
+};
+
+struct MetaEntry {
+    uint32_t key = 0;
+    std::string name;
+};
+
+// A table of hexadecimal keys and names read from a phonemes meta file, shared by every
+// module that loads the same file name.
+class MetaTable {
+public:
+    const char *findName(uint32_t key) const;
+    uint32_t findKey(const char *name, size_t length) const;
+    // Reads the file; the reporting owner is the loading module.
+    void read(const Reporter *owner, const char *fileName);
+
+    int32_t getReferenceCount() const { return referenceCount; }
+    size_t getEntryCount() const { return entries.size(); }
+    const std::string &getFileName() const { return fileName; }
+
+private:
+    friend void loadPhonemesMeta(class MetaTableRef &, const char *);
+    friend void releasePhonemesMeta(class MetaTableRef &);
+
+    int32_t referenceCount = 0;
+    std::string fileName;
+    MetaTable *next = nullptr;
+    std::vector<MetaEntry> entries;
+};
+
+// A module's hold on a shared table.
+class MetaTableRef {
+public:
+    explicit MetaTableRef(const Reporter *owner) : owner(owner) {}
+    MetaTableRef(const MetaTableRef &) = delete;
+    MetaTableRef &operator=(const MetaTableRef &) = delete;
+    ~MetaTableRef();
+
+    const char *findName(uint32_t key) const { return table ? table->findName(key) : nullptr; }
+    uint32_t findKey(const char *name, size_t length) const {
+        return table ? table->findKey(name, length) : 0;
+    }
+
+    const Reporter *owner;
+    MetaTable *table = nullptr;
+};
+
+class VoiceConfig;
+// The phoneme list of a voice, read from its phonemes_alphabet file; null when it names none.
+std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig &voice);
+
+extern Mutex phonemesMetaMutex;
+
+// Takes one reference to the cached table of that exact file name, reading it on first use.
+void loadPhonemesMeta(MetaTableRef &ref, const char *fileName);
+// Drops the reference; the last one frees the table.
+void releasePhonemesMeta(MetaTableRef &ref);
+
+} // namespace tessivane

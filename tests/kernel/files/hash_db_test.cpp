@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "kernel/files/hash_db.h"
+
+using namespace tessivane;
+
+namespace {
+
+HashDatum datum(const std::string &s) {
+    return {reinterpret_cast<const uint8_t *>(s.data()), s.size()};
+}
+
+std::string text(HashDatum d) {
+    return d.data ? std::string(reinterpret_cast<const char *>(d.data), d.length) : "<none>";
+}
+
+std::vector<uint8_t> readBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+}
+
+uint32_t field(const std::vector<uint8_t> &bytes, size_t offset) {
+    uint32_t v;
+    memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+void setField(std::vector<uint8_t> &bytes, size_t offset, uint32_t v) {
+    memcpy(bytes.data() + offset, &v, 4);
+}
+
+class HashDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char dirTemplate[] = "/tmp/tessivane-hashdb-XXXXXX";
+        ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+        dir = dirTemplate;
+        path = dir + "/store.db";
+    }
+    void TearDown() override {
+        std::string command = "rm -rf '" + dir + "'";
+        ASSERT_EQ(system(command.c_str()), 0);
+    }
+
+    // Writes the pairs in order into a new store file.
+    void build(const std::vector<std::pair<std::string, std::string>> &pairs,
+               const std::string &header = "", uint32_t buckets = 0) {
+        HashDb *db = hashdb_open(path.c_str(), buckets, HASHDB_TRUNCATE, 0644, nullptr, nullptr);
+        ASSERT_NE(db, nullptr);
+        for (const auto &[k, v] : pairs)
+            ASSERT_EQ(hashdb_store(db, datum(k), datum(v), 0), 0);
+        if (!header.empty()) {
+            ASSERT_EQ(hashdb_setHeader(db, datum(header), 0), 0);
+        }
+        ASSERT_EQ(hashdb_close(db), 0);
+    }
+
+    std::vector<std::string> keysInOrder(const HashDb *db) {
+        std::vector<std::string> keys;
+        for (HashDatum k = hashdb_firstkey(db); k.data; k = hashdb_nextkey(db, k))
+            keys.push_back(text(k));
+        return keys;
+    }
+
+    std::string dir, path;
+    std::string reported;
+};
+
+} // namespace
+
+TEST(HashDbHash, KnownValues) {
+    struct Case {
+        const char *key;
+        uint32_t hash;
+    } cases[] = {
+        {"", 0x238F13AFu}, {"a", 0x606743C8u}, {"abc", 0x82C42EBDu}, {"abcd", 0xBCC1C277u}};
+    for (const auto &c : cases)
+        EXPECT_EQ(hashdb_hash(reinterpret_cast<const uint8_t *>(c.key), strlen(c.key)), c.hash)
+            << c.key;
+}
+
+TEST_F(HashDbTest, EmptyAndSingleStores) {
+    build({});
+    auto bytes = readBytes(path);
+    ASSERT_EQ(bytes.size(), 13u);
+    EXPECT_EQ(field(bytes, 0), 2u);
+    EXPECT_EQ(field(bytes, 4), 0u);
+    EXPECT_EQ(field(bytes, 8), 0u);
+    HashDb *db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(hashdb_firstkey(db).data, nullptr);
+    EXPECT_EQ(hashdb_fetch(db, datum("x")).data, nullptr);
+    EXPECT_EQ(hashdb_store(db, datum("x"), datum("y"), 1), -1);
+    EXPECT_EQ(hashdb_delete(db, datum("x")), -1);
+    hashdb_close(db);
+
+    build({{"k", "v"}}, "head");
+    bytes = readBytes(path);
+    EXPECT_EQ(field(bytes, 4), 1u);
+    db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(text(hashdb_fetch(db, datum("k"))), "v");
+    EXPECT_EQ(text(hashdb_getHeader(db)), "head");
+    hashdb_close(db);
+
+    // Reopened for writing, the requested bucket count rules.
+    db = hashdb_open(path.c_str(), 0, HASHDB_WRITE, 0644, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(hashdb_bucketCount(db), 65536u);
+    EXPECT_EQ(text(hashdb_fetch(db, datum("k"))), "v");
+    EXPECT_EQ(text(hashdb_getHeader(db)), "head");
+    hashdb_close(db);
+}
+
+TEST_F(HashDbTest, StoreReplaceAndLimits) {
+    HashDb *db = hashdb_open(nullptr, 8, HASHDB_CREATE, 0, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(hashdb_store(db, datum("key"), datum("old"), 0), 0);
+    EXPECT_EQ(hashdb_store(db, datum("key"), datum("new"), 0), 1);
+    EXPECT_EQ(text(hashdb_fetch(db, datum("key"))), "old");
+    EXPECT_EQ(hashdb_store(db, datum("key"), datum("a longer value"), 1), 0);
+    EXPECT_EQ(text(hashdb_fetch(db, datum("key"))), "a longer value");
+    EXPECT_EQ(hashdb_store(db, datum("key"), datum("s"), 1), 0);
+    EXPECT_EQ(text(hashdb_fetch(db, datum("key"))), "s");
+
+    EXPECT_EQ(hashdb_store(db, datum(std::string(255, 'k')), datum("v"), 0), 0);
+    EXPECT_EQ(hashdb_store(db, datum(std::string(256, 'k')), datum("v"), 0), -1);
+    EXPECT_EQ(hashdb_store(db, datum("v"), datum(std::string(256, 'v')), 0), -1);
+
+    EXPECT_EQ(hashdb_store(db, datum("empty"), datum(""), 0), 0);
+    EXPECT_EQ(hashdb_exists(db, datum("empty")), 0);
+    HashDatum empty = hashdb_fetch(db, datum("empty"));
+    EXPECT_NE(empty.data, nullptr);
+    EXPECT_EQ(empty.length, 0u);
+    EXPECT_EQ(hashdb_exists(db, datum("key")), 1);
+
+    EXPECT_EQ(hashdb_recordCount(db), 3u);
+    EXPECT_EQ(hashdb_delete(db, datum("key")), 0);
+    EXPECT_EQ(hashdb_delete(db, datum("key")), -1);
+    EXPECT_EQ(hashdb_recordCount(db), 2u);
+    EXPECT_EQ(hashdb_fetch(db, datum("key")).data, nullptr);
+
+    EXPECT_EQ(hashdb_setHeader(db, datum("h1"), 0), 0);
+    EXPECT_EQ(hashdb_setHeader(db, datum("h2"), 0), 1);
+    EXPECT_EQ(hashdb_setHeader(db, datum("h2"), 1), 0);
+    EXPECT_EQ(text(hashdb_getHeader(db)), "h2");
+    EXPECT_EQ(hashdb_setHeader(db, datum(std::string(256, 'h')), 1), -1);
+    EXPECT_EQ(hashdb_close(db), 0);
+}
+
+TEST_F(HashDbTest, OpenModes) {
+    EXPECT_EQ(hashdb_open(nullptr, 0, HASHDB_READ, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(hashdb_open("shm", 0, HASHDB_CREATE, 0644, nullptr, nullptr), nullptr);
+    EXPECT_EQ(hashdb_open(path.c_str(), 0, HASHDB_WRITE, 0644, nullptr, nullptr), nullptr);
+    EXPECT_EQ(hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(hashdb_open(path.c_str(), 0, 3, 0644, nullptr, nullptr), nullptr);
+    EXPECT_EQ(hashdb_open(path.c_str(), (1u << 28) + 1, HASHDB_CREATE, 0644, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(hashdb_open((path + "@m").c_str(), 0, HASHDB_CREATE, 0644, nullptr, nullptr),
+              nullptr);
+
+    HashDb *db = hashdb_open(path.c_str(), 5, HASHDB_CREATE, 0640, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(hashdb_bucketCount(db), 8u);
+    hashdb_store(db, datum("a"), datum("1"), 0);
+    EXPECT_EQ(hashdb_close(db), 0);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    mode_t mask = umask(022);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0640u & ~mask);
+
+    // Truncating starts empty; adding to an existing file keeps its records.
+    db = hashdb_open(path.c_str(), 0, HASHDB_CREATE, 0644, nullptr, nullptr);
+    hashdb_store(db, datum("b"), datum("2"), 0);
+    hashdb_close(db);
+    db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
+    EXPECT_EQ(hashdb_recordCount(db), 2u);
+    hashdb_close(db);
+    db = hashdb_open(path.c_str(), 0, HASHDB_TRUNCATE, 0644, nullptr, nullptr);
+    EXPECT_EQ(hashdb_recordCount(db), 0u);
+    hashdb_close(db);
+    db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
+    EXPECT_EQ(hashdb_recordCount(db), 0u);
+    hashdb_close(db);
+}
+
+TEST_F(HashDbTest, IterationFollowsBucketsAndWritingOrder) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int i = 0; i < 40; i++)
+        pairs.push_back({"word" + std::to_string(i), "value" + std::to_string(i)});
+    build(pairs, "", 16);
+    auto bytes = readBytes(path);
+    uint32_t buckets = field(bytes, 4);
+    ASSERT_EQ(buckets, 16u);
+
+    // The records in the order the file holds them.
+    std::vector<std::string> written;
+    size_t at = 12 + 4 * buckets + 8 * pairs.size();
+    at += 1 + bytes[at];
+    while (at < bytes.size()) {
+        written.emplace_back(reinterpret_cast<const char *>(&bytes[at + 2]), bytes[at]);
+        at += 2 + bytes[at] + bytes[at + 1];
+    }
+    ASSERT_EQ(written.size(), pairs.size());
+    // Expected: bucket by bucket; inside a bucket, the record written last first.
+    std::vector<std::string> expected;
+    for (uint32_t b = 0; b < buckets; b++)
+        for (auto it = written.rbegin(); it != written.rend(); ++it)
+            if ((hashdb_hash(datum(*it).data, it->size()) & (buckets - 1)) == b)
+                expected.push_back(*it);
+
+    HashDb *db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(keysInOrder(db), expected);
+    for (const auto &[k, v] : pairs)
+        EXPECT_EQ(text(hashdb_fetch(db, datum(k))), v);
+    EXPECT_EQ(hashdb_fetch(db, datum("absent")).data, nullptr);
+    hashdb_close(db);
+}
+
+TEST_F(HashDbTest, CorruptFilesAreRefusedOrNeverReadPast) {
+    build({{"alpha", "1"}, {"beta", "2"}, {"gamma", "3"}}, "hdr");
+    const auto good = readBytes(path);
+    uint32_t buckets = field(good, 4);
+
+    auto opens = [&](const std::vector<uint8_t> &bytes, int flags) {
+        writeBytes(path, bytes);
+        HashDb *db = hashdb_open(path.c_str(), 0, flags, 0644, nullptr, nullptr);
+        if (db)
+            hashdb_close(db);
+        return db != nullptr;
+    };
+    auto bad = good;
+    setField(bad, 0, 3);
+    EXPECT_FALSE(opens(bad, HASHDB_READ));
+    EXPECT_FALSE(opens(bad, HASHDB_WRITE));
+
+    struct Case {
+        const char *what;
+        size_t offset;
+        uint32_t value;
+    } refused[] = {{"bucket count not a power of two", 4, 3},
+                   {"bucket count beyond the file", 4, 1u << 20},
+                   {"record count beyond the file", 8, 1000000}};
+    for (const auto &c : refused) {
+        bad = good;
+        setField(bad, c.offset, c.value);
+        EXPECT_FALSE(opens(bad, HASHDB_READ)) << c.what;
+        EXPECT_FALSE(opens(bad, HASHDB_WRITE)) << c.what;
+    }
+    bad.assign(good.begin(), good.end() - 1);
+    EXPECT_FALSE(opens(bad, HASHDB_WRITE)) << "truncated record";
+    bad.assign(good.begin(), good.begin() + 10);
+    EXPECT_FALSE(opens(bad, HASHDB_READ)) << "truncated counts";
+
+    // Offsets inside the image that point elsewhere end the chain instead of being followed.
+    size_t slots = 12 + 4 * buckets;
+    for (size_t target : {size_t{slots + 1}, size_t{3}, size_t{0xFFFFFFF0}, good.size()}) {
+        for (size_t at = 12; at < slots + 8 * 3; at += 4) {
+            bad = good;
+            setField(bad, at, static_cast<uint32_t>(target));
+            writeBytes(path, bad);
+            HashDb *db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
+            EXPECT_EQ(db, nullptr) << "offset " << at << " set to " << target;
+            hashdb_close(db);
+        }
+    }
+    // A chain that loops back on itself.
+    bad = good;
+    for (size_t s = slots; s < slots + 8 * 3; s += 8)
+        setField(bad, s + 4, static_cast<uint32_t>(s));
+    EXPECT_FALSE(opens(bad, HASHDB_READ));
+
+    // Keys written twice make the file unusable for writing.
+    build({{"x", "1"}});
+    auto twice = readBytes(path);
+    twice.insert(twice.end(), {1, 1, 'x', '2'});
+    setField(twice, 8, 2);
+    twice.insert(twice.begin() + 12 + 4 * field(twice, 4) + 8, 8, 0);
+    EXPECT_FALSE(opens(twice, HASHDB_WRITE));
+    // Read-only, the same key twice in one chain would make iteration cycle.
+    uint32_t firstSlot = 12 + 4 * field(twice, 4);
+    uint32_t records = firstSlot + 16 + 1;
+    setField(twice, 12, firstSlot);
+    setField(twice, firstSlot, records);
+    setField(twice, firstSlot + 4, firstSlot + 8);
+    setField(twice, firstSlot + 8, records + 4);
+    setField(twice, firstSlot + 12, 0);
+    ASSERT_EQ(twice[records + 3], '1');
+    ASSERT_EQ(twice[records + 7], '2');
+    EXPECT_FALSE(opens(twice, HASHDB_READ));
+}
+
+TEST_F(HashDbTest, FailedWriteKeepsTheOldFileAndIsReported) {
+    build({{"kept", "yes"}});
+    const auto before = readBytes(path);
+    HashDb *db = hashdb_open(
+        path.c_str(), 0, HASHDB_WRITE, 0644,
+        [](void *arg, const char *m) { *static_cast<std::string *>(arg) = m; }, &reported);
+    ASSERT_NE(db, nullptr);
+    hashdb_store(db, datum("new"), datum("value"), 0);
+    // Writing more than a few bytes fails, so the new content cannot be completed.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    int result = hashdb_close(db);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(reported.find(path), std::string::npos) << reported;
+    EXPECT_EQ(readBytes(path), before);
+    // No temporary file is left behind.
+    int entries = 0;
+    for (auto *d = opendir(dir.c_str()); d;) {
+        if (!readdir(d)) {
+            closedir(d);
+            break;
+        }
+        entries++;
+    }
+    EXPECT_EQ(entries, 3); // ".", ".." and the store
+}
+
+TEST_F(HashDbTest, StoreInsideArchive) {
+    build({{"k1", "v1"}, {"k2", "v2"}}, "hd");
+    auto store = readBytes(path);
+    // A one-member ustar archive around the store.
+    std::vector<uint8_t> tar(512, 0);
+    memcpy(tar.data(), "data/store.db", 13);
+    snprintf(reinterpret_cast<char *>(tar.data()) + 124, 12, "%011o",
+             static_cast<unsigned>(store.size()));
+    tar[156] = '0';
+    memcpy(tar.data() + 257, "ustar", 6);
+    memset(tar.data() + 148, ' ', 8);
+    unsigned sum = 0;
+    for (uint8_t b : tar)
+        sum += b;
+    snprintf(reinterpret_cast<char *>(tar.data()) + 148, 8, "%06o", sum);
+    tar.insert(tar.end(), store.begin(), store.end());
+    tar.resize((tar.size() + 511) / 512 * 512 + 1024, 0);
+    std::string archive = dir + "/voice.tar";
+    writeBytes(archive, tar);
+
+    for (std::string prefix : {"", "*"}) {
+        HashDb *db = hashdb_open((prefix + archive + "@data/store.db").c_str(), 0, HASHDB_READ, 0,
+                                 nullptr, nullptr);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(text(hashdb_fetch(db, datum("k2"))), "v2");
+        EXPECT_EQ(text(hashdb_getHeader(db)), "hd");
+        hashdb_close(db);
+    }
+    EXPECT_EQ(hashdb_open((archive + "@data/none.db").c_str(), 0, HASHDB_READ, 0, nullptr, nullptr),
+              nullptr);
+}

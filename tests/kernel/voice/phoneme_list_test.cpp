@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "kernel/voice/phoneme_list.h"
+#include "kernel/voice/voice_config.h"
+#include "support/capture_trace.h"
+#include "support/test_util.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct Loader {
+    test::CaptureTrace trace;
+    Reporter reporter{&trace, 0, nullptr, "module"};
+};
+
+} // namespace
+
+TEST(PhonemeList, Lookups) {
+    PhonemeList list;
+    EXPECT_EQ(list.getPhonemeIndex("a"), -1);
+    list.add("a", 1, 0, 0);
+    list.add("E", 1, 2, 4);
+    list.add("e", 1, 3, 0);
+    list.add("p", 2, 1, 8);
+    EXPECT_EQ(list.getPhonemeIndex("e"), 2);
+    EXPECT_EQ(list.getPhonemeByIndex(3)->name, "p");
+    EXPECT_EQ(list.getPhonemeByIndex(4), nullptr);
+    EXPECT_EQ(list.getPhonemeByIndex(-1), nullptr);
+    EXPECT_EQ(list.getPhoneme("e")->index, 1); // case ignored: the first match wins
+    list.caseFlag = 1;
+    EXPECT_EQ(list.getPhoneme("e")->index, 2);
+    EXPECT_EQ(list.getPhoneme("P"), nullptr);
+    EXPECT_EQ(list.findPhonemeByClass(1, 3)->name, "e");
+    EXPECT_EQ(list.findPhonemeByClass(9, 9), nullptr);
+    EXPECT_EQ(list.getPhonemeClass("p"), 2);
+    EXPECT_EQ(list.getPhonemeSubclass("E"), 2);
+    EXPECT_EQ(list.getPhonemeFlags("p"), 8);
+    EXPECT_EQ(list.getPhonemeFlags("x"), -1);
+}
+
+TEST(PhonemeList, LoadsTheAlphabetFile) {
+    test::ScratchDir files{"phonemes"};
+    Loader l;
+    PhonemeList list;
+    list.load(&l.reporter, files
+                               .write("fr.pho", "case 1\n// vowels\na 1 0 0\n\n  E\t1 2 0x10\n"
+                                                "p 2 1 -1 // stop\n")
+                               .c_str());
+    EXPECT_EQ(list.caseFlag, 1u);
+    ASSERT_EQ(list.getCount(), 3);
+    EXPECT_EQ(list.getPhonemeIndex("E"), 1);
+    EXPECT_EQ(list.getPhonemeFlags("E"), 16);
+    EXPECT_EQ(list.getPhonemeFlags("p"), -1);
+
+    for (const char *bad : {"a 1 0\n", "a 1 x 0\n", "a 1 0 0 extra\n", "case 2\n"}) {
+        Loader f;
+        PhonemeList broken;
+        EXPECT_EQ(test::thrownCode([&] { broken.load(&f.reporter, files.write("b.pho", bad).c_str()); }), 3)
+            << bad;
+        EXPECT_TRUE(f.trace.contains("phoneme alphabet file")) << bad;
+    }
+}
+
+TEST(MetaTable, ReadsEntries) {
+    test::ScratchDir files{"phonemes"};
+    Loader l;
+    MetaTableRef ref(&l.reporter);
+    loadPhonemesMeta(
+        ref, files.write("m.txt", "// meta\n2\n\n1a name\n// between\n1b other more\n").c_str());
+    ASSERT_NE(ref.table, nullptr);
+    EXPECT_EQ(ref.table->getEntryCount(), 2u);
+    EXPECT_STREQ(ref.findName(0x1A), "name");
+    EXPECT_STREQ(ref.findName(0x1B), "other");
+    EXPECT_EQ(ref.findKey("other", 5), 0x1Bu);
+    EXPECT_EQ(ref.findKey("othe", 4), 0u);
+    EXPECT_EQ(ref.findName(0x1C), nullptr);
+
+    MetaTableRef dup(&l.reporter);
+    loadPhonemesMeta(dup, files.write("d.txt", "2\n5 first\n5 second\n").c_str());
+    EXPECT_STREQ(dup.findName(5), "second");
+
+    MetaTableRef empty(&l.reporter);
+    loadPhonemesMeta(empty, files.write("e.txt", "0\n").c_str());
+    EXPECT_EQ(empty.table->getEntryCount(), 0u);
+    EXPECT_EQ(empty.findKey("name", 4), 0u);
+
+    MetaTableRef none(&l.reporter);
+    EXPECT_EQ(none.findName(1), nullptr);
+}
+
+TEST(MetaTable, RefusesBadFilesAndCachesNothing) {
+    test::ScratchDir files{"phonemes"};
+    struct Case {
+        const char *text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"3\n1 a\n2 b\n", "too few entries (2/3) encountered in file '"},
+        {"1\n1 a\n2 b\n", "too many entries (>1) encountered in file '"},
+        {"two\n", "Failed to read number of entries from file '"},
+        {"1\nzz\n", "Failed to parse meta entry from file '"},
+    };
+    for (const Case &c : cases) {
+        Loader l;
+        MetaTableRef ref(&l.reporter);
+        std::string path = files.write("bad.txt", c.text);
+        EXPECT_EQ(test::thrownCode([&] { loadPhonemesMeta(ref, path.c_str()); }), 3) << c.text;
+        EXPECT_TRUE(l.trace.contains(c.message + path + "'")) << l.trace.texts();
+        EXPECT_EQ(ref.table, nullptr);
+    }
+    // Nothing of the failures stayed cached: a good file under the same name now loads.
+    Loader l;
+    MetaTableRef ref(&l.reporter);
+    std::string path = files.write("bad.txt", "1\nff good\n");
+    loadPhonemesMeta(ref, path.c_str());
+    EXPECT_STREQ(ref.findName(0xFF), "good");
+}
+
+TEST(MetaTable, SharedBetweenHolders) {
+    test::ScratchDir files{"phonemes"};
+    Loader l;
+    std::string path = files.write("s.txt", "1\n10 shared\n");
+    auto first = std::make_unique<MetaTableRef>(&l.reporter);
+    auto second = std::make_unique<MetaTableRef>(&l.reporter);
+    loadPhonemesMeta(*first, path.c_str());
+    // The file is read once: changing it now does not change the shared table.
+    files.write("s.txt", "1\n10 changed\n");
+    loadPhonemesMeta(*second, path.c_str());
+    EXPECT_EQ(first->table, second->table);
+    EXPECT_EQ(first->table->getReferenceCount(), 2);
+    EXPECT_STREQ(second->findName(0x10), "shared");
+    first.reset();
+    EXPECT_EQ(second->table->getReferenceCount(), 1);
+    second.reset();
+    // After the last release the file is read anew.
+    MetaTableRef third(&l.reporter);
+    loadPhonemesMeta(third, path.c_str());
+    EXPECT_STREQ(third.findName(0x10), "changed");
+    EXPECT_EQ(third.table->getReferenceCount(), 1);
+}
+
+TEST(PhonemeList, LoadedFromTheVoiceAttribute) {
+    test::ScratchDir files{"phonemes"};
+    files.write("alpha.pho", "a 1 0 0\nb 2 0 0\n");
+    Loader l;
+    VoiceConfig voice(&l.reporter);
+    VoiceSettings s;
+    s.name = "v";
+    s.language = "fr";
+    s.accent = "fr";
+    s.phonemeAlphabet = "alpha.pho";
+    voice.init(s, (files.path + "/").c_str());
+    std::unique_ptr<PhonemeList> list = loadVoicePhonemeList(voice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getPhonemeIndex("b"), 1);
+
+    VoiceConfig bare(&l.reporter);
+    s.phonemeAlphabet = nullptr;
+    bare.init(s, "/");
+    EXPECT_EQ(loadVoicePhonemeList(bare), nullptr);
+}
