@@ -26,11 +26,11 @@ template <class F> void guarded(const Reporter &reporter, F &&f) {
         f();
     } catch (const std::bad_alloc &) {
         reporter.reportError("Memory exhausted");
-        throw 4;
+        throwError(ERR_MEMORY);
     } catch (const std::exception &e) {
         // Nothing but integer codes may reach the application.
         reporter.reportError("Internal error: %s", e.what());
-        throw 5;
+        throwError(ERR_MISUSE);
     }
 }
 
@@ -88,13 +88,13 @@ std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig &voice,
                                              "available in this build"
                                            : "Unknown module class '%s' (module '%s' line %d)",
                                      kind, config->getId(), config->getLine());
-                throw 3;
+                throwError(ERR_CONFIG);
             }
         }
         ProcessingModule *module = create(&reporter);
         if (!module) {
             reporter.reportError("Memory exhausted creating module '%s'", config->getId());
-            throw 4;
+            throwError(ERR_MEMORY);
         }
         ChainStage stage;
         stage.module = module;
@@ -135,7 +135,7 @@ int EngineImpl::loadVoice(const char *pathOrUri) {
             voice = reader.read(path.c_str(), nullptr, VoiceConfigReader::PLAIN_ALLOWED);
             if (!voice) {
                 reporter.reportError("Cannot load voice configuration '%s'", pathOrUri);
-                throw 3;
+                throwError(ERR_CONFIG);
             }
             LoadedVoice loaded;
             loaded.config = voice;
@@ -247,7 +247,7 @@ void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
     }
     UriFetch *fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
     if (!fetch)
-        throw 3;
+        throwError(ERR_CONFIG);
     struct Closer {
         UriFetcher *fetcher;
         UriFetch *fetch;
@@ -255,11 +255,11 @@ void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
     } closer{fetcher, fetch};
     const char *local = fetcher->waitFetch(fetch);
     if (!local)
-        throw 3;
+        throwError(ERR_CONFIG);
     FILE *file = std::fopen(local, "rb");
     if (!file) {
         reporter.reportError("Cannot read the text of '%s'", redactUriText(input.getUri()).c_str());
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     struct FileCloser {
         FILE *file;

@@ -23,7 +23,7 @@ bool readChunk(const Reporter &reporter, InputText &input, std::string &text) {
     if (n < 0 || n > CHUNK) {
         text.resize(old);
         reporter.reportError("Input text read failed (%d)", n);
-        throw 5;
+        throwError(ERR_MISUSE);
     }
     text.resize(old + static_cast<size_t>(n));
     return n > 0;
@@ -74,11 +74,11 @@ void readTextInput(const Reporter &reporter, InputText &input, int encoding,
         kind = recogniseMarkupInput(text, start);
         if (parsing == TESSIVANE_PARSING_SSML && kind != MARKUP_INPUT_SSML) {
             reporter.reportError("Input text is not an SSML document");
-            throw 5;
+            throwError(ERR_MISUSE);
         }
         if (parsing == TESSIVANE_PARSING_COMMANDS && kind != MARKUP_INPUT_COMMANDS) {
             reporter.reportError("Input text is not a command markup document");
-            throw 5;
+            throwError(ERR_MISUSE);
         }
     }
     if (kind == MARKUP_INPUT_PLAIN) {
@@ -89,7 +89,7 @@ void readTextInput(const Reporter &reporter, InputText &input, int encoding,
         if (text.size() > MARKUP_DOCUMENT_LIMIT) {
             reporter.reportError("Marked-up input text larger than %zu bytes",
                                  MARKUP_DOCUMENT_LIMIT);
-            throw 5;
+            throwError(ERR_MISUSE);
         }
         more = readChunk(reporter, input, text);
     }
@@ -117,7 +117,7 @@ void readBinaryInput(const Reporter &reporter, InputBinary &input, const ItemFee
         int n = input.readItems(chunk.data(), CHUNK);
         if (n < 0 || n > CHUNK) {
             reporter.reportError("Input items read failed (%d)", n);
-            throw 5;
+            throwError(ERR_MISUSE);
         }
         more = n > 0;
         pending.insert(pending.end(), chunk.begin(), chunk.begin() + n);
@@ -132,7 +132,7 @@ void readBinaryInput(const Reporter &reporter, InputBinary &input, const ItemFee
             if (length < 0) {
                 reporter.reportError("Serialised item of type %d has a negative length %d", type,
                                      length);
-                throw 5;
+                throwError(ERR_MISUSE);
             }
             if (available - 8 < static_cast<size_t>(length))
                 break;
@@ -147,7 +147,7 @@ void readBinaryInput(const Reporter &reporter, InputBinary &input, const ItemFee
     if (!pending.empty()) {
         reporter.reportError("Serialised items end inside an item (%zu bytes left)",
                              pending.size());
-        throw 5;
+        throwError(ERR_MISUSE);
     }
 }
 

@@ -27,18 +27,18 @@ ProcessingModule* createModule(const char* name, const Reporter* owner) {
     if (!entry) {
         if (owner)
             owner->reportError("Unknown module kind '%s'", name ? name : "");
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     if (!entry->create) {
         if (owner)
             owner->reportError("Module kind '%s' is not available in this library", name);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     ProcessingModule* module = entry->create(owner);
     if (!module) {
         if (owner)
             owner->reportError("Out of memory creating module '%s'", name);
-        throw 4;
+        throwError(ERR_MEMORY);
     }
     return module;
 }

@@ -43,7 +43,7 @@ void readEngineSettings(const Reporter &reporter, const char *path, EngineSettin
         const char *eq = std::strchr(line, '=');
         if (!eq) {
             reporter.reportError("%s (%d): expected \"key = value\"", path, number);
-            throw 3;
+            throwError(ERR_CONFIG);
         }
         std::string key = trim(std::string(line, static_cast<size_t>(eq - line)));
         std::string value = trim(eq + 1);
@@ -51,7 +51,7 @@ void readEngineSettings(const Reporter &reporter, const char *path, EngineSettin
         auto badValue = [&] {
             reporter.reportError("%s (%d): invalid value '%s' for '%s'", path, number,
                                  value.c_str(), key.c_str());
-            throw 3;
+            throwError(ERR_CONFIG);
         };
         if (key == "fetch.proxy") {
             read.fetch.proxyUri = value;
@@ -79,7 +79,7 @@ void readEngineSettings(const Reporter &reporter, const char *path, EngineSettin
             read.fetch.ftpAnonymousPassword = value;
         } else {
             reporter.reportError("%s (%d): unknown setting '%s'", path, number, key.c_str());
-            throw 3;
+            throwError(ERR_CONFIG);
         }
     }
     settings = std::move(read);

@@ -10,7 +10,7 @@ struct EngineSettings {
 };
 
 // Reads a settings file into settings: lines "key = value", "//" comments. Unknown keys and bad
-// values are reported and throw 3; the settings are left unchanged then.
+// values are reported and throwError(ERR_CONFIG); the settings are left unchanged then.
 void readEngineSettings(const Reporter &reporter, const char *path, EngineSettings &settings);
 
 } // namespace tessivane

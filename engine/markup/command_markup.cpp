@@ -17,7 +17,7 @@ int countLines(std::string_view text) {
 void CommandMarkupParser::fail(int line, const char* what, std::string_view detail) {
     reporter->reportError("markup line %d: %s \"%.*s\"", line, what,
                           static_cast<int>(std::min<size_t>(detail.size(), 200)), detail.data());
-    throw static_cast<int>(ERR_CONFIG);
+    throwError(ERR_CONFIG);
 }
 
 void CommandMarkupParser::parseDocument(std::string_view document,

@@ -17,7 +17,7 @@ MarkupItemMaker::MarkupItemMaker(const Reporter* reporter, MarkupOutput& out, in
 void MarkupItemMaker::badValue(int line, const char* attribute, std::string_view value) {
     reporter->reportError("markup line %d: bad value of %s \"%.*s\"", line, attribute,
                           static_cast<int>(std::min<size_t>(value.size(), 200)), value.data());
-    throw static_cast<int>(ERR_CONFIG);
+    throwError(ERR_CONFIG);
 }
 
 const std::string* MarkupItemMaker::find(const std::vector<MarkupAttributeValue>& attributes,

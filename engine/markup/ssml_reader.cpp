@@ -285,7 +285,7 @@ void SsmlReader::read(std::string_view document, MarkupOutput& out) {
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
         XML_ParserCreateNS(nullptr, XML_NAMESPACE_SEPARATOR), XML_ParserFree);
     if (!parser)
-        throw static_cast<int>(ERR_MEMORY);
+        throwError(ERR_MEMORY);
     context.parser = parser.get();
     XML_SetUserData(parser.get(), &context.guard);
     XML_SetElementHandler(parser.get(), Context::onStart, Context::onEnd);

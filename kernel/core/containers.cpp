@@ -25,7 +25,7 @@ void GrowableBuffer::reserve(size_t n) {
         return;
     auto* grown = static_cast<uint8_t*>(std::malloc(n));
     if (!grown)
-        throw 4;
+        throwError(ERR_MEMORY);
     if (length > 0)
         std::memcpy(grown, data, length);
     std::free(data);
@@ -57,7 +57,7 @@ PointerArray::~PointerArray() { std::free(items); }
 
 void* PointerArray::at(size_t index) const {
     if (index >= count)
-        throw 5;
+        throwError(ERR_MISUSE);
     return items[index];
 }
 
@@ -65,7 +65,7 @@ void** PointerArray::reserve(size_t n) {
     if (capacity >= n)
         return items;
     if (n < count)
-        throw 5;
+        throwError(ERR_MISUSE);
     auto** grown = static_cast<void**>(std::malloc(n * sizeof(void*)));
     if (!grown)
         return nullptr;
@@ -79,7 +79,7 @@ void** PointerArray::reserve(size_t n) {
 
 void PointerArray::add(void* pointer) {
     if (count == capacity && !reserve(capacity ? capacity * 2 : 8))
-        throw 4;
+        throwError(ERR_MEMORY);
     items[count++] = pointer;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "kernel/core/errors.h"
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -72,10 +73,10 @@ public:
     // this list otherwise (5); 4 when the node cannot be allocated.
     Node* insert(Node* ref, T value, bool before) {
         if (count == 0 ? ref != nullptr : (ref == nullptr || ref->list != this))
-            throw 5;
+            throwError(ERR_MISUSE);
         Node* node = new (std::nothrow) Node{this, value, nullptr, nullptr};
         if (!node)
-            throw 4;
+            throwError(ERR_MEMORY);
         if (count == 0) {
             head = tail = node;
         } else if (before) {

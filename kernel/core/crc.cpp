@@ -1,4 +1,4 @@
-#include "kernel/crc.h"
+#include "kernel/core/crc.h"
 
 #include <tessivane/crc.h>
 

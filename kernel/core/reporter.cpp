@@ -97,4 +97,16 @@ void Reporter::vtraceMessage(bool endOfLine, const char* format, va_list args) {
     }
 }
 
+void fail(const Reporter* reporter, ErrorCode code, const char* format, ...) {
+    if (reporter) {
+        va_list args;
+        va_start(args, format);
+        reporter->vreport(code == ERR_WARNING ? TessivaneTrace::TRACE_WARNING
+                                              : TessivaneTrace::TRACE_ERROR,
+                          format, args);
+        va_end(args);
+    }
+    throwError(code);
+}
+
 } // namespace tessivane

@@ -2,19 +2,19 @@
 #include <cstdarg>
 
 #include "kernel/core/containers.h"
+#include "kernel/core/errors.h"
 #include <tessivane/trace.h>
 
 namespace tessivane {
 
-// Failure codes thrown as plain ints after the failure has been reported.
-enum ErrorCode {
-    ERR_WARNING = 0,    // reported as a warning; only the current operation is dropped
-    ERR_CONFIG = 3,     // configuration or voice data
-    ERR_MEMORY = 4,     // memory exhausted
-    ERR_MISUSE = 5,     // misuse or inconsistent data
-};
-
 using TraceLevel = TessivaneTrace::TraceLevel;
+
+class Reporter;
+
+// Reports the message through the reporter (at warning level for ERR_WARNING, error level
+// otherwise; nothing without a reporter) and throws the code.
+[[noreturn]] void fail(const Reporter* reporter, ErrorCode code, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // Carries the sink, engine number, user data and name of every reporting object.
 class Reporter {

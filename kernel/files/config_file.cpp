@@ -25,7 +25,7 @@ bool isHeaderOf(const char *line, size_t length, const char *section) {
 
 size_t ConfigFile::readRawLine(char *buffer, size_t bufferSize, int flags) {
     if (!buffer || bufferSize == 0)
-        throw static_cast<int>(ERR_MISUSE);
+        throwError(ERR_MISUSE);
     const bool comments = flags & CONFIG_COMMENTS;
     const bool trim = flags & CONFIG_TRIM;
     const bool tabs = flags & CONFIG_TABS;
@@ -124,7 +124,7 @@ bool ConfigFile::findSection(const char *section, char *buffer, size_t bufferSiz
         if (isHeaderOf(buffer, length, section)) {
             replaceString(sectionName, section);
             if (!sectionName)
-                throw static_cast<int>(ERR_MEMORY);
+                throwError(ERR_MEMORY);
             return true;
         }
     }

@@ -307,7 +307,7 @@ void FileRef::open(const char *specification, bool prefix) {
             name = path;
         }
     } catch (const std::bad_alloc &) {
-        throw static_cast<int>(ERR_MEMORY);
+        throwError(ERR_MEMORY);
     }
 
     MutexGuard guard(fileTableMutex);
@@ -318,7 +318,7 @@ void FileRef::open(const char *specification, bool prefix) {
     }
     file = new (std::nothrow) MappedFile(owner, strict, mode, std::move(name), std::move(path));
     if (!file)
-        throw static_cast<int>(ERR_MEMORY);
+        throwError(ERR_MEMORY);
     // On failure the entry stays with this reference, unlinked, until close().
     file->open();
 }
@@ -344,7 +344,7 @@ void FileRef::releasePart(FilePart &part) const {
 
 void MappedStream::open(const char *specification, uint64_t prefixSize) {
     if (opened)
-        throw static_cast<int>(ERR_MISUSE);
+        throwError(ERR_MISUSE);
     opened = true;
     try {
         ref.open(specification, prefixSize != 0);

@@ -25,7 +25,7 @@ void XmlReader::attach(XML_Parser p, const Reporter *r, void *data) {
     if (XML_GetUserData(parser) != this) {
         if (reporter)
             reporter->reportError("bad use of XML parser");
-        throw 5;
+        throwError(ERR_MISUSE);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "kernel/items/codings.h"
+#include "kernel/core/errors.h"
 
 #include <tessivane/io.h>
 
@@ -69,9 +70,9 @@ template <class T> std::vector<T> allocate(size_t count) {
     try {
         return std::vector<T>(count);
     } catch (const std::bad_alloc&) {
-        throw 4;
+        throwError(ERR_MEMORY);
     } catch (const std::length_error&) {
-        throw 4;
+        throwError(ERR_MEMORY);
     }
 }
 

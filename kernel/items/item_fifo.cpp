@@ -45,7 +45,7 @@ void ItemFifo::clear() {
 
 void ItemFifo::push(FifoLink* link) {
     if (!link || link->fifo || link->newer || link->older)
-        throw 5;
+        throwError(ERR_MISUSE);
     link->fifo = this;
     link->older = newest;
     if (newest)
@@ -57,7 +57,7 @@ void ItemFifo::push(FifoLink* link) {
 
 void ItemFifo::insertAfter(FifoLink* reference, FifoLink* link) {
     if (!link || link->fifo || link->newer || link->older || !reference || reference->fifo != this)
-        throw 5;
+        throwError(ERR_MISUSE);
     link->fifo = this;
     link->older = reference;
     link->newer = reference->newer;
@@ -70,7 +70,7 @@ void ItemFifo::insertAfter(FifoLink* reference, FifoLink* link) {
 
 void ItemFifo::insertBefore(FifoLink* reference, FifoLink* link) {
     if (!link || link->fifo || link->newer || link->older || !reference || reference->fifo != this)
-        throw 5;
+        throwError(ERR_MISUSE);
     link->fifo = this;
     link->newer = reference;
     link->older = reference->older;
@@ -101,13 +101,13 @@ void ItemFifo::remove(FifoLink* link, bool destroy) {
 
 void* ItemFifo::getPrivateData(DataLink* link) const {
     if (!link || link->fifo != this)
-        throw 5;
+        throwError(ERR_MISUSE);
     return link->privateData;
 }
 
 void ItemFifo::setPrivateData(DataLink* link, void* data) {
     if (!link || link->fifo != this)
-        throw 5;
+        throwError(ERR_MISUSE);
     link->privateData = data;
 }
 
@@ -143,7 +143,7 @@ void ItemFifo::checkUnlinked(const Item* item, const char* operation) const {
     if (item && item->link) {
         if (owner)
             owner->reportError("%s : item already linked", operation);
-        throw 5;
+        throwError(ERR_MISUSE);
     }
 }
 
@@ -151,7 +151,7 @@ DataLink* ItemFifo::makeLink(Item* item, int32_t locked, const char* operation) 
     checkUnlinked(item, operation);
     auto* link = new (std::nothrow) DataLink(owner, item, locked);
     if (!link)
-        throw 4;
+        throwError(ERR_MEMORY);
     return link;
 }
 
@@ -171,7 +171,7 @@ DataLink* ItemFifo::insertItemAfter(Item* reference, Item* item, int32_t locked)
     checkUnlinked(item, "insertItemAfter");
     DataLink* at = linkOf(reference);
     if (!at)
-        throw 5;
+        throwError(ERR_MISUSE);
     DataLink* link = makeLink(item, locked, "insertItemAfter");
     insertAfter(at, link);
     return link;
@@ -181,7 +181,7 @@ DataLink* ItemFifo::insertItemBefore(Item* reference, Item* item, int32_t locked
     checkUnlinked(item, "insertItemBefore");
     DataLink* at = linkOf(reference);
     if (!at)
-        throw 5;
+        throwError(ERR_MISUSE);
     DataLink* link = makeLink(item, locked, "insertItemBefore");
     insertBefore(at, link);
     return link;
@@ -192,7 +192,7 @@ void ItemFifo::lockItem(Item* item) {
     if (!link) {
         if (owner)
             owner->reportError("lockItem : item is not linked to fifo");
-        throw 5;
+        throwError(ERR_MISUSE);
     }
     link->locked = 1;
 }
@@ -202,7 +202,7 @@ void ItemFifo::unlockItem(Item* item) {
     if (!link) {
         if (owner)
             owner->reportError("unlockItem : item is not linked to fifo");
-        throw 5;
+        throwError(ERR_MISUSE);
     }
     link->locked = 0;
 }
@@ -210,7 +210,7 @@ void ItemFifo::unlockItem(Item* item) {
 int32_t ItemFifo::getLinkValue(const Item* item) const {
     DataLink* link = linkOf(item);
     if (!link)
-        throw 5;
+        throwError(ERR_MISUSE);
     return link->locked;
 }
 
@@ -219,7 +219,7 @@ Item* ItemFifo::removeItem(Item* item, bool destroy) {
         return item;
     DataLink* link = item->link;
     if (link->fifo != this)
-        throw 5;
+        throwError(ERR_MISUSE);
     remove(link, false);
     if (destroy) {
         delete link;
@@ -239,14 +239,14 @@ Item* ItemFifo::removeItem(Item* item, bool destroy) {
 void* ItemFifo::getPrivateData(const Item* item) const {
     DataLink* link = linkOf(item);
     if (!link)
-        throw 5;
+        throwError(ERR_MISUSE);
     return link->privateData;
 }
 
 void ItemFifo::setPrivateData(const Item* item, void* data) {
     DataLink* link = linkOf(item);
     if (!link)
-        throw 5;
+        throwError(ERR_MISUSE);
     link->privateData = data;
 }
 

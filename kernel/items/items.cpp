@@ -92,7 +92,7 @@ void PhoItem::addPitchPoints(int n, const int32_t* values, const uint8_t* voicin
     const bool fresh = pitchCount <= 0;
     const int base = fresh ? 1 : pitchCount;
     if (base + n > std::numeric_limits<int16_t>::max())
-        throw 5;
+        throwError(ERR_MISUSE);
     // Build both new arrays before touching the item, so a failure leaves it as it was.
     int count = base + n;
     auto newPitchs = allocateArray<int32_t>(count);
@@ -135,14 +135,14 @@ void SigItem::reserve(int n, int newCoding) {
     if (!data) {
         int width = bytesPerSampleOf(newCoding);
         if (width == 0)
-            throw 5;
+            throwError(ERR_MISUSE);
         coding = newCoding;
         bytesPerSample = static_cast<int8_t>(width);
     } else if (newCoding != coding) {
-        throw 5;
+        throwError(ERR_MISUSE);
     }
     if (n < 0)
-        throw 5;
+        throwError(ERR_MISUSE);
     if (capacity >= n)
         return;
     auto grown = allocateArray<uint8_t>(static_cast<size_t>(n) * bytesPerSample);
@@ -154,11 +154,11 @@ void SigItem::reserve(int n, int newCoding) {
 
 void SigItem::appendSamples(const void* samples, int n, int newCoding) {
     if (data && newCoding != coding)
-        throw 5;
+        throwError(ERR_MISUSE);
     if (n < 0 || (n > 0 && !samples))
-        throw 5;
+        throwError(ERR_MISUSE);
     if (static_cast<int64_t>(sampleCount) + n > std::numeric_limits<int32_t>::max())
-        throw 4;
+        throwError(ERR_MEMORY);
     reserve(sampleCount + n, newCoding);
     if (n == 0)
         return;
@@ -170,7 +170,7 @@ void SigItem::appendSamples(const void* samples, int n, int newCoding) {
 void SigItem::setSamples(std::unique_ptr<uint8_t[]> array, int n, int newCoding) {
     int width = bytesPerSampleOf(newCoding);
     if (data || width == 0 || n < 0)
-        throw 5;
+        throwError(ERR_MISUSE);
     data = std::move(array);
     coding = newCoding;
     bytesPerSample = static_cast<int8_t>(width);
@@ -206,7 +206,7 @@ void SigItem::setCoding(int newCoding) {
     try {
         convertSamples(newCoding);
     } catch (const std::bad_alloc&) {
-        throw 4;
+        throwError(ERR_MEMORY);
     }
 }
 
@@ -214,14 +214,14 @@ void SigItem::convertSamples(int newCoding) {
     if (!data || newCoding == coding)
         return;
     if (bytesPerSampleOf(coding) == 0 || bytesPerSampleOf(newCoding) == 0)
-        throw 5;
+        throwError(ERR_MISUSE);
     const size_t count = static_cast<size_t>(sampleCount);
     const bool fromLaw = coding == TESSIVANE_A_LAW || coding == TESSIVANE_MU_LAW;
     const bool fromLinear = coding == TESSIVANE_PCM || coding == TESSIVANE_PCM_SWAP;
     const bool toLinear = newCoding == TESSIVANE_PCM || newCoding == TESSIVANE_PCM_SWAP;
     // Neither law codings nor ZEL convert into one another.
     if (!fromLinear && !toLinear)
-        throw 5;
+        throwError(ERR_MISUSE);
 
     std::unique_ptr<uint8_t[]> replaced;
     if (fromLinear && toLinear) {
@@ -262,7 +262,7 @@ void SigItem::convertSamples(int newCoding) {
 
 void IdsItem::addId(int32_t id) {
     if (idCount == std::numeric_limits<int16_t>::max())
-        throw 5;
+        throwError(ERR_MISUSE);
     auto grown = allocateArray<int32_t>(static_cast<size_t>(idCount) + 1);
     if (idCount > 0)
         std::memcpy(grown.get(), tabID.get(), sizeof(int32_t) * idCount);
@@ -354,11 +354,11 @@ std::unique_ptr<Item> createItem(const Reporter* owner, BinaryReader& reader) {
     if (type < 0 || type >= ITEM_TYPE_COUNT || type == ITEM_OUTPUT) {
         if (owner)
             owner->reportError("Unknown item type %d", type);
-        throw 5;
+        throwError(ERR_MISUSE);
     }
     std::unique_ptr<Item> item(newItemOfType(type));
     if (!item)
-        throw 4;
+        throwError(ERR_MEMORY);
     try {
         item->read(reader);
     } catch (int code) {

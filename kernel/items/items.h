@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include "kernel/core/errors.h"
 
 namespace tessivane {
 
@@ -74,7 +75,7 @@ const char* getItemTypeName(int type);
 template <class T> std::unique_ptr<T[]> allocateArray(size_t n) {
     T* p = new (std::nothrow) T[n]();
     if (!p)
-        throw 4;
+        throwError(ERR_MEMORY);
     return std::unique_ptr<T[]>(p);
 }
 

@@ -16,16 +16,16 @@ namespace tessivane {
 
 void BinaryReader::require(int64_t count, size_t elementSize) const {
     if (count < 0)
-        throw 5;
+        throwError(ERR_MISUSE);
     if (elementSize != 0 && static_cast<uint64_t>(count) > remaining() / elementSize)
-        throw 5;
+        throwError(ERR_MISUSE);
 }
 
 namespace {
 
 template <class T> T readValue(BinaryReader& reader) {
     if (reader.remaining() < sizeof(T))
-        throw 5;
+        throwError(ERR_MISUSE);
     T value;
     std::memcpy(&value, reader.data + reader.position, sizeof(T));
     reader.position += sizeof(T);
@@ -52,7 +52,7 @@ void BinaryReader::readBytes(void* destination, size_t n) {
         return;
     std::memset(destination, 0, n);
     if (remaining() < n)
-        throw 5;
+        throwError(ERR_MISUSE);
     std::memcpy(destination, data + position, n);
     position += n;
 }
@@ -65,7 +65,7 @@ OwnedString BinaryReader::readString() {
         return text;
     if (remaining() < static_cast<size_t>(n)) {
         position = start;
-        throw 5;
+        throwError(ERR_MISUSE);
     }
     text.set(reinterpret_cast<const char*>(data + position), static_cast<size_t>(n));
     position += static_cast<size_t>(n);
@@ -75,7 +75,7 @@ OwnedString BinaryReader::readString() {
 void BinaryReader::readBuffer(TypedBuffer& buffer) {
     const uint64_t start = position;
     if (remaining() < 8)
-        throw 5;
+        throwError(ERR_MISUSE);
     int32_t type = readInt32();
     int32_t n = readInt32();
     buffer.length = 0;
@@ -84,7 +84,7 @@ void BinaryReader::readBuffer(TypedBuffer& buffer) {
         return;
     if (remaining() < static_cast<size_t>(n)) {
         position = start;
-        throw 5;
+        throwError(ERR_MISUSE);
     }
     try {
         buffer.append(data + position, static_cast<size_t>(n));
@@ -97,7 +97,7 @@ void BinaryReader::readBuffer(TypedBuffer& buffer) {
 
 void BinaryReader::copyAt(size_t at, void* destination, size_t n) const {
     if (at > length || n > length - at)
-        throw 5;
+        throwError(ERR_MISUSE);
     if (n > 0)
         std::memcpy(destination, data + at, n);
 }
@@ -134,14 +134,14 @@ void writeString(GrowableBuffer& out, const char* text) {
     }
     size_t n = std::strlen(text);
     if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-        throw 4;
+        throwError(ERR_MEMORY);
     writeInt32(out, static_cast<int32_t>(n));
     writeBytes(out, text, n);
 }
 
 void writeBuffer(GrowableBuffer& out, const TypedBuffer& buffer) {
     if (buffer.length > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-        throw 4;
+        throwError(ERR_MEMORY);
     writeInt32(out, buffer.type);
     writeInt32(out, static_cast<int32_t>(buffer.length));
     writeBytes(out, buffer.data, buffer.length);
@@ -163,7 +163,7 @@ void writeItem(GrowableBuffer& out, const Item& item) {
     const size_t body = out.length - start - 8;
     if (body > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         out.length = start;
-        throw 4;
+        throwError(ERR_MEMORY);
     }
     const int32_t length = static_cast<int32_t>(body);
     std::memcpy(out.data + start + 4, &length, 4);
@@ -304,7 +304,7 @@ void PhoItem::read(BinaryReader& reader) {
     label = reader.readString();
     if (phonemeClass < -1 || phonemeClass > 3 || subclass < -1 || subclass > 16 || segments16 < 0 ||
         segments16 > 3)
-        throw 5;
+        throwError(ERR_MISUSE);
     reader.require(segments16, 8);
     segmentCount = segments16;
     segments.reset();
@@ -321,7 +321,7 @@ void PhoItem::read(BinaryReader& reader) {
     int16_t count = reader.readInt16();
     idxMiddle = reader.readInt16();
     if (count < 0)
-        throw 5;
+        throwError(ERR_MISUSE);
     if (count > 0)
         reader.require(static_cast<int64_t>(count) * 5 - 1, 1);
     pitchCount = count;
@@ -423,9 +423,9 @@ void SigItem::read(BinaryReader& reader) {
     uint16_t rate = static_cast<uint16_t>(reader.readInt16());
     int width = bytesPerSampleOf(code);
     if (width == 0 || count < 0)
-        throw 5;
+        throwError(ERR_MISUSE);
     if (static_cast<int64_t>(count) * width != bytes)
-        throw 5;
+        throwError(ERR_MISUSE);
     reader.require(count, static_cast<size_t>(width));
     data.reset();
     capacity = 0;
@@ -1020,7 +1020,7 @@ void AudioItem::dump(Reporter& reporter) const {
 // OUTPUT: never serialised; it has no dump line.
 
 void OutputItem::read(BinaryReader&) {
-    throw 5;
+    throwError(ERR_MISUSE);
 }
 void OutputItem::write(GrowableBuffer&) const {}
 void OutputItem::dump(Reporter&) const {}

@@ -325,7 +325,7 @@ bool HostFirewall::matches(const std::string &host, const FirewallPattern &patte
     default:
         if (reporter)
             reporter->reportError("Unknown firewall pattern %d", pattern.kind);
-        throw static_cast<int>(ERR_MISUSE);
+        throwError(ERR_MISUSE);
     }
 }
 

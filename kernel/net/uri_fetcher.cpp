@@ -31,7 +31,7 @@ UriFetcher::UriFetcher(const Reporter *r, const UriFetcherSettings &s)
         if (createSemaphore(semaphore, settings.concurrencyLimit) != 0) {
             if (reporter)
                 reporter->reportError("failed to create semaphore");
-            throw static_cast<int>(ERR_MISUSE);
+            throwError(ERR_MISUSE);
         }
         limitConcurrency = true;
     }
@@ -103,7 +103,7 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
         if (createTempFile(prefix, fetch->tempPath) != 0) {
             if (reporter)
                 reporter->reportError("failed to create local temporary file");
-            throw static_cast<int>(ERR_MISUSE);
+            throwError(ERR_MISUSE);
         }
         fetch->localPath = fetch->tempPath;
         fetch->state = 0;
@@ -111,7 +111,7 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
             ::unlink(fetch->tempPath.c_str());
             if (reporter)
                 reporter->reportError("failed to create thread");
-            throw static_cast<int>(ERR_MISUSE);
+            throwError(ERR_MISUSE);
         }
     } else {
         if (uri.getHost() && *uri.getHost() && reporter)
@@ -157,7 +157,7 @@ void UriFetcher::runFetch(UriFetch &fetch) {
             if (reporter)
                 reporter->reportError("URI scheme '%s' not supported : '%s'", scheme.c_str(),
                                       shown.c_str());
-            throw static_cast<int>(ERR_WARNING);
+            throwError(ERR_WARNING);
         }
         fetch.state = 1;
     } catch (int code) {
@@ -191,16 +191,16 @@ void UriFetcher::fetchFtp(UriFetch &fetch, const std::string &shown) {
     if (rc != 0) {
         client.close();
         if (rc == SOCKET_STOPPED)
-            throw static_cast<int>(ERR_WARNING);
+            throwError(ERR_WARNING);
         if (!reporter)
-            throw static_cast<int>(ERR_WARNING);
+            throwError(ERR_WARNING);
         if (rc == SOCKET_TIMEOUT)
             reporter->reportError("FTP connection timeout : '%s'", shown.c_str());
         else if (rc == SOCKET_ADDRESS_REFUSED)
             reporter->reportWarning("Trying to fetch from unauthorized host : %s", uri.getHost());
         else
             reporter->reportError("fail to open URI : '%s'", shown.c_str());
-        throw static_cast<int>(ERR_WARNING);
+        throwError(ERR_WARNING);
     }
     // The temporary file is the fetch's own and empty, so nothing is resumed into another file.
     rc = client.get(uri.getPath(), fetch.tempPath.c_str(), 1, true, nullptr);
@@ -212,7 +212,7 @@ void UriFetcher::fetchFtp(UriFetch &fetch, const std::string &shown) {
             else
                 reporter->reportError("fail to get URI : '%s'", shown.c_str());
         }
-        throw static_cast<int>(ERR_WARNING);
+        throwError(ERR_WARNING);
     }
 }
 
@@ -225,7 +225,7 @@ void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
         if (reporter)
             reporter->reportError("HTTP proxy URI value has incorrect IETF RFC3986 syntax : '%s'",
                                   redactUriText(settings.proxyUri).c_str());
-        throw static_cast<int>(ERR_CONFIG);
+        throwError(ERR_CONFIG);
     }
     Uri request;
     request.setPart(Uri::PATH, uri.view(Uri::PATH));
@@ -260,7 +260,7 @@ void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
             else
                 reporter->reportError("fail to open URI : '%s'", shown.c_str());
         }
-        throw static_cast<int>(ERR_WARNING);
+        throwError(ERR_WARNING);
     }
     rc = client->getToFile(nullptr, fetch.tempPath.c_str(), 0);
     if (rc != 0) {
@@ -273,13 +273,13 @@ void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
             else
                 reporter->reportError("fail to get URI : '%s'", shown.c_str());
         }
-        throw static_cast<int>(ERR_WARNING);
+        throwError(ERR_WARNING);
     }
     rc = client->close();
     if (rc != 0 && rc != SOCKET_STOPPED) {
         if (reporter)
             reporter->reportError("fail to close URI : '%s'", shown.c_str());
-        throw static_cast<int>(ERR_WARNING);
+        throwError(ERR_WARNING);
     }
 }
 
@@ -289,7 +289,7 @@ const char *UriFetcher::waitFetch(UriFetch *fetch) {
     if (fetch->state != 4 && joinThread(fetch->thread) != 0) {
         if (reporter)
             reporter->reportError("failed to join thread");
-        throw static_cast<int>(ERR_MISUSE);
+        throwError(ERR_MISUSE);
     }
     int old = fetch->state;
     fetch->state = 4;
@@ -300,9 +300,9 @@ const char *UriFetcher::waitFetch(UriFetch *fetch) {
     case 2:
         return nullptr;
     case 3:
-        throw static_cast<int>(ERR_CONFIG);
+        throwError(ERR_CONFIG);
     default:
-        throw static_cast<int>(ERR_MISUSE);
+        throwError(ERR_MISUSE);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "kernel/text/language_tag.h"
+#include "kernel/core/errors.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -251,7 +252,7 @@ int LanguageTag::parse(const char *text, size_t length) {
     try {
         return parseText(text, length);
     } catch (const std::bad_alloc &) {
-        throw 4;
+        throwError(ERR_MEMORY);
     }
 }
 
@@ -282,7 +283,7 @@ void LanguageTag::assign(const LanguageTag &other) {
     try {
         copyFrom(other);
     } catch (const std::bad_alloc &) {
-        throw 4;
+        throwError(ERR_MEMORY);
     }
 }
 

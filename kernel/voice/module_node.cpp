@@ -27,18 +27,18 @@ int32_t ProcessingModule::getBoolParam(const char *key) const {
     int32_t value = config->getInt(key, true, 0);
     if (value != 0 && value != 1) {
         reportError("Invalid boolean value for param \"%s\"", key);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return value;
 }
 
 int32_t ProcessingModule::getBoolParamDefault(const char *key, int32_t defaultValue) const {
     if (defaultValue != 0 && defaultValue != 1)
-        throw 5;
+        throwError(ERR_MISUSE);
     int32_t value = config->getInt(key, false, defaultValue);
     if (value != 0 && value != 1) {
         reportError("Invalid boolean value for param \"%s\"", key);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return value;
 }
@@ -72,7 +72,7 @@ const LanguageTag &ProcessingModule::getVoiceLanguage() const {
         reportError("Module '%s' uses voice language without declarating it in its "
                     "configuration (set voiceattribute attribute=\"language\")",
                     config->getId());
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return config->getVoice()->getLanguage();
 }
@@ -88,7 +88,7 @@ const LanguageTag &ProcessingModule::getVoiceAccent() const {
         reportError("Module '%s' uses voice accent without declarating it in its configuration "
                     "(set voiceattribute attribute=\"accent\")",
                     config->getId());
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return config->getVoice()->getAccent();
 }
@@ -98,7 +98,7 @@ const VoiceGender &ProcessingModule::getVoiceGender() const {
         reportError("Module '%s' uses voice gender without declarating it in its configuration "
                     "(set voiceattribute attribute=\"gender\")",
                     config->getId());
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return config->getVoice()->getGender();
 }
@@ -108,14 +108,14 @@ const PhonemeList &ProcessingModule::getPhonemeList() const {
         reportError("Module '%s' uses phonemes list without declarating it in its configuration "
                     "(set voiceattribute attribute=\"phonemes_alphabet\")",
                     config->getId());
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return *node->phonemeList;
 }
 
 static const VoiceConfig *voiceAt(const ModuleNode *node, int voiceIndex) {
     if (!node->context || !node->context->voices || voiceIndex < 0)
-        throw 5;
+        throwError(ERR_MISUSE);
     return node->context->voices->voiceConfigByIndex(static_cast<size_t>(voiceIndex));
 }
 

@@ -63,7 +63,7 @@ void PhonemeList::load(const Reporter *owner, const char *path) {
                 continue;
             }
             owner->reportError("Bad case line in phoneme alphabet file '%s'", path);
-            throw 3;
+            throwError(ERR_CONFIG);
         }
         first = false;
         int32_t phonemeClass, subclass, flags;
@@ -71,7 +71,7 @@ void PhonemeList::load(const Reporter *owner, const char *path) {
             !parseNumber(subclassText, subclass) || !parseNumber(flagsText, flags)) {
             owner->reportError("Bad phoneme entry (line %d) in phoneme alphabet file '%s'",
                                lineNumber, path);
-            throw 3;
+            throwError(ERR_CONFIG);
         }
         add(name, phonemeClass, subclass, flags);
     }
@@ -175,7 +175,7 @@ void MetaTable::read(const Reporter *owner, const char *name) {
         if (declared == 0) {
             if (std::sscanf(line, "%llu", &declared) != 1) {
                 owner->reportError("Failed to read number of entries from file '%s'", name);
-                throw 3;
+                throwError(ERR_CONFIG);
             }
             // The count is only a reservation hint: a file cannot hold more lines than bytes.
             if (declared != 0 && declared <= file.getSize())
@@ -184,20 +184,20 @@ void MetaTable::read(const Reporter *owner, const char *name) {
         }
         if (entries.size() >= declared) {
             owner->reportError("too many entries (>%llu) encountered in file '%s'", declared, name);
-            throw 3;
+            throwError(ERR_CONFIG);
         }
         unsigned int key = 0;
         char text[LINE_SIZE];
         if (std::sscanf(line, "%x %255s", &key, text) < 2) {
             owner->reportError("Failed to parse meta entry from file '%s'", name);
-            throw 3;
+            throwError(ERR_CONFIG);
         }
         entries.push_back({key, text});
     }
     if (entries.size() != declared) {
         owner->reportError("too few entries (%llu/%llu) encountered in file '%s'",
                            static_cast<unsigned long long>(entries.size()), declared, name);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     file.close();
     referenceCount = 1;

@@ -113,14 +113,14 @@ void ModuleConfig::setLoaded(const char *text) {
         loaded = 0;
     else {
         reporter->reportError("Unknown value '%s' for attribute %s line %d", text, "loaded", line);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
 }
 
 void ModuleConfig::addParam(int32_t entryLine, const char *key, const char *value) {
     if (findParam(key)) {
         reporter->reportError("Duplicate element <param key=\"%s\"> line %d", key, entryLine);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     params.push_back({entryLine, key, orEmpty(value)});
 }
@@ -128,14 +128,14 @@ void ModuleConfig::addParam(int32_t entryLine, const char *key, const char *valu
 void ModuleConfig::addFile(int32_t entryLine, const char *key, const char *value) {
     if (findFile(key)) {
         reporter->reportError("Duplicate element <file key=\"%s\"> line %d", key, entryLine);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     std::optional<std::string> path = resolveConfigPath(getBaseDirectory(), value);
     if (!path) {
         reporter->reportError("Cannot create a valid path from '%s' (voice configuration file "
                               "path) and '%s' (file value)",
                               getBaseDirectory(), orEmpty(value));
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     files.push_back({entryLine, key, std::move(*path)});
 }
@@ -144,7 +144,7 @@ void ModuleConfig::addVoiceAttribute(int32_t entryLine, const char *name) {
     if (declaresVoiceAttribute(name)) {
         reporter->reportError("Duplicate element <voiceattribute attribute=\"%s\"> line %d", name,
                               entryLine);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     attributes.push_back({entryLine, name});
 }
@@ -160,7 +160,7 @@ const char *ModuleConfig::getString(const char *key, bool required) const {
         reporter->reportError("Missing element <param key=\"%s\"> in element <module id=\"%s\"> "
                               "line %d",
                               orEmpty(key), id.c_str(), line);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return nullptr;
 }
@@ -186,7 +186,7 @@ const char *ModuleConfig::getFile(const char *key, bool required) const {
         reporter->reportError("Missing element <file key=\"%s\"> in element <module id=\"%s\"> "
                               "line %d",
                               orEmpty(key), id.c_str(), line);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return nullptr;
 }
@@ -228,7 +228,7 @@ void VoiceConfig::setLanguage(const char *text) {
         reporter->reportError("incorrect IETF BCP47 syntax '%s' (language) in '%s' (voice "
                               "configuration file path)",
                               orEmpty(text), baseDirectory.c_str());
-        throw 3;
+        throwError(ERR_CONFIG);
     }
 }
 
@@ -237,7 +237,7 @@ void VoiceConfig::setAccent(const char *text) {
         reporter->reportError("incorrect IETF BCP47 syntax '%s' (accent) in '%s' (voice "
                               "configuration file path)",
                               orEmpty(text), baseDirectory.c_str());
-        throw 3;
+        throwError(ERR_CONFIG);
     }
 }
 
@@ -246,7 +246,7 @@ void VoiceConfig::setGender(const char *text) {
         reporter->reportError("incorrect syntax '%s' (gender) in '%s' (voice configuration file "
                               "path)",
                               orEmpty(text), baseDirectory.c_str());
-        throw 3;
+        throwError(ERR_CONFIG);
     }
 }
 
@@ -263,14 +263,14 @@ void VoiceConfig::setPhonemeAlphabet(const char *value) {
         reporter->reportError("Cannot create a valid path from '%s' (voice configuration file "
                               "path) and '%s' (phonemes alphabet file value)",
                               baseDirectory.c_str(), value);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
 }
 
 void VoiceConfig::addCommonParam(int32_t line, const char *key, const char *value) {
     if (findEntry(commonParams, key)) {
         reporter->reportError("Duplicate common param key \"%s\"> line %d", key, line);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     commonParams.push_back({line, key, orEmpty(value)});
 }
@@ -278,7 +278,7 @@ void VoiceConfig::addCommonParam(int32_t line, const char *key, const char *valu
 void VoiceConfig::addCommonFile(int32_t line, const char *key, const char *value) {
     if (findEntry(commonFiles, key)) {
         reporter->reportError("Duplicate common file key \"%s\"> line %d", key, line);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     commonFiles.push_back({line, key, orEmpty(value)});
 }
@@ -298,7 +298,7 @@ ModuleConfig *VoiceConfig::addModule(int32_t line, const char *id, const char *m
                                      const char *infoOutput, const char *verbose) {
     if (findModule(id)) {
         reporter->reportError("Duplicate element <module id=\"%s\"> line %d", orEmpty(id), line);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     modules.push_back(std::make_unique<ModuleConfig>(reporter, this, line));
     ModuleConfig *module = modules.back().get();
@@ -317,7 +317,7 @@ void VoiceConfig::addSecureFile(int32_t line, const char *value, const char *sec
         reporter->reportError("Cannot create a valid path from '%s' (voice configuration file "
                               "path) and '%s' (file value), line %d",
                               baseDirectory.c_str(), orEmpty(value), line);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     for (const ConfigEntry &e : secureFiles)
         if (e.key == *path)
@@ -327,7 +327,7 @@ void VoiceConfig::addSecureFile(int32_t line, const char *value, const char *sec
 
 ModuleConfig *VoiceConfig::getModule(size_t index) const {
     if (index >= modules.size())
-        throw 5;
+        throwError(ERR_MISUSE);
     return modules[index].get();
 }
 
@@ -354,7 +354,7 @@ VoiceConfig *VoiceConfigSet::addVoice(int32_t line, const VoiceSettings &setting
         reporter->reportError("Line %d, a 'voice' element already exists with this name \"%s\" "
                               "for \"%s\"",
                               line, orEmpty(settings.name), orEmpty(settings.language));
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     // Appended before it is filled: a voice that fails to fill stays in the set.
     voices.push_back(std::make_unique<VoiceConfig>(reporter));
@@ -378,7 +378,7 @@ void VoiceConfigSet::setHeader(const char *name, const char *tessivanename, cons
 
 VoiceConfig *VoiceConfigSet::voiceConfigByIndex(size_t index) const {
     if (index >= voices.size())
-        throw 5;
+        throwError(ERR_MISUSE);
     return voices[index].get();
 }
 

@@ -509,15 +509,15 @@ int readVoiceFileBytes(const Reporter *reporter, bool quiet, const char *path,
     uint64_t size = stream.getSize();
     if (size > 0xFFFFFFFFu) {
         reporter->reportError("Oversized voice configuration file '%s'", path);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc &) {
-        throw 4;
+        throwError(ERR_MEMORY);
     }
     if (size > 0 && stream.read(bytes.data(), 1, size) != size)
-        throw 5;
+        throwError(ERR_MISUSE);
     stream.close();
     return 0;
 }
@@ -555,26 +555,26 @@ VoiceConfig *VoiceConfigReader::read(const char *path, const char *name, int mod
         if (quiet)
             return nullptr;
         reporter->reportError("Cannot open voice configuration file '%s'", path);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     if (bytes.empty()) {
         if (quiet)
             return nullptr;
-        throw 5;
+        throwError(ERR_MISUSE);
     }
     std::optional<std::string> base = configDirectory(path);
     if (!base) {
         if (quiet)
             return nullptr;
         reporter->reportError("Cannot open voice configuration file '%s'", path);
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     const char *text = reinterpret_cast<const char *>(bytes.data());
     size_t length = bytes.size();
     if (length < 4 || std::memcmp(bytes.data(), VOICE_CONFIG_MAGIC, 4) != 0) {
         if (mode == SCRAMBLED_ONLY) {
             reporter->reportError("File '%s' is not a valid voice configuration file", path);
-            throw 3;
+            throwError(ERR_CONFIG);
         }
     } else {
         length = descrambleVoiceConfig(bytes.data() + 4, bytes.size() - 4);
@@ -582,18 +582,18 @@ VoiceConfig *VoiceConfigReader::read(const char *path, const char *name, int mod
             if (quiet)
                 return nullptr;
             reporter->reportError("File '%s' is not a valid voice configuration file", path);
-            throw 3;
+            throwError(ERR_CONFIG);
         }
         text = reinterpret_cast<const char *>(bytes.data() + 4);
     }
     VoiceFileParser parser(reporter, set, path, name, mode, std::move(*base));
     int result = parser.parse(text, length);
     if (result == 4)
-        throw 4;
+        throwError(ERR_MEMORY);
     if (result != 0) {
         if (quiet)
             return nullptr;
-        throw 3;
+        throwError(ERR_CONFIG);
     }
     return quiet ? nullptr : parser.voice;
 }

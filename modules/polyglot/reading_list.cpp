@@ -11,7 +11,7 @@ namespace {
 char *ownString(ReadingList &list, const char *a, size_t na, const char *b, size_t nb) {
     char *s = static_cast<char *>(malloc(na + nb + 1));
     if (!s)
-        throw 4;
+        throwError(ERR_MEMORY);
     if (na)
         memcpy(s, a, na);
     if (nb)
@@ -48,7 +48,7 @@ ReadingList::~ReadingList() {
 void setReadingInput(ReadingList &list, const char *text, uint64_t length) {
     char *copy = static_cast<char *>(malloc(length + 1));
     if (!copy)
-        throw 4;
+        throwError(ERR_MEMORY);
     if (length)
         memcpy(copy, text, length);
     copy[length] = 0;
@@ -66,7 +66,7 @@ void appendReading(ReadingList &list, const char *text, uint64_t textLength, con
             output = ownString(list, text, textLength, nullptr, 0);
         auto *piece = new (std::nothrow) ReadingPiece{input, inputLength, output, textLength};
         if (!piece)
-            throw 4;
+            throwError(ERR_MEMORY);
         try {
             list.pieces.add(piece);
         } catch (...) {
@@ -78,7 +78,7 @@ void appendReading(ReadingList &list, const char *text, uint64_t textLength, con
     }
     auto *last = static_cast<ReadingPiece *>(list.pieces.items[list.pieces.count - 1]);
     if (input && (!last->input || input != last->input + last->inputLength))
-        throw 5;
+        throwError(ERR_MISUSE);
     if (text && textLength > 0) {
         last->output =
             ownString(list, last->output, last->output ? last->outputLength : 0, text, textLength);
@@ -93,7 +93,7 @@ void newReadingPiece(ReadingList &list) {
 
 void reserveReadings(ReadingList &list, size_t n) {
     if (n > list.pieces.capacity && !list.pieces.reserve(n))
-        throw 4;
+        throwError(ERR_MEMORY);
 }
 
 size_t getReadingCount(const ReadingList &list) {

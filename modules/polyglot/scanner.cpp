@@ -14,7 +14,7 @@ namespace tessivane {
 void *scannerAlloc(size_t size) {
     void *p = malloc(size);
     if (!p)
-        throw 4;
+        throwError(ERR_MEMORY);
     return p;
 }
 
@@ -22,7 +22,7 @@ void *scannerRealloc(void *block, size_t size) {
     void *p = realloc(block, size);
     if (!p) {
         free(block);
-        throw 4;
+        throwError(ERR_MEMORY);
     }
     return p;
 }
@@ -36,7 +36,7 @@ void scannerFatalError(const Reporter *module, const char *msg) {
         module->reportError("%s", msg);
     else
         fprintf(stderr, "%s\n", msg);
-    throw 5;
+    throwError(ERR_MISUSE);
 }
 
 int scannerBufferValid(const char *buffer, size_t size) {

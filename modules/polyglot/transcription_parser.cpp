@@ -1,4 +1,5 @@
 #include "modules/polyglot/transcription_parser.h"
+#include "kernel/core/errors.h"
 
 #include <algorithm>
 #include <new>
@@ -23,7 +24,7 @@ template <class F> auto guardMemory(F f) {
     try {
         return f();
     } catch (const std::bad_alloc &) {
-        throw 4;
+        throwError(ERR_MEMORY);
     }
 }
 
@@ -67,7 +68,7 @@ void TranscriptionGraph::removeEdge(int32_t from, int32_t to) {
 void TranscriptionParser::newGraph() {
     graph.reset(new (std::nothrow) TranscriptionGraph);
     if (!graph)
-        throw 4;
+        throwError(ERR_MEMORY);
 }
 
 void TranscriptionParser::parse(const char *text, size_t length) {

@@ -91,11 +91,11 @@ public:
         const std::string text = word(item);
         if (text == "boom") {
             reportError("boom");
-            throw 3;
+            throwError(ERR_CONFIG);
         }
         if (text == "warn") {
             reportWarning("warn");
-            throw 0;
+            throwError(ERR_WARNING);
         }
     }
 };

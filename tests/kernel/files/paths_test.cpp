@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "kernel/files/paths.h"
+#include "kernel/core/errors.h"
 
 using namespace tessivane;
 
@@ -118,7 +119,7 @@ TEST(Paths, ListDirectory) {
         7);
     // The listing is closed when the callback throws.
     EXPECT_THROW(listDirectory(
-                     dir.c_str(), [](const char *, void *) -> int { throw 5; }, nullptr),
+                     dir.c_str(), [](const char *, void *) -> int { throwError(ERR_MISUSE); }, nullptr),
                  int);
     EXPECT_EQ(listDirectory((dir + "/missing").c_str(), collect, nullptr), -1);
     EXPECT_EQ(listDirectory("", collect, nullptr), -1);
