@@ -12,15 +12,16 @@ namespace {
 using tessivane::Charset;
 using tessivane::charsetTable;
 
-const Charset& cp1252 = charsetTable[3];
-const Charset& utf8 = charsetTable[10];
+const Charset &cp1252 = charsetTable[3];
+const Charset &utf8 = charsetTable[10];
 
 // One megabyte of cp1252 French prose.
 std::string frenchText() {
     const std::string sentence =
         "L'\xE9t\xE9 dernier, nous sommes all\xE9s \xE0 la for\xEAt pr\xE8s du ch\xE2teau ; "
         "les enfants ont cueilli des m\xFBres et le gar\xE7on a re\xE7u un c\x9Cur en "
-        "pain d'\xE9pice, co\xFBt : 3 \x80. O\xF9 \xEAtes-vous all\xE9" "e, No\xEBl ? ";
+        "pain d'\xE9pice, co\xFBt : 3 \x80. O\xF9 \xEAtes-vous all\xE9"
+        "e, No\xEBl ? ";
     std::string text;
     text.reserve(1 << 20);
     while (text.size() + sentence.size() <= (1 << 20))
@@ -34,7 +35,7 @@ std::string utf8Text() {
     return text;
 }
 
-void cp1252ToUtf8(benchmark::State& state) {
+void cp1252ToUtf8(benchmark::State &state) {
     const std::string source = frenchText();
     for (auto _ : state) {
         std::string text = source;
@@ -43,7 +44,7 @@ void cp1252ToUtf8(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
-void utf8ToCp1252(benchmark::State& state) {
+void utf8ToCp1252(benchmark::State &state) {
     const std::string source = utf8Text();
     std::string text;
     for (auto _ : state) {
@@ -54,7 +55,7 @@ void utf8ToCp1252(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
-void normalizeComposed(benchmark::State& state) {
+void normalizeComposed(benchmark::State &state) {
     const std::string source = utf8Text();
     for (auto _ : state) {
         std::optional<std::string> out;

@@ -15,26 +15,26 @@ std::vector<int16_t> tenSeconds() {
     return s;
 }
 
-void alawEncode(benchmark::State& state) {
+void alawEncode(benchmark::State &state) {
     auto s = tenSeconds();
     for (auto _ : state)
         benchmark::DoNotOptimize(tessivane::pcm2alaw(s.data(), s.size()));
 }
 
-void ulawEncode(benchmark::State& state) {
+void ulawEncode(benchmark::State &state) {
     auto s = tenSeconds();
     for (auto _ : state)
         benchmark::DoNotOptimize(tessivane::pcm2ulaw(s.data(), s.size()));
 }
 
-void alawDecode(benchmark::State& state) {
+void alawDecode(benchmark::State &state) {
     auto s = tenSeconds();
     auto a = tessivane::pcm2alaw(s.data(), s.size());
     for (auto _ : state)
         benchmark::DoNotOptimize(tessivane::alaw2pcm(a.data(), a.size()));
 }
 
-void scramble(benchmark::State& state) {
+void scramble(benchmark::State &state) {
     auto s = tenSeconds();
     for (auto _ : state) {
         tessivane::scramblePcm16InPlace(s.data(), s.size());

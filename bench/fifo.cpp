@@ -16,19 +16,19 @@ constexpr int fifoItems = 1000000;
 constexpr int streamItems = 100000;
 
 // Push a million items, lock and unlock each, then remove them from the oldest end.
-void BM_FifoPushLockUnlockRemove(benchmark::State& state) {
-    std::vector<Item*> items(fifoItems);
+void BM_FifoPushLockUnlockRemove(benchmark::State &state) {
+    std::vector<Item *> items(fifoItems);
     for (auto _ : state) {
         ItemFifo fifo;
         for (int i = 0; i < fifoItems; ++i) {
             items[i] = new SgmItem;
             fifo.pushItem(items[i], 0);
         }
-        for (Item* item : items)
+        for (Item *item : items)
             fifo.lockItem(item);
-        for (Item* item : items)
+        for (Item *item : items)
             fifo.unlockItem(item);
-        for (Item* item : items)
+        for (Item *item : items)
             fifo.removeItem(item, true);
         benchmark::DoNotOptimize(fifo.oldest);
     }
@@ -82,15 +82,15 @@ std::vector<std::unique_ptr<Item>> mixedItems() {
     return items;
 }
 
-void BM_SerialiseMixed(benchmark::State& state) {
+void BM_SerialiseMixed(benchmark::State &state) {
     auto items = mixedItems();
     std::vector<std::unique_ptr<DataLink>> links;
-    for (auto& item : items)
+    for (auto &item : items)
         links.push_back(std::make_unique<DataLink>(nullptr, item.release()));
     size_t bytes = 0;
     for (auto _ : state) {
         GrowableBuffer out;
-        for (auto& link : links)
+        for (auto &link : links)
             link->write(out);
         bytes = out.length;
         benchmark::DoNotOptimize(out.data);
@@ -100,10 +100,10 @@ void BM_SerialiseMixed(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialiseMixed)->Unit(benchmark::kMillisecond);
 
-void BM_ParseMixed(benchmark::State& state) {
+void BM_ParseMixed(benchmark::State &state) {
     auto items = mixedItems();
     GrowableBuffer stream;
-    for (auto& item : items) {
+    for (auto &item : items) {
         DataLink link(nullptr, item.release());
         link.write(stream);
     }
@@ -111,7 +111,7 @@ void BM_ParseMixed(benchmark::State& state) {
         ItemFifo fifo;
         BinaryReader reader(stream.data, stream.length);
         while (reader.remaining() > 0) {
-            auto* link = new DataLink(nullptr);
+            auto *link = new DataLink(nullptr);
             fifo.push(link);
             link->read(reader);
         }

@@ -30,7 +30,7 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
-void readDenseSsml(benchmark::State& state) {
+void readDenseSsml(benchmark::State &state) {
     const std::string doc = makeDocument(1 << 20);
     Reporter reporter(nullptr, "bench");
     size_t items = 0;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/items/item_fifo.h"
 #include "engine/module_registry.h"
+#include "kernel/items/item_fifo.h"
 #include "kernel/voice/voice_config.h"
 
 namespace tessivane {

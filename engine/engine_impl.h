@@ -6,12 +6,12 @@
 #include <tessivane/engine.h>
 
 #include "engine/chain.h"
-#include "engine/settings.h"
-#include "kernel/voice/module_node.h"
 #include "engine/module_registry.h"
-#include "kernel/voice/phoneme_list.h"
+#include "engine/settings.h"
 #include "kernel/core/reporter.h"
 #include "kernel/net/uri_fetcher.h"
+#include "kernel/voice/module_node.h"
+#include "kernel/voice/phoneme_list.h"
 #include "kernel/voice/voice_config.h"
 
 namespace tessivane {

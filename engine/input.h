@@ -6,8 +6,8 @@
 #include <tessivane/io.h>
 
 #include "engine/markup/markup_items.h"
-#include "kernel/items/items.h"
 #include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
 
 namespace tessivane {
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <new>
 
-#include "kernel/platform/sync.h"
 #include "kernel/core/reporter.h"
+#include "kernel/platform/sync.h"
 
 namespace tessivane {
 
 namespace {
 
 struct LibraryRecord {
-    TessivaneTrace* sink;
+    TessivaneTrace *sink;
     std::atomic<int> engineCounter{0};
     Mutex phonemeAlphabetMutex;
     Mutex moduleGlobalMutex;
@@ -23,22 +23,22 @@ struct LibraryRecord {
 // Statically initialised, so it exists before any code can call init.
 Mutex libraryMutex;
 int initialisationCount = 0;
-std::atomic<LibraryRecord*> library{nullptr};
+std::atomic<LibraryRecord *> library{nullptr};
 
-void vreportLibrary(LibraryRecord* record, TraceLevel level, const char* format, va_list args) {
+void vreportLibrary(LibraryRecord *record, TraceLevel level, const char *format, va_list args) {
     if (!record || !record->sink)
         return;
     Reporter(record->sink, 0, nullptr, "TessivaneLibrary").vreport(level, format, args);
 }
 
-void reportLibrary(LibraryRecord* record, TraceLevel level, const char* format, ...) {
+void reportLibrary(LibraryRecord *record, TraceLevel level, const char *format, ...) {
     va_list args;
     va_start(args, format);
     vreportLibrary(record, level, format, args);
     va_end(args);
 }
 
-void closeMutexes(LibraryRecord* record) {
+void closeMutexes(LibraryRecord *record) {
     if (record->phonemeAlphabetMutexCreated) {
         if (int rc = destroyMutex(record->phonemeAlphabetMutex))
             reportLibrary(record, TessivaneTrace::TRACE_ERROR,
@@ -55,14 +55,14 @@ void closeMutexes(LibraryRecord* record) {
 
 } // namespace
 
-int TessivaneLibrary::init(TessivaneTrace* trace) {
+int TessivaneLibrary::init(TessivaneTrace *trace) {
     if (lockMutex(libraryMutex) != 0)
         return 1;
     bool ok = true;
     if (library.load()) {
         ++initialisationCount;
     } else {
-        auto* record = new (std::nothrow) LibraryRecord;
+        auto *record = new (std::nothrow) LibraryRecord;
         if (!record) {
             ok = false;
         } else {
@@ -101,7 +101,7 @@ int TessivaneLibrary::terminate() {
         return -1; // nothing was changed
     int before = initialisationCount--;
     if (before <= 1) {
-        if (LibraryRecord* record = library.load()) {
+        if (LibraryRecord *record = library.load()) {
             closeMutexes(record);
             library.store(nullptr);
             delete record;
@@ -111,55 +111,55 @@ int TessivaneLibrary::terminate() {
     return unlockMutex(libraryMutex);
 }
 
-void TessivaneLibrary::reportError(const char* format, ...) {
+void TessivaneLibrary::reportError(const char *format, ...) {
     va_list args;
     va_start(args, format);
     vreportLibrary(library.load(), TessivaneTrace::TRACE_ERROR, format, args);
     va_end(args);
 }
 
-void TessivaneLibrary::reportInfo(const char* format, ...) {
+void TessivaneLibrary::reportInfo(const char *format, ...) {
     va_list args;
     va_start(args, format);
     vreportLibrary(library.load(), TessivaneTrace::TRACE_INFO, format, args);
     va_end(args);
 }
 
-Mutex* getModuleGlobalMutex() {
-    LibraryRecord* record = library.load();
+Mutex *getModuleGlobalMutex() {
+    LibraryRecord *record = library.load();
     return record ? &record->moduleGlobalMutex : nullptr;
 }
 
-TessivaneTrace* getLibraryTrace() {
-    LibraryRecord* record = library.load();
+TessivaneTrace *getLibraryTrace() {
+    LibraryRecord *record = library.load();
     return record ? record->sink : nullptr;
 }
 
 namespace {
-const char* const releaseKinds[] = {"final", "candidate", "extended"};
+const char *const releaseKinds[] = {"final", "candidate", "extended"};
 constexpr int releaseIndex = 0;
 } // namespace
 
-const TessivaneVersion& getVersion() {
+const TessivaneVersion &getVersion() {
     // Constant content, built once so that concurrent engine constructions do not race on it.
     static const TessivaneVersion version{8, 1, "", releaseKinds[releaseIndex], "28373"};
     return version;
 }
 
-const char* getVersionText() {
-    static const char* const text = [] {
+const char *getVersionText() {
+    static const char *const text = [] {
         static char buffer[128];
-        const TessivaneVersion& v = getVersion();
-        snprintf(buffer, sizeof buffer, "%d.%d%s-%s_%s", v.major, v.minor, v.suffix,
-                 v.releaseKind, v.build);
+        const TessivaneVersion &v = getVersion();
+        snprintf(buffer, sizeof buffer, "%d.%d%s-%s_%s", v.major, v.minor, v.suffix, v.releaseKind,
+                 v.build);
         return buffer;
     }();
     return text;
 }
 
-TessivaneEngine::TessivaneEngine(void* userData)
+TessivaneEngine::TessivaneEngine(void *userData)
     : state(STATE_READY), engineNumber(0), userData(userData), impl(nullptr), engineFields{} {
-    LibraryRecord* record = library.load();
+    LibraryRecord *record = library.load();
     if (!record) {
         state = STATE_NO_LIBRARY;
         return;
@@ -170,7 +170,7 @@ TessivaneEngine::TessivaneEngine(void* userData)
 }
 
 TessivaneEngine::~TessivaneEngine() {
-    LibraryRecord* record = library.load();
+    LibraryRecord *record = library.load();
     // An engine built without the library never announced itself, so it says nothing now.
     if (record && state != STATE_NO_LIBRARY)
         Reporter(record->sink, engineNumber, userData, "TessivaneEngine")

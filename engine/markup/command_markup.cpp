@@ -6,7 +6,9 @@ namespace tessivane {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 int countLines(std::string_view text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -14,14 +16,14 @@ int countLines(std::string_view text) {
 
 } // namespace
 
-void CommandMarkupParser::fail(int line, const char* what, std::string_view detail) {
+void CommandMarkupParser::fail(int line, const char *what, std::string_view detail) {
     reporter->reportError("markup line %d: %s \"%.*s\"", line, what,
                           static_cast<int>(std::min<size_t>(detail.size(), 200)), detail.data());
     throwError(ERR_CONFIG);
 }
 
 void CommandMarkupParser::parseDocument(std::string_view document,
-                                        std::vector<CommandEvent>& events) {
+                                        std::vector<CommandEvent> &events) {
     static constexpr std::string_view open = "<tilt";
     static constexpr std::string_view close = "</tilt>";
     if (document.substr(0, open.size()) != open ||
@@ -49,7 +51,7 @@ void CommandMarkupParser::parseDocument(std::string_view document,
 }
 
 void CommandMarkupParser::parseBody(std::string_view body, int firstLine,
-                                    std::vector<CommandEvent>& events) {
+                                    std::vector<CommandEvent> &events) {
     size_t before = events.size();
     try {
         int line = firstLine;
@@ -107,7 +109,7 @@ void CommandMarkupParser::parseBody(std::string_view body, int firstLine,
 }
 
 // `inside` is the command with its leading backslash, without the closing one.
-void CommandMarkupParser::parseCommand(std::string_view inside, int line, CommandEvent& event) {
+void CommandMarkupParser::parseCommand(std::string_view inside, int line, CommandEvent &event) {
     size_t nameEnd = 1;
     while (nameEnd < inside.size() && inside[nameEnd] != '=' && !isSpace(inside[nameEnd]))
         nameEnd++;
@@ -115,9 +117,9 @@ void CommandMarkupParser::parseCommand(std::string_view inside, int line, Comman
     event.command = findMarkupCommand(name);
     if (!event.command)
         fail(line, "unknown command", name);
-    const MarkupAttributeList* list = event.command->attributes;
+    const MarkupAttributeList *list = event.command->attributes;
 
-    auto readValue = [&](size_t& k) -> std::string {
+    auto readValue = [&](size_t &k) -> std::string {
         if (k < inside.size() && inside[k] == '"') {
             size_t endQuote = inside.find('"', k + 1);
             if (endQuote == std::string_view::npos)
@@ -131,8 +133,8 @@ void CommandMarkupParser::parseCommand(std::string_view inside, int line, Comman
             k++;
         return std::string(inside.substr(start, k - start));
     };
-    auto addAttribute = [&](const MarkupAttribute& attribute, std::string value) {
-        for (const MarkupAttributeValue& a : event.attributes)
+    auto addAttribute = [&](const MarkupAttribute &attribute, std::string value) {
+        for (const MarkupAttributeValue &a : event.attributes)
             if (a.name == attribute.localName)
                 fail(line, "attribute given twice", attribute.localName);
         event.attributes.push_back({attribute.ns, attribute.localName, std::move(value)});
@@ -156,7 +158,7 @@ void CommandMarkupParser::parseCommand(std::string_view inside, int line, Comman
         std::string_view attributeName = inside.substr(start, k - start);
         if (attributeName.substr(0, 4) == "xml:")
             attributeName.remove_prefix(4);
-        const MarkupAttribute* attribute = nullptr;
+        const MarkupAttribute *attribute = nullptr;
         for (int a = 0; list && a < list->count; a++)
             if (attributeName == list->attributes[a].localName)
                 attribute = &list->attributes[a];

@@ -24,7 +24,7 @@ struct MarkupAttributeValue {
 
 // One step of a parsed command document: text, or one command with its attributes.
 struct CommandEvent {
-    const MarkupCommand* command = nullptr; // null for text
+    const MarkupCommand *command = nullptr; // null for text
     std::string text;
     std::vector<MarkupAttributeValue> attributes;
     int line = 1;
@@ -32,20 +32,20 @@ struct CommandEvent {
 
 class CommandMarkupParser {
 public:
-    explicit CommandMarkupParser(const Reporter* reporter) : reporter(reporter) {}
+    explicit CommandMarkupParser(const Reporter *reporter) : reporter(reporter) {}
 
     // Parses a whole "<tilt>" document. A wrong root, an unknown command, an attribute the
     // command does not take or an unclosed command is reported with its line and throws 3;
     // events then holds what it held before the call.
-    void parseDocument(std::string_view document, std::vector<CommandEvent>& events);
+    void parseDocument(std::string_view document, std::vector<CommandEvent> &events);
     // Parses a body alone, starting at the given line.
-    void parseBody(std::string_view body, int firstLine, std::vector<CommandEvent>& events);
+    void parseBody(std::string_view body, int firstLine, std::vector<CommandEvent> &events);
 
 private:
-    [[noreturn]] void fail(int line, const char* what, std::string_view detail);
-    void parseCommand(std::string_view inside, int line, CommandEvent& event);
+    [[noreturn]] void fail(int line, const char *what, std::string_view detail);
+    void parseCommand(std::string_view inside, int line, CommandEvent &event);
 
-    const Reporter* reporter;
+    const Reporter *reporter;
 };
 
 } // namespace tessivane

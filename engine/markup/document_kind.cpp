@@ -6,11 +6,13 @@ namespace tessivane {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Passes over white space, the XML declaration, comments, processing instructions and a
 // document type declaration; false when one of them is not closed.
-bool skipProlog(std::string_view text, size_t& i) {
+bool skipProlog(std::string_view text, size_t &i) {
     for (;;) {
         while (i < text.size() && isSpace(text[i]))
             i++;
@@ -47,7 +49,7 @@ bool opensWith(std::string_view text, std::string_view opening) {
 
 } // namespace
 
-MarkupInputKind recogniseMarkupInput(std::string_view text, size_t& start) {
+MarkupInputKind recogniseMarkupInput(std::string_view text, size_t &start) {
     start = 0;
     size_t i = 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
@@ -55,7 +57,7 @@ MarkupInputKind recogniseMarkupInput(std::string_view text, size_t& start) {
     if (!skipProlog(text, i))
         return MARKUP_INPUT_PLAIN;
     std::string_view rest = text.substr(i);
-    for (const MarkupDocumentKind& kind : markupDocumentKinds) {
+    for (const MarkupDocumentKind &kind : markupDocumentKinds) {
         if (!opensWith(rest, kind.opening))
             continue;
         start = i;
@@ -64,8 +66,8 @@ MarkupInputKind recogniseMarkupInput(std::string_view text, size_t& start) {
     return MARKUP_INPUT_PLAIN;
 }
 
-const MarkupDocumentKind* findMarkupDocumentKind(MarkupInputKind kind, const char* version) {
-    for (const MarkupDocumentKind& k : markupDocumentKinds) {
+const MarkupDocumentKind *findMarkupDocumentKind(MarkupInputKind kind, const char *version) {
+    for (const MarkupDocumentKind &k : markupDocumentKinds) {
         bool commands = k.rootNamespace == MARKUP_NS_EXT;
         if (commands != (kind == MARKUP_INPUT_COMMANDS) || kind == MARKUP_INPUT_PLAIN)
             continue;

@@ -15,10 +15,10 @@ enum MarkupInputKind {
 // declaration, comments, a document type declaration and white space are passed over, then
 // the opening text of a document kind must follow, ended by white space, ">" or "/".
 // `start` receives the offset of the root's "<" (0 for plain text).
-MarkupInputKind recogniseMarkupInput(std::string_view text, size_t& start);
+MarkupInputKind recogniseMarkupInput(std::string_view text, size_t &start);
 
 // The document kind of the tables for a recognised root and its version attribute (null when
 // absent); null when the pair names no kind.
-const MarkupDocumentKind* findMarkupDocumentKind(MarkupInputKind kind, const char* version);
+const MarkupDocumentKind *findMarkupDocumentKind(MarkupInputKind kind, const char *version);
 
 } // namespace tessivane

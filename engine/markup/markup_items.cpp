@@ -11,18 +11,18 @@
 
 namespace tessivane {
 
-MarkupItemMaker::MarkupItemMaker(const Reporter* reporter, MarkupOutput& out, int encoding)
+MarkupItemMaker::MarkupItemMaker(const Reporter *reporter, MarkupOutput &out, int encoding)
     : reporter(reporter), out(out), encoding(encoding), current(out.opening) {}
 
-void MarkupItemMaker::badValue(int line, const char* attribute, std::string_view value) {
+void MarkupItemMaker::badValue(int line, const char *attribute, std::string_view value) {
     reporter->reportError("markup line %d: bad value of %s \"%.*s\"", line, attribute,
                           static_cast<int>(std::min<size_t>(value.size(), 200)), value.data());
     throwError(ERR_CONFIG);
 }
 
-const std::string* MarkupItemMaker::find(const std::vector<MarkupAttributeValue>& attributes,
-                                         const char* name) const {
-    for (const MarkupAttributeValue& a : attributes)
+const std::string *MarkupItemMaker::find(const std::vector<MarkupAttributeValue> &attributes,
+                                         const char *name) const {
+    for (const MarkupAttributeValue &a : attributes)
         if (a.name == name)
             return &a.value;
     return nullptr;
@@ -68,8 +68,8 @@ void MarkupItemMaker::pushLanguage() {
     push(std::move(item));
 }
 
-void MarkupItemMaker::pushSayAs(int interpretAs, const char* sayAs, const std::string* format,
-                                const std::string* detail) {
+void MarkupItemMaker::pushSayAs(int interpretAs, const char *sayAs, const std::string *format,
+                                const std::string *detail) {
     auto item = std::make_unique<SayAsItem>();
     item->interpretAs = interpretAs;
     if (sayAs)
@@ -83,7 +83,7 @@ void MarkupItemMaker::pushSayAs(int interpretAs, const char* sayAs, const std::s
 
 namespace {
 
-bool parseInt(std::string_view text, long long low, long long high, long long& value) {
+bool parseInt(std::string_view text, long long low, long long high, long long &value) {
     double number;
     if (!parseMarkupNumber(text, number) || number != std::floor(number) || number < low ||
         number > high)
@@ -93,7 +93,7 @@ bool parseInt(std::string_view text, long long low, long long high, long long& v
 }
 
 // "(0%,+20Hz) (50%,+2st) (100%,120Hz)": positions in percent with pitch values.
-bool parseContour(std::string_view text, std::vector<ProsodyPoint>& points) {
+bool parseContour(std::string_view text, std::vector<ProsodyPoint> &points) {
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r') {
@@ -130,17 +130,17 @@ bool parseContour(std::string_view text, std::vector<ProsodyPoint>& points) {
 
 } // namespace
 
-void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue>& attributes,
-                            int line, Frame& frame) {
+void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &attributes, int line,
+                            Frame &frame) {
     auto item = std::make_unique<AudioItem>();
     item->kind = kind;
     item->id = frame.audioId = nextAudioId++;
-    for (const MarkupAttributeValue& a : attributes) {
-        const std::string& v = a.value;
-        const char* n = a.name.c_str();
+    for (const MarkupAttributeValue &a : attributes) {
+        const std::string &v = a.value;
+        const char *n = a.name.c_str();
         int ms = 0;
         double number = 0;
-        auto time = [&](int32_t& field) {
+        auto time = [&](int32_t &field) {
             if (!parseMarkupTime(v, true, ms))
                 badValue(line, n, v);
             field = ms;
@@ -197,10 +197,9 @@ void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue>& a
     push(std::move(item));
 }
 
-void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue>& attributes,
-                                      int line, int32_t& fetchTimeout, int32_t& maxage,
-                                      int32_t& maxstale) {
-    for (const MarkupAttributeValue& a : attributes) {
+void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue> &attributes, int line,
+                                      int32_t &fetchTimeout, int32_t &maxage, int32_t &maxstale) {
+    for (const MarkupAttributeValue &a : attributes) {
         if (a.name == "fetchtimeout") {
             int ms;
             if (!parseMarkupTime(a.value, false, ms))
@@ -215,7 +214,7 @@ void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue>& a
     }
 }
 
-void MarkupItemMaker::restore(Frame& frame) {
+void MarkupItemMaker::restore(Frame &frame) {
     MarkupSettings saved = frame.saved;
     if (frame.rate) {
         current.rateMode = saved.rateMode, current.rate1 = saved.rate1, current.rate2 = saved.rate2;
@@ -236,10 +235,10 @@ void MarkupItemMaker::restore(Frame& frame) {
     }
 }
 
-void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>& attributes,
+void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> &attributes,
                             int line) {
     Frame frame{action, current};
-    auto setLanguage = [&](const std::string* tag) {
+    auto setLanguage = [&](const std::string *tag) {
         if (!tag)
             return;
         LanguageTag parsed;
@@ -250,7 +249,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         frame.language = true;
         pushLanguage();
     };
-    auto setRate = [&](const std::string& text) {
+    auto setRate = [&](const std::string &text) {
         ProsodyValue value;
         if (!parseProsodyRate(text, value))
             badValue(line, "rate", text);
@@ -260,7 +259,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         frame.rate = true;
         pushRate();
     };
-    auto setPitch = [&](const std::string& text) {
+    auto setPitch = [&](const std::string &text) {
         ProsodyValue value;
         if (!parseProsodyPitch(text, value))
             badValue(line, "pitch", text);
@@ -277,7 +276,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         frame.pitch = true;
         pushPitch();
     };
-    auto setVolume = [&](const std::string& text) {
+    auto setVolume = [&](const std::string &text) {
         ProsodyValue value;
         if (!parseProsodyVolume(text, value))
             badValue(line, "volume", text);
@@ -308,7 +307,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         break;
     case MARKUP_BREAK: {
         auto item = std::make_unique<SilItem>();
-        if (const std::string* time = find(attributes, "time")) {
+        if (const std::string *time = find(attributes, "time")) {
             int ms;
             double percent;
             if (!time->empty() && time->back() == '%' &&
@@ -319,7 +318,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
                 item->duration = ms;
             else
                 badValue(line, "time", *time);
-        } else if (const std::string* strength = find(attributes, "strength")) {
+        } else if (const std::string *strength = find(attributes, "strength")) {
             int ms;
             if (!parseBreakStrength(*strength, ms))
                 badValue(line, "strength", *strength);
@@ -331,7 +330,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         break;
     }
     case MARKUP_EMPHASIS: {
-        const std::string* level = find(attributes, "level");
+        const std::string *level = find(attributes, "level");
         float pitch = 1.1f, volume = 1.2f;
         if (level) {
             if (*level == "strong")
@@ -358,12 +357,12 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         break;
     case MARKUP_MARK: {
         auto item = std::make_unique<MarkerItem>();
-        const std::string* name = find(attributes, "name");
+        const std::string *name = find(attributes, "name");
         if (!name)
             badValue(line, "name", "");
         item->name.set(name->c_str());
-        if (const std::string* type = find(attributes, "type")) {
-            static const char* const kinds[] = {"normal", "wait", "start", "end", "purge", "auto"};
+        if (const std::string *type = find(attributes, "type")) {
+            static const char *const kinds[] = {"normal", "wait", "start", "end", "purge", "auto"};
             int kind = -1;
             for (int k = 0; k < 6; k++)
                 if (*type == kinds[k])
@@ -379,19 +378,19 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
     case MARKUP_RUBY:
         pushSayAs(0, action == MARKUP_PHONEME ? "phoneme" : "ruby", find(attributes, "alphabet"),
                   find(attributes, "ph"));
-        if (const std::string* text = find(attributes, "_text")) {
+        if (const std::string *text = find(attributes, "_text")) {
             this->text(*text);
             pushSayAs(0, nullptr, nullptr, nullptr);
         }
         break;
     case MARKUP_PROSODY: {
-        if (const std::string* rate = find(attributes, "rate"))
+        if (const std::string *rate = find(attributes, "rate"))
             setRate(*rate);
-        if (const std::string* pitch = find(attributes, "pitch"))
+        if (const std::string *pitch = find(attributes, "pitch"))
             setPitch(*pitch);
-        if (const std::string* volume = find(attributes, "volume"))
+        if (const std::string *volume = find(attributes, "volume"))
             setVolume(*volume);
-        if (const std::string* duration = find(attributes, "duration")) {
+        if (const std::string *duration = find(attributes, "duration")) {
             int ms;
             if (!parseMarkupTime(*duration, false, ms) || ms == 0)
                 badValue(line, "duration", *duration);
@@ -400,16 +399,15 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
             push(std::move(item));
             frame.prosodyStarted = true;
         }
-        if (const std::string* contour = find(attributes, "contour")) {
+        if (const std::string *contour = find(attributes, "contour")) {
             std::vector<ProsodyPoint> points;
             if (!parseContour(*contour, points))
                 badValue(line, "contour", *contour);
-            ProsodyItem* item = frame.prosodyStarted
-                                    ? static_cast<ProsodyItem*>(out.items.back().get())
-                                    : nullptr;
+            ProsodyItem *item =
+                frame.prosodyStarted ? static_cast<ProsodyItem *>(out.items.back().get()) : nullptr;
             if (!item) {
                 push(std::make_unique<ProsodyItem>());
-                item = static_cast<ProsodyItem*>(out.items.back().get());
+                item = static_cast<ProsodyItem *>(out.items.back().get());
                 frame.prosodyStarted = true;
             }
             item->pointCount = static_cast<int32_t>(points.size());
@@ -419,7 +417,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         break;
     }
     case MARKUP_SAY_AS: {
-        const std::string* interpret = find(attributes, "interpret-as");
+        const std::string *interpret = find(attributes, "interpret-as");
         if (!interpret)
             badValue(line, "interpret-as", "");
         pushSayAs(sayAsInterpretCode(*interpret), interpret->c_str(), find(attributes, "format"),
@@ -427,16 +425,16 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         break;
     }
     case MARKUP_SUB:
-        if (const std::string* alias = find(attributes, "alias"))
+        if (const std::string *alias = find(attributes, "alias"))
             text(*alias);
         break;
     case MARKUP_TOKEN:
-        if (const std::string* text = find(attributes, "_text"))
+        if (const std::string *text = find(attributes, "_text"))
             this->text(*text);
         break;
     case MARKUP_CHECKSUM: {
-        const std::string* value = find(attributes, "value");
-        char* end = nullptr;
+        const std::string *value = find(attributes, "value");
+        char *end = nullptr;
         unsigned long long crc = value ? std::strtoull(value->c_str(), &end, 0) : 0;
         if (!value || value->empty() || *end || crc > 0xFFFFFFFFull || (*value)[0] == '-')
             badValue(line, "value", value ? *value : "");
@@ -447,7 +445,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
     }
     case MARKUP_COMPUTED_PITCH:
     case MARKUP_COMPUTED_DURATION: {
-        const std::string* mode = find(attributes, "_mode");
+        const std::string *mode = find(attributes, "_mode");
         if (!mode || (*mode != "on" && *mode != "off"))
             badValue(line, "_mode", mode ? *mode : "");
         int on = *mode == "on";
@@ -458,8 +456,8 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         break;
     }
     case MARKUP_DIACRITICS: {
-        const std::string* mode = find(attributes, "_diacr");
-        static const char* const modes[] = {"default", "none", "given"};
+        const std::string *mode = find(attributes, "_diacr");
+        static const char *const modes[] = {"default", "none", "given"};
         int accentuation = -1;
         for (int k = 0; mode && k < 3; k++)
             if (*mode == modes[k])
@@ -475,19 +473,19 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
         out.flushes.push_back(out.items.size());
         break;
     case MARKUP_PITCH:
-        if (const std::string* pitch = find(attributes, "pitch"))
+        if (const std::string *pitch = find(attributes, "pitch"))
             setPitch(*pitch);
         break;
     case MARKUP_RATE:
-        if (const std::string* rate = find(attributes, "rate"))
+        if (const std::string *rate = find(attributes, "rate"))
             setRate(*rate);
         break;
     case MARKUP_VOLUME:
-        if (const std::string* volume = find(attributes, "volume"))
+        if (const std::string *volume = find(attributes, "volume"))
             setVolume(*volume);
         break;
     case MARKUP_TIMBRE: {
-        const std::string* value = find(attributes, "timbre");
+        const std::string *value = find(attributes, "timbre");
         double factor;
         if (!value || !parseMarkupNumber(*value, factor) || factor <= 0 || factor > 100)
             badValue(line, "timbre", value ? *value : "");
@@ -498,13 +496,13 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue>&
     }
     case MARKUP_SPELL:
         pushSayAs(4, "characters", nullptr, nullptr);
-        if (const std::string* text = find(attributes, "_text"))
+        if (const std::string *text = find(attributes, "_text"))
             this->text(*text);
         pushSayAs(0, nullptr, nullptr, nullptr);
         break;
     case MARKUP_RAW: {
-        const std::string* type = find(attributes, "type");
-        const std::string* datas = find(attributes, "datas");
+        const std::string *type = find(attributes, "type");
+        const std::string *datas = find(attributes, "datas");
         long long rawType = 0;
         if (type && !parseInt(*type, 0, 2147483647, rawType))
             badValue(line, "type", *type);
@@ -561,7 +559,7 @@ void MarkupItemMaker::end(int action, int line) {
     restore(frame);
 }
 
-void MarkupItemMaker::command(const CommandEvent& event) {
+void MarkupItemMaker::command(const CommandEvent &event) {
     if (!event.command) {
         text(event.text);
         return;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/markup/command_markup.h"
-#include "kernel/items/items.h"
 #include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
 
 namespace tessivane {
 
@@ -33,23 +33,23 @@ struct MarkupOutput {
 
 class MarkupItemMaker {
 public:
-    MarkupItemMaker(const Reporter* reporter, MarkupOutput& out, int encoding);
+    MarkupItemMaker(const Reporter *reporter, MarkupOutput &out, int encoding);
 
     // Text between markup: TXT items, cut as plain text is.
     void text(std::string_view text);
     // An element or command starts (or, for the point commands, happens). `line` names the
     // place in the messages; a bad value is reported and throws 3.
-    void start(int action, const std::vector<MarkupAttributeValue>& attributes, int line);
+    void start(int action, const std::vector<MarkupAttributeValue> &attributes, int line);
     // The element of that action ends.
     void end(int action, int line);
 
     // The fetch attributes of lexicon and audio: fetchtimeout (a time), maxage and maxstale
     // (seconds); a bad value is reported and throws 3.
-    void fetchAttributes(const std::vector<MarkupAttributeValue>& attributes, int line,
-                         int32_t& fetchTimeout, int32_t& maxage, int32_t& maxstale);
+    void fetchAttributes(const std::vector<MarkupAttributeValue> &attributes, int line,
+                         int32_t &fetchTimeout, int32_t &maxage, int32_t &maxstale);
 
     // Commands: every command is a point; the actions 26 and 27 end 5 and 15.
-    void command(const CommandEvent& event);
+    void command(const CommandEvent &event);
 
 private:
     struct Frame {
@@ -60,23 +60,22 @@ private:
         bool rate = false, pitch = false, volume = false, language = false;
     };
 
-    [[noreturn]] void badValue(int line, const char* attribute, std::string_view value);
-    const std::string* find(const std::vector<MarkupAttributeValue>& attributes,
-                            const char* name) const;
+    [[noreturn]] void badValue(int line, const char *attribute, std::string_view value);
+    const std::string *find(const std::vector<MarkupAttributeValue> &attributes,
+                            const char *name) const;
     void push(std::unique_ptr<Item> item) { out.items.push_back(std::move(item)); }
     void pushRate();
     void pushPitch();
     void pushVolume();
     void pushLanguage();
-    void pushSayAs(int interpretAs, const char* sayAs, const std::string* format,
-                   const std::string* detail);
-    void audio(int kind, const std::vector<MarkupAttributeValue>& attributes, int line,
-               Frame& frame);
-    void restore(Frame& frame);
+    void pushSayAs(int interpretAs, const char *sayAs, const std::string *format,
+                   const std::string *detail);
+    void audio(int kind, const std::vector<MarkupAttributeValue> &attributes, int line,
+               Frame &frame);
+    void restore(Frame &frame);
 
-
-    const Reporter* reporter;
-    MarkupOutput& out;
+    const Reporter *reporter;
+    MarkupOutput &out;
     int encoding;
     MarkupSettings current;
     std::vector<Frame> frames;

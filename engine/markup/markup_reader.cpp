@@ -8,7 +8,7 @@
 
 namespace tessivane {
 
-void MarkupReader::read(std::string_view text, int parsing, int encoding, MarkupOutput& out) {
+void MarkupReader::read(std::string_view text, int parsing, int encoding, MarkupOutput &out) {
     size_t start = 0;
     MarkupInputKind kind = MARKUP_INPUT_PLAIN;
     if (parsing == TESSIVANE_PARSING_AUTO)
@@ -30,7 +30,7 @@ void MarkupReader::read(std::string_view text, int parsing, int encoding, Markup
             std::vector<CommandEvent> events;
             CommandMarkupParser(reporter).parseDocument(text.substr(start), events);
             MarkupItemMaker maker(reporter, out, encoding);
-            for (const CommandEvent& event : events)
+            for (const CommandEvent &event : events)
                 maker.command(event);
         } else {
             MarkupItemMaker(reporter, out, encoding).text(text);

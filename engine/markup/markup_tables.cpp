@@ -2,7 +2,7 @@
 
 namespace tessivane {
 
-bool markupListAllows(const MarkupContentList& list, int code) {
+bool markupListAllows(const MarkupContentList &list, int code) {
     if (code == MARKUP_CONTENT_NOWHERE)
         return false;
     for (int i = 0; i < list.count; i++)
@@ -11,17 +11,17 @@ bool markupListAllows(const MarkupContentList& list, int code) {
     return false;
 }
 
-bool markupElementAllowed(const MarkupElement& parent, const MarkupElement& child) {
+bool markupElementAllowed(const MarkupElement &parent, const MarkupElement &child) {
     return markupListAllows(*parent.allowed, child.contentCode);
 }
 
-bool markupTextAllowed(const MarkupElement& parent) {
+bool markupTextAllowed(const MarkupElement &parent) {
     return markupListAllows(*parent.allowed, MARKUP_CONTENT_TEXT);
 }
 
-const MarkupElement* findMarkupElement(MarkupVersion version, MarkupNamespace ns,
+const MarkupElement *findMarkupElement(MarkupVersion version, MarkupNamespace ns,
                                        std::string_view localName) {
-    const MarkupElement* table = version == MARKUP_SSML_11 ? markupElements11 : markupElements10;
+    const MarkupElement *table = version == MARKUP_SSML_11 ? markupElements11 : markupElements10;
     int count = version == MARKUP_SSML_11 ? MARKUP_ELEMENT_COUNT_11 : MARKUP_ELEMENT_COUNT_10;
     for (int i = 0; i < count; i++)
         if (table[i].ns == ns && localName == table[i].localName)
@@ -29,15 +29,15 @@ const MarkupElement* findMarkupElement(MarkupVersion version, MarkupNamespace ns
     return nullptr;
 }
 
-const MarkupCommand* findMarkupCommand(std::string_view name) {
-    for (const MarkupCommand& command : markupCommands)
+const MarkupCommand *findMarkupCommand(std::string_view name) {
+    for (const MarkupCommand &command : markupCommands)
         if (name == command.command)
             return &command;
     return nullptr;
 }
 
-const MarkupAttributeList* findMarkupAttributeList(std::string_view name) {
-    for (const MarkupAttributeList& list : markupAttributeLists) {
+const MarkupAttributeList *findMarkupAttributeList(std::string_view name) {
+    for (const MarkupAttributeList &list : markupAttributeLists) {
         std::string_view names = list.name;
         // A list may carry several names separated by ", ".
         while (!names.empty()) {
@@ -50,7 +50,7 @@ const MarkupAttributeList* findMarkupAttributeList(std::string_view name) {
     return nullptr;
 }
 
-bool markupListHasAttribute(const MarkupAttributeList& list, MarkupNamespace ns,
+bool markupListHasAttribute(const MarkupAttributeList &list, MarkupNamespace ns,
                             std::string_view localName) {
     for (int i = 0; i < list.count; i++)
         if (list.attributes[i].ns == ns && localName == list.attributes[i].localName)
@@ -58,12 +58,16 @@ bool markupListHasAttribute(const MarkupAttributeList& list, MarkupNamespace ns,
     return false;
 }
 
-const char* markupNamespaceName(MarkupNamespace ns) {
+const char *markupNamespaceName(MarkupNamespace ns) {
     switch (ns) {
-    case MARKUP_NS_SSML: return "ssml";
-    case MARKUP_NS_XML: return "xml";
-    case MARKUP_NS_EXT: return "ext";
-    default: return "";
+    case MARKUP_NS_SSML:
+        return "ssml";
+    case MARKUP_NS_XML:
+        return "xml";
+    case MARKUP_NS_EXT:
+        return "ext";
+    default:
+        return "";
     }
 }
 

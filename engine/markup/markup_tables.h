@@ -14,8 +14,8 @@ enum MarkupNamespace {
     MARKUP_NS_EXT = 3,  // the engine's extension namespace
 };
 
-inline constexpr const char* SSML_NAMESPACE_URI = "http://www.w3.org/2001/10/synthesis";
-inline constexpr const char* XML_NAMESPACE_URI = "http://www.w3.org/XML/1998/namespace";
+inline constexpr const char *SSML_NAMESPACE_URI = "http://www.w3.org/2001/10/synthesis";
+inline constexpr const char *XML_NAMESPACE_URI = "http://www.w3.org/XML/1998/namespace";
 
 // The numbers shared by the elements and the commands.
 enum MarkupAction {
@@ -65,43 +65,43 @@ inline constexpr int MARKUP_CONTENT_ANY = 18;  // any content
 inline constexpr int MARKUP_CONTENT_NOWHERE = -1;
 
 struct MarkupDocumentKind {
-    const char* opening; // the text a document of this kind starts with
+    const char *opening; // the text a document of this kind starts with
     MarkupNamespace rootNamespace;
-    const char* rootName;
-    const char* version; // the root's version attribute, null when it has none
+    const char *rootName;
+    const char *version; // the root's version attribute, null when it has none
     int first;
     int second;
 };
 
 struct MarkupContentList {
-    const char* name;
-    const int16_t* codes;
+    const char *name;
+    const int16_t *codes;
     int count;
 };
 
 struct MarkupElement {
     MarkupNamespace ns;
-    const char* localName;
+    const char *localName;
     int contentCode;
-    const MarkupContentList* allowed;
+    const MarkupContentList *allowed;
     int action;
 };
 
 struct MarkupAttribute {
     MarkupNamespace ns;
-    const char* localName;
+    const char *localName;
 };
 
 struct MarkupAttributeList {
-    const char* name;
-    const MarkupAttribute* attributes;
+    const char *name;
+    const MarkupAttribute *attributes;
     int count;
 };
 
 struct MarkupCommand {
-    const char* command;                   // with its leading backslash
+    const char *command; // with its leading backslash
     int action;
-    const MarkupAttributeList* attributes; // null when the command takes none
+    const MarkupAttributeList *attributes; // null when the command takes none
 };
 
 inline constexpr int MARKUP_DOCUMENT_KIND_COUNT = 4;
@@ -118,29 +118,29 @@ extern const MarkupElement markupElements11[MARKUP_ELEMENT_COUNT_11];
 extern const MarkupAttributeList markupAttributeLists[MARKUP_ATTRIBUTE_LIST_COUNT];
 extern const MarkupCommand markupCommands[MARKUP_COMMAND_COUNT];
 // Indexed by action number; entry 0 is null.
-extern const char* const markupActionNames[MARKUP_ACTION_COUNT + 1];
+extern const char *const markupActionNames[MARKUP_ACTION_COUNT + 1];
 
 // SSML versions as the element tables know them.
 enum MarkupVersion { MARKUP_SSML_10 = 10, MARKUP_SSML_11 = 11 };
 
 // True when the list holds the code, or holds "any content" (which admits everything but an
 // element allowed nowhere).
-bool markupListAllows(const MarkupContentList& list, int code);
+bool markupListAllows(const MarkupContentList &list, int code);
 // The content check: may `child` stand inside `parent`?
-bool markupElementAllowed(const MarkupElement& parent, const MarkupElement& child);
+bool markupElementAllowed(const MarkupElement &parent, const MarkupElement &child);
 // May character data stand inside `parent`?
-bool markupTextAllowed(const MarkupElement& parent);
+bool markupTextAllowed(const MarkupElement &parent);
 
 // The element of that version's table, or null.
-const MarkupElement* findMarkupElement(MarkupVersion version, MarkupNamespace ns,
+const MarkupElement *findMarkupElement(MarkupVersion version, MarkupNamespace ns,
                                        std::string_view localName);
 // The command of exactly that name (with its backslash), or null.
-const MarkupCommand* findMarkupCommand(std::string_view name);
+const MarkupCommand *findMarkupCommand(std::string_view name);
 // The attribute list of that name ("phoneme" and "ruby" name the same list), or null.
-const MarkupAttributeList* findMarkupAttributeList(std::string_view name);
+const MarkupAttributeList *findMarkupAttributeList(std::string_view name);
 // True when the list names the attribute.
-bool markupListHasAttribute(const MarkupAttributeList& list, MarkupNamespace ns,
+bool markupListHasAttribute(const MarkupAttributeList &list, MarkupNamespace ns,
                             std::string_view localName);
-const char* markupNamespaceName(MarkupNamespace ns);
+const char *markupNamespaceName(MarkupNamespace ns);
 
 } // namespace tessivane

@@ -10,27 +10,28 @@ const MarkupDocumentKind markupDocumentKinds[MARKUP_DOCUMENT_KIND_COUNT] = {
     {"<speak/", MARKUP_NS_SSML, "speak", "1.0", 1, 2},
 };
 
-static const int16_t speakContent[] = {17, 6, 106, 19, 119, 12, 24, 8, 22, 23, 13, 11, 111, 5, 9, 4, 104, 10, 2, 102, 3, 103, 20, 120, 14, 114, 15, 16, 21};
-static const int16_t pContent[] = {17, 6, 106, 19, 119, 12, 24, 8, 22, 23, 13, 11, 111, 5, 9, 4, 104, 10, 3, 103, 20, 120};
-static const int16_t sContent[] = {17, 6, 106, 19, 119, 12, 24, 8, 22, 23, 13, 11, 111, 5, 9, 4, 104, 10, 20, 120};
-static const int16_t voiceContent[] = {17, 6, 106, 19, 119, 12, 24, 8, 22, 23, 13, 11, 111, 5, 9, 4, 104, 10, 2, 102, 3, 103, 20, 120};
-static const int16_t audioContent[] = {17, 6, 106, 19, 119, 12, 24, 8, 22, 23, 13, 11, 111, 5, 9, 4, 104, 10, 2, 102, 3, 103, 20, 120, 7, 107};
+static const int16_t speakContent[] = {17, 6,   106, 19,  119, 12,  24,  8,  22, 23,
+                                       13, 11,  111, 5,   9,   4,   104, 10, 2,  102,
+                                       3,  103, 20,  120, 14,  114, 15,  16, 21};
+static const int16_t pContent[] = {17, 6,   106, 19, 119, 12,  24, 8, 22,  23, 13,
+                                   11, 111, 5,   9,  4,   104, 10, 3, 103, 20, 120};
+static const int16_t sContent[] = {17, 6,  106, 19, 119, 12, 24,  8,  22, 23,
+                                   13, 11, 111, 5,  9,   4,  104, 10, 20, 120};
+static const int16_t voiceContent[] = {17,  6, 106, 19, 119, 12, 24, 8,   22, 23,  13, 11,
+                                       111, 5, 9,   4,  104, 10, 2,  102, 3,  103, 20, 120};
+static const int16_t audioContent[] = {17, 6, 106, 19,  119, 12, 24,  8, 22,  23, 13,  11, 111,
+                                       5,  9, 4,   104, 10,  2,  102, 3, 103, 20, 120, 7,  107};
 static const int16_t tokenContent[] = {17, 6, 106, 19, 119, 12, 24, 8, 13, 11, 111, 5, 9, 10};
-static const int16_t langContent[] = {17, 6, 106, 19, 119, 12, 24, 8, 22, 23, 13, 102, 111, 5, 9, 10, 103, 120, 104};
+static const int16_t langContent[] = {17, 6,   106, 19, 119, 12, 24,  8,   22, 23,
+                                      13, 102, 111, 5,  9,   10, 103, 120, 104};
 static const int16_t textContent[] = {17};
 static const int16_t anyContent[] = {18};
 static const int16_t emptyContent[] = {0};
 
 const MarkupContentList markupContentLists[MARKUP_CONTENT_LIST_COUNT] = {
-    {"speak", speakContent, 29},
-    {"p", pContent, 22},
-    {"s", sContent, 20},
-    {"voice", voiceContent, 24},
-    {"audio", audioContent, 26},
-    {"token", tokenContent, 14},
-    {"lang", langContent, 19},
-    {"text", textContent, 1},
-    {"any", anyContent, 1},
+    {"speak", speakContent, 29}, {"p", pContent, 22},         {"s", sContent, 20},
+    {"voice", voiceContent, 24}, {"audio", audioContent, 26}, {"token", tokenContent, 14},
+    {"lang", langContent, 19},   {"text", textContent, 1},    {"any", anyContent, 1},
     {"empty", emptyContent, 0},
 };
 
@@ -86,20 +87,13 @@ const MarkupElement markupElements11[MARKUP_ELEMENT_COUNT_11] = {
 };
 
 static const MarkupAttribute attributes0[] = {
-    {MARKUP_NS_NONE, "src"},
-    {MARKUP_NS_NONE, "soundLevel"},
-    {MARKUP_NS_EXT, "fadein"},
-    {MARKUP_NS_EXT, "fadeout"},
-    {MARKUP_NS_EXT, "fadelevel"},
-    {MARKUP_NS_NONE, "clipBegin"},
-    {MARKUP_NS_NONE, "clipEnd"},
-    {MARKUP_NS_NONE, "speed"},
-    {MARKUP_NS_NONE, "repeatCount"},
-    {MARKUP_NS_NONE, "repeatDur"},
-    {MARKUP_NS_EXT, "tempo"},
-    {MARKUP_NS_EXT, "fadeinAttack"},
-    {MARKUP_NS_EXT, "fadeinRelease"},
-    {MARKUP_NS_EXT, "fadeoutAttack"},
+    {MARKUP_NS_NONE, "src"},           {MARKUP_NS_NONE, "soundLevel"},
+    {MARKUP_NS_EXT, "fadein"},         {MARKUP_NS_EXT, "fadeout"},
+    {MARKUP_NS_EXT, "fadelevel"},      {MARKUP_NS_NONE, "clipBegin"},
+    {MARKUP_NS_NONE, "clipEnd"},       {MARKUP_NS_NONE, "speed"},
+    {MARKUP_NS_NONE, "repeatCount"},   {MARKUP_NS_NONE, "repeatDur"},
+    {MARKUP_NS_EXT, "tempo"},          {MARKUP_NS_EXT, "fadeinAttack"},
+    {MARKUP_NS_EXT, "fadeinRelease"},  {MARKUP_NS_EXT, "fadeoutAttack"},
     {MARKUP_NS_EXT, "fadeoutRelease"},
 };
 static const MarkupAttribute attributes1[] = {
@@ -181,24 +175,12 @@ static const MarkupAttribute attributes18[] = {
 };
 
 const MarkupAttributeList markupAttributeLists[MARKUP_ATTRIBUTE_LIST_COUNT] = {
-    {"audio", attributes0, 15},
-    {"audiomix", attributes1, 13},
-    {"break", attributes2, 1},
-    {"computed", attributes3, 1},
-    {"diacr", attributes4, 1},
-    {"emphasis", attributes5, 1},
-    {"lang", attributes6, 1},
-    {"mark", attributes7, 2},
-    {"phoneme, ruby", attributes8, 2},
-    {"token, w", attributes9, 2},
-    {"pitch", attributes10, 2},
-    {"rate", attributes11, 2},
-    {"raw", attributes12, 2},
-    {"spell", attributes13, 1},
-    {"volume", attributes14, 1},
-    {"zel", attributes15, 1},
-    {"voice", attributes16, 4},
-    {"timbre", attributes17, 1},
+    {"audio", attributes0, 15},   {"audiomix", attributes1, 13}, {"break", attributes2, 1},
+    {"computed", attributes3, 1}, {"diacr", attributes4, 1},     {"emphasis", attributes5, 1},
+    {"lang", attributes6, 1},     {"mark", attributes7, 2},      {"phoneme, ruby", attributes8, 2},
+    {"token, w", attributes9, 2}, {"pitch", attributes10, 2},    {"rate", attributes11, 2},
+    {"raw", attributes12, 2},     {"spell", attributes13, 1},    {"volume", attributes14, 1},
+    {"zel", attributes15, 1},     {"voice", attributes16, 4},    {"timbre", attributes17, 1},
     {"say-as", attributes18, 3},
 };
 
@@ -231,7 +213,7 @@ const MarkupCommand markupCommands[MARKUP_COMMAND_COUNT] = {
     {"\\sayas>", 27, nullptr},
 };
 
-const char* const markupActionNames[MARKUP_ACTION_COUNT + 1] = {
+const char *const markupActionNames[MARKUP_ACTION_COUNT + 1] = {
     nullptr,
     "audiomix",
     "audio",

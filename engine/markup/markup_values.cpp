@@ -23,11 +23,11 @@ std::string_view trim(std::string_view text) {
 }
 
 struct Named {
-    const char* name;
+    const char *name;
     double value;
 };
 
-bool findNamed(std::string_view text, const Named* table, size_t count, double& value) {
+bool findNamed(std::string_view text, const Named *table, size_t count, double &value) {
     for (size_t i = 0; i < count; i++)
         if (text == table[i].name) {
             value = table[i].value;
@@ -38,7 +38,7 @@ bool findNamed(std::string_view text, const Named* table, size_t count, double& 
 
 } // namespace
 
-bool parseMarkupNumber(std::string_view text, double& value) {
+bool parseMarkupNumber(std::string_view text, double &value) {
     text = trim(text);
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
@@ -57,7 +57,7 @@ bool parseMarkupNumber(std::string_view text, double& value) {
     return std::isfinite(value);
 }
 
-bool parseMarkupTime(std::string_view text, bool bareMillis, int& millis) {
+bool parseMarkupTime(std::string_view text, bool bareMillis, int &millis) {
     text = trim(text);
     double scale;
     if (endsWith(text, "ms")) {
@@ -81,8 +81,8 @@ bool parseMarkupTime(std::string_view text, bool bareMillis, int& millis) {
     return true;
 }
 
-bool parseBreakStrength(std::string_view text, int& millis) {
-    static const Named strengths[] = {{"none", 0},     {"x-weak", 50},   {"weak", 150},
+bool parseBreakStrength(std::string_view text, int &millis) {
+    static const Named strengths[] = {{"none", 0},     {"x-weak", 50},  {"weak", 150},
                                       {"medium", 300}, {"strong", 600}, {"x-strong", 1000}};
     double value;
     if (!findNamed(trim(text), strengths, std::size(strengths), value))
@@ -94,7 +94,7 @@ bool parseBreakStrength(std::string_view text, int& millis) {
 namespace {
 
 // "+10%", "80%": with a sign a change of the current value, without one a share of it.
-bool parsePercent(std::string_view text, double& factor) {
+bool parsePercent(std::string_view text, double &factor) {
     if (!endsWith(text, "%"))
         return false;
     text.remove_suffix(1);
@@ -108,7 +108,7 @@ bool parsePercent(std::string_view text, double& factor) {
 
 } // namespace
 
-bool parseProsodyRate(std::string_view text, ProsodyValue& value) {
+bool parseProsodyRate(std::string_view text, ProsodyValue &value) {
     static const Named rates[] = {{"x-slow", 0.5}, {"slow", 0.75},  {"medium", 1.0},
                                   {"fast", 1.25},  {"x-fast", 1.5}, {"default", 1.0}};
     text = trim(text);
@@ -126,8 +126,8 @@ bool parseProsodyRate(std::string_view text, ProsodyValue& value) {
     return false;
 }
 
-bool parseProsodyPitch(std::string_view text, ProsodyValue& value) {
-    static const Named pitches[] = {{"x-low", 0.7},  {"low", 0.85},   {"medium", 1.0},
+bool parseProsodyPitch(std::string_view text, ProsodyValue &value) {
+    static const Named pitches[] = {{"x-low", 0.7}, {"low", 0.85},   {"medium", 1.0},
                                     {"high", 1.15}, {"x-high", 1.3}, {"default", 1.0}};
     text = trim(text);
     value = ProsodyValue();
@@ -149,7 +149,7 @@ bool parseProsodyPitch(std::string_view text, ProsodyValue& value) {
     return false;
 }
 
-bool parseProsodyVolume(std::string_view text, ProsodyValue& value) {
+bool parseProsodyVolume(std::string_view text, ProsodyValue &value) {
     static const Named volumes[] = {{"silent", 0.0}, {"x-soft", 0.25}, {"soft", 0.5},
                                     {"medium", 1.0}, {"loud", 1.5},    {"x-loud", 2.0},
                                     {"default", 1.0}};
@@ -174,24 +174,28 @@ bool parseProsodyVolume(std::string_view text, ProsodyValue& value) {
     return value.value >= 0.0 && (signedChange || number <= 100.0);
 }
 
-double prosodyFactor(const ProsodyValue& value) {
+double prosodyFactor(const ProsodyValue &value) {
     switch (value.kind) {
-    case PROSODY_FACTOR: return value.value;
-    case PROSODY_SEMITONES: return std::pow(2.0, value.value / 12.0);
-    case PROSODY_DECIBELS: return std::pow(10.0, value.value / 20.0);
-    case PROSODY_HERTZ: return 1.0;
+    case PROSODY_FACTOR:
+        return value.value;
+    case PROSODY_SEMITONES:
+        return std::pow(2.0, value.value / 12.0);
+    case PROSODY_DECIBELS:
+        return std::pow(10.0, value.value / 20.0);
+    case PROSODY_HERTZ:
+        return 1.0;
     }
     return 1.0;
 }
 
 int sayAsInterpretCode(std::string_view interpretAs) {
     static const struct {
-        const char* name;
+        const char *name;
         int code;
-    } codes[] = {{"date", 1},       {"time", 2},    {"telephone", 3}, {"characters", 4},
-                 {"spell-out", 4},  {"letters", 4}, {"cardinal", 5},  {"number", 5},
-                 {"ordinal", 6}};
-    for (const auto& c : codes)
+    } codes[] = {{"date", 1},       {"time", 2},      {"telephone", 3},
+                 {"characters", 4}, {"spell-out", 4}, {"letters", 4},
+                 {"cardinal", 5},   {"number", 5},    {"ordinal", 6}};
+    for (const auto &c : codes)
         if (interpretAs == c.name)
             return c.code;
     return 0;

@@ -4,8 +4,12 @@ namespace tessivane {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool isSpace(char c) { return isBlank(c) || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+bool isSpace(char c) {
+    return isBlank(c) || c == '\n';
+}
 
 // Length of the paragraph break starting at the line break at `i`, or 0.
 size_t paragraphBreak(std::string_view text, size_t i) {
@@ -23,7 +27,7 @@ size_t paragraphBreak(std::string_view text, size_t i) {
 } // namespace
 
 void splitPlainText(std::string_view text, size_t limit, bool utf8,
-                    std::vector<std::string_view>& pieces) {
+                    std::vector<std::string_view> &pieces) {
     if (limit < 8)
         limit = 8;
     size_t start = 0;

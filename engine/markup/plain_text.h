@@ -13,6 +13,6 @@ inline constexpr size_t PLAIN_TEXT_PIECE_LIMIT = 4096;
 // and before it would exceed `limit` bytes, then at the last white space of the piece when there
 // is one. With utf8 set a cut never falls inside a character.
 void splitPlainText(std::string_view text, size_t limit, bool utf8,
-                    std::vector<std::string_view>& pieces);
+                    std::vector<std::string_view> &pieces);
 
 } // namespace tessivane

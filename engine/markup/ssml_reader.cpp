@@ -10,26 +10,26 @@
 
 #include "engine/markup/document_kind.h"
 #include "engine/markup/markup_tables.h"
-#include "kernel/net/uri.h"
 #include "kernel/files/xml_reader.h"
+#include "kernel/net/uri.h"
 
 namespace tessivane {
 
 namespace {
 
 struct Open {
-    const MarkupElement* element;
+    const MarkupElement *element;
     std::string base; // xml:base in force inside the element
     bool silent;      // its content makes no items (desc, sub, metadata)
     bool lookup;
 };
 
 struct Context {
-    const Reporter* reporter;
+    const Reporter *reporter;
     XML_Parser parser = nullptr;
     XmlReader guard;
     XmlNamespaces namespaces;
-    MarkupOutput* out = nullptr;
+    MarkupOutput *out = nullptr;
     std::unique_ptr<MarkupItemMaker> maker;
     MarkupVersion version = MARKUP_SSML_10;
     std::vector<Open> stack;
@@ -44,7 +44,7 @@ struct Context {
 
     int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
 
-    void fail(const char* format, const char* a, const char* b = "") {
+    void fail(const char *format, const char *a, const char *b = "") {
         if (failed)
             return;
         failed = true;
@@ -52,7 +52,7 @@ struct Context {
         XML_StopParser(parser, XML_FALSE);
     }
 
-    MarkupNamespace namespaceOf(const char* uri) const {
+    MarkupNamespace namespaceOf(const char *uri) const {
         if (!*uri)
             return MARKUP_NS_NONE;
         if (std::strcmp(uri, SSML_NAMESPACE_URI) == 0)
@@ -72,7 +72,7 @@ struct Context {
         pending.swap(text);
         if (metadataDepth || stack.empty())
             return true;
-        const Open& open = stack.back();
+        const Open &open = stack.back();
         bool blank = pending.find_first_not_of(" \t\r\n") == std::string::npos;
         if (!blank && !markupTextAllowed(*open.element)) {
             fail("markup line %d: text not allowed in element \"%s\"%s", open.element->localName);
@@ -85,19 +85,20 @@ struct Context {
         return true;
     }
 
-    std::string resolve(const std::string& reference, const std::string& base, const char* name) {
+    std::string resolve(const std::string &reference, const std::string &base, const char *name) {
         if (base.empty())
             return reference;
         Uri baseUri, result;
-        if (baseUri.parse(base.c_str()) != 0 || resolveUri(result, reference.c_str(), baseUri) != 0) {
+        if (baseUri.parse(base.c_str()) != 0 ||
+            resolveUri(result, reference.c_str(), baseUri) != 0) {
             fail("markup line %d: bad value of %s \"%s\"", name, reference.c_str());
             return std::string();
         }
-        const char* text = result.toString();
+        const char *text = result.toString();
         return text ? text : reference;
     }
 
-    void start(const char* name, const char** attributes) {
+    void start(const char *name, const char **attributes) {
         if (failed || !flushText())
             return;
         XmlName qualified;
@@ -114,7 +115,7 @@ struct Context {
             if (ns != MARKUP_NS_SSML && !(emptyRoot && ns == MARKUP_NS_NONE))
                 return fail("markup line %d: root \"%s\" is not in the namespace %s",
                             qualified.local(), SSML_NAMESPACE_URI);
-            const char* version = nullptr;
+            const char *version = nullptr;
             for (int i = 0; attributes[i]; i += 2)
                 if (std::strcmp(attributes[i], "version") == 0)
                     version = attributes[i + 1];
@@ -128,7 +129,7 @@ struct Context {
         }
         if (stack.empty())
             ns = MARKUP_NS_SSML;
-        const MarkupElement* element =
+        const MarkupElement *element =
             ns < 0 ? nullptr : findMarkupElement(version, ns, qualified.local());
         if (!element) {
             if (ns == MARKUP_NS_SSML && version == MARKUP_SSML_10 &&
@@ -158,8 +159,8 @@ struct Context {
             }
             values.push_back({ans, attribute.local(), std::move(value)});
         }
-        auto find = [&](const char* local) -> std::string* {
-            for (MarkupAttributeValue& v : values)
+        auto find = [&](const char *local) -> std::string * {
+            for (MarkupAttributeValue &v : values)
                 if (v.name == local)
                     return &v.value;
             return nullptr;
@@ -168,7 +169,7 @@ struct Context {
         switch (element->action) {
         case MARKUP_AUDIO:
         case MARKUP_AUDIOMIX:
-            if (std::string* src = find("src")) {
+            if (std::string *src = find("src")) {
                 *src = resolve(*src, open.base, "src");
                 if (failed)
                     return;
@@ -182,8 +183,8 @@ struct Context {
             metadataDepth = 1;
             break;
         case MARKUP_LEXICON: {
-            std::string* uri = find("uri");
-            std::string* id = find("id");
+            std::string *uri = find("uri");
+            std::string *id = find("id");
             if (!uri)
                 return fail("markup line %d: element \"%s\" needs the attribute \"%s\"", "lexicon",
                             "uri");
@@ -207,7 +208,7 @@ struct Context {
             break;
         }
         case MARKUP_LOOKUP: {
-            std::string* ref = find("ref");
+            std::string *ref = find("ref");
             auto found = ref ? lexicons.find(*ref) : lexicons.end();
             if (found == lexicons.end())
                 return fail("markup line %d: bad value of ref \"%s\"%s", ref ? ref->c_str() : "");
@@ -247,30 +248,31 @@ struct Context {
             out->items.push_back(std::make_unique<LookupItem>());
     }
 
-    static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-        auto* self = static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData());
+    static void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **attributes) {
+        auto *self = static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData());
         self->start(name, attributes);
     }
-    static void XMLCALL onEnd(void* data, const XML_Char*) {
-        static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData())->end();
+    static void XMLCALL onEnd(void *data, const XML_Char *) {
+        static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData())->end();
     }
-    static void XMLCALL onText(void* data, const XML_Char* text, int length) {
-        auto* self = static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData());
+    static void XMLCALL onText(void *data, const XML_Char *text, int length) {
+        auto *self = static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData());
         if (!self->failed && length > 0)
             self->text.append(text, static_cast<size_t>(length));
     }
-    static void XMLCALL onNamespaceStart(void* data, const XML_Char* prefix, const XML_Char* uri) {
-        static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData())
+    static void XMLCALL onNamespaceStart(void *data, const XML_Char *prefix, const XML_Char *uri) {
+        static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData())
             ->namespaces.push(prefix, uri ? uri : "");
     }
-    static void XMLCALL onNamespaceEnd(void* data, const XML_Char* prefix) {
-        static_cast<Context*>(static_cast<XmlReader*>(data)->getUserData())->namespaces.pop(prefix);
+    static void XMLCALL onNamespaceEnd(void *data, const XML_Char *prefix) {
+        static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData())
+            ->namespaces.pop(prefix);
     }
 };
 
 } // namespace
 
-void SsmlReader::read(std::string_view document, MarkupOutput& out) {
+void SsmlReader::read(std::string_view document, MarkupOutput &out) {
     size_t itemsBefore = out.items.size();
     size_t flushesBefore = out.flushes.size();
     Context context;
@@ -295,7 +297,8 @@ void SsmlReader::read(std::string_view document, MarkupOutput& out) {
 
     XML_Status status = context.guard.parse(document.data(), document.size());
     if (status != XML_STATUS_OK && !context.failed && !context.guard.hasError())
-        reporter->reportError("markup line %d: %s", static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
+        reporter->reportError("markup line %d: %s",
+                              static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
                               XML_ErrorString(XML_GetErrorCode(parser.get())));
     if (status != XML_STATUS_OK || context.failed || context.guard.hasError()) {
         out.items.resize(itemsBefore);

@@ -12,15 +12,15 @@ namespace tessivane {
 class SsmlReader {
 public:
     // `baseUri` is the base of relative URIs outside any xml:base (may be empty).
-    SsmlReader(const Reporter* reporter, std::string baseUri = std::string())
+    SsmlReader(const Reporter *reporter, std::string baseUri = std::string())
         : reporter(reporter), baseUri(std::move(baseUri)) {}
 
     // Parses the whole document and appends its items to out (UTF-8 TXT items). Any failure is
     // reported once with its line and throws 3; out then holds what it held before.
-    void read(std::string_view document, MarkupOutput& out);
+    void read(std::string_view document, MarkupOutput &out);
 
 private:
-    const Reporter* reporter;
+    const Reporter *reporter;
     std::string baseUri;
 };
 

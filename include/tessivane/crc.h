@@ -13,13 +13,13 @@ public:
     explicit xCrc32_calculator(int mode);
 
     void init() { crc = 0xFFFFFFFFu; }
-    void update(const void* bytes, size_t count);
+    void update(const void *bytes, size_t count);
     // The complement of the register; the register is left as it is.
     uint32_t final() const { return ~crc; }
 
 private:
     uint32_t crc;
-    const uint32_t* table;
+    const uint32_t *table;
 };
 
 } // namespace tessivane

@@ -8,20 +8,20 @@ struct Mutex;
 struct TessivaneVersion {
     int major;
     int minor;
-    const char* suffix;
-    const char* releaseKind;
-    const char* build;
+    const char *suffix;
+    const char *releaseKind;
+    const char *build;
 };
 
 // Process-wide initialisation, reference counted.
 class TessivaneLibrary {
 public:
     // 0 on success, 1 on failure. The sink of the first successful call is kept.
-    static int init(TessivaneTrace* trace);
+    static int init(TessivaneTrace *trace);
     // 0, or -1 when the library lock could not be released.
     static int terminate();
-    static void reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-    static void reportInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void reportError(const char *format, ...) __attribute__((format(printf, 1, 2)));
+    static void reportInfo(const char *format, ...) __attribute__((format(printf, 1, 2)));
 };
 
 // Owned by the engine; the orchestration derives from it.
@@ -51,45 +51,45 @@ public:
         STATE_NO_LIBRARY = 6, // constructed while the library was not initialised: unusable
     };
 
-    explicit TessivaneEngine(void* userData = nullptr);
-    TessivaneEngine(const TessivaneEngine&) = delete;
-    TessivaneEngine& operator=(const TessivaneEngine&) = delete;
+    explicit TessivaneEngine(void *userData = nullptr);
+    TessivaneEngine(const TessivaneEngine &) = delete;
+    TessivaneEngine &operator=(const TessivaneEngine &) = delete;
     virtual ~TessivaneEngine();
 
     // Reads an engine settings file (see docs/engine.md): 0, or an error code after a report.
-    int loadSettings(const char* path);
+    int loadSettings(const char *path);
     // Reads a voice configuration and builds its module chain: the voice index, or -1 after a
     // reported error.
-    int loadVoice(const char* pathOrUri);
+    int loadVoice(const char *pathOrUri);
     int getVoiceCount() const;
 
     // Speaks one input with the voice the input names. Returns TESSIVANE_SPEAK_DONE,
     // TESSIVANE_SPEAK_STOPPED or an error code; the engine stays usable after an error.
-    int speak(InputText& input, OutputSignal& output);
-    int speak(InputText& input, OutputBinary& output);
-    int speak(InputBinary& input, OutputSignal& output);
-    int speak(InputBinary& input, OutputBinary& output);
+    int speak(InputText &input, OutputSignal &output);
+    int speak(InputText &input, OutputBinary &output);
+    int speak(InputBinary &input, OutputSignal &output);
+    int speak(InputBinary &input, OutputBinary &output);
     // Asks a running speak, from any thread, to end within one item.
     void stop();
 
     int getState() const { return state; }
     int getEngineNumber() const { return engineNumber; }
-    void* getUserData() const { return userData; }
+    void *getUserData() const { return userData; }
 
 protected:
     int state;
     int engineNumber;
-    void* userData;
-    TessivaneEngineImpl* impl;
-    void* engineFields[10];
+    void *userData;
+    TessivaneEngineImpl *impl;
+    void *engineFields[10];
 };
 
 // The library's module-global mutex, or null while the library is not initialised.
-Mutex* getModuleGlobalMutex();
+Mutex *getModuleGlobalMutex();
 // The trace sink given to the library, or null.
-TessivaneTrace* getLibraryTrace();
+TessivaneTrace *getLibraryTrace();
 // "8.1-final_28373".
-const char* getVersionText();
-const TessivaneVersion& getVersion();
+const char *getVersionText();
+const TessivaneVersion &getVersion();
 
 } // namespace tessivane

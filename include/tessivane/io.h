@@ -38,39 +38,39 @@ enum TESSIVANE_PARSING : int32_t {
     TESSIVANE_PARSING_COMMANDS = 3,
 };
 
-const char* getTextEncodingName(int encoding);
-const char* getSignalCodingName(int coding);
+const char *getTextEncodingName(int encoding);
+const char *getSignalCodingName(int coding);
 // Case-insensitive look-up of "cp437" ... "utf-8": 0 with the encoding (1 to 11) and its charset
 // stored where asked, -1 when the name is unknown or null.
-int findCharsetByName(const char* name, int* encoding = nullptr, const Charset** charset = nullptr);
+int findCharsetByName(const char *name, int *encoding = nullptr, const Charset **charset = nullptr);
 // The charset of encodings 1 to 11, null otherwise.
-const Charset* getCharsetByEncoding(int encoding);
+const Charset *getCharsetByEncoding(int encoding);
 
 // Text handed to the engine. The strings are not copied.
 class InputText {
 public:
     explicit InputText(TESSIVANE_PARSING parsing = TESSIVANE_PARSING_AUTO,
                        TESSIVANE_TEXT_ENCODING textEncoding = TESSIVANE_DEFAULT_ENCODING,
-                       int voiceIndex = 0, const char* voiceModules = nullptr,
-                       const char* uri = nullptr)
+                       int voiceIndex = 0, const char *voiceModules = nullptr,
+                       const char *uri = nullptr)
         : parsing(parsing), textEncoding(textEncoding), voiceIndex(voiceIndex),
           voiceModules(voiceModules), uri(uri) {}
     virtual ~InputText() = default;
     // Copies up to size bytes of the text into buffer; returns their number, 0 at the end.
-    virtual int readText(char* buffer, int size) = 0;
+    virtual int readText(char *buffer, int size) = 0;
 
     TESSIVANE_PARSING getParsing() const { return parsing; }
     TESSIVANE_TEXT_ENCODING getTextEncoding() const { return textEncoding; }
     int getVoiceIndex() const { return voiceIndex; }
-    const char* getVoiceModules() const { return voiceModules; }
-    const char* getUri() const { return uri; }
+    const char *getVoiceModules() const { return voiceModules; }
+    const char *getUri() const { return uri; }
 
 protected:
     TESSIVANE_PARSING parsing;
     TESSIVANE_TEXT_ENCODING textEncoding;
     int voiceIndex;
-    const char* voiceModules;
-    const char* uri;
+    const char *voiceModules;
+    const char *uri;
 };
 
 // Serialised items handed to the engine.
@@ -79,7 +79,7 @@ public:
     InputBinary() = default;
     virtual ~InputBinary() = default;
     // Copies up to size bytes of serialised items into buffer; returns their number, 0 at the end.
-    virtual int readItems(void* buffer, int size) = 0;
+    virtual int readItems(void *buffer, int size) = 0;
 };
 
 // Audio delivered by the engine.
@@ -89,7 +89,7 @@ public:
         : coding(coding), frequency(frequency) {}
     virtual ~OutputSignal() = default;
     // Receives byteCount bytes of samples; 0 to go on, anything else asks the engine to stop.
-    virtual int writeSignal(const void* samples, int byteCount) = 0;
+    virtual int writeSignal(const void *samples, int byteCount) = 0;
 
     TESSIVANE_SIGNAL_CODING getCoding() const { return coding; }
     int getFrequency() const { return frequency; }
@@ -111,7 +111,7 @@ public:
         : coding(coding), frequency(frequency), SIGfilter(0), stopFlag(0), binaryMode(binaryMode) {}
     virtual ~OutputBinary() = default;
     // Receives byteCount bytes of serialised items; 0 to go on, anything else asks to stop.
-    virtual int writeItems(const void* data, int byteCount) = 0;
+    virtual int writeItems(const void *data, int byteCount) = 0;
 
     TESSIVANE_SIGNAL_CODING getCoding() const { return coding; }
     int getFrequency() const { return frequency; }

@@ -6,11 +6,11 @@
 
 namespace tessivane {
 
-GrowableBuffer::GrowableBuffer(GrowableBuffer&& other) noexcept
+GrowableBuffer::GrowableBuffer(GrowableBuffer &&other) noexcept
     : data(std::exchange(other.data, nullptr)), capacity(std::exchange(other.capacity, 0)),
       length(std::exchange(other.length, 0)) {}
 
-GrowableBuffer& GrowableBuffer::operator=(GrowableBuffer&& other) noexcept {
+GrowableBuffer &GrowableBuffer::operator=(GrowableBuffer &&other) noexcept {
     if (this != &other) {
         release();
         data = std::exchange(other.data, nullptr);
@@ -23,7 +23,7 @@ GrowableBuffer& GrowableBuffer::operator=(GrowableBuffer&& other) noexcept {
 void GrowableBuffer::reserve(size_t n) {
     if (capacity >= n)
         return;
-    auto* grown = static_cast<uint8_t*>(std::malloc(n));
+    auto *grown = static_cast<uint8_t *>(std::malloc(n));
     if (!grown)
         throwError(ERR_MEMORY);
     if (length > 0)
@@ -33,7 +33,7 @@ void GrowableBuffer::reserve(size_t n) {
     capacity = n;
 }
 
-void GrowableBuffer::append(const void* bytes, size_t n) {
+void GrowableBuffer::append(const void *bytes, size_t n) {
     if (n == 0)
         return;
     reserve(length + n);
@@ -53,31 +53,33 @@ void GrowableBuffer::release() {
     length = 0;
 }
 
-PointerArray::~PointerArray() { std::free(items); }
+PointerArray::~PointerArray() {
+    std::free(items);
+}
 
-void* PointerArray::at(size_t index) const {
+void *PointerArray::at(size_t index) const {
     if (index >= count)
         throwError(ERR_MISUSE);
     return items[index];
 }
 
-void** PointerArray::reserve(size_t n) {
+void **PointerArray::reserve(size_t n) {
     if (capacity >= n)
         return items;
     if (n < count)
         throwError(ERR_MISUSE);
-    auto** grown = static_cast<void**>(std::malloc(n * sizeof(void*)));
+    auto **grown = static_cast<void **>(std::malloc(n * sizeof(void *)));
     if (!grown)
         return nullptr;
     if (count > 0)
-        std::memcpy(grown, items, count * sizeof(void*));
+        std::memcpy(grown, items, count * sizeof(void *));
     std::free(items);
     items = grown;
     capacity = n;
     return items;
 }
 
-void PointerArray::add(void* pointer) {
+void PointerArray::add(void *pointer) {
     if (count == capacity && !reserve(capacity ? capacity * 2 : 8))
         throwError(ERR_MEMORY);
     items[count++] = pointer;

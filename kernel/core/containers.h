@@ -11,19 +11,19 @@ namespace tessivane {
 class GrowableBuffer {
 public:
     GrowableBuffer() = default;
-    GrowableBuffer(const GrowableBuffer&) = delete;
-    GrowableBuffer& operator=(const GrowableBuffer&) = delete;
-    GrowableBuffer(GrowableBuffer&& other) noexcept;
-    GrowableBuffer& operator=(GrowableBuffer&& other) noexcept;
+    GrowableBuffer(const GrowableBuffer &) = delete;
+    GrowableBuffer &operator=(const GrowableBuffer &) = delete;
+    GrowableBuffer(GrowableBuffer &&other) noexcept;
+    GrowableBuffer &operator=(GrowableBuffer &&other) noexcept;
     ~GrowableBuffer() { release(); }
 
     // Throws 4 when the memory cannot be had.
     void reserve(size_t n);
-    void append(const void* bytes, size_t n);
+    void append(const void *bytes, size_t n);
     void resize(size_t n);
     void release();
 
-    uint8_t* data = nullptr;
+    uint8_t *data = nullptr;
     size_t capacity = 0;
     size_t length = 0;
 };
@@ -32,18 +32,18 @@ public:
 class PointerArray {
 public:
     PointerArray() = default;
-    PointerArray(const PointerArray&) = delete;
-    PointerArray& operator=(const PointerArray&) = delete;
+    PointerArray(const PointerArray &) = delete;
+    PointerArray &operator=(const PointerArray &) = delete;
     ~PointerArray();
 
     // Throws 5 when index is not below count.
-    void* at(size_t index) const;
+    void *at(size_t index) const;
     // Grows to exactly n slots; throws 5 when n is below count; null when memory ran out.
-    void** reserve(size_t n);
+    void **reserve(size_t n);
     // Appends one pointer, doubling the capacity as needed; throws 4 when memory ran out.
-    void add(void* pointer);
+    void add(void *pointer);
 
-    void** items = nullptr;
+    void **items = nullptr;
     size_t capacity = 0;
     size_t count = 0;
 };
@@ -52,18 +52,18 @@ public:
 template <class T> class List {
 public:
     struct Node {
-        List* list;
+        List *list;
         T value;
-        Node* next;     // towards the tail
-        Node* previous; // towards the head
+        Node *next;     // towards the tail
+        Node *previous; // towards the head
     };
 
     List() = default;
-    List(const List&) = delete;
-    List& operator=(const List&) = delete;
+    List(const List &) = delete;
+    List &operator=(const List &) = delete;
     virtual ~List() {
         while (count > 0) {
-            Node* node = tail;
+            Node *node = tail;
             remove(node);
             delete node;
         }
@@ -71,10 +71,10 @@ public:
 
     // Inserts before (flag set) or after ref. ref must be null for an empty list and a node of
     // this list otherwise (5); 4 when the node cannot be allocated.
-    Node* insert(Node* ref, T value, bool before) {
+    Node *insert(Node *ref, T value, bool before) {
         if (count == 0 ? ref != nullptr : (ref == nullptr || ref->list != this))
             throwError(ERR_MISUSE);
-        Node* node = new (std::nothrow) Node{this, value, nullptr, nullptr};
+        Node *node = new (std::nothrow) Node{this, value, nullptr, nullptr};
         if (!node)
             throwError(ERR_MEMORY);
         if (count == 0) {
@@ -101,7 +101,7 @@ public:
     }
 
     // Unlinks node (not freed, its own pointers left as they were).
-    void remove(Node* node) {
+    void remove(Node *node) {
         if (!node || count == 0)
             return;
         if (node->previous)
@@ -116,8 +116,8 @@ public:
     }
 
     int count = 0;
-    Node* head = nullptr;
-    Node* tail = nullptr;
+    Node *head = nullptr;
+    Node *tail = nullptr;
 };
 
 } // namespace tessivane

@@ -21,17 +21,17 @@ xCrc32_calculator::xCrc32_calculator(int mode) : crc(0xFFFFFFFFu) {
     }
 }
 
-void xCrc32_calculator::update(const void* bytes, size_t count) {
+void xCrc32_calculator::update(const void *bytes, size_t count) {
     if (!bytes || !table)
         return;
-    const auto* p = static_cast<const uint8_t*>(bytes);
+    const auto *p = static_cast<const uint8_t *>(bytes);
     uint32_t c = crc;
     for (size_t i = 0; i < count; ++i)
         c = (c >> 8) ^ table[(p[i] ^ c) & 255];
     crc = c;
 }
 
-uint32_t crc32(const void* bytes, size_t count) {
+uint32_t crc32(const void *bytes, size_t count) {
     xCrc32_calculator calc(xCrc32_calculator::CRC32);
     calc.update(bytes, count);
     return calc.final();

@@ -33,6 +33,6 @@ inline constexpr CrcTable crc32Table = buildCrcTable(0x04C11DB7u);
 inline constexpr CrcTable crc32cTable = buildCrcTable(0x1EDC6F41u);
 
 // CRC-32 (ISO-HDLC) of a byte range, as computed by xCrc32_calculator in mode 0.
-uint32_t crc32(const void* bytes, size_t count);
+uint32_t crc32(const void *bytes, size_t count);
 
 } // namespace tessivane

@@ -5,24 +5,24 @@
 
 namespace tessivane {
 
-void TessivaneTrace::write(TraceLevel level, int engineNumber, const char* name,
-                           const void* userData, const char* format, va_list args) {
+void TessivaneTrace::write(TraceLevel level, int engineNumber, const char *name,
+                           const void *userData, const char *format, va_list args) {
     output(level, engineNumber, name, userData, format, args);
 }
 
-Reporter::Reporter(const Reporter* owner, const char* name)
+Reporter::Reporter(const Reporter *owner, const char *name)
     : sink(owner ? owner->sink : nullptr), engineNumber(owner ? owner->engineNumber : -1),
       userData(owner ? owner->userData : nullptr), name(name) {}
 
-Reporter::Reporter(TessivaneTrace* sink, int engineNumber, const void* userData, const char* name)
+Reporter::Reporter(TessivaneTrace *sink, int engineNumber, const void *userData, const char *name)
     : sink(sink), engineNumber(engineNumber), userData(userData), name(name) {}
 
-void Reporter::vreport(TraceLevel level, const char* format, va_list args) const {
+void Reporter::vreport(TraceLevel level, const char *format, va_list args) const {
     if (sink)
         sink->write(level, engineNumber, name, userData, format, args);
 }
 
-void Reporter::send(TraceLevel level, const char* format, ...) const {
+void Reporter::send(TraceLevel level, const char *format, ...) const {
     va_list args;
     va_start(args, format);
     vreport(level, format, args);
@@ -35,25 +35,31 @@ void Reporter::send(TraceLevel level, const char* format, ...) const {
     vreport(level, format, args);                                                                  \
     va_end(args)
 
-void Reporter::reportError(const char* format, ...) const { TESSIVANE_REPORT_AT(TessivaneTrace::TRACE_ERROR); }
-void Reporter::reportInfo(const char* format, ...) const { TESSIVANE_REPORT_AT(TessivaneTrace::TRACE_INFO); }
-void Reporter::reportWarning(const char* format, ...) const { TESSIVANE_REPORT_AT(TessivaneTrace::TRACE_WARNING); }
+void Reporter::reportError(const char *format, ...) const {
+    TESSIVANE_REPORT_AT(TessivaneTrace::TRACE_ERROR);
+}
+void Reporter::reportInfo(const char *format, ...) const {
+    TESSIVANE_REPORT_AT(TessivaneTrace::TRACE_INFO);
+}
+void Reporter::reportWarning(const char *format, ...) const {
+    TESSIVANE_REPORT_AT(TessivaneTrace::TRACE_WARNING);
+}
 
 #undef TESSIVANE_REPORT_AT
 
-void Reporter::writeLine(TraceLevel level, const char* text) const {
+void Reporter::writeLine(TraceLevel level, const char *text) const {
     if (sink)
         send(level, "%s", text);
 }
 
-void Reporter::traceMessage(bool endOfLine, const char* format, ...) {
+void Reporter::traceMessage(bool endOfLine, const char *format, ...) {
     va_list args;
     va_start(args, format);
     vtraceMessage(endOfLine, format, args);
     va_end(args);
 }
 
-void Reporter::vtraceMessage(bool endOfLine, const char* format, va_list args) {
+void Reporter::vtraceMessage(bool endOfLine, const char *format, va_list args) {
     if (!sink)
         return;
     if (endOfLine && lineBuffer.length == 0) {
@@ -69,7 +75,7 @@ void Reporter::vtraceMessage(bool endOfLine, const char* format, va_list args) {
             // Each attempt formats from a fresh copy of the argument list.
             va_list attempt;
             va_copy(attempt, args);
-            int written = vsnprintf(reinterpret_cast<char*>(lineBuffer.data) + lineBuffer.length,
+            int written = vsnprintf(reinterpret_cast<char *>(lineBuffer.data) + lineBuffer.length,
                                     room, format, attempt);
             va_end(attempt);
             if (written < 0) {
@@ -85,19 +91,20 @@ void Reporter::vtraceMessage(bool endOfLine, const char* format, va_list args) {
         // Out of memory: flush what was collected and pass this piece straight through.
         if (lineBuffer.length > 0) {
             lineBuffer.data[lineBuffer.length] = 0;
-            writeLine(TessivaneTrace::TRACE_OUTPUT, reinterpret_cast<const char*>(lineBuffer.data));
+            writeLine(TessivaneTrace::TRACE_OUTPUT,
+                      reinterpret_cast<const char *>(lineBuffer.data));
         }
         lineBuffer.length = 0;
         vreport(TessivaneTrace::TRACE_OUTPUT, format, args);
         return;
     }
     if (endOfLine) {
-        writeLine(TessivaneTrace::TRACE_OUTPUT, reinterpret_cast<const char*>(lineBuffer.data));
+        writeLine(TessivaneTrace::TRACE_OUTPUT, reinterpret_cast<const char *>(lineBuffer.data));
         lineBuffer.length = 0;
     }
 }
 
-void fail(const Reporter* reporter, ErrorCode code, const char* format, ...) {
+void fail(const Reporter *reporter, ErrorCode code, const char *format, ...) {
     if (reporter) {
         va_list args;
         va_start(args, format);

@@ -13,7 +13,7 @@ class Reporter;
 
 // Reports the message through the reporter (at warning level for ERR_WARNING, error level
 // otherwise; nothing without a reporter) and throws the code.
-[[noreturn]] void fail(const Reporter* reporter, ErrorCode code, const char* format, ...)
+[[noreturn]] void fail(const Reporter *reporter, ErrorCode code, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
 // Carries the sink, engine number, user data and name of every reporting object.
@@ -21,34 +21,35 @@ class Reporter {
 public:
     // Copies sink, engine number and user data from the owner; without one, reports are dropped
     // and the engine number is -1.
-    Reporter(const Reporter* owner, const char* name);
-    Reporter(TessivaneTrace* sink, int engineNumber, const void* userData, const char* name);
+    Reporter(const Reporter *owner, const char *name);
+    Reporter(TessivaneTrace *sink, int engineNumber, const void *userData, const char *name);
     virtual ~Reporter() = default;
 
-    void reportError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
-    void reportInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
-    void reportWarning(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void reportError(const char *format, ...) const __attribute__((format(printf, 2, 3)));
+    void reportInfo(const char *format, ...) const __attribute__((format(printf, 2, 3)));
+    void reportWarning(const char *format, ...) const __attribute__((format(printf, 2, 3)));
     // Level-3 output, collected into one line until a call with endOfLine set.
-    void traceMessage(bool endOfLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void vtraceMessage(bool endOfLine, const char* format, va_list args);
-    void writeLine(TraceLevel level, const char* text) const;
-    void vreport(TraceLevel level, const char* format, va_list args) const;
+    void traceMessage(bool endOfLine, const char *format, ...)
+        __attribute__((format(printf, 3, 4)));
+    void vtraceMessage(bool endOfLine, const char *format, va_list args);
+    void writeLine(TraceLevel level, const char *text) const;
+    void vreport(TraceLevel level, const char *format, va_list args) const;
 
-    TessivaneTrace* getSink() const { return sink; }
+    TessivaneTrace *getSink() const { return sink; }
     int getEngineNumber() const { return engineNumber; }
-    const void* getUserData() const { return userData; }
-    const char* getName() const { return name; }
+    const void *getUserData() const { return userData; }
+    const char *getName() const { return name; }
 
 protected:
-    TessivaneTrace* sink;
+    TessivaneTrace *sink;
     int engineNumber;
-    const void* userData;
+    const void *userData;
     GrowableBuffer lineBuffer;
     GrowableBuffer spareBuffer;
-    const char* name;
+    const char *name;
 
 private:
-    void send(TraceLevel level, const char* format, ...) const;
+    void send(TraceLevel level, const char *format, ...) const;
 };
 
 } // namespace tessivane

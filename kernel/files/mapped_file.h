@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "kernel/core/reporter.h"
 #include "kernel/platform/file_mapping.h"
 #include "kernel/platform/sync.h"
-#include "kernel/core/reporter.h"
 
 namespace tessivane {
 

@@ -14,17 +14,17 @@ uint8_t pcm2alaw(int16_t sample);
 uint8_t pcm2ulaw(int16_t sample);
 
 // Buffer conversions; each returns a new array of count samples. Throw 4 when memory runs out.
-std::vector<int16_t> alaw2pcm(const uint8_t* codes, size_t count);
-std::vector<int16_t> ulaw2pcm(const uint8_t* codes, size_t count);
-std::vector<uint8_t> pcm2alaw(const int16_t* samples, size_t count);
-std::vector<uint8_t> pcm2ulaw(const int16_t* samples, size_t count);
-std::vector<int16_t> scramblePcm16(const int16_t* samples, size_t count);
-std::vector<int16_t> descramblePcm16(const int16_t* samples, size_t count);
+std::vector<int16_t> alaw2pcm(const uint8_t *codes, size_t count);
+std::vector<int16_t> ulaw2pcm(const uint8_t *codes, size_t count);
+std::vector<uint8_t> pcm2alaw(const int16_t *samples, size_t count);
+std::vector<uint8_t> pcm2ulaw(const int16_t *samples, size_t count);
+std::vector<int16_t> scramblePcm16(const int16_t *samples, size_t count);
+std::vector<int16_t> descramblePcm16(const int16_t *samples, size_t count);
 
 // In-place forms of the conversions that keep the sample width.
-void scramblePcm16InPlace(int16_t* samples, size_t count);
-void descramblePcm16InPlace(int16_t* samples, size_t count);
+void scramblePcm16InPlace(int16_t *samples, size_t count);
+void descramblePcm16InPlace(int16_t *samples, size_t count);
 // Exchanges the two bytes of every sample in place.
-void swapPcm16(int16_t* samples, size_t count);
+void swapPcm16(int16_t *samples, size_t count);
 
 } // namespace tessivane

@@ -5,14 +5,14 @@
 #include <new>
 #include <vector>
 
-#include "kernel/items/codings.h"
 #include "kernel/core/reporter.h"
+#include "kernel/items/codings.h"
 #include "kernel/items/serialize.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
 
-const char* getSgmKindName(int code) {
+const char *getSgmKindName(int code) {
     switch (code) {
     case SGM_SLB:
         return "SLB";
@@ -49,8 +49,8 @@ const char* getSgmKindName(int code) {
     }
 }
 
-const char* getItemTypeName(int type) {
-    static const char* const names[ITEM_TYPE_COUNT] = {
+const char *getItemTypeName(int type) {
+    static const char *const names[ITEM_TYPE_COUNT] = {
         "TXT",     "PHO",     "SIL",      "SIG",      "UAC_FAC", "UAC_ID_POL", "GROUPE", "SGM",
         "LNGST",   "OPTIONS", "PTM_WORD", "PTM_SEPR", "MARKER",  "RATE",       "PITCH",  "PROSODY",
         "VOLUME",  "AUDIO",   nullptr,    "RAW",      "IDS",     "TIMBRE",     "ENR",    "SAY_AS",
@@ -61,7 +61,7 @@ const char* getItemTypeName(int type) {
     return names[type];
 }
 
-void OwnedString::set(const char* value) {
+void OwnedString::set(const char *value) {
     if (!value) {
         text.reset();
         return;
@@ -69,7 +69,7 @@ void OwnedString::set(const char* value) {
     set(value, std::strlen(value));
 }
 
-void OwnedString::set(const char* value, size_t n) {
+void OwnedString::set(const char *value, size_t n) {
     // Copy before releasing: value may point into the current text.
     auto copy = allocateArray<char>(n + 1);
     if (n > 0)
@@ -85,7 +85,7 @@ void PhoItem::initPitch() {
     pitchCount = 1;
 }
 
-void PhoItem::addPitchPoints(int n, const int32_t* values, const uint8_t* voicing) {
+void PhoItem::addPitchPoints(int n, const int32_t *values, const uint8_t *voicing) {
     if (n <= 0 || !values || !voicing)
         return;
     // An empty curve starts with the value 0.
@@ -152,7 +152,7 @@ void SigItem::reserve(int n, int newCoding) {
     capacity = n;
 }
 
-void SigItem::appendSamples(const void* samples, int n, int newCoding) {
+void SigItem::appendSamples(const void *samples, int n, int newCoding) {
     if (data && newCoding != coding)
         throwError(ERR_MISUSE);
     if (n < 0 || (n > 0 && !samples))
@@ -181,19 +181,19 @@ void SigItem::setSamples(std::unique_ptr<uint8_t[]> array, int n, int newCoding)
 
 namespace {
 
-std::vector<int16_t> samplesOf(const uint8_t* bytes, size_t count) {
+std::vector<int16_t> samplesOf(const uint8_t *bytes, size_t count) {
     std::vector<int16_t> out(count);
     if (count > 0)
         std::memcpy(out.data(), bytes, count * 2);
     return out;
 }
 
-void swapBytesInPlace(uint8_t* bytes, size_t count) {
+void swapBytesInPlace(uint8_t *bytes, size_t count) {
     for (size_t i = 0; i < count; ++i)
         std::swap(bytes[2 * i], bytes[2 * i + 1]);
 }
 
-template <class T> std::unique_ptr<uint8_t[]> toArray(const std::vector<T>& values) {
+template <class T> std::unique_ptr<uint8_t[]> toArray(const std::vector<T> &values) {
     auto out = allocateArray<uint8_t>(values.size() * sizeof(T));
     if (!values.empty())
         std::memcpy(out.get(), values.data(), values.size() * sizeof(T));
@@ -205,7 +205,7 @@ template <class T> std::unique_ptr<uint8_t[]> toArray(const std::vector<T>& valu
 void SigItem::setCoding(int newCoding) {
     try {
         convertSamples(newCoding);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         throwError(ERR_MEMORY);
     }
 }
@@ -284,7 +284,7 @@ int IdsItem::acceptsId(int32_t id) const {
 
 namespace {
 
-Item* newItemOfType(int type) {
+Item *newItemOfType(int type) {
     switch (type) {
     case ITEM_TXT:
         return new (std::nothrow) TxtItem;
@@ -349,7 +349,7 @@ Item* newItemOfType(int type) {
 
 } // namespace
 
-std::unique_ptr<Item> createItem(const Reporter* owner, BinaryReader& reader) {
+std::unique_ptr<Item> createItem(const Reporter *owner, BinaryReader &reader) {
     const int type = reader.type;
     if (type < 0 || type >= ITEM_TYPE_COUNT || type == ITEM_OUTPUT) {
         if (owner)

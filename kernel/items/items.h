@@ -1,9 +1,9 @@
 #pragma once
+#include "kernel/core/errors.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
-#include "kernel/core/errors.h"
 
 namespace tessivane {
 
@@ -67,13 +67,13 @@ enum SgmKind : int16_t {
 };
 
 // Name of an SGM code ("PHR"), null for codes without a name.
-const char* getSgmKindName(int code);
+const char *getSgmKindName(int code);
 // Dump name of an item type ("LNGST"), null for OUTPUT and codes outside 0 to 28.
-const char* getItemTypeName(int type);
+const char *getItemTypeName(int type);
 
 // Allocates an array of n elements, value-initialised; throws 4 when memory runs out.
 template <class T> std::unique_ptr<T[]> allocateArray(size_t n) {
-    T* p = new (std::nothrow) T[n]();
+    T *p = new (std::nothrow) T[n]();
     if (!p)
         throwError(ERR_MEMORY);
     return std::unique_ptr<T[]>(p);
@@ -83,27 +83,27 @@ template <class T> std::unique_ptr<T[]> allocateArray(size_t n) {
 class OwnedString {
 public:
     OwnedString() = default;
-    OwnedString(const char* text) { set(text); }
-    OwnedString(const OwnedString& other) { set(other.text.get()); }
-    OwnedString(OwnedString&&) noexcept = default;
-    OwnedString& operator=(const OwnedString& other) {
+    OwnedString(const char *text) { set(text); }
+    OwnedString(const OwnedString &other) { set(other.text.get()); }
+    OwnedString(OwnedString &&) noexcept = default;
+    OwnedString &operator=(const OwnedString &other) {
         set(other.text.get());
         return *this;
     }
-    OwnedString& operator=(OwnedString&&) noexcept = default;
-    OwnedString& operator=(const char* value) {
+    OwnedString &operator=(OwnedString &&) noexcept = default;
+    OwnedString &operator=(const char *value) {
         set(value);
         return *this;
     }
 
     // Copies value (null clears).
-    void set(const char* value);
+    void set(const char *value);
     // Copies n bytes of value and adds the NUL.
-    void set(const char* value, size_t n);
+    void set(const char *value, size_t n);
     void reset() { text.reset(); }
 
-    const char* get() const { return text.get(); }
-    operator const char*() const { return text.get(); }
+    const char *get() const { return text.get(); }
+    operator const char *() const { return text.get(); }
     bool isNull() const { return !text; }
 
 private:
@@ -114,25 +114,25 @@ private:
 class Item {
 public:
     explicit Item(ItemType type) : type(type) {}
-    Item(const Item&) = delete;
-    Item& operator=(const Item&) = delete;
+    Item(const Item &) = delete;
+    Item &operator=(const Item &) = delete;
     virtual ~Item() = default;
 
     // Fills the fields from a serialised body (throws 5 on a body that does not fit, 4 on memory).
-    virtual void read(BinaryReader& reader) = 0;
+    virtual void read(BinaryReader &reader) = 0;
     // Appends the serialised body.
-    virtual void write(GrowableBuffer& out) const = 0;
+    virtual void write(GrowableBuffer &out) const = 0;
     // Writes the one trace line of the item.
-    virtual void dump(Reporter& reporter) const = 0;
+    virtual void dump(Reporter &reporter) const = 0;
 
     const ItemType type;
-    DataLink* link = nullptr;
+    DataLink *link = nullptr;
 };
 
 #define TESSIVANE_ITEM_IO                                                                          \
-    void read(BinaryReader& reader) override;                                                      \
-    void write(GrowableBuffer& out) const override;                                                \
-    void dump(Reporter& reporter) const override
+    void read(BinaryReader &reader) override;                                                      \
+    void write(GrowableBuffer &out) const override;                                                \
+    void dump(Reporter &reporter) const override
 
 class TxtItem : public Item {
 public:
@@ -154,13 +154,13 @@ class PhoItem : public Item {
 public:
     PhoItem() : Item(ITEM_PHO) {}
     // The label, index, class, subclass and flags of the phoneme; the rest as a new item.
-    explicit PhoItem(const Phoneme& phoneme);
+    explicit PhoItem(const Phoneme &phoneme);
     TESSIVANE_ITEM_IO;
 
     // Gives an empty curve its first value 0.
     void initPitch();
     // Appends n pitch values and n voicing bytes (starting the curve with 0 when it is empty).
-    void addPitchPoints(int n, const int32_t* values, const uint8_t* voicing);
+    void addPitchPoints(int n, const int32_t *values, const uint8_t *voicing);
     void clearPitch();
 
     OwnedString label;
@@ -199,7 +199,7 @@ public:
 
     // Makes room for n samples of the coding (the item's coding once it has an array).
     void reserve(int n, int coding);
-    void appendSamples(const void* samples, int n, int coding);
+    void appendSamples(const void *samples, int n, int coding);
     // Takes ownership of an array of n samples; only for an item without array.
     void setSamples(std::unique_ptr<uint8_t[]> array, int n, int coding);
     // Converts the samples held to another coding.
@@ -401,7 +401,7 @@ public:
     AudioItem() : Item(ITEM_AUDIO) {}
     TESSIVANE_ITEM_IO;
 
-    void* fetchHandle = nullptr; // owned by the module that plays the audio
+    void *fetchHandle = nullptr; // owned by the module that plays the audio
     int32_t kind = 0;
     int32_t id = 0;
     OwnedString src;
@@ -431,7 +431,7 @@ public:
     OutputItem() : Item(ITEM_OUTPUT) {}
     TESSIVANE_ITEM_IO;
 
-    int32_t coding = 0;      // TESSIVANE_SIGNAL_CODING of the output
+    int32_t coding = 0;        // TESSIVANE_SIGNAL_CODING of the output
     int32_t frequency = 24000; // Hz
 };
 
@@ -532,6 +532,6 @@ public:
 // Makes an item of the reader's type code with its defaults and reads its body from the reader.
 // An unknown type (or OUTPUT) reports "Unknown item type %d" through owner and throws 5; a body
 // that does not fit is reported and refused with 5.
-std::unique_ptr<Item> createItem(const Reporter* owner, BinaryReader& reader);
+std::unique_ptr<Item> createItem(const Reporter *owner, BinaryReader &reader);
 
 } // namespace tessivane

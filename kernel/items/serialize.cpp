@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "kernel/text/charset.h"
-#include "kernel/items/item_fifo.h"
 #include "kernel/core/reporter.h"
+#include "kernel/items/item_fifo.h"
+#include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
 #include <tessivane/io.h>
 
@@ -23,7 +23,7 @@ void BinaryReader::require(int64_t count, size_t elementSize) const {
 
 namespace {
 
-template <class T> T readValue(BinaryReader& reader) {
+template <class T> T readValue(BinaryReader &reader) {
     if (reader.remaining() < sizeof(T))
         throwError(ERR_MISUSE);
     T value;
@@ -47,7 +47,7 @@ float BinaryReader::readFloat() {
     return readValue<float>(*this);
 }
 
-void BinaryReader::readBytes(void* destination, size_t n) {
+void BinaryReader::readBytes(void *destination, size_t n) {
     if (n == 0)
         return;
     std::memset(destination, 0, n);
@@ -67,12 +67,12 @@ OwnedString BinaryReader::readString() {
         position = start;
         throwError(ERR_MISUSE);
     }
-    text.set(reinterpret_cast<const char*>(data + position), static_cast<size_t>(n));
+    text.set(reinterpret_cast<const char *>(data + position), static_cast<size_t>(n));
     position += static_cast<size_t>(n);
     return text;
 }
 
-void BinaryReader::readBuffer(TypedBuffer& buffer) {
+void BinaryReader::readBuffer(TypedBuffer &buffer) {
     const uint64_t start = position;
     if (remaining() < 8)
         throwError(ERR_MISUSE);
@@ -95,14 +95,14 @@ void BinaryReader::readBuffer(TypedBuffer& buffer) {
     position += static_cast<size_t>(n);
 }
 
-void BinaryReader::copyAt(size_t at, void* destination, size_t n) const {
+void BinaryReader::copyAt(size_t at, void *destination, size_t n) const {
     if (at > length || n > length - at)
         throwError(ERR_MISUSE);
     if (n > 0)
         std::memcpy(destination, data + at, n);
 }
 
-void writeBytes(GrowableBuffer& out, const void* bytes, size_t n) {
+void writeBytes(GrowableBuffer &out, const void *bytes, size_t n) {
     if (n == 0)
         return;
     // The buffer itself grows exactly; doubling keeps a stream of small writes linear.
@@ -114,20 +114,20 @@ void writeBytes(GrowableBuffer& out, const void* bytes, size_t n) {
     out.append(bytes, n);
 }
 
-void writeInt8(GrowableBuffer& out, int8_t value) {
+void writeInt8(GrowableBuffer &out, int8_t value) {
     writeBytes(out, &value, 1);
 }
-void writeInt16(GrowableBuffer& out, int16_t value) {
+void writeInt16(GrowableBuffer &out, int16_t value) {
     writeBytes(out, &value, 2);
 }
-void writeInt32(GrowableBuffer& out, int32_t value) {
+void writeInt32(GrowableBuffer &out, int32_t value) {
     writeBytes(out, &value, 4);
 }
-void writeFloat(GrowableBuffer& out, float value) {
+void writeFloat(GrowableBuffer &out, float value) {
     writeBytes(out, &value, 4);
 }
 
-void writeString(GrowableBuffer& out, const char* text) {
+void writeString(GrowableBuffer &out, const char *text) {
     if (!text) {
         writeInt32(out, -1);
         return;
@@ -139,7 +139,7 @@ void writeString(GrowableBuffer& out, const char* text) {
     writeBytes(out, text, n);
 }
 
-void writeBuffer(GrowableBuffer& out, const TypedBuffer& buffer) {
+void writeBuffer(GrowableBuffer &out, const TypedBuffer &buffer) {
     if (buffer.length > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throwError(ERR_MEMORY);
     writeInt32(out, buffer.type);
@@ -147,7 +147,7 @@ void writeBuffer(GrowableBuffer& out, const TypedBuffer& buffer) {
     writeBytes(out, buffer.data, buffer.length);
 }
 
-void writeItem(GrowableBuffer& out, const Item& item) {
+void writeItem(GrowableBuffer &out, const Item &item) {
     if (item.type == ITEM_OUTPUT)
         return;
     // The body is written in place behind its envelope, whose length is filled in afterwards.
@@ -169,19 +169,19 @@ void writeItem(GrowableBuffer& out, const Item& item) {
     std::memcpy(out.data + start + 4, &length, 4);
 }
 
-void DataLink::write(GrowableBuffer& out) const {
+void DataLink::write(GrowableBuffer &out) const {
     if (item)
         writeItem(out, *item);
 }
 
-void DataLink::read(BinaryReader& reader) {
+void DataLink::read(BinaryReader &reader) {
     TypedBuffer buffer;
     reader.readBuffer(buffer);
     BinaryReader body(buffer);
     attach(createItem(owner, body));
 }
 
-void DataLink::dump(Reporter& reporter, bool printLock) const {
+void DataLink::dump(Reporter &reporter, bool printLock) const {
     if (!item) {
         reporter.traceMessage(true, "DATA, no item");
         return;
@@ -196,7 +196,7 @@ namespace {
 // Collects the pieces of one dump line.
 class Line {
 public:
-    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    void add(const char *format, ...) __attribute__((format(printf, 2, 3))) {
         char piece[256];
         va_list args;
         va_start(args, format);
@@ -214,27 +214,27 @@ public:
         va_end(args);
         text.append(wide.data(), static_cast<size_t>(n));
     }
-    void addRaw(const char* bytes, size_t n) { text.append(bytes, n); }
-    void send(Reporter& reporter) const { reporter.traceMessage(true, "%s", text.c_str()); }
+    void addRaw(const char *bytes, size_t n) { text.append(bytes, n); }
+    void send(Reporter &reporter) const { reporter.traceMessage(true, "%s", text.c_str()); }
 
     std::string text;
 };
 
-const char* orNull(const char* text) {
+const char *orNull(const char *text) {
     return text ? text : "(null)";
 }
 
 // Appends text character by character, at most limit characters (0: no limit); returns true
 // when text remained after the limit.
-bool addText(Line& line, const char* text, int encoding, size_t limit, bool separators) {
+bool addText(Line &line, const char *text, int encoding, size_t limit, bool separators) {
     if (!text)
         return false;
-    const auto* p = reinterpret_cast<const uint8_t*>(text);
+    const auto *p = reinterpret_cast<const uint8_t *>(text);
     size_t left = std::strlen(text);
     const bool utf8 = encoding == TESSIVANE_UTF8;
     const bool ownTable = encoding == TESSIVANE_CP1250 || encoding == TESSIVANE_CP1252 ||
                           encoding == TESSIVANE_CP1256;
-    const Charset& charset = charsetTable[(ownTable ? encoding : TESSIVANE_CP437) - 1];
+    const Charset &charset = charsetTable[(ownTable ? encoding : TESSIVANE_CP437) - 1];
     size_t count = 0;
     while (left > 0) {
         if (limit && count == limit)
@@ -242,7 +242,7 @@ bool addText(Line& line, const char* text, int encoding, size_t limit, bool sepa
         uint32_t cp = 0;
         size_t n;
         if (utf8) {
-            n = static_cast<size_t>(utf8Decode(reinterpret_cast<const char*>(p), left, &cp));
+            n = static_cast<size_t>(utf8Decode(reinterpret_cast<const char *>(p), left, &cp));
         } else {
             n = 1;
             cp = p[0];
@@ -251,7 +251,7 @@ bool addText(Line& line, const char* text, int encoding, size_t limit, bool sepa
         }
         bool shown = n > 0 && (separators ? (uisalnum(cp) || uispunct(cp)) : uisgraph(cp) != 0);
         if (shown) {
-            line.add("%.*s", static_cast<int>(n), reinterpret_cast<const char*>(p));
+            line.add("%.*s", static_cast<int>(n), reinterpret_cast<const char *>(p));
         } else {
             line.add("(%02x)", p[0]);
             n = 1;
@@ -263,7 +263,7 @@ bool addText(Line& line, const char* text, int encoding, size_t limit, bool sepa
     return false;
 }
 
-int checkedCount(BinaryReader& reader, int32_t count, size_t wireSize) {
+int checkedCount(BinaryReader &reader, int32_t count, size_t wireSize) {
     reader.require(count, wireSize);
     return count;
 }
@@ -272,17 +272,17 @@ int checkedCount(BinaryReader& reader, int32_t count, size_t wireSize) {
 
 // TXT
 
-void TxtItem::read(BinaryReader& reader) {
+void TxtItem::read(BinaryReader &reader) {
     encoding = reader.readInt32();
     text = reader.readString();
 }
 
-void TxtItem::write(GrowableBuffer& out) const {
+void TxtItem::write(GrowableBuffer &out) const {
     writeInt32(out, encoding);
     writeString(out, text);
 }
 
-void TxtItem::dump(Reporter& reporter) const {
+void TxtItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s encoding:%s lg:%d '", "TXT", getTextEncodingName(encoding),
              text ? static_cast<int>(std::strlen(text)) : 0);
@@ -293,7 +293,7 @@ void TxtItem::dump(Reporter& reporter) const {
 
 // PHO
 
-void PhoItem::read(BinaryReader& reader) {
+void PhoItem::read(BinaryReader &reader) {
     int16_t segments16 = reader.readInt16();
     index = reader.readInt16();
     phonemeClass = reader.readInt8();
@@ -339,7 +339,7 @@ void PhoItem::read(BinaryReader& reader) {
     }
 }
 
-void PhoItem::write(GrowableBuffer& out) const {
+void PhoItem::write(GrowableBuffer &out) const {
     const int segs = segments ? segmentCount : 0;
     writeInt16(out, static_cast<int16_t>(segs));
     writeInt16(out, index);
@@ -365,7 +365,7 @@ void PhoItem::write(GrowableBuffer& out) const {
         writeInt8(out, static_cast<int8_t>(voisement ? voisement[i] : 0));
 }
 
-void PhoItem::dump(Reporter& reporter) const {
+void PhoItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s %-2s", "PHO", orNull(label));
     if (segmentCount > 0 && segments) {
@@ -393,19 +393,19 @@ void PhoItem::dump(Reporter& reporter) const {
 
 // SIL
 
-void SilItem::read(BinaryReader& reader) {
+void SilItem::read(BinaryReader &reader) {
     duration = reader.readInt32();
     percent = reader.readInt32();
     silType = reader.readInt8();
 }
 
-void SilItem::write(GrowableBuffer& out) const {
+void SilItem::write(GrowableBuffer &out) const {
     writeInt32(out, duration);
     writeInt32(out, percent);
     writeInt8(out, static_cast<int8_t>(silType));
 }
 
-void SilItem::dump(Reporter& reporter) const {
+void SilItem::dump(Reporter &reporter) const {
     if (percent <= 0)
         reporter.traceMessage(true, "%-12s %dms (silType=%d)", "SIL", duration, silType);
     else
@@ -415,7 +415,7 @@ void SilItem::dump(Reporter& reporter) const {
 
 // SIG
 
-void SigItem::read(BinaryReader& reader) {
+void SigItem::read(BinaryReader &reader) {
     int32_t count = reader.readInt32();
     int32_t bytes = reader.readInt32();
     int16_t code = reader.readInt16();
@@ -441,7 +441,7 @@ void SigItem::read(BinaryReader& reader) {
     frequency = rate;
 }
 
-void SigItem::write(GrowableBuffer& out) const {
+void SigItem::write(GrowableBuffer &out) const {
     const int32_t count = data ? sampleCount : 0;
     writeInt32(out, count);
     writeInt32(out, count * bytesPerSample);
@@ -451,7 +451,7 @@ void SigItem::write(GrowableBuffer& out) const {
         writeBytes(out, data.get(), static_cast<size_t>(count) * bytesPerSample);
 }
 
-void SigItem::dump(Reporter& reporter) const {
+void SigItem::dump(Reporter &reporter) const {
     reporter.traceMessage(true, "%-12s %s %dHz %dsamples %dbytes", "SIG",
                           getSignalCodingName(coding), frequency, sampleCount, byteCount);
 }
@@ -460,7 +460,7 @@ void SigItem::dump(Reporter& reporter) const {
 
 namespace {
 
-void readTargets(BinaryReader& reader, int16_t& count, std::unique_ptr<UacTarget[]>& targets) {
+void readTargets(BinaryReader &reader, int16_t &count, std::unique_ptr<UacTarget[]> &targets) {
     int16_t n = reader.readInt16();
     checkedCount(reader, n, 6);
     targets.reset();
@@ -475,7 +475,7 @@ void readTargets(BinaryReader& reader, int16_t& count, std::unique_ptr<UacTarget
     }
 }
 
-void writeTargets(GrowableBuffer& out, int16_t count, const UacTarget* targets) {
+void writeTargets(GrowableBuffer &out, int16_t count, const UacTarget *targets) {
     const int n = targets ? count : 0;
     writeInt16(out, static_cast<int16_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -485,14 +485,14 @@ void writeTargets(GrowableBuffer& out, int16_t count, const UacTarget* targets) 
     }
 }
 
-void dumpTargets(Line& line, int16_t count, const UacTarget* targets) {
+void dumpTargets(Line &line, int16_t count, const UacTarget *targets) {
     for (int i = 0; targets && i < count; ++i)
         line.add("  %d/%f/%f", targets[i].iTA, targets[i].pitch / 4096.0, targets[i].eneD / 4096.0);
 }
 
 } // namespace
 
-void UacFacItem::read(BinaryReader& reader) {
+void UacFacItem::read(BinaryReader &reader) {
     offSig = reader.readInt32();
     lg = reader.readInt32();
     nextUac = reader.readInt32();
@@ -514,7 +514,7 @@ void UacFacItem::read(BinaryReader& reader) {
     readTargets(reader, nbTSd, targetsSd);
 }
 
-void UacFacItem::write(GrowableBuffer& out) const {
+void UacFacItem::write(GrowableBuffer &out) const {
     writeInt32(out, offSig);
     writeInt32(out, lg);
     writeInt32(out, nextUac);
@@ -531,7 +531,7 @@ void UacFacItem::write(GrowableBuffer& out) const {
     writeTargets(out, nbTSd, targetsSd.get());
 }
 
-void UacFacItem::dump(Reporter& reporter) const {
+void UacFacItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s offSig:%d lg:%d nextUac:%d nbTAg:%d offsigUt:%d nbTA:%d (pos/lg/voisement):",
              "UAC_FAC", offSig, lg, nextUac, nbTAg, offsigUt, nbTA);
@@ -549,7 +549,7 @@ void UacFacItem::dump(Reporter& reporter) const {
 
 namespace {
 
-void readIds(BinaryReader& reader, int16_t& count, std::unique_ptr<int32_t[]>& ids) {
+void readIds(BinaryReader &reader, int16_t &count, std::unique_ptr<int32_t[]> &ids) {
     int16_t n = reader.readInt16();
     checkedCount(reader, n, 4);
     ids.reset();
@@ -561,7 +561,7 @@ void readIds(BinaryReader& reader, int16_t& count, std::unique_ptr<int32_t[]>& i
     }
 }
 
-void writeIds(GrowableBuffer& out, int16_t count, const int32_t* ids) {
+void writeIds(GrowableBuffer &out, int16_t count, const int32_t *ids) {
     const int n = ids ? count : 0;
     writeInt16(out, static_cast<int16_t>(n));
     for (int i = 0; i < n; ++i)
@@ -570,7 +570,7 @@ void writeIds(GrowableBuffer& out, int16_t count, const int32_t* ids) {
 
 } // namespace
 
-void UacIdPolItem::read(BinaryReader& reader) {
+void UacIdPolItem::read(BinaryReader &reader) {
     ID = reader.readInt32();
     offSgm = reader.readInt32();
     next = reader.readInt32();
@@ -582,7 +582,7 @@ void UacIdPolItem::read(BinaryReader& reader) {
     readIds(reader, idCount, tabID);
 }
 
-void UacIdPolItem::write(GrowableBuffer& out) const {
+void UacIdPolItem::write(GrowableBuffer &out) const {
     writeInt32(out, ID);
     writeInt32(out, offSgm);
     writeInt32(out, next);
@@ -594,7 +594,7 @@ void UacIdPolItem::write(GrowableBuffer& out) const {
     writeIds(out, idCount, tabID.get());
 }
 
-void UacIdPolItem::dump(Reporter& reporter) const {
+void UacIdPolItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s ID:%d offSgm:%d next:%d phoGReel:%d phoDReel:%d targetCost:%d concatCost:%d",
              "UAC_ID_POL", ID, offSgm, next, phoGReel, phoDReel, targetCost, concatCost);
@@ -611,28 +611,28 @@ void UacIdPolItem::dump(Reporter& reporter) const {
 
 // GROUPE, SGM
 
-void GroupeItem::read(BinaryReader& reader) {
+void GroupeItem::read(BinaryReader &reader) {
     flagGroupe = reader.readInt8();
 }
-void GroupeItem::write(GrowableBuffer& out) const {
+void GroupeItem::write(GrowableBuffer &out) const {
     writeInt8(out, flagGroupe);
 }
-void GroupeItem::dump(Reporter& reporter) const {
+void GroupeItem::dump(Reporter &reporter) const {
     reporter.traceMessage(true, "%-12s %d", "GROUPE", flagGroupe);
 }
 
-void SgmItem::read(BinaryReader& reader) {
+void SgmItem::read(BinaryReader &reader) {
     code = reader.readInt16();
     number = reader.readInt16();
 }
 
-void SgmItem::write(GrowableBuffer& out) const {
+void SgmItem::write(GrowableBuffer &out) const {
     writeInt16(out, code);
     writeInt16(out, number);
 }
 
-void SgmItem::dump(Reporter& reporter) const {
-    if (const char* name = getSgmKindName(code))
+void SgmItem::dump(Reporter &reporter) const {
+    if (const char *name = getSgmKindName(code))
         reporter.traceMessage(true, "%-12s %s %d", "SGM", name, number);
     else
         reporter.traceMessage(true, "%-12s %d %d", "SGM", code, number);
@@ -640,11 +640,11 @@ void SgmItem::dump(Reporter& reporter) const {
 
 // LNGST
 
-void LngstItem::read(BinaryReader& reader) {
+void LngstItem::read(BinaryReader &reader) {
     encoding = reader.readInt32();
-    OwnedString* texts[] = {&word, &lemma,    &punct,   &eos,     &tag,
+    OwnedString *texts[] = {&word, &lemma,    &punct,   &eos,     &tag,
                             &xsc,  &phonetic, &bracket, &comment, &inputText};
-    for (OwnedString* text : texts)
+    for (OwnedString *text : texts)
         *text = reader.readString();
     pronType = reader.readInt8();
     tagType = reader.readInt8();
@@ -669,11 +669,11 @@ void LngstItem::read(BinaryReader& reader) {
     }
 }
 
-void LngstItem::write(GrowableBuffer& out) const {
+void LngstItem::write(GrowableBuffer &out) const {
     writeInt32(out, encoding);
-    const OwnedString* texts[] = {&word, &lemma,    &punct,   &eos,     &tag,
+    const OwnedString *texts[] = {&word, &lemma,    &punct,   &eos,     &tag,
                                   &xsc,  &phonetic, &bracket, &comment, &inputText};
-    for (const OwnedString* text : texts)
+    for (const OwnedString *text : texts)
         writeString(out, *text);
     writeInt8(out, static_cast<int8_t>(pronType));
     writeInt8(out, static_cast<int8_t>(tagType));
@@ -682,7 +682,7 @@ void LngstItem::write(GrowableBuffer& out) const {
     const int32_t lists = _items ? itemListCount : 0;
     writeInt32(out, lists);
     for (int32_t i = 0; i < lists; ++i) {
-        const uint8_t* list = _items[i].get();
+        const uint8_t *list = _items[i].get();
         const uint8_t n = list ? list[0] : 0;
         writeInt8(out, static_cast<int8_t>(n));
         if (n > 0)
@@ -690,17 +690,17 @@ void LngstItem::write(GrowableBuffer& out) const {
     }
 }
 
-void LngstItem::dump(Reporter& reporter) const {
+void LngstItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s", "LNGST");
     const struct {
-        const char* format;
-        const char* value;
+        const char *format;
+        const char *value;
     } texts[] = {{" word:%s", word},      {" lemma:%s", lemma},       {" inputText:%s", inputText},
                  {" punct:%s", punct},    {" eos:%s", eos},           {" tag:%s", tag},
                  {" xsc:%s", xsc},        {" phonetic:%s", phonetic}, {" bracket:%s", bracket},
                  {" comment:%s", comment}};
-    for (const auto& text : texts)
+    for (const auto &text : texts)
         if (text.value)
             line.add(text.format, text.value);
     if (pronType != -1)
@@ -717,7 +717,7 @@ void LngstItem::dump(Reporter& reporter) const {
         line.add(" items:");
         for (int32_t i = 0; i < itemListCount; ++i) {
             line.add("[");
-            const uint8_t* list = _items[i].get();
+            const uint8_t *list = _items[i].get();
             for (int k = 0; list && k < list[0]; ++k)
                 line.add(k ? ",%d" : "%d", list[k + 1]);
             line.add("]");
@@ -728,17 +728,17 @@ void LngstItem::dump(Reporter& reporter) const {
 
 // OPTIONS
 
-void OptionsItem::read(BinaryReader& reader) {
+void OptionsItem::read(BinaryReader &reader) {
     accentuation = reader.readInt16();
     pauses = reader.readInt16();
 }
 
-void OptionsItem::write(GrowableBuffer& out) const {
+void OptionsItem::write(GrowableBuffer &out) const {
     writeInt16(out, static_cast<int16_t>(accentuation));
     writeInt16(out, static_cast<int16_t>(pauses));
 }
 
-void OptionsItem::dump(Reporter& reporter) const {
+void OptionsItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s", "OPTIONS");
     if (accentuation != -1)
@@ -754,7 +754,7 @@ void OptionsItem::dump(Reporter& reporter) const {
 
 namespace {
 
-void dumpPtm(Reporter& reporter, const char* name, const char* text, int encoding,
+void dumpPtm(Reporter &reporter, const char *name, const char *text, int encoding,
              bool separators) {
     Line line;
     line.add("%-12s '", name);
@@ -765,50 +765,50 @@ void dumpPtm(Reporter& reporter, const char* name, const char* text, int encodin
 
 } // namespace
 
-void PtmWordItem::read(BinaryReader& reader) {
+void PtmWordItem::read(BinaryReader &reader) {
     encoding = reader.readInt32();
     text = reader.readString();
 }
 
-void PtmWordItem::write(GrowableBuffer& out) const {
+void PtmWordItem::write(GrowableBuffer &out) const {
     writeInt32(out, encoding);
     writeString(out, text);
 }
 
-void PtmWordItem::dump(Reporter& reporter) const {
+void PtmWordItem::dump(Reporter &reporter) const {
     dumpPtm(reporter, "PTM_WORD", text, encoding, false);
 }
 
-void PtmSeprItem::read(BinaryReader& reader) {
+void PtmSeprItem::read(BinaryReader &reader) {
     encoding = reader.readInt32();
     text = reader.readString();
 }
 
-void PtmSeprItem::write(GrowableBuffer& out) const {
+void PtmSeprItem::write(GrowableBuffer &out) const {
     writeInt32(out, encoding);
     writeString(out, text);
 }
 
-void PtmSeprItem::dump(Reporter& reporter) const {
+void PtmSeprItem::dump(Reporter &reporter) const {
     dumpPtm(reporter, "PTM_SEPR", text, encoding, true);
 }
 
 // MARKER
 
-void MarkerItem::read(BinaryReader& reader) {
+void MarkerItem::read(BinaryReader &reader) {
     name = reader.readString();
     kind = reader.readInt16();
     samples = static_cast<uint32_t>(reader.readInt32());
 }
 
-void MarkerItem::write(GrowableBuffer& out) const {
+void MarkerItem::write(GrowableBuffer &out) const {
     writeString(out, name);
     writeInt16(out, static_cast<int16_t>(kind));
     writeInt32(out, static_cast<int32_t>(samples));
 }
 
-void MarkerItem::dump(Reporter& reporter) const {
-    static const char* const kinds[] = {"NormalMarker", "WaitMarker", "StartMarker", "EndMarker",
+void MarkerItem::dump(Reporter &reporter) const {
+    static const char *const kinds[] = {"NormalMarker", "WaitMarker", "StartMarker", "EndMarker",
                                         "PurgeMarker"};
     Line line;
     line.add("%-12s %s", "MARKER", kind >= 0 && kind <= 4 ? kinds[kind] : "AutoMarker");
@@ -820,42 +820,42 @@ void MarkerItem::dump(Reporter& reporter) const {
 
 // RATE, PITCH
 
-void RateItem::read(BinaryReader& reader) {
+void RateItem::read(BinaryReader &reader) {
     mode = reader.readInt32();
     value1 = reader.readFloat();
     value2 = reader.readFloat();
 }
 
-void RateItem::write(GrowableBuffer& out) const {
+void RateItem::write(GrowableBuffer &out) const {
     writeInt32(out, mode);
     writeFloat(out, value1);
     writeFloat(out, value2);
 }
 
-void RateItem::dump(Reporter& reporter) const {
+void RateItem::dump(Reporter &reporter) const {
     reporter.traceMessage(true, "%-12s %s %f %f", "RATE", mode == 1 ? "ON" : "OFF", value1, value2);
 }
 
-void PitchItem::read(BinaryReader& reader) {
+void PitchItem::read(BinaryReader &reader) {
     mode = reader.readInt32();
     value1 = reader.readFloat();
     value2 = reader.readFloat();
 }
 
-void PitchItem::write(GrowableBuffer& out) const {
+void PitchItem::write(GrowableBuffer &out) const {
     writeInt32(out, mode);
     writeFloat(out, value1);
     writeFloat(out, value2);
 }
 
-void PitchItem::dump(Reporter& reporter) const {
+void PitchItem::dump(Reporter &reporter) const {
     reporter.traceMessage(true, "%-12s %s %f %f", "PITCH", mode == 1 ? "ON" : "OFF", value1,
                           value2);
 }
 
 // PROSODY
 
-void ProsodyItem::read(BinaryReader& reader) {
+void ProsodyItem::read(BinaryReader &reader) {
     duration = reader.readInt32();
     int32_t n = reader.readInt32();
     checkedCount(reader, n, 8);
@@ -873,7 +873,7 @@ void ProsodyItem::read(BinaryReader& reader) {
     pointCount = n;
 }
 
-void ProsodyItem::write(GrowableBuffer& out) const {
+void ProsodyItem::write(GrowableBuffer &out) const {
     writeInt32(out, duration);
     const int32_t n = points ? pointCount : 0;
     writeInt32(out, n);
@@ -884,12 +884,12 @@ void ProsodyItem::write(GrowableBuffer& out) const {
     }
 }
 
-void ProsodyItem::dump(Reporter& reporter) const {
-    static const char* const formats[] = {"ABS_HZ", "REL_HZ", "REL_ST"};
+void ProsodyItem::dump(Reporter &reporter) const {
+    static const char *const formats[] = {"ABS_HZ", "REL_HZ", "REL_ST"};
     Line line;
     line.add("%-12s %dms (time/pitch/format):", "PROSODY", duration);
     for (int32_t i = 0; points && i < pointCount; ++i) {
-        const ProsodyPoint& point = points[i];
+        const ProsodyPoint &point = points[i];
         line.add(" %d%%/%.3f/%s", static_cast<int>(static_cast<uint16_t>(point.position)),
                  point.pitch,
                  point.format >= 0 && point.format <= 2 ? formats[point.format] : "REL_PERCENT");
@@ -900,29 +900,29 @@ void ProsodyItem::dump(Reporter& reporter) const {
 
 // VOLUME, TIMBRE
 
-void VolumeItem::read(BinaryReader& reader) {
+void VolumeItem::read(BinaryReader &reader) {
     value = reader.readFloat();
 }
-void VolumeItem::write(GrowableBuffer& out) const {
+void VolumeItem::write(GrowableBuffer &out) const {
     writeFloat(out, value);
 }
-void VolumeItem::dump(Reporter& reporter) const {
+void VolumeItem::dump(Reporter &reporter) const {
     reporter.traceMessage(true, "%-12s %f", "VOLUME", value);
 }
 
-void TimbreItem::read(BinaryReader& reader) {
+void TimbreItem::read(BinaryReader &reader) {
     value = reader.readFloat();
 }
-void TimbreItem::write(GrowableBuffer& out) const {
+void TimbreItem::write(GrowableBuffer &out) const {
     writeFloat(out, value);
 }
-void TimbreItem::dump(Reporter& reporter) const {
+void TimbreItem::dump(Reporter &reporter) const {
     reporter.traceMessage(true, "%-12s %f", "TIMBRE", value);
 }
 
 // AUDIO
 
-void AudioItem::read(BinaryReader& reader) {
+void AudioItem::read(BinaryReader &reader) {
     fetchHandle = nullptr;
     kind = reader.readInt16();
     id = reader.readInt32();
@@ -947,7 +947,7 @@ void AudioItem::read(BinaryReader& reader) {
     tempo = reader.readFloat();
 }
 
-void AudioItem::write(GrowableBuffer& out) const {
+void AudioItem::write(GrowableBuffer &out) const {
     writeInt16(out, static_cast<int16_t>(kind));
     writeInt32(out, id);
     writeString(out, src);
@@ -971,8 +971,8 @@ void AudioItem::write(GrowableBuffer& out) const {
     writeFloat(out, tempo);
 }
 
-void AudioItem::dump(Reporter& reporter) const {
-    static const char* const kinds[] = {"StartAudio", "EndAudio",  "StartMix",
+void AudioItem::dump(Reporter &reporter) const {
+    static const char *const kinds[] = {"StartAudio", "EndAudio",  "StartMix",
                                         "EndMix",     "StartMask", "EndMask"};
     Line line;
     line.add("%-12s %s id:%d", "AUDIO", kind >= 0 && kind <= 5 ? kinds[kind] : "(null)", id);
@@ -1019,15 +1019,15 @@ void AudioItem::dump(Reporter& reporter) const {
 
 // OUTPUT: never serialised; it has no dump line.
 
-void OutputItem::read(BinaryReader&) {
+void OutputItem::read(BinaryReader &) {
     throwError(ERR_MISUSE);
 }
-void OutputItem::write(GrowableBuffer&) const {}
-void OutputItem::dump(Reporter&) const {}
+void OutputItem::write(GrowableBuffer &) const {}
+void OutputItem::dump(Reporter &) const {}
 
 // RAW
 
-void RawItem::read(BinaryReader& reader) {
+void RawItem::read(BinaryReader &reader) {
     rawType = reader.readInt32();
     int32_t n = reader.readInt32();
     checkedCount(reader, n, 1);
@@ -1041,14 +1041,14 @@ void RawItem::read(BinaryReader& reader) {
     size = n;
 }
 
-void RawItem::write(GrowableBuffer& out) const {
+void RawItem::write(GrowableBuffer &out) const {
     const int32_t n = data ? size : 0;
     writeInt32(out, rawType);
     writeInt32(out, n);
     writeBytes(out, data.get(), static_cast<size_t>(n));
 }
 
-void RawItem::dump(Reporter& reporter) const {
+void RawItem::dump(Reporter &reporter) const {
     std::string hex;
     static const char digits[] = "0123456789ABCDEF";
     for (int32_t i = 0; data && i < size; ++i) {
@@ -1062,17 +1062,17 @@ void RawItem::dump(Reporter& reporter) const {
 
 // IDS
 
-void IdsItem::read(BinaryReader& reader) {
+void IdsItem::read(BinaryReader &reader) {
     action = reader.readInt16();
     readIds(reader, idCount, tabID);
 }
 
-void IdsItem::write(GrowableBuffer& out) const {
+void IdsItem::write(GrowableBuffer &out) const {
     writeInt16(out, static_cast<int16_t>(action));
     writeIds(out, idCount, tabID.get());
 }
 
-void IdsItem::dump(Reporter& reporter) const {
+void IdsItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s action:%d nbID:%d tabID:[", "IDS", action, idCount);
     for (int i = 0; tabID && i < idCount; ++i)
@@ -1083,31 +1083,31 @@ void IdsItem::dump(Reporter& reporter) const {
 
 // ENR, SAY_AS
 
-void EnrItem::read(BinaryReader& reader) {
+void EnrItem::read(BinaryReader &reader) {
     value = reader.readString();
 }
-void EnrItem::write(GrowableBuffer& out) const {
+void EnrItem::write(GrowableBuffer &out) const {
     writeString(out, value);
 }
-void EnrItem::dump(Reporter& reporter) const {
+void EnrItem::dump(Reporter &reporter) const {
     reporter.traceMessage(true, "%-12s %-2s", "ENR", orNull(value));
 }
 
-void SayAsItem::read(BinaryReader& reader) {
+void SayAsItem::read(BinaryReader &reader) {
     interpretAs = reader.readInt8();
     sayAs = reader.readString();
     format = reader.readString();
     detail = reader.readString();
 }
 
-void SayAsItem::write(GrowableBuffer& out) const {
+void SayAsItem::write(GrowableBuffer &out) const {
     writeInt8(out, static_cast<int8_t>(interpretAs));
     writeString(out, sayAs);
     writeString(out, format);
     writeString(out, detail);
 }
 
-void SayAsItem::dump(Reporter& reporter) const {
+void SayAsItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s", "SAY_AS");
     if (interpretAs != 0)
@@ -1120,7 +1120,7 @@ void SayAsItem::dump(Reporter& reporter) const {
 
 // LEXICON, LOOKUP
 
-void LexiconItem::read(BinaryReader& reader) {
+void LexiconItem::read(BinaryReader &reader) {
     uri = reader.readString();
     id = reader.readInt32();
     fetchTimeout = reader.readInt32();
@@ -1129,7 +1129,7 @@ void LexiconItem::read(BinaryReader& reader) {
     used = static_cast<uint8_t>(reader.readInt8());
 }
 
-void LexiconItem::write(GrowableBuffer& out) const {
+void LexiconItem::write(GrowableBuffer &out) const {
     writeString(out, uri);
     writeInt32(out, id);
     writeInt32(out, fetchTimeout);
@@ -1138,7 +1138,7 @@ void LexiconItem::write(GrowableBuffer& out) const {
     writeInt8(out, static_cast<int8_t>(used));
 }
 
-void LexiconItem::dump(Reporter& reporter) const {
+void LexiconItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s", "LEXICON");
     line.add(" uri:%s", orNull(uri));
@@ -1155,17 +1155,17 @@ void LexiconItem::dump(Reporter& reporter) const {
     line.send(reporter);
 }
 
-void LookupItem::read(BinaryReader& reader) {
+void LookupItem::read(BinaryReader &reader) {
     id = reader.readInt32();
     used = static_cast<uint8_t>(reader.readInt8());
 }
 
-void LookupItem::write(GrowableBuffer& out) const {
+void LookupItem::write(GrowableBuffer &out) const {
     writeInt32(out, id);
     writeInt8(out, static_cast<int8_t>(used));
 }
 
-void LookupItem::dump(Reporter& reporter) const {
+void LookupItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s", "LOOKUP");
     if (id != -1)
@@ -1177,31 +1177,31 @@ void LookupItem::dump(Reporter& reporter) const {
 
 // CHECKSUM, LANGUAGE, VISEME
 
-void ChecksumItem::read(BinaryReader& reader) {
+void ChecksumItem::read(BinaryReader &reader) {
     crc = static_cast<uint32_t>(reader.readInt32());
     kept = reader.readInt32();
 }
 
-void ChecksumItem::write(GrowableBuffer& out) const {
+void ChecksumItem::write(GrowableBuffer &out) const {
     writeInt32(out, static_cast<int32_t>(crc));
     writeInt32(out, kept);
 }
 
-void ChecksumItem::dump(Reporter& reporter) const {
+void ChecksumItem::dump(Reporter &reporter) const {
     reporter.traceMessage(true, "%-12s %lu %d", "CHECKSUM", static_cast<unsigned long>(crc), kept);
 }
 
-void LanguageItem::read(BinaryReader& reader) {
+void LanguageItem::read(BinaryReader &reader) {
     languageCode = reader.readInt16();
     countryCode = reader.readInt16();
 }
 
-void LanguageItem::write(GrowableBuffer& out) const {
+void LanguageItem::write(GrowableBuffer &out) const {
     writeInt16(out, static_cast<int16_t>(languageCode));
     writeInt16(out, static_cast<int16_t>(countryCode));
 }
 
-void LanguageItem::dump(Reporter& reporter) const {
+void LanguageItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s", "LANGUAGE");
     if (languageCode != 0)
@@ -1211,17 +1211,17 @@ void LanguageItem::dump(Reporter& reporter) const {
     line.send(reporter);
 }
 
-void VisemeItem::read(BinaryReader& reader) {
+void VisemeItem::read(BinaryReader &reader) {
     visemeType = reader.readInt16();
     samples = reader.readInt32();
 }
 
-void VisemeItem::write(GrowableBuffer& out) const {
+void VisemeItem::write(GrowableBuffer &out) const {
     writeInt16(out, visemeType);
     writeInt32(out, samples);
 }
 
-void VisemeItem::dump(Reporter& reporter) const {
+void VisemeItem::dump(Reporter &reporter) const {
     Line line;
     line.add("%-12s type:%d", "VISEME", visemeType);
     if (samples != 0)

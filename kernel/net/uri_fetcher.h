@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/net/host_firewall.h"
-#include "kernel/platform/sync.h"
 #include "kernel/core/reporter.h"
+#include "kernel/net/host_firewall.h"
 #include "kernel/net/uri.h"
+#include "kernel/platform/sync.h"
 
 namespace tessivane {
 

@@ -4,33 +4,41 @@
 
 namespace tessivane {
 
-int createMutex(Mutex& mutex) { return pthread_mutex_init(&mutex.handle, nullptr); }
+int createMutex(Mutex &mutex) {
+    return pthread_mutex_init(&mutex.handle, nullptr);
+}
 
-int destroyMutex(Mutex& mutex) { return pthread_mutex_destroy(&mutex.handle); }
+int destroyMutex(Mutex &mutex) {
+    return pthread_mutex_destroy(&mutex.handle);
+}
 
-int lockMutex(Mutex& mutex) { return pthread_mutex_lock(&mutex.handle) == 0 ? 0 : -1; }
+int lockMutex(Mutex &mutex) {
+    return pthread_mutex_lock(&mutex.handle) == 0 ? 0 : -1;
+}
 
-int unlockMutex(Mutex& mutex) { return pthread_mutex_unlock(&mutex.handle) == 0 ? 0 : -1; }
+int unlockMutex(Mutex &mutex) {
+    return pthread_mutex_unlock(&mutex.handle) == 0 ? 0 : -1;
+}
 
-int createSemaphore(Semaphore& semaphore, unsigned initialCount) {
+int createSemaphore(Semaphore &semaphore, unsigned initialCount) {
     if (sem_init(&semaphore.handle, 0, initialCount) != 0)
         return errno;
     semaphore.created = true;
     return 0;
 }
 
-int destroySemaphore(Semaphore& semaphore) {
+int destroySemaphore(Semaphore &semaphore) {
     if (!semaphore.created)
         return 0;
     semaphore.created = false;
     return sem_destroy(&semaphore.handle) == 0 ? 0 : errno;
 }
 
-int signalSemaphore(Semaphore& semaphore) {
+int signalSemaphore(Semaphore &semaphore) {
     return sem_post(&semaphore.handle) == 0 ? 0 : errno;
 }
 
-int waitSemaphore(Semaphore& semaphore) {
+int waitSemaphore(Semaphore &semaphore) {
     while (sem_wait(&semaphore.handle) != 0) {
         if (errno != EINTR)
             return errno;
@@ -39,14 +47,14 @@ int waitSemaphore(Semaphore& semaphore) {
 }
 
 namespace {
-void* threadEntry(void* raw) {
-    auto* thread = static_cast<Thread*>(raw);
+void *threadEntry(void *raw) {
+    auto *thread = static_cast<Thread *>(raw);
     thread->function(thread->argument);
     return nullptr;
 }
 } // namespace
 
-int startThread(Thread& thread, void (*function)(void*), void* argument) {
+int startThread(Thread &thread, void (*function)(void *), void *argument) {
     thread.function = function;
     thread.argument = argument;
     int rc = pthread_create(&thread.handle, nullptr, threadEntry, &thread);
@@ -54,7 +62,7 @@ int startThread(Thread& thread, void (*function)(void*), void* argument) {
     return rc;
 }
 
-int joinThread(Thread& thread) {
+int joinThread(Thread &thread) {
     if (!thread.running)
         return 0;
     int rc = pthread_join(thread.handle, nullptr);

@@ -9,26 +9,26 @@ struct Mutex {
     pthread_mutex_t handle = PTHREAD_MUTEX_INITIALIZER;
 };
 
-int createMutex(Mutex& mutex);
-int destroyMutex(Mutex& mutex);
+int createMutex(Mutex &mutex);
+int destroyMutex(Mutex &mutex);
 // -1 on failure.
-int lockMutex(Mutex& mutex);
-int unlockMutex(Mutex& mutex);
+int lockMutex(Mutex &mutex);
+int unlockMutex(Mutex &mutex);
 
 // Locks for the lifetime of the guard.
 class MutexGuard {
 public:
-    explicit MutexGuard(Mutex& m) : mutex(m), locked(lockMutex(m) == 0) {}
+    explicit MutexGuard(Mutex &m) : mutex(m), locked(lockMutex(m) == 0) {}
     ~MutexGuard() {
         if (locked)
             unlockMutex(mutex);
     }
-    MutexGuard(const MutexGuard&) = delete;
-    MutexGuard& operator=(const MutexGuard&) = delete;
+    MutexGuard(const MutexGuard &) = delete;
+    MutexGuard &operator=(const MutexGuard &) = delete;
     bool isLocked() const { return locked; }
 
 private:
-    Mutex& mutex;
+    Mutex &mutex;
     bool locked;
 };
 
@@ -37,21 +37,21 @@ struct Semaphore {
     bool created = false;
 };
 
-int createSemaphore(Semaphore& semaphore, unsigned initialCount);
-int destroySemaphore(Semaphore& semaphore);
-int signalSemaphore(Semaphore& semaphore);
-int waitSemaphore(Semaphore& semaphore);
+int createSemaphore(Semaphore &semaphore, unsigned initialCount);
+int destroySemaphore(Semaphore &semaphore);
+int signalSemaphore(Semaphore &semaphore);
+int waitSemaphore(Semaphore &semaphore);
 
 struct Thread {
     pthread_t handle{};
     bool running = false;
-    void (*function)(void*) = nullptr;
-    void* argument = nullptr;
+    void (*function)(void *) = nullptr;
+    void *argument = nullptr;
 };
 
 // Starts a thread that calls function(argument) and then ends.
-int startThread(Thread& thread, void (*function)(void*), void* argument);
+int startThread(Thread &thread, void (*function)(void *), void *argument);
 // Waits for the thread to end; 0 at once for a thread that was already joined.
-int joinThread(Thread& thread);
+int joinThread(Thread &thread);
 
 } // namespace tessivane

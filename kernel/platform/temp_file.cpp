@@ -49,5 +49,4 @@ int openDownloadFile(const char *path, long long offset, int &fd) {
     return fd < 0 ? -1 : 0;
 }
 
-
 } // namespace tessivane

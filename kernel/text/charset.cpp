@@ -14,11 +14,16 @@
 namespace tessivane {
 
 const Charset charsetTable[11] = {
-    {0, cp437Table, 0x80, 0xFF},      {1, cp850Table, 0x80, 0xFF},
-    {2, cp1250Table, 0x80, 0xFF},     {3, cp1252Table, 0x80, 0x9F},
-    {4, cp1256Table, 0x80, 0xFF},     {5, nullptr, 0, 0},
-    {6, iso8859_2Table, 0xA1, 0xFF},  {7, iso8859_6Table, 0xA1, 0xFF},
-    {8, iso8859_15Table, 0xA4, 0xBE}, {9, iso8859_16Table, 0xA1, 0xFF},
+    {0, cp437Table, 0x80, 0xFF},
+    {1, cp850Table, 0x80, 0xFF},
+    {2, cp1250Table, 0x80, 0xFF},
+    {3, cp1252Table, 0x80, 0x9F},
+    {4, cp1256Table, 0x80, 0xFF},
+    {5, nullptr, 0, 0},
+    {6, iso8859_2Table, 0xA1, 0xFF},
+    {7, iso8859_6Table, 0xA1, 0xFF},
+    {8, iso8859_15Table, 0xA4, 0xBE},
+    {9, iso8859_16Table, 0xA1, 0xFF},
     {10, nullptr, 0, 0},
 };
 
@@ -28,7 +33,7 @@ constexpr uint32_t UNDEFINED = 0xFFFE;
 
 // utf8Decode without overlong forms: a text converter must never turn C0 80 into a NUL, nor
 // an overlong '/' or '<' into the real character that filters look for.
-int decodeShortest(const char* text, size_t available, uint32_t* codePoint) {
+int decodeShortest(const char *text, size_t available, uint32_t *codePoint) {
     uint32_t c;
     int n = utf8Decode(text, available, &c);
     if (n == 0 || (n == 2 && c < 0x80) || (n == 3 && c < 0x800) || (n == 4 && c < 0x10000))
@@ -39,7 +44,7 @@ int decodeShortest(const char* text, size_t available, uint32_t* codePoint) {
 
 // One character of text in this charset; an undecodable UTF-8 byte is one character of a
 // value no code point has, so that it compares only with the same byte.
-uint32_t nextCharacter(const Charset& cs, const char* text, size_t available, size_t* length) {
+uint32_t nextCharacter(const Charset &cs, const char *text, size_t available, size_t *length) {
     if (!cs.isUtf8()) {
         *length = 1;
         return cs.charToUnicode(static_cast<uint8_t>(*text));
@@ -54,7 +59,9 @@ uint32_t nextCharacter(const Charset& cs, const char* text, size_t available, si
     return c;
 }
 
-bool isPlain(uint32_t c) { return !uiscombining(c) && ubaseletter(c) == c; }
+bool isPlain(uint32_t c) {
+    return !uiscombining(c) && ubaseletter(c) == c;
+}
 
 } // namespace
 
@@ -80,8 +87,8 @@ uint8_t Charset::unicodeToChar(uint32_t codePoint) const {
     return 0;
 }
 
-int utf8Encode(uint32_t c, char* output, size_t room) {
-    auto* out = reinterpret_cast<unsigned char*>(output);
+int utf8Encode(uint32_t c, char *output, size_t room) {
+    auto *out = reinterpret_cast<unsigned char *>(output);
     if (c < 0x80) {
         if (room < 1)
             return 0;
@@ -115,10 +122,10 @@ int utf8Encode(uint32_t c, char* output, size_t room) {
     return 0;
 }
 
-int utf8Decode(const char* text, size_t available, uint32_t* codePoint) {
+int utf8Decode(const char *text, size_t available, uint32_t *codePoint) {
     if (!text || available == 0)
         return 0;
-    auto* in = reinterpret_cast<const unsigned char*>(text);
+    auto *in = reinterpret_cast<const unsigned char *>(text);
     unsigned char lead = in[0];
     int n;
     uint32_t c;
@@ -148,19 +155,19 @@ int utf8Decode(const char* text, size_t available, uint32_t* codePoint) {
     return n;
 }
 
-int Charset::convert(std::string* text, const Charset& source, size_t* stop) const {
+int Charset::convert(std::string *text, const Charset &source, size_t *stop) const {
     if (source.kind == kind)
         return 1;
     if (!text || source.isUtf8())
         return 0;
     const size_t n = text->size();
     std::string converted;
-    char* out;
+    char *out;
     size_t room;
     if (isUtf8()) {
         try {
             converted.resize(4 * n + 1);
-        } catch (const std::bad_alloc&) {
+        } catch (const std::bad_alloc &) {
             return -2;
         }
         out = converted.data();
@@ -169,7 +176,7 @@ int Charset::convert(std::string* text, const Charset& source, size_t* stop) con
         out = text->data();
         room = n;
     }
-    const char* in = text->data();
+    const char *in = text->data();
     int result = 1;
     size_t o = 0, i = 0;
     bool stopped = false;
@@ -238,7 +245,7 @@ int Charset::convert(std::string* text, const Charset& source, size_t* stop) con
     return result;
 }
 
-int Charset::fromUtf8(char* buffer, size_t* length, size_t* stop) const {
+int Charset::fromUtf8(char *buffer, size_t *length, size_t *stop) const {
     if (isUtf8())
         return 1;
     if (!buffer || !length)
@@ -291,7 +298,7 @@ int Charset::fromUtf8(char* buffer, size_t* length, size_t* stop) const {
     return result;
 }
 
-int Charset::fromUtf8String(char* text, size_t* stop) const {
+int Charset::fromUtf8String(char *text, size_t *stop) const {
     if (!text)
         return 0;
     size_t n = std::strlen(text);
@@ -300,8 +307,8 @@ int Charset::fromUtf8String(char* text, size_t* stop) const {
     return result;
 }
 
-size_t Charset::removeDiacriticStep(const char* text, size_t available, char* out,
-                                    size_t* consumed) const {
+size_t Charset::removeDiacriticStep(const char *text, size_t available, char *out,
+                                    size_t *consumed) const {
     uint32_t c;
     size_t n = 1;
     if (isUtf8()) {
@@ -337,7 +344,7 @@ size_t Charset::removeDiacriticStep(const char* text, size_t available, char* ou
     return n;
 }
 
-void Charset::removeDiacritics(char* buffer, size_t* length) const {
+void Charset::removeDiacritics(char *buffer, size_t *length) const {
     if (!buffer || !length)
         return;
     const size_t n = *length;
@@ -352,7 +359,7 @@ void Charset::removeDiacritics(char* buffer, size_t* length) const {
     *length = o;
 }
 
-int Charset::equalsIgnoringDiacritics(const char* text, size_t textLength, const char* candidate,
+int Charset::equalsIgnoringDiacritics(const char *text, size_t textLength, const char *candidate,
                                       size_t candidateLength) const {
     if (!text || !candidate || textLength == 0 || candidateLength == 0)
         return 0;
@@ -383,7 +390,7 @@ int Charset::equalsIgnoringDiacritics(const char* text, size_t textLength, const
     return 1;
 }
 
-int Charset::utf8ToCodePoints(const char* text, size_t length, CodePointBuffer& output) const {
+int Charset::utf8ToCodePoints(const char *text, size_t length, CodePointBuffer &output) const {
     if (!isUtf8())
         return -3;
     if (length == 0)
@@ -404,14 +411,14 @@ int Charset::utf8ToCodePoints(const char* text, size_t length, CodePointBuffer& 
     return 0;
 }
 
-int Charset::codePointsToUtf8(const CodePointBuffer& codePoints, std::string* output,
-                              size_t* outputLength) const {
+int Charset::codePointsToUtf8(const CodePointBuffer &codePoints, std::string *output,
+                              size_t *outputLength) const {
     if (!isUtf8() || !output)
         return -3;
     std::string text;
     try {
         text.resize(4 * codePoints.length + 1);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return -2;
     }
     size_t o = 0;
@@ -428,8 +435,8 @@ int Charset::codePointsToUtf8(const CodePointBuffer& codePoints, std::string* ou
     return 0;
 }
 
-int Charset::normalizeUtf8(const char* text, size_t length,
-                           std::optional<std::string>* output) const {
+int Charset::normalizeUtf8(const char *text, size_t length,
+                           std::optional<std::string> *output) const {
     if (!isUtf8() || !output)
         return -3;
     output->reset();
@@ -454,8 +461,8 @@ int Charset::normalizeUtf8(const char* text, size_t length,
     return 0;
 }
 
-int escapeInvalidUtf8(const Charset*, const char* text, size_t length, std::string* output,
-                      size_t* outputLength) {
+int escapeInvalidUtf8(const Charset *, const char *text, size_t length, std::string *output,
+                      size_t *outputLength) {
     if (!output)
         return -3;
     if (!text)
@@ -476,7 +483,7 @@ int escapeInvalidUtf8(const Charset*, const char* text, size_t length, std::stri
                 ++i;
             }
         }
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return -2;
     }
     if (outputLength)
@@ -487,21 +494,21 @@ int escapeInvalidUtf8(const Charset*, const char* text, size_t length, std::stri
 
 // The encoding names of the exported interface, and the look-ups of charsets by them.
 namespace {
-const char* const encodingNames[] = {"default",    "CP437",      "CP850",      "CP1250",
-                                     "CP1252",     "CP1256",     "ISO-8859-1", "ISO-8859-2",
+const char *const encodingNames[] = {"default",    "CP437",       "CP850",       "CP1250",
+                                     "CP1252",     "CP1256",      "ISO-8859-1",  "ISO-8859-2",
                                      "ISO-8859-6", "ISO-8859-15", "ISO-8859-16", "UTF8"};
-const char* const acceptedNames[] = {"cp437",      "cp850",      "cp1250",      "cp1252",
-                                     "cp1256",     "iso-8859-1", "iso-8859-2",  "iso-8859-6",
+const char *const acceptedNames[] = {"cp437",       "cp850",       "cp1250",     "cp1252",
+                                     "cp1256",      "iso-8859-1",  "iso-8859-2", "iso-8859-6",
                                      "iso-8859-15", "iso-8859-16", "utf-8"};
 } // namespace
 
-const char* getTextEncodingName(int encoding) {
+const char *getTextEncodingName(int encoding) {
     if (encoding < 0 || encoding > 11)
         return "unknown";
     return encodingNames[encoding];
 }
 
-int findCharsetByName(const char* name, int* encoding, const Charset** charset) {
+int findCharsetByName(const char *name, int *encoding, const Charset **charset) {
     if (!name)
         return -1;
     for (int i = 0; i < 11; ++i) {
@@ -516,7 +523,7 @@ int findCharsetByName(const char* name, int* encoding, const Charset** charset) 
     return -1;
 }
 
-const Charset* getCharsetByEncoding(int encoding) {
+const Charset *getCharsetByEncoding(int encoding) {
     if (encoding < 1 || encoding > 11)
         return nullptr;
     return &charsetTable[encoding - 1];

@@ -5,12 +5,14 @@
 
 namespace tessivane {
 
-CodePointBuffer::~CodePointBuffer() { delete[] data; }
+CodePointBuffer::~CodePointBuffer() {
+    delete[] data;
+}
 
 int CodePointBuffer::reserve(size_t n) {
     if (n <= capacity)
         return 0;
-    uint32_t* grown = new (std::nothrow) uint32_t[n];
+    uint32_t *grown = new (std::nothrow) uint32_t[n];
     if (!grown)
         return -1;
     if (length)
@@ -28,7 +30,7 @@ int CodePointBuffer::push(uint32_t codePoint) {
     return 0;
 }
 
-int CodePointBuffer::append(const uint32_t* codePoints, size_t n) {
+int CodePointBuffer::append(const uint32_t *codePoints, size_t n) {
     if (n == 0)
         return 0;
     if (n > SIZE_MAX / sizeof(uint32_t) - length || reserve(length + n) != 0)
@@ -42,7 +44,7 @@ int CodePointBuffer::reset(size_t n) {
     length = 0;
     if (n <= capacity)
         return 0;
-    uint32_t* grown = new (std::nothrow) uint32_t[n];
+    uint32_t *grown = new (std::nothrow) uint32_t[n];
     if (!grown)
         return -1;
     delete[] data;
@@ -54,8 +56,7 @@ int CodePointBuffer::reset(size_t n) {
 int CodePointBuffer::erase(size_t index, size_t count) {
     if (index > length || count > length - index)
         return -1;
-    std::memmove(data + index, data + index + count,
-                 (length - index - count) * sizeof(uint32_t));
+    std::memmove(data + index, data + index + count, (length - index - count) * sizeof(uint32_t));
     length -= count;
     return 0;
 }
@@ -74,7 +75,7 @@ int CodePointBuffer::swap(size_t a, size_t b) {
     return 0;
 }
 
-int CodePointBuffer::compare(const CodePointBuffer& other) const {
+int CodePointBuffer::compare(const CodePointBuffer &other) const {
     if (length != other.length)
         return 1;
     return length && std::memcmp(data, other.data, length * sizeof(uint32_t)) != 0 ? 1 : 0;
@@ -126,25 +127,47 @@ unsigned tableBits(uint32_t c, unsigned blocks) {
 constexpr unsigned LETTER_BLOCKS = B_LATIN | B_ARABIC | B_LATIN_ADD | B_LATIN_C;
 constexpr unsigned ALL_BLOCKS = LETTER_BLOCKS | B_PUNCTUATION;
 
-bool inRange(uint32_t c, uint32_t first, uint32_t last) { return c >= first && c <= last; }
-bool isFullWidth(uint32_t c) { return inRange(c, 0xFF01, 0xFF5E); }
+bool inRange(uint32_t c, uint32_t first, uint32_t last) {
+    return c >= first && c <= last;
+}
+bool isFullWidth(uint32_t c) {
+    return inRange(c, 0xFF01, 0xFF5E);
+}
 
 // The character classes of the C locale.
-bool asciiUpper(uint32_t c) { return inRange(c, 'A', 'Z'); }
-bool asciiLower(uint32_t c) { return inRange(c, 'a', 'z'); }
-bool asciiDigit(uint32_t c) { return inRange(c, '0', '9'); }
-bool asciiAlpha(uint32_t c) { return asciiUpper(c) || asciiLower(c); }
-bool asciiSpace(uint32_t c) { return c == ' ' || inRange(c, '\t', '\r'); }
-bool asciiCntrl(uint32_t c) { return c < 0x20 || c == 0x7F; }
-bool asciiGraph(uint32_t c) { return inRange(c, 0x21, 0x7E); }
-bool asciiPrint(uint32_t c) { return inRange(c, 0x20, 0x7E); }
-bool asciiPunct(uint32_t c) { return asciiGraph(c) && !asciiAlpha(c) && !asciiDigit(c); }
+bool asciiUpper(uint32_t c) {
+    return inRange(c, 'A', 'Z');
+}
+bool asciiLower(uint32_t c) {
+    return inRange(c, 'a', 'z');
+}
+bool asciiDigit(uint32_t c) {
+    return inRange(c, '0', '9');
+}
+bool asciiAlpha(uint32_t c) {
+    return asciiUpper(c) || asciiLower(c);
+}
+bool asciiSpace(uint32_t c) {
+    return c == ' ' || inRange(c, '\t', '\r');
+}
+bool asciiCntrl(uint32_t c) {
+    return c < 0x20 || c == 0x7F;
+}
+bool asciiGraph(uint32_t c) {
+    return inRange(c, 0x21, 0x7E);
+}
+bool asciiPrint(uint32_t c) {
+    return inRange(c, 0x20, 0x7E);
+}
+bool asciiPunct(uint32_t c) {
+    return asciiGraph(c) && !asciiAlpha(c) && !asciiDigit(c);
+}
 bool asciiXdigit(uint32_t c) {
     return asciiDigit(c) || inRange(c, 'a', 'f') || inRange(c, 'A', 'F');
 }
 
 // Runs the ASCII test on c itself below U+0080 and on the ASCII form of a full-width form.
-template <class Test> int asciiClass(uint32_t c, Test test, bool* handled) {
+template <class Test> int asciiClass(uint32_t c, Test test, bool *handled) {
     *handled = true;
     if (c < 0x80)
         return test(c);
@@ -163,7 +186,8 @@ bool graphRanges(uint32_t c) {
 
 int uisalnum(uint32_t c) {
     bool done;
-    int r = asciiClass(c, [](uint32_t a) { return asciiAlpha(a) || asciiDigit(a); }, &done);
+    int r = asciiClass(
+        c, [](uint32_t a) { return asciiAlpha(a) || asciiDigit(a); }, &done);
     if (done)
         return r;
     return (tableBits(c, LETTER_BLOCKS) & (UPPER | LOWER | DIGIT)) || inRange(c, 0x250, 0x2AF) ||
@@ -244,7 +268,9 @@ int uisprint(uint32_t c) {
     return (tableBits(c, ALL_BLOCKS) & 0x57) || graphRanges(c);
 }
 
-int uisxdigit(uint32_t c) { return c < 0x80 && asciiXdigit(c); }
+int uisxdigit(uint32_t c) {
+    return c < 0x80 && asciiXdigit(c);
+}
 
 int uiscombining(uint32_t c) {
     return inRange(c, 0x300, 0x36F) || c == 0x640 || inRange(c, 0x64B, 0x65F);
@@ -253,18 +279,19 @@ int uiscombining(uint32_t c) {
 uint32_t ubaseletter(uint32_t c) {
     uint8_t b = 0;
     if (inRange(c, 0xC0, 0x24F))
-        b = listedLatinBases[c - 0xC0] ? listedLatinBases[c - 0xC0] : decomposedLatinBases[c - 0xC0];
+        b = listedLatinBases[c - 0xC0] ? listedLatinBases[c - 0xC0]
+                                       : decomposedLatinBases[c - 0xC0];
     else if (inRange(c, 0x250, 0x2AF))
         b = listedIpaBases[c - 0x250] ? listedIpaBases[c - 0x250] : decomposedIpaBases[c - 0x250];
     else if (inRange(c, 0x1E00, 0x1EFF))
         b = listedLatinAdditionalBases[c - 0x1E00] ? listedLatinAdditionalBases[c - 0x1E00]
-                                                    : decomposedLatinAdditionalBases[c - 0x1E00];
+                                                   : decomposedLatinAdditionalBases[c - 0x1E00];
     else if (inRange(c, 0x2000, 0x206F))
         b = listedPunctuationBases[c - 0x2000] ? listedPunctuationBases[c - 0x2000]
-                                                : decomposedPunctuationBases[c - 0x2000];
+                                               : decomposedPunctuationBases[c - 0x2000];
     else if (inRange(c, 0x2C60, 0x2C7F))
         b = listedLatinCBases[c - 0x2C60] ? listedLatinCBases[c - 0x2C60]
-                                           : decomposedLatinCBases[c - 0x2C60];
+                                          : decomposedLatinCBases[c - 0x2C60];
     else if (c == 0x625 || c == 0x671)
         return 0x627;
     else if (inRange(c, 0x660, 0x669))
@@ -285,7 +312,7 @@ uint32_t utolower(uint32_t c) {
         return c + 1;
     if (inRange(c, 0xFF21, 0xFF3A))
         return c + 32;
-    for (const CasePair& pair : casePairs)
+    for (const CasePair &pair : casePairs)
         if (pair.upper == c)
             return pair.lower;
     if (inRange(c, 0x182, 0x24E) && uisupper(c) && uislower(c + 1))
@@ -304,7 +331,7 @@ uint32_t utoupper(uint32_t c) {
         return c - 1;
     if (inRange(c, 0xFF41, 0xFF5A))
         return c - 32;
-    for (const CasePair& pair : casePairs)
+    for (const CasePair &pair : casePairs)
         if (pair.lower == c)
             return pair.upper;
     if (inRange(c, 0x183, 0x24F) && c != 0x1AA && c != 0x221 && uislower(c) && uisupper(c - 1))
@@ -312,24 +339,24 @@ uint32_t utoupper(uint32_t c) {
     return c;
 }
 
-const DecompositionRecord* findDecomposition(uint32_t c) {
+const DecompositionRecord *findDecomposition(uint32_t c) {
     if (c == 0 || c > 0x7FFFFFFF)
         return nullptr;
-    for (const DecompositionRecord* r = decompositionRecords + decompositionBuckets[c & 0x7F];
+    for (const DecompositionRecord *r = decompositionRecords + decompositionBuckets[c & 0x7F];
          r->codePoint != 0 && static_cast<uint32_t>(r->codePoint) <= c; ++r)
         if (static_cast<uint32_t>(r->codePoint) == c)
             return r;
     return nullptr;
 }
 
-const DecompositionRecord* findComposition(uint32_t first, uint32_t second) {
+const DecompositionRecord *findComposition(uint32_t first, uint32_t second) {
     if (first == 0 || second == 0)
         return nullptr;
     // Binary search over the pairs in place of a scan of the whole table; the pairs are unique.
     size_t low = 0, high = compositionPairCount;
     while (low < high) {
         size_t mid = (low + high) / 2;
-        const DecompositionRecord& r = decompositionRecords[compositionIndex[mid]];
+        const DecompositionRecord &r = decompositionRecords[compositionIndex[mid]];
         uint32_t a = static_cast<uint32_t>(r.first), b = static_cast<uint32_t>(r.second);
         if (a == first && b == second)
             return r.excluded ? nullptr : &r;
@@ -346,7 +373,7 @@ constexpr uint32_t HANGUL_FIRST = 0xAC00, HANGUL_LAST = 0xD7A3;
 constexpr uint32_t JAMO_L = 0x1100, JAMO_V = 0x1161, JAMO_T = 0x11A7;
 } // namespace
 
-int decomposeCodePoint(uint32_t c, CodePointBuffer& out) {
+int decomposeCodePoint(uint32_t c, CodePointBuffer &out) {
     // Singletons are followed in the loop; pairs recurse on their first code point only.
     for (;;) {
         if (inRange(c, HANGUL_FIRST, HANGUL_LAST)) {
@@ -357,7 +384,7 @@ int decomposeCodePoint(uint32_t c, CodePointBuffer& out) {
                 return -1;
             return 0;
         }
-        const DecompositionRecord* r = findDecomposition(c);
+        const DecompositionRecord *r = findDecomposition(c);
         if (!r || r->first == 0)
             return out.push(c);
         if (r->second == 0) {
@@ -370,8 +397,8 @@ int decomposeCodePoint(uint32_t c, CodePointBuffer& out) {
     }
 }
 
-int decomposeCanonical(const CodePointBuffer& source, CodePointBuffer& output,
-                       CodePointBuffer& classes) {
+int decomposeCanonical(const CodePointBuffer &source, CodePointBuffer &output,
+                       CodePointBuffer &classes) {
     if (output.reset(source.length + 16))
         return -1;
     for (size_t i = 0; i < source.length; ++i) {
@@ -385,7 +412,7 @@ int decomposeCanonical(const CodePointBuffer& source, CodePointBuffer& output,
     if (classes.reset(output.length))
         return -1;
     for (size_t i = 0; i < output.length; ++i) {
-        const DecompositionRecord* r = findDecomposition(output.data[i]);
+        const DecompositionRecord *r = findDecomposition(output.data[i]);
         classes.data[i] = r ? static_cast<uint32_t>(r->combiningClass) : 0;
     }
     classes.length = output.length;
@@ -403,7 +430,7 @@ int decomposeCanonical(const CodePointBuffer& source, CodePointBuffer& output,
     return 0;
 }
 
-int composeCanonical(const CodePointBuffer& source, CodePointBuffer& output) {
+int composeCanonical(const CodePointBuffer &source, CodePointBuffer &output) {
     CodePointBuffer classes;
     if (decomposeCanonical(source, output, classes))
         return -1;
@@ -438,7 +465,7 @@ int composeCanonical(const CodePointBuffer& source, CodePointBuffer& output) {
         size_t j = w - 1;
         while (j > start && classes.data[j] != 0 && classes.data[j] < cls)
             --j;
-        const DecompositionRecord* r =
+        const DecompositionRecord *r =
             classes.data[j] == 0 ? findComposition(output.data[j], c) : nullptr;
         if (r) {
             output.data[j] = static_cast<uint32_t>(r->codePoint);

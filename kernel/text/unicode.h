@@ -11,13 +11,13 @@ namespace tessivane {
 class CodePointBuffer {
 public:
     CodePointBuffer() = default;
-    CodePointBuffer(const CodePointBuffer&) = delete;
-    CodePointBuffer& operator=(const CodePointBuffer&) = delete;
+    CodePointBuffer(const CodePointBuffer &) = delete;
+    CodePointBuffer &operator=(const CodePointBuffer &) = delete;
     ~CodePointBuffer();
 
     // Appends one code point; a full buffer grows by 16 places.
     int push(uint32_t codePoint);
-    int append(const uint32_t* codePoints, size_t n);
+    int append(const uint32_t *codePoints, size_t n);
     // Grows the capacity to at least n, keeping the contents.
     int reserve(size_t n);
     // Makes the capacity at least n (the contents are discarded when it grows) and the length 0.
@@ -27,11 +27,11 @@ public:
     void set(size_t index, uint32_t codePoint);
     int swap(size_t a, size_t b);
     // 0 when both hold the same sequence, 1 otherwise.
-    int compare(const CodePointBuffer& other) const;
+    int compare(const CodePointBuffer &other) const;
     // Hands the array to the caller and leaves the buffer empty, without an array.
     std::unique_ptr<uint32_t[]> detach();
 
-    uint32_t* data = nullptr;
+    uint32_t *data = nullptr;
     size_t capacity = 0;
     size_t length = 0;
 };
@@ -55,15 +55,15 @@ uint32_t ubaseletter(uint32_t c);
 uint32_t utolower(uint32_t c);
 uint32_t utoupper(uint32_t c);
 
-const DecompositionRecord* findDecomposition(uint32_t c);
+const DecompositionRecord *findDecomposition(uint32_t c);
 // The record that composes exactly first and second, null when none or excluded.
-const DecompositionRecord* findComposition(uint32_t first, uint32_t second);
+const DecompositionRecord *findComposition(uint32_t first, uint32_t second);
 // Appends the full canonical decomposition of c; 0, or -1 when memory runs out.
-int decomposeCodePoint(uint32_t c, CodePointBuffer& out);
+int decomposeCodePoint(uint32_t c, CodePointBuffer &out);
 // Canonically decomposes and orders source into output, with each code point's combining class.
-int decomposeCanonical(const CodePointBuffer& source, CodePointBuffer& output,
-                       CodePointBuffer& classes);
+int decomposeCanonical(const CodePointBuffer &source, CodePointBuffer &output,
+                       CodePointBuffer &classes);
 // Canonical composition of source into output.
-int composeCanonical(const CodePointBuffer& source, CodePointBuffer& output);
+int composeCanonical(const CodePointBuffer &source, CodePointBuffer &output);
 
 } // namespace tessivane

@@ -19,13 +19,13 @@ struct VoiceGender;
 // the engine's to own.
 class ProcessingModule : public Reporter {
 public:
-    explicit ProcessingModule(const Reporter* owner) : Reporter(owner, "module") {}
+    explicit ProcessingModule(const Reporter *owner) : Reporter(owner, "module") {}
     ~ProcessingModule() override;
 
     // Reads the module's parameters, files and voice attributes and loads its data.
     virtual void init() = 0;
     // One new item has been linked, unlocked, at the newest end of the module's fifo.
-    virtual void processItem(Item* item) = 0;
+    virtual void processItem(Item *item) = 0;
     // Abandons pending work.
     virtual void purge() = 0;
     // End of input: finishes and releases pending work.
@@ -35,60 +35,60 @@ public:
 
     // Parameters and files of the module's element; the plain forms report the missing key and
     // throw 3. Booleans accept only 0 and 1.
-    int32_t getIntParam(const char* key) const;
-    int32_t getIntParamDefault(const char* key, int32_t defaultValue) const;
-    float getFloatParam(const char* key) const;
-    float getFloatParamDefault(const char* key, float defaultValue) const;
-    int32_t getBoolParam(const char* key) const;
-    int32_t getBoolParamDefault(const char* key, int32_t defaultValue) const;
-    const char* getStringParam(const char* key) const;
-    const char* getStringParamOptional(const char* key) const;
-    const char* getFileParam(const char* key) const;
-    const char* getFileParamOptional(const char* key) const;
-    const char* getModuleId() const;
+    int32_t getIntParam(const char *key) const;
+    int32_t getIntParamDefault(const char *key, int32_t defaultValue) const;
+    float getFloatParam(const char *key) const;
+    float getFloatParamDefault(const char *key, float defaultValue) const;
+    int32_t getBoolParam(const char *key) const;
+    int32_t getBoolParamDefault(const char *key, int32_t defaultValue) const;
+    const char *getStringParam(const char *key) const;
+    const char *getStringParamOptional(const char *key) const;
+    const char *getFileParam(const char *key) const;
+    const char *getFileParamOptional(const char *key) const;
+    const char *getModuleId() const;
     int32_t isVerbose() const;
 
     // Attributes of the module's voice, each readable only when the element declares it in a
     // voiceattribute (otherwise reported, 3).
-    const LanguageTag& getVoiceLanguage() const;
-    const LanguageTag* getVoiceLanguageOptional() const;
-    const LanguageTag& getVoiceAccent() const;
-    const VoiceGender& getVoiceGender() const;
-    const PhonemeList& getPhonemeList() const;
+    const LanguageTag &getVoiceLanguage() const;
+    const LanguageTag *getVoiceLanguageOptional() const;
+    const LanguageTag &getVoiceAccent() const;
+    const VoiceGender &getVoiceGender() const;
+    const PhonemeList &getPhonemeList() const;
 
     // Any loaded voice; 5 for an index out of range.
-    const char* getVoiceNameByIndex(int voiceIndex) const;
-    const LanguageTag& getVoiceLanguageByIndex(int voiceIndex) const;
-    const VoiceGender& getVoiceGenderByIndex(int voiceIndex) const;
+    const char *getVoiceNameByIndex(int voiceIndex) const;
+    const LanguageTag &getVoiceLanguageByIndex(int voiceIndex) const;
+    const VoiceGender &getVoiceGenderByIndex(int voiceIndex) const;
 
-    UriFetcher* getUriFetcher() const;
+    UriFetcher *getUriFetcher() const;
     // For a module that reports an error and carries on.
     void setErrorFlag();
 
     // The module's fifo; new links are owned by the node.
-    DataLink* pushItem(Item* item, int32_t locked);
-    DataLink* insertItemAfter(Item* reference, Item* item, int32_t locked);
-    DataLink* insertItemBefore(Item* reference, Item* item, int32_t locked);
-    void lockItem(Item* item);
-    void unlockItem(Item* item);
-    int32_t getLinkValue(const Item* item) const;
-    Item* removeItem(Item* item, bool destroy);
-    void* getPrivateData(const Item* item) const;
-    void setPrivateData(const Item* item, void* data);
-    Item* getFirstItem() const;
-    Item* getLastItem() const;
-    Item* getFirstItemOfType(int type) const;
-    Item* getLastItemOfType(int type) const;
-    Item* getNextItem(const Item* item) const;
-    Item* getPrevItem(const Item* item) const;
-    Item* getNextItemOfType(const Item* item, int type) const;
-    Item* getPrevItemOfType(const Item* item, int type) const;
+    DataLink *pushItem(Item *item, int32_t locked);
+    DataLink *insertItemAfter(Item *reference, Item *item, int32_t locked);
+    DataLink *insertItemBefore(Item *reference, Item *item, int32_t locked);
+    void lockItem(Item *item);
+    void unlockItem(Item *item);
+    int32_t getLinkValue(const Item *item) const;
+    Item *removeItem(Item *item, bool destroy);
+    void *getPrivateData(const Item *item) const;
+    void setPrivateData(const Item *item, void *data);
+    Item *getFirstItem() const;
+    Item *getLastItem() const;
+    Item *getFirstItemOfType(int type) const;
+    Item *getLastItemOfType(int type) const;
+    Item *getNextItem(const Item *item) const;
+    Item *getPrevItem(const Item *item) const;
+    Item *getNextItemOfType(const Item *item, int type) const;
+    Item *getPrevItemOfType(const Item *item, int type) const;
     // Null when the walk meets end before an item of that type.
-    Item* getNextItemOfTypeUntil(const Item* item, int type, const Item* end) const;
+    Item *getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const;
 
-    ModuleNode* node = nullptr;
-    ModuleConfig* config = nullptr;
-    void* engineData[3] = {nullptr, nullptr, nullptr}; // for the engine's own use
+    ModuleNode *node = nullptr;
+    ModuleConfig *config = nullptr;
+    void *engineData[3] = {nullptr, nullptr, nullptr}; // for the engine's own use
 };
 
 } // namespace tessivane

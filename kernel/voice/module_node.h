@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "kernel/items/item_fifo.h"
 #include "kernel/core/reporter.h"
+#include "kernel/items/item_fifo.h"
 
 namespace tessivane {
 

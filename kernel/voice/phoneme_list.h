@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/platform/sync.h"
 #include "kernel/core/reporter.h"
+#include "kernel/platform/sync.h"
 
 namespace tessivane {
 

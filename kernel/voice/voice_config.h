@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/text/language_tag.h"
 #include "kernel/core/reporter.h"
+#include "kernel/text/language_tag.h"
 
 namespace tessivane {
 

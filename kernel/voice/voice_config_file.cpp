@@ -8,8 +8,8 @@
 
 #include "kernel/core/crc.h"
 #include "kernel/files/mapped_file.h"
-#include "kernel/voice/voice_config.h"
 #include "kernel/files/xml_reader.h"
+#include "kernel/voice/voice_config.h"
 
 namespace tessivane {
 

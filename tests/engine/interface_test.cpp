@@ -9,7 +9,7 @@
 using namespace tessivane;
 
 TEST(Crc, CheckValuesOfBothPolynomials) {
-    const char* text = "123456789";
+    const char *text = "123456789";
     xCrc32_calculator crc32(0);
     crc32.update(text, 9);
     EXPECT_EQ(crc32.final(), 0xCBF43926u);
@@ -63,8 +63,8 @@ TEST(Interface, EncodingAndCodingNames) {
 
 TEST(Interface, FindCharsetByName) {
     int encoding = 0;
-    const Charset* charset = nullptr;
-    for (const char* name : {"utf-8", "UTF-8", "Utf-8"}) {
+    const Charset *charset = nullptr;
+    for (const char *name : {"utf-8", "UTF-8", "Utf-8"}) {
         EXPECT_EQ(findCharsetByName(name, &encoding, &charset), 0);
         EXPECT_EQ(encoding, 11);
         EXPECT_EQ(charset, getCharsetByEncoding(11));
@@ -80,13 +80,13 @@ TEST(Interface, FindCharsetByName) {
 
 namespace {
 struct NullSignal : OutputSignal {
-    int writeSignal(const void*, int) override { return 0; }
+    int writeSignal(const void *, int) override { return 0; }
 };
 struct NullBinary : OutputBinary {
-    int writeItems(const void*, int) override { return 0; }
+    int writeItems(const void *, int) override { return 0; }
 };
 struct NullText : InputText {
-    int readText(char*, int) override { return 0; }
+    int readText(char *, int) override { return 0; }
 };
 } // namespace
 

@@ -60,7 +60,7 @@ TEST(Library, EnginesAreNumberedAndAnnounced) {
 
 TEST(Library, EngineWithoutLibraryStaysSilent) {
     CaptureTrace sink;
-    auto* early = new TessivaneEngine();
+    auto *early = new TessivaneEngine();
     EXPECT_EQ(early->getState(), 6);
     EXPECT_EQ(early->getEngineNumber(), 0);
     ASSERT_EQ(TessivaneLibrary::init(&sink), 0);
@@ -79,7 +79,7 @@ TEST(Library, ConcurrentEnginesGetDistinctNumbers) {
             TessivaneEngine engine;
             numbers[i] = engine.getEngineNumber();
         });
-    for (auto& t : threads)
+    for (auto &t : threads)
         t.join();
     std::set<int> distinct(numbers.begin(), numbers.end());
     EXPECT_EQ(distinct.size(), 8u);

@@ -15,14 +15,14 @@ int destroyed = 0;
 
 class ProbeModule : public ProcessingModule {
 public:
-    explicit ProbeModule(const Reporter* owner) : ProcessingModule(owner) {}
+    explicit ProbeModule(const Reporter *owner) : ProcessingModule(owner) {}
     ~ProbeModule() override { ++destroyed; }
     void init() override {}
-    void processItem(Item*) override {}
+    void processItem(Item *) override {}
     void purge() override {}
     void flush() override {}
     void voiceChange(int) override {}
-    static ProcessingModule* create(const Reporter* owner) {
+    static ProcessingModule *create(const Reporter *owner) {
         return new (std::nothrow) ProbeModule(owner);
     }
 };
@@ -34,7 +34,7 @@ TEST(Registry, TableShape) {
     EXPECT_STREQ(moduleRegistry[6].name, "fr_cutter");
     EXPECT_STREQ(moduleRegistry[99].name, "break");
     EXPECT_STREQ(moduleRegistry[MODULE_REGISTRY_SIZE - 1].name, "silence");
-    const ModuleRegistryEntry& end = moduleRegistry[MODULE_REGISTRY_SIZE];
+    const ModuleRegistryEntry &end = moduleRegistry[MODULE_REGISTRY_SIZE];
     EXPECT_EQ(end.name, nullptr);
     EXPECT_EQ(end.create, nullptr);
     EXPECT_EQ(end.destroy, nullptr);
@@ -50,10 +50,10 @@ TEST(Registry, TableShape) {
 }
 
 TEST(Registry, LookUp) {
-    const ModuleRegistryEntry* entry = findModuleEntry("tds");
+    const ModuleRegistryEntry *entry = findModuleEntry("tds");
     ASSERT_NE(entry, nullptr);
     EXPECT_STREQ(entry->name, "tds");
-    for (const char* name : {"TDS", "no_such_module", "", "InputNode"})
+    for (const char *name : {"TDS", "no_such_module", "", "InputNode"})
         EXPECT_EQ(findModuleEntry(name), nullptr) << name;
     EXPECT_EQ(findModuleEntry(nullptr), nullptr);
 }
@@ -61,8 +61,8 @@ TEST(Registry, LookUp) {
 TEST(Registry, KindsThatCannotBeCreatedFailWithCode3) {
     test::CaptureTrace trace;
     Reporter engine(&trace, 4, nullptr, "TessivaneEngine");
-    for (const char* name : {"no_such_module", "fr_cutter"}) {
-        const ModuleRegistryEntry* entry = findModuleEntry(name);
+    for (const char *name : {"no_such_module", "fr_cutter"}) {
+        const ModuleRegistryEntry *entry = findModuleEntry(name);
         if (entry && entry->create)
             continue; // the module is built in: nothing to refuse
         trace.clear();
@@ -96,7 +96,7 @@ TEST(Module, ReporterComesFromTheOwner) {
     EXPECT_EQ(module.getUserData(), &userData);
     EXPECT_EQ(module.node, nullptr);
     EXPECT_EQ(module.config, nullptr);
-    for (void* p : module.engineData)
+    for (void *p : module.engineData)
         EXPECT_EQ(p, nullptr);
     module.reportWarning("careful %d", 1);
     ASSERT_EQ(trace.records.size(), 1u);

@@ -15,22 +15,22 @@ struct CommandItemsTest : ::testing::Test {
     Reporter reporter{&trace, 0, nullptr, "markup"};
     MarkupOutput out;
 
-    void read(const char* document) {
+    void read(const char *document) {
         std::vector<CommandEvent> events;
         CommandMarkupParser(&reporter).parseDocument(document, events);
         MarkupItemMaker maker(&reporter, out, 4);
-        for (const CommandEvent& e : events)
+        for (const CommandEvent &e : events)
             maker.command(e);
     }
-    template <class T> T& at(size_t i) {
+    template <class T> T &at(size_t i) {
         EXPECT_LT(i, out.items.size());
-        T* item = dynamic_cast<T*>(out.items.at(i).get());
+        T *item = dynamic_cast<T *>(out.items.at(i).get());
         EXPECT_NE(item, nullptr) << "item " << i << " has type " << out.items.at(i)->type;
         return *item;
     }
     std::string types() {
         std::string s;
-        for (auto& item : out.items)
+        for (auto &item : out.items)
             s += std::to_string(item->type) + " ";
         return s;
     }
@@ -88,11 +88,13 @@ TEST_F(CommandItemsTest, AudioAndRaw) {
 }
 
 TEST_F(CommandItemsTest, BadValuesThrow3) {
-    const char* documents[] = {"<tilt>\\break=loud\\</tilt>", "<tilt>\\rate=-100%\\</tilt>",
-                               "<tilt>\\emph>\\</tilt>",       "<tilt>\\audiomix\\</tilt>",
+    const char *documents[] = {"<tilt>\\break=loud\\</tilt>",
+                               "<tilt>\\rate=-100%\\</tilt>",
+                               "<tilt>\\emph>\\</tilt>",
+                               "<tilt>\\audiomix\\</tilt>",
                                "<tilt>\\computedpitch=maybe\\</tilt>",
                                "<tilt>\\mark name=a type=odd\\</tilt>"};
-    for (const char* d : documents) {
+    for (const char *d : documents) {
         trace.clear();
         out.items.clear();
         try {

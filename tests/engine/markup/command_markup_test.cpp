@@ -14,15 +14,15 @@ struct CommandMarkupTest : ::testing::Test {
     std::vector<CommandEvent> events;
 };
 
-std::string describe(const std::vector<CommandEvent>& events) {
+std::string describe(const std::vector<CommandEvent> &events) {
     std::string out;
-    for (const CommandEvent& e : events) {
+    for (const CommandEvent &e : events) {
         if (!e.command) {
             out += "[" + e.text + "]";
             continue;
         }
         out += std::string("<") + e.command->command + " " + std::to_string(e.command->action);
-        for (const MarkupAttributeValue& a : e.attributes)
+        for (const MarkupAttributeValue &a : e.attributes)
             out += " " + std::string(markupNamespaceName(a.ns)) + ":" + a.name + "=" + a.value;
         out += ">";
     }
@@ -33,14 +33,13 @@ std::string describe(const std::vector<CommandEvent>& events) {
 
 TEST_F(CommandMarkupTest, CommandsAndText) {
     struct Case {
-        const char* document;
-        const char* events;
+        const char *document;
+        const char *events;
     } cases[] = {
         {"<tilt>Hello \\break=300\\world</tilt>", "[Hello ]<\\break 3 :time=300>[world]"},
         {"<tilt>\\rate=120\\a\\flush\\</tilt>\n", "<\\rate 31 :rate=120>[a]<\\flush 28>"},
         {"<tilt>\\mark name=m1 type=wait\\</tilt>", "<\\mark 9 :name=m1 ext:type=wait>"},
-        {"<tilt>\\emph<=strong\\x\\emph>\\</tilt>",
-         "<\\emph< 5 :level=strong>[x]<\\emph> 26>"},
+        {"<tilt>\\emph<=strong\\x\\emph>\\</tilt>", "<\\emph< 5 :level=strong>[x]<\\emph> 26>"},
         {"<tilt>\\sayas< interpret-as=date format=dmy\\1/2\\sayas>\\</tilt>",
          "<\\sayas< 15 :interpret-as=date :format=dmy>[1/2]<\\sayas> 27>"},
         {"<tilt>\\lang=fr-FR\\\\lang xml:lang=en\\</tilt>",
@@ -51,7 +50,7 @@ TEST_F(CommandMarkupTest, CommandsAndText) {
         {"<tilt xmlns=\"x\">\\audiomix=m.wav\\</tilt>", "<\\audiomix 1 :src=m.wav>"},
         {"<tilt/>", ""},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         events.clear();
         parser.parseDocument(c.document, events);
         EXPECT_EQ(describe(events), c.events) << c.document;
@@ -61,8 +60,8 @@ TEST_F(CommandMarkupTest, CommandsAndText) {
 
 TEST_F(CommandMarkupTest, ErrorsNameTheLine) {
     struct Case {
-        const char* document;
-        const char* message;
+        const char *document;
+        const char *message;
     } cases[] = {
         {"<tilt>\n\n\\pause=300\\</tilt>", "markup line 3: unknown command \"\\pause\""},
         {"<tilt>\nabc \\rate=1</tilt>", "markup line 2: unclosed command"},
@@ -74,7 +73,7 @@ TEST_F(CommandMarkupTest, ErrorsNameTheLine) {
         {"<tilted>x</tilted>", "document root is not \"tilt\""},
         {"<tilt/> x", "text after the empty root"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         trace.clear();
         events.assign(1, CommandEvent());
         try {

@@ -6,7 +6,7 @@ using namespace tessivane;
 
 TEST(MarkupDocumentKind, RecognisedFromTheOpeningText) {
     struct Case {
-        const char* text;
+        const char *text;
         MarkupInputKind kind;
         size_t start;
     } cases[] = {
@@ -21,7 +21,7 @@ TEST(MarkupDocumentKind, RecognisedFromTheOpeningText) {
         {"<!-- unclosed <speak>", MARKUP_INPUT_PLAIN, 0},
         {"", MARKUP_INPUT_PLAIN, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         size_t start = 99;
         EXPECT_EQ(recogniseMarkupInput(c.text, start), c.kind) << c.text;
         EXPECT_EQ(start, c.start) << c.text;

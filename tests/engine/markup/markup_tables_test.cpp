@@ -11,13 +11,13 @@ namespace {
 
 struct Table {
     MarkupVersion version;
-    const MarkupElement* rows;
+    const MarkupElement *rows;
     int count;
 };
 const Table tables[] = {{MARKUP_SSML_10, markupElements10, MARKUP_ELEMENT_COUNT_10},
                         {MARKUP_SSML_11, markupElements11, MARKUP_ELEMENT_COUNT_11}};
 
-std::string key(const MarkupElement& e) {
+std::string key(const MarkupElement &e) {
     return std::string(markupNamespaceName(e.ns)) + " " + e.localName;
 }
 
@@ -45,10 +45,10 @@ TEST(MarkupTables, CountsAndOrder) {
 
 TEST(MarkupTables, EveryActionIsReachable) {
     std::set<int> actions;
-    for (const Table& t : tables)
+    for (const Table &t : tables)
         for (int i = 0; i < t.count; i++)
             actions.insert(t.rows[i].action);
-    for (const MarkupCommand& c : markupCommands) {
+    for (const MarkupCommand &c : markupCommands) {
         actions.insert(c.action);
         EXPECT_EQ(findMarkupCommand(c.command), &c);
     }
@@ -72,11 +72,11 @@ TEST(MarkupTables, VersionsDiffer) {
 
 // Every element of both tables against every parent of its own table.
 TEST(MarkupTables, ContentCheckFollowsTheLists) {
-    for (const Table& t : tables) {
+    for (const Table &t : tables) {
         for (int p = 0; p < t.count; p++) {
-            const MarkupElement& parent = t.rows[p];
+            const MarkupElement &parent = t.rows[p];
             for (int c = 0; c < t.count; c++) {
-                const MarkupElement& child = t.rows[c];
+                const MarkupElement &child = t.rows[c];
                 bool listed = false;
                 for (int i = 0; i < parent.allowed->count; i++)
                     listed |= parent.allowed->codes[i] == child.contentCode ||
@@ -105,31 +105,33 @@ TEST(MarkupTables, ContentCheckFollowsTheLists) {
 TEST(MarkupTables, CharacterDataAndEmptyElements) {
     struct Case {
         MarkupVersion version;
-        const char* name;
+        const char *name;
         bool text;
     } cases[] = {{MARKUP_SSML_10, "speak", true}, {MARKUP_SSML_10, "sub", true},
                  {MARKUP_SSML_11, "lang", true},  {MARKUP_SSML_10, "break", false},
                  {MARKUP_SSML_11, "mark", false}, {MARKUP_SSML_11, "metadata", true}};
-    for (const Case& c : cases)
-        EXPECT_EQ(markupTextAllowed(*findMarkupElement(c.version, MARKUP_NS_SSML, c.name)),
-                  c.text)
+    for (const Case &c : cases)
+        EXPECT_EQ(markupTextAllowed(*findMarkupElement(c.version, MARKUP_NS_SSML, c.name)), c.text)
             << c.name;
     // SSML 1.1 p inside a 1.1 speak, but the 1.0 form is not admitted by lang.
-    const MarkupElement* lang = findMarkupElement(MARKUP_SSML_11, MARKUP_NS_SSML, "lang");
-    EXPECT_TRUE(markupElementAllowed(*lang, *findMarkupElement(MARKUP_SSML_11, MARKUP_NS_SSML, "p")));
-    EXPECT_FALSE(markupElementAllowed(*lang, *findMarkupElement(MARKUP_SSML_10, MARKUP_NS_SSML, "p")));
+    const MarkupElement *lang = findMarkupElement(MARKUP_SSML_11, MARKUP_NS_SSML, "lang");
+    EXPECT_TRUE(
+        markupElementAllowed(*lang, *findMarkupElement(MARKUP_SSML_11, MARKUP_NS_SSML, "p")));
+    EXPECT_FALSE(
+        markupElementAllowed(*lang, *findMarkupElement(MARKUP_SSML_10, MARKUP_NS_SSML, "p")));
 }
 
 TEST(MarkupTables, AttributeLists) {
-    const MarkupAttributeList* ruby = findMarkupAttributeList("ruby");
+    const MarkupAttributeList *ruby = findMarkupAttributeList("ruby");
     ASSERT_NE(ruby, nullptr);
     EXPECT_EQ(ruby, findMarkupAttributeList("phoneme"));
     EXPECT_EQ(findMarkupAttributeList("w"), findMarkupAttributeList("token"));
     EXPECT_EQ(findMarkupAttributeList("nothing"), nullptr);
-    const MarkupAttributeList* audio = findMarkupAttributeList("audio");
+    const MarkupAttributeList *audio = findMarkupAttributeList("audio");
     EXPECT_TRUE(markupListHasAttribute(*audio, MARKUP_NS_EXT, "fadein"));
     EXPECT_FALSE(markupListHasAttribute(*audio, MARKUP_NS_NONE, "fadein"));
-    EXPECT_TRUE(markupListHasAttribute(*findMarkupAttributeList("audiomix"), MARKUP_NS_NONE, "fadein"));
+    EXPECT_TRUE(
+        markupListHasAttribute(*findMarkupAttributeList("audiomix"), MARKUP_NS_NONE, "fadein"));
     EXPECT_TRUE(markupListHasAttribute(*findMarkupAttributeList("lang"), MARKUP_NS_XML, "lang"));
     EXPECT_EQ(findMarkupCommand("\\emph<")->attributes, findMarkupAttributeList("emphasis"));
     EXPECT_EQ(findMarkupCommand("\\emph"), nullptr);

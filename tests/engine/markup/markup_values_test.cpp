@@ -8,17 +8,16 @@ using namespace tessivane;
 
 TEST(MarkupValues, Times) {
     struct Case {
-        const char* text;
+        const char *text;
         bool bare;
         bool ok;
         int millis;
-    } cases[] = {{"300ms", false, true, 300},  {"1.5s", false, true, 1500},
-                 {"+2s", false, true, 2000},   {".5s", false, true, 500},
-                 {"0.4ms", false, true, 0},    {"300", false, false, 0},
-                 {"300", true, true, 300},     {"-1s", false, false, 0},
-                 {"ms", false, false, 0},      {"3 00ms", false, false, 0},
-                 {"9999999999s", false, false, 0}, {"1e3ms", false, false, 0}};
-    for (const Case& c : cases) {
+    } cases[] = {
+        {"300ms", false, true, 300}, {"1.5s", false, true, 1500},      {"+2s", false, true, 2000},
+        {".5s", false, true, 500},   {"0.4ms", false, true, 0},        {"300", false, false, 0},
+        {"300", true, true, 300},    {"-1s", false, false, 0},         {"ms", false, false, 0},
+        {"3 00ms", false, false, 0}, {"9999999999s", false, false, 0}, {"1e3ms", false, false, 0}};
+    for (const Case &c : cases) {
         int millis = -1;
         EXPECT_EQ(parseMarkupTime(c.text, c.bare, millis), c.ok) << c.text;
         if (c.ok) {

@@ -19,48 +19,73 @@ struct SsmlReaderTest : ::testing::Test {
     Reporter reporter{&trace, 0, nullptr, "markup"};
     MarkupOutput out;
 
-    void read(const std::string& body, const std::string& head = head11) {
+    void read(const std::string &body, const std::string &head = head11) {
         out.items.clear();
         trace.clear();
-        SsmlReader(&reporter, "http://example.org/dir/doc.ssml").read(head + body + "</speak>", out);
+        SsmlReader(&reporter, "http://example.org/dir/doc.ssml")
+            .read(head + body + "</speak>", out);
     }
     // One word per item: TXT:text, SIL:duration, and the type number for the others.
     std::string describe() {
         std::string s;
-        for (auto& item : out.items) {
+        for (auto &item : out.items) {
             if (!s.empty())
                 s += " ";
             switch (item->type) {
-            case ITEM_TXT: s += "TXT:" + std::string(static_cast<TxtItem&>(*item).text); break;
-            case ITEM_SIL: s += "SIL:" + std::to_string(static_cast<SilItem&>(*item).duration); break;
-            case ITEM_MARKER: s += "MARKER:" + std::string(static_cast<MarkerItem&>(*item).name); break;
-            case ITEM_RATE: s += "RATE"; break;
-            case ITEM_PITCH: s += "PITCH"; break;
-            case ITEM_VOLUME: s += "VOLUME"; break;
-            case ITEM_PROSODY: s += "PROSODY"; break;
-            case ITEM_SAY_AS: s += "SAY_AS"; break;
-            case ITEM_LANGUAGE: s += "LANGUAGE"; break;
-            case ITEM_AUDIO: s += "AUDIO" + std::to_string(static_cast<AudioItem&>(*item).kind); break;
-            case ITEM_LEXICON: s += "LEXICON"; break;
-            case ITEM_LOOKUP: s += "LOOKUP" + std::to_string(static_cast<LookupItem&>(*item).id); break;
-            default: s += std::to_string(item->type);
+            case ITEM_TXT:
+                s += "TXT:" + std::string(static_cast<TxtItem &>(*item).text);
+                break;
+            case ITEM_SIL:
+                s += "SIL:" + std::to_string(static_cast<SilItem &>(*item).duration);
+                break;
+            case ITEM_MARKER:
+                s += "MARKER:" + std::string(static_cast<MarkerItem &>(*item).name);
+                break;
+            case ITEM_RATE:
+                s += "RATE";
+                break;
+            case ITEM_PITCH:
+                s += "PITCH";
+                break;
+            case ITEM_VOLUME:
+                s += "VOLUME";
+                break;
+            case ITEM_PROSODY:
+                s += "PROSODY";
+                break;
+            case ITEM_SAY_AS:
+                s += "SAY_AS";
+                break;
+            case ITEM_LANGUAGE:
+                s += "LANGUAGE";
+                break;
+            case ITEM_AUDIO:
+                s += "AUDIO" + std::to_string(static_cast<AudioItem &>(*item).kind);
+                break;
+            case ITEM_LEXICON:
+                s += "LEXICON";
+                break;
+            case ITEM_LOOKUP:
+                s += "LOOKUP" + std::to_string(static_cast<LookupItem &>(*item).id);
+                break;
+            default:
+                s += std::to_string(item->type);
             }
         }
         return s;
     }
-    template <class T> T& at(size_t i) { return dynamic_cast<T&>(*out.items.at(i)); }
+    template <class T> T &at(size_t i) { return dynamic_cast<T &>(*out.items.at(i)); }
 };
 
 } // namespace
 
 TEST_F(SsmlReaderTest, DocumentsAndTheirItems) {
     struct Case {
-        const char* body;
-        const char* items;
+        const char *body;
+        const char *items;
     } cases[] = {
         {"Hello <break time=\"300ms\"/>world", "TXT:Hello  SIL:300 TXT:world"},
-        {"<prosody rate=\"80%\" pitch=\"+2st\">slow</prosody>",
-         "RATE PITCH TXT:slow RATE PITCH"},
+        {"<prosody rate=\"80%\" pitch=\"+2st\">slow</prosody>", "RATE PITCH TXT:slow RATE PITCH"},
         {"<say-as interpret-as=\"date\" format=\"dmy\">1/2/2020</say-as>",
          "SAY_AS TXT:1/2/2020 SAY_AS"},
         {"a<mark name=\"m1\"/>b", "TXT:a MARKER:m1 TXT:b"},
@@ -77,7 +102,7 @@ TEST_F(SsmlReaderTest, DocumentsAndTheirItems) {
         {"<metadata><anything xmlns=\"urn:x\">x</anything></metadata>ok", "TXT:ok"},
         {"<prosody duration=\"2s\">x</prosody>", "PROSODY TXT:x PROSODY"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         read(c.body);
         EXPECT_EQ(describe(), c.items) << c.body;
         EXPECT_TRUE(trace.records.empty()) << trace.texts();
@@ -133,15 +158,17 @@ TEST_F(SsmlReaderTest, FieldsOfTheItems) {
 TEST_F(SsmlReaderTest, MalformedDocumentsFailOnceWithTheirLine) {
     struct Case {
         std::string document;
-        const char* message;
+        const char *message;
     } cases[] = {
         {head11 + "\n<s>unclosed", "markup line 2"},
         {head11 + "\n\n<bogus/></speak>", "markup line 3: unknown element \"bogus\""},
         {head11 + "<break time=\"loud\"/></speak>", "markup line 1: bad value of time \"loud\""},
         {head11 + "<prosody rate=\"fastest\">x</prosody></speak>", "bad value of rate"},
         {"<!DOCTYPE speak [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>" +
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d "
+         "\"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f "
+         "\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>" +
              head11 + "&f;</speak>",
          "Entity"},
         {"<root/>", "document root is not \"speak\""},
@@ -156,7 +183,7 @@ TEST_F(SsmlReaderTest, MalformedDocumentsFailOnceWithTheirLine) {
         {"<speak xmlns=\"http://www.w3.org/2001/10/synthesis\">x</speak>", "bad value of version"},
         {"<speak version=\"1.0\">x</speak>", "root \"speak\" is not in the namespace"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         trace.clear();
         out.items.clear();
         out.items.push_back(std::make_unique<TxtItem>());

@@ -8,9 +8,9 @@
 using namespace tessivane;
 
 namespace {
-template <class T> std::vector<T> values(const List<T>& list) {
+template <class T> std::vector<T> values(const List<T> &list) {
     std::vector<T> out;
-    for (auto* n = list.head; n; n = n->next)
+    for (auto *n = list.head; n; n = n->next)
         out.push_back(n->value);
     return out;
 }
@@ -18,12 +18,12 @@ template <class T> std::vector<T> values(const List<T>& list) {
 
 TEST(List, PositionedInsertionKeepsEnds) {
     List<int> list;
-    auto* a = list.insert(nullptr, 1, false);
+    auto *a = list.insert(nullptr, 1, false);
     EXPECT_EQ(list.head, a);
     EXPECT_EQ(list.tail, a);
-    auto* b = list.insert(a, 0, true);  // before the head
+    auto *b = list.insert(a, 0, true); // before the head
     EXPECT_EQ(list.head, b);
-    auto* c = list.insert(a, 3, false); // after the tail
+    auto *c = list.insert(a, 3, false); // after the tail
     EXPECT_EQ(list.tail, c);
     list.insert(a, 2, false);
     EXPECT_EQ(values(list), (std::vector<int>{0, 1, 2, 3}));
@@ -35,7 +35,7 @@ TEST(List, PositionedInsertionKeepsEnds) {
 TEST(List, MisuseThrowsFiveAndChangesNothing) {
     List<int> list;
     List<int> other;
-    auto* foreign = other.insert(nullptr, 9, false);
+    auto *foreign = other.insert(nullptr, 9, false);
     list.insert(nullptr, 1, false);
     EXPECT_THROW(
         {
@@ -55,8 +55,8 @@ TEST(List, MisuseThrowsFiveAndChangesNothing) {
 }
 
 TEST(List, RemovingTheOnlyNodeEmptiesTheList) {
-    List<const char*> list;
-    auto* n = list.insert(nullptr, "x", true);
+    List<const char *> list;
+    auto *n = list.insert(nullptr, "x", true);
     list.remove(n);
     EXPECT_EQ(list.count, 0);
     EXPECT_EQ(list.head, nullptr);
@@ -67,8 +67,8 @@ TEST(List, RemovingTheOnlyNodeEmptiesTheList) {
 
 TEST(List, RemoveInTheMiddle) {
     List<int> list;
-    auto* a = list.insert(nullptr, 1, false);
-    auto* b = list.insert(a, 2, false);
+    auto *a = list.insert(nullptr, 1, false);
+    auto *b = list.insert(a, 2, false);
     list.insert(b, 3, false);
     list.remove(b);
     delete b;
@@ -100,7 +100,7 @@ TEST(GrowableBuffer, GrowsToExactlyTheSizeAsked) {
     buffer.reserve(10);
     EXPECT_EQ(buffer.capacity, 10u);
     buffer.append("de", 2);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data), buffer.length), "abcde");
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(buffer.data), buffer.length), "abcde");
     buffer.resize(2);
     EXPECT_EQ(buffer.length, 2u);
     buffer.release();
@@ -114,12 +114,12 @@ TEST(Sync, ThreadsSemaphoresAndMutexes) {
     Semaphore semaphore;
     ASSERT_EQ(createSemaphore(semaphore, 0), 0);
     struct Shared {
-        Mutex* mutex;
-        Semaphore* semaphore;
+        Mutex *mutex;
+        Semaphore *semaphore;
         int counter = 0;
     } shared{&mutex, &semaphore};
-    auto body = [](void* raw) {
-        auto* s = static_cast<Shared*>(raw);
+    auto body = [](void *raw) {
+        auto *s = static_cast<Shared *>(raw);
         for (int i = 0; i < 1000; ++i) {
             lockMutex(*s->mutex);
             ++s->counter;
@@ -128,11 +128,11 @@ TEST(Sync, ThreadsSemaphoresAndMutexes) {
         signalSemaphore(*s->semaphore);
     };
     Thread threads[4];
-    for (auto& t : threads)
+    for (auto &t : threads)
         ASSERT_EQ(startThread(t, body, &shared), 0);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(waitSemaphore(semaphore), 0);
-    for (auto& t : threads)
+    for (auto &t : threads)
         EXPECT_EQ(joinThread(t), 0);
     EXPECT_EQ(joinThread(threads[0]), 0); // already ended and joined
     EXPECT_EQ(shared.counter, 4000);

@@ -21,7 +21,7 @@ TEST(Reporter, LevelsCarryEngineNumberNameAndUserData) {
     EXPECT_EQ(sink.records[1].level, 1);
     EXPECT_EQ(sink.records[2].level, 2);
     EXPECT_EQ(sink.records[2].text, "wx");
-    for (const auto& rec : sink.records) {
+    for (const auto &rec : sink.records) {
         EXPECT_EQ(rec.engineNumber, 7);
         EXPECT_EQ(rec.name, "module");
         EXPECT_EQ(rec.userData, &user);

@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "kernel/files/paths.h"
 #include "kernel/core/errors.h"
+#include "kernel/files/paths.h"
 
 using namespace tessivane;
 
@@ -118,9 +118,10 @@ TEST(Paths, ListDirectory) {
             dir.c_str(), [&calls](const char *, void *) { return ++calls == 2 ? 7 : 0; }, nullptr),
         7);
     // The listing is closed when the callback throws.
-    EXPECT_THROW(listDirectory(
-                     dir.c_str(), [](const char *, void *) -> int { throwError(ERR_MISUSE); }, nullptr),
-                 int);
+    EXPECT_THROW(
+        listDirectory(
+            dir.c_str(), [](const char *, void *) -> int { throwError(ERR_MISUSE); }, nullptr),
+        int);
     EXPECT_EQ(listDirectory((dir + "/missing").c_str(), collect, nullptr), -1);
     EXPECT_EQ(listDirectory("", collect, nullptr), -1);
     EXPECT_EQ(listDirectory(std::string(260, 'a').c_str(), collect, nullptr), -1);

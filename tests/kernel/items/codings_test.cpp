@@ -48,7 +48,7 @@ TEST(Codings, EncodeDecodeStaysClose) {
 TEST(Codings, BufferConversionsAndRoundTrips) {
     std::mt19937 rng(12345);
     std::vector<int16_t> samples(4096);
-    for (auto& s : samples)
+    for (auto &s : samples)
         s = static_cast<int16_t>(rng());
     auto scrambled = scramblePcm16(samples.data(), samples.size());
     EXPECT_NE(scrambled, samples);

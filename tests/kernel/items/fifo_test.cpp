@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "kernel/core/reporter.h"
 #include "kernel/items/item_fifo.h"
 #include "kernel/items/items.h"
-#include "kernel/core/reporter.h"
 #include "support/capture_trace.h"
 
 using namespace tessivane;
@@ -14,18 +14,18 @@ namespace {
 // A link that item queries must never see.
 class HiddenLink : public FifoLink {
 public:
-    explicit HiddenLink(const Reporter* owner) : FifoLink(owner) { hidden = 1; }
-    void read(BinaryReader&) override {}
-    void write(GrowableBuffer&) const override {}
-    void dump(Reporter&, bool) const override {}
+    explicit HiddenLink(const Reporter *owner) : FifoLink(owner) { hidden = 1; }
+    void read(BinaryReader &) override {}
+    void write(GrowableBuffer &) const override {}
+    void dump(Reporter &, bool) const override {}
 };
 
 class FifoTest : public testing::Test {
 protected:
     FifoTest() : node(&trace, 2, nullptr, "node"), fifo(&node) {}
 
-    SgmItem* sgm(int16_t number) {
-        auto* item = new SgmItem;
+    SgmItem *sgm(int16_t number) {
+        auto *item = new SgmItem;
         item->code = SGM_PHR;
         item->number = number;
         return item;
@@ -34,15 +34,15 @@ protected:
     // The item numbers in fifo order, oldest first, checked against the newest-first walk.
     std::vector<int> order() {
         std::vector<int> forward, backward;
-        for (FifoLink* l = fifo.oldest; l; l = l->newer) {
-            DataLink* d = l->asDataLink();
-            forward.push_back(d && d->item ? static_cast<SgmItem*>(d->item.get())->number : -99);
+        for (FifoLink *l = fifo.oldest; l; l = l->newer) {
+            DataLink *d = l->asDataLink();
+            forward.push_back(d && d->item ? static_cast<SgmItem *>(d->item.get())->number : -99);
             EXPECT_EQ(l->fifo, &fifo);
         }
-        for (FifoLink* l = fifo.newest; l; l = l->older) {
-            DataLink* d = l->asDataLink();
+        for (FifoLink *l = fifo.newest; l; l = l->older) {
+            DataLink *d = l->asDataLink();
             backward.insert(backward.begin(),
-                            d && d->item ? static_cast<SgmItem*>(d->item.get())->number : -99);
+                            d && d->item ? static_cast<SgmItem *>(d->item.get())->number : -99);
         }
         EXPECT_EQ(forward, backward);
         return forward;
@@ -56,8 +56,8 @@ protected:
 } // namespace
 
 TEST_F(FifoTest, PushIntoEmptyFifoThenRemove) {
-    SgmItem* a = sgm(1);
-    DataLink* link = fifo.pushItem(a, 0);
+    SgmItem *a = sgm(1);
+    DataLink *link = fifo.pushItem(a, 0);
     EXPECT_EQ(fifo.oldest, link);
     EXPECT_EQ(fifo.newest, link);
     EXPECT_EQ(a->link, link);
@@ -70,8 +70,8 @@ TEST_F(FifoTest, PushIntoEmptyFifoThenRemove) {
 }
 
 TEST_F(FifoTest, InsertionPositions) {
-    SgmItem* a = sgm(1);
-    SgmItem* b = sgm(2);
+    SgmItem *a = sgm(1);
+    SgmItem *b = sgm(2);
     fifo.pushItem(a, 0);
     fifo.pushItem(b, 1);
     fifo.insertItemAfter(b, sgm(3), 0);  // after the newest: new newest
@@ -84,20 +84,20 @@ TEST_F(FifoTest, InsertionPositions) {
 }
 
 TEST_F(FifoTest, LinkingALinkedItemIsRefused) {
-    SgmItem* a = sgm(1);
+    SgmItem *a = sgm(1);
     fifo.pushItem(a, 0);
     fifo.pushItem(sgm(2), 0);
     const struct {
-        const char* message;
-        void (*call)(ItemFifo&, SgmItem*);
+        const char *message;
+        void (*call)(ItemFifo &, SgmItem *);
     } cases[] = {
-        {"pushItem : item already linked", [](ItemFifo& f, SgmItem* i) { f.pushItem(i, 0); }},
+        {"pushItem : item already linked", [](ItemFifo &f, SgmItem *i) { f.pushItem(i, 0); }},
         {"insertItemAfter : item already linked",
-         [](ItemFifo& f, SgmItem* i) { f.insertItemAfter(f.getLastItem(), i, 0); }},
+         [](ItemFifo &f, SgmItem *i) { f.insertItemAfter(f.getLastItem(), i, 0); }},
         {"insertItemBefore : item already linked",
-         [](ItemFifo& f, SgmItem* i) { f.insertItemBefore(f.getLastItem(), i, 0); }},
+         [](ItemFifo &f, SgmItem *i) { f.insertItemBefore(f.getLastItem(), i, 0); }},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         trace.clear();
         try {
             c.call(fifo, a);
@@ -115,13 +115,13 @@ TEST_F(FifoTest, LinkingALinkedItemIsRefused) {
 
 TEST_F(FifoTest, ReferenceFromAnotherFifoLeavesNoLink) {
     ItemFifo other(&node);
-    SgmItem* foreign = sgm(7);
+    SgmItem *foreign = sgm(7);
     other.pushItem(foreign, 0);
     fifo.pushItem(sgm(1), 0);
-    SgmItem* loose = sgm(2);
+    SgmItem *loose = sgm(2);
     SgmItem unlinked;
-    for (Item* reference : {static_cast<Item*>(foreign), static_cast<Item*>(&unlinked),
-                            static_cast<Item*>(nullptr)}) {
+    for (Item *reference : {static_cast<Item *>(foreign), static_cast<Item *>(&unlinked),
+                            static_cast<Item *>(nullptr)}) {
         EXPECT_THROW(fifo.insertItemAfter(reference, loose, 0), int);
         EXPECT_THROW(fifo.insertItemBefore(reference, loose, 0), int);
         EXPECT_EQ(loose->link, nullptr);
@@ -144,7 +144,7 @@ TEST_F(FifoTest, LockingNeedsALinkedItem) {
     EXPECT_TRUE(trace.contains("unlockItem : item is not linked to fifo"));
     EXPECT_THROW(fifo.getLinkValue(&loose), int);
 
-    SgmItem* a = sgm(1);
+    SgmItem *a = sgm(1);
     fifo.pushItem(a, 0);
     fifo.lockItem(a);
     EXPECT_EQ(fifo.getLinkValue(a), 1);
@@ -153,20 +153,20 @@ TEST_F(FifoTest, LockingNeedsALinkedItem) {
 }
 
 TEST_F(FifoTest, RemoveWithoutDeleteGivesTheItemBack) {
-    SgmItem* a = sgm(1);
+    SgmItem *a = sgm(1);
     fifo.pushItem(a, 1);
     fifo.pushItem(sgm(2), 0);
     int data = 0;
     fifo.setPrivateData(a, &data);
     EXPECT_EQ(fifo.getPrivateData(a), &data);
-    Item* back = fifo.removeItem(a, false);
+    Item *back = fifo.removeItem(a, false);
     EXPECT_EQ(back, a);
     EXPECT_EQ(a->link, nullptr);
     ASSERT_EQ(trace.records.size(), 1u);
     EXPECT_EQ(trace.records[0].level, 2);
     EXPECT_EQ(trace.records[0].text, "removeItem: deleted item that has (undeleted) private data");
     trace.clear();
-    DataLink* again = fifo.pushItem(a, 0);
+    DataLink *again = fifo.pushItem(a, 0);
     EXPECT_TRUE(trace.records.empty());
     EXPECT_EQ(again->privateData, nullptr);
     EXPECT_EQ(order(), (std::vector<int>{2, 1}));
@@ -175,7 +175,7 @@ TEST_F(FifoTest, RemoveWithoutDeleteGivesTheItemBack) {
     SgmItem loose;
     EXPECT_EQ(fifo.removeItem(&loose, true), &loose);
     ItemFifo other(&node);
-    SgmItem* foreign = sgm(9);
+    SgmItem *foreign = sgm(9);
     other.pushItem(foreign, 0);
     EXPECT_THROW(fifo.removeItem(foreign, true), int);
     EXPECT_EQ(foreign->link->fifo, &other);
@@ -186,14 +186,14 @@ TEST_F(FifoTest, PrivateDataNeedsALinkOfThisFifo) {
     EXPECT_THROW(fifo.getPrivateData(&loose), int);
     EXPECT_THROW(fifo.setPrivateData(&loose, this), int);
     ItemFifo other(&node);
-    SgmItem* foreign = sgm(1);
+    SgmItem *foreign = sgm(1);
     other.pushItem(foreign, 0);
     EXPECT_THROW(fifo.getPrivateData(foreign), int);
     EXPECT_THROW(fifo.getPrivateData(foreign->link), int);
 }
 
 TEST_F(FifoTest, LinkDestroyedWithPrivateDataWarns) {
-    SgmItem* a = sgm(1);
+    SgmItem *a = sgm(1);
     fifo.pushItem(a, 0);
     int data = 0;
     fifo.setPrivateData(a, &data);
@@ -220,16 +220,16 @@ TEST_F(FifoTest, LinkLevelPreconditions) {
 }
 
 TEST_F(FifoTest, QueriesPassOverHiddenLinksNotLockedOnes) {
-    auto* hidden1 = new HiddenLink(&node);
-    auto* hidden2 = new HiddenLink(&node);
-    auto* hidden3 = new HiddenLink(&node);
+    auto *hidden1 = new HiddenLink(&node);
+    auto *hidden2 = new HiddenLink(&node);
+    auto *hidden3 = new HiddenLink(&node);
     fifo.push(hidden1);
-    SgmItem* a = sgm(1);
+    SgmItem *a = sgm(1);
     fifo.pushItem(a, 1);
     fifo.push(hidden2);
-    auto* sil = new SilItem;
+    auto *sil = new SilItem;
     fifo.pushItem(sil, 0);
-    SgmItem* b = sgm(2);
+    SgmItem *b = sgm(2);
     fifo.pushItem(b, 1);
     fifo.push(hidden3);
 
@@ -256,7 +256,7 @@ TEST_F(FifoTest, QueriesPassOverHiddenLinksNotLockedOnes) {
 }
 
 TEST_F(FifoTest, TypedQueriesStopAtAVisibleLinkWithoutItem) {
-    SgmItem* a = sgm(1);
+    SgmItem *a = sgm(1);
     fifo.pushItem(a, 0);
     fifo.pushItem(nullptr, 0);
     fifo.pushItem(new SilItem, 0);

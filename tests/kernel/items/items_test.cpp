@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/core/reporter.h"
 #include "kernel/items/codings.h"
 #include "kernel/items/items.h"
-#include "kernel/core/reporter.h"
 #include "kernel/items/serialize.h"
 #include "support/capture_trace.h"
 #include <tessivane/io.h>
@@ -14,13 +14,13 @@ using namespace tessivane;
 
 namespace {
 
-std::vector<int16_t> pcmOf(const SigItem& sig) {
+std::vector<int16_t> pcmOf(const SigItem &sig) {
     std::vector<int16_t> out(sig.sampleCount);
     std::memcpy(out.data(), sig.data.get(), out.size() * 2);
     return out;
 }
 
-void fillPcm(SigItem& sig, const std::vector<int16_t>& samples) {
+void fillPcm(SigItem &sig, const std::vector<int16_t> &samples) {
     sig.appendSamples(samples.data(), static_cast<int>(samples.size()), TESSIVANE_PCM);
 }
 
@@ -132,7 +132,7 @@ TEST(SigItemTest, RefusedConversionsLeaveTheSamples) {
     SigItem sig;
     const uint8_t codes[] = {0x00, 0x55, 0x80, 0xD5};
     sig.appendSamples(codes, 4, TESSIVANE_A_LAW);
-    const uint8_t* before = sig.data.get();
+    const uint8_t *before = sig.data.get();
     for (int target : {int{TESSIVANE_MU_LAW}, int{TESSIVANE_ZEL}, int{TESSIVANE_PCM_LE}, 9}) {
         try {
             sig.setCoding(target);
@@ -156,7 +156,7 @@ TEST(SigItemTest, SwappingKeepsTheArrayAndItsCapacity) {
     SigItem sig;
     sig.reserve(20, TESSIVANE_PCM);
     sig.appendSamples(someSamples.data(), static_cast<int>(someSamples.size()), TESSIVANE_PCM);
-    const uint8_t* array = sig.data.get();
+    const uint8_t *array = sig.data.get();
     sig.setCoding(TESSIVANE_PCM_SWAP);
     EXPECT_EQ(sig.data.get(), array);
     EXPECT_EQ(sig.capacity, 20);
@@ -177,11 +177,11 @@ TEST(SigItemTest, ConversionTable) {
     const auto alawBack = alaw2pcm(alaw.data(), alaw.size());
     const auto ulawBack = ulaw2pcm(ulaw.data(), ulaw.size());
 
-    auto bytesOf = [](const SigItem& sig) {
+    auto bytesOf = [](const SigItem &sig) {
         return std::vector<uint8_t>(sig.data.get(), sig.data.get() + sig.byteCount);
     };
-    auto asBytes = [](const auto& values) {
-        const auto* p = reinterpret_cast<const uint8_t*>(values.data());
+    auto asBytes = [](const auto &values) {
+        const auto *p = reinterpret_cast<const uint8_t *>(values.data());
         return std::vector<uint8_t>(p, p + values.size() * sizeof(values[0]));
     };
 
@@ -210,7 +210,7 @@ TEST(SigItemTest, ConversionTable) {
         {TESSIVANE_ZEL, asBytes(zel), TESSIVANE_PCM, asBytes(someSamples)},
         {TESSIVANE_ZEL, asBytes(zel), TESSIVANE_PCM_SWAP, asBytes(swapped)},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         SigItem sig;
         int width = SigItem::bytesPerSampleOf(c.from);
@@ -312,7 +312,7 @@ TEST(CreateItem, ReadsTheBody) {
     BinaryReader reader(body.data, body.length, ITEM_SGM);
     auto item = createItem(nullptr, reader);
     ASSERT_EQ(item->type, ITEM_SGM);
-    auto* sgm = static_cast<SgmItem*>(item.get());
+    auto *sgm = static_cast<SgmItem *>(item.get());
     EXPECT_EQ(sgm->code, SGM_PHR);
     EXPECT_EQ(sgm->number, 3);
 }

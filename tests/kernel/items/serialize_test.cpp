@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/reporter.h"
 #include "kernel/items/item_fifo.h"
 #include "kernel/items/items.h"
-#include "kernel/core/reporter.h"
 #include "kernel/items/serialize.h"
 #include "support/capture_trace.h"
 #include <tessivane/io.h>
@@ -87,7 +87,7 @@ public:
             int coding = codings[range(0, 4)];
             int n = range(0, 40);
             std::vector<uint8_t> bytes(static_cast<size_t>(n) * SigItem::bytesPerSampleOf(coding));
-            for (auto& b : bytes)
+            for (auto &b : bytes)
                 b = static_cast<uint8_t>(rng());
             if (n > 0)
                 p->appendSamples(bytes.data(), n, coding);
@@ -149,7 +149,7 @@ public:
         case ITEM_LNGST: {
             auto p = std::make_unique<LngstItem>();
             p->encoding = range(0, 11);
-            for (OwnedString* s : {&p->word, &p->lemma, &p->punct, &p->eos, &p->tag, &p->xsc,
+            for (OwnedString *s : {&p->word, &p->lemma, &p->punct, &p->eos, &p->tag, &p->xsc,
                                    &p->phonetic, &p->bracket, &p->comment, &p->inputText})
                 *s = text();
             p->pronType = i8();
@@ -227,7 +227,7 @@ public:
             p->src = text();
             p->gain = f32();
             p->fadeLevel = f32();
-            for (int32_t* v : {&p->fadeIn, &p->fadeOut, &p->fadeInAttack, &p->fadeInRelease,
+            for (int32_t *v : {&p->fadeIn, &p->fadeOut, &p->fadeInAttack, &p->fadeInRelease,
                                &p->fadeOutAttack, &p->fadeOutRelease, &p->fetchTimeout, &p->maxage,
                                &p->maxstale, &p->clipBegin, &p->clipEnd, &p->repeatDur})
                 *v = i32();
@@ -313,11 +313,11 @@ public:
     std::mt19937 rng;
 };
 
-std::vector<uint8_t> bytesOf(const GrowableBuffer& buffer) {
+std::vector<uint8_t> bytesOf(const GrowableBuffer &buffer) {
     return std::vector<uint8_t>(buffer.data, buffer.data + buffer.length);
 }
 
-std::vector<uint8_t> serialise(Item* item) {
+std::vector<uint8_t> serialise(Item *item) {
     DataLink link(nullptr, item);
     GrowableBuffer out;
     link.write(out);
@@ -325,7 +325,7 @@ std::vector<uint8_t> serialise(Item* item) {
     return bytesOf(out);
 }
 
-std::unique_ptr<Item> parse(const std::vector<uint8_t>& bytes, const Reporter* owner = nullptr) {
+std::unique_ptr<Item> parse(const std::vector<uint8_t> &bytes, const Reporter *owner = nullptr) {
     BinaryReader reader(bytes.data(), bytes.size());
     DataLink link(owner);
     link.read(reader);
@@ -334,7 +334,7 @@ std::unique_ptr<Item> parse(const std::vector<uint8_t>& bytes, const Reporter* o
     return std::unique_ptr<Item>(link.detach());
 }
 
-std::string dumpOf(const Item& item) {
+std::string dumpOf(const Item &item) {
     test::CaptureTrace trace;
     Reporter reporter(&trace, 0, nullptr, "dump");
     item.dump(reporter);
@@ -343,7 +343,7 @@ std::string dumpOf(const Item& item) {
     return trace.records.empty() ? "" : trace.records[0].text;
 }
 
-std::vector<uint8_t> envelope(int32_t type, const GrowableBuffer& body) {
+std::vector<uint8_t> envelope(int32_t type, const GrowableBuffer &body) {
     GrowableBuffer out;
     writeInt32(out, type);
     writeInt32(out, static_cast<int32_t>(body.length));
@@ -351,7 +351,7 @@ std::vector<uint8_t> envelope(int32_t type, const GrowableBuffer& body) {
     return bytesOf(out);
 }
 
-int codeOf(const std::vector<uint8_t>& bytes) {
+int codeOf(const std::vector<uint8_t> &bytes) {
     try {
         parse(bytes);
     } catch (int code) {
@@ -426,7 +426,7 @@ TEST(Serialize, FieldsWidenWithTheirSign) {
     word.tagType = 2;
     word.meta = 0xF0000001u;
     auto back = parse(serialise(&word));
-    auto* lngst = static_cast<LngstItem*>(back.get());
+    auto *lngst = static_cast<LngstItem *>(back.get());
     EXPECT_EQ(lngst->pronType, -1);
     EXPECT_EQ(lngst->tagType, 2);
     EXPECT_EQ(lngst->meta, 0xF0000001u);
@@ -435,8 +435,8 @@ TEST(Serialize, FieldsWidenWithTheirSign) {
     pho.flags = 255;
     pho.phonemeClass = -1;
     auto phoBack = parse(serialise(&pho));
-    EXPECT_EQ(static_cast<PhoItem*>(phoBack.get())->flags, 255);
-    EXPECT_EQ(static_cast<PhoItem*>(phoBack.get())->phonemeClass, -1);
+    EXPECT_EQ(static_cast<PhoItem *>(phoBack.get())->flags, 255);
+    EXPECT_EQ(static_cast<PhoItem *>(phoBack.get())->phonemeClass, -1);
 }
 
 TEST(Serialize, SigFrequencyTravelsUnsigned) {
@@ -446,7 +446,7 @@ TEST(Serialize, SigFrequencyTravelsUnsigned) {
         sig.appendSamples(samples, 3, TESSIVANE_PCM);
         sig.frequency = frequency;
         auto back = parse(serialise(&sig));
-        auto* read = static_cast<SigItem*>(back.get());
+        auto *read = static_cast<SigItem *>(back.get());
         EXPECT_EQ(read->frequency, frequency);
         EXPECT_EQ(read->sampleCount, 3);
         EXPECT_EQ(read->byteCount, 6);
@@ -460,7 +460,7 @@ TEST(Serialize, AudioFetchHandleIsNotCarried) {
     int handle;
     audio.fetchHandle = &handle;
     auto back = parse(serialise(&audio));
-    EXPECT_EQ(static_cast<AudioItem*>(back.get())->fetchHandle, nullptr);
+    EXPECT_EQ(static_cast<AudioItem *>(back.get())->fetchHandle, nullptr);
 }
 
 TEST(Serialize, OutputItemsAndEmptyLinksWriteNothing) {
@@ -536,7 +536,7 @@ TEST(Serialize, CountsAreCheckedAgainstTheEnvelope) {
         {ITEM_PROSODY, body32({0, 0x7FFFFFF0})}, {ITEM_PROSODY, body32({0, -1})},
         {ITEM_TXT, body32({0, 1000})},
     };
-    for (const auto& [type, body] : cases) {
+    for (const auto &[type, body] : cases) {
         trace.clear();
         auto bytes = envelope(type, body);
         BinaryReader reader(bytes.data(), bytes.size());
@@ -578,7 +578,7 @@ TEST(Serialize, BytesBehindTheBodyAreIgnored) {
     int32_t length = static_cast<int32_t>(bytes.size() - 8);
     std::memcpy(bytes.data() + 4, &length, 4);
     auto back = parse(bytes);
-    EXPECT_EQ(static_cast<SgmItem*>(back.get())->code, SGM_MEL);
+    EXPECT_EQ(static_cast<SgmItem *>(back.get())->code, SGM_MEL);
 }
 
 TEST(Dump, GoldenLines) {

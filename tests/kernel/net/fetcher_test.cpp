@@ -12,9 +12,9 @@
 #include "support/test_util.h"
 
 using namespace tessivane;
-using tessivane::test::readFile;
 using tessivane::test::CaptureTrace;
 using tessivane::test::HttpScriptServer;
+using tessivane::test::readFile;
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "kernel/net/ftp_client.h"
-#include "kernel/platform/temp_file.h"
 #include "kernel/net/script_server.h"
+#include "kernel/platform/temp_file.h"
 #include "support/test_util.h"
 
 using namespace tessivane;
-using tessivane::test::readFile;
 using tessivane::test::FtpScriptServer;
+using tessivane::test::readFile;
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "kernel/net/http_client.h"
+#include "kernel/net/script_server.h"
 #include "kernel/platform/socket.h"
 #include "kernel/platform/temp_file.h"
-#include "kernel/net/script_server.h"
 #include "support/test_util.h"
 
 using namespace tessivane;
-using tessivane::test::readFile;
 using tessivane::test::HttpScriptServer;
+using tessivane::test::readFile;
 
 namespace {
 

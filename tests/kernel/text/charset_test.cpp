@@ -12,16 +12,32 @@ using namespace tessivane;
 
 namespace {
 
-const Charset& cs(int encoding) { return *getCharsetByEncoding(encoding); }
-const Charset& cp1250() { return cs(3); }
-const Charset& cp1252() { return cs(4); }
-const Charset& latin1() { return cs(6); }
-const Charset& latin2() { return cs(7); }
-const Charset& arabic() { return cs(8); }
-const Charset& latin9() { return cs(9); }
-const Charset& utf8() { return cs(11); }
+const Charset &cs(int encoding) {
+    return *getCharsetByEncoding(encoding);
+}
+const Charset &cp1250() {
+    return cs(3);
+}
+const Charset &cp1252() {
+    return cs(4);
+}
+const Charset &latin1() {
+    return cs(6);
+}
+const Charset &latin2() {
+    return cs(7);
+}
+const Charset &arabic() {
+    return cs(8);
+}
+const Charset &latin9() {
+    return cs(9);
+}
+const Charset &utf8() {
+    return cs(11);
+}
 
-std::string fromUtf8(const Charset& target, std::string text, size_t* stop, int* result) {
+std::string fromUtf8(const Charset &target, std::string text, size_t *stop, int *result) {
     size_t n = text.size();
     *result = target.fromUtf8(text.data(), &n, stop);
     text.resize(n);
@@ -43,7 +59,7 @@ TEST(Charset, Records) {
 }
 
 TEST(Charset, UndefinedBytes) {
-    auto undefined = [](const Charset& c) {
+    auto undefined = [](const Charset &c) {
         std::string bytes;
         for (int b = 0; b < 256; ++b)
             if (c.charToUnicode(static_cast<uint8_t>(b)) == 0xFFFE)
@@ -121,7 +137,11 @@ TEST(Charset, Utf8Primitives) {
 TEST(Charset, EscapeInvalidUtf8) {
     std::string out;
     size_t length = 0;
-    EXPECT_EQ(escapeInvalidUtf8(nullptr, "a\xE9" "b", 3, &out, &length), 0);
+    EXPECT_EQ(escapeInvalidUtf8(nullptr,
+                                "a\xE9"
+                                "b",
+                                3, &out, &length),
+              0);
     EXPECT_EQ(out, "a<e9>b");
     EXPECT_EQ(length, 6u);
     EXPECT_EQ(escapeInvalidUtf8(nullptr, "\xC3\xA9\xC3", 3, &out), 0);
@@ -147,12 +167,14 @@ TEST(Charset, ConvertBetweenSingleByteCharsets) {
     EXPECT_EQ(text, "ala");
 
     // ł from ISO 8859-2 to cp1252.
-    text = "\xB3" "a";
+    text = "\xB3"
+           "a";
     EXPECT_EQ(cp1252().convert(&text, latin2()), -1);
     EXPECT_EQ(text, "la");
 
     // An undefined byte is dropped with result 0.
-    text = "a\x81" "b";
+    text = "a\x81"
+           "b";
     EXPECT_EQ(latin1().convert(&text, cp1252()), 0);
     EXPECT_EQ(text, "ab");
 
@@ -184,10 +206,12 @@ TEST(Charset, ConvertToUtf8) {
 
 TEST(Charset, ConvertStopPosition) {
     size_t stop = 99;
-    std::string text = "ab\x80" "cd";
+    std::string text = "ab\x80"
+                       "cd";
     EXPECT_EQ(latin2().convert(&text, cp1252(), &stop), -1);
     EXPECT_EQ(stop, 2u);
-    EXPECT_EQ(text, "ab\x80" "cd");
+    EXPECT_EQ(text, "ab\x80"
+                    "cd");
 
     // A base letter written does not stop the conversion.
     stop = 99;
@@ -213,23 +237,44 @@ TEST(Charset, FromUtf8) {
     EXPECT_EQ(fromUtf8(cp1252(), "caf\xC3\xA9 \xE2\x82\xAC", nullptr, &result), "caf\xE9 \x80");
     EXPECT_EQ(result, 1);
     // ł has no byte in cp1252: its base letter is written.
-    EXPECT_EQ(fromUtf8(cp1252(), "\xC5\x82" "a", nullptr, &result), "la");
+    EXPECT_EQ(fromUtf8(cp1252(),
+                       "\xC5\x82"
+                       "a",
+                       nullptr, &result),
+              "la");
     EXPECT_EQ(result, -1);
     // A character without a byte or base letter is dropped.
-    EXPECT_EQ(fromUtf8(latin1(), "a\xE2\x82\xAC" "b", nullptr, &result), "ab");
+    EXPECT_EQ(fromUtf8(latin1(),
+                       "a\xE2\x82\xAC"
+                       "b",
+                       nullptr, &result),
+              "ab");
     EXPECT_EQ(result, -1);
     // Invalid sequences are dropped byte by byte with result 0.
-    EXPECT_EQ(fromUtf8(cp1252(), "a\xC3" "b", nullptr, &result), "ab");
+    EXPECT_EQ(fromUtf8(cp1252(),
+                       "a\xC3"
+                       "b",
+                       nullptr, &result),
+              "ab");
     EXPECT_EQ(result, 0);
     // Overlong forms count as invalid: no NUL and no disguised ASCII comes through.
-    EXPECT_EQ(fromUtf8(cp1252(), "a\xC0\x80" "b\xC0\xAF", nullptr, &result), "ab");
+    EXPECT_EQ(fromUtf8(cp1252(),
+                       "a\xC0\x80"
+                       "b\xC0\xAF",
+                       nullptr, &result),
+              "ab");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(fromUtf8(latin9(), "\xEF\xBC\xA1", nullptr, &result), "A");
     EXPECT_EQ(result, 1);
 
     size_t stop = 99;
-    EXPECT_EQ(fromUtf8(latin1(), "\xC5\x82" "a\xE2\x82\xAC" "b", &stop, &result),
-              "la\xE2\x82\xAC" "b");
+    EXPECT_EQ(fromUtf8(latin1(),
+                       "\xC5\x82"
+                       "a\xE2\x82\xAC"
+                       "b",
+                       &stop, &result),
+              "la\xE2\x82\xAC"
+              "b");
     EXPECT_EQ(result, -1);
     EXPECT_EQ(stop, 2u);
     stop = 99;
@@ -248,7 +293,7 @@ TEST(Charset, FromUtf8) {
 }
 
 TEST(Charset, RemoveDiacritics) {
-    auto strip = [](const Charset& c, std::string text) {
+    auto strip = [](const Charset &c, std::string text) {
         text.push_back('\0');
         size_t n = text.size() - 1;
         c.removeDiacritics(text.data(), &n);
@@ -258,9 +303,14 @@ TEST(Charset, RemoveDiacritics) {
     EXPECT_EQ(strip(utf8(), "\xC3\x85ngstr\xC3\xB6m"), "Angstrom");
     EXPECT_EQ(strip(utf8(), "e\xCC\x81"), "e");
     EXPECT_EQ(strip(utf8(), "\xCC\x81"), "");
-    EXPECT_EQ(strip(utf8(), "\xE2\x80\x99" "a"), "'a");
+    EXPECT_EQ(strip(utf8(), "\xE2\x80\x99"
+                            "a"),
+              "'a");
     EXPECT_EQ(strip(utf8(), "\xD8\xA5"), "\xD8\xA7");
-    EXPECT_EQ(strip(utf8(), "x\xC3" "y"), "x\xC3" "y");
+    EXPECT_EQ(strip(utf8(), "x\xC3"
+                            "y"),
+              "x\xC3"
+              "y");
     EXPECT_EQ(strip(utf8(), "\xE2\x82\xAC"), "\xE2\x82\xAC");
     EXPECT_EQ(strip(cp1252(), "\xC5ngstr\xF6m \x80"), "Angstrom \x80");
     EXPECT_EQ(strip(cp1252(), "\x93q\x94"), "\"q\"");
@@ -271,23 +321,23 @@ TEST(Charset, RemoveDiacritics) {
 
 TEST(Charset, EqualsIgnoringDiacritics) {
     struct Case {
-        const char* text;
-        const char* candidate;
+        const char *text;
+        const char *candidate;
         int result;
     } cases[] = {
-        {"ete", "\xE9t\xE9", 1}, {"\xE9te", "ete", 0},      {"et\xE9", "\xE9t\xE9", 1},
-        {"et\xE9", "ete", 0},    {"et\xE9", "et", 0},        {"ete", "e", 1},
-        {"\xE9", "\xE9t\xE9", 1}, {"\xE9", "", 0},           {"", "ete", 0},
+        {"ete", "\xE9t\xE9", 1},  {"\xE9te", "ete", 0},     {"et\xE9", "\xE9t\xE9", 1},
+        {"et\xE9", "ete", 0},     {"et\xE9", "et", 0},      {"ete", "e", 1},
+        {"\xE9", "\xE9t\xE9", 1}, {"\xE9", "", 0},          {"", "ete", 0},
         {"a\xE8", "\xE0\xE8", 1}, {"a\xE8", "\xE0\xE9", 0},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(cp1252().equalsIgnoringDiacritics(c.text, std::strlen(c.text), c.candidate,
-                                                     std::strlen(c.candidate)),
+                                                    std::strlen(c.candidate)),
                   c.result)
             << c.text << " / " << c.candidate;
     // In UTF-8 a combining mark must be matched by the same mark; marks of the candidate
     // between plain letters are skipped.
-    const char* text = "e\xCC\x81t";
+    const char *text = "e\xCC\x81t";
     EXPECT_EQ(utf8().equalsIgnoringDiacritics(text, 4, "e\xCC\x81t", 4), 1);
     EXPECT_EQ(utf8().equalsIgnoringDiacritics(text, 4, "et", 2), 0);
     EXPECT_EQ(utf8().equalsIgnoringDiacritics("et\xC3\xA9", 4, "e\xCC\x81t\xC3\xA9", 6), 1);
@@ -320,7 +370,10 @@ TEST(Charset, CodePoints) {
     EXPECT_EQ(b.data[2], 0x1F600u);
     EXPECT_EQ(utf8().utf8ToCodePoints("", 0, b), 0);
     EXPECT_EQ(b.length, 3u);
-    EXPECT_EQ(utf8().utf8ToCodePoints("ab\xFF" "c", 4, b), -1);
+    EXPECT_EQ(utf8().utf8ToCodePoints("ab\xFF"
+                                      "c",
+                                      4, b),
+              -1);
     EXPECT_EQ(b.length, 2u);
     EXPECT_EQ(utf8().utf8ToCodePoints("\xC0\x80", 2, b), -1);
     EXPECT_EQ(cp1252().utf8ToCodePoints("a", 1, b), -3);

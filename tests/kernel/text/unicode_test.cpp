@@ -17,7 +17,7 @@ std::vector<uint32_t> compose(std::initializer_list<uint32_t> in) {
 }
 
 std::vector<uint32_t> decompose(std::initializer_list<uint32_t> in,
-                                std::vector<uint32_t>* classOut = nullptr) {
+                                std::vector<uint32_t> *classOut = nullptr) {
     CodePointBuffer source, output, classes;
     EXPECT_EQ(source.append(std::data(in), in.size()), 0);
     EXPECT_EQ(decomposeCanonical(source, output, classes), 0);
@@ -83,13 +83,13 @@ TEST(UnicodeBaseLetter, Folding) {
     struct Case {
         uint32_t in, out;
     } cases[] = {
-        {0x00E9, 'e'},  {0x0142, 'l'},  {0x1E9E, 'S'},  {0x2019, '\''}, {0x0663, '3'},
-        {0x0623, 0x0623}, {0x0625, 0x0627}, {0x0671, 0x0627}, {0x00C5, 'A'}, {0x1EA5, 'a'},
-        {0x01D6, 'u'},  {0x00D8, 'O'},  {0x0254, 'o'},  {0x2C7F, 'Z'},  {0x201C, '"'},
-        {0x2000, ' '},  {0x2011, '-'},  {0x2053, '~'},  {0xFF21, 'A'},  {0x00C6, 0x00C6},
+        {0x00E9, 'e'},    {0x0142, 'l'},    {0x1E9E, 'S'},    {0x2019, '\''}, {0x0663, '3'},
+        {0x0623, 0x0623}, {0x0625, 0x0627}, {0x0671, 0x0627}, {0x00C5, 'A'},  {0x1EA5, 'a'},
+        {0x01D6, 'u'},    {0x00D8, 'O'},    {0x0254, 'o'},    {0x2C7F, 'Z'},  {0x201C, '"'},
+        {0x2000, ' '},    {0x2011, '-'},    {0x2053, '~'},    {0xFF21, 'A'},  {0x00C6, 0x00C6},
         {0x00D7, 0x00D7}, {0x0391, 0x0391}, {'x', 'x'},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(ubaseletter(c.in), c.out) << std::hex << c.in;
 }
 
@@ -124,7 +124,7 @@ TEST(UnicodeNormalisation, Table) {
     // Every bucket is sorted and closed by a record of code point 0.
     int records = 0, excluded = 0;
     for (int b = 0; b < 128; ++b) {
-        const DecompositionRecord* r = decompositionRecords + decompositionBuckets[b];
+        const DecompositionRecord *r = decompositionRecords + decompositionBuckets[b];
         int32_t previous = 0;
         for (; r->codePoint != 0; ++r) {
             EXPECT_EQ(r->codePoint & 0x7F, b);
@@ -136,7 +136,7 @@ TEST(UnicodeNormalisation, Table) {
     }
     EXPECT_EQ(records, 2870);
     EXPECT_EQ(excluded, 81);
-    const DecompositionRecord* r = findDecomposition(0x00E9);
+    const DecompositionRecord *r = findDecomposition(0x00E9);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->first, 'e');
     EXPECT_EQ(r->second, 0x0301);
@@ -151,7 +151,7 @@ TEST(UnicodeNormalisation, Table) {
     EXPECT_EQ(findComposition(0x0915, 0x093C), nullptr);
     EXPECT_EQ(findComposition('q', 0x0301), nullptr);
     // Every pair of the table is found, unless excluded.
-    for (const DecompositionRecord& d : decompositionRecords)
+    for (const DecompositionRecord &d : decompositionRecords)
         if (d.codePoint != 0 && d.second != 0) {
             EXPECT_EQ(findComposition(d.first, d.second), d.excluded ? nullptr : &d)
                 << std::hex << d.codePoint;

@@ -63,7 +63,9 @@ TEST(PhonemeList, LoadsTheAlphabetFile) {
     for (const char *bad : {"a 1 0\n", "a 1 x 0\n", "a 1 0 0 extra\n", "case 2\n"}) {
         Loader f;
         PhonemeList broken;
-        EXPECT_EQ(test::thrownCode([&] { broken.load(&f.reporter, files.write("b.pho", bad).c_str()); }), 3)
+        EXPECT_EQ(
+            test::thrownCode([&] { broken.load(&f.reporter, files.write("b.pho", bad).c_str()); }),
+            3)
             << bad;
         EXPECT_TRUE(f.trace.contains("phoneme alphabet file")) << bad;
     }

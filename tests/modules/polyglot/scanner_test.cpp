@@ -18,8 +18,8 @@
 #undef YY_EXTRA_TYPE
 #include "zz_tag_yy.h"
 #undef YY_EXTRA_TYPE
-#include "zz_trans_yy.h"
 #include "support/test_util.h"
+#include "zz_trans_yy.h"
 
 using namespace tessivane;
 
