@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Reruns every table generator into a temporary folder and compares each output with the
+# committed file. Needs python3, clang-format and the generators' inputs (see README.md).
+#
+# usage: tools/gen/check.sh [source.md]
+#   source.md   document holding the tables (default: ../shared/spec/piece-01.md from the root)
+#   UCD_DIR     folder of the Unicode Character Database (default: /usr/share/unicode)
+#   ISO_CODES   iso-codes' ISO 3166-1 list (default: /usr/share/iso-codes/json/iso_3166-1.json)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source_md=${1:-$root/../shared/spec/piece-01.md}
+ucd=${UCD_DIR:-/usr/share/unicode}
+iso=${ISO_CODES:-/usr/share/iso-codes/json/iso_3166-1.json}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failed=0
+# generator, its input (empty for none), committed output
+run() {
+    local generator=$1 input=$2 output=$3
+    local made=$work/$(basename "$output")
+    if [ -n "$input" ] && [ ! -e "$input" ]; then
+        echo "MISSING $generator: no input $input"
+        failed=1
+        return
+    fi
+    if ! PYTHONDONTWRITEBYTECODE=1 python3 "$root/tools/gen/$generator" ${input:+"$input"} \
+            -o "$made"; then
+        echo "FAILED  $generator"
+        failed=1
+    elif ! diff -u "$root/$output" "$made" > "$work/diff"; then
+        echo "DIFFERS $generator: $output"
+        cat "$work/diff"
+        failed=1
+    else
+        echo "ok      $generator: $output"
+    fi
+}
+
+run module_kinds.py "$source_md" engine/module_kinds.txt
+run markup_tables.py "$source_md" engine/markup/markup_tables_data.cpp
+run phoneme_tables.py "$source_md" modules/polyglot/phoneme_tables.cpp
+run unicode_rows.py "$source_md" kernel/text/unicode_rows.cpp
+run unicode_tables.py "$ucd" kernel/text/unicode_tables.cpp
+run charset_tables.py "" kernel/text/charset_tables.cpp
+run gen_iso3166.py "$iso" kernel/text/iso3166_table.cpp
+exit $failed
