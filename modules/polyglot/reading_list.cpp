@@ -1,5 +1,7 @@
 #include "modules/polyglot/reading_list.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -8,8 +10,14 @@ namespace tessivane {
 
 namespace {
 
-char *ownString(ReadingList &list, const char *a, size_t na, const char *b, size_t nb) {
-    char *s = static_cast<char *>(malloc(na + nb + 1));
+// First size of a word's own string, so that a word built from a few parts allocates once.
+constexpr size_t MIN_GROWING = 32;
+
+// A new owned string of capacity bytes holding a (na bytes) then b (nb bytes); throws 4 when
+// memory runs out.
+List<char *>::Node *ownString(ReadingList &list, size_t capacity, const char *a, size_t na,
+                              const char *b, size_t nb) {
+    char *s = static_cast<char *>(malloc(capacity));
     if (!s)
         throwError(ERR_MEMORY);
     if (na)
@@ -18,17 +26,18 @@ char *ownString(ReadingList &list, const char *a, size_t na, const char *b, size
         memcpy(s + na, b, nb);
     s[na + nb] = 0;
     try {
-        list.ownedStrings.insert(list.ownedStrings.tail, s, false);
+        return list.ownedStrings.insert(list.ownedStrings.tail, s, false);
     } catch (...) {
         free(s);
         throw;
     }
-    return s;
 }
 
 } // namespace
 
 void ReadingList::freePieces() {
+    growing = nullptr;
+    growingCapacity = 0;
     for (size_t i = 0; i < pieces.count; ++i)
         delete static_cast<ReadingPiece *>(pieces.items[i]);
     pieces.count = 0;
@@ -63,7 +72,7 @@ void appendReading(ReadingList &list, const char *text, uint64_t textLength, con
     if (list.newPiece || list.pieces.count == 0) {
         const char *output = text;
         if (text && text[textLength] != 0)
-            output = ownString(list, text, textLength, nullptr, 0);
+            output = ownString(list, textLength + 1, text, textLength, nullptr, 0)->value;
         auto *piece = new (std::nothrow) ReadingPiece{input, inputLength, output, textLength};
         if (!piece)
             throwError(ERR_MEMORY);
@@ -74,14 +83,43 @@ void appendReading(ReadingList &list, const char *text, uint64_t textLength, con
             throw;
         }
         list.newPiece = 0;
+        list.growing = nullptr;
+        list.growingCapacity = 0;
         return;
     }
     auto *last = static_cast<ReadingPiece *>(list.pieces.items[list.pieces.count - 1]);
     if (input && (!last->input || input != last->input + last->inputLength))
         throwError(ERR_MISUSE);
     if (text && textLength > 0) {
-        last->output =
-            ownString(list, last->output, last->output ? last->outputLength : 0, text, textLength);
+        size_t length = last->output ? last->outputLength : 0;
+        if (textLength > SIZE_MAX / 4 - length)
+            throwError(ERR_MEMORY);
+        size_t needed = length + textLength + 1;
+        if (list.growing && list.growing->value == last->output) {
+            // The word's own string: append in place, doubling it when full.
+            char *s = list.growing->value;
+            if (list.growingCapacity < needed) {
+                size_t grown = std::max(needed, list.growingCapacity * 2);
+                auto at = reinterpret_cast<uintptr_t>(text);
+                auto from = reinterpret_cast<uintptr_t>(s);
+                bool inside = at >= from && at < from + list.growingCapacity;
+                char *bigger = static_cast<char *>(realloc(s, grown));
+                if (!bigger)
+                    throwError(ERR_MEMORY);
+                if (inside)
+                    text = bigger + (at - from);
+                s = list.growing->value = bigger;
+                list.growingCapacity = grown;
+            }
+            memmove(s + length, text, textLength);
+            s[length + textLength] = 0;
+            last->output = s;
+        } else {
+            size_t capacity = std::max(needed * 2, MIN_GROWING);
+            list.growing = ownString(list, capacity, last->output, length, text, textLength);
+            list.growingCapacity = capacity;
+            last->output = list.growing->value;
+        }
         last->outputLength += textLength;
     }
     last->inputLength += inputLength;

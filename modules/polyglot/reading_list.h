@@ -30,7 +30,13 @@ public:
 
 private:
     friend void clearReadings(ReadingList &list);
+    friend void appendReading(ReadingList &list, const char *text, uint64_t textLength,
+                              const char *input, uint64_t inputLength);
     void freePieces();
+    // The owned string of the last piece that its extensions append to in place, and its
+    // allocated size; null once another piece starts.
+    List<char *>::Node *growing = nullptr;
+    size_t growingCapacity = 0;
 };
 
 // Copies the input, deletes every piece and starts a new one; throws 4 when memory runs out.

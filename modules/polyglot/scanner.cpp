@@ -107,8 +107,8 @@ void mergeTagList(const TagSet &tags, const TagRuleList &list, TextBuffer &resul
         while (q < end && *q != '/' && *q != ';')
             ++q;
         if (q > p && !tags.matchTag(p, q - p, result.data())) {
-            result.append(";", 1);
-            result.append(p, q - p);
+            if (result.append(";", 1) != 0 || result.append(p, q - p) != 0)
+                throwError(ERR_MEMORY);
         }
         p = q + 1;
     }
@@ -131,9 +131,10 @@ int collectTagRules(const TagRuleTable &table, const TagSet &tags, const char *s
             continue;
         }
         const TagRuleList &list = table.lists[rule - 1];
-        if (fired == 0 || result.size() == 0)
-            result.append(list.text, list.length);
-        else
+        if (fired == 0 || result.size() == 0) {
+            if (result.append(list.text, list.length) != 0)
+                throwError(ERR_MEMORY);
+        } else
             mergeTagList(tags, list, result);
         ++fired;
         int next = table.successors ? table.successors[group] + 1 : group + 1;

@@ -125,7 +125,8 @@ private:
 };
 
 // Runs the groups whose guard holds, each by one call of lex (returning 0 or a 1-based rule
-// index), and collects the tag lists into result. Returns the number of rules that fired.
+// index), and collects the tag lists into result. Returns the number of rules that fired;
+// throws 4 when result cannot grow.
 int collectTagRules(const TagRuleTable &table, const TagSet &tags, const char *subject,
                     const std::function<int(int group)> &lex, TextBuffer &result);
 

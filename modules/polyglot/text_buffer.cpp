@@ -1,31 +1,54 @@
 #include "modules/polyglot/text_buffer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "kernel/core/errors.h"
+
 namespace tessivane {
+
+namespace {
+// First allocation of an append, so that short texts built piecewise allocate once.
+constexpr size_t MIN_CAPACITY = 32;
+} // namespace
 
 TextBuffer *newTextBuffer() {
     return new (std::nothrow) TextBuffer;
 }
 
-void TextBuffer::append(const char *bytes, size_t n) {
+int TextBuffer::append(const char *bytes, size_t n) {
     if (n == 0)
-        return;
+        return 0;
     size_t length = capacity ? end - begin : 0;
-    if (capacity < length + n + 1) {
-        char *grown = new (std::nothrow) char[length + n + 1];
-        if (!grown)
-            return;
-        if (length)
-            memcpy(grown, begin, length);
+    if (n > SIZE_MAX - 1 - length)
+        return ERR_MEMORY;
+    size_t needed = length + n + 1;
+    if (capacity < needed) {
+        size_t grown = capacity > SIZE_MAX / 2 ? SIZE_MAX : capacity * 2;
+        if (grown < needed)
+            grown = needed < MIN_CAPACITY ? MIN_CAPACITY : needed;
+        char *bigger = new (std::nothrow) char[grown];
+        if (!bigger)
+            return ERR_MEMORY;
+        if (capacity)
+            memcpy(bigger, begin, length + 1);
+        // Bytes taken from this text itself move with it.
+        auto at = reinterpret_cast<uintptr_t>(bytes);
+        auto from = reinterpret_cast<uintptr_t>(begin);
+        if (begin && at >= from && at < from + capacity)
+            bytes = bigger + (at - from);
         delete[] begin;
-        begin = grown;
-        capacity = length + n + 1;
+        begin = bigger;
+        capacity = grown;
     }
-    strncpy(begin + length, bytes, n);
+    // As strncpy, but the bytes may come from this text.
+    size_t copied = strnlen(bytes, n);
+    memmove(begin + length, bytes, copied);
+    memset(begin + length + copied, 0, n - copied);
     end = begin + length + n;
     *end = 0;
+    return 0;
 }
 
 void TextBuffer::chop(size_t n) {
@@ -43,22 +66,19 @@ void TextBuffer::clear() {
     *end = 0;
 }
 
-void TextBuffer::reset(size_t newCapacity) {
-    if (newCapacity == 0) {
-        begin = end = nullptr;
-        capacity = 0;
-        return;
-    }
+int TextBuffer::reset(size_t newCapacity) {
     delete[] begin;
+    begin = end = nullptr;
+    capacity = 0;
+    if (newCapacity == 0)
+        return 0;
     begin = new (std::nothrow) char[newCapacity];
-    if (!begin) {
-        end = nullptr;
-        capacity = 0;
-        return;
-    }
+    if (!begin)
+        return ERR_MEMORY;
     end = begin;
     *end = 0;
     capacity = newCapacity;
+    return 0;
 }
 
 void TextBuffer::release(char **out) {

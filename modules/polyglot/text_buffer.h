@@ -3,7 +3,8 @@
 
 namespace tessivane {
 
-// A growable byte string, always NUL-terminated once allocated, grown to the exact size needed.
+// A growable byte string, always NUL-terminated once allocated. Its capacity doubles as it
+// grows, so a text built by many appends is copied a logarithmic number of times.
 class TextBuffer {
 public:
     TextBuffer() = default;
@@ -11,17 +12,17 @@ public:
     TextBuffer &operator=(const TextBuffer &) = delete;
     ~TextBuffer() { delete[] begin; }
 
-    // Appends n bytes; a NUL among them ends the copy, the rest becoming NUL. Nothing is
-    // appended when memory runs out.
-    void append(const char *bytes, size_t n);
+    // Appends n bytes; a NUL among them ends the copy, the rest becoming NUL. Returns 0, or
+    // ERR_MEMORY when the buffer cannot grow: the text is then unchanged and the caller throws.
+    [[nodiscard]] int append(const char *bytes, size_t n);
     char *data() const { return begin; }
     // Length plus the terminator; 0 when unallocated.
     size_t size() const { return capacity ? static_cast<size_t>(end - begin) + 1 : 0; }
     void chop(size_t n);
     void clear();
-    // capacity > 0: a fresh empty text of that capacity; 0: empty and unallocated without
-    // freeing.
-    void reset(size_t capacity);
+    // capacity > 0: a fresh empty text of that capacity, or ERR_MEMORY (the buffer is left
+    // empty and unallocated); 0: empty and unallocated. The old text is freed either way.
+    [[nodiscard]] int reset(size_t capacity);
     // Frees the holder; with out, the text passes to the caller (delete[]).
     void release(char **out);
 

@@ -167,6 +167,18 @@ TEST_F(Scanners, TagGroupsWithGuardsAndSuccessors) {
     EXPECT_TRUE(trace.contains("flex scanner jammed"));
 }
 
+TEST_F(Scanners, TagListThatCannotGrowThrowsFour) {
+    const TagGuard *guards[] = {nullptr};
+    const int guardCounts[] = {0};
+    const TagRuleList lists[] = {{SIZE_MAX, "NC"}}; // a length no buffer can hold
+    TagRuleTable table{1, guards, guardCounts, nullptr, lists, 1, nullptr, 0};
+    TagSet tags(test::zzTagTree);
+    TextBuffer result;
+    auto lex = [](int) { return 1; };
+    EXPECT_EQ(thrownCode([&] { collectTagRules(table, tags, "nation", lex, result); }), 4);
+    EXPECT_EQ(result.size(), 0u);
+}
+
 TEST_F(Scanners, TransRulesPerByteAndOrigin) {
     const OriginCode origins[] = {{"fra", 2}, {"eng", 1}, {nullptr, 0}};
     EXPECT_EQ(readOriginMarker("NCs_eng", 7, origins, 0), 1);

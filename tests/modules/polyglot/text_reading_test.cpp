@@ -1,7 +1,9 @@
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
+#include "kernel/core/errors.h"
 #include "kernel/text/charset.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
@@ -12,25 +14,60 @@ using namespace tessivane;
 TEST(TextBuffer, GrowsChopsAndReleases) {
     TextBuffer *b = newTextBuffer();
     ASSERT_NE(b, nullptr);
-    b->append("x", 0);
+    EXPECT_EQ(b->append("x", 0), 0);
     EXPECT_EQ(b->size(), 0u);
     EXPECT_EQ(b->data(), nullptr);
-    b->append("abc", 3);
-    b->append("d\0ef", 4); // the NUL ends the copy, the length still grows by 4
+    EXPECT_EQ(b->append("abc", 3), 0);
+    EXPECT_EQ(b->append("d\0ef", 4), 0); // the NUL ends the copy, the length still grows by 4
     EXPECT_EQ(b->size(), 8u);
     EXPECT_STREQ(b->data(), "abcd");
     b->chop(100);
     EXPECT_EQ(b->size(), 1u);
     EXPECT_STREQ(b->data(), "");
-    b->append("tag", 3);
+    EXPECT_EQ(b->append("tag", 3), 0);
     b->clear();
     EXPECT_EQ(b->size(), 1u);
-    b->reset(16);
-    b->append("NC", 2);
+    EXPECT_EQ(b->reset(16), 0);
+    EXPECT_EQ(b->append("NC", 2), 0);
     char *text = nullptr;
     b->release(&text);
     EXPECT_STREQ(text, "NC");
     delete[] text;
+}
+
+TEST(TextBuffer, ManyAppendsAndAppendsOfItsOwnText) {
+    TextBuffer b;
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(b.append("ab;", 3), 0);
+        expected += "ab;";
+    }
+    EXPECT_EQ(b.size(), expected.size() + 1);
+    EXPECT_EQ(b.data(), expected);
+    // Its own text, while it grows and while it does not.
+    TextBuffer own;
+    ASSERT_EQ(own.append("xyz", 3), 0);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(own.append(own.data(), own.size() - 1), 0);
+    EXPECT_EQ(own.size(), 3u * 64 + 1);
+    EXPECT_EQ(std::string(own.data()).find_first_not_of("xyz"), std::string::npos);
+    own.chop(own.size() - 4);
+    ASSERT_EQ(own.append(own.data() + 1, 2), 0);
+    EXPECT_STREQ(own.data(), "xyzyz");
+    EXPECT_EQ(own.reset(0), 0);
+    EXPECT_EQ(own.size(), 0u);
+}
+
+TEST(TextBuffer, CannotGrowGivesCodeFourAndKeepsText) {
+    TextBuffer b;
+    ASSERT_EQ(b.append("NC", 2), 0);
+    EXPECT_EQ(b.append("x", SIZE_MAX), ERR_MEMORY);     // the length would overflow
+    EXPECT_EQ(b.append("x", SIZE_MAX / 4), ERR_MEMORY); // no such allocation
+    EXPECT_STREQ(b.data(), "NC");
+    EXPECT_EQ(b.size(), 3u);
+    EXPECT_EQ(b.reset(SIZE_MAX / 4), ERR_MEMORY);
+    EXPECT_EQ(b.size(), 0u);
+    EXPECT_EQ(b.data(), nullptr);
 }
 
 TEST(ReadingList, AppendsJoinContiguousSpans) {
@@ -65,6 +102,36 @@ TEST(ReadingList, AppendsJoinContiguousSpans) {
             throw;
         },
         int);
+}
+
+TEST(ReadingList, LongWordsGrowInPlaceAndPiecesStayApart) {
+    std::string input(500, '7');
+    ReadingList list;
+    setReadingInput(list, input.data(), input.size());
+    appendReading(list, "sept", 4, input.data(), 1);
+    std::string expected = "sept";
+    for (size_t i = 1; i < input.size(); ++i) {
+        appendReading(list, "-sept", 5, input.data() + i, 1);
+        expected += "-sept";
+    }
+    ASSERT_EQ(getReadingCount(list), 1u);
+    EXPECT_EQ(getReadingPiece(list, 0)->output, expected);
+    EXPECT_EQ(getReadingPiece(list, 0)->outputLength, expected.size());
+    EXPECT_EQ(getReadingPiece(list, 0)->inputLength, input.size());
+    EXPECT_LE(list.ownedStrings.count, 1u);
+    // A word may repeat its own text, and a new word may start from an earlier one's text
+    // without the earlier one changing.
+    clearReadings(list);
+    appendReading(list, "dix", 3, nullptr, 0);
+    appendReading(list, "-", 1, nullptr, 0);
+    const ReadingPiece *first = getReadingPiece(list, 0);
+    appendReading(list, first->output, 3, nullptr, 0);
+    EXPECT_STREQ(getReadingPiece(list, 0)->output, "dix-dix");
+    newReadingPiece(list);
+    appendReading(list, getReadingPiece(list, 0)->output, 7, nullptr, 0);
+    appendReading(list, "s", 1, nullptr, 0);
+    EXPECT_STREQ(getReadingPiece(list, 0)->output, "dix-dix");
+    EXPECT_STREQ(getReadingPiece(list, 1)->output, "dix-dixs");
 }
 
 TEST(ReadingList, AttachInputAndClear) {
