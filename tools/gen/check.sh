@@ -3,12 +3,16 @@
 # committed file. Needs python3, clang-format and the generators' inputs (see README.md).
 #
 # usage: tools/gen/check.sh [source.md]
-#   source.md   document holding the tables (default: ../shared/spec/piece-01.md from the root)
+#   source.md   design document holding the tables (default: $TESSIVANE_TABLE_SOURCE)
 #   UCD_DIR     folder of the Unicode Character Database (default: /usr/share/unicode)
 #   ISO_CODES   iso-codes' ISO 3166-1 list (default: /usr/share/iso-codes/json/iso_3166-1.json)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-source_md=${1:-$root/../shared/spec/piece-01.md}
+source_md=${1:-${TESSIVANE_TABLE_SOURCE:-}}
+if [ -z "$source_md" ]; then
+    echo "usage: tools/gen/check.sh design-document.md (or set TESSIVANE_TABLE_SOURCE)" >&2
+    exit 2
+fi
 ucd=${UCD_DIR:-/usr/share/unicode}
 iso=${ISO_CODES:-/usr/share/iso-codes/json/iso_3166-1.json}
 work=$(mktemp -d)

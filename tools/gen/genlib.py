@@ -7,7 +7,8 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-DEFAULT_SOURCE = os.path.normpath(os.path.join(ROOT, "..", "shared", "spec", "piece-01.md"))
+# The design document holding the tables: the first argument, or TESSIVANE_TABLE_SOURCE.
+DOCUMENT = "document"
 
 
 class GenError(Exception):
@@ -24,12 +25,14 @@ def check_count(what, found, expected):
     check(found == expected, f"{what}: found {found}, expected {expected}")
 
 
-def parse_args(description, output, source=DEFAULT_SOURCE, what="document holding the tables"):
+def parse_args(description, output, source=DOCUMENT, what="document holding the tables"):
     """Command line of every generator: an optional input path (none when source is None) and
     -o for the output file."""
     parser = argparse.ArgumentParser(description=description)
     if source is not None:
-        parser.add_argument("source", nargs="?", default=source,
+        if source == DOCUMENT:
+            source = os.environ.get("TESSIVANE_TABLE_SOURCE")
+        parser.add_argument("source", nargs="?" if source else None, default=source,
                             help=f"{what} (default: %(default)s)")
     parser.add_argument("-o", "--output", help=f"file to write (default: standard output); "
                         f"the committed file is {output}")
