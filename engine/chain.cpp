@@ -3,17 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "engine/module_registry.h"
 #include "kernel/items/item_fifo.h"
 #include "kernel/voice/voice_config.h"
 
 namespace tessivane {
 
 VoiceChain::~VoiceChain() {
-    for (auto &stage : stages) {
-        destroyModule(stage.module);
-        stage.module = nullptr;
-    }
+    // Modules go first and in order: a module may still reach its node while it is destroyed.
+    for (auto &stage : stages)
+        stage.module.reset();
     stages.clear();
 }
 

@@ -88,7 +88,6 @@ public:
 
     ModuleNode *node = nullptr;
     ModuleConfig *config = nullptr;
-    void *engineData[3] = {nullptr, nullptr, nullptr}; // for the engine's own use
 };
 
 } // namespace tessivane
