@@ -73,8 +73,7 @@ void VoiceChain::deliver(size_t index, std::unique_ptr<Item> item, ItemSink &sin
     if (config && config->getInfoInput())
         item->dump(*stage.module);
     Item *raw = item.get();
-    stage.node->fifo.pushItem(raw, 0); // the fifo owns the item once it is linked
-    item.release();
+    stage.node->fifo.pushItem(std::move(item), 0);
     stage.module->processItem(raw);
     drain(index, sink);
 }
@@ -92,7 +91,8 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
             fifo.remove(link, true);
             continue;
         }
-        std::unique_ptr<Item> item(data->detach());
+        // The emptied link stays with the fifo for a later item.
+        std::unique_ptr<Item> item = data->detach();
         fifo.remove(link, true);
         if (dumpOutput)
             item->dump(*stage.module);

@@ -571,6 +571,15 @@ public:
 
 #undef TESSIVANE_ITEM_IO
 
+// A new T (an item, a link's private data) built from args; throws 4 when memory runs out. What
+// a module creates stays in this owning pointer until a fifo operation takes it over.
+template <class T, class... Args> std::unique_ptr<T> makeOwned(Args &&...args) {
+    T *item = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (!item)
+        throwError(ERR_MEMORY);
+    return std::unique_ptr<T>(item);
+}
+
 // Makes an item of the reader's type code with its defaults and reads its body from the reader.
 // An unknown type (or OUTPUT) reports "Unknown item type %d" through owner and throws 5; a body
 // that does not fit is reported and refused with 5.
