@@ -25,12 +25,10 @@ template <class F> void guarded(const Reporter &reporter, F &&f) {
     try {
         f();
     } catch (const std::bad_alloc &) {
-        reporter.reportError("Memory exhausted");
-        throwError(ERR_MEMORY);
+        fail(&reporter, ERR_MEMORY, "Memory exhausted");
     } catch (const std::exception &e) {
         // Nothing but integer codes may reach the application.
-        reporter.reportError("Internal error: %s", e.what());
-        throwError(ERR_MISUSE);
+        fail(&reporter, ERR_MISUSE, "Internal error: %s", e.what());
     }
 }
 
@@ -83,19 +81,16 @@ std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig &voice,
         if (!create) {
             const ModuleRegistryEntry *entry = findModuleEntry(kind);
             create = entry ? entry->create : nullptr;
-            if (!create) {
-                reporter.reportError(entry ? "Module class '%s' (module '%s' line %d) is not "
-                                             "available in this build"
-                                           : "Unknown module class '%s' (module '%s' line %d)",
-                                     kind, config->getId(), config->getLine());
-                throwError(ERR_CONFIG);
-            }
+            if (!create)
+                fail(&reporter, ERR_CONFIG,
+                     entry ? "Module class '%s' (module '%s' line %d) is not "
+                             "available in this build"
+                           : "Unknown module class '%s' (module '%s' line %d)",
+                     kind, config->getId(), config->getLine());
         }
         ProcessingModule *module = create(&reporter);
-        if (!module) {
-            reporter.reportError("Memory exhausted creating module '%s'", config->getId());
-            throwError(ERR_MEMORY);
-        }
+        if (!module)
+            fail(&reporter, ERR_MEMORY, "Memory exhausted creating module '%s'", config->getId());
         ChainStage stage;
         stage.module = module;
         stage.config = config;
@@ -133,10 +128,8 @@ int EngineImpl::loadVoice(const char *pathOrUri) {
         guarded(reporter, [&] {
             VoiceConfigReader reader(&reporter, voiceSet);
             voice = reader.read(path.c_str(), nullptr, VoiceConfigReader::PLAIN_ALLOWED);
-            if (!voice) {
-                reporter.reportError("Cannot load voice configuration '%s'", pathOrUri);
-                throwError(ERR_CONFIG);
-            }
+            if (!voice)
+                fail(&reporter, ERR_CONFIG, "Cannot load voice configuration '%s'", pathOrUri);
             LoadedVoice loaded;
             loaded.config = voice;
             loaded.phonemes = loadVoicePhonemeList(*voice);
@@ -257,10 +250,9 @@ void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
     if (!local)
         throwError(ERR_CONFIG);
     FILE *file = std::fopen(local, "rb");
-    if (!file) {
-        reporter.reportError("Cannot read the text of '%s'", redactUriText(input.getUri()).c_str());
-        throwError(ERR_CONFIG);
-    }
+    if (!file)
+        fail(&reporter, ERR_CONFIG, "Cannot read the text of '%s'",
+             redactUriText(input.getUri()).c_str());
     struct FileCloser {
         FILE *file;
         ~FileCloser() { std::fclose(file); }

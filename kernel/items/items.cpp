@@ -351,11 +351,8 @@ Item *newItemOfType(int type) {
 
 std::unique_ptr<Item> createItem(const Reporter *owner, BinaryReader &reader) {
     const int type = reader.type;
-    if (type < 0 || type >= ITEM_TYPE_COUNT || type == ITEM_OUTPUT) {
-        if (owner)
-            owner->reportError("Unknown item type %d", type);
-        throwError(ERR_MISUSE);
-    }
+    if (type < 0 || type >= ITEM_TYPE_COUNT || type == ITEM_OUTPUT)
+        fail(owner, ERR_MISUSE, "Unknown item type %d", type);
     std::unique_ptr<Item> item(newItemOfType(type));
     if (!item)
         throwError(ERR_MEMORY);

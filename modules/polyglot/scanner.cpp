@@ -32,11 +32,9 @@ void scannerFree(void *block) {
 }
 
 void scannerFatalError(const Reporter *module, const char *msg) {
-    if (module)
-        module->reportError("%s", msg);
-    else
+    if (!module)
         fprintf(stderr, "%s\n", msg);
-    throwError(ERR_MISUSE);
+    fail(module, ERR_MISUSE, "%s", msg);
 }
 
 int scannerBufferValid(const char *buffer, size_t size) {
