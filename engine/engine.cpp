@@ -20,15 +20,17 @@ namespace {
 
 ExtraModuleLookup extraModuleLookup = nullptr;
 
-// Runs f, turning allocation failures into code 4.
+// Runs f, turning every exception but an int code or a stop into its reported code (4 for
+// memory, 5 for anything else): nothing but integer codes may reach the application.
 template <class F> void guarded(const Reporter &reporter, F &&f) {
     try {
         f();
-    } catch (const std::bad_alloc &) {
-        fail(&reporter, ERR_MEMORY, "Memory exhausted");
-    } catch (const std::exception &e) {
-        // Nothing but integer codes may reach the application.
-        fail(&reporter, ERR_MISUSE, "Internal error: %s", e.what());
+    } catch (int) {
+        throw;
+    } catch (SpeakStopped) {
+        throw;
+    } catch (...) {
+        throwError(codeOfCaught(&reporter));
     }
 }
 
@@ -209,11 +211,11 @@ const OutputBinary *binaryOf(const OutputSignal &) {
 const OutputBinary *binaryOf(const OutputBinary &output) {
     return &output;
 }
-SignalSink makeSink(OutputSignal &output) {
-    return SignalSink(output);
+SignalSink makeSink(const Reporter &reporter, OutputSignal &output) {
+    return SignalSink(reporter, output);
 }
-BinarySink makeSink(OutputBinary &output) {
-    return BinarySink(output);
+BinarySink makeSink(const Reporter &reporter, OutputBinary &output) {
+    return BinarySink(reporter, output);
 }
 
 // The text of an input that names a URI, read from its local copy.
@@ -285,10 +287,13 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
         return 5;
 
     stopRequested.store(false);
+    // A flag left by init or by an earlier utterance says nothing about this one.
+    for (auto &stage : chain.stages)
+        stage.node->errorFlag = 0;
     StopCheck check{&stopRequested, binaryOf(output)};
     chain.checkpoint = checkStop;
     chain.checkpointData = &check;
-    auto sink = makeSink(output);
+    auto sink = makeSink(reporter, output);
 
     // A warning (code 0) drops the current item only; anything else ends the utterance.
     ItemFeed feed = [&](std::unique_ptr<Item> item) {
@@ -317,8 +322,18 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
         reporter.reportError("Utterance ended with error code %d", code);
         result = code == 0 ? 5 : code;
     }
-    if (result != TESSIVANE_SPEAK_DONE)
+    if (result != TESSIVANE_SPEAK_DONE) {
         chain.purge();
+    } else {
+        // A module that reported an error and carried on has made the utterance incomplete.
+        for (auto &stage : chain.stages) {
+            if (stage.active && stage.node->errorFlag) {
+                reporter.reportError("Utterance completed, but module '%s' reported an error",
+                                     stage.config ? stage.config->getId() : "?");
+                result = ERR_MISUSE;
+            }
+        }
+    }
     chain.checkpoint = nullptr;
     chain.checkpointData = nullptr;
     chain.selectStages(nullptr, reporter);
