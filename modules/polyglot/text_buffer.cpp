@@ -1,7 +1,11 @@
 #include "modules/polyglot/text_buffer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
+
+#include "kernel/core/errors.h"
 
 namespace tessivane {
 
@@ -13,15 +17,19 @@ void TextBuffer::append(const char *bytes, size_t n) {
     if (n == 0)
         return;
     size_t length = capacity ? end - begin : 0;
+    if (n > SIZE_MAX - length - 1)
+        throwError(ERR_MEMORY);
     if (capacity < length + n + 1) {
-        char *grown = new (std::nothrow) char[length + n + 1];
+        // Doubling keeps a text built by many appends linear in its length.
+        size_t wanted = std::max(length + n + 1, capacity > SIZE_MAX / 2 ? 0 : 2 * capacity);
+        char *grown = new (std::nothrow) char[wanted];
         if (!grown)
-            return;
+            throwError(ERR_MEMORY);
         if (length)
             memcpy(grown, begin, length);
         delete[] begin;
         begin = grown;
-        capacity = length + n + 1;
+        capacity = wanted;
     }
     strncpy(begin + length, bytes, n);
     end = begin + length + n;
@@ -54,7 +62,7 @@ void TextBuffer::reset(size_t newCapacity) {
     if (!begin) {
         end = nullptr;
         capacity = 0;
-        return;
+        throwError(ERR_MEMORY);
     }
     end = begin;
     *end = 0;

@@ -3,7 +3,8 @@
 
 namespace tessivane {
 
-// A growable byte string, always NUL-terminated once allocated, grown to the exact size needed.
+// A growable byte string, always NUL-terminated once allocated, its capacity at least doubled
+// when it grows.
 class TextBuffer {
 public:
     TextBuffer() = default;
@@ -11,16 +12,16 @@ public:
     TextBuffer &operator=(const TextBuffer &) = delete;
     ~TextBuffer() { delete[] begin; }
 
-    // Appends n bytes; a NUL among them ends the copy, the rest becoming NUL. Nothing is
-    // appended when memory runs out.
+    // Appends n bytes; a NUL among them ends the copy, the rest becoming NUL. When the buffer
+    // cannot grow, the text is left as it was and 4 is thrown.
     void append(const char *bytes, size_t n);
     char *data() const { return begin; }
     // Length plus the terminator; 0 when unallocated.
     size_t size() const { return capacity ? static_cast<size_t>(end - begin) + 1 : 0; }
     void chop(size_t n);
     void clear();
-    // capacity > 0: a fresh empty text of that capacity; 0: empty and unallocated without
-    // freeing.
+    // capacity > 0: a fresh empty text of that capacity (4 when it cannot be allocated, the
+    // buffer then being empty and unallocated); 0: empty and unallocated without freeing.
     void reset(size_t capacity);
     // Frees the holder; with out, the text passes to the caller (delete[]).
     void release(char **out);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -31,6 +32,27 @@ TEST(TextBuffer, GrowsChopsAndReleases) {
     b->release(&text);
     EXPECT_STREQ(text, "NC");
     delete[] text;
+}
+
+TEST(TextBuffer, ABufferThatCannotGrowThrowsFourAndKeepsItsText) {
+    TextBuffer b;
+    b.append("kept", 4);
+    int code = -1;
+    try {
+        b.append("x", SIZE_MAX - 2);
+    } catch (int thrown) {
+        code = thrown;
+    }
+    EXPECT_EQ(code, ERR_MEMORY);
+    EXPECT_STREQ(b.data(), "kept");
+    EXPECT_EQ(b.size(), 5u);
+    // Many small appends build the whole text.
+    std::string expected = "kept";
+    for (int i = 0; i < 1000; ++i) {
+        b.append("ab", 2);
+        expected += "ab";
+    }
+    EXPECT_EQ(std::string(b.data()), expected);
 }
 
 TEST(ReadingList, AppendsJoinContiguousSpans) {
