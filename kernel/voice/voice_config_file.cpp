@@ -503,14 +503,17 @@ void VoiceFileParser::readVoiceAttributeDecl(const char **atts) {
 }
 
 // Copies the whole file (a file specification: '*', archive@member) into bytes. 0, or 1 when it
-// cannot be opened; oversized files and short copies throw.
+// cannot be opened; oversized files, short copies and memory exhaustion throw.
 int readVoiceFileBytes(const Reporter *reporter, bool quiet, const char *path,
                        std::vector<unsigned char> &bytes) {
     Reporter silent(nullptr, "voicecfg");
     MappedStream stream(quiet ? &silent : reporter, true);
     try {
         stream.open(path);
-    } catch (int) {
+    } catch (int code) {
+        // Memory is not the file's fault.
+        if (code == ERR_MEMORY)
+            throw;
         return 1;
     }
     uint64_t size = stream.getSize();
