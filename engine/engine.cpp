@@ -138,7 +138,10 @@ int EngineImpl::loadVoice(const char *pathOrUri) {
             loaded.chain = buildChain(*voice, loaded.phonemes.get());
             voices.push_back(std::move(loaded));
         });
-    } catch (int) {
+    } catch (int code) {
+        // The result is only -1: the code goes to the trace.
+        reporter.reportError("Voice configuration '%s' not loaded (error code %d)",
+                             redactUriText(pathOrUri).c_str(), code);
         voiceSet.removeVoicesFrom(before);
         return -1;
     }

@@ -153,3 +153,24 @@ TEST_F(EngineFailures, SamplesAtAnotherRateThanTheOutputsAreRefused) {
                 << trace.texts();
     }
 }
+
+TEST_F(EngineFailures, AVoiceThatFailsToLoadNamesItsCode) {
+    engine = std::make_unique<TessivaneEngine>();
+    struct Case {
+        std::string file;
+        std::string cause;
+        int code;
+    } cases[] = {
+        {"", "is empty", 3},
+        {"<?xml version='1.0'?>\n<other/>\n", "Bad root element <other>", 3},
+    };
+    for (const Case &c : cases) {
+        trace.clear();
+        std::string path = dir.write("bad.xml", c.file);
+        EXPECT_EQ(engine->loadVoice(path.c_str()), -1);
+        EXPECT_TRUE(trace.contains(c.cause)) << trace.texts();
+        EXPECT_TRUE(trace.contains("Voice configuration '" + path + "' not loaded (error code " +
+                                   std::to_string(c.code) + ")"))
+            << trace.texts();
+    }
+}
