@@ -60,7 +60,8 @@ public:
             body();
         } catch (...) {
             pending = std::current_exception();
-            XML_StopParser(parser, XML_FALSE);
+            if (parser)
+                XML_StopParser(parser, XML_FALSE);
         }
     }
     bool hasPendingFailure() const { return pending != nullptr; }
