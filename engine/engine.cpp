@@ -20,17 +20,17 @@ namespace {
 
 ExtraModuleLookup extraModuleLookup = nullptr;
 
-// Runs f, turning allocation failures into code 4.
+// Runs f, turning every exception but an int code or a stop into its reported code (4 for
+// memory, 5 for anything else): nothing but integer codes may reach the application.
 template <class F> void guarded(const Reporter &reporter, F &&f) {
     try {
         f();
-    } catch (const std::bad_alloc &) {
-        reporter.reportError("Memory exhausted");
-        throwError(ERR_MEMORY);
-    } catch (const std::exception &e) {
-        // Nothing but integer codes may reach the application.
-        reporter.reportError("Internal error: %s", e.what());
-        throwError(ERR_MISUSE);
+    } catch (int) {
+        throw;
+    } catch (SpeakStopped) {
+        throw;
+    } catch (...) {
+        throwError(codeOfCaught(&reporter));
     }
 }
 
@@ -130,17 +130,18 @@ int EngineImpl::loadVoice(const char *pathOrUri) {
         guarded(reporter, [&] {
             VoiceConfigReader reader(&reporter, voiceSet);
             voice = reader.read(path.c_str(), nullptr, VoiceConfigReader::PLAIN_ALLOWED);
-            if (!voice) {
-                reporter.reportError("Cannot load voice configuration '%s'", pathOrUri);
-                throwError(ERR_CONFIG);
-            }
+            if (!voice)
+                fail(&reporter, ERR_CONFIG, "Cannot load voice configuration '%s'", pathOrUri);
             LoadedVoice loaded;
             loaded.config = voice;
             loaded.phonemes = loadVoicePhonemeList(*voice);
             loaded.chain = buildChain(*voice, loaded.phonemes.get());
             voices.push_back(std::move(loaded));
         });
-    } catch (int) {
+    } catch (int code) {
+        // The result is only -1: the code goes to the trace.
+        reporter.reportError("Voice configuration '%s' not loaded (error code %d)",
+                             redactUriText(pathOrUri).c_str(), code);
         voiceSet.removeVoicesFrom(before);
         return -1;
     }
@@ -213,11 +214,11 @@ const OutputBinary *binaryOf(const OutputSignal &) {
 const OutputBinary *binaryOf(const OutputBinary &output) {
     return &output;
 }
-SignalSink makeSink(OutputSignal &output) {
-    return SignalSink(output);
+SignalSink makeSink(const Reporter &reporter, OutputSignal &output) {
+    return SignalSink(reporter, output);
 }
-BinarySink makeSink(OutputBinary &output) {
-    return BinarySink(output);
+BinarySink makeSink(const Reporter &reporter, OutputBinary &output) {
+    return BinarySink(reporter, output);
 }
 
 // The text of an input that names a URI, read from its local copy.
@@ -254,10 +255,9 @@ void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
     if (!local)
         throwError(ERR_CONFIG);
     FILE *file = std::fopen(local, "rb");
-    if (!file) {
-        reporter.reportError("Cannot read the text of '%s'", redactUriText(input.getUri()).c_str());
-        throwError(ERR_CONFIG);
-    }
+    if (!file)
+        fail(&reporter, ERR_CONFIG, "Cannot read the text of '%s'",
+             redactUriText(input.getUri()).c_str());
     struct FileCloser {
         FILE *file;
         ~FileCloser() { std::fclose(file); }
@@ -290,10 +290,13 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
         return 5;
 
     stopRequested.store(false);
+    // A flag left by init or by an earlier utterance says nothing about this one.
+    for (auto &stage : chain.stages)
+        stage.node->errorFlag = 0;
     StopCheck check{&stopRequested, binaryOf(output)};
     chain.checkpoint = checkStop;
     chain.checkpointData = &check;
-    auto sink = makeSink(output);
+    auto sink = makeSink(reporter, output);
 
     // A warning (code 0) drops the current item only; anything else ends the utterance.
     ItemFeed feed = [&](std::unique_ptr<Item> item) {
@@ -322,8 +325,18 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
         reporter.reportError("Utterance ended with error code %d", code);
         result = code == 0 ? 5 : code;
     }
-    if (result != TESSIVANE_SPEAK_DONE)
+    if (result != TESSIVANE_SPEAK_DONE) {
         chain.purge();
+    } else {
+        // A module that reported an error and carried on has made the utterance incomplete.
+        for (auto &stage : chain.stages) {
+            if (stage.active && stage.node->errorFlag) {
+                reporter.reportError("Utterance completed, but module '%s' reported an error",
+                                     stage.config ? stage.config->getId() : "?");
+                result = ERR_MISUSE;
+            }
+        }
+    }
     chain.checkpoint = nullptr;
     chain.checkpointData = nullptr;
     chain.selectStages(nullptr, reporter);

@@ -22,8 +22,7 @@ bool readChunk(const Reporter &reporter, InputText &input, std::string &text) {
     int n = input.readText(text.data() + old, CHUNK);
     if (n < 0 || n > CHUNK) {
         text.resize(old);
-        reporter.reportError("Input text read failed (%d)", n);
-        throwError(ERR_MISUSE);
+        fail(&reporter, ERR_MISUSE, "Input text read failed (%d)", n);
     }
     text.resize(old + static_cast<size_t>(n));
     return n > 0;
@@ -72,25 +71,19 @@ void readTextInput(const Reporter &reporter, InputText &input, int encoding,
             more = readChunk(reporter, input, text);
         size_t start = 0;
         kind = recogniseMarkupInput(text, start);
-        if (parsing == TESSIVANE_PARSING_SSML && kind != MARKUP_INPUT_SSML) {
-            reporter.reportError("Input text is not an SSML document");
-            throwError(ERR_MISUSE);
-        }
-        if (parsing == TESSIVANE_PARSING_COMMANDS && kind != MARKUP_INPUT_COMMANDS) {
-            reporter.reportError("Input text is not a command markup document");
-            throwError(ERR_MISUSE);
-        }
+        if (parsing == TESSIVANE_PARSING_SSML && kind != MARKUP_INPUT_SSML)
+            fail(&reporter, ERR_MISUSE, "Input text is not an SSML document");
+        if (parsing == TESSIVANE_PARSING_COMMANDS && kind != MARKUP_INPUT_COMMANDS)
+            fail(&reporter, ERR_MISUSE, "Input text is not a command markup document");
     }
     if (kind == MARKUP_INPUT_PLAIN) {
         readPlain(reporter, input, std::move(text), more, encoding, feed);
         return;
     }
     while (more) {
-        if (text.size() > MARKUP_DOCUMENT_LIMIT) {
-            reporter.reportError("Marked-up input text larger than %zu bytes",
-                                 MARKUP_DOCUMENT_LIMIT);
-            throwError(ERR_MISUSE);
-        }
+        if (text.size() > MARKUP_DOCUMENT_LIMIT)
+            fail(&reporter, ERR_MISUSE, "Marked-up input text larger than %zu bytes",
+                 MARKUP_DOCUMENT_LIMIT);
         more = readChunk(reporter, input, text);
     }
     MarkupOutput out;
@@ -115,10 +108,8 @@ void readBinaryInput(const Reporter &reporter, InputBinary &input, const ItemFee
     bool more = true;
     while (more) {
         int n = input.readItems(chunk.data(), CHUNK);
-        if (n < 0 || n > CHUNK) {
-            reporter.reportError("Input items read failed (%d)", n);
-            throwError(ERR_MISUSE);
-        }
+        if (n < 0 || n > CHUNK)
+            fail(&reporter, ERR_MISUSE, "Input items read failed (%d)", n);
         more = n > 0;
         pending.insert(pending.end(), chunk.begin(), chunk.begin() + n);
         for (;;) {
@@ -129,11 +120,9 @@ void readBinaryInput(const Reporter &reporter, InputBinary &input, const ItemFee
             int32_t length;
             std::memcpy(&type, pending.data() + start, 4);
             std::memcpy(&length, pending.data() + start + 4, 4);
-            if (length < 0) {
-                reporter.reportError("Serialised item of type %d has a negative length %d", type,
-                                     length);
-                throwError(ERR_MISUSE);
-            }
+            if (length < 0)
+                fail(&reporter, ERR_MISUSE, "Serialised item of type %d has a negative length %d",
+                     type, length);
             if (available - 8 < static_cast<size_t>(length))
                 break;
             BinaryReader body(pending.data() + start + 8, static_cast<size_t>(length), type);
@@ -144,11 +133,9 @@ void readBinaryInput(const Reporter &reporter, InputBinary &input, const ItemFee
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
         start = 0;
     }
-    if (!pending.empty()) {
-        reporter.reportError("Serialised items end inside an item (%zu bytes left)",
-                             pending.size());
-        throwError(ERR_MISUSE);
-    }
+    if (!pending.empty())
+        fail(&reporter, ERR_MISUSE, "Serialised items end inside an item (%zu bytes left)",
+             pending.size());
 }
 
 } // namespace tessivane

@@ -35,23 +35,50 @@ void readEngineSettings(const Reporter &reporter, const char *path, EngineSettin
     ConfigFile file(&reporter, true);
     file.open(path);
     EngineSettings read = settings;
-    char line[1024];
-    int number = 0;
-    // Options: "//" comments and escapes, trimmed lines, tabs as blanks.
-    while (file.readLine(nullptr, line, sizeof line, 1 | 2 | 4) > 0) {
-        ++number;
-        const char *eq = std::strchr(line, '=');
-        if (!eq) {
-            reporter.reportError("%s (%d): expected \"key = value\"", path, number);
-            throwError(ERR_CONFIG);
+    char line[SETTINGS_LINE_LIMIT + 2];
+    const uint8_t *data = file.getData();
+    const uint64_t size = file.getSize();
+    int lineAtPosition = 1;
+    while (static_cast<uint64_t>(file.getPosition()) < size) {
+        const int number = lineAtPosition;
+        const uint64_t start = static_cast<uint64_t>(file.getPosition());
+        // Measured before reading, so that a long line is refused as bad settings with its line
+        // number; an escaped line end can still carry a line past the limit in the reader.
+        uint64_t end = start;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (end - start > SETTINGS_LINE_LIMIT)
+            fail(&reporter, ERR_CONFIG, "%s (%d): line longer than %zu bytes", path, number,
+                 SETTINGS_LINE_LIMIT);
+        size_t length = 0;
+        try {
+            length =
+                file.readRawLine(line, sizeof line, CONFIG_COMMENTS | CONFIG_TRIM | CONFIG_TABS);
+        } catch (int code) {
+            if (code != ERR_MISUSE)
+                throw;
+            fail(&reporter, ERR_CONFIG, "%s (%d): line longer than %zu bytes", path, number,
+                 SETTINGS_LINE_LIMIT);
         }
+        uint64_t next = static_cast<uint64_t>(file.getPosition());
+        // A CR LF pair ends one line, not two.
+        if (next > 0 && next < size && data[next - 1] == '\r' && data[next] == '\n')
+            file.seek(1, 1);
+        next = static_cast<uint64_t>(file.getPosition());
+        for (uint64_t i = start; i < next; ++i)
+            if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n')))
+                ++lineAtPosition;
+        if (length == 0)
+            continue;
+        const char *eq = std::strchr(line, '=');
+        if (!eq)
+            fail(&reporter, ERR_CONFIG, "%s (%d): expected \"key = value\"", path, number);
         std::string key = trim(std::string(line, static_cast<size_t>(eq - line)));
         std::string value = trim(eq + 1);
         unsigned long long n = 0;
         auto badValue = [&] {
-            reporter.reportError("%s (%d): invalid value '%s' for '%s'", path, number,
-                                 value.c_str(), key.c_str());
-            throwError(ERR_CONFIG);
+            fail(&reporter, ERR_CONFIG, "%s (%d): invalid value '%s' for '%s'", path, number,
+                 value.c_str(), key.c_str());
         };
         if (key == "fetch.proxy") {
             read.fetch.proxyUri = value;
@@ -78,8 +105,7 @@ void readEngineSettings(const Reporter &reporter, const char *path, EngineSettin
         } else if (key == "fetch.ftp_password") {
             read.fetch.ftpAnonymousPassword = value;
         } else {
-            reporter.reportError("%s (%d): unknown setting '%s'", path, number, key.c_str());
-            throwError(ERR_CONFIG);
+            fail(&reporter, ERR_CONFIG, "%s (%d): unknown setting '%s'", path, number, key.c_str());
         }
     }
     settings = std::move(read);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "kernel/core/reporter.h"
 #include "kernel/net/uri_fetcher.h"
 
@@ -9,8 +11,12 @@ struct EngineSettings {
     UriFetcherSettings fetch;
 };
 
-// Reads a settings file into settings: lines "key = value", "//" comments. Unknown keys and bad
-// values are reported and throwError(ERR_CONFIG); the settings are left unchanged then.
+// The longest line of a settings file, in bytes without its line end.
+inline constexpr size_t SETTINGS_LINE_LIMIT = 1024;
+
+// Reads a settings file into settings: lines "key = value", "//" comments. Unknown keys, bad
+// values and lines over the limit are reported with the file and line number and throw
+// ERR_CONFIG; the settings are left unchanged then.
 void readEngineSettings(const Reporter &reporter, const char *path, EngineSettings &settings);
 
 } // namespace tessivane

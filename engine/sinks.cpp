@@ -25,13 +25,21 @@ int deliverableCoding(int outputCoding) {
     }
 }
 
+void SampleDelivery::prepare(SigItem &sig) const {
+    if (sig.frequency != frequency)
+        fail(&reporter, ERR_MISUSE,
+             "SIG item of %d samples at %d Hz where the output asks for %d Hz",
+             static_cast<int>(sig.sampleCount), static_cast<int>(sig.frequency), frequency);
+    sig.setCoding(coding);
+}
+
 void SignalSink::accept(std::unique_ptr<Item> item) {
     if (item->type != ITEM_SIG)
         return;
     auto &sig = static_cast<SigItem &>(*item);
     if (sig.sampleCount <= 0 || !sig.data)
         return;
-    sig.setCoding(coding);
+    samples.prepare(sig);
     if (output.writeSignal(sig.data.get(), sig.byteCount) != 0)
         throw SpeakStopped{};
 }
@@ -44,7 +52,7 @@ void BinarySink::accept(std::unique_ptr<Item> item) {
             return;
         auto &sig = static_cast<SigItem &>(*item);
         if (sig.sampleCount > 0 && sig.data)
-            sig.setCoding(coding);
+            samples.prepare(sig);
     }
     buffer.length = 0;
     writeItem(buffer, *item);

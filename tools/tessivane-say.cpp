@@ -118,7 +118,8 @@ public:
                 BinaryReader body(buffer);
                 createItem(&reporter, body)->dump(reporter);
             }
-        } catch (int) {
+        } catch (int code) {
+            fprintf(stderr, "tessivane-say: cannot dump an item (error code %d)\n", code);
             return 1;
         }
         return 0;

@@ -17,9 +17,8 @@ int countLines(std::string_view text) {
 } // namespace
 
 void CommandMarkupParser::fail(int line, const char *what, std::string_view detail) {
-    reporter->reportError("markup line %d: %s \"%.*s\"", line, what,
-                          static_cast<int>(std::min<size_t>(detail.size(), 200)), detail.data());
-    throwError(ERR_CONFIG);
+    tessivane::fail(reporter, ERR_CONFIG, "markup line %d: %s \"%.*s\"", line, what,
+                    static_cast<int>(std::min<size_t>(detail.size(), 200)), detail.data());
 }
 
 void CommandMarkupParser::parseDocument(std::string_view document,

@@ -15,9 +15,8 @@ MarkupItemMaker::MarkupItemMaker(const Reporter *reporter, MarkupOutput &out, in
     : reporter(reporter), out(out), encoding(encoding), current(out.opening) {}
 
 void MarkupItemMaker::badValue(int line, const char *attribute, std::string_view value) {
-    reporter->reportError("markup line %d: bad value of %s \"%.*s\"", line, attribute,
-                          static_cast<int>(std::min<size_t>(value.size(), 200)), value.data());
-    throwError(ERR_CONFIG);
+    fail(reporter, ERR_CONFIG, "markup line %d: bad value of %s \"%.*s\"", line, attribute,
+         static_cast<int>(std::min<size_t>(value.size(), 200)), value.data());
 }
 
 const std::string *MarkupItemMaker::find(const std::vector<MarkupAttributeValue> &attributes,

@@ -193,14 +193,7 @@ struct Context {
             if (failed)
                 return;
             item->uri.set(resolved.c_str());
-            try {
-                maker->fetchAttributes(values, line, item->fetchTimeout, item->maxage,
-                                       item->maxstale);
-            } catch (int) {
-                failed = true;
-                XML_StopParser(parser, XML_FALSE);
-                return;
-            }
+            maker->fetchAttributes(values, line, item->fetchTimeout, item->maxage, item->maxstale);
             item->id = nextLexicon++;
             if (id)
                 lexicons[*id] = item->id;
@@ -222,14 +215,8 @@ struct Context {
             break;
         }
         stack.push_back(std::move(open));
-        if (!stack.back().silent || element->action == MARKUP_SUB) {
-            try {
-                maker->start(element->action, values, line);
-            } catch (int) {
-                failed = true;
-                XML_StopParser(parser, XML_FALSE);
-            }
-        }
+        if (!stack.back().silent || element->action == MARKUP_SUB)
+            maker->start(element->action, values, line);
     }
 
     void end() {
@@ -248,25 +235,28 @@ struct Context {
             out->items.push_back(std::make_unique<LookupItem>());
     }
 
+    // Every callback body runs through the guard, which keeps what it throws for read.
+    template <class F> static void guarded(void *data, F &&body) {
+        auto *guard = static_cast<XmlReader *>(data);
+        guard->runCallback([&] { body(*static_cast<Context *>(guard->getUserData())); });
+    }
     static void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **attributes) {
-        auto *self = static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData());
-        self->start(name, attributes);
+        guarded(data, [&](Context &self) { self.start(name, attributes); });
     }
     static void XMLCALL onEnd(void *data, const XML_Char *) {
-        static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData())->end();
+        guarded(data, [](Context &self) { self.end(); });
     }
     static void XMLCALL onText(void *data, const XML_Char *text, int length) {
-        auto *self = static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData());
-        if (!self->failed && length > 0)
-            self->text.append(text, static_cast<size_t>(length));
+        guarded(data, [&](Context &self) {
+            if (!self.failed && length > 0)
+                self.text.append(text, static_cast<size_t>(length));
+        });
     }
     static void XMLCALL onNamespaceStart(void *data, const XML_Char *prefix, const XML_Char *uri) {
-        static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData())
-            ->namespaces.push(prefix, uri ? uri : "");
+        guarded(data, [&](Context &self) { self.namespaces.push(prefix, uri ? uri : ""); });
     }
     static void XMLCALL onNamespaceEnd(void *data, const XML_Char *prefix) {
-        static_cast<Context *>(static_cast<XmlReader *>(data)->getUserData())
-            ->namespaces.pop(prefix);
+        guarded(data, [&](Context &self) { self.namespaces.pop(prefix); });
     }
 };
 
@@ -295,15 +285,27 @@ void SsmlReader::read(std::string_view document, MarkupOutput &out) {
     XML_SetNamespaceDeclHandler(parser.get(), Context::onNamespaceStart, Context::onNamespaceEnd);
     context.guard.attach(parser.get(), reporter, &context);
 
-    XML_Status status = context.guard.parse(document.data(), document.size());
+    auto restore = [&] {
+        out.items.resize(itemsBefore);
+        out.flushes.resize(flushesBefore);
+    };
+    XML_Status status;
+    try {
+        status = context.guard.parse(document.data(), document.size());
+    } catch (...) {
+        // A callback failed: its cause is reported (an int code where it was thrown) and the
+        // read fails with its code.
+        ErrorCode code = codeOfCaught(reporter);
+        restore();
+        throwError(code);
+    }
     if (status != XML_STATUS_OK && !context.failed && !context.guard.hasError())
         reporter->reportError("markup line %d: %s",
                               static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
                               XML_ErrorString(XML_GetErrorCode(parser.get())));
     if (status != XML_STATUS_OK || context.failed || context.guard.hasError()) {
-        out.items.resize(itemsBefore);
-        out.flushes.resize(flushesBefore);
-        throw static_cast<int>(context.guard.memoryExhausted ? ERR_MEMORY : ERR_CONFIG);
+        restore();
+        throwError(ERR_CONFIG);
     }
 }
 

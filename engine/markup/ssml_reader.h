@@ -16,7 +16,8 @@ public:
         : reporter(reporter), baseUri(std::move(baseUri)) {}
 
     // Parses the whole document and appends its items to out (UTF-8 TXT items). Any failure is
-    // reported once with its line and throws 3; out then holds what it held before.
+    // reported once, with its line where the document is at fault, and throws its code (3 for
+    // the document, 4 for memory); out then holds what it held before.
     void read(std::string_view document, MarkupOutput &out);
 
 private:

@@ -2,8 +2,9 @@
 
 namespace tessivane {
 
-// Failure codes thrown as plain ints after the failure has been reported.
-enum ErrorCode {
+// Failure codes thrown as plain ints after the failure has been reported. The underlying type is
+// fixed so that any int caught converts to it safely.
+enum ErrorCode : int {
     ERR_WARNING = 0, // reported as a warning; only the current operation is dropped
     ERR_CONFIG = 3,  // configuration or voice data
     ERR_MEMORY = 4,  // memory exhausted

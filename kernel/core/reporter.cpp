@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace tessivane {
 
@@ -114,6 +116,47 @@ void fail(const Reporter *reporter, ErrorCode code, const char *format, ...) {
         va_end(args);
     }
     throwError(code);
+}
+
+namespace {
+
+// What codeOfCaught and reportCaught share; context null leaves int codes unreported.
+ErrorCode classifyCaught(const Reporter *reporter, const char *context) {
+    const char *prefix = context ? context : "";
+    const char *separator = context ? ": " : "";
+    try {
+        throw;
+    } catch (int code) {
+        if (context && reporter) {
+            if (code == ERR_WARNING)
+                reporter->reportWarning("%s failed with error code %d", context, code);
+            else
+                reporter->reportError("%s failed with error code %d", context, code);
+        }
+        return static_cast<ErrorCode>(code);
+    } catch (const std::bad_alloc &) {
+        if (reporter)
+            reporter->reportError("%s%sMemory exhausted", prefix, separator);
+        return ERR_MEMORY;
+    } catch (const std::exception &e) {
+        if (reporter)
+            reporter->reportError("%s%sInternal error: %s", prefix, separator, e.what());
+        return ERR_MISUSE;
+    } catch (...) {
+        if (reporter)
+            reporter->reportError("%s%sInternal error: unknown exception", prefix, separator);
+        return ERR_MISUSE;
+    }
+}
+
+} // namespace
+
+ErrorCode codeOfCaught(const Reporter *reporter) {
+    return classifyCaught(reporter, nullptr);
+}
+
+ErrorCode reportCaught(const Reporter *reporter, const char *context) {
+    return classifyCaught(reporter, context ? context : "Operation");
 }
 
 } // namespace tessivane

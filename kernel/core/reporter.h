@@ -16,6 +16,16 @@ class Reporter;
 [[noreturn]] void fail(const Reporter *reporter, ErrorCode code, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// For a catch handler, of any kind, that passes the failure on as a code: the code of the
+// exception being handled. An int is the code itself, already reported where it was thrown;
+// std::bad_alloc is reported as "Memory exhausted" (4); any other exception is reported as an
+// internal error with its text (5). Only valid while an exception is being handled.
+ErrorCode codeOfCaught(const Reporter *reporter);
+// The same for a catch handler where the failure ends: an int code is reported too, as "%s
+// failed with error code %d" with the context (a warning for 0), and the other reports begin
+// with the context.
+ErrorCode reportCaught(const Reporter *reporter, const char *context);
+
 // Carries the sink, engine number, user data and name of every reporting object.
 class Reporter {
 public:

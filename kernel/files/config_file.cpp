@@ -33,15 +33,9 @@ size_t ConfigFile::readRawLine(char *buffer, size_t bufferSize, int flags) {
     auto store = [&](char c) {
         if (length + 1 >= bufferSize) {
             buffer[length] = 0;
-            if (owner) {
-                if (strict)
-                    owner->reportError(" Line buffer too short when reading configuration file %s",
-                                       getName());
-                else
-                    owner->reportWarning(
-                        " Line buffer too short when reading configuration file %s", getName());
-            }
-            throw strict ? static_cast<int>(ERR_MISUSE) : 0;
+            // Reported as an error when strict, as a warning otherwise.
+            fail(owner, strict ? ERR_MISUSE : ERR_WARNING,
+                 " Line buffer too short when reading configuration file %s", getName());
         }
         buffer[length++] = c;
     };

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <new>
@@ -366,6 +368,25 @@ bool adoptImage(HashDb &db, const uint8_t *image, uint64_t size) {
     return validateChains(db);
 }
 
+// Inside a catch handler: hands the open's report function what was caught.
+void reportOpenFailure(const HashDb &db, const char *name) {
+    if (!db.report)
+        return;
+    char message[512];
+    try {
+        throw;
+    } catch (int code) {
+        snprintf(message, sizeof message, "cannot open '%s': error code %d", name, code);
+    } catch (const std::bad_alloc &) {
+        snprintf(message, sizeof message, "cannot open '%s': memory exhausted", name);
+    } catch (const std::exception &e) {
+        snprintf(message, sizeof message, "cannot open '%s': %s", name, e.what());
+    } catch (...) {
+        snprintf(message, sizeof message, "cannot open '%s': unknown exception", name);
+    }
+    db.report(db.reportArgument, message);
+}
+
 bool openImage(HashDb &db, const char *name) {
     if (strchr(name, '@')) {
         try {
@@ -373,6 +394,7 @@ bool openImage(HashDb &db, const char *name) {
             db.ref->open(name, false);
             db.part = db.ref->getPart(0, db.ref->getSize());
         } catch (...) {
+            reportOpenFailure(db, name);
             return false;
         }
         return adoptImage(db, db.part.data, db.part.size);

@@ -13,7 +13,8 @@ struct HashDatum {
 // A dbm-like store of short keys and values in a hashed file, or in memory only.
 struct HashDb;
 
-// Receives the messages of failures that would otherwise go unnoticed (a failed write-back).
+// Receives the messages of failures that would otherwise go unnoticed or unexplained (a failed
+// write-back, the cause of an archive member that cannot be opened).
 using HashDbReport = void (*)(void *argument, const char *message);
 
 enum HashDbFlags {

@@ -30,7 +30,7 @@ failPart(const Reporter *owner, bool strict, int code, const char *format, ...) 
     va_start(args, format);
     vreportFailure(owner, strict, format, args);
     va_end(args);
-    throw(strict || code == ERR_MEMORY) ? code : 0;
+    throwError(strict || code == ERR_MEMORY ? static_cast<ErrorCode>(code) : ERR_WARNING);
 }
 
 // A NUL-terminated field of at most n bytes.
@@ -95,7 +95,7 @@ void MappedFile::fail(int code, const char *format, ...) const {
     va_start(args, format);
     vreportFailure(owner, strict, format, args);
     va_end(args);
-    throw(strict || code == ERR_MEMORY) ? code : 0;
+    throwError(strict || code == ERR_MEMORY ? static_cast<ErrorCode>(code) : ERR_WARNING);
 }
 
 void MappedFile::release() {

@@ -13,6 +13,7 @@ const char *const predefinedEntities[] = {"amp", "lt", "gt", "apos", "quot"};
 
 void XmlReader::attach(XML_Parser p, const Reporter *r, void *data) {
     error = 0;
+    pending = nullptr;
     parser = p;
     reporter = r;
     userData = data;
@@ -22,11 +23,8 @@ void XmlReader::attach(XML_Parser p, const Reporter *r, void *data) {
     predefinedCount = entities.size();
     XML_SetEntityDeclHandler(parser, xmlEntityDeclHandler);
     XML_SetEndDoctypeDeclHandler(parser, xmlEndDoctypeHandler);
-    if (XML_GetUserData(parser) != this) {
-        if (reporter)
-            reporter->reportError("bad use of XML parser");
-        throwError(ERR_MISUSE);
-    }
+    if (XML_GetUserData(parser) != this)
+        tessivane::fail(reporter, ERR_MISUSE, "bad use of XML parser");
 }
 
 XML_Status XmlReader::parse(const char *text, size_t length) {
@@ -34,7 +32,7 @@ XML_Status XmlReader::parse(const char *text, size_t length) {
         return XML_STATUS_ERROR;
     document = text;
     documentLength = length;
-    return XML_Parse(parser, text, static_cast<int>(length), XML_TRUE);
+    return finish(XML_Parse(parser, text, static_cast<int>(length), XML_TRUE));
 }
 
 XML_Status XmlReader::parseBuffer(const char *buffer, size_t length) {
@@ -42,7 +40,18 @@ XML_Status XmlReader::parseBuffer(const char *buffer, size_t length) {
         return XML_STATUS_ERROR;
     document = buffer;
     documentLength = length;
-    return XML_ParseBuffer(parser, static_cast<int>(length), XML_TRUE);
+    return finish(XML_ParseBuffer(parser, static_cast<int>(length), XML_TRUE));
+}
+
+XML_Status XmlReader::finish(XML_Status status) {
+    document = nullptr;
+    documentLength = 0;
+    if (pending) {
+        std::exception_ptr failure = std::move(pending);
+        pending = nullptr;
+        std::rethrow_exception(failure);
+    }
+    return status;
 }
 
 const XmlEntity *XmlReader::findEntity(const char *name, size_t length) const {
@@ -159,29 +168,16 @@ void XMLCALL XmlReader::xmlEntityDeclHandler(void *data, const XML_Char *name, i
     auto *self = static_cast<XmlReader *>(data);
     if (self->error)
         return;
-    try {
+    self->runCallback([&] {
         self->declareEntity(name, value, value && length > 0 ? static_cast<size_t>(length) : 0);
-    } catch (const std::bad_alloc &) {
-        // Nothing may unwind through the parser.
-        self->memoryFailure();
-    }
+    });
 }
 
 void XMLCALL XmlReader::xmlEndDoctypeHandler(void *data) {
     auto *self = static_cast<XmlReader *>(data);
     if (self->error)
         return;
-    try {
-        self->measureBody();
-    } catch (const std::bad_alloc &) {
-        self->memoryFailure();
-    }
-}
-
-void XmlReader::memoryFailure() {
-    error = 1;
-    memoryExhausted = true;
-    XML_StopParser(parser, XML_FALSE);
+    self->runCallback([&] { self->measureBody(); });
 }
 
 void XmlNamespaces::push(const char *prefix, const char *uri) {

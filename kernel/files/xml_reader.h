@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,10 +44,27 @@ public:
     void attach(XML_Parser parser, const Reporter *reporter, void *userData);
 
     // Parses a whole document as one final chunk; the guard keeps the text to measure the
-    // document's own references. Returns expat's status.
+    // document's own references. Returns expat's status, or rethrows what a callback body run
+    // through runCallback threw.
     XML_Status parse(const char *text, size_t length);
     // The same over the parser's own buffer (XML_GetBuffer), filled with length bytes.
     XML_Status parseBuffer(const char *buffer, size_t length);
+
+    // Runs the body of an expat callback so that nothing unwinds through the parser: whatever
+    // it throws (an int code, std::bad_alloc, anything) is kept and the parser stopped, and
+    // parse rethrows it once expat has returned. Later bodies are skipped.
+    template <class F> void runCallback(F &&body) noexcept {
+        if (pending)
+            return;
+        try {
+            body();
+        } catch (...) {
+            pending = std::current_exception();
+            if (parser)
+                XML_StopParser(parser, XML_FALSE);
+        }
+    }
+    bool hasPendingFailure() const { return pending != nullptr; }
 
     // Measures one declaration and records it; false (with the parser stopped) on a failure.
     bool declareEntity(const char *name, const char *value, size_t length);
@@ -58,8 +76,6 @@ public:
 
     // Set when an entity declaration or reference stopped the parse.
     int32_t error = 0;
-    // Set when recording an entity ran out of memory (the reader then fails with code 4).
-    bool memoryExhausted = false;
 
 private:
     static void XMLCALL xmlEntityDeclHandler(void *data, const XML_Char *name, int isParameter,
@@ -68,8 +84,8 @@ private:
                                              const XML_Char *publicId, const XML_Char *notation);
     static void XMLCALL xmlEndDoctypeHandler(void *data);
     void fail(const char *message);
-    void memoryFailure();
     void measureBody();
+    XML_Status finish(XML_Status status);
 
     XML_Parser parser = nullptr;
     const Reporter *reporter = nullptr;
@@ -78,6 +94,7 @@ private:
     const char *document = nullptr;
     size_t documentLength = 0;
     size_t predefinedCount = 0;
+    std::exception_ptr pending; // what a callback body threw
 };
 
 // The prefix bindings in scope during a namespace-aware parse.

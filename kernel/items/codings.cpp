@@ -3,6 +3,7 @@
 
 #include <tessivane/io.h>
 
+#include <bit>
 #include <new>
 #include <stdexcept>
 
@@ -51,20 +52,6 @@ constexpr std::array<int16_t, 256> buildUlawTable() {
     return t;
 }
 
-// The ZEL coding: rotate left by 7 bits, then exclusive-or with 0x5A3C. This only hides the
-// samples from a casual reader; it protects nothing.
-constexpr int zelRotation = 7;
-constexpr uint16_t zelMask = 0x5A3C;
-
-inline uint16_t scramble(uint16_t v) {
-    return static_cast<uint16_t>(((v << zelRotation) | (v >> (16 - zelRotation))) ^ zelMask);
-}
-
-inline uint16_t descramble(uint16_t v) {
-    v ^= zelMask;
-    return static_cast<uint16_t>((v >> zelRotation) | (v << (16 - zelRotation)));
-}
-
 template <class T> std::vector<T> allocate(size_t count) {
     try {
         return std::vector<T>(count);
@@ -80,42 +67,50 @@ template <class T> std::vector<T> allocate(size_t count) {
 constinit const std::array<int16_t, 256> alawExpansionTable = buildAlawTable();
 constinit const std::array<int16_t, 256> ulawExpansionTable = buildUlawTable();
 
-uint8_t pcm2alaw(int16_t sample) {
-    static constexpr int segmentEnds[8] = {31, 63, 127, 255, 511, 1023, 2047, 4095};
-    int x = sample;
-    uint8_t mask = 0xD5;
-    if (x < 0) {
-        mask = 0x55;
-        x = -x - 1;
-    }
-    int magnitude = x >> 3;
-    int segment = 0;
-    while (segment < 8 && magnitude > segmentEnds[segment])
-        ++segment;
+namespace {
+
+// The segment of a magnitude is the number of its bits above the first five (A-law) or eight
+// (µ-law) ones, and the mantissa its four bits below the leading one. Both codes depend only on
+// the magnitude without its low three bits, so they are looked up in tables built from it.
+constexpr uint8_t alawCodeOf(unsigned magnitude) { // magnitude = |sample| >> 3, up to 4095
+    const int bits = std::bit_width(magnitude);
+    const int segment = bits > 5 ? bits - 5 : 0;
+    const unsigned mantissa = (magnitude >> (segment < 2 ? 1 : segment)) & 15;
+    return static_cast<uint8_t>((static_cast<unsigned>(segment) << 4) | mantissa);
+}
+
+constexpr uint8_t ulawCodeOf(unsigned biased) { // biased = (|sample| + 132) >> 3, up to 4112
+    const int bits = std::bit_width(biased);
+    const int segment = bits > 5 ? bits - 5 : 0;
     if (segment >= 8)
-        return static_cast<uint8_t>(0x7F ^ mask);
-    int mantissa = (magnitude >> (segment < 2 ? 1 : segment)) & 15;
-    return static_cast<uint8_t>(((segment << 4) | mantissa) ^ mask);
+        return 0x7F;
+    return static_cast<uint8_t>((static_cast<unsigned>(segment) << 4) | ((biased >> segment) & 15));
+}
+
+template <size_t N, class F> constexpr std::array<uint8_t, N> codeTable(F code) {
+    std::array<uint8_t, N> t{};
+    for (size_t i = 0; i < N; ++i)
+        t[i] = code(static_cast<unsigned>(i));
+    return t;
+}
+
+constexpr auto alawCodes = codeTable<4096>(alawCodeOf);
+constexpr auto ulawCodes = codeTable<4113>(ulawCodeOf);
+
+} // namespace
+
+uint8_t pcm2alaw(int16_t sample) {
+    const int x = sample;
+    const bool negative = x < 0;
+    const unsigned magnitude = static_cast<unsigned>(negative ? -x - 1 : x) >> 3;
+    return static_cast<uint8_t>(alawCodes[magnitude] ^ (negative ? 0x55 : 0xD5));
 }
 
 uint8_t pcm2ulaw(int16_t sample) {
-    static constexpr int segmentEnds[8] = {255, 511, 1023, 2047, 4095, 8191, 16383, 32767};
-    int32_t x = sample;
-    int32_t m;
-    uint8_t mask;
-    if (x < 0) {
-        m = 132 - x;
-        mask = 0x7F;
-    } else {
-        m = x + 132;
-        mask = 0xFF;
-    }
-    int segment = 0;
-    while (segment < 8 && m > segmentEnds[segment])
-        ++segment;
-    if (segment >= 8)
-        return static_cast<uint8_t>(0x7F ^ mask);
-    return static_cast<uint8_t>(((segment << 4) | ((m >> (segment + 3)) & 15)) ^ mask);
+    const int x = sample;
+    const bool negative = x < 0;
+    const unsigned biased = static_cast<unsigned>((negative ? 132 - x : x + 132)) >> 3;
+    return static_cast<uint8_t>(ulawCodes[biased] ^ (negative ? 0x7F : 0xFF));
 }
 
 std::vector<int16_t> alaw2pcm(const uint8_t *codes, size_t count) {
@@ -148,25 +143,25 @@ std::vector<uint8_t> pcm2ulaw(const int16_t *samples, size_t count) {
 
 void scramblePcm16InPlace(int16_t *samples, size_t count) {
     for (size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<int16_t>(scramble(static_cast<uint16_t>(samples[i])));
+        samples[i] = static_cast<int16_t>(scrambleSample(static_cast<uint16_t>(samples[i])));
 }
 
 void descramblePcm16InPlace(int16_t *samples, size_t count) {
     for (size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<int16_t>(descramble(static_cast<uint16_t>(samples[i])));
+        samples[i] = static_cast<int16_t>(descrambleSample(static_cast<uint16_t>(samples[i])));
 }
 
 std::vector<int16_t> scramblePcm16(const int16_t *samples, size_t count) {
     auto out = allocate<int16_t>(count);
     for (size_t i = 0; i < count; ++i)
-        out[i] = static_cast<int16_t>(scramble(static_cast<uint16_t>(samples[i])));
+        out[i] = static_cast<int16_t>(scrambleSample(static_cast<uint16_t>(samples[i])));
     return out;
 }
 
 std::vector<int16_t> descramblePcm16(const int16_t *samples, size_t count) {
     auto out = allocate<int16_t>(count);
     for (size_t i = 0; i < count; ++i)
-        out[i] = static_cast<int16_t>(descramble(static_cast<uint16_t>(samples[i])));
+        out[i] = static_cast<int16_t>(descrambleSample(static_cast<uint16_t>(samples[i])));
     return out;
 }
 

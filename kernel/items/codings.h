@@ -13,6 +13,16 @@ extern const std::array<int16_t, 256> ulawExpansionTable;
 uint8_t pcm2alaw(int16_t sample);
 uint8_t pcm2ulaw(int16_t sample);
 
+// The ZEL coding of one sample: rotate left by 7 bits, then exclusive-or with 0x5A3C. This only
+// hides the samples from a casual reader; it protects nothing.
+inline uint16_t scrambleSample(uint16_t v) {
+    return static_cast<uint16_t>(((v << 7) | (v >> 9)) ^ 0x5A3C);
+}
+inline uint16_t descrambleSample(uint16_t v) {
+    v ^= 0x5A3C;
+    return static_cast<uint16_t>((v >> 7) | (v << 9));
+}
+
 // Buffer conversions; each returns a new array of count samples. Throw 4 when memory runs out.
 std::vector<int16_t> alaw2pcm(const uint8_t *codes, size_t count);
 std::vector<int16_t> ulaw2pcm(const uint8_t *codes, size_t count);

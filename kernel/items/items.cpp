@@ -179,23 +179,88 @@ void SigItem::setSamples(std::unique_ptr<uint8_t[]> array, int n, int newCoding)
 
 namespace {
 
-std::vector<int16_t> samplesOf(const uint8_t *bytes, size_t count) {
-    std::vector<int16_t> out(count);
-    if (count > 0)
-        std::memcpy(out.data(), bytes, count * 2);
-    return out;
+// One sample of each coding, read from and written to unaligned bytes.
+template <int Coding> int16_t loadSample(const uint8_t *p) {
+    if constexpr (Coding == TESSIVANE_A_LAW) {
+        return alawExpansionTable[*p];
+    } else if constexpr (Coding == TESSIVANE_MU_LAW) {
+        return ulawExpansionTable[*p];
+    } else {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        if constexpr (Coding == TESSIVANE_PCM_SWAP)
+            v = static_cast<uint16_t>((v >> 8) | (v << 8));
+        else if constexpr (Coding == TESSIVANE_ZEL)
+            v = descrambleSample(v);
+        return static_cast<int16_t>(v);
+    }
 }
 
-void swapBytesInPlace(uint8_t *bytes, size_t count) {
+template <int Coding> void storeSample(uint8_t *p, int16_t sample) {
+    if constexpr (Coding == TESSIVANE_A_LAW) {
+        *p = pcm2alaw(sample);
+    } else if constexpr (Coding == TESSIVANE_MU_LAW) {
+        *p = pcm2ulaw(sample);
+    } else {
+        auto v = static_cast<uint16_t>(sample);
+        if constexpr (Coding == TESSIVANE_PCM_SWAP)
+            v = static_cast<uint16_t>((v >> 8) | (v << 8));
+        else if constexpr (Coding == TESSIVANE_ZEL)
+            v = scrambleSample(v);
+        std::memcpy(p, &v, 2);
+    }
+}
+
+constexpr size_t widthOf(int coding) {
+    return coding == TESSIVANE_A_LAW || coding == TESSIVANE_MU_LAW ? 1 : 2;
+}
+
+// Converts count samples in one pass. out may equal in when the output is not wider: sample i
+// is read before it is written, and never where a later sample is still to be read.
+template <int From, int To> void convertRun(const uint8_t *in, uint8_t *out, size_t count) {
     for (size_t i = 0; i < count; ++i)
-        std::swap(bytes[2 * i], bytes[2 * i + 1]);
+        storeSample<To>(out + i * widthOf(To), loadSample<From>(in + i * widthOf(From)));
 }
 
-template <class T> std::unique_ptr<uint8_t[]> toArray(const std::vector<T> &values) {
-    auto out = allocateArray<uint8_t>(values.size() * sizeof(T));
-    if (!values.empty())
-        std::memcpy(out.get(), values.data(), values.size() * sizeof(T));
-    return out;
+using ConvertRun = void (*)(const uint8_t *, uint8_t *, size_t);
+
+template <int From> ConvertRun runTo(int to) {
+    switch (to) {
+    case TESSIVANE_PCM:
+        return convertRun<From, TESSIVANE_PCM>;
+    case TESSIVANE_PCM_SWAP:
+        return convertRun<From, TESSIVANE_PCM_SWAP>;
+    case TESSIVANE_A_LAW:
+        return convertRun<From, TESSIVANE_A_LAW>;
+    case TESSIVANE_MU_LAW:
+        return convertRun<From, TESSIVANE_MU_LAW>;
+    case TESSIVANE_ZEL:
+        return convertRun<From, TESSIVANE_ZEL>;
+    default:
+        return nullptr;
+    }
+}
+
+// Neither law codings nor ZEL convert into one another: one side must be linear PCM.
+ConvertRun runFor(int from, int to) {
+    const bool fromLinear = from == TESSIVANE_PCM || from == TESSIVANE_PCM_SWAP;
+    const bool toLinear = to == TESSIVANE_PCM || to == TESSIVANE_PCM_SWAP;
+    if (!fromLinear && !toLinear)
+        return nullptr;
+    switch (from) {
+    case TESSIVANE_PCM:
+        return runTo<TESSIVANE_PCM>(to);
+    case TESSIVANE_PCM_SWAP:
+        return runTo<TESSIVANE_PCM_SWAP>(to);
+    case TESSIVANE_A_LAW:
+        return runTo<TESSIVANE_A_LAW>(to);
+    case TESSIVANE_MU_LAW:
+        return runTo<TESSIVANE_MU_LAW>(to);
+    case TESSIVANE_ZEL:
+        return runTo<TESSIVANE_ZEL>(to);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -211,50 +276,22 @@ void SigItem::setCoding(int newCoding) {
 void SigItem::convertSamples(int newCoding) {
     if (!data || newCoding == coding)
         return;
-    if (bytesPerSampleOf(coding) == 0 || bytesPerSampleOf(newCoding) == 0)
+    ConvertRun run = runFor(coding, newCoding);
+    if (!run)
         throwError(ERR_MISUSE);
     const size_t count = static_cast<size_t>(sampleCount);
-    const bool fromLaw = coding == TESSIVANE_A_LAW || coding == TESSIVANE_MU_LAW;
-    const bool fromLinear = coding == TESSIVANE_PCM || coding == TESSIVANE_PCM_SWAP;
-    const bool toLinear = newCoding == TESSIVANE_PCM || newCoding == TESSIVANE_PCM_SWAP;
-    // Neither law codings nor ZEL convert into one another.
-    if (!fromLinear && !toLinear)
-        throwError(ERR_MISUSE);
-
-    std::unique_ptr<uint8_t[]> replaced;
-    if (fromLinear && toLinear) {
-        swapBytesInPlace(data.get(), count);
-    } else if (fromLinear) {
-        std::vector<int16_t> pcm = samplesOf(data.get(), count);
-        if (coding == TESSIVANE_PCM_SWAP)
-            swapPcm16(pcm.data(), count);
-        if (newCoding == TESSIVANE_A_LAW)
-            replaced = toArray(pcm2alaw(pcm.data(), count));
-        else if (newCoding == TESSIVANE_MU_LAW)
-            replaced = toArray(pcm2ulaw(pcm.data(), count));
-        else {
-            scramblePcm16InPlace(pcm.data(), count);
-            std::memcpy(data.get(), pcm.data(), count * 2);
-        }
-    } else if (fromLaw) {
-        std::vector<int16_t> pcm =
-            coding == TESSIVANE_A_LAW ? alaw2pcm(data.get(), count) : ulaw2pcm(data.get(), count);
-        if (newCoding == TESSIVANE_PCM_SWAP)
-            swapPcm16(pcm.data(), count);
-        replaced = toArray(pcm);
-    } else {
-        std::vector<int16_t> pcm = samplesOf(data.get(), count);
-        descramblePcm16InPlace(pcm.data(), count);
-        if (newCoding == TESSIVANE_PCM_SWAP)
-            swapPcm16(pcm.data(), count);
-        std::memcpy(data.get(), pcm.data(), count * 2);
-    }
-    if (replaced) {
-        data = std::move(replaced);
+    const int width = bytesPerSampleOf(newCoding);
+    if (width > bytesPerSampleOf(coding)) {
+        auto widened = allocateArray<uint8_t>(count * static_cast<size_t>(width));
+        run(data.get(), widened.get(), count);
+        data = std::move(widened);
         capacity = sampleCount;
+    } else {
+        // The array keeps its size, so its capacity in samples stays true.
+        run(data.get(), data.get(), count);
     }
     coding = newCoding;
-    bytesPerSample = static_cast<int8_t>(bytesPerSampleOf(newCoding));
+    bytesPerSample = static_cast<int8_t>(width);
     byteCount = sampleCount * bytesPerSample;
 }
 
@@ -347,11 +384,8 @@ Item *newItemOfType(int type) {
 
 std::unique_ptr<Item> createItem(const Reporter *owner, BinaryReader &reader) {
     const int type = reader.type;
-    if (type < 0 || type >= ITEM_TYPE_COUNT || type == ITEM_OUTPUT) {
-        if (owner)
-            owner->reportError("Unknown item type %d", type);
-        throwError(ERR_MISUSE);
-    }
+    if (type < 0 || type >= ITEM_TYPE_COUNT || type == ITEM_OUTPUT)
+        fail(owner, ERR_MISUSE, "Unknown item type %d", type);
     std::unique_ptr<Item> item(newItemOfType(type));
     if (!item)
         throwError(ERR_MEMORY);

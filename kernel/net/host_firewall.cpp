@@ -323,9 +323,7 @@ bool HostFirewall::matches(const std::string &host, const FirewallPattern &patte
     case 8:
         return true;
     default:
-        if (reporter)
-            reporter->reportError("Unknown firewall pattern %d", pattern.kind);
-        throwError(ERR_MISUSE);
+        fail(reporter, ERR_MISUSE, "Unknown firewall pattern %d", pattern.kind);
     }
 }
 

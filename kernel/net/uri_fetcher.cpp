@@ -31,7 +31,7 @@ UriFetcher::UriFetcher(const Reporter *r, const UriFetcherSettings &s)
         if (createSemaphore(semaphore, settings.concurrencyLimit) != 0) {
             if (reporter)
                 reporter->reportError("failed to create semaphore");
-            throwError(ERR_MISUSE);
+            throwError(ERR_MEMORY);
         }
         limitConcurrency = true;
     }
@@ -103,7 +103,7 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
         if (createTempFile(prefix, fetch->tempPath) != 0) {
             if (reporter)
                 reporter->reportError("failed to create local temporary file");
-            throwError(ERR_MISUSE);
+            throwError(ERR_MEMORY);
         }
         fetch->localPath = fetch->tempPath;
         fetch->state = 0;
@@ -111,7 +111,7 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
             ::unlink(fetch->tempPath.c_str());
             if (reporter)
                 reporter->reportError("failed to create thread");
-            throwError(ERR_MISUSE);
+            throwError(ERR_MEMORY);
         }
     } else {
         if (uri.getHost() && *uri.getHost() && reporter)
@@ -168,6 +168,7 @@ void UriFetcher::runFetch(UriFetch &fetch) {
             failures.fetch_add(1);
         }
     } catch (...) {
+        reportCaught(reporter, "Download");
         fetch.state = 3;
         failures.fetch_add(1);
     }

@@ -156,10 +156,17 @@ int utf8Decode(const char *text, size_t available, uint32_t *codePoint) {
 }
 
 int Charset::convert(std::string *text, const Charset &source, size_t *stop) const {
+    if (!text)
+        return -3;
     if (source.kind == kind)
         return 1;
-    if (!text || source.isUtf8())
-        return 0;
+    if (source.isUtf8()) {
+        // Left unconverted, the text would pass for this charset's.
+        size_t length = text->size();
+        int result = fromUtf8(text->data(), &length, stop);
+        text->resize(length);
+        return result;
+    }
     const size_t n = text->size();
     std::string converted;
     char *out;
@@ -249,7 +256,7 @@ int Charset::fromUtf8(char *buffer, size_t *length, size_t *stop) const {
     if (isUtf8())
         return 1;
     if (!buffer || !length)
-        return 0;
+        return -3;
     const size_t n = *length;
     int result = 1;
     size_t o = 0, i = 0;
@@ -264,11 +271,12 @@ int Charset::fromUtf8(char *buffer, size_t *length, size_t *stop) const {
         uint32_t c;
         int k = decodeShortest(buffer + i, n - i, &c);
         if (k == 0) {
+            // Dropped, or left unconverted at the stop: either way not a full conversion.
+            result = 0;
             if (stop) {
                 stopped = true;
                 break;
             }
-            result = 0;
             ++i;
             continue;
         }
@@ -276,11 +284,9 @@ int Charset::fromUtf8(char *buffer, size_t *length, size_t *stop) const {
         if (!b) {
             uint32_t base = ubaseletter(c);
             b = base != c ? unicodeToChar(base) : 0;
-            if (!stop) {
-                if (result != 0)
-                    result = -1;
-            } else if (!b) {
+            if (result != 0)
                 result = -1;
+            if (stop && !b) {
                 stopped = true;
                 break;
             }
@@ -300,7 +306,7 @@ int Charset::fromUtf8(char *buffer, size_t *length, size_t *stop) const {
 
 int Charset::fromUtf8String(char *text, size_t *stop) const {
     if (!text)
-        return 0;
+        return -3;
     size_t n = std::strlen(text);
     int result = fromUtf8(text, &n, stop);
     text[n] = '\0';

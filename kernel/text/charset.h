@@ -9,9 +9,9 @@ namespace tessivane {
 class CodePointBuffer;
 
 // One text encoding: bytes first..last map through table, other bytes to themselves.
-// String operations give 1 or 0 on success as documented, -1 for an invalid sequence or a
-// character that had to be replaced or dropped, -2 when memory runs out, -3 for the wrong
-// charset, a missing output argument or a code point that cannot be encoded.
+// String operations give 1 or 0 on success as each documents; a conversion that loses anything
+// says so (0 or -1, as documented), -1 is also an invalid sequence, -2 memory exhausted, -3 the
+// wrong charset, a missing argument or a code point that cannot be encoded.
 struct Charset {
     int32_t kind;          // encoding value minus 1; 10 is UTF-8
     const uint32_t *table; // code points of first..last, U+FFFE for undefined bytes; may be null
@@ -24,12 +24,15 @@ struct Charset {
     // The byte of a code point in this charset, 0 when there is none.
     uint8_t unicodeToChar(uint32_t codePoint) const;
 
-    // Converts a string from the source charset to this one: 1 converted, 0 nothing to do (null
-    // string, UTF-8 source) or an undefined byte dropped, -1 a character replaced by its base
-    // letter or dropped. With stop, the conversion stops at the first byte that has no
-    // conversion at all: *stop receives its output position and the rest follows unconverted.
+    // Converts a string from the source charset to this one (from UTF-8 as fromUtf8 does): 1
+    // converted whole, 0 an undefined byte dropped, -1 a character replaced by its base letter
+    // or dropped, -3 no string. With stop, the conversion stops at the first byte that has no
+    // conversion at all: *stop receives its output position (it is not written otherwise) and
+    // the rest follows unconverted; the result then says why it stopped (0 or -1).
     int convert(std::string *text, const Charset &source, size_t *stop = nullptr) const;
-    // UTF-8 text to this charset, in place; *length is updated.
+    // UTF-8 text to this charset, in place; *length is updated. 1 converted whole, 0 an invalid
+    // sequence dropped (or, with stop, stopped at), -1 a character replaced by its base letter
+    // or dropped (or, with stop, stopped at when it has neither), -3 no buffer or length.
     int fromUtf8(char *buffer, size_t *length, size_t *stop = nullptr) const;
     int fromUtf8String(char *text, size_t *stop = nullptr) const;
     // Copies the character at text to out without its diacritics; returns the bytes written

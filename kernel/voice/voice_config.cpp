@@ -112,40 +112,33 @@ void ModuleConfig::setLoaded(const char *text) {
     else if (std::strcmp(text, "when_used") == 0)
         loaded = 0;
     else {
-        reporter->reportError("Unknown value '%s' for attribute %s line %d", text, "loaded", line);
-        throwError(ERR_CONFIG);
+        fail(reporter, ERR_CONFIG, "Unknown value '%s' for attribute %s line %d", text, "loaded",
+             line);
     }
 }
 
 void ModuleConfig::addParam(int32_t entryLine, const char *key, const char *value) {
-    if (findParam(key)) {
-        reporter->reportError("Duplicate element <param key=\"%s\"> line %d", key, entryLine);
-        throwError(ERR_CONFIG);
-    }
+    if (findParam(key))
+        fail(reporter, ERR_CONFIG, "Duplicate element <param key=\"%s\"> line %d", key, entryLine);
     params.push_back({entryLine, key, orEmpty(value)});
 }
 
 void ModuleConfig::addFile(int32_t entryLine, const char *key, const char *value) {
-    if (findFile(key)) {
-        reporter->reportError("Duplicate element <file key=\"%s\"> line %d", key, entryLine);
-        throwError(ERR_CONFIG);
-    }
+    if (findFile(key))
+        fail(reporter, ERR_CONFIG, "Duplicate element <file key=\"%s\"> line %d", key, entryLine);
     std::optional<std::string> path = resolveConfigPath(getBaseDirectory(), value);
-    if (!path) {
-        reporter->reportError("Cannot create a valid path from '%s' (voice configuration file "
-                              "path) and '%s' (file value)",
-                              getBaseDirectory(), orEmpty(value));
-        throwError(ERR_CONFIG);
-    }
+    if (!path)
+        fail(reporter, ERR_CONFIG,
+             "Cannot create a valid path from '%s' (voice configuration file "
+             "path) and '%s' (file value)",
+             getBaseDirectory(), orEmpty(value));
     files.push_back({entryLine, key, std::move(*path)});
 }
 
 void ModuleConfig::addVoiceAttribute(int32_t entryLine, const char *name) {
-    if (declaresVoiceAttribute(name)) {
-        reporter->reportError("Duplicate element <voiceattribute attribute=\"%s\"> line %d", name,
-                              entryLine);
-        throwError(ERR_CONFIG);
-    }
+    if (declaresVoiceAttribute(name))
+        fail(reporter, ERR_CONFIG, "Duplicate element <voiceattribute attribute=\"%s\"> line %d",
+             name, entryLine);
     attributes.push_back({entryLine, name});
 }
 
@@ -156,12 +149,11 @@ const ConfigEntry *ModuleConfig::findParam(const char *key) const {
 const char *ModuleConfig::getString(const char *key, bool required) const {
     if (const ConfigEntry *e = findParam(key))
         return e->value.c_str();
-    if (required) {
-        reporter->reportError("Missing element <param key=\"%s\"> in element <module id=\"%s\"> "
-                              "line %d",
-                              orEmpty(key), id.c_str(), line);
-        throwError(ERR_CONFIG);
-    }
+    if (required)
+        fail(reporter, ERR_CONFIG,
+             "Missing element <param key=\"%s\"> in element <module id=\"%s\"> "
+             "line %d",
+             orEmpty(key), id.c_str(), line);
     return nullptr;
 }
 
@@ -182,12 +174,11 @@ const ConfigEntry *ModuleConfig::findFile(const char *key) const {
 const char *ModuleConfig::getFile(const char *key, bool required) const {
     if (const ConfigEntry *e = findFile(key))
         return e->value.c_str();
-    if (required) {
-        reporter->reportError("Missing element <file key=\"%s\"> in element <module id=\"%s\"> "
-                              "line %d",
-                              orEmpty(key), id.c_str(), line);
-        throwError(ERR_CONFIG);
-    }
+    if (required)
+        fail(reporter, ERR_CONFIG,
+             "Missing element <file key=\"%s\"> in element <module id=\"%s\"> "
+             "line %d",
+             orEmpty(key), id.c_str(), line);
     return nullptr;
 }
 
@@ -224,30 +215,27 @@ void VoiceConfig::init(const VoiceSettings &s, const char *directory) {
 }
 
 void VoiceConfig::setLanguage(const char *text) {
-    if (language.parse(text) != 0) {
-        reporter->reportError("incorrect IETF BCP47 syntax '%s' (language) in '%s' (voice "
-                              "configuration file path)",
-                              orEmpty(text), baseDirectory.c_str());
-        throwError(ERR_CONFIG);
-    }
+    if (language.parse(text) != 0)
+        fail(reporter, ERR_CONFIG,
+             "incorrect IETF BCP47 syntax '%s' (language) in '%s' (voice "
+             "configuration file path)",
+             orEmpty(text), baseDirectory.c_str());
 }
 
 void VoiceConfig::setAccent(const char *text) {
-    if (accent.parse(text) != 0) {
-        reporter->reportError("incorrect IETF BCP47 syntax '%s' (accent) in '%s' (voice "
-                              "configuration file path)",
-                              orEmpty(text), baseDirectory.c_str());
-        throwError(ERR_CONFIG);
-    }
+    if (accent.parse(text) != 0)
+        fail(reporter, ERR_CONFIG,
+             "incorrect IETF BCP47 syntax '%s' (accent) in '%s' (voice "
+             "configuration file path)",
+             orEmpty(text), baseDirectory.c_str());
 }
 
 void VoiceConfig::setGender(const char *text) {
-    if (gender.parse(text) != 0) {
-        reporter->reportError("incorrect syntax '%s' (gender) in '%s' (voice configuration file "
-                              "path)",
-                              orEmpty(text), baseDirectory.c_str());
-        throwError(ERR_CONFIG);
-    }
+    if (gender.parse(text) != 0)
+        fail(reporter, ERR_CONFIG,
+             "incorrect syntax '%s' (gender) in '%s' (voice configuration file "
+             "path)",
+             orEmpty(text), baseDirectory.c_str());
 }
 
 void VoiceConfig::setVersion(const char *text) {
@@ -259,27 +247,22 @@ void VoiceConfig::setPhonemeAlphabet(const char *value) {
     if (!value)
         return;
     phonemeAlphabet = resolveConfigPath(baseDirectory.c_str(), value);
-    if (!phonemeAlphabet) {
-        reporter->reportError("Cannot create a valid path from '%s' (voice configuration file "
-                              "path) and '%s' (phonemes alphabet file value)",
-                              baseDirectory.c_str(), value);
-        throwError(ERR_CONFIG);
-    }
+    if (!phonemeAlphabet)
+        fail(reporter, ERR_CONFIG,
+             "Cannot create a valid path from '%s' (voice configuration file "
+             "path) and '%s' (phonemes alphabet file value)",
+             baseDirectory.c_str(), value);
 }
 
 void VoiceConfig::addCommonParam(int32_t line, const char *key, const char *value) {
-    if (findEntry(commonParams, key)) {
-        reporter->reportError("Duplicate common param key \"%s\"> line %d", key, line);
-        throwError(ERR_CONFIG);
-    }
+    if (findEntry(commonParams, key))
+        fail(reporter, ERR_CONFIG, "Duplicate common param key \"%s\"> line %d", key, line);
     commonParams.push_back({line, key, orEmpty(value)});
 }
 
 void VoiceConfig::addCommonFile(int32_t line, const char *key, const char *value) {
-    if (findEntry(commonFiles, key)) {
-        reporter->reportError("Duplicate common file key \"%s\"> line %d", key, line);
-        throwError(ERR_CONFIG);
-    }
+    if (findEntry(commonFiles, key))
+        fail(reporter, ERR_CONFIG, "Duplicate common file key \"%s\"> line %d", key, line);
     commonFiles.push_back({line, key, orEmpty(value)});
 }
 
@@ -296,10 +279,9 @@ const char *VoiceConfig::findCommonFile(const char *key) const {
 ModuleConfig *VoiceConfig::addModule(int32_t line, const char *id, const char *moduleClass,
                                      const char *library, const char *loaded, const char *infoInput,
                                      const char *infoOutput, const char *verbose) {
-    if (findModule(id)) {
-        reporter->reportError("Duplicate element <module id=\"%s\"> line %d", orEmpty(id), line);
-        throwError(ERR_CONFIG);
-    }
+    if (findModule(id))
+        fail(reporter, ERR_CONFIG, "Duplicate element <module id=\"%s\"> line %d", orEmpty(id),
+             line);
     modules.push_back(std::make_unique<ModuleConfig>(reporter, this, line));
     ModuleConfig *module = modules.back().get();
     module->init(id, moduleClass, library, loaded, infoInput, infoOutput, verbose);
@@ -313,12 +295,11 @@ ModuleConfig *VoiceConfig::addModule(int32_t line, const char *id, const char *m
 
 void VoiceConfig::addSecureFile(int32_t line, const char *value, const char *secure) {
     std::optional<std::string> path = resolveConfigPath(baseDirectory.c_str(), value);
-    if (!path) {
-        reporter->reportError("Cannot create a valid path from '%s' (voice configuration file "
-                              "path) and '%s' (file value), line %d",
-                              baseDirectory.c_str(), orEmpty(value), line);
-        throwError(ERR_CONFIG);
-    }
+    if (!path)
+        fail(reporter, ERR_CONFIG,
+             "Cannot create a valid path from '%s' (voice configuration file "
+             "path) and '%s' (file value), line %d",
+             baseDirectory.c_str(), orEmpty(value), line);
     for (const ConfigEntry &e : secureFiles)
         if (e.key == *path)
             return;
@@ -350,12 +331,11 @@ bool VoiceConfigSet::hasVoice(const char *name, const char *language) const {
 
 VoiceConfig *VoiceConfigSet::addVoice(int32_t line, const VoiceSettings &settings,
                                       const char *baseDirectory) {
-    if (hasVoice(settings.name, settings.language)) {
-        reporter->reportError("Line %d, a 'voice' element already exists with this name \"%s\" "
-                              "for \"%s\"",
-                              line, orEmpty(settings.name), orEmpty(settings.language));
-        throwError(ERR_CONFIG);
-    }
+    if (hasVoice(settings.name, settings.language))
+        fail(reporter, ERR_CONFIG,
+             "Line %d, a 'voice' element already exists with this name \"%s\" "
+             "for \"%s\"",
+             line, orEmpty(settings.name), orEmpty(settings.language));
     // Appended before it is filled: a voice that fails to fill stays in the set.
     voices.push_back(std::make_unique<VoiceConfig>(reporter));
     VoiceConfig *voice = voices.back().get();

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -136,73 +137,79 @@ bool VoiceFileParser::collect(const char **atts, const char *element, const char
 }
 
 int VoiceFileParser::parse(const char *text, size_t length) {
-    parser = XML_ParserCreate(nullptr);
-    if (!parser)
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> owned(
+        XML_ParserCreate(nullptr), XML_ParserFree);
+    if (!owned)
         return 4;
+    parser = owned.get();
     XmlReader guard;
     XML_SetUserData(parser, &guard);
     XML_SetElementHandler(parser, onStart, onEnd);
     if (mode != VoiceConfigReader::HEADER_ONLY)
         XML_SetCharacterDataHandler(parser, onCharacters);
+    const bool quiet = mode == VoiceConfigReader::HEADER_ONLY;
     int result = 0;
     try {
-        guard.attach(parser, mode == VoiceConfigReader::HEADER_ONLY ? nullptr : reporter, this);
+        guard.attach(parser, quiet ? nullptr : reporter, this);
         XML_Status status = guard.parse(text, length);
         if (status == XML_STATUS_ERROR || error || guard.hasError()) {
             result = 1;
-            if (mode != VoiceConfigReader::HEADER_ONLY) {
+            if (!quiet) {
                 XML_Error code = XML_GetErrorCode(parser);
                 if (code != XML_ERROR_ABORTED && code != XML_ERROR_NONE)
                     reporter->reportError("XML error '%s' line %d in voice configuration file "
                                           "'%s'",
                                           XML_ErrorString(code), line(), path);
-                if (!error && (!guard.hasError() || guard.memoryExhausted))
+                if (!error && !guard.hasError())
                     reporter->reportError("File '%s' is not a valid voice configuration file",
                                           path);
             }
         }
-    } catch (int code) {
-        result = code == 4 ? 4 : 1;
+    } catch (...) {
+        // A failure of the model while an element was handled: its cause is reported (an int
+        // code where it was thrown, anything else here), and the file is not valid.
+        codeOfCaught(quiet ? nullptr : reporter);
+        if (!quiet)
+            reporter->reportError("File '%s' is not a valid voice configuration file", path);
+        result = 1;
     }
-    XML_ParserFree(parser);
     parser = nullptr;
     return result;
 }
 
 void XMLCALL VoiceFileParser::onStart(void *data, const XML_Char *name, const XML_Char **atts) {
-    VoiceFileParser *p = self(data);
-    ++p->depth;
-    try {
+    auto *guard = static_cast<XmlReader *>(data);
+    guard->runCallback([&] {
+        VoiceFileParser *p = self(data);
+        ++p->depth;
         p->startElement(name, atts);
-    } catch (int) {
-        // The model has reported the cause; the read adds its own failure message.
-        p->stop(false);
-    } catch (const std::bad_alloc &) {
-        // Nothing may unwind through the parser.
-        p->stop(false);
-    }
+    });
 }
 
 void XMLCALL VoiceFileParser::onEnd(void *data, const XML_Char *) {
-    VoiceFileParser *p = self(data);
-    if (p->depth == 2) {
-        if (p->kind == 1)
-            p->module = nullptr;
-        p->kind = 0;
-    }
-    --p->depth;
+    static_cast<XmlReader *>(data)->runCallback([&] {
+        VoiceFileParser *p = self(data);
+        if (p->depth == 2) {
+            if (p->kind == 1)
+                p->module = nullptr;
+            p->kind = 0;
+        }
+        --p->depth;
+    });
 }
 
 void XMLCALL VoiceFileParser::onCharacters(void *data, const XML_Char *s, int length) {
-    VoiceFileParser *p = self(data);
-    for (int i = 0; i < length; ++i) {
-        if (!isBlank(s[i])) {
-            p->reporter->reportError("Unexpected non blank character '%c' line %d", s[i],
-                                     p->line());
-            p->stop();
-            return;
+    static_cast<XmlReader *>(data)->runCallback([&] {
+        VoiceFileParser *p = self(data);
+        for (int i = 0; i < length; ++i) {
+            if (!isBlank(s[i])) {
+                p->reporter->reportError("Unexpected non blank character '%c' line %d", s[i],
+                                         p->line());
+                p->stop();
+                return;
+            }
         }
-    }
+    });
 }
 
 void VoiceFileParser::startElement(const char *name, const char **atts) {
@@ -496,28 +503,31 @@ void VoiceFileParser::readVoiceAttributeDecl(const char **atts) {
 }
 
 // Copies the whole file (a file specification: '*', archive@member) into bytes. 0, or 1 when it
-// cannot be opened; oversized files and short copies throw.
+// cannot be opened; oversized files, short copies and memory exhaustion throw.
 int readVoiceFileBytes(const Reporter *reporter, bool quiet, const char *path,
                        std::vector<unsigned char> &bytes) {
     Reporter silent(nullptr, "voicecfg");
     MappedStream stream(quiet ? &silent : reporter, true);
     try {
         stream.open(path);
-    } catch (int) {
+    } catch (int code) {
+        // Memory is not the file's fault.
+        if (code == ERR_MEMORY)
+            throw;
         return 1;
     }
     uint64_t size = stream.getSize();
-    if (size > 0xFFFFFFFFu) {
-        reporter->reportError("Oversized voice configuration file '%s'", path);
-        throwError(ERR_CONFIG);
-    }
+    if (size > 0xFFFFFFFFu)
+        fail(reporter, ERR_CONFIG, "Oversized voice configuration file '%s'", path);
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
+        fail(quiet ? nullptr : reporter, ERR_MEMORY,
+             "Memory exhausted reading voice configuration file '%s'", path);
     }
     if (size > 0 && stream.read(bytes.data(), 1, size) != size)
-        throwError(ERR_MISUSE);
+        fail(quiet ? nullptr : reporter, ERR_MISUSE,
+             "Voice configuration file '%s' could not be read whole", path);
     stream.close();
     return 0;
 }
@@ -554,35 +564,30 @@ VoiceConfig *VoiceConfigReader::read(const char *path, const char *name, int mod
     if (opened != 0) {
         if (quiet)
             return nullptr;
-        reporter->reportError("Cannot open voice configuration file '%s'", path);
-        throwError(ERR_CONFIG);
+        fail(reporter, ERR_CONFIG, "Cannot open voice configuration file '%s'", path);
     }
     if (bytes.empty()) {
         if (quiet)
             return nullptr;
-        throwError(ERR_MISUSE);
+        fail(reporter, ERR_CONFIG, "Voice configuration file '%s' is empty", path);
     }
     std::optional<std::string> base = configDirectory(path);
     if (!base) {
         if (quiet)
             return nullptr;
-        reporter->reportError("Cannot open voice configuration file '%s'", path);
-        throwError(ERR_CONFIG);
+        fail(reporter, ERR_CONFIG, "Cannot open voice configuration file '%s'", path);
     }
     const char *text = reinterpret_cast<const char *>(bytes.data());
     size_t length = bytes.size();
     if (length < 4 || std::memcmp(bytes.data(), VOICE_CONFIG_MAGIC, 4) != 0) {
-        if (mode == SCRAMBLED_ONLY) {
-            reporter->reportError("File '%s' is not a valid voice configuration file", path);
-            throwError(ERR_CONFIG);
-        }
+        if (mode == SCRAMBLED_ONLY)
+            fail(reporter, ERR_CONFIG, "File '%s' is not a valid voice configuration file", path);
     } else {
         length = descrambleVoiceConfig(bytes.data() + 4, bytes.size() - 4);
         if (length == 0) {
             if (quiet)
                 return nullptr;
-            reporter->reportError("File '%s' is not a valid voice configuration file", path);
-            throwError(ERR_CONFIG);
+            fail(reporter, ERR_CONFIG, "File '%s' is not a valid voice configuration file", path);
         }
         text = reinterpret_cast<const char *>(bytes.data() + 4);
     }

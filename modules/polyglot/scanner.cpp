@@ -32,11 +32,9 @@ void scannerFree(void *block) {
 }
 
 void scannerFatalError(const Reporter *module, const char *msg) {
-    if (module)
-        module->reportError("%s", msg);
-    else
+    if (!module)
         fprintf(stderr, "%s\n", msg);
-    throwError(ERR_MISUSE);
+    fail(module, ERR_MISUSE, "%s", msg);
 }
 
 int scannerBufferValid(const char *buffer, size_t size) {
@@ -107,8 +105,8 @@ void mergeTagList(const TagSet &tags, const TagRuleList &list, TextBuffer &resul
         while (q < end && *q != '/' && *q != ';')
             ++q;
         if (q > p && !tags.matchTag(p, q - p, result.data())) {
-            if (result.append(";", 1) != 0 || result.append(p, q - p) != 0)
-                throwError(ERR_MEMORY);
+            result.append(";", 1);
+            result.append(p, q - p);
         }
         p = q + 1;
     }
@@ -131,10 +129,9 @@ int collectTagRules(const TagRuleTable &table, const TagSet &tags, const char *s
             continue;
         }
         const TagRuleList &list = table.lists[rule - 1];
-        if (fired == 0 || result.size() == 0) {
-            if (result.append(list.text, list.length) != 0)
-                throwError(ERR_MEMORY);
-        } else
+        if (fired == 0 || result.size() == 0)
+            result.append(list.text, list.length);
+        else
             mergeTagList(tags, list, result);
         ++fired;
         int next = table.successors ? table.successors[group] + 1 : group + 1;

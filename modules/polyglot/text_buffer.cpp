@@ -17,12 +17,12 @@ TextBuffer *newTextBuffer() {
     return new (std::nothrow) TextBuffer;
 }
 
-int TextBuffer::append(const char *bytes, size_t n) {
+void TextBuffer::append(const char *bytes, size_t n) {
     if (n == 0)
-        return 0;
+        return;
     size_t length = capacity ? end - begin : 0;
     if (n > SIZE_MAX - 1 - length)
-        return ERR_MEMORY;
+        throwError(ERR_MEMORY);
     size_t needed = length + n + 1;
     if (capacity < needed) {
         size_t grown = capacity > SIZE_MAX / 2 ? SIZE_MAX : capacity * 2;
@@ -30,7 +30,7 @@ int TextBuffer::append(const char *bytes, size_t n) {
             grown = needed < MIN_CAPACITY ? MIN_CAPACITY : needed;
         char *bigger = new (std::nothrow) char[grown];
         if (!bigger)
-            return ERR_MEMORY;
+            throwError(ERR_MEMORY);
         if (capacity)
             memcpy(bigger, begin, length + 1);
         // Bytes taken from this text itself move with it.
@@ -48,7 +48,6 @@ int TextBuffer::append(const char *bytes, size_t n) {
     memset(begin + length + copied, 0, n - copied);
     end = begin + length + n;
     *end = 0;
-    return 0;
 }
 
 void TextBuffer::chop(size_t n) {
@@ -66,19 +65,18 @@ void TextBuffer::clear() {
     *end = 0;
 }
 
-int TextBuffer::reset(size_t newCapacity) {
+void TextBuffer::reset(size_t newCapacity) {
     delete[] begin;
     begin = end = nullptr;
     capacity = 0;
     if (newCapacity == 0)
-        return 0;
+        return;
     begin = new (std::nothrow) char[newCapacity];
     if (!begin)
-        return ERR_MEMORY;
+        throwError(ERR_MEMORY);
     end = begin;
     *end = 0;
     capacity = newCapacity;
-    return 0;
 }
 
 void TextBuffer::release(char **out) {

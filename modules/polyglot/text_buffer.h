@@ -12,17 +12,18 @@ public:
     TextBuffer &operator=(const TextBuffer &) = delete;
     ~TextBuffer() { delete[] begin; }
 
-    // Appends n bytes; a NUL among them ends the copy, the rest becoming NUL. Returns 0, or
-    // ERR_MEMORY when the buffer cannot grow: the text is then unchanged and the caller throws.
-    [[nodiscard]] int append(const char *bytes, size_t n);
+    // Appends n bytes (which may come from this text); a NUL among them ends the copy, the rest
+    // becoming NUL. When the buffer cannot grow, the text is left as it was and 4 is thrown.
+    void append(const char *bytes, size_t n);
     char *data() const { return begin; }
     // Length plus the terminator; 0 when unallocated.
     size_t size() const { return capacity ? static_cast<size_t>(end - begin) + 1 : 0; }
     void chop(size_t n);
     void clear();
-    // capacity > 0: a fresh empty text of that capacity, or ERR_MEMORY (the buffer is left
-    // empty and unallocated); 0: empty and unallocated. The old text is freed either way.
-    [[nodiscard]] int reset(size_t capacity);
+    // capacity > 0: a fresh empty text of that capacity (4 is thrown when it cannot be
+    // allocated, the buffer being left empty and unallocated); 0: empty and unallocated. The old
+    // text is freed either way.
+    void reset(size_t capacity);
     // Frees the holder; with out, the text passes to the caller (delete[]).
     void release(char **out);
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/markup/ssml_reader.h"
 #include "support/capture_trace.h"
@@ -197,5 +201,57 @@ TEST_F(SsmlReaderTest, MalformedDocumentsFailOnceWithTheirLine) {
         ASSERT_EQ(trace.records.size(), 1u) << c.document << "\n" << trace.texts();
         EXPECT_NE(trace.records[0].text.find(c.message), std::string::npos)
             << trace.records[0].text;
+    }
+}
+
+namespace {
+
+// A trace sink whose first message throws what the test asks; later ones are recorded.
+struct ThrowingTrace : test::CaptureTrace {
+    std::function<void()> thrower;
+    void output(TraceLevel level, int engineNumber, const char *name, const void *userData,
+                const char *format, va_list args) override {
+        if (auto once = std::exchange(thrower, nullptr))
+            once();
+        CaptureTrace::output(level, engineNumber, name, userData, format, args);
+    }
+};
+
+struct Unrelated {};
+
+} // namespace
+
+TEST(SsmlReaderCallbacks, AFailureInACallbackComesOutAsItsCodeAfterTheParse) {
+    struct Case {
+        const char *name;
+        std::function<void()> thrower;
+        int code;
+        const char *message; // reported after the parse, or empty
+    } cases[] = {
+        {"int code", [] { throwError(ERR_MEMORY); }, 4, ""},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, 4, "Memory exhausted"},
+        {"std::exception", [] { throw std::runtime_error("sink broke"); }, 5,
+         "Internal error: sink broke"},
+        {"anything", [] { throw Unrelated{}; }, 5, "Internal error: unknown exception"},
+    };
+    for (const Case &c : cases) {
+        ThrowingTrace trace;
+        trace.thrower = c.thrower;
+        Reporter reporter(&trace, 0, nullptr, "markup");
+        MarkupOutput out;
+        out.items.push_back(std::make_unique<TxtItem>());
+        int code = -1;
+        try {
+            // The unknown element is reported from inside the element callback.
+            SsmlReader(&reporter).read(head11 + "a<bogus/>b</speak>", out);
+        } catch (int thrown) {
+            code = thrown;
+        }
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(out.items.size(), 1u) << c.name;
+        if (*c.message)
+            EXPECT_TRUE(trace.contains(c.message)) << c.name << "\n" << trace.texts();
+        else
+            EXPECT_TRUE(trace.records.empty()) << c.name << "\n" << trace.texts();
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "kernel/core/reporter.h"
@@ -83,4 +86,79 @@ TEST(Reporter, LongPieceLandsWhole) {
     r.traceMessage(true, "%d", 9);
     ASSERT_EQ(sink.records.size(), 1u);
     EXPECT_EQ(sink.records[0].text, "<" + big + ">9");
+}
+
+TEST(Reporter, FailReportsAtTheCodesLevelAndThrowsIt) {
+    CaptureTrace sink;
+    Reporter r(&sink, 1, nullptr, "module");
+    for (ErrorCode code : {ERR_WARNING, ERR_CONFIG, ERR_MEMORY, ERR_MISUSE}) {
+        sink.clear();
+        int thrown = -1;
+        try {
+            fail(&r, code, "failure %d", static_cast<int>(code));
+        } catch (int c) {
+            thrown = c;
+        }
+        EXPECT_EQ(thrown, code);
+        ASSERT_EQ(sink.records.size(), 1u);
+        EXPECT_EQ(sink.records[0].text, "failure " + std::to_string(code));
+        EXPECT_EQ(sink.records[0].level, code == ERR_WARNING ? TessivaneTrace::TRACE_WARNING
+                                                             : TessivaneTrace::TRACE_ERROR);
+    }
+    EXPECT_THROW(fail(nullptr, ERR_CONFIG, "dropped"), int);
+}
+
+namespace {
+struct Unrelated {};
+} // namespace
+
+TEST(Reporter, CaughtFailuresGiveTheirCodeAndSayWhatTheyWere) {
+    struct Case {
+        const char *name;
+        std::function<void()> thrower;
+        ErrorCode code;
+        const char *passedOn; // what codeOfCaught reports; empty for nothing
+        const char *ended;    // what reportCaught reports with the context "Download"
+        int level;
+    } cases[] = {
+        {"int", [] { throwError(ERR_CONFIG); }, ERR_CONFIG, "", "Download failed with error code 3",
+         TessivaneTrace::TRACE_ERROR},
+        {"warning", [] { throwError(ERR_WARNING); }, ERR_WARNING, "",
+         "Download failed with error code 0", TessivaneTrace::TRACE_WARNING},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, ERR_MEMORY, "Memory exhausted",
+         "Download: Memory exhausted", TessivaneTrace::TRACE_ERROR},
+        {"std::exception", [] { throw std::runtime_error("oops"); }, ERR_MISUSE,
+         "Internal error: oops", "Download: Internal error: oops", TessivaneTrace::TRACE_ERROR},
+        {"anything", [] { throw Unrelated{}; }, ERR_MISUSE, "Internal error: unknown exception",
+         "Download: Internal error: unknown exception", TessivaneTrace::TRACE_ERROR},
+    };
+    for (const Case &c : cases) {
+        CaptureTrace sink;
+        Reporter r(&sink, 1, nullptr, "fetcher");
+        try {
+            c.thrower();
+        } catch (...) {
+            EXPECT_EQ(codeOfCaught(&r), c.code) << c.name;
+        }
+        if (*c.passedOn) {
+            ASSERT_EQ(sink.records.size(), 1u) << c.name;
+            EXPECT_EQ(sink.records[0].text, c.passedOn) << c.name;
+        } else {
+            EXPECT_TRUE(sink.records.empty()) << c.name;
+        }
+        sink.clear();
+        try {
+            c.thrower();
+        } catch (...) {
+            EXPECT_EQ(reportCaught(&r, "Download"), c.code) << c.name;
+        }
+        ASSERT_EQ(sink.records.size(), 1u) << c.name;
+        EXPECT_EQ(sink.records[0].text, c.ended) << c.name;
+        EXPECT_EQ(sink.records[0].level, c.level) << c.name;
+        try {
+            c.thrower();
+        } catch (...) {
+            EXPECT_EQ(reportCaught(nullptr, "Download"), c.code) << c.name;
+        }
+    }
 }

@@ -372,4 +372,10 @@ TEST_F(HashDbTest, StoreInsideArchive) {
     }
     EXPECT_EQ(hashdb_open((archive + "@data/none.db").c_str(), 0, HASHDB_READ, 0, nullptr, nullptr),
               nullptr);
+    // The open's report function learns why.
+    EXPECT_EQ(hashdb_open((archive + "@data/none.db").c_str(), 0, HASHDB_READ, 0,
+                          [](void *arg, const char *m) { *static_cast<std::string *>(arg) = m; },
+                          &reported),
+              nullptr);
+    EXPECT_EQ(reported, "cannot open '" + archive + "@data/none.db': error code 3");
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "kernel/files/xml_reader.h"
@@ -152,6 +155,88 @@ TEST(XmlReader, RefusesAParserThatIsNotItsOwn) {
     XML_ParserFree(parser);
     EXPECT_EQ(code, 5);
     EXPECT_TRUE(trace.contains("bad use of XML parser"));
+}
+
+namespace {
+
+// A parser whose element handler runs a test's body through the reader's trampoline.
+struct Throwing {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XmlReader reader;
+    std::function<void()> body;
+    int elements = 0;
+
+    Throwing() {
+        XML_SetUserData(parser, &reader);
+        XML_SetStartElementHandler(parser, [](void *data, const XML_Char *, const XML_Char **) {
+            auto *reader = static_cast<XmlReader *>(data);
+            reader->runCallback([&] {
+                auto *self = static_cast<Throwing *>(reader->getUserData());
+                ++self->elements;
+                self->body();
+            });
+        });
+        reader.attach(parser, nullptr, this);
+    }
+    ~Throwing() { XML_ParserFree(parser); }
+};
+
+struct NotAnException {};
+
+template <class E> bool holds(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const E &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool holdsConfigCode(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (int code) {
+        return code == ERR_CONFIG;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+TEST(XmlReader, CallbackFailuresComeOutAfterTheParse) {
+    struct Case {
+        const char *name;
+        std::function<void()> thrower;
+        std::function<bool(std::exception_ptr)> check;
+    };
+    const Case cases[] = {
+        {"int code", [] { throwError(ERR_CONFIG); }, holdsConfigCode},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, holds<std::bad_alloc>},
+        {"std::exception", [] { throw std::runtime_error("broken"); }, holds<std::runtime_error>},
+        {"anything", [] { throw NotAnException{}; }, holds<NotAnException>},
+    };
+    for (const Case &c : cases) {
+        Throwing t;
+        t.body = c.thrower;
+        std::exception_ptr caught;
+        try {
+            t.reader.parse("<a><b/><c/></a>", 15);
+        } catch (...) {
+            caught = std::current_exception();
+        }
+        ASSERT_TRUE(caught) << c.name;
+        EXPECT_TRUE(c.check(caught)) << c.name;
+        // The parser stopped at the first element: nothing after it was handled.
+        EXPECT_EQ(t.elements, 1) << c.name;
+        EXPECT_EQ(XML_GetErrorCode(t.parser), XML_ERROR_ABORTED) << c.name;
+        EXPECT_FALSE(t.reader.hasPendingFailure()) << c.name;
+    }
+    Throwing quiet;
+    quiet.body = [] {};
+    EXPECT_EQ(quiet.reader.parse("<a><b/></a>", 11), XML_STATUS_OK);
+    EXPECT_EQ(quiet.elements, 2);
 }
 
 TEST(XmlNamespaces, TracksTheExtensionPrefix) {

@@ -19,6 +19,28 @@ TEST(Codings, ALawEncoder) {
     EXPECT_EQ(pcm2alaw(int16_t{-32768}), 0x2A);
 }
 
+// Codes on both sides of every segment edge of the two laws.
+TEST(Codings, EncodersAtSegmentEdges) {
+    struct Case {
+        int sample;
+        uint8_t alaw;
+        uint8_t ulaw;
+    } cases[] = {
+        {0, 0xD5, 0xFF},      {7, 0xD5, 0xFE},      {8, 0xD5, 0xFE},     {123, 0xD2, 0xF0},
+        {124, 0xD2, 0xEF},    {255, 0xDA, 0xE7},    {256, 0xC5, 0xE7},   {379, 0xC2, 0xE0},
+        {380, 0xC2, 0xDF},    {511, 0xCA, 0xDB},    {512, 0xF5, 0xDB},   {891, 0xFE, 0xD0},
+        {892, 0xFE, 0xCF},    {1023, 0xFA, 0xCD},   {1024, 0xE5, 0xCD},  {4095, 0x9A, 0xAF},
+        {4096, 0x85, 0xAF},   {16383, 0xBA, 0x8F},  {16384, 0xA5, 0x8F}, {32635, 0xAA, 0x80},
+        {32767, 0xAA, 0x80},  {-1, 0x55, 0x7F},     {-9, 0x55, 0x7E},    {-124, 0x52, 0x6F},
+        {-125, 0x52, 0x6F},   {-256, 0x5A, 0x67},   {-257, 0x45, 0x67},  {-4097, 0x05, 0x2F},
+        {-32636, 0x2A, 0x00}, {-32768, 0x2A, 0x00},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(pcm2alaw(static_cast<int16_t>(c.sample)), c.alaw) << c.sample;
+        EXPECT_EQ(pcm2ulaw(static_cast<int16_t>(c.sample)), c.ulaw) << c.sample;
+    }
+}
+
 TEST(Codings, ExpansionTables) {
     EXPECT_EQ(alawExpansionTable[0x00], -5504);
     EXPECT_EQ(alawExpansionTable[0x55], -8);

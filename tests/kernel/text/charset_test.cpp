@@ -180,10 +180,33 @@ TEST(Charset, ConvertBetweenSingleByteCharsets) {
 
     text = "x";
     EXPECT_EQ(cp1252().convert(&text, cp1252()), 1);
-    EXPECT_EQ(cp1252().convert(nullptr, latin1()), 0);
-    text = "\xC3\xA9";
-    EXPECT_EQ(cp1252().convert(&text, utf8()), 0);
-    EXPECT_EQ(text, "\xC3\xA9");
+    EXPECT_EQ(cp1252().convert(nullptr, latin1()), -3);
+}
+
+// A UTF-8 source is converted as fromUtf8 converts it, never left to pass for the target's text.
+TEST(Charset, ConvertFromUtf8) {
+    struct Case {
+        std::string text;
+        bool stop;
+        int result;
+        std::string converted;
+    } cases[] = {
+        {"caf\xC3\xA9", false, 1, "caf\xE9"},
+        {"a\xC3"
+         "b",
+         false, 0, "ab"},
+        {"\xC5\x82"
+         "a",
+         false, -1, "la"},
+        {"\xC3\xA9\xC3x", true, 0, "\xE9\xC3x"},
+    };
+    for (const Case &c : cases) {
+        std::string text = c.text;
+        size_t stop = 99;
+        EXPECT_EQ(cp1252().convert(&text, utf8(), c.stop ? &stop : nullptr), c.result) << c.text;
+        EXPECT_EQ(text, c.converted);
+        EXPECT_EQ(stop, c.stop ? 1u : 99u);
+    }
 }
 
 TEST(Charset, ConvertToUtf8) {
@@ -277,15 +300,26 @@ TEST(Charset, FromUtf8) {
               "b");
     EXPECT_EQ(result, -1);
     EXPECT_EQ(stop, 2u);
+    // Stopped at an invalid sequence: the rest is left unconverted, and the result says so.
     stop = 99;
     EXPECT_EQ(fromUtf8(cp1252(), "\xC3\xA9\xC3x", &stop, &result), "\xE9\xC3x");
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(stop, 1u);
+    // A base letter written on the way is a replacement, with or without a stop position.
+    stop = 99;
+    EXPECT_EQ(fromUtf8(cp1252(),
+                       "\xC5\x82"
+                       "a",
+                       &stop, &result),
+              "la");
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(stop, 99u);
 
     size_t n = 2;
     char same[] = "\xC3\xA9";
     EXPECT_EQ(utf8().fromUtf8(same, &n), 1);
-    EXPECT_EQ(cp1252().fromUtf8(nullptr, &n), 0);
+    EXPECT_EQ(cp1252().fromUtf8(nullptr, &n), -3);
+    EXPECT_EQ(cp1252().fromUtf8String(nullptr), -3);
 
     char text[] = "d\xC3\xA9j\xC3\xA0";
     EXPECT_EQ(cp1252().fromUtf8String(text), 1);

@@ -104,7 +104,15 @@ TEST(VoiceConfigFile, RefusesBrokenContainers) {
     }
     EXPECT_EQ(f.read(f.dir.path + "/missing.cfg", 1), 3);
     EXPECT_TRUE(f.trace.contains("Cannot open voice configuration file"));
-    EXPECT_EQ(f.read(f.dir.write("zero.cfg", ""), 1), 5);
+    // An empty file is bad configuration, and the report says what is wrong with it.
+    f.trace.clear();
+    std::string zero = f.dir.write("zero.cfg", "");
+    EXPECT_EQ(f.read(zero, 1), 3);
+    EXPECT_TRUE(f.trace.contains("Voice configuration file '" + zero + "' is empty"))
+        << f.trace.texts();
+    f.trace.clear();
+    EXPECT_EQ(f.read(zero, 2), -1);
+    EXPECT_TRUE(f.trace.records.empty());
 }
 
 TEST(VoiceConfigFile, ReportsStructureErrors) {

@@ -8,27 +8,28 @@
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/text_buffer.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
 TEST(TextBuffer, GrowsChopsAndReleases) {
     TextBuffer *b = newTextBuffer();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->append("x", 0), 0);
+    b->append("x", 0);
     EXPECT_EQ(b->size(), 0u);
     EXPECT_EQ(b->data(), nullptr);
-    EXPECT_EQ(b->append("abc", 3), 0);
-    EXPECT_EQ(b->append("d\0ef", 4), 0); // the NUL ends the copy, the length still grows by 4
+    b->append("abc", 3);
+    b->append("d\0ef", 4); // the NUL ends the copy, the length still grows by 4
     EXPECT_EQ(b->size(), 8u);
     EXPECT_STREQ(b->data(), "abcd");
     b->chop(100);
     EXPECT_EQ(b->size(), 1u);
     EXPECT_STREQ(b->data(), "");
-    EXPECT_EQ(b->append("tag", 3), 0);
+    b->append("tag", 3);
     b->clear();
     EXPECT_EQ(b->size(), 1u);
-    EXPECT_EQ(b->reset(16), 0);
-    EXPECT_EQ(b->append("NC", 2), 0);
+    b->reset(16);
+    b->append("NC", 2);
     char *text = nullptr;
     b->release(&text);
     EXPECT_STREQ(text, "NC");
@@ -39,33 +40,35 @@ TEST(TextBuffer, ManyAppendsAndAppendsOfItsOwnText) {
     TextBuffer b;
     std::string expected;
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_EQ(b.append("ab;", 3), 0);
+        b.append("ab;", 3);
         expected += "ab;";
     }
     EXPECT_EQ(b.size(), expected.size() + 1);
     EXPECT_EQ(b.data(), expected);
     // Its own text, while it grows and while it does not.
     TextBuffer own;
-    ASSERT_EQ(own.append("xyz", 3), 0);
+    own.append("xyz", 3);
     for (int i = 0; i < 6; ++i)
-        ASSERT_EQ(own.append(own.data(), own.size() - 1), 0);
+        own.append(own.data(), own.size() - 1);
     EXPECT_EQ(own.size(), 3u * 64 + 1);
     EXPECT_EQ(std::string(own.data()).find_first_not_of("xyz"), std::string::npos);
     own.chop(own.size() - 4);
-    ASSERT_EQ(own.append(own.data() + 1, 2), 0);
+    own.append(own.data() + 1, 2);
     EXPECT_STREQ(own.data(), "xyzyz");
-    EXPECT_EQ(own.reset(0), 0);
+    own.reset(0);
     EXPECT_EQ(own.size(), 0u);
 }
 
-TEST(TextBuffer, CannotGrowGivesCodeFourAndKeepsText) {
+TEST(TextBuffer, CannotGrowThrowsFourAndKeepsText) {
     TextBuffer b;
-    ASSERT_EQ(b.append("NC", 2), 0);
-    EXPECT_EQ(b.append("x", SIZE_MAX), ERR_MEMORY);     // the length would overflow
-    EXPECT_EQ(b.append("x", SIZE_MAX / 4), ERR_MEMORY); // no such allocation
+    b.append("NC", 2);
+    EXPECT_EQ(test::thrownCode([&] { b.append("x", SIZE_MAX); }),
+              ERR_MEMORY); // the length overflows
+    EXPECT_EQ(test::thrownCode([&] { b.append("x", SIZE_MAX / 4); }),
+              ERR_MEMORY); // no such allocation
     EXPECT_STREQ(b.data(), "NC");
     EXPECT_EQ(b.size(), 3u);
-    EXPECT_EQ(b.reset(SIZE_MAX / 4), ERR_MEMORY);
+    EXPECT_EQ(test::thrownCode([&] { b.reset(SIZE_MAX / 4); }), ERR_MEMORY);
     EXPECT_EQ(b.size(), 0u);
     EXPECT_EQ(b.data(), nullptr);
 }

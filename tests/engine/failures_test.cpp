@@ -1,0 +1,177 @@
+// How the engine's results carry the failures of modules and outputs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <tessivane/tessivane.h>
+
+#include "engine/engine_impl.h"
+#include "fake_modules.h"
+#include "support/capture_trace.h"
+#include "support/test_util.h"
+
+using namespace tessivane;
+
+namespace {
+
+// Reports an error on a TXT item "flag" and carries on, as the module contract asks.
+class FlaggerModule : public test::QuietModule {
+public:
+    using QuietModule::QuietModule;
+    void processItem(Item *item) override {
+        if (item->type == ITEM_TXT && test::word(item) == "flag") {
+            reportError("cannot handle '%s'", "flag");
+            setErrorFlag();
+        }
+    }
+};
+
+ModuleCreateFunction lookup(const char *name) {
+    if (std::strcmp(name, "test_flagger") == 0)
+        return test::make<FlaggerModule>;
+    return test::fakeLookup(name);
+}
+
+struct Text : InputText {
+    explicit Text(std::string text, const char *modules = nullptr)
+        : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, 0, modules), text(std::move(text)) {}
+    int readText(char *buffer, int size) override {
+        size_t n = std::min(static_cast<size_t>(size), text.size() - position);
+        std::memcpy(buffer, text.data() + position, n);
+        position += n;
+        return static_cast<int>(n);
+    }
+    std::string text;
+    size_t position = 0;
+};
+
+struct Samples : OutputSignal {
+    explicit Samples(int frequency) : OutputSignal(TESSIVANE_PCM, frequency) {}
+    int writeSignal(const void *, int bytes) override {
+        received += bytes;
+        return 0;
+    }
+    int received = 0;
+};
+
+struct Serialised : OutputBinary {
+    explicit Serialised(int frequency) : OutputBinary(TESSIVANE_PCM, frequency, BINARY_ITEMS) {}
+    int writeItems(const void *, int) override {
+        ++calls;
+        return 0;
+    }
+    int calls = 0;
+};
+
+struct EngineFailures : ::testing::Test {
+    void SetUp() override {
+        setExtraModuleLookup(lookup);
+        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
+    }
+    void TearDown() override {
+        engine.reset();
+        TessivaneLibrary::terminate();
+        setExtraModuleLookup(nullptr);
+    }
+
+    // An engine with one voice whose chain is the given (id, class) modules.
+    TessivaneEngine &withVoice(const std::vector<std::pair<std::string, std::string>> &modules) {
+        std::string text = "<?xml version='1.0'?>\n<TESSIVANE_VOICE tessivanename='t' "
+                           "default_name='test' language='fr-FR' accent='fr-FR' gender='female' "
+                           "version='1' pitch_mode='intrinsic' voice_range='100' "
+                           "voice_pitch_min='80' rate_mode='calculated'>\n";
+        for (const auto &[id, kind] : modules)
+            text += "<module id='" + id + "' class='" + kind + "'/>\n";
+        text += "</TESSIVANE_VOICE>\n";
+        std::string path = dir.write("voice.xml", text);
+        engine = std::make_unique<TessivaneEngine>();
+        EXPECT_EQ(engine->loadVoice(path.c_str()), 0) << trace.texts();
+        return *engine;
+    }
+
+    test::CaptureTrace trace;
+    test::ScratchDir dir{"engine-failures"};
+    std::unique_ptr<TessivaneEngine> engine;
+};
+
+} // namespace
+
+TEST_F(EngineFailures, AModuleErrorFlagFailsAnOtherwiseCompleteUtterance) {
+    TessivaneEngine &e = withVoice({{"flagger", "test_flagger"}, {"sig", "test_signal"}});
+    Text flagged("one\n\nflag\n\nthree");
+    Samples out(24000);
+    EXPECT_EQ(e.speak(flagged, out), ERR_MISUSE);
+    EXPECT_TRUE(trace.contains("Utterance completed, but module 'flagger' reported an error"))
+        << trace.texts();
+    // The utterance ran to its end: every piece of text became samples.
+    EXPECT_EQ(out.received, 2 * static_cast<int>(std::strlen("one\n\nflag\n\nthree")));
+
+    // The flag belongs to the utterance that set it.
+    trace.clear();
+    Text clean("two");
+    EXPECT_EQ(e.speak(clean, out), TESSIVANE_SPEAK_DONE) << trace.texts();
+    // A module left out by the voice modules string does not fail the utterance.
+    Text skipped("flag", "sig");
+    EXPECT_EQ(e.speak(skipped, out), TESSIVANE_SPEAK_DONE) << trace.texts();
+}
+
+TEST_F(EngineFailures, SamplesAtAnotherRateThanTheOutputsAreRefused) {
+    TessivaneEngine &e = withVoice({{"sig", "test_signal"}}); // makes 24 kHz samples
+    struct Case {
+        const char *name;
+        int frequency;
+        int sigFilter; // OutputBinary only; -1 for OutputSignal
+        int result;
+    } cases[] = {
+        {"signal at the rate", 24000, -1, TESSIVANE_SPEAK_DONE},
+        {"signal at another rate", 16000, -1, ERR_MISUSE},
+        {"binary at the rate", 24000, 0, TESSIVANE_SPEAK_DONE},
+        {"binary at another rate", 22050, 0, ERR_MISUSE},
+        {"binary without SIG items", 22050, 1, TESSIVANE_SPEAK_DONE},
+    };
+    for (const Case &c : cases) {
+        trace.clear();
+        Text input("abc");
+        int result;
+        if (c.sigFilter < 0) {
+            Samples out(c.frequency);
+            result = e.speak(input, out);
+            EXPECT_EQ(out.received, result == 0 ? 6 : 0) << c.name;
+        } else {
+            Serialised out(c.frequency);
+            out.setSIGfilter(c.sigFilter);
+            result = e.speak(input, out);
+        }
+        EXPECT_EQ(result, c.result) << c.name << "\n" << trace.texts();
+        if (c.result != 0) {
+            EXPECT_TRUE(trace.contains("SIG item of 3 samples at 24000 Hz where the output asks "
+                                       "for " +
+                                       std::to_string(c.frequency) + " Hz"))
+                << c.name << "\n"
+                << trace.texts();
+        }
+    }
+}
+
+TEST_F(EngineFailures, AVoiceThatFailsToLoadNamesItsCode) {
+    engine = std::make_unique<TessivaneEngine>();
+    struct Case {
+        std::string file;
+        std::string cause;
+        int code;
+    } cases[] = {
+        {"", "is empty", 3},
+        {"<?xml version='1.0'?>\n<other/>\n", "Bad root element <other>", 3},
+    };
+    for (const Case &c : cases) {
+        trace.clear();
+        std::string path = dir.write("bad.xml", c.file);
+        EXPECT_EQ(engine->loadVoice(path.c_str()), -1);
+        EXPECT_TRUE(trace.contains(c.cause)) << trace.texts();
+        EXPECT_TRUE(trace.contains("Voice configuration '" + path + "' not loaded (error code " +
+                                   std::to_string(c.code) + ")"))
+            << trace.texts();
+    }
+}
