@@ -25,10 +25,8 @@ float ProcessingModule::getFloatParamDefault(const char *key, float defaultValue
 
 int32_t ProcessingModule::getBoolParam(const char *key) const {
     int32_t value = config->getInt(key, true, 0);
-    if (value != 0 && value != 1) {
-        reportError("Invalid boolean value for param \"%s\"", key);
-        throwError(ERR_CONFIG);
-    }
+    if (value != 0 && value != 1)
+        fail(this, ERR_CONFIG, "Invalid boolean value for param \"%s\"", key);
     return value;
 }
 
@@ -36,10 +34,8 @@ int32_t ProcessingModule::getBoolParamDefault(const char *key, int32_t defaultVa
     if (defaultValue != 0 && defaultValue != 1)
         throwError(ERR_MISUSE);
     int32_t value = config->getInt(key, false, defaultValue);
-    if (value != 0 && value != 1) {
-        reportError("Invalid boolean value for param \"%s\"", key);
-        throwError(ERR_CONFIG);
-    }
+    if (value != 0 && value != 1)
+        fail(this, ERR_CONFIG, "Invalid boolean value for param \"%s\"", key);
     return value;
 }
 
@@ -68,12 +64,11 @@ int32_t ProcessingModule::isVerbose() const {
 }
 
 const LanguageTag &ProcessingModule::getVoiceLanguage() const {
-    if (!config->declaresVoiceAttribute("language")) {
-        reportError("Module '%s' uses voice language without declarating it in its "
-                    "configuration (set voiceattribute attribute=\"language\")",
-                    config->getId());
-        throwError(ERR_CONFIG);
-    }
+    if (!config->declaresVoiceAttribute("language"))
+        fail(this, ERR_CONFIG,
+             "Module '%s' uses voice language without declarating it in its "
+             "configuration (set voiceattribute attribute=\"language\")",
+             config->getId());
     return config->getVoice()->getLanguage();
 }
 
@@ -84,32 +79,29 @@ const LanguageTag *ProcessingModule::getVoiceLanguageOptional() const {
 }
 
 const LanguageTag &ProcessingModule::getVoiceAccent() const {
-    if (!config->declaresVoiceAttribute("accent")) {
-        reportError("Module '%s' uses voice accent without declarating it in its configuration "
-                    "(set voiceattribute attribute=\"accent\")",
-                    config->getId());
-        throwError(ERR_CONFIG);
-    }
+    if (!config->declaresVoiceAttribute("accent"))
+        fail(this, ERR_CONFIG,
+             "Module '%s' uses voice accent without declarating it in its configuration "
+             "(set voiceattribute attribute=\"accent\")",
+             config->getId());
     return config->getVoice()->getAccent();
 }
 
 const VoiceGender &ProcessingModule::getVoiceGender() const {
-    if (!config->declaresVoiceAttribute("gender")) {
-        reportError("Module '%s' uses voice gender without declarating it in its configuration "
-                    "(set voiceattribute attribute=\"gender\")",
-                    config->getId());
-        throwError(ERR_CONFIG);
-    }
+    if (!config->declaresVoiceAttribute("gender"))
+        fail(this, ERR_CONFIG,
+             "Module '%s' uses voice gender without declarating it in its configuration "
+             "(set voiceattribute attribute=\"gender\")",
+             config->getId());
     return config->getVoice()->getGender();
 }
 
 const PhonemeList &ProcessingModule::getPhonemeList() const {
-    if (!config->declaresVoiceAttribute("phonemes_alphabet") || !node->phonemeList) {
-        reportError("Module '%s' uses phonemes list without declarating it in its configuration "
-                    "(set voiceattribute attribute=\"phonemes_alphabet\")",
-                    config->getId());
-        throwError(ERR_CONFIG);
-    }
+    if (!config->declaresVoiceAttribute("phonemes_alphabet") || !node->phonemeList)
+        fail(this, ERR_CONFIG,
+             "Module '%s' uses phonemes list without declarating it in its configuration "
+             "(set voiceattribute attribute=\"phonemes_alphabet\")",
+             config->getId());
     return *node->phonemeList;
 }
 
