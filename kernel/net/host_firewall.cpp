@@ -23,6 +23,25 @@ const char *const kForms[9] = {
     "^([0-9a-zA-Z_~%!$&'()*+,;=?-]*)$",
 };
 
+// The expressions that classify pattern texts and hosts, compiled once per process on first use
+// and only read afterwards (matching a const std::regex from several threads is safe).
+struct FormExpressions {
+    FormExpressions()
+        : ipv4Host("^[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}$"),
+          ipv6Host("^\\[[0-9a-fA-F:.]*\\]$") {
+        for (int i = 0; i < 9; ++i)
+            forms[i] = std::regex(kForms[i]);
+    }
+    std::regex forms[9];
+    std::regex ipv4Host;
+    std::regex ipv6Host;
+};
+
+const FormExpressions &expressions() {
+    static const FormExpressions compiled;
+    return compiled;
+}
+
 constexpr const char *kIPv4Class = "[0-9]";
 constexpr const char *kIPv6Class = "[0-9a-fA-F]";
 constexpr const char *kNameClass = "[0-9a-zA-Z._~%!$&'()*+,;=?-]";
@@ -171,14 +190,10 @@ std::string ExpandIPv6(const char *address, const Reporter *reporter) {
     return out;
 }
 
-HostFirewall::HostFirewall(const Reporter *r)
-    : reporter(r), ipv4Host("^[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}$"),
-      ipv6Host("^\\[[0-9a-fA-F:.]*\\]$") {
-    for (int i = 0; i < 9; ++i)
-        forms[i] = std::regex(kForms[i]);
-}
+HostFirewall::HostFirewall(const Reporter *r) : reporter(r) {}
 
 bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) const {
+    const auto &forms = expressions().forms;
     std::smatch m;
     pattern = FirewallPattern();
     pattern.text = text;
@@ -280,6 +295,8 @@ bool HostFirewall::add(std::vector<FirewallPattern> &list, const std::string &te
 }
 
 bool HostFirewall::matches(const std::string &host, const FirewallPattern &pattern) const {
+    const std::regex &ipv4Host = expressions().ipv4Host;
+    const std::regex &ipv6Host = expressions().ipv6Host;
     switch (pattern.kind) {
     case 0:
     case 1:
