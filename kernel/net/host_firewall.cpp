@@ -208,7 +208,9 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
     }
     if (std::regex_match(text, m, forms[7])) {
         unsigned length = number(2);
-        std::string expanded = ExpandIPv6(("[" + m[1].str() + "]").c_str(), reporter);
+        std::string bracketed = "[";
+        bracketed.append(m[1].first, m[1].second).push_back(']');
+        std::string expanded = ExpandIPv6(bracketed.c_str(), reporter);
         uint16_t groups[8];
         if (length > 128 || !readGroups(expanded, groups))
             return false;
