@@ -1,6 +1,7 @@
 #include <tessivane/engine.h>
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -22,7 +23,7 @@ struct LibraryRecord {
 // count and the record's engine counter; nothing reports while holding it.
 std::mutex libraryMutex;
 int initialisationCount = 0;
-LibraryRecord *library = nullptr;
+std::unique_ptr<LibraryRecord> library;
 // Offered to modules while the library is initialised. It outlives every record, so that a module
 // that still holds it after the last terminate locks a live mutex.
 Mutex moduleGlobalMutex;
@@ -61,7 +62,7 @@ int TessivaneLibrary::init(TessivaneTrace *trace) {
         ++initialisationCount;
         return 0;
     }
-    library = new (std::nothrow) LibraryRecord{trace};
+    library.reset(new (std::nothrow) LibraryRecord{trace});
     if (!library)
         return 1;
     initialisationCount = 1;
@@ -74,8 +75,7 @@ int TessivaneLibrary::terminate() {
         return -1; // nothing was changed
     int before = initialisationCount--;
     if (before <= 1) {
-        delete library;
-        library = nullptr;
+        library.reset();
         initialisationCount = 0;
     }
     return 0;
