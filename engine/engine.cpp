@@ -345,52 +345,68 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
 
 // The exported engine operations.
 
-namespace {
-EngineImpl *implOf(TessivaneEngine &engine, std::unique_ptr<TessivaneEngineImpl> &impl, int state) {
-    if (state == TessivaneEngine::STATE_NO_LIBRARY)
+std::unique_ptr<TessivaneEngineImpl> createEngineImpl(TessivaneTrace *sink, int engineNumber,
+                                                      const void *userData) noexcept {
+    try {
+        return std::make_unique<EngineImpl>(sink, engineNumber, userData);
+    } catch (...) {
+        // Nothing but the trace sink is known yet; the engine then refuses every call.
+        Reporter(sink, engineNumber, userData, "TessivaneEngine")
+            .reportError("Cannot build the engine (memory exhausted)");
         return nullptr;
-    if (!impl)
-        impl.reset(new (std::nothrow) EngineImpl(getLibraryTrace(), engine.getEngineNumber(),
-                                                 engine.getUserData()));
+    }
+}
+
+namespace {
+
+EngineImpl *implOf(const std::unique_ptr<TessivaneEngineImpl> &impl) {
     return static_cast<EngineImpl *>(impl.get());
 }
+
+// Moves the engine from ready to busy; false when it was not ready (busy, or built without the
+// library), so that two calls that overlap by mistake cannot both run.
+bool enter(std::atomic<int> &state, int busy) {
+    int expected = TessivaneEngine::STATE_READY;
+    return state.compare_exchange_strong(expected, busy);
+}
+
 } // namespace
 
 int TessivaneEngine::loadVoice(const char *pathOrUri) {
-    EngineImpl *engine = implOf(*this, impl, state);
-    if (!engine || state != STATE_READY)
+    EngineImpl *engine = implOf(impl);
+    if (!engine || !enter(state, STATE_LOADING))
         return -1;
-    state = STATE_LOADING;
     int index = engine->loadVoice(pathOrUri);
     state = STATE_READY;
     return index;
 }
 
 int TessivaneEngine::loadSettings(const char *path) {
-    EngineImpl *engine = implOf(*this, impl, state);
+    EngineImpl *engine = implOf(impl);
     if (!engine)
         return 5;
-    if (state != STATE_READY) {
+    if (!enter(state, STATE_LOADING)) {
         engine->reporter.reportError("loadSettings called while the engine is busy");
         return 5;
     }
-    return engine->loadSettings(path);
+    int result = engine->loadSettings(path);
+    state = STATE_READY;
+    return result;
 }
 
 int TessivaneEngine::getVoiceCount() const {
-    return impl ? static_cast<int>(static_cast<EngineImpl *>(impl.get())->voices.size()) : 0;
+    return impl ? static_cast<int>(implOf(impl)->voices.size()) : 0;
 }
 
 #define TESSIVANE_SPEAK(InType, OutType)                                                           \
     int TessivaneEngine::speak(InType &input, OutType &output) {                                   \
-        EngineImpl *engine = implOf(*this, impl, state);                                           \
+        EngineImpl *engine = implOf(impl);                                                         \
         if (!engine)                                                                               \
             return 5;                                                                              \
-        if (state != STATE_READY) {                                                                \
+        if (!enter(state, STATE_SPEAKING)) {                                                       \
             engine->reporter.reportError("speak called while the engine is busy");                 \
             return 5;                                                                              \
         }                                                                                          \
-        state = STATE_SPEAKING;                                                                    \
         int result = engine->speak(input, output);                                                 \
         state = STATE_READY;                                                                       \
         return result;                                                                             \
@@ -404,8 +420,8 @@ TESSIVANE_SPEAK(InputBinary, OutputBinary)
 #undef TESSIVANE_SPEAK
 
 void TessivaneEngine::stop() {
-    if (impl)
-        static_cast<EngineImpl *>(impl.get())->stopRequested.store(true);
+    if (EngineImpl *engine = implOf(impl))
+        engine->stopRequested.store(true);
 }
 
 } // namespace tessivane

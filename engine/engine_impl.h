@@ -47,6 +47,10 @@ private:
     std::unique_ptr<VoiceChain> buildChain(VoiceConfig &voice, const PhonemeList *phonemes);
 };
 
+// The implementation of a new engine, built by its constructor; null after a reported failure.
+std::unique_ptr<TessivaneEngineImpl> createEngineImpl(TessivaneTrace *sink, int engineNumber,
+                                                      const void *userData) noexcept;
+
 // A module lookup consulted before the registry, for kinds that tests provide. Null in the
 // library.
 using ExtraModuleLookup = ModuleCreateFunction (*)(const char *name);

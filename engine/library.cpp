@@ -1,9 +1,12 @@
 #include <tessivane/engine.h>
 
-#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
 
+#include "engine/engine_impl.h"
 #include "kernel/core/reporter.h"
 #include "kernel/platform/sync.h"
 
@@ -13,126 +16,94 @@ namespace {
 
 struct LibraryRecord {
     TessivaneTrace *sink;
-    std::atomic<int> engineCounter{0};
-    Mutex phonemeAlphabetMutex;
-    Mutex moduleGlobalMutex;
-    bool phonemeAlphabetMutexCreated = false;
-    bool moduleGlobalMutexCreated = false;
+    int engineCounter = 0;
 };
 
-// Statically initialised, so it exists before any code can call init.
-Mutex libraryMutex;
+// Constant-initialised, so it exists before any code can call init. It guards the record, the
+// count and the record's engine counter; nothing reports while holding it.
+std::mutex libraryMutex;
 int initialisationCount = 0;
-std::atomic<LibraryRecord *> library{nullptr};
+std::unique_ptr<LibraryRecord> library;
+// Offered to modules while the library is initialised. It outlives every record, so that a module
+// that still holds it after the last terminate locks a live mutex.
+Mutex moduleGlobalMutex;
 
-void vreportLibrary(LibraryRecord *record, TraceLevel level, const char *format, va_list args) {
-    if (!record || !record->sink)
-        return;
-    Reporter(record->sink, 0, nullptr, "TessivaneLibrary").vreport(level, format, args);
+// Locks libraryMutex; false when the lock cannot be taken (a standard mutex fails only when
+// misused, but the failure is still answered).
+bool lockLibrary(std::unique_lock<std::mutex> &lock) {
+    try {
+        lock.lock();
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
 }
 
-void reportLibrary(LibraryRecord *record, TraceLevel level, const char *format, ...) {
-    va_list args;
-    va_start(args, format);
-    vreportLibrary(record, level, format, args);
-    va_end(args);
+// The record's sink, read under the lock; null when there is no record or the lock failed.
+TessivaneTrace *librarySink() {
+    std::unique_lock<std::mutex> lock(libraryMutex, std::defer_lock);
+    if (!lockLibrary(lock))
+        return nullptr;
+    return library ? library->sink : nullptr;
 }
 
-void closeMutexes(LibraryRecord *record) {
-    if (record->phonemeAlphabetMutexCreated) {
-        if (int rc = destroyMutex(record->phonemeAlphabetMutex))
-            reportLibrary(record, TessivaneTrace::TRACE_ERROR,
-                          "Cannot destroy _phonemeAlphabetMutex, cause %d", rc);
-        record->phonemeAlphabetMutexCreated = false;
-    }
-    if (record->moduleGlobalMutexCreated) {
-        if (int rc = destroyMutex(record->moduleGlobalMutex))
-            reportLibrary(record, TessivaneTrace::TRACE_ERROR,
-                          "Cannot destroy _moduleGlobalMutex, cause %d", rc);
-        record->moduleGlobalMutexCreated = false;
-    }
+void vreportLibrary(TraceLevel level, const char *format, va_list args) {
+    if (TessivaneTrace *sink = librarySink())
+        Reporter(sink, 0, nullptr, "TessivaneLibrary").vreport(level, format, args);
 }
 
 } // namespace
 
 int TessivaneLibrary::init(TessivaneTrace *trace) {
-    if (lockMutex(libraryMutex) != 0)
+    std::unique_lock<std::mutex> lock(libraryMutex, std::defer_lock);
+    if (!lockLibrary(lock))
         return 1;
-    bool ok = true;
-    if (library.load()) {
+    if (library) {
         ++initialisationCount;
-    } else {
-        auto *record = new (std::nothrow) LibraryRecord;
-        if (!record) {
-            ok = false;
-        } else {
-            record->sink = trace;
-            library.store(record);
-            if (int rc = createMutex(record->phonemeAlphabetMutex)) {
-                reportLibrary(record, TessivaneTrace::TRACE_ERROR,
-                              "Cannot create _phonemeAlphabetMutex, cause %d", rc);
-                ok = false;
-            } else {
-                record->phonemeAlphabetMutexCreated = true;
-                if (int rc2 = createMutex(record->moduleGlobalMutex)) {
-                    reportLibrary(record, TessivaneTrace::TRACE_ERROR,
-                                  "Cannot create _moduleGlobalMutex, cause %d", rc2);
-                    ok = false;
-                } else {
-                    record->moduleGlobalMutexCreated = true;
-                }
-            }
-            if (ok) {
-                initialisationCount = 1;
-            } else {
-                closeMutexes(record);
-                library.store(nullptr);
-                delete record;
-            }
-        }
+        return 0;
     }
-    if (unlockMutex(libraryMutex) != 0 || !ok)
+    library.reset(new (std::nothrow) LibraryRecord{trace});
+    if (!library)
         return 1;
+    initialisationCount = 1;
     return 0;
 }
 
 int TessivaneLibrary::terminate() {
-    if (lockMutex(libraryMutex) != 0)
+    std::unique_lock<std::mutex> lock(libraryMutex, std::defer_lock);
+    if (!lockLibrary(lock))
         return -1; // nothing was changed
     int before = initialisationCount--;
     if (before <= 1) {
-        if (LibraryRecord *record = library.load()) {
-            closeMutexes(record);
-            library.store(nullptr);
-            delete record;
-        }
+        library.reset();
         initialisationCount = 0;
     }
-    return unlockMutex(libraryMutex);
+    return 0;
 }
 
 void TessivaneLibrary::reportError(const char *format, ...) {
     va_list args;
     va_start(args, format);
-    vreportLibrary(library.load(), TessivaneTrace::TRACE_ERROR, format, args);
+    vreportLibrary(TessivaneTrace::TRACE_ERROR, format, args);
     va_end(args);
 }
 
 void TessivaneLibrary::reportInfo(const char *format, ...) {
     va_list args;
     va_start(args, format);
-    vreportLibrary(library.load(), TessivaneTrace::TRACE_INFO, format, args);
+    vreportLibrary(TessivaneTrace::TRACE_INFO, format, args);
     va_end(args);
 }
 
 Mutex *getModuleGlobalMutex() {
-    LibraryRecord *record = library.load();
-    return record ? &record->moduleGlobalMutex : nullptr;
+    std::unique_lock<std::mutex> lock(libraryMutex, std::defer_lock);
+    if (!lockLibrary(lock))
+        return nullptr;
+    return library ? &moduleGlobalMutex : nullptr;
 }
 
 TessivaneTrace *getLibraryTrace() {
-    LibraryRecord *record = library.load();
-    return record ? record->sink : nullptr;
+    return librarySink();
 }
 
 namespace {
@@ -159,22 +130,29 @@ const char *getVersionText() {
 
 TessivaneEngine::TessivaneEngine(void *userData)
     : state(STATE_READY), engineNumber(0), userData(userData), engineFields{} {
-    LibraryRecord *record = library.load();
-    if (!record) {
-        state = STATE_NO_LIBRARY;
-        return;
+    TessivaneTrace *sink = nullptr;
+    {
+        std::unique_lock<std::mutex> lock(libraryMutex, std::defer_lock);
+        if (!lockLibrary(lock) || !library) {
+            state = STATE_NO_LIBRARY;
+            return;
+        }
+        engineNumber = ++library->engineCounter;
+        sink = library->sink;
     }
-    engineNumber = record->engineCounter.fetch_add(1) + 1;
-    Reporter(record->sink, engineNumber, userData, "TessivaneEngine")
+    Reporter(sink, engineNumber, userData, "TessivaneEngine")
         .reportInfo("Starting TessivaneEngine #%d. %s", engineNumber, getVersionText());
+    // Built here, not on first use, so that stop() from another thread never races its creation.
+    impl = createEngineImpl(sink, engineNumber, userData);
 }
 
 TessivaneEngine::~TessivaneEngine() {
-    LibraryRecord *record = library.load();
     // An engine built without the library never announced itself, so it says nothing now.
-    if (record && state != STATE_NO_LIBRARY)
-        Reporter(record->sink, engineNumber, userData, "TessivaneEngine")
-            .reportInfo("Stopping TessivaneEngine #%d", engineNumber);
+    if (state != STATE_NO_LIBRARY) {
+        if (TessivaneTrace *sink = librarySink())
+            Reporter(sink, engineNumber, userData, "TessivaneEngine")
+                .reportInfo("Stopping TessivaneEngine #%d", engineNumber);
+    }
 }
 
 } // namespace tessivane

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include <tessivane/trace.h>
@@ -44,6 +45,8 @@ enum TESSIVANE_SPEAK_RESULT {
     TESSIVANE_SPEAK_STOPPED = 1, // stop(), a non-zero output return or the binary stop flag
 };
 
+// An engine is used by one thread at a time (not necessarily the same one each time), except
+// stop() and getState(), which any thread may call at any time.
 class TessivaneEngine {
 public:
     enum TESSIVANE_STATE : int {
@@ -74,19 +77,21 @@ public:
     // Asks a running speak, from any thread, to end within one item.
     void stop();
 
-    int getState() const { return state; }
+    // May be read from any thread.
+    int getState() const { return state.load(); }
     int getEngineNumber() const { return engineNumber; }
     void *getUserData() const { return userData; }
 
 protected:
-    int state;
+    std::atomic<int> state;
     int engineNumber;
     void *userData;
     std::unique_ptr<TessivaneEngineImpl> impl;
     void *engineFields[10];
 };
 
-// The library's module-global mutex, or null while the library is not initialised.
+// The library's module-global mutex, or null while the library is not initialised. The mutex
+// itself lives as long as the process.
 Mutex *getModuleGlobalMutex();
 // The trace sink given to the library, or null.
 TessivaneTrace *getLibraryTrace();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 namespace tessivane {
@@ -101,7 +102,8 @@ protected:
     int frequency;
 };
 
-// Serialised items delivered by the engine in place of audio.
+// Serialised items delivered by the engine in place of audio. The stop flag may be set from any
+// thread while speak runs; the other settings belong to the thread that speaks.
 class OutputBinary {
 public:
     enum EOutputBinaryMode : int32_t { BINARY_ITEMS = 0 };
@@ -109,6 +111,17 @@ public:
     OutputBinary() : OutputBinary(TESSIVANE_PCM, 24000, BINARY_ITEMS) {}
     OutputBinary(TESSIVANE_SIGNAL_CODING coding, int frequency, EOutputBinaryMode binaryMode)
         : coding(coding), frequency(frequency), SIGfilter(0), stopFlag(0), binaryMode(binaryMode) {}
+    OutputBinary(const OutputBinary &other)
+        : coding(other.coding), frequency(other.frequency), SIGfilter(other.SIGfilter),
+          stopFlag(other.stopFlag.load()), binaryMode(other.binaryMode) {}
+    OutputBinary &operator=(const OutputBinary &other) {
+        coding = other.coding;
+        frequency = other.frequency;
+        SIGfilter = other.SIGfilter;
+        stopFlag = other.stopFlag.load();
+        binaryMode = other.binaryMode;
+        return *this;
+    }
     virtual ~OutputBinary() = default;
     // Receives byteCount bytes of serialised items; 0 to go on, anything else asks to stop.
     virtual int writeItems(const void *data, int byteCount) = 0;
@@ -116,18 +129,18 @@ public:
     TESSIVANE_SIGNAL_CODING getCoding() const { return coding; }
     int getFrequency() const { return frequency; }
     int getSIGfilter() const { return SIGfilter; }
-    int getStopFlag() const { return stopFlag; }
+    int getStopFlag() const { return stopFlag.load(std::memory_order_relaxed); }
     EOutputBinaryMode getBinaryMode() const { return binaryMode; }
     void setCoding(TESSIVANE_SIGNAL_CODING value) { coding = value; }
     void setFrequency(int value) { frequency = value; }
     void setSIGfilter(int value) { SIGfilter = value; }
-    void setStopFlag(int value) { stopFlag = value; }
+    void setStopFlag(int value) { stopFlag.store(value, std::memory_order_relaxed); }
 
 protected:
     TESSIVANE_SIGNAL_CODING coding;
     int frequency;
     int SIGfilter;
-    int stopFlag;
+    std::atomic<int> stopFlag;
     EOutputBinaryMode binaryMode;
 };
 

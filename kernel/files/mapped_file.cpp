@@ -4,14 +4,21 @@
 #include <cstdarg>
 #include <cstring>
 #include <new>
+#include <utility>
+
+#include "kernel/core/shared_table.h"
 
 namespace tessivane {
 
-Mutex fileTableMutex;
-
 namespace {
 
-MappedFile *fileTable = nullptr;
+using FileKey = std::pair<std::string, std::string>; // name, path
+
+// Never destroyed, so that references released during the process's exit still find it.
+SharedTable<FileKey, MappedFile> &openFiles() {
+    static auto *table = new SharedTable<FileKey, MappedFile>("open-file table");
+    return *table;
+}
 
 constexpr size_t kTarBlock = 512;
 // Hops through link headers before a chain is taken for a loop.
@@ -70,24 +77,17 @@ MappedFile::MappedFile(const Reporter *owner, bool strict, FileAccessMode mode, 
     : owner(owner), strict(strict), mode(mode), name(std::move(name)), path(std::move(path)) {}
 
 MappedFile::~MappedFile() {
-    if (linked) {
-        for (MappedFile **p = &fileTable; *p; p = &(*p)->next) {
-            if (*p == this) {
-                *p = next;
-                break;
-            }
-        }
-    }
     unmapView(whole);
     closeFile(mapping);
     closeFile(file);
 }
 
-MappedFile *MappedFile::find(const std::string &name, const std::string &path) {
-    for (MappedFile *f = fileTable; f; f = f->next)
-        if (f->name == name && f->path == path)
-            return f;
-    return nullptr;
+const MappedFile *MappedFile::find(const std::string &name, const std::string &path) {
+    return openFiles().peek(FileKey(name, path));
+}
+
+int MappedFile::getReferenceCount() const {
+    return openFiles().references(this);
 }
 
 void MappedFile::fail(int code, const char *format, ...) const {
@@ -96,11 +96,6 @@ void MappedFile::fail(int code, const char *format, ...) const {
     vreportFailure(owner, strict, format, args);
     va_end(args);
     throwError(strict || code == ERR_MEMORY ? static_cast<ErrorCode>(code) : ERR_WARNING);
-}
-
-void MappedFile::release() {
-    if (--referenceCount <= 0)
-        delete this;
 }
 
 void MappedFile::openPlain() {
@@ -200,7 +195,6 @@ int MappedFile::findTarMember(int archive, uint64_t archiveSize, int &linksFollo
 }
 
 void MappedFile::open() {
-    referenceCount++;
     if (name == path)
         openPlain();
     else
@@ -233,9 +227,6 @@ void MappedFile::open() {
     }
     // The opening owner may go away before the entry does.
     owner = nullptr;
-    next = fileTable;
-    fileTable = this;
-    linked = true;
 }
 
 FilePart MappedFile::getPart(int64_t partOffset, int64_t partSize, const Reporter *reporter,
@@ -310,24 +301,24 @@ void FileRef::open(const char *specification, bool prefix) {
         throwError(ERR_MEMORY);
     }
 
-    MutexGuard guard(fileTableMutex);
-    if (MappedFile *existing = MappedFile::find(name, path)) {
-        existing->addReference();
-        file = existing;
-        return;
-    }
-    file = new (std::nothrow) MappedFile(owner, strict, mode, std::move(name), std::move(path));
-    if (!file)
+    // A link in a member's header renames the entry, so the table keys it by what was asked.
+    try {
+        FileKey key(name, path);
+        file = openFiles().acquire(owner, key, [&] {
+            auto entry =
+                std::make_unique<MappedFile>(owner, strict, mode, std::move(name), std::move(path));
+            entry->open();
+            return entry;
+        });
+    } catch (const std::bad_alloc &) {
         throwError(ERR_MEMORY);
-    // On failure the entry stays with this reference, unlinked, until close().
-    file->open();
+    }
 }
 
 void FileRef::close() {
     if (!file)
         return;
-    MutexGuard guard(fileTableMutex);
-    file->release();
+    openFiles().release(owner, file);
     file = nullptr;
 }
 

@@ -6,12 +6,8 @@
 
 #include "kernel/core/reporter.h"
 #include "kernel/platform/file_mapping.h"
-#include "kernel/platform/sync.h"
 
 namespace tessivane {
-
-// Guards the process-wide table of open files and every reference count in it.
-extern Mutex fileTableMutex;
 
 enum FileAccessMode {
     FILE_ACCESS_WHOLE_MAPPING = 0,
@@ -29,7 +25,7 @@ struct FilePart {
 };
 
 // One entry of the process-wide open-file table, shared by every FileRef on the same name and
-// path.
+// path. The table opens each entry once, outside its lock, and counts the references.
 class MappedFile {
 public:
     MappedFile(const Reporter *owner, bool strict, FileAccessMode mode, std::string name,
@@ -38,12 +34,9 @@ public:
     MappedFile(const MappedFile &) = delete;
     MappedFile &operator=(const MappedFile &) = delete;
 
-    // Opens the file or finds the tar member and links the entry into the table; called with
-    // fileTableMutex held. Throws the failure code.
+    // Opens the file or finds the tar member, reporting through the opening owner. Throws the
+    // failure code.
     void open();
-    // Lowers the count and destroys the entry at zero; called with fileTableMutex held.
-    void release();
-    void addReference() { referenceCount++; }
 
     // size bytes from offset bytes into the data. Failures are reported through owner (when not
     // null) and thrown: 5 (4 for memory) when strict, 0 otherwise.
@@ -53,12 +46,13 @@ public:
     const std::string &getName() const { return name; }
     const std::string &getPath() const { return path; }
     FileAccessMode getMode() const { return mode; }
-    int getReferenceCount() const { return referenceCount; }
+    // The FileRefs that share this entry (taken under the table's lock).
+    int getReferenceCount() const;
     uint32_t getOffset() const { return offset; }
     int32_t getSize() const { return size; }
 
-    // The entry with this name and path, or null; called with fileTableMutex held.
-    static MappedFile *find(const std::string &name, const std::string &path);
+    // The open entry with this name and path, or null: for checks, it takes no reference.
+    static const MappedFile *find(const std::string &name, const std::string &path);
 
 private:
     // 0 found, 1 searching further (the offset or name changed). Throws on failure.
@@ -70,8 +64,6 @@ private:
 
     const Reporter *owner; // only used while opening: parts report through their FileRef
     bool strict;
-    MappedFile *next = nullptr;
-    int referenceCount = 0;
     FileAccessMode mode;
     std::string name;
     std::string path;
@@ -80,7 +72,6 @@ private:
     int mapping = -1; // the descriptor views are mapped from (views mode)
     MappedView whole; // whole-mapping mode
     int file = -1;    // read-copies mode; read without a shared position
-    bool linked = false;
 };
 
 // A user's handle on an entry of the open-file table.
@@ -93,7 +84,7 @@ public:
 
     // Opens or shares the entry for "path", "*path" (read copies) or "archive.tar@member". The
     // prefix flag asks for separately mapped views. Failures are reported and thrown (3, or 0 when
-    // not strict; 4 for memory); the reference then holds the failed entry until it is closed.
+    // not strict; 4 for memory); the reference then holds nothing.
     void open(const char *specification, bool prefix);
     void close();
 

@@ -23,6 +23,25 @@ const char *const kForms[9] = {
     "^([0-9a-zA-Z_~%!$&'()*+,;=?-]*)$",
 };
 
+// The expressions that classify pattern texts and hosts, compiled once per process on first use
+// and only read afterwards (matching a const std::regex from several threads is safe).
+struct FormExpressions {
+    FormExpressions()
+        : ipv4Host("^[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}$"),
+          ipv6Host("^\\[[0-9a-fA-F:.]*\\]$") {
+        for (int i = 0; i < 9; ++i)
+            forms[i] = std::regex(kForms[i]);
+    }
+    std::regex forms[9];
+    std::regex ipv4Host;
+    std::regex ipv6Host;
+};
+
+const FormExpressions &expressions() {
+    static const FormExpressions compiled;
+    return compiled;
+}
+
 constexpr const char *kIPv4Class = "[0-9]";
 constexpr const char *kIPv6Class = "[0-9a-fA-F]";
 constexpr const char *kNameClass = "[0-9a-zA-Z._~%!$&'()*+,;=?-]";
@@ -171,14 +190,10 @@ std::string ExpandIPv6(const char *address, const Reporter *reporter) {
     return out;
 }
 
-HostFirewall::HostFirewall(const Reporter *r)
-    : reporter(r), ipv4Host("^[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}$"),
-      ipv6Host("^\\[[0-9a-fA-F:.]*\\]$") {
-    for (int i = 0; i < 9; ++i)
-        forms[i] = std::regex(kForms[i]);
-}
+HostFirewall::HostFirewall(const Reporter *r) : reporter(r) {}
 
 bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) const {
+    const auto &forms = expressions().forms;
     std::smatch m;
     pattern = FirewallPattern();
     pattern.text = text;
@@ -193,7 +208,9 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
     }
     if (std::regex_match(text, m, forms[7])) {
         unsigned length = number(2);
-        std::string expanded = ExpandIPv6(("[" + m[1].str() + "]").c_str(), reporter);
+        std::string bracketed = "[";
+        bracketed.append(m[1].first, m[1].second).push_back(']');
+        std::string expanded = ExpandIPv6(bracketed.c_str(), reporter);
         uint16_t groups[8];
         if (length > 128 || !readGroups(expanded, groups))
             return false;
@@ -280,6 +297,8 @@ bool HostFirewall::add(std::vector<FirewallPattern> &list, const std::string &te
 }
 
 bool HostFirewall::matches(const std::string &host, const FirewallPattern &pattern) const {
+    const std::regex &ipv4Host = expressions().ipv4Host;
+    const std::regex &ipv6Host = expressions().ipv6Host;
     switch (pattern.kind) {
     case 0:
     case 1:

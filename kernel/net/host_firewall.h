@@ -56,9 +56,6 @@ private:
     int decide(const std::string &host, bool addressesOnly) const;
 
     const Reporter *reporter;
-    std::regex forms[9];
-    std::regex ipv4Host;
-    std::regex ipv6Host;
     std::vector<FirewallPattern> allowed;
     std::vector<FirewallPattern> refused;
 };

@@ -1,7 +1,10 @@
 #include "kernel/net/uri_fetcher.h"
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <system_error>
 #include <unistd.h>
 
 #include "kernel/net/ftp_client.h"
@@ -28,12 +31,9 @@ void wipe(std::string &s) {
 UriFetcher::UriFetcher(const Reporter *r, const UriFetcherSettings &s)
     : reporter(r), settings(s), firewall(r) {
     if (settings.concurrencyLimit > 0) {
-        if (createSemaphore(semaphore, settings.concurrencyLimit) != 0) {
-            if (reporter)
-                reporter->reportError("failed to create semaphore");
-            throwError(ERR_MEMORY);
-        }
-        limitConcurrency = true;
+        auto limit = static_cast<std::ptrdiff_t>(std::min<unsigned long long>(
+            settings.concurrencyLimit, std::counting_semaphore<>::max()));
+        slots = std::make_unique<std::counting_semaphore<>>(limit);
     }
     for (const auto &p : settings.allowedHosts)
         firewall.addAllowed(p);
@@ -42,10 +42,16 @@ UriFetcher::UriFetcher(const Reporter *r, const UriFetcherSettings &s)
 }
 
 UriFetcher::~UriFetcher() {
-    while (!openFetches.empty())
+    while (!openFetches.empty()) {
+        size_t before = openFetches.size();
         closeUri(openFetches.front().get());
-    if (limitConcurrency)
-        destroySemaphore(semaphore);
+        if (openFetches.size() == before) {
+            // A thread that could not be joined (reported) still uses its fetch: leave it be.
+            for (auto &fetch : openFetches)
+                static_cast<void>(fetch.release());
+            break;
+        }
+    }
 }
 
 int UriFetcher::stopCallback(void *data) {
@@ -107,11 +113,14 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
         }
         fetch->localPath = fetch->tempPath;
         fetch->state = 0;
-        if (startThread(fetch->thread, &UriFetcher::threadEntry, fetch.get()) != 0) {
+        try {
+            fetch->thread = std::thread(&UriFetcher::runFetch, this, std::ref(*fetch));
+        } catch (const std::system_error &) {
             ::unlink(fetch->tempPath.c_str());
-            if (reporter)
-                reporter->reportError("failed to create thread");
-            throwError(ERR_MEMORY);
+            fail(reporter, ERR_MEMORY, "failed to create thread");
+        } catch (const std::bad_alloc &) {
+            ::unlink(fetch->tempPath.c_str());
+            fail(reporter, ERR_MEMORY, "failed to create thread (memory exhausted)");
         }
     } else {
         if (uri.getHost() && *uri.getHost() && reporter)
@@ -132,16 +141,14 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
     return openFetches.back().get();
 }
 
-void UriFetcher::threadEntry(void *data) {
-    auto *fetch = static_cast<UriFetch *>(data);
-    fetch->fetcher->runFetch(*fetch);
-}
-
 void UriFetcher::runFetch(UriFetch &fetch) {
-    if (limitConcurrency) {
-        waitSemaphore(semaphore);
-        if (failures.load() != fetch.generation) {
-            signalSemaphore(semaphore);
+    if (slots) {
+        // Waits for a slot, looking every 100 ms whether the fetch was closed or another failed.
+        while (!slots->try_acquire_for(std::chrono::milliseconds(100)))
+            if (stopCallback(&fetch) != 0)
+                return;
+        if (stopCallback(&fetch) != 0) {
+            slots->release();
             return;
         }
     }
@@ -173,8 +180,8 @@ void UriFetcher::runFetch(UriFetch &fetch) {
         failures.fetch_add(1);
     }
     wipe(fetch.userInfo);
-    if (limitConcurrency)
-        signalSemaphore(semaphore);
+    if (slots)
+        slots->release();
 }
 
 void UriFetcher::fetchFtp(UriFetch &fetch, const std::string &shown) {
@@ -287,10 +294,12 @@ void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
 const char *UriFetcher::waitFetch(UriFetch *fetch) {
     if (!fetch)
         return nullptr;
-    if (fetch->state != 4 && joinThread(fetch->thread) != 0) {
-        if (reporter)
-            reporter->reportError("failed to join thread");
-        throwError(ERR_MISUSE);
+    if (fetch->thread.joinable()) {
+        try {
+            fetch->thread.join();
+        } catch (const std::system_error &) {
+            fail(reporter, ERR_MISUSE, "failed to join thread");
+        }
     }
     int old = fetch->state;
     fetch->state = 4;
@@ -310,11 +319,18 @@ const char *UriFetcher::waitFetch(UriFetch *fetch) {
 void UriFetcher::closeUri(UriFetch *fetch) {
     if (!fetch)
         return;
-    if (fetch->state != 4) {
+    if (fetch->thread.joinable()) {
         fetch->stopRequested.store(1);
-        joinThread(fetch->thread);
-        fetch->state = 4;
+        try {
+            fetch->thread.join();
+        } catch (const std::system_error &) {
+            // The thread still uses the fetch, so the fetch stays.
+            if (reporter)
+                reporter->reportError("failed to join thread");
+            return;
+        }
     }
+    fetch->state = 4;
     if (!fetch->tempPath.empty() && ::unlink(fetch->tempPath.c_str()) != 0 && reporter)
         reporter->reportWarning("unable to remove temporary file '%s'", fetch->tempPath.c_str());
     for (auto it = openFetches.begin(); it != openFetches.end(); ++it) {

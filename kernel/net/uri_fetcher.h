@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/core/reporter.h"
 #include "kernel/net/host_firewall.h"
 #include "kernel/net/uri.h"
-#include "kernel/platform/sync.h"
 
 namespace tessivane {
 
@@ -29,10 +30,16 @@ struct UriFetcherSettings {
 
 class UriFetcher;
 
+// One open URI. Its download thread points at it, so it never moves: it lives in the fetcher's
+// list from openUri to closeUri.
 struct UriFetch {
+    UriFetch() = default;
+    UriFetch(const UriFetch &) = delete;
+    UriFetch &operator=(const UriFetch &) = delete;
+
     UriFetcher *fetcher = nullptr;
-    Thread thread;
-    Uri uri; // without its user info, so that messages never show it
+    std::thread thread; // the download; none for a file URI
+    Uri uri;            // without its user info, so that messages never show it
     bool hasUserInfo = false;
     std::string userInfo; // handed to the client, then wiped
     std::string localPath;
@@ -41,7 +48,9 @@ struct UriFetch {
     int maxAge = -1;
     int maxStale = -1;
     std::atomic<int> stopRequested{0};
-    int state = 2; // 0 running, 1 downloaded, 2 failed and reported, 3 failed hard, 4 joined
+    // 0 running, 1 downloaded, 2 failed and reported, 3 failed hard, 4 joined. Written by the
+    // download thread, read by the others only after it is joined.
+    int state = 2;
     unsigned generation = 0; // the fetcher's failure count when the fetch was opened
 };
 
@@ -67,7 +76,6 @@ public:
     static int stopCallback(void *fetch);
 
 private:
-    static void threadEntry(void *fetch);
     void runFetch(UriFetch &fetch);
     void fetchFtp(UriFetch &fetch, const std::string &shown);
     void fetchHttp(UriFetch &fetch, const std::string &shown);
@@ -78,8 +86,8 @@ private:
     UriFetcherSettings settings;
     // Counts hard failures: a fetch opened before the latest one is stopped, later ones run.
     std::atomic<unsigned> failures{0};
-    bool limitConcurrency = false;
-    Semaphore semaphore;
+    // The downloads that may still start at once; null when there is no limit.
+    std::unique_ptr<std::counting_semaphore<>> slots;
     std::list<std::unique_ptr<UriFetch>> openFetches;
     HostFirewall firewall;
 };

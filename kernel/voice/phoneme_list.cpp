@@ -7,17 +7,20 @@
 #include <cstring>
 #include <strings.h>
 
+#include "kernel/core/shared_table.h"
 #include "kernel/files/config_file.h"
 #include "kernel/items/items.h"
 #include "kernel/voice/voice_config.h"
 
 namespace tessivane {
 
-Mutex phonemesMetaMutex;
-
 namespace {
 
-MetaTable *metaCache = nullptr;
+// Never destroyed, so that references released during the process's exit still find it.
+SharedTable<std::string, MetaTable> &metaCache() {
+    static auto *cache = new SharedTable<std::string, MetaTable>("phonemes meta cache");
+    return *cache;
+}
 
 constexpr size_t LINE_SIZE = 256; // lines of at most 255 characters
 
@@ -200,8 +203,11 @@ void MetaTable::read(const Reporter *owner, const char *name) {
         throwError(ERR_CONFIG);
     }
     file.close();
-    referenceCount = 1;
     fileName = name;
+}
+
+int32_t MetaTable::getReferenceCount() const {
+    return metaCache().references(this);
 }
 
 MetaTableRef::~MetaTableRef() {
@@ -212,38 +218,25 @@ MetaTableRef::~MetaTableRef() {
 void loadPhonemesMeta(MetaTableRef &ref, const char *fileName) {
     if (ref.table)
         releasePhonemesMeta(ref);
-    MutexGuard guard(phonemesMetaMutex);
-    for (MetaTable *t = metaCache; t; t = t->next) {
-        if (t->fileName == fileName) {
-            ++t->referenceCount;
-            ref.table = t;
-            return;
-        }
+    if (!fileName)
+        fail(ref.owner, ERR_CONFIG, "No phonemes meta file given");
+    try {
+        ref.table = metaCache().acquire(ref.owner, fileName, [&] {
+            auto table = std::make_unique<MetaTable>();
+            table->read(ref.owner, fileName);
+            return table;
+        });
+    } catch (const std::bad_alloc &) {
+        fail(ref.owner, ERR_MEMORY, "Memory exhausted reading '%s'", fileName);
     }
-    auto table = std::make_unique<MetaTable>();
-    table->read(ref.owner, fileName); // a failure leaves nothing cached; the guard unlocks
-    table->next = metaCache;
-    metaCache = table.release();
-    ref.table = metaCache;
 }
 
 void releasePhonemesMeta(MetaTableRef &ref) {
-    MetaTable *table = ref.table;
+    const MetaTable *table = ref.table;
     if (!table)
         return;
     ref.table = nullptr;
-    MutexGuard guard(phonemesMetaMutex);
-    if (table->referenceCount > 0)
-        --table->referenceCount;
-    if (table->referenceCount > 0)
-        return;
-    for (MetaTable **link = &metaCache; *link; link = &(*link)->next) {
-        if (*link == table) {
-            *link = table->next;
-            break;
-        }
-    }
-    delete table;
+    metaCache().release(ref.owner, table);
 }
 
 } // namespace tessivane

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "kernel/core/reporter.h"
-#include "kernel/platform/sync.h"
 
 namespace tessivane {
 
@@ -62,17 +61,13 @@ public:
     // Reads the file; the reporting owner is the loading module.
     void read(const Reporter *owner, const char *fileName);
 
-    int32_t getReferenceCount() const { return referenceCount; }
+    // The modules that hold this table (taken under the cache's lock).
+    int32_t getReferenceCount() const;
     size_t getEntryCount() const { return entries.size(); }
     const std::string &getFileName() const { return fileName; }
 
 private:
-    friend void loadPhonemesMeta(class MetaTableRef &, const char *);
-    friend void releasePhonemesMeta(class MetaTableRef &);
-
-    int32_t referenceCount = 0;
     std::string fileName;
-    MetaTable *next = nullptr;
     std::vector<MetaEntry> entries;
 };
 
@@ -97,9 +92,8 @@ class VoiceConfig;
 // The phoneme list of a voice, read from its phonemes_alphabet file; null when it names none.
 std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig &voice);
 
-extern Mutex phonemesMetaMutex;
-
 // Takes one reference to the cached table of that exact file name, reading it on first use.
+// Holders that load the same name at once wait for the one read; failures cache nothing.
 void loadPhonemesMeta(MetaTableRef &ref, const char *fileName);
 // Drops the reference; the last one frees the table.
 void releasePhonemesMeta(MetaTableRef &ref);

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include "kernel/core/containers.h"
-#include "kernel/platform/sync.h"
 
 using namespace tessivane;
 
@@ -106,36 +103,4 @@ TEST(GrowableBuffer, GrowsToExactlyTheSizeAsked) {
     buffer.release();
     EXPECT_EQ(buffer.data, nullptr);
     EXPECT_EQ(buffer.capacity, 0u);
-}
-
-TEST(Sync, ThreadsSemaphoresAndMutexes) {
-    Mutex mutex;
-    ASSERT_EQ(createMutex(mutex), 0);
-    Semaphore semaphore;
-    ASSERT_EQ(createSemaphore(semaphore, 0), 0);
-    struct Shared {
-        Mutex *mutex;
-        Semaphore *semaphore;
-        int counter = 0;
-    } shared{&mutex, &semaphore};
-    auto body = [](void *raw) {
-        auto *s = static_cast<Shared *>(raw);
-        for (int i = 0; i < 1000; ++i) {
-            lockMutex(*s->mutex);
-            ++s->counter;
-            unlockMutex(*s->mutex);
-        }
-        signalSemaphore(*s->semaphore);
-    };
-    Thread threads[4];
-    for (auto &t : threads)
-        ASSERT_EQ(startThread(t, body, &shared), 0);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(waitSemaphore(semaphore), 0);
-    for (auto &t : threads)
-        EXPECT_EQ(joinThread(t), 0);
-    EXPECT_EQ(joinThread(threads[0]), 0); // already ended and joined
-    EXPECT_EQ(shared.counter, 4000);
-    EXPECT_EQ(destroySemaphore(semaphore), 0);
-    EXPECT_EQ(destroyMutex(mutex), 0);
 }

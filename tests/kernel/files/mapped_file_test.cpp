@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -127,13 +130,9 @@ TEST_F(MappedFileTest, OneEntryPerPathKeepsFirstMode) {
     EXPECT_EQ(c.getFile()->getMode(), FILE_ACCESS_WHOLE_MAPPING);
     b.close();
     EXPECT_EQ(a.getFile()->getReferenceCount(), 2);
-    {
-        MutexGuard guard(fileTableMutex);
-        EXPECT_EQ(MappedFile::find(path, path), a.getFile());
-    }
+    EXPECT_EQ(MappedFile::find(path, path), a.getFile());
     a.close();
     c.close();
-    MutexGuard guard(fileTableMutex);
     EXPECT_EQ(MappedFile::find(path, path), nullptr);
 }
 
@@ -211,7 +210,6 @@ TEST_F(MappedFileTest, OpenFailuresFollowTheStrictFlag) {
     }
     EXPECT_EQ(sink.records.back().level, TessivaneTrace::TRACE_WARNING);
     // The failed entry never joins the table.
-    MutexGuard guard(fileTableMutex);
     EXPECT_EQ(MappedFile::find(missing, missing), nullptr);
 }
 
@@ -381,8 +379,7 @@ TEST_F(MappedFileTest, ReadCopiesFromSeveralThreads) {
         int start;
         int mismatches = 0;
     };
-    auto run = [](void *argument) {
-        auto *job = static_cast<Job *>(argument);
+    auto run = [](Job *job) {
         for (int round = 0; round < 300; round++) {
             int offset = (job->start + round * 37) % 4000;
             FilePart part = job->ref->getPart(offset, 96);
@@ -394,11 +391,62 @@ TEST_F(MappedFileTest, ReadCopiesFromSeveralThreads) {
     };
     Job jobs[4] = {
         {&ref, &content, 0}, {&ref, &content, 1}, {&ref, &content, 2}, {&ref, &content, 3}};
-    Thread threads[4];
-    for (int i = 0; i < 4; i++)
-        ASSERT_EQ(startThread(threads[i], run, &jobs[i]), 0);
+    std::vector<std::thread> threads;
+    for (auto &job : jobs)
+        threads.emplace_back(run, &job);
     for (auto &t : threads)
-        joinThread(t);
+        t.join();
     for (const auto &job : jobs)
         EXPECT_EQ(job.mismatches, 0);
+}
+
+TEST_F(MappedFileTest, ConcurrentOpenersShareOneEntry) {
+    TarWriter tar;
+    tar.add("pad.bin", std::string(5000, 'p'));
+    tar.add("./voice/data.bin", "payload");
+    tar.add("voice/link.bin", "", '2', "voice/data.bin");
+    std::string path = archive(tar, "c.tar");
+    std::string member = path + "@voice/link.bin";
+    constexpr int kOpeners = 8;
+    std::vector<std::unique_ptr<FileRef>> refs;
+    for (int i = 0; i < kOpeners; i++)
+        refs.push_back(std::make_unique<FileRef>(&owner, true));
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (auto &ref : refs)
+        threads.emplace_back([&go, &ref, &member] {
+            while (!go.load())
+                std::this_thread::yield();
+            ref->open(member.c_str(), false);
+        });
+    go.store(true);
+    for (auto &t : threads)
+        t.join();
+    // One open: every reference holds the same entry, which counts them all.
+    for (const auto &ref : refs)
+        ASSERT_EQ(ref->getFile(), refs[0]->getFile());
+    EXPECT_EQ(refs[0]->getFile()->getReferenceCount(), kOpeners);
+    FilePart part = refs[3]->getPart(0, 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(part.data), part.size), "payload");
+    refs[3]->releasePart(part);
+    EXPECT_EQ(MappedFile::find("voice/link.bin", path), refs[0]->getFile());
+    refs.clear();
+    EXPECT_EQ(MappedFile::find("voice/link.bin", path), nullptr);
+}
+
+TEST_F(MappedFileTest, FailuresAreReportedOutsideTheTableLock) {
+    // A sink that looks into the table would deadlock if the report came under its lock.
+    struct Looking : CaptureTrace {
+        void output(TraceLevel level, int engineNumber, const char *name, const void *userData,
+                    const char *format, va_list args) override {
+            looked += MappedFile::find("x", "x") == nullptr;
+            CaptureTrace::output(level, engineNumber, name, userData, format, args);
+        }
+        int looked = 0;
+    } looking;
+    Reporter reporter{&looking, 1, nullptr, "module"};
+    FileRef ref(&reporter, true);
+    EXPECT_THROW(ref.open((dir + "/missing.bin").c_str(), false), int);
+    EXPECT_EQ(looking.looked, 1);
+    EXPECT_EQ(ref.getFile(), nullptr);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "kernel/voice/phoneme_list.h"
 #include "kernel/voice/voice_config.h"
@@ -147,6 +150,34 @@ TEST(MetaTable, SharedBetweenHolders) {
     loadPhonemesMeta(third, path.c_str());
     EXPECT_STREQ(third.findName(0x10), "changed");
     EXPECT_EQ(third.table->getReferenceCount(), 1);
+}
+
+TEST(MetaTable, ConcurrentLoadersReadTheFileOnce) {
+    test::ScratchDir files{"phonemes"};
+    Loader l;
+    std::string text = "200\n";
+    for (int i = 0; i < 200; ++i)
+        text += std::to_string(100 + i) + " name" + std::to_string(i) + "\n";
+    std::string path = files.write("c.txt", text);
+    constexpr int kLoaders = 6;
+    std::vector<std::unique_ptr<MetaTableRef>> refs;
+    for (int i = 0; i < kLoaders; ++i)
+        refs.push_back(std::make_unique<MetaTableRef>(&l.reporter));
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (auto &ref : refs)
+        threads.emplace_back([&go, &ref, &path] {
+            while (!go.load())
+                std::this_thread::yield();
+            loadPhonemesMeta(*ref, path.c_str());
+        });
+    go.store(true);
+    for (auto &t : threads)
+        t.join();
+    for (const auto &ref : refs)
+        ASSERT_EQ(ref->table, refs[0]->table);
+    EXPECT_EQ(refs[0]->table->getReferenceCount(), kLoaders);
+    EXPECT_STREQ(refs[5]->findName(0x299), "name199");
 }
 
 TEST(PhonemeList, LoadedFromTheVoiceAttribute) {

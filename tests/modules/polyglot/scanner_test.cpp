@@ -23,8 +23,12 @@
 
 using namespace tessivane;
 
-// The exhaustion tests ask for impossible sizes: under AddressSanitizer they must fail, not abort.
+// The exhaustion tests ask for impossible sizes: under AddressSanitizer and ThreadSanitizer they
+// must fail, not abort.
 extern "C" const char *__asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+extern "C" const char *__tsan_default_options() {
     return "allocator_may_return_null=1";
 }
 
