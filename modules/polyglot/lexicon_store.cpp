@@ -252,15 +252,31 @@ int LexiconStore::lookupDirect(const char *key, size_t n, LexiconEntry &entry) {
     HashDatum value = hashdb_fetch(db, datum(coded.data(), coded.size()));
     if (!value.data)
         return 0;
-    if (decoder.decode(value.data, static_cast<size_t>(value.length), kMaxSymbols, symbols) &&
-        lexLzExpandInto(symbols.data(), symbols.size(), kMaxExpanded, expanded) &&
-        lexTranslateDecodeInto(codings->translate, expanded.data(), expanded.size(),
-                               LEX_RECORD_SIZE, record) &&
-        entry.decode(record.data(), record.size()))
+    if (decodeValue(value.data, static_cast<size_t>(value.length), entry))
         return 1;
     if (module)
         module->reportWarning("corrupt lexicon entry for '%.*s'", static_cast<int>(n), key);
     return 0;
+}
+
+int LexiconStore::decodeValue(const uint8_t *value, size_t n, LexiconEntry &entry) {
+    entry.clear();
+    return codings && decoder.decode(value, n, kMaxSymbols, symbols) &&
+                   lexLzExpandInto(symbols.data(), symbols.size(), kMaxExpanded, expanded) &&
+                   lexTranslateDecodeInto(codings->translate, expanded.data(), expanded.size(),
+                                          LEX_RECORD_SIZE, record) &&
+                   entry.decode(record.data(), record.size())
+               ? 1
+               : 0;
+}
+
+bool LexiconStore::decodeKey(const uint8_t *value, size_t n, std::string &key) {
+    key.clear();
+    if (!codings || !decoder.decode(value, n, kMaxSymbols, symbols) ||
+        !lexLzExpandInto(symbols.data(), symbols.size(), kMaxExpanded, expanded))
+        return false;
+    key.assign(expanded.begin(), expanded.end());
+    return true;
 }
 
 int LexiconStore::lookup(const char *key, size_t n, LexiconEntry &entry) {

@@ -90,6 +90,12 @@ public:
     // The coded form of an entry; false when it cannot be coded into a record.
     bool codeValue(const LexiconEntry &entry, std::vector<uint8_t> &out);
 
+    // The entry of a coded value as the file holds it; 0, leaving the entry clear, when the value
+    // does not decode into a record.
+    int decodeValue(const uint8_t *value, size_t n, LexiconEntry &entry);
+    // The key of a coded key; false when it does not decode.
+    bool decodeKey(const uint8_t *coded, size_t n, std::string &key);
+
     // The longest keys of one, two and three words, as the header gives them.
     const uint8_t *maxKeyLengths() const { return keyLengths; }
     const HashDb *hashDb() const { return db; }
