@@ -230,41 +230,48 @@ bool HuffmanDecoder::build(const HuffmanNode *nodes, int32_t count) {
     return true;
 }
 
-bool HuffmanDecoder::decode(const uint8_t *bytes, size_t n, size_t limit,
-                            std::vector<uint16_t> &out) const {
-    out.clear();
+template <class Sink>
+bool HuffmanDecoder::decodeSymbols(const uint8_t *bytes, size_t n, Sink &&sink) const {
     if (table.empty())
         return false;
-    const uint64_t totalBits = static_cast<uint64_t>(n) * 8;
-    uint64_t position = 0;
-    auto peek = [&](uint64_t at) {
-        // kBits bits from bit position at, zero past the end.
-        uint32_t window = 0;
-        size_t byte = static_cast<size_t>(at / 8);
-        for (int b = 0; b < 3; b++)
-            window = (window << 8) | (byte + b < n ? bytes[byte + b] : 0u);
-        return (window >> (24 - kBits - (at % 8))) & ((1u << kBits) - 1);
+    // The next bits, most significant first; bits past the end of the input read as zero and
+    // available counts the real ones.
+    uint64_t buffer = 0;
+    int available = 0;
+    size_t next = 0;
+    auto refill = [&] {
+        while (available <= 56 && next < n) {
+            buffer |= static_cast<uint64_t>(bytes[next++]) << (56 - available);
+            available += 8;
+        }
     };
     for (;;) {
-        if (position >= totalBits)
+        refill();
+        if (available == 0)
             return false;
-        const Entry &entry = table[peek(position)];
+        const Entry &entry = table[buffer >> (64 - kBits)];
         int32_t symbol;
         if (entry.length > 0) {
-            if (position + entry.length > totalBits)
+            if (entry.length > available)
                 return false;
-            position += entry.length;
+            buffer <<= entry.length;
+            available -= entry.length;
             symbol = entry.value;
         } else {
-            if (entry.value < 0 || position + kBits > totalBits)
+            if (entry.value < 0 || available < kBits)
                 return false;
-            position += kBits;
+            buffer <<= kBits;
+            available -= kBits;
             int32_t node = entry.value;
             for (;;) {
-                if (position >= totalBits)
-                    return false;
-                bool one = (bytes[position / 8] >> (7 - position % 8)) & 1;
-                position++;
+                if (available == 0) {
+                    refill();
+                    if (available == 0)
+                        return false;
+                }
+                bool one = buffer >> 63;
+                buffer <<= 1;
+                available--;
                 node = one ? tree[node].one : tree[node].zero;
                 if (node == -1)
                     return false;
@@ -275,10 +282,93 @@ bool HuffmanDecoder::decode(const uint8_t *bytes, size_t n, size_t limit,
         }
         if (symbol == LEX_END_SYMBOL)
             return true;
+        if (!sink(static_cast<uint16_t>(symbol)))
+            return false;
+    }
+}
+
+bool HuffmanDecoder::decode(const uint8_t *bytes, size_t n, size_t limit,
+                            std::vector<uint16_t> &out) const {
+    out.clear();
+    return decodeSymbols(bytes, n, [&](uint16_t symbol) {
         if (out.size() >= limit)
             return false;
-        out.push_back(static_cast<uint16_t>(symbol));
+        out.push_back(symbol);
+        return true;
+    });
+}
+
+size_t HuffmanDecoder::decodeExpand(const uint8_t *bytes, size_t n, uint8_t *out,
+                                    size_t limit) const {
+    // The LZ expansion as the symbols come: a match waits for its distance, and a match that
+    // turns out to be the last symbol is a byte.
+    size_t length = 0;
+    int match = 0;
+    bool ok = decodeSymbols(bytes, n, [&](uint16_t symbol) {
+        if (match) {
+            size_t copy = static_cast<size_t>(match) - 254;
+            match = 0;
+            if (symbol == 0 || symbol > length || copy > limit - length)
+                return false;
+            const uint8_t *from = out + length - symbol;
+            for (size_t t = 0; t < copy; t++)
+                out[length + t] = from[t];
+            length += copy;
+            return true;
+        }
+        if (symbol > LEX_END_SYMBOL) {
+            match = symbol;
+            return true;
+        }
+        if (length >= limit)
+            return false;
+        out[length++] = static_cast<uint8_t>(symbol);
+        return true;
+    });
+    if (!ok)
+        return SIZE_MAX;
+    if (match) {
+        if (length >= limit)
+            return SIZE_MAX;
+        out[length++] = static_cast<uint8_t>(match);
     }
+    return length;
+}
+
+bool HuffmanEncoder::build(const HuffmanCode *table) {
+    if (!table)
+        return false;
+    for (int s = 0; s < LEX_SYMBOL_COUNT; s++) {
+        uint64_t value = 0;
+        bits[s] = 0;
+        if (table[s].bitCount > 32 || (table[s].bitCount > 0 && !codeValue(table[s], &value)))
+            return false;
+        bits[s] = static_cast<uint8_t>(table[s].bitCount);
+        codes[s] = static_cast<uint32_t>(value);
+    }
+    return true;
+}
+
+bool HuffmanEncoder::encode(const uint16_t *symbols, size_t n, std::vector<uint8_t> &out) const {
+    out.clear();
+    uint64_t accumulator = 0;
+    int count = 0;
+    for (size_t k = 0; k <= n; k++) {
+        uint16_t s = k < n ? symbols[k] : LEX_END_SYMBOL;
+        if (s >= LEX_SYMBOL_COUNT || bits[s] == 0) {
+            out.clear();
+            return false;
+        }
+        accumulator = (accumulator << bits[s]) | codes[s];
+        count += bits[s];
+        while (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<uint8_t>(accumulator >> count));
+        }
+    }
+    if (count > 0)
+        out.push_back(static_cast<uint8_t>(accumulator << (8 - count)));
+    return true;
 }
 
 std::vector<uint8_t> lex_huffman_decode(const HuffmanNode *tree, int32_t nodeCount,

@@ -82,8 +82,13 @@ public:
     bool build(const HuffmanNode *tree, int32_t nodeCount);
     // Decodes up to the end marker; false when the input ends first or a path leaves the tree.
     bool decode(const uint8_t *bytes, size_t n, size_t limit, std::vector<uint16_t> &out) const;
+    // Decodes and expands the LZ symbols into out at once; the number of bytes, or SIZE_MAX
+    // when the input does not decode or expands beyond limit.
+    size_t decodeExpand(const uint8_t *bytes, size_t n, uint8_t *out, size_t limit) const;
 
 private:
+    template <class Sink> bool decodeSymbols(const uint8_t *bytes, size_t n, Sink &&sink) const;
+
     static constexpr int kBits = 10;
     struct Entry {
         int32_t value;  // symbol, or node reached after kBits bits; -1: no path
@@ -92,6 +97,19 @@ private:
     const HuffmanNode *tree = nullptr;
     int32_t nodeCount = 0;
     std::vector<Entry> table;
+};
+
+// The HUFFMAN code table of codes up to 32 bits, for coding many strings.
+class HuffmanEncoder {
+public:
+    // False when a code is longer than 32 bits.
+    bool build(const HuffmanCode *table);
+    // The code of the symbols and the end marker; false when a symbol has no code.
+    bool encode(const uint16_t *symbols, size_t n, std::vector<uint8_t> &out) const;
+
+private:
+    uint32_t codes[LEX_SYMBOL_COUNT] = {};
+    uint8_t bits[LEX_SYMBOL_COUNT] = {};
 };
 
 // Coding tables held in memory, for the compiler and for languages that read theirs from a

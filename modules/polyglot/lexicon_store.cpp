@@ -14,9 +14,8 @@ namespace tessivane {
 
 namespace {
 
-// Bounds on the stages of a value's decoding: a record is at most LEX_RECORD_SIZE bytes, and
-// no sound coding of one needs more symbols or expanded bytes than these.
-constexpr size_t kMaxSymbols = 4096;
+// Bound on a value's LZ expansion: a record is at most LEX_RECORD_SIZE bytes, and no sound
+// coding of one expands to more before its TRANSLATE pass.
 constexpr size_t kMaxExpanded = 2048;
 
 HashDatum datum(const void *bytes, size_t n) {
@@ -114,11 +113,17 @@ int LexiconStore::open(const char *path, const char *mode, const LexiconCodings 
     }
     if (flags != HASHDB_READ)
         permissions = 0644;
-    if (!decoder.build(newCodings->huffmanTree, newCodings->huffmanNodeCount)) {
+    if (!decoder.build(newCodings->huffmanTree, newCodings->huffmanNodeCount) ||
+        !encoder.build(newCodings->huffmanCodes)) {
         if (module)
-            module->reportError("lexicon codings have no valid HUFFMAN decoding tree");
+            module->reportError("lexicon codings have no valid HUFFMAN code");
         return 0;
     }
+    identityTranslate = true;
+    for (int c = 0; c < LEX_TRANSLATE_SIZE; c++)
+        if (newCodings->translate[c].length >= 0)
+            identityTranslate = false;
+    expanded.resize(kMaxExpanded);
     db = hashdb_open(path, buckets, flags, permissions, reportHashDbError,
                      const_cast<Reporter *>(module));
     if (!db)
@@ -216,9 +221,9 @@ int LexiconStore::setHeaderField(int field, const char *value) {
         if (header.size() + LEX_STAMP_SIZE > LEX_HEADER_MAX)
             return 1;
         header[3 + field] = static_cast<char>(header.size() - 9);
-        char stampField[LEX_STAMP_SIZE] = {};
-        strncpy(stampField, value, LEX_STAMP_SIZE);
-        header.append(stampField, LEX_STAMP_SIZE);
+        std::string stampField(value, strnlen(value, LEX_STAMP_SIZE));
+        stampField.resize(LEX_STAMP_SIZE, '\0');
+        header += stampField;
     }
     return hashdb_setHeader(db, datum(header.data(), header.size()), 1) == 0 ? 0 : 1;
 }
@@ -232,17 +237,16 @@ bool LexiconStore::codeKey(const char *key, size_t n, std::vector<uint8_t> &out)
     if (!codings)
         return false;
     lexLzCompressInto(reinterpret_cast<const uint8_t *>(key), n, symbols);
-    return lexHuffmanEncodeInto(codings->huffmanCodes, symbols.data(), symbols.size(), out) &&
-           out.size() <= 255;
+    return encoder.encode(symbols.data(), symbols.size(), out) && out.size() <= 255;
 }
 
 bool LexiconStore::codeValue(const LexiconEntry &entry, std::vector<uint8_t> &out) {
+    std::vector<uint8_t> translated;
     if (!codings || !entry.encode(record) ||
-        !lexTranslateEncode(codings->translate, record.data(), record.size(), expanded))
+        !lexTranslateEncode(codings->translate, record.data(), record.size(), translated))
         return false;
-    lexLzCompressInto(expanded.data(), expanded.size(), symbols);
-    return lexHuffmanEncodeInto(codings->huffmanCodes, symbols.data(), symbols.size(), out) &&
-           out.size() <= 255;
+    lexLzCompressInto(translated.data(), translated.size(), symbols);
+    return encoder.encode(symbols.data(), symbols.size(), out) && out.size() <= 255;
 }
 
 int LexiconStore::lookupDirect(const char *key, size_t n, LexiconEntry &entry) {
@@ -261,10 +265,15 @@ int LexiconStore::lookupDirect(const char *key, size_t n, LexiconEntry &entry) {
 
 int LexiconStore::decodeValue(const uint8_t *value, size_t n, LexiconEntry &entry) {
     entry.clear();
-    return codings && decoder.decode(value, n, kMaxSymbols, symbols) &&
-                   lexLzExpandInto(symbols.data(), symbols.size(), kMaxExpanded, expanded) &&
-                   lexTranslateDecodeInto(codings->translate, expanded.data(), expanded.size(),
-                                          LEX_RECORD_SIZE, record) &&
+    if (!codings)
+        return 0;
+    size_t length = decoder.decodeExpand(value, n, expanded.data(), expanded.size());
+    if (length == SIZE_MAX)
+        return 0;
+    if (identityTranslate)
+        return length <= LEX_RECORD_SIZE && entry.decode(expanded.data(), length) ? 1 : 0;
+    return lexTranslateDecodeInto(codings->translate, expanded.data(), length, LEX_RECORD_SIZE,
+                                  record) &&
                    entry.decode(record.data(), record.size())
                ? 1
                : 0;
@@ -272,10 +281,11 @@ int LexiconStore::decodeValue(const uint8_t *value, size_t n, LexiconEntry &entr
 
 bool LexiconStore::decodeKey(const uint8_t *value, size_t n, std::string &key) {
     key.clear();
-    if (!codings || !decoder.decode(value, n, kMaxSymbols, symbols) ||
-        !lexLzExpandInto(symbols.data(), symbols.size(), kMaxExpanded, expanded))
+    size_t length =
+        codings ? decoder.decodeExpand(value, n, expanded.data(), expanded.size()) : SIZE_MAX;
+    if (length == SIZE_MAX)
         return false;
-    key.assign(expanded.begin(), expanded.end());
+    key.assign(expanded.begin(), expanded.begin() + static_cast<long>(length));
     return true;
 }
 

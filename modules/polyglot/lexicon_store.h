@@ -112,6 +112,8 @@ private:
     int writable = 0;
     uint8_t keyLengths[3] = {0, 0, 0};
     HuffmanDecoder decoder;
+    HuffmanEncoder encoder;
+    bool identityTranslate = false; // no substitution: values need no TRANSLATE pass
     // Reused between look-ups.
     std::vector<uint16_t> symbols;
     std::vector<uint8_t> coded, expanded, record;

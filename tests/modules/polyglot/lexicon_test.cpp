@@ -153,6 +153,23 @@ TEST(LexiconCodings, HuffmanRoundTripEndsAtTheEndMarker) {
                             .empty());
         }
     }
+    // The store's fused decoder agrees with the two passes, also for a match left without its
+    // distance at the end (a byte of its low eight bits).
+    HuffmanEncoder encoder;
+    HuffmanDecoder decoder;
+    ASSERT_TRUE(encoder.build(c.huffmanCodes));
+    ASSERT_TRUE(decoder.build(c.huffmanTree, c.huffmanNodeCount));
+    for (std::vector<uint16_t> symbols :
+         {std::vector<uint16_t>{97, 260}, {97, 98, 99, 260, 3}, {97, 259, 2}, {97, 257, 0}}) {
+        std::vector<uint8_t> coded, expanded;
+        ASSERT_TRUE(encoder.encode(symbols.data(), symbols.size(), coded));
+        uint8_t out[64];
+        size_t n = decoder.decodeExpand(coded.data(), coded.size(), out, sizeof out);
+        bool twoPasses = lexLzExpandInto(symbols.data(), symbols.size(), sizeof out, expanded);
+        EXPECT_EQ(n != SIZE_MAX, twoPasses);
+        if (twoPasses)
+            EXPECT_EQ(std::string(reinterpret_cast<char *>(out), n), textOf(expanded));
+    }
     // The empty text is the end marker alone.
     std::vector<uint8_t> end = lex_huffman_encode(c.huffmanCodes, nullptr, 0);
     EXPECT_EQ(end.size(), 1u);
