@@ -167,8 +167,9 @@ TEST(LexiconCodings, HuffmanRoundTripEndsAtTheEndMarker) {
         size_t n = decoder.decodeExpand(coded.data(), coded.size(), out, sizeof out);
         bool twoPasses = lexLzExpandInto(symbols.data(), symbols.size(), sizeof out, expanded);
         EXPECT_EQ(n != SIZE_MAX, twoPasses);
-        if (twoPasses)
+        if (twoPasses) {
             EXPECT_EQ(std::string(reinterpret_cast<char *>(out), n), textOf(expanded));
+        }
     }
     // The empty text is the end marker alone.
     std::vector<uint8_t> end = lex_huffman_encode(c.huffmanCodes, nullptr, 0);
