@@ -500,8 +500,9 @@ void CutterModule::sendBracket(const char *bracket) {
 void CutterModule::sendSeparator(ptrdiff_t blanks) {
     auto s = std::make_unique<PtmSeprItem>();
     s->encoding = encoding_;
+    static const std::string spaces(WINDOW_CONTENT, ' ');
     if (blanks > 0)
-        s->text = std::string(static_cast<size_t>(blanks), ' ').c_str();
+        s->text.set(spaces.data(), std::min(static_cast<size_t>(blanks), spaces.size()));
     sendOn(std::move(s));
 }
 
@@ -629,16 +630,18 @@ void CutterModule::sendGapTo(ptrdiff_t at) {
     }
 }
 
+// Sends the word of a token, which gives up its texts to it.
 void CutterModule::emitWord(CutterToken &t) {
     if (t.start)
         sendGapTo(offsetOf(t.start));
+    bool sentenceEnd = t.eos && strcmp(t.eos, "yes") == 0;
     auto w = std::make_unique<LngstItem>();
     w->encoding = encoding_;
-    w->word = t.word;
-    w->punct = t.punct;
-    w->inputText = t.inputText;
-    w->eos = t.eos;
-    w->bracket = t.bracket;
+    w->word = std::move(t.word);
+    w->punct = std::move(t.punct);
+    w->inputText = std::move(t.inputText);
+    w->eos = std::move(t.eos);
+    w->bracket = std::move(t.bracket);
     if (const char *name = tokenKindName(t.kind))
         w->comment = name;
     else if (t.kindName)
@@ -649,7 +652,7 @@ void CutterModule::emitWord(CutterToken &t) {
     sendOn(std::move(w));
     if (t.start)
         position_ = offsetOf(t.end);
-    if (t.eos && strcmp(t.eos, "yes") == 0)
+    if (sentenceEnd)
         sendSentenceEnd();
 }
 
@@ -664,12 +667,13 @@ void CutterModule::emitToken(int i) {
                 next->kind == TOKEN_SYMBOL;
     if (t.punct)
         closeGroup();
+    bool word = t.word;
     if (wrap)
         sendBracket("(");
     emitWord(t);
     if (wrap)
         sendBracket(")");
-    if (t.word && next && (next->punct || next->start != t.end))
+    if (word && next && (next->punct || next->start != t.end))
         closeGroup();
 }
 
