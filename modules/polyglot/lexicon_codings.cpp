@@ -424,6 +424,186 @@ std::vector<uint8_t> lex_translate_decode(const TranslateRecord *table, const ui
     return out;
 }
 
+namespace {
+
+// The size of the interval part of the less likely bit value, out of range: about
+// min(z, o) * range / (z + o), by the coder's own shift-and-subtract division.
+int arithmeticSplit(int z, int o, int range) {
+    int e = std::min(z, o) * range;
+    int n = 0;
+    for (int bit = 8; bit >= 3; bit--)
+        if (e & (1 << bit)) {
+            n = bit - 3;
+            break;
+        }
+    int g = (z + o) << n;
+    int q = 0;
+    for (;;) {
+        if (g <= e) {
+            e -= g;
+            q++;
+        }
+        if (n == 0)
+            return q;
+        e *= 2;
+        q *= 2;
+        n--;
+    }
+}
+
+// The counts of a context; false for a context the model does not cover or a zero count.
+bool arithmeticCounts(const uint8_t *model, size_t modelLength, uint32_t context, int *z, int *o) {
+    if (context >= modelLength)
+        return false;
+    *z = model[context] & 15;
+    *o = model[context] >> 4;
+    return *z != 0 && *o != 0;
+}
+
+// Writes bits from the high bit of each byte, dropping the very first bit it is given.
+class ArithmeticWriter {
+public:
+    explicit ArithmeticWriter(std::vector<uint8_t> &out) : out(out) { out.clear(); }
+    void bit(int b) {
+        current = static_cast<uint8_t>((current << 1) | b);
+        if (++count == 8) {
+            out.push_back(current);
+            current = 0;
+            count = 0;
+        }
+    }
+    // b, then followers copies of its opposite; nothing while the first bit is being dropped.
+    void withFollowers(int b, int &followers) {
+        if (dropping) {
+            dropping = false;
+            return;
+        }
+        bit(b);
+        for (; followers > 0; followers--)
+            bit(!b);
+    }
+    void finish() {
+        if (count > 0)
+            out.push_back(static_cast<uint8_t>(current << (8 - count)));
+        count = 0;
+    }
+
+private:
+    std::vector<uint8_t> &out;
+    uint8_t current = 0;
+    int count = 0;
+    bool dropping = true;
+};
+
+} // namespace
+
+std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
+                                      const uint8_t *bytes, size_t n) {
+    std::vector<uint16_t> symbols;
+    lexLzCompressInto(bytes, n, symbols);
+    symbols.push_back(LEX_END_SYMBOL);
+    std::vector<uint8_t> out;
+    ArithmeticWriter writer(out);
+    int low = 0, range = 32, followers = 0;
+    uint32_t context = 0;
+    for (uint16_t symbol : symbols) {
+        for (int b = 8; b >= 0; b--) {
+            int bit = (symbol >> b) & 1;
+            int z, o;
+            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o))
+                return {};
+            int q = arithmeticSplit(z, o, range);
+            bool upper = (bit == 1) == (z >= o);
+            if (upper) {
+                low += range - q;
+                range = q;
+            } else {
+                range -= q;
+            }
+            while (range <= 16) {
+                if (low >= 32) {
+                    writer.withFollowers(1, followers);
+                    low -= 32;
+                } else if (low + range > 32) {
+                    followers++;
+                    low -= 16;
+                } else {
+                    writer.withFollowers(0, followers);
+                }
+                low *= 2;
+                range *= 2;
+            }
+            context = ((context * 2) & 0x1FFFF) | static_cast<uint32_t>(bit);
+        }
+    }
+    if (low >= 32) {
+        writer.withFollowers(1, followers);
+        for (int b = 4; b >= 0; b--)
+            writer.bit((low >> b) & 1);
+    } else if (low > 0) {
+        followers++;
+        writer.withFollowers((low >> 4) & 1, followers);
+    } else if (followers > 0) {
+        writer.withFollowers(0, followers);
+    }
+    writer.finish();
+    for (int k = 0; k < 2 && !out.empty() && out.back() == 0; k++)
+        out.pop_back();
+    return out;
+}
+
+std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
+                                      const uint8_t *bytes, size_t n) {
+    // Past its end the input reads as zero bits; a sound coding ends within a few of them.
+    constexpr uint64_t kMaxBitsPastEnd = 64;
+    constexpr size_t kMaxSymbols = 1 << 16;
+    uint64_t position = 0;
+    const uint64_t total = static_cast<uint64_t>(n) * 8;
+    auto next = [&] {
+        int b = position < total ? (bytes[position / 8] >> (7 - position % 8)) & 1 : 0;
+        position++;
+        return b;
+    };
+    int value = 0;
+    for (int k = 0; k < 5; k++)
+        value = value * 2 + next();
+    int range = 32;
+    uint32_t context = 0;
+    std::vector<uint16_t> symbols;
+    std::vector<uint8_t> out;
+    for (;;) {
+        int symbol = 0;
+        for (int b = 0; b < 9; b++) {
+            int z, o;
+            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o) || value >= range)
+                return {};
+            int q = arithmeticSplit(z, o, range);
+            bool upper = value >= range - q;
+            if (upper) {
+                value -= range - q;
+                range = q;
+            } else {
+                range -= q;
+            }
+            int bit = upper == (z >= o) ? 1 : 0;
+            while (range < 17) {
+                range *= 2;
+                value = value * 2 + next();
+            }
+            context = ((context * 2) & 0x1FFFF) | static_cast<uint32_t>(bit);
+            symbol = symbol * 2 + bit;
+        }
+        if (symbol == LEX_END_SYMBOL)
+            break;
+        if (symbols.size() >= kMaxSymbols || position > total + kMaxBitsPastEnd)
+            return {};
+        symbols.push_back(static_cast<uint16_t>(symbol));
+    }
+    if (!lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out))
+        out.clear();
+    return out;
+}
+
 bool lexTranslateEncode(const TranslateRecord *table, const uint8_t *bytes, size_t n,
                         std::vector<uint8_t> &out) {
     out.clear();

@@ -59,6 +59,15 @@ std::vector<uint8_t> lex_huffman_decode(const HuffmanNode *tree, int32_t nodeCou
 std::vector<uint8_t> lex_translate_decode(const TranslateRecord *table, const uint8_t *bytes,
                                           size_t n);
 
+// The ARITHMETIC coding of another lexicon format: a binary arithmetic coder over the 9-bit LZ
+// symbols, whose model gives, for each context of the last 17 bits coded, two 4-bit counts (the
+// zero count in the low nibble, the one count in the high nibble).
+constexpr size_t LEX_ARITH_MODEL_SIZE = size_t{1} << 17;
+std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
+                                      const uint8_t *bytes, size_t n);
+std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
+                                      const uint8_t *bytes, size_t n);
+
 // The same into reused buffers: false on failure. Decoded outputs longer than limit fail, so
 // that a corrupt file cannot make a value expand without bound.
 void lexLzCompressInto(const uint8_t *bytes, size_t n, std::vector<uint16_t> &out);

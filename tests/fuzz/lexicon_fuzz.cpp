@@ -2,6 +2,7 @@
 // and as an n-gram model, and reads every record through the store's decoders.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_file.h"
 #include "kernel/files/hash_db.h"
@@ -96,5 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     readLexicon(path, builtinLexiconCodings().codings());
     readLexicon(path, substitutingCodings().codings());
     readModel(path);
+    // The input as an ARITHMETIC-coded value under a fixed model.
+    static const std::vector<uint8_t> model = [] {
+        std::vector<uint8_t> m(LEX_ARITH_MODEL_SIZE);
+        for (size_t k = 0; k < m.size(); k++)
+            m[k] = static_cast<uint8_t>(1 + k % 15) | static_cast<uint8_t>((1 + k * 7 % 15) << 4);
+        return m;
+    }();
+    fuzzSink = lex_arith_decode(model.data(), model.size(), data, size).size();
     return 0;
 }

@@ -198,6 +198,45 @@ TEST(LexiconCodings, HuffmanCodesAreWrittenMostSignificantBitFirst) {
     EXPECT_FALSE(codings.setCodes(bits));
 }
 
+TEST(LexiconCodings, ArithmeticCodingRoundTripsOverItsModel) {
+    std::mt19937 random(13);
+    for (int variant = 0; variant < 3; variant++) {
+        // Counts from 1 to 15, skewed towards zeros or ones, or uniform.
+        std::vector<uint8_t> model(LEX_ARITH_MODEL_SIZE);
+        for (uint8_t &b : model) {
+            int z = 1 + static_cast<int>(random() % 15), o = 1 + static_cast<int>(random() % 15);
+            if (variant == 1)
+                z = 15;
+            if (variant == 2)
+                z = o = 1;
+            b = static_cast<uint8_t>(z | (o << 4));
+        }
+        for (int k = 0; k < 60; k++) {
+            std::string text;
+            int length = 1 + static_cast<int>(random() % 120);
+            for (int i = 0; i < length; i++)
+                text += static_cast<char>(k % 2 ? 'a' + random() % 4 : random() % 256);
+            std::vector<uint8_t> bytes = bytesOf(text);
+            std::vector<uint8_t> coded =
+                lex_arith_encode(model.data(), model.size(), bytes.data(), bytes.size());
+            ASSERT_FALSE(coded.empty());
+            EXPECT_EQ(
+                textOf(lex_arith_decode(model.data(), model.size(), coded.data(), coded.size())),
+                text)
+                << "variant " << variant << " text " << k;
+        }
+    }
+    // A zero count, or a context outside the model, cannot be coded.
+    std::vector<uint8_t> model(LEX_ARITH_MODEL_SIZE, 0x11);
+    model[0] = 0x10;
+    std::vector<uint8_t> a = bytesOf("a");
+    EXPECT_TRUE(lex_arith_encode(model.data(), model.size(), a.data(), a.size()).empty());
+    EXPECT_TRUE(lex_arith_encode(model.data() + 1, 100, a.data(), a.size()).empty());
+    // Garbage ends in failure, not in a loop.
+    std::vector<uint8_t> uniform(LEX_ARITH_MODEL_SIZE, 0x11), noise(40, 0x5A);
+    lex_arith_decode(uniform.data(), uniform.size(), noise.data(), noise.size());
+}
+
 TEST(LexiconCodings, TranslateDecodesSubstitutionsAndEncodesBack) {
     OwnedLexiconCodings codings;
     codings.setBuiltin();
