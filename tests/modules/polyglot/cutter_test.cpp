@@ -33,6 +33,7 @@ public:
     int cutText() override {
         windows.emplace_back(window(), windowFill());
         CutScannerContext c = cutContext();
+        sayAsSeen.push_back(c.sayAs ? static_cast<const SayAsItem *>(c.sayAs)->interpretAs : 0);
         char *p = window(), *end = window() + windowFill();
         while (p < end) {
             if (*p == ' ' || *p == '\n' || *p == '\t') {
@@ -73,6 +74,7 @@ public:
     }
 
     std::vector<std::string> windows;
+    std::vector<int> sayAsSeen; // the interpret-as of the SAY_AS in force at each cut
 };
 
 std::unique_ptr<TxtItem> txt(const std::string &text, int encoding = TESSIVANE_UTF8) {
@@ -487,4 +489,18 @@ TEST_F(Cutter, PurgeAbandonsPendingTextAndFlushReleasesEverything) {
 
 TEST_F(Cutter, MissingDeaccentuateParameterFailsInit) {
     EXPECT_EQ(test::thrownCode([&] { h.start<ZzCutter>(); }), ERR_CONFIG);
+}
+
+TEST_F(Cutter, TheScannerSeesTheSayAsInForceAndVerboseModulesTraceTheirWindows) {
+    h.config = h.voice->addModule(4, "verbose", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    ZzCutter &m = start();
+    auto sayAs = std::make_unique<SayAsItem>();
+    sayAs->interpretAs = 3;
+    sayAs->sayAs = "cardinal";
+    h.feed(std::move(sayAs));
+    h.feed(txt("12\n"));
+    h.feed(std::make_unique<SayAsItem>()); // interpret-as 0 ends it
+    h.feed(txt("13\n"));
+    EXPECT_EQ(m.sayAsSeen, (std::vector<int>{3, 0}));
+    EXPECT_TRUE(h.trace.contains(">>>12\n<<<")) << h.trace.texts();
 }
