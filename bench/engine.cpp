@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include <tessivane/tessivane.h>
@@ -42,10 +43,13 @@ public:
 
 ModuleCreateFunction lookup(const char *name) {
     if (std::strcmp(name, "bench_pass") == 0)
-        return [](const Reporter *owner) -> ProcessingModule * { return new PassModule(owner); };
+        return [](const Reporter *owner) -> ProcessingModule * {
+            return new (std::nothrow) PassModule(owner);
+        };
     if (std::strcmp(name, "bench_drop") == 0)
-        return
-            [](const Reporter *owner) -> ProcessingModule * { return new DropTextModule(owner); };
+        return [](const Reporter *owner) -> ProcessingModule * {
+            return new (std::nothrow) DropTextModule(owner);
+        };
     return nullptr;
 }
 

@@ -21,8 +21,9 @@ void BM_FifoPushLockUnlockRemove(benchmark::State &state) {
     for (auto _ : state) {
         ItemFifo fifo;
         for (int i = 0; i < fifoItems; ++i) {
-            items[i] = new SgmItem;
-            fifo.pushItem(items[i], 0);
+            auto item = std::make_unique<SgmItem>();
+            items[i] = item.get();
+            fifo.pushItem(std::move(item), 0);
         }
         for (Item *item : items)
             fifo.lockItem(item);
@@ -86,7 +87,7 @@ void BM_SerialiseMixed(benchmark::State &state) {
     auto items = mixedItems();
     std::vector<std::unique_ptr<DataLink>> links;
     for (auto &item : items)
-        links.push_back(std::make_unique<DataLink>(nullptr, item.release()));
+        links.push_back(std::make_unique<DataLink>(nullptr, std::move(item)));
     size_t bytes = 0;
     for (auto _ : state) {
         GrowableBuffer out;
@@ -104,7 +105,7 @@ void BM_ParseMixed(benchmark::State &state) {
     auto items = mixedItems();
     GrowableBuffer stream;
     for (auto &item : items) {
-        DataLink link(nullptr, item.release());
+        DataLink link(nullptr, std::move(item));
         link.write(stream);
     }
     for (auto _ : state) {

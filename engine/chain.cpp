@@ -3,17 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "engine/module_registry.h"
 #include "kernel/items/item_fifo.h"
 #include "kernel/voice/voice_config.h"
 
 namespace tessivane {
 
 VoiceChain::~VoiceChain() {
-    for (auto &stage : stages) {
-        destroyModule(stage.module);
-        stage.module = nullptr;
-    }
+    // Modules go first and in order: a module may still reach its node while it is destroyed.
+    for (auto &stage : stages)
+        stage.module.reset();
     stages.clear();
 }
 
@@ -75,8 +73,7 @@ void VoiceChain::deliver(size_t index, std::unique_ptr<Item> item, ItemSink &sin
     if (config && config->getInfoInput())
         item->dump(*stage.module);
     Item *raw = item.get();
-    stage.node->fifo.pushItem(raw, 0); // the fifo owns the item once it is linked
-    item.release();
+    stage.node->fifo.pushItem(std::move(item), 0);
     stage.module->processItem(raw);
     drain(index, sink);
 }
@@ -94,7 +91,8 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
             fifo.remove(link, true);
             continue;
         }
-        std::unique_ptr<Item> item(data->detach());
+        // The emptied link stays with the fifo for a later item.
+        std::unique_ptr<Item> item = data->detach();
         fifo.remove(link, true);
         if (dumpOutput)
             item->dump(*stage.module);

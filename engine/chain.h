@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/module_registry.h"
 #include "kernel/items/items.h"
 #include "kernel/voice/module.h"
 #include "kernel/voice/module_node.h"
@@ -20,9 +21,9 @@ public:
     virtual void accept(std::unique_ptr<Item> item) = 0;
 };
 
-// One step of a voice's chain: the module, its node and its configuration element.
+// One step of a voice's chain: the module (owned), its node and its configuration element.
 struct ChainStage {
-    ProcessingModule *module = nullptr;
+    ModulePtr module;
     std::unique_ptr<ModuleNode> node;
     ModuleConfig *config = nullptr;
     bool active = true; // runs in the current utterance

@@ -80,31 +80,28 @@ std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig &voice,
         ModuleConfig *config = voice.getModule(i);
         const char *kind = config->getClass();
         ModuleCreateFunction create = extraModuleLookup ? extraModuleLookup(kind) : nullptr;
+        ModuleDeleter deleter;
         if (!create) {
             const ModuleRegistryEntry *entry = findModuleEntry(kind);
             create = entry ? entry->create : nullptr;
-            if (!create) {
-                reporter.reportError(entry ? "Module class '%s' (module '%s' line %d) is not "
-                                             "available in this build"
-                                           : "Unknown module class '%s' (module '%s' line %d)",
-                                     kind, config->getId(), config->getLine());
-                throwError(ERR_CONFIG);
-            }
-        }
-        ProcessingModule *module = create(&reporter);
-        if (!module) {
-            reporter.reportError("Memory exhausted creating module '%s'", config->getId());
-            throwError(ERR_MEMORY);
+            if (!create)
+                fail(&reporter, ERR_CONFIG,
+                     entry ? "Module class '%s' (module '%s' line %d) is not available in this "
+                             "build"
+                           : "Unknown module class '%s' (module '%s' line %d)",
+                     kind, config->getId(), config->getLine());
+            deleter.destroy = entry->destroy;
         }
         ChainStage stage;
-        stage.module = module;
+        stage.module = ModulePtr(create(&reporter), deleter);
+        if (!stage.module)
+            fail(&reporter, ERR_MEMORY, "Memory exhausted creating module '%s'", config->getId());
         stage.config = config;
-        chain->stages.push_back(std::move(stage));
-        ChainStage &placed = chain->stages.back();
-        placed.node =
+        stage.node =
             std::make_unique<ModuleNode>(&reporter, config->getId(), &context, config, phonemes);
-        module->node = placed.node.get();
-        module->config = config;
+        stage.module->node = stage.node.get();
+        stage.module->config = config;
+        chain->stages.push_back(std::move(stage));
     }
     for (auto &stage : chain->stages)
         stage.module->init();
@@ -336,13 +333,13 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
 // The exported engine operations.
 
 namespace {
-EngineImpl *implOf(TessivaneEngine &engine, TessivaneEngineImpl *&impl, int state) {
+EngineImpl *implOf(TessivaneEngine &engine, std::unique_ptr<TessivaneEngineImpl> &impl, int state) {
     if (state == TessivaneEngine::STATE_NO_LIBRARY)
         return nullptr;
     if (!impl)
-        impl = new (std::nothrow)
-            EngineImpl(getLibraryTrace(), engine.getEngineNumber(), engine.getUserData());
-    return static_cast<EngineImpl *>(impl);
+        impl.reset(new (std::nothrow) EngineImpl(getLibraryTrace(), engine.getEngineNumber(),
+                                                 engine.getUserData()));
+    return static_cast<EngineImpl *>(impl.get());
 }
 } // namespace
 
@@ -368,7 +365,7 @@ int TessivaneEngine::loadSettings(const char *path) {
 }
 
 int TessivaneEngine::getVoiceCount() const {
-    return impl ? static_cast<int>(static_cast<EngineImpl *>(impl)->voices.size()) : 0;
+    return impl ? static_cast<int>(static_cast<EngineImpl *>(impl.get())->voices.size()) : 0;
 }
 
 #define TESSIVANE_SPEAK(InType, OutType)                                                           \
@@ -395,7 +392,7 @@ TESSIVANE_SPEAK(InputBinary, OutputBinary)
 
 void TessivaneEngine::stop() {
     if (impl)
-        static_cast<EngineImpl *>(impl)->stopRequested.store(true);
+        static_cast<EngineImpl *>(impl.get())->stopRequested.store(true);
 }
 
 } // namespace tessivane

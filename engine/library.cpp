@@ -158,7 +158,7 @@ const char *getVersionText() {
 }
 
 TessivaneEngine::TessivaneEngine(void *userData)
-    : state(STATE_READY), engineNumber(0), userData(userData), impl(nullptr), engineFields{} {
+    : state(STATE_READY), engineNumber(0), userData(userData), engineFields{} {
     LibraryRecord *record = library.load();
     if (!record) {
         state = STATE_NO_LIBRARY;
@@ -175,8 +175,6 @@ TessivaneEngine::~TessivaneEngine() {
     if (record && state != STATE_NO_LIBRARY)
         Reporter(record->sink, engineNumber, userData, "TessivaneEngine")
             .reportInfo("Stopping TessivaneEngine #%d", engineNumber);
-    delete impl;
-    impl = nullptr;
 }
 
 } // namespace tessivane

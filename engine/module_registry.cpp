@@ -22,24 +22,15 @@ const ModuleRegistryEntry *findModuleEntry(const char *name) {
     return nullptr;
 }
 
-ProcessingModule *createModule(const char *name, const Reporter *owner) {
+ModulePtr createModule(const char *name, const Reporter *owner) {
     const ModuleRegistryEntry *entry = findModuleEntry(name);
-    if (!entry) {
-        if (owner)
-            owner->reportError("Unknown module kind '%s'", name ? name : "");
-        throwError(ERR_CONFIG);
-    }
-    if (!entry->create) {
-        if (owner)
-            owner->reportError("Module kind '%s' is not available in this library", name);
-        throwError(ERR_CONFIG);
-    }
-    ProcessingModule *module = entry->create(owner);
-    if (!module) {
-        if (owner)
-            owner->reportError("Out of memory creating module '%s'", name);
-        throwError(ERR_MEMORY);
-    }
+    if (!entry)
+        fail(owner, ERR_CONFIG, "Unknown module kind '%s'", name ? name : "");
+    if (!entry->create)
+        fail(owner, ERR_CONFIG, "Module kind '%s' is not available in this library", name);
+    ModulePtr module(entry->create(owner), ModuleDeleter{entry->destroy});
+    if (!module)
+        fail(owner, ERR_MEMORY, "Out of memory creating module '%s'", name);
     return module;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "kernel/voice/module.h"
 
 namespace tessivane {
@@ -25,11 +27,20 @@ extern const char *const OUTPUT_NODE_NAME;
 // Runs the module's deleting destructor; a null module is ignored.
 void destroyModule(ProcessingModule *module);
 
+// Destroys a module through the destroy function of its kind (destroyModule when it has none).
+struct ModuleDeleter {
+    ModuleDestroyFunction destroy = destroyModule;
+    void operator()(ProcessingModule *module) const { (destroy ? destroy : destroyModule)(module); }
+};
+
+// A module and the one who owns it (a chain, a test).
+using ModulePtr = std::unique_ptr<ProcessingModule, ModuleDeleter>;
+
 // The row of a module kind, null for a name outside the table.
 const ModuleRegistryEntry *findModuleEntry(const char *name);
 
 // Creates a module of the named kind with owner as its reporter. A kind outside the table or not
 // built into the library is reported through owner and throws 3; a failed allocation throws 4.
-ProcessingModule *createModule(const char *name, const Reporter *owner);
+ModulePtr createModule(const char *name, const Reporter *owner);
 
 } // namespace tessivane

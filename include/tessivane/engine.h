@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <tessivane/trace.h>
 
 namespace tessivane {
@@ -24,7 +26,7 @@ public:
     static void reportInfo(const char *format, ...) __attribute__((format(printf, 1, 2)));
 };
 
-// Owned by the engine; the orchestration derives from it.
+// Owned by the engine (through impl); the orchestration derives from it.
 class TessivaneEngineImpl {
 public:
     virtual ~TessivaneEngineImpl() = default;
@@ -80,7 +82,7 @@ protected:
     int state;
     int engineNumber;
     void *userData;
-    TessivaneEngineImpl *impl;
+    std::unique_ptr<TessivaneEngineImpl> impl;
     void *engineFields[10];
 };
 

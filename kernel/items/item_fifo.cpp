@@ -11,16 +11,26 @@ FifoLink::~FifoLink() {
         fifo->remove(this, false);
 }
 
-DataLink::DataLink(const Reporter *owner, Item *carried, int32_t locked)
-    : FifoLink(owner), item(carried), locked(locked) {
+LinkData::~LinkData() = default;
+
+DataLink::DataLink(const Reporter *owner, std::unique_ptr<Item> carried, int32_t locked)
+    : FifoLink(owner), item(std::move(carried)), locked(locked) {
     if (item)
         item->link = this;
 }
 
 DataLink::~DataLink() {
-    if (privateData && owner)
-        owner->reportWarning(
-            "DataLink::~DataLink(), found private data that should have already been deleted");
+    releaseContents();
+}
+
+void DataLink::releaseContents() {
+    if (privateData) {
+        if (owner)
+            owner->reportWarning(
+                "DataLink::~DataLink(), found private data that should have already been deleted");
+        privateData.reset();
+    }
+    item.reset();
 }
 
 void DataLink::attach(std::unique_ptr<Item> newItem) {
@@ -29,11 +39,19 @@ void DataLink::attach(std::unique_ptr<Item> newItem) {
         item->link = this;
 }
 
-Item *DataLink::detach() {
-    Item *given = item.release();
-    if (given)
-        given->link = nullptr;
-    return given;
+std::unique_ptr<Item> DataLink::detach() {
+    if (item)
+        item->link = nullptr;
+    return std::move(item);
+}
+
+ItemFifo::~ItemFifo() {
+    clear();
+    while (DataLink *spare = spareLinks) {
+        spareLinks = static_cast<DataLink *>(spare->older);
+        spare->older = nullptr;
+        delete spare;
+    }
 }
 
 void ItemFifo::clear() {
@@ -41,6 +59,20 @@ void ItemFifo::clear() {
         FifoLink *link = newest;
         remove(link, true);
     }
+}
+
+void ItemFifo::releaseLink(FifoLink *link) {
+    DataLink *data = link->asDataLink();
+    if (!data || !data->recyclable || spareCount >= SPARE_LINK_LIMIT) {
+        delete link;
+        return;
+    }
+    data->releaseContents();
+    data->hidden = 0;
+    data->locked = 0;
+    data->older = spareLinks;
+    spareLinks = data;
+    ++spareCount;
 }
 
 void ItemFifo::push(FifoLink *link) {
@@ -96,19 +128,19 @@ void ItemFifo::remove(FifoLink *link, bool destroy) {
     link->newer = nullptr;
     link->older = nullptr;
     if (destroy)
-        delete link;
+        releaseLink(link);
 }
 
-void *ItemFifo::getPrivateData(DataLink *link) const {
+LinkData *ItemFifo::getPrivateData(DataLink *link) const {
     if (!link || link->fifo != this)
         throwError(ERR_MISUSE);
-    return link->privateData;
+    return link->privateData.get();
 }
 
-void ItemFifo::setPrivateData(DataLink *link, void *data) {
+void ItemFifo::setPrivateData(DataLink *link, std::unique_ptr<LinkData> data) {
     if (!link || link->fifo != this)
         throwError(ERR_MISUSE);
-    link->privateData = data;
+    link->privateData = std::move(data);
 }
 
 FifoLink *ItemFifo::firstVisibleLink() const {
@@ -139,19 +171,29 @@ FifoLink *ItemFifo::previousVisibleLink(const FifoLink *link) {
     return previous;
 }
 
-void ItemFifo::checkUnlinked(const Item *item, const char *operation) const {
+void ItemFifo::checkUnlinked(std::unique_ptr<Item> &item, const char *operation) const {
     if (item && item->link) {
-        if (owner)
-            owner->reportError("%s : item already linked", operation);
-        throwError(ERR_MISUSE);
+        // The item belongs to the link it is in, not to the caller.
+        item.release();
+        fail(owner, ERR_MISUSE, "%s : item already linked", operation);
     }
 }
 
-DataLink *ItemFifo::makeLink(Item *item, int32_t locked, const char *operation) {
-    checkUnlinked(item, operation);
-    auto *link = new (std::nothrow) DataLink(owner, item, locked);
-    if (!link)
-        throwError(ERR_MEMORY);
+DataLink *ItemFifo::makeLink(std::unique_ptr<Item> item, int32_t locked) {
+    DataLink *link = spareLinks;
+    if (link) {
+        spareLinks = static_cast<DataLink *>(link->older);
+        --spareCount;
+        link->older = nullptr;
+        link->owner = owner;
+        link->locked = locked;
+    } else {
+        link = new (std::nothrow) DataLink(owner, nullptr, locked);
+        if (!link)
+            throwError(ERR_MEMORY);
+        link->recyclable = true;
+    }
+    link->attach(std::move(item));
     return link;
 }
 
@@ -161,49 +203,46 @@ DataLink *ItemFifo::linkOf(const Item *item) const {
     return item->link;
 }
 
-DataLink *ItemFifo::pushItem(Item *item, int32_t locked) {
-    DataLink *link = makeLink(item, locked, "pushItem");
+DataLink *ItemFifo::pushItem(std::unique_ptr<Item> item, int32_t locked) {
+    checkUnlinked(item, "pushItem");
+    DataLink *link = makeLink(std::move(item), locked);
     push(link);
     return link;
 }
 
-DataLink *ItemFifo::insertItemAfter(Item *reference, Item *item, int32_t locked) {
+DataLink *ItemFifo::insertItemAfter(const Item *reference, std::unique_ptr<Item> item,
+                                    int32_t locked) {
     checkUnlinked(item, "insertItemAfter");
     DataLink *at = linkOf(reference);
     if (!at)
         throwError(ERR_MISUSE);
-    DataLink *link = makeLink(item, locked, "insertItemAfter");
+    DataLink *link = makeLink(std::move(item), locked);
     insertAfter(at, link);
     return link;
 }
 
-DataLink *ItemFifo::insertItemBefore(Item *reference, Item *item, int32_t locked) {
+DataLink *ItemFifo::insertItemBefore(const Item *reference, std::unique_ptr<Item> item,
+                                     int32_t locked) {
     checkUnlinked(item, "insertItemBefore");
     DataLink *at = linkOf(reference);
     if (!at)
         throwError(ERR_MISUSE);
-    DataLink *link = makeLink(item, locked, "insertItemBefore");
+    DataLink *link = makeLink(std::move(item), locked);
     insertBefore(at, link);
     return link;
 }
 
 void ItemFifo::lockItem(Item *item) {
     DataLink *link = linkOf(item);
-    if (!link) {
-        if (owner)
-            owner->reportError("lockItem : item is not linked to fifo");
-        throwError(ERR_MISUSE);
-    }
+    if (!link)
+        fail(owner, ERR_MISUSE, "lockItem : item is not linked to fifo");
     link->locked = 1;
 }
 
 void ItemFifo::unlockItem(Item *item) {
     DataLink *link = linkOf(item);
-    if (!link) {
-        if (owner)
-            owner->reportError("unlockItem : item is not linked to fifo");
-        throwError(ERR_MISUSE);
-    }
+    if (!link)
+        fail(owner, ERR_MISUSE, "unlockItem : item is not linked to fifo");
     link->locked = 0;
 }
 
@@ -214,40 +253,39 @@ int32_t ItemFifo::getLinkValue(const Item *item) const {
     return link->locked;
 }
 
-Item *ItemFifo::removeItem(Item *item, bool destroy) {
+std::unique_ptr<Item> ItemFifo::removeItem(Item *item, bool destroy) {
     if (!item || !item->link)
-        return item;
+        return nullptr;
     DataLink *link = item->link;
     if (link->fifo != this)
         throwError(ERR_MISUSE);
     remove(link, false);
-    if (destroy) {
-        delete link;
-        return nullptr;
+    std::unique_ptr<Item> given;
+    if (!destroy) {
+        if (link->privateData) {
+            link->privateData.reset();
+            if (link->owner)
+                link->owner->reportWarning(
+                    "removeItem: deleted item that has (undeleted) private data");
+        }
+        given = link->detach();
     }
-    if (link->privateData) {
-        link->privateData = nullptr;
-        if (link->owner)
-            link->owner->reportWarning(
-                "removeItem: deleted item that has (undeleted) private data");
-    }
-    Item *given = link->detach();
-    delete link;
+    releaseLink(link);
     return given;
 }
 
-void *ItemFifo::getPrivateData(const Item *item) const {
+LinkData *ItemFifo::getPrivateData(const Item *item) const {
     DataLink *link = linkOf(item);
     if (!link)
         throwError(ERR_MISUSE);
-    return link->privateData;
+    return link->privateData.get();
 }
 
-void ItemFifo::setPrivateData(const Item *item, void *data) {
+void ItemFifo::setPrivateData(const Item *item, std::unique_ptr<LinkData> data) {
     DataLink *link = linkOf(item);
     if (!link)
         throwError(ERR_MISUSE);
-    link->privateData = data;
+    link->privateData = std::move(data);
 }
 
 namespace {

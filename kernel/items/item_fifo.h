@@ -35,11 +35,21 @@ public:
     int32_t hidden = 0; // item queries pass over a link whose flag is set
 };
 
-// A link carrying one item (owned), its lock flag and a module's private data (not owned).
+// Data a module attaches to the link of one of its items. The link owns it: replacing it,
+// removing the item or destroying the link destroys it, so nothing is lost when a chain is
+// purged after an error.
+class LinkData {
+public:
+    virtual ~LinkData();
+};
+
+// A link carrying one item (owned), its lock flag and a module's private data (owned).
 class DataLink : public FifoLink {
 public:
-    explicit DataLink(const Reporter *owner, Item *item = nullptr, int32_t locked = 0);
-    // Warns when private data is still attached; destroys the item.
+    explicit DataLink(const Reporter *owner, std::unique_ptr<Item> item = nullptr,
+                      int32_t locked = 0);
+    // Destroys the private data (with a warning: its module should have released it) and the
+    // item.
     ~DataLink() override;
 
     // Reads one serialised item and makes it the link's item.
@@ -52,23 +62,31 @@ public:
     // Replaces the carried item (destroying the previous one) and points it at this link.
     void attach(std::unique_ptr<Item> newItem);
     // Gives the item back to the caller, unlinked.
-    Item *detach();
+    std::unique_ptr<Item> detach();
 
     std::unique_ptr<Item> item;
     int32_t locked = 0;
-    void *privateData = nullptr;
+    std::unique_ptr<LinkData> privateData;
+
+private:
+    friend class ItemFifo;
+    // Warns about and destroys private data still attached, then destroys the item.
+    void releaseContents();
+
+    bool recyclable = false; // made by a fifo, which may keep it for a later item once free
 };
 
 // The chain of links of one module, oldest to newest in stream order. The fifo owns the links
-// it holds: destroying it destroys them with their items. No operation locks: a fifo is used by
-// the one thread that runs its module.
+// it holds: destroying it destroys them with their items. The links it makes for items are kept
+// for later items once they are free, so an item moving through a chain finds a link waiting at
+// each stage. No operation locks: a fifo is used by the one thread that runs its module.
 class ItemFifo {
 public:
     // owner creates the links of the item operations and reports their failures.
     explicit ItemFifo(const Reporter *owner = nullptr) : owner(owner) {}
     ItemFifo(const ItemFifo &) = delete;
     ItemFifo &operator=(const ItemFifo &) = delete;
-    ~ItemFifo() { clear(); }
+    ~ItemFifo();
 
     void setOwner(const Reporter *reporter) { owner = reporter; }
     const Reporter *getOwner() const { return owner; }
@@ -76,33 +94,44 @@ public:
     // Destroys every link.
     void clear();
 
-    // Link operations; each throws 5 without a message when its precondition fails.
+    // Link operations; each throws 5 without a message when its precondition fails. The fifo
+    // owns a link once it is linked.
     void push(FifoLink *link);
     void insertAfter(FifoLink *reference, FifoLink *link);
     void insertBefore(FifoLink *reference, FifoLink *link);
     // Unlinks a link of this fifo (others are ignored), destroying it when asked.
     void remove(FifoLink *link, bool destroy);
-    void *getPrivateData(DataLink *link) const;
-    void setPrivateData(DataLink *link, void *data);
+    LinkData *getPrivateData(DataLink *link) const;
+    // Replaces the link's private data, destroying what it had.
+    void setPrivateData(DataLink *link, std::unique_ptr<LinkData> data);
     FifoLink *firstVisibleLink() const;
     FifoLink *lastVisibleLink() const;
     static FifoLink *nextVisibleLink(const FifoLink *link);
     static FifoLink *previousVisibleLink(const FifoLink *link);
 
-    // Item operations. Linking an item that already has a link reports and throws 5; a link
-    // that cannot be allocated throws 4. The fifo then owns the item.
-    DataLink *pushItem(Item *item, int32_t locked);
-    DataLink *insertItemAfter(Item *reference, Item *item, int32_t locked);
-    DataLink *insertItemBefore(Item *reference, Item *item, int32_t locked);
+    // Item operations. They take the item over in every case: when they throw, the item is
+    // destroyed with its owning pointer, except an item that already has a link, which belongs
+    // to that link and is left there ("... : item already linked", 5). A reference that is not
+    // linked in this fifo throws 5; a link that cannot be allocated throws 4.
+    DataLink *pushItem(std::unique_ptr<Item> item, int32_t locked);
+    DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
+    DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
     void lockItem(Item *item);
     void unlockItem(Item *item);
     // The item's lock flag; 5 when it is not linked in this fifo.
     int32_t getLinkValue(const Item *item) const;
-    // Unlinks the item. With destroy set the item is destroyed; otherwise it is returned and
-    // belongs to the caller. An unlinked item is left alone (and returned).
-    Item *removeItem(Item *item, bool destroy);
-    void *getPrivateData(const Item *item) const;
-    void setPrivateData(const Item *item, void *data);
+    // Unlinks the item. With destroy set the item is destroyed and null returned; otherwise the
+    // item is handed back (private data still attached is destroyed with a warning). An item
+    // without a link is left alone and null returned; one linked in another fifo throws 5.
+    std::unique_ptr<Item> removeItem(Item *item, bool destroy);
+    // The private data of an item linked in this fifo (5 otherwise); set replaces and destroys
+    // what the link had.
+    LinkData *getPrivateData(const Item *item) const;
+    void setPrivateData(const Item *item, std::unique_ptr<LinkData> data);
+    // The private data as the type its module gave it; null when none or of another type.
+    template <class T> T *getPrivateDataAs(const Item *item) const {
+        return dynamic_cast<T *>(getPrivateData(item));
+    }
 
     // Queries over visible links; locked items are returned like any other.
     Item *getFirstItem() const;
@@ -120,11 +149,18 @@ public:
     FifoLink *newest = nullptr;
 
 private:
-    void checkUnlinked(const Item *item, const char *operation) const;
-    DataLink *makeLink(Item *item, int32_t locked, const char *operation);
+    // Free links kept for later items; beyond this many, freed links are deleted.
+    static constexpr int SPARE_LINK_LIMIT = 64;
+
+    void checkUnlinked(std::unique_ptr<Item> &item, const char *operation) const;
+    DataLink *makeLink(std::unique_ptr<Item> item, int32_t locked);
+    // Destroys an unlinked link, or empties it and keeps it as a spare.
+    void releaseLink(FifoLink *link);
     DataLink *linkOf(const Item *item) const;
 
     const Reporter *owner;
+    DataLink *spareLinks = nullptr; // chained through their older pointers
+    int spareCount = 0;
 };
 
 } // namespace tessivane

@@ -91,21 +91,19 @@ void PhoItem::addPitchPoints(int n, const int32_t *values, const uint8_t *voicin
     // An empty curve starts with the value 0.
     const bool fresh = pitchCount <= 0;
     const int base = fresh ? 1 : pitchCount;
-    if (base + n > std::numeric_limits<int16_t>::max())
+    if (n > std::numeric_limits<int16_t>::max() - base)
         throwError(ERR_MISUSE);
-    // Build both new arrays before touching the item, so a failure leaves it as it was.
-    int count = base + n;
-    auto newPitchs = allocateArray<int32_t>(count);
-    auto newVoicing = allocateArray<uint8_t>(count - 1);
-    if (!fresh) {
-        std::memcpy(newPitchs.get(), pitchs.get(), sizeof(int32_t) * pitchCount);
-        if (pitchCount > 1 && voisement)
-            std::memcpy(newVoicing.get(), voisement.get(), pitchCount - 1);
-    }
-    std::memcpy(newPitchs.get() + base, values, sizeof(int32_t) * n);
-    std::memcpy(newVoicing.get() + base - 1, voicing, n);
-    pitchs = std::move(newPitchs);
-    voisement = std::move(newVoicing);
+    // Make room in both arrays before changing the count, so a failure leaves the curve as it
+    // was.
+    const int count = base + n;
+    const size_t keptPitchs = fresh ? 0 : static_cast<size_t>(pitchCount);
+    const size_t keptVoicing = fresh || !voisement ? 0 : static_cast<size_t>(pitchCount - 1);
+    pitchs.reserve(keptPitchs, static_cast<size_t>(count));
+    voisement.reserve(keptVoicing, static_cast<size_t>(count - 1));
+    if (fresh)
+        pitchs[0] = 0;
+    std::memcpy(pitchs.get() + base, values, sizeof(int32_t) * n);
+    std::memcpy(voisement.get() + base - 1, voicing, n);
     pitchCount = static_cast<int16_t>(count);
 }
 
@@ -263,12 +261,10 @@ void SigItem::convertSamples(int newCoding) {
 void IdsItem::addId(int32_t id) {
     if (idCount == std::numeric_limits<int16_t>::max())
         throwError(ERR_MISUSE);
-    auto grown = allocateArray<int32_t>(static_cast<size_t>(idCount) + 1);
-    if (idCount > 0)
-        std::memcpy(grown.get(), tabID.get(), sizeof(int32_t) * idCount);
-    grown[idCount] = id;
-    tabID = std::move(grown);
-    ++idCount;
+    const size_t kept = tabID ? static_cast<size_t>(std::max<int16_t>(idCount, 0)) : 0;
+    tabID.reserve(kept, kept + 1);
+    tabID[kept] = id;
+    idCount = static_cast<int16_t>(kept + 1);
 }
 
 int IdsItem::acceptsId(int32_t id) const {

@@ -1,9 +1,11 @@
 #pragma once
 #include "kernel/core/errors.h"
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace tessivane {
 
@@ -78,6 +80,46 @@ template <class T> std::unique_ptr<T[]> allocateArray(size_t n) {
         throwError(ERR_MEMORY);
     return std::unique_ptr<T[]>(p);
 }
+
+// An owned array that knows the room it has, so that appends grow it geometrically. An array
+// given from outside (whose size it cannot know) is taken as full: the next growth reallocates.
+template <class T> class GrowingArray {
+public:
+    GrowingArray() = default;
+    GrowingArray(std::unique_ptr<T[]> array) : data(std::move(array)) {}
+    GrowingArray &operator=(std::unique_ptr<T[]> array) {
+        data = std::move(array);
+        room = 0;
+        return *this;
+    }
+
+    T *get() const { return data.get(); }
+    T &operator[](size_t i) const { return data[i]; }
+    explicit operator bool() const { return static_cast<bool>(data); }
+    friend bool operator==(const GrowingArray &array, std::nullptr_t) { return !array.data; }
+    void reset() {
+        data.reset();
+        room = 0;
+    }
+
+    // Makes room for needed entries, keeping the first used ones (at most what the array
+    // holds). At least doubles when it reallocates; throws 4 when memory runs out, leaving the
+    // array as it was.
+    void reserve(size_t used, size_t needed) {
+        if (needed <= room)
+            return;
+        size_t grown = std::max(needed, std::max<size_t>(2 * std::max(room, used), 4));
+        auto larger = allocateArray<T>(grown);
+        for (size_t i = 0; data && i < used; ++i)
+            larger[i] = data[i];
+        data = std::move(larger);
+        room = grown;
+    }
+
+private:
+    std::unique_ptr<T[]> data;
+    size_t room = 0; // entries allocated; 0 when unknown
+};
 
 // An owned NUL-terminated copy of a text, or null. Allocation failures throw 4.
 class OwnedString {
@@ -175,8 +217,8 @@ public:
     int32_t samples = 0;
     int16_t pitchCount = 0;
     int16_t idxMiddle = 0;
-    std::unique_ptr<int32_t[]> pitchs;
-    std::unique_ptr<uint8_t[]> voisement; // pitchCount - 1 entries
+    GrowingArray<int32_t> pitchs;
+    GrowingArray<uint8_t> voisement; // pitchCount - 1 entries
 };
 
 class SilItem : public Item {
@@ -456,7 +498,7 @@ public:
 
     int32_t action = 0;
     int16_t idCount = 0;
-    std::unique_ptr<int32_t[]> tabID;
+    GrowingArray<int32_t> tabID;
 };
 
 class EnrItem : public Item {
@@ -528,6 +570,15 @@ public:
 };
 
 #undef TESSIVANE_ITEM_IO
+
+// A new T (an item, a link's private data) built from args; throws 4 when memory runs out. What
+// a module creates stays in this owning pointer until a fifo operation takes it over.
+template <class T, class... Args> std::unique_ptr<T> makeOwned(Args &&...args) {
+    T *item = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (!item)
+        throwError(ERR_MEMORY);
+    return std::unique_ptr<T>(item);
+}
 
 // Makes an item of the reader's type code with its defaults and reads its body from the reader.
 // An unknown type (or OUTPUT) reports "Unknown item type %d" through owner and throws 5; a body

@@ -549,7 +549,8 @@ void UacFacItem::dump(Reporter &reporter) const {
 
 namespace {
 
-void readIds(BinaryReader &reader, int16_t &count, std::unique_ptr<int32_t[]> &ids) {
+// ids is a plain or a growing array.
+template <class Array> void readIds(BinaryReader &reader, int16_t &count, Array &ids) {
     int16_t n = reader.readInt16();
     checkedCount(reader, n, 4);
     ids.reset();

@@ -1,14 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "kernel/core/reporter.h"
+#include "kernel/items/item_fifo.h"
 
 namespace tessivane {
 
 class Item;
 class ModuleConfig;
 class ModuleNode;
-class DataLink;
 class LanguageTag;
 class PhonemeList;
 class UriFetcher;
@@ -65,16 +66,24 @@ public:
     // For a module that reports an error and carries on.
     void setErrorFlag();
 
-    // The module's fifo; new links are owned by the node.
-    DataLink *pushItem(Item *item, int32_t locked);
-    DataLink *insertItemAfter(Item *reference, Item *item, int32_t locked);
-    DataLink *insertItemBefore(Item *reference, Item *item, int32_t locked);
+    // The module's fifo (new links are owned by the node). The item operations take the item
+    // over whatever happens: when they throw, the item is destroyed, except one already linked,
+    // which stays in its link. A module that keeps an item removed without destroy owns it
+    // through the pointer handed back.
+    DataLink *pushItem(std::unique_ptr<Item> item, int32_t locked);
+    DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
+    DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
     void lockItem(Item *item);
     void unlockItem(Item *item);
     int32_t getLinkValue(const Item *item) const;
-    Item *removeItem(Item *item, bool destroy);
-    void *getPrivateData(const Item *item) const;
-    void setPrivateData(const Item *item, void *data);
+    std::unique_ptr<Item> removeItem(Item *item, bool destroy);
+    // Data attached to an item's link, owned by the link (see LinkData).
+    LinkData *getPrivateData(const Item *item) const;
+    void setPrivateData(const Item *item, std::unique_ptr<LinkData> data);
+    // The private data as the type the module gave it; null when none or of another type.
+    template <class T> T *getPrivateDataAs(const Item *item) const {
+        return dynamic_cast<T *>(getPrivateData(item));
+    }
     Item *getFirstItem() const;
     Item *getLastItem() const;
     Item *getFirstItemOfType(int type) const;
@@ -88,7 +97,6 @@ public:
 
     ModuleNode *node = nullptr;
     ModuleConfig *config = nullptr;
-    void *engineData[3] = {nullptr, nullptr, nullptr}; // for the engine's own use
 };
 
 } // namespace tessivane

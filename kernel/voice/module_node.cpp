@@ -139,16 +139,18 @@ void ProcessingModule::setErrorFlag() {
     node->errorFlag = 1;
 }
 
-DataLink *ProcessingModule::pushItem(Item *item, int32_t locked) {
-    return node->fifo.pushItem(item, locked);
+DataLink *ProcessingModule::pushItem(std::unique_ptr<Item> item, int32_t locked) {
+    return node->fifo.pushItem(std::move(item), locked);
 }
 
-DataLink *ProcessingModule::insertItemAfter(Item *reference, Item *item, int32_t locked) {
-    return node->fifo.insertItemAfter(reference, item, locked);
+DataLink *ProcessingModule::insertItemAfter(const Item *reference, std::unique_ptr<Item> item,
+                                            int32_t locked) {
+    return node->fifo.insertItemAfter(reference, std::move(item), locked);
 }
 
-DataLink *ProcessingModule::insertItemBefore(Item *reference, Item *item, int32_t locked) {
-    return node->fifo.insertItemBefore(reference, item, locked);
+DataLink *ProcessingModule::insertItemBefore(const Item *reference, std::unique_ptr<Item> item,
+                                             int32_t locked) {
+    return node->fifo.insertItemBefore(reference, std::move(item), locked);
 }
 
 void ProcessingModule::lockItem(Item *item) {
@@ -163,16 +165,16 @@ int32_t ProcessingModule::getLinkValue(const Item *item) const {
     return node->fifo.getLinkValue(item);
 }
 
-Item *ProcessingModule::removeItem(Item *item, bool destroy) {
+std::unique_ptr<Item> ProcessingModule::removeItem(Item *item, bool destroy) {
     return node->fifo.removeItem(item, destroy);
 }
 
-void *ProcessingModule::getPrivateData(const Item *item) const {
+LinkData *ProcessingModule::getPrivateData(const Item *item) const {
     return node->fifo.getPrivateData(item);
 }
 
-void ProcessingModule::setPrivateData(const Item *item, void *data) {
-    node->fifo.setPrivateData(item, data);
+void ProcessingModule::setPrivateData(const Item *item, std::unique_ptr<LinkData> data) {
+    node->fifo.setPrivateData(item, std::move(data));
 }
 
 Item *ProcessingModule::getFirstItem() const {

@@ -178,6 +178,9 @@ TEST_F(Engine, LockedItemsHoldBackLaterOnesUntilReleased) {
     auto firstTxtAfter = std::find(journal().begin(), journal().end(), "after item TXT:x\n\n");
     EXPECT_LT(flushAt, firstTxtAfter);
     EXPECT_EQ(out.names().back(), "TXT:z");
+    // The locker released its notes itself.
+    EXPECT_EQ(tessivane::test::HoldNote::live(), 0);
+    EXPECT_FALSE(trace.contains("found private data")) << trace.texts();
 }
 
 TEST_F(Engine, InsertedItemsLeaveBeforeTheCurrentOneAndRemovedOnesVanish) {
@@ -212,6 +215,18 @@ TEST_F(Engine, AThrownCodeEndsTheUtteranceAndTheEngineStaysUsable) {
     Items out2;
     EXPECT_EQ(e.speak(again, out2), 0) << trace.texts();
     EXPECT_EQ(out2.names().back(), "TXT:fine");
+}
+
+TEST_F(Engine, APurgeDestroysThePrivateDataOfHeldItems) {
+    TessivaneEngine &e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"thr", "test_thrower"}, {"lock", "test_locker"}}).c_str()), 0);
+    TextInput input("x\n\nboom");
+    Items out;
+    EXPECT_EQ(e.speak(input, out), 3);
+    EXPECT_TRUE(out.items.empty());
+    EXPECT_EQ(tessivane::test::HoldNote::live(), 0);
+    EXPECT_TRUE(trace.contains(
+        "DataLink::~DataLink(), found private data that should have already been deleted"));
 }
 
 TEST_F(Engine, AWarningDropsOnlyTheCurrentItem) {

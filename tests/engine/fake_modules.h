@@ -1,6 +1,7 @@
 #pragma once
 // Module kinds that exist only in the tests: they let the engine's scheduling be watched.
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,18 @@ protected:
     }
 };
 
-// Holds every item back until an SGM item arrives, then releases them all.
+// What the locker attaches to the link of an item it holds; counts the live ones.
+struct HoldNote : LinkData {
+    HoldNote() { ++live(); }
+    ~HoldNote() override { --live(); }
+    static int &live() {
+        static int count = 0;
+        return count;
+    }
+};
+
+// Holds every item back, with a note on its link, until an SGM item arrives, then releases
+// them all.
 class LockerModule : public PassModule {
 public:
     using PassModule::PassModule;
@@ -64,19 +76,23 @@ public:
             return;
         }
         lockItem(item);
+        setPrivateData(item, makeOwned<HoldNote>());
     }
     void flush() override {
         PassModule::flush();
         releaseAll();
     }
-    // Leaves its held items locked: the engine removes them.
+    // Leaves its held items locked: the engine removes them, and their links the notes.
     void purge() override { PassModule::purge(); }
 
 private:
     void releaseAll() {
-        for (Item *i = getFirstItem(); i; i = getNextItem(i))
-            if (getLinkValue(i))
+        for (Item *i = getFirstItem(); i; i = getNextItem(i)) {
+            if (getLinkValue(i)) {
+                setPrivateData(i, nullptr);
                 unlockItem(i);
+            }
+        }
     }
 };
 
@@ -89,18 +105,15 @@ public:
         if (item->type != ITEM_TXT)
             return;
         const std::string text = word(item);
-        if (text == "boom") {
-            reportError("boom");
-            throwError(ERR_CONFIG);
-        }
-        if (text == "warn") {
-            reportWarning("warn");
-            throwError(ERR_WARNING);
-        }
+        if (text == "boom")
+            fail(this, ERR_CONFIG, "boom");
+        if (text == "warn")
+            fail(this, ERR_WARNING, "warn");
     }
 };
 
-// Inserts a new TXT "before" in front of every TXT item and drops TXT items "drop".
+// Inserts a new TXT "before" in front of every TXT item and drops TXT items "drop". A new item
+// stays in its owning pointer until the fifo takes it over, so a throw on the way leaks nothing.
 class InserterModule : public PassModule {
 public:
     using PassModule::PassModule;
@@ -112,9 +125,9 @@ public:
             removeItem(item, true);
             return;
         }
-        auto *extra = new TxtItem;
+        auto extra = makeOwned<TxtItem>();
         extra->text.set("before");
-        insertItemBefore(item, extra, 0);
+        insertItemBefore(item, std::move(extra), 0);
     }
 };
 
@@ -151,16 +164,17 @@ public:
         std::vector<int16_t> samples(n);
         for (size_t i = 0; i < n; ++i)
             samples[i] = static_cast<int16_t>(static_cast<unsigned char>(text[i]) * 256 + 1);
-        auto *sig = new SigItem;
+        auto sig = makeOwned<SigItem>();
         sig->frequency = 24000;
         sig->appendSamples(samples.data(), static_cast<int>(n), 0);
-        insertItemAfter(item, sig, 0);
+        insertItemAfter(item, std::move(sig), 0);
         removeItem(item, true);
     }
 };
 
+// A registry creation function: null when memory runs out.
 template <class M> ProcessingModule *make(const Reporter *owner) {
-    return new M(owner);
+    return new (std::nothrow) M(owner);
 }
 
 inline ModuleCreateFunction fakeLookup(const char *name) {

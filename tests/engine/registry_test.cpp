@@ -83,6 +83,12 @@ TEST(Registry, DestroyModule) {
     destroyed = 0;
     destroyModule(ProbeModule::create(nullptr));
     EXPECT_EQ(destroyed, 1);
+    // An owning pointer destroys its module through the destroy function of the module's kind.
+    {
+        ModulePtr owned(ProbeModule::create(nullptr));
+        EXPECT_EQ(owned.get_deleter().destroy, &destroyModule);
+    }
+    EXPECT_EQ(destroyed, 2);
 }
 
 TEST(Module, ReporterComesFromTheOwner) {
@@ -96,8 +102,6 @@ TEST(Module, ReporterComesFromTheOwner) {
     EXPECT_EQ(module.getUserData(), &userData);
     EXPECT_EQ(module.node, nullptr);
     EXPECT_EQ(module.config, nullptr);
-    for (void *p : module.engineData)
-        EXPECT_EQ(p, nullptr);
     module.reportWarning("careful %d", 1);
     ASSERT_EQ(trace.records.size(), 1u);
     EXPECT_EQ(trace.records[0].name, "module");

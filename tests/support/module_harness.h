@@ -48,16 +48,16 @@ public:
 
     // Creates the module, attaches its node and element, and runs init (which may throw).
     template <class M, class... Args> M &start(Args &&...args) {
-        auto *module = new M(&reporter, std::forward<Args>(args)...);
         ChainStage stage;
-        stage.module = module;
+        stage.module = ModulePtr(new M(&reporter, std::forward<Args>(args)...));
+        M &module = static_cast<M &>(*stage.module);
         stage.config = config;
         stage.node = std::make_unique<ModuleNode>(&reporter, "m", &context, config, &phonemes);
-        module->node = stage.node.get();
-        module->config = config;
+        module.node = stage.node.get();
+        module.config = config;
         chain.stages.push_back(std::move(stage));
-        module->init();
-        return *module;
+        module.init();
+        return module;
     }
 
     void feed(std::unique_ptr<Item> item) { chain.feed(std::move(item), *this); }

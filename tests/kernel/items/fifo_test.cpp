@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "kernel/core/reporter.h"
@@ -20,15 +21,47 @@ public:
     void dump(Reporter &, bool) const override {}
 };
 
+// Counts its destructions, to show who destroyed what.
+class CountedData : public LinkData {
+public:
+    explicit CountedData(int *destroyed) : destroyed(destroyed) {}
+    ~CountedData() override { ++*destroyed; }
+    int *destroyed;
+};
+
+class OtherData : public LinkData {};
+
+class CountedSgm : public SgmItem {
+public:
+    explicit CountedSgm(int *destroyed) : destroyed(destroyed) {}
+    ~CountedSgm() override { ++*destroyed; }
+    int *destroyed;
+};
+
+class CountedLink : public DataLink {
+public:
+    CountedLink(const Reporter *owner, int *destroyed) : DataLink(owner), destroyed(destroyed) {}
+    ~CountedLink() override { ++*destroyed; }
+    int *destroyed;
+};
+
 class FifoTest : public testing::Test {
 protected:
     FifoTest() : node(&trace, 2, nullptr, "node"), fifo(&node) {}
 
-    SgmItem *sgm(int16_t number) {
-        auto *item = new SgmItem;
+    static std::unique_ptr<SgmItem> sgm(int16_t number) {
+        auto item = std::make_unique<SgmItem>();
         item->code = SGM_PHR;
         item->number = number;
         return item;
+    }
+
+    // Pushes a new SGM item and returns it, as the fifo now owns it.
+    SgmItem *pushed(int16_t number, int32_t locked = 0, ItemFifo *into = nullptr) {
+        auto item = sgm(number);
+        SgmItem *raw = item.get();
+        (into ? into : &fifo)->pushItem(std::move(item), locked);
+        return raw;
     }
 
     // The item numbers in fifo order, oldest first, checked against the newest-first walk.
@@ -56,8 +89,9 @@ protected:
 } // namespace
 
 TEST_F(FifoTest, PushIntoEmptyFifoThenRemove) {
-    SgmItem *a = sgm(1);
-    DataLink *link = fifo.pushItem(a, 0);
+    auto owned = sgm(1);
+    SgmItem *a = owned.get();
+    DataLink *link = fifo.pushItem(std::move(owned), 0);
     EXPECT_EQ(fifo.oldest, link);
     EXPECT_EQ(fifo.newest, link);
     EXPECT_EQ(a->link, link);
@@ -70,10 +104,8 @@ TEST_F(FifoTest, PushIntoEmptyFifoThenRemove) {
 }
 
 TEST_F(FifoTest, InsertionPositions) {
-    SgmItem *a = sgm(1);
-    SgmItem *b = sgm(2);
-    fifo.pushItem(a, 0);
-    fifo.pushItem(b, 1);
+    SgmItem *a = pushed(1);
+    SgmItem *b = pushed(2, 1);
     fifo.insertItemAfter(b, sgm(3), 0);  // after the newest: new newest
     fifo.insertItemBefore(a, sgm(0), 0); // before the oldest: new oldest
     fifo.insertItemAfter(a, sgm(10), 0);
@@ -83,24 +115,29 @@ TEST_F(FifoTest, InsertionPositions) {
     EXPECT_EQ(fifo.getLinkValue(a), 0);
 }
 
-TEST_F(FifoTest, LinkingALinkedItemIsRefused) {
-    SgmItem *a = sgm(1);
-    fifo.pushItem(a, 0);
-    fifo.pushItem(sgm(2), 0);
+TEST_F(FifoTest, LinkingALinkedItemIsRefusedAndLeavesItInItsLink) {
+    SgmItem *a = pushed(1);
+    pushed(2);
+    // A caller that wrongly claims a linked item: the item stays with the link that owns it.
     const struct {
         const char *message;
-        void (*call)(ItemFifo &, SgmItem *);
+        void (*call)(ItemFifo &, std::unique_ptr<Item>);
     } cases[] = {
-        {"pushItem : item already linked", [](ItemFifo &f, SgmItem *i) { f.pushItem(i, 0); }},
+        {"pushItem : item already linked",
+         [](ItemFifo &f, std::unique_ptr<Item> i) { f.pushItem(std::move(i), 0); }},
         {"insertItemAfter : item already linked",
-         [](ItemFifo &f, SgmItem *i) { f.insertItemAfter(f.getLastItem(), i, 0); }},
+         [](ItemFifo &f, std::unique_ptr<Item> i) {
+             f.insertItemAfter(f.getLastItem(), std::move(i), 0);
+         }},
         {"insertItemBefore : item already linked",
-         [](ItemFifo &f, SgmItem *i) { f.insertItemBefore(f.getLastItem(), i, 0); }},
+         [](ItemFifo &f, std::unique_ptr<Item> i) {
+             f.insertItemBefore(f.getLastItem(), std::move(i), 0);
+         }},
     };
     for (const auto &c : cases) {
         trace.clear();
         try {
-            c.call(fifo, a);
+            c.call(fifo, std::unique_ptr<Item>(a));
             FAIL() << c.message;
         } catch (int code) {
             EXPECT_EQ(code, 5);
@@ -113,22 +150,48 @@ TEST_F(FifoTest, LinkingALinkedItemIsRefused) {
     }
 }
 
-TEST_F(FifoTest, ReferenceFromAnotherFifoLeavesNoLink) {
+TEST_F(FifoTest, RefusedItemIsDestroyedNotLeaked) {
     ItemFifo other(&node);
-    SgmItem *foreign = sgm(7);
-    other.pushItem(foreign, 0);
-    fifo.pushItem(sgm(1), 0);
-    SgmItem *loose = sgm(2);
+    SgmItem *foreign = pushed(7, 0, &other);
+    pushed(1);
     SgmItem unlinked;
+    int destroyed = 0;
     for (Item *reference : {static_cast<Item *>(foreign), static_cast<Item *>(&unlinked),
                             static_cast<Item *>(nullptr)}) {
-        EXPECT_THROW(fifo.insertItemAfter(reference, loose, 0), int);
-        EXPECT_THROW(fifo.insertItemBefore(reference, loose, 0), int);
-        EXPECT_EQ(loose->link, nullptr);
+        EXPECT_THROW(fifo.insertItemAfter(reference, std::make_unique<CountedSgm>(&destroyed), 0),
+                     int);
+        EXPECT_THROW(fifo.insertItemBefore(reference, std::make_unique<CountedSgm>(&destroyed), 0),
+                     int);
     }
+    EXPECT_EQ(destroyed, 6);
     EXPECT_EQ(order(), (std::vector<int>{1}));
     EXPECT_TRUE(trace.records.empty());
-    delete loose;
+}
+
+TEST_F(FifoTest, FreedLinksServeLaterItems) {
+    DataLink *first = fifo.pushItem(sgm(1), 1);
+    first->hidden = 1;
+    fifo.setPrivateData(first, std::make_unique<OtherData>());
+    fifo.remove(first, true); // warns about the private data, keeps the emptied link
+    trace.clear();
+    DataLink *second = fifo.pushItem(sgm(2), 0);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->owner, &node);
+    EXPECT_EQ(second->hidden, 0);
+    EXPECT_EQ(second->locked, 0);
+    EXPECT_EQ(second->privateData, nullptr);
+    EXPECT_EQ(second->older, nullptr);
+    EXPECT_EQ(order(), (std::vector<int>{2}));
+    // A link handed back by an item removed without destroy is kept too.
+    std::unique_ptr<Item> back = fifo.removeItem(second->item.get(), false);
+    EXPECT_EQ(fifo.pushItem(std::move(back), 1), first);
+    // Links the fifo did not make are destroyed, not kept.
+    int destroyed = 0;
+    auto *foreign = new CountedLink(&node, &destroyed);
+    fifo.push(foreign);
+    fifo.remove(foreign, true);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(trace.records.empty());
 }
 
 TEST_F(FifoTest, LockingNeedsALinkedItem) {
@@ -144,8 +207,7 @@ TEST_F(FifoTest, LockingNeedsALinkedItem) {
     EXPECT_TRUE(trace.contains("unlockItem : item is not linked to fifo"));
     EXPECT_THROW(fifo.getLinkValue(&loose), int);
 
-    SgmItem *a = sgm(1);
-    fifo.pushItem(a, 0);
+    SgmItem *a = pushed(1);
     fifo.lockItem(a);
     EXPECT_EQ(fifo.getLinkValue(a), 1);
     fifo.unlockItem(a);
@@ -153,53 +215,77 @@ TEST_F(FifoTest, LockingNeedsALinkedItem) {
 }
 
 TEST_F(FifoTest, RemoveWithoutDeleteGivesTheItemBack) {
-    SgmItem *a = sgm(1);
-    fifo.pushItem(a, 1);
-    fifo.pushItem(sgm(2), 0);
-    int data = 0;
-    fifo.setPrivateData(a, &data);
-    EXPECT_EQ(fifo.getPrivateData(a), &data);
-    Item *back = fifo.removeItem(a, false);
-    EXPECT_EQ(back, a);
+    SgmItem *a = pushed(1, 1);
+    pushed(2);
+    int destroyed = 0;
+    fifo.setPrivateData(a, std::make_unique<CountedData>(&destroyed));
+    std::unique_ptr<Item> back = fifo.removeItem(a, false);
+    EXPECT_EQ(back.get(), a);
     EXPECT_EQ(a->link, nullptr);
+    EXPECT_EQ(destroyed, 1);
     ASSERT_EQ(trace.records.size(), 1u);
     EXPECT_EQ(trace.records[0].level, 2);
     EXPECT_EQ(trace.records[0].text, "removeItem: deleted item that has (undeleted) private data");
     trace.clear();
-    DataLink *again = fifo.pushItem(a, 0);
+    DataLink *again = fifo.pushItem(std::move(back), 0);
     EXPECT_TRUE(trace.records.empty());
     EXPECT_EQ(again->privateData, nullptr);
     EXPECT_EQ(order(), (std::vector<int>{2, 1}));
 
-    // An unlinked item is left alone; one of another fifo is refused.
+    // An unlinked item is left alone with its owner; one of another fifo is refused.
     SgmItem loose;
-    EXPECT_EQ(fifo.removeItem(&loose, true), &loose);
+    EXPECT_EQ(fifo.removeItem(&loose, true), nullptr);
+    EXPECT_EQ(fifo.removeItem(nullptr, false), nullptr);
     ItemFifo other(&node);
-    SgmItem *foreign = sgm(9);
-    other.pushItem(foreign, 0);
+    SgmItem *foreign = pushed(9, 0, &other);
     EXPECT_THROW(fifo.removeItem(foreign, true), int);
     EXPECT_EQ(foreign->link->fifo, &other);
 }
 
+TEST_F(FifoTest, PrivateDataIsTypedAndOwnedByTheLink) {
+    SgmItem *a = pushed(1);
+    int destroyed = 0;
+    auto data = std::make_unique<CountedData>(&destroyed);
+    CountedData *raw = data.get();
+    fifo.setPrivateData(a, std::move(data));
+    EXPECT_EQ(fifo.getPrivateData(a), raw);
+    EXPECT_EQ(fifo.getPrivateData(a->link), raw);
+    EXPECT_EQ(fifo.getPrivateDataAs<CountedData>(a), raw);
+    EXPECT_EQ(fifo.getPrivateDataAs<OtherData>(a), nullptr);
+    // Replacing or clearing destroys what the link had, without a warning.
+    fifo.setPrivateData(a, std::make_unique<CountedData>(&destroyed));
+    EXPECT_EQ(destroyed, 1);
+    fifo.setPrivateData(a->link, nullptr);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(fifo.getPrivateDataAs<CountedData>(a), nullptr);
+    EXPECT_TRUE(trace.records.empty());
+    // A purge frees what modules left behind.
+    fifo.setPrivateData(a, std::make_unique<CountedData>(&destroyed));
+    fifo.setPrivateData(pushed(2), std::make_unique<CountedData>(&destroyed));
+    fifo.clear();
+    EXPECT_EQ(destroyed, 4);
+}
+
 TEST_F(FifoTest, PrivateDataNeedsALinkOfThisFifo) {
     SgmItem loose;
+    int destroyed = 0;
     EXPECT_THROW(fifo.getPrivateData(&loose), int);
-    EXPECT_THROW(fifo.setPrivateData(&loose, this), int);
+    EXPECT_THROW(fifo.setPrivateData(&loose, std::make_unique<CountedData>(&destroyed)), int);
+    EXPECT_EQ(destroyed, 1);
     ItemFifo other(&node);
-    SgmItem *foreign = sgm(1);
-    other.pushItem(foreign, 0);
+    SgmItem *foreign = pushed(1, 0, &other);
     EXPECT_THROW(fifo.getPrivateData(foreign), int);
     EXPECT_THROW(fifo.getPrivateData(foreign->link), int);
 }
 
 TEST_F(FifoTest, LinkDestroyedWithPrivateDataWarns) {
-    SgmItem *a = sgm(1);
-    fifo.pushItem(a, 0);
-    int data = 0;
-    fifo.setPrivateData(a, &data);
+    SgmItem *a = pushed(1);
+    int destroyed = 0;
+    fifo.setPrivateData(a, std::make_unique<CountedData>(&destroyed));
     fifo.removeItem(a, true);
     EXPECT_TRUE(trace.contains(
         "DataLink::~DataLink(), found private data that should have already been deleted"));
+    EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(fifo.isEmpty());
 }
 
@@ -224,13 +310,12 @@ TEST_F(FifoTest, QueriesPassOverHiddenLinksNotLockedOnes) {
     auto *hidden2 = new HiddenLink(&node);
     auto *hidden3 = new HiddenLink(&node);
     fifo.push(hidden1);
-    SgmItem *a = sgm(1);
-    fifo.pushItem(a, 1);
+    SgmItem *a = pushed(1, 1);
     fifo.push(hidden2);
-    auto *sil = new SilItem;
-    fifo.pushItem(sil, 0);
-    SgmItem *b = sgm(2);
-    fifo.pushItem(b, 1);
+    auto owned = std::make_unique<SilItem>();
+    SilItem *sil = owned.get();
+    fifo.pushItem(std::move(owned), 0);
+    SgmItem *b = pushed(2, 1);
     fifo.push(hidden3);
 
     EXPECT_EQ(fifo.getFirstItem(), a);
@@ -256,10 +341,9 @@ TEST_F(FifoTest, QueriesPassOverHiddenLinksNotLockedOnes) {
 }
 
 TEST_F(FifoTest, TypedQueriesStopAtAVisibleLinkWithoutItem) {
-    SgmItem *a = sgm(1);
-    fifo.pushItem(a, 0);
+    SgmItem *a = pushed(1);
     fifo.pushItem(nullptr, 0);
-    fifo.pushItem(new SilItem, 0);
+    fifo.pushItem(std::make_unique<SilItem>(), 0);
     EXPECT_EQ(fifo.getNextItemOfType(a, ITEM_SIL), nullptr);
     EXPECT_EQ(fifo.getNextItem(a), nullptr);
     EXPECT_EQ(fifo.getLastItemOfType(ITEM_SGM), nullptr);
@@ -269,6 +353,7 @@ TEST_F(FifoTest, DestroyingTheFifoDestroysItsLinks) {
     auto fifo2 = std::make_unique<ItemFifo>(&node);
     for (int i = 0; i < 5; ++i)
         fifo2->pushItem(sgm(static_cast<int16_t>(i)), i & 1);
+    fifo2->removeItem(fifo2->getFirstItem(), true); // leaves a spare link
     fifo2->push(new HiddenLink(&node));
     fifo2.reset(); // the sanitizer build checks nothing leaks
     SUCCEED();

@@ -289,6 +289,61 @@ TEST(IdsItemTest, AcceptsId) {
     EXPECT_EQ(ids.acceptsId(6), 0);
 }
 
+// Appends reallocate a logarithmic number of times, keeping every value, also after an array
+// given from outside (whose room is unknown).
+TEST(GrowingArrays, AppendsGrowGeometrically) {
+    IdsItem ids;
+    ids.tabID = allocateArray<int32_t>(2);
+    ids.tabID[0] = 40;
+    ids.tabID[1] = 41;
+    ids.idCount = 2;
+    int moves = 0;
+    const int32_t *before = ids.tabID.get();
+    for (int i = 0; i < 1000; ++i) {
+        ids.addId(i);
+        moves += ids.tabID.get() != before;
+        before = ids.tabID.get();
+    }
+    ASSERT_EQ(ids.idCount, 1002);
+    EXPECT_EQ(ids.tabID[0], 40);
+    EXPECT_EQ(ids.tabID[1], 41);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(ids.tabID[i + 2], i);
+    EXPECT_LE(moves, 10);
+
+    PhoItem pho;
+    pho.initPitch();
+    moves = 0;
+    const int32_t *pitchsBefore = pho.pitchs.get();
+    for (int i = 0; i < 1000; ++i) {
+        const int32_t value = 100 + i;
+        const uint8_t voiced = static_cast<uint8_t>(i & 1);
+        pho.addPitchPoints(1, &value, &voiced);
+        moves += pho.pitchs.get() != pitchsBefore;
+        pitchsBefore = pho.pitchs.get();
+    }
+    ASSERT_EQ(pho.pitchCount, 1001);
+    EXPECT_EQ(pho.pitchs[0], 0);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(pho.pitchs[i + 1], 100 + i);
+        ASSERT_EQ(pho.voisement[i], i & 1);
+    }
+    EXPECT_LE(moves, 10);
+}
+
+TEST(GrowingArrays, CurveStaysWithinItsCount) {
+    PhoItem pho;
+    std::vector<int32_t> values(32767, 1);
+    std::vector<uint8_t> voicing(32767, 1);
+    EXPECT_THROW(pho.addPitchPoints(32767, values.data(), voicing.data()), int);
+    EXPECT_EQ(pho.pitchCount, 0);
+    pho.addPitchPoints(32766, values.data(), voicing.data());
+    EXPECT_EQ(pho.pitchCount, 32767);
+    EXPECT_THROW(pho.addPitchPoints(1, values.data(), voicing.data()), int);
+    EXPECT_THROW(pho.addPitchPoints(0x7FFFFFFF, values.data(), voicing.data()), int);
+    EXPECT_EQ(pho.pitchCount, 32767);
+}
+
 TEST(CreateItem, UnknownTypesAreReported) {
     test::CaptureTrace trace;
     Reporter owner(&trace, 1, nullptr, "node");

@@ -317,11 +317,9 @@ std::vector<uint8_t> bytesOf(const GrowableBuffer &buffer) {
     return std::vector<uint8_t>(buffer.data, buffer.data + buffer.length);
 }
 
-std::vector<uint8_t> serialise(Item *item) {
-    DataLink link(nullptr, item);
+std::vector<uint8_t> serialise(const Item *item) {
     GrowableBuffer out;
-    link.write(out);
-    link.detach();
+    writeItem(out, *item);
     return bytesOf(out);
 }
 
@@ -331,7 +329,7 @@ std::unique_ptr<Item> parse(const std::vector<uint8_t> &bytes, const Reporter *o
     link.read(reader);
     EXPECT_EQ(reader.position, bytes.size());
     EXPECT_EQ(link.item->link, &link);
-    return std::unique_ptr<Item>(link.detach());
+    return link.detach();
 }
 
 std::string dumpOf(const Item &item) {
@@ -465,7 +463,7 @@ TEST(Serialize, AudioFetchHandleIsNotCarried) {
 
 TEST(Serialize, OutputItemsAndEmptyLinksWriteNothing) {
     GrowableBuffer out;
-    DataLink output(nullptr, new OutputItem);
+    DataLink output(nullptr, std::make_unique<OutputItem>());
     output.write(out);
     DataLink empty(nullptr);
     empty.write(out);
@@ -704,7 +702,7 @@ TEST(Dump, LinkLine) {
     Reporter reporter(&trace, 0, nullptr, "dump");
     DataLink empty(nullptr);
     empty.dump(reporter, true);
-    DataLink link(nullptr, new VisemeItem, 1);
+    DataLink link(nullptr, std::make_unique<VisemeItem>(), 1);
     link.dump(reporter, true);
     link.dump(reporter, false);
     ASSERT_EQ(trace.records.size(), 3u);

@@ -142,15 +142,14 @@ TEST(ModuleServices, VoicesByIndexAndErrorFlag) {
 TEST(ModuleServices, FifoForms) {
     Engine e;
     TestModule &m = *e.module;
-    auto *sil = new SilItem();
-    auto *pho = new PhoItem();
-    auto *end = new PhoItem();
-    auto *last = new PhoItem();
-    DataLink *link = m.pushItem(sil, 1);
+    // The module authors' pattern: make the item, keep a plain pointer, hand the item over.
+    auto owned = std::make_unique<SilItem>();
+    SilItem *sil = owned.get();
+    DataLink *link = m.pushItem(std::move(owned), 1);
     EXPECT_EQ(link->owner, e.node.get());
-    m.pushItem(end, 0);
-    m.insertItemBefore(end, pho, 0);
-    m.insertItemAfter(end, last, 0);
+    Item *end = m.pushItem(std::make_unique<PhoItem>(), 0)->item.get();
+    Item *pho = m.insertItemBefore(end, std::make_unique<PhoItem>(), 0)->item.get();
+    Item *last = m.insertItemAfter(end, std::make_unique<PhoItem>(), 0)->item.get();
     EXPECT_EQ(m.getFirstItem(), sil);
     EXPECT_EQ(m.getLastItem(), last);
     EXPECT_EQ(m.getNextItem(sil), pho);
@@ -168,15 +167,21 @@ TEST(ModuleServices, FifoForms) {
     EXPECT_EQ(m.getLinkValue(sil), 0);
     m.lockItem(sil);
     EXPECT_EQ(m.getLinkValue(sil), 1);
-    int data = 0;
-    m.setPrivateData(pho, &data);
-    EXPECT_EQ(m.getPrivateData(pho), &data);
+    struct Feature : LinkData {
+        int value = 4;
+    };
+    m.setPrivateData(pho, std::make_unique<Feature>());
+    ASSERT_NE(m.getPrivateDataAs<Feature>(pho), nullptr);
+    EXPECT_EQ(m.getPrivateDataAs<Feature>(pho)->value, 4);
+    EXPECT_EQ(m.getPrivateData(pho), m.getPrivateDataAs<Feature>(pho));
     m.setPrivateData(pho, nullptr);
-    Item *taken = m.removeItem(last, false);
-    EXPECT_EQ(taken, last);
-    delete taken;
-    m.removeItem(sil, true);
+    EXPECT_EQ(m.getPrivateData(pho), nullptr);
+    std::unique_ptr<Item> taken = m.removeItem(last, false);
+    EXPECT_EQ(taken.get(), last);
+    EXPECT_EQ(taken->link, nullptr);
+    EXPECT_EQ(m.removeItem(sil, true), nullptr);
     EXPECT_EQ(m.getFirstItem(), pho);
+    EXPECT_TRUE(e.trace.records.empty());
 }
 
 TEST(PhoItemFromPhoneme, CopiesThePhonemeRecord) {
