@@ -268,9 +268,9 @@ void cutProse(benchmark::State &state) {
     EngineContext context;
     context.voices = &voices;
     VoiceChain chain;
-    auto *module = new ProseCutter(&reporter);
     ChainStage stage;
-    stage.module = module;
+    stage.module = ModulePtr(new ProseCutter(&reporter));
+    ProcessingModule *module = stage.module.get();
     stage.config = config;
     stage.node = std::make_unique<ModuleNode>(&reporter, "cutter", &context, config, &phonemes);
     module->node = stage.node.get();

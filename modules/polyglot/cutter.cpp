@@ -118,7 +118,7 @@ void CutterModule::init() {
 }
 
 std::unique_ptr<Item> CutterModule::takeOut(Item *item) {
-    return std::unique_ptr<Item>(removeItem(item, false));
+    return removeItem(item, false);
 }
 
 void CutterModule::discard(Item *item) {
@@ -126,17 +126,10 @@ void CutterModule::discard(Item *item) {
 }
 
 void CutterModule::sendOn(std::unique_ptr<Item> item) {
-    Item *raw = item.release();
-    try {
-        if (Item *before = insertionPoint())
-            insertItemBefore(before, raw, 0);
-        else
-            pushItem(raw, 0);
-    } catch (...) {
-        if (!raw->link)
-            delete raw;
-        throw;
-    }
+    if (Item *before = insertionPoint())
+        insertItemBefore(before, std::move(item), 0);
+    else
+        pushItem(std::move(item), 0);
 }
 
 bool CutterModule::isException(const Item *item) const {
