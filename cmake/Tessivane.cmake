@@ -79,6 +79,17 @@ function(tessivane_scanner target rules name)
     set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
 endfunction()
 
+# tessivane_compiled_data(<target> <kind> <source> <output>): compiles a text source of kind
+# lexicon or ngram (docs/lexicon-files.md) with tessivane-lexc into <output> at build time; the
+# custom target <target> builds it with the default target.
+function(tessivane_compiled_data target kind source output)
+    add_custom_command(OUTPUT ${output}
+        COMMAND tessivane-lexc ${kind} ${source} ${output}
+        DEPENDS tessivane-lexc ${source}
+        COMMENT "Compiling ${kind} source ${source}")
+    add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
 # Builds libtessivane.a (all subsystem archives merged) and libtessivane.so from the subsystems
 # declared so far. Linking inside the tree goes through the INTERFACE target tessivane::all; the
 # declared dependencies order the archives on the link line.

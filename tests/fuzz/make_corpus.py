@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a small seed corpus for the fuzz targets: a few ustar archives and hashed record files."""
+"""Writes a small seed corpus for the fuzz targets: a few ustar archives, hashed record files,
+lexicons and n-gram models."""
 import io
 import os
 import struct
@@ -75,6 +76,112 @@ def hashdb_bytes(pairs, header=b""):
     return out + bytes([len(header)]) + header + records
 
 
+def lz_compress(s):
+    """The LZ pass of the lexicon store, symbol for symbol."""
+    head = [0] * 256
+    prev = [0] * 256
+    out = []
+    n = len(s)
+    h = 0
+    i = 1
+    last_length, last_match = 2, 0
+    pending = False
+
+    def insert(position):
+        a = head[h]
+        head[h] = position
+        prev[position & 255] = a
+        return a
+
+    k = 0
+    while k < n:
+        h = (s[k] ^ (h * 8)) & 255
+        if k >= 2:
+            a = insert(i)
+            best, best_position = 2, last_match
+            if a != 0 and i - a < 256:
+                limit = 0 if i < 256 else i - 255
+                for _ in range(256):
+                    if s[a - 1] == s[i - 1]:
+                        length = 0
+                        while i - 1 + length < n and a - 1 + length < n and \
+                                s[i - 1 + length] == s[a - 1 + length]:
+                            length += 1
+                        if length > best:
+                            best, best_position = min(length, 23), a
+                    a = prev[a & 255]
+                    if a <= limit:
+                        break
+            if last_length < 3 or last_length < best:
+                if pending:
+                    out.append(s[i - 2])
+                else:
+                    pending = True
+            else:
+                out += [last_length + 254, i - last_match - 1]
+                k += last_length - 2
+                for _ in range(last_length - 2):
+                    i += 1
+                    if i + 1 < n:
+                        h = (s[i + 1] ^ (h * 8)) & 255
+                        insert(i)
+                pending = False
+                best = 2
+            i += 1
+            last_match, last_length = best_position, best
+        k += 1
+    if pending:
+        out.append(s[i - 2])
+    out += list(s[i - 1:])
+    return out
+
+
+def builtin_codes():
+    """The builtin canonical code: 9 bits for NUL and 0x7F to 0xA9, 8 bits for the rest."""
+    lengths = [9 if (x == 0 or 0x7F <= x <= 0xA9) else 8 for x in range(278)]
+    codes, code, previous = {}, 0, 0
+    for x in sorted(range(278), key=lambda x: (lengths[x], x)):
+        code <<= lengths[x] - previous
+        previous = lengths[x]
+        codes[x] = (code, lengths[x])
+        code += 1
+    return codes
+
+
+def huffman(data, codes=builtin_codes()):
+    bits = ""
+    for x in lz_compress(data) + [256]:
+        code, length = codes[x]
+        bits += format(code, "0%db" % length)
+    bits += "0" * (-len(bits) % 8)
+    return bytes(int(bits[j:j + 8], 2) for j in range(0, len(bits), 8))
+
+
+def stamp(text):
+    return text.encode()[:24].ljust(24, b"\0")
+
+
+def lexicon_bytes(entries, translate_stamp="tessivane identity", arithmetic=False, substitutions=()):
+    """A lexicon of (key, transcriptions, tags, lemmas, forms) entries; the substitutions
+    (text, code bytes) are applied to the texts of each record."""
+    lengths = [0, 0, 0]
+    pairs = []
+    for key, *fields in entries:
+        blanks = key.count(b" ")
+        if blanks <= 2:
+            lengths[blanks] = max(lengths[blanks], len(key))
+        texts = b"".join(fields)
+        for text, code in substitutions:
+            texts = texts.replace(text, code)
+        record = bytes(len(f) for f in fields) + texts
+        pairs.append((huffman(key), huffman(record)))
+    header = bytes(lengths) + bytes([3, 1, 73 if arithmetic else 0, 25, 0, 49, 0])
+    header += stamp("tessivane builtin 8/9") + stamp(translate_stamp) + stamp("Fri Jan 15 18:27:07 2016")
+    if arithmetic:
+        header += stamp("arithmetic")
+    return hashdb_bytes(pairs, header)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "corpus"
     seeds = {
@@ -86,6 +193,27 @@ def main():
         "hashdb/empty": hashdb_bytes([]),
         "hashdb/one": hashdb_bytes([(b"a", b"1")], b"hd"),
         "hashdb/some": hashdb_bytes([(bytes([97 + i]) * (i + 1), b"v%d" % i) for i in range(9)]),
+        "lexicon/plain": lexicon_bytes([
+            (b"chat", b"Sa", b"NCms", b"chat", b""),
+            (b"chat noir", b"Sa|nwaR", b"NCms|Afms", b"", b""),
+            (b"eleve", b"elEv;elev", b"NCfs;Vmip3s", b"\xc3\xa9l\xc3\xa8ve@2;\xc3\xa9lever@1",
+             b"\xc3\xa9l\xc3\xa8ve;\xc3\xa9lev\xc3\xa9"),
+            (b"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", b"a" * 40, b"", b"", b""),
+        ]),
+        "lexicon/translated": lexicon_bytes([
+            (b"nation", b"nasjtion", b"NCfs", b"nation", b""),
+            (b"moment", b"moment", b"NCms", b"", b""),
+        ], translate_stamp="fuzz translate", substitutions=[(b"tion", b"\xc8"), (b"ment", b",\x01")]),
+        "lexicon/arithmetic": lexicon_bytes([(b"a", b"a", b"", b"", b"")], arithmetic=True),
+        "ngram/model": hashdb_bytes([
+            (b"a", struct.pack("<2H", 1, 4096)), (b"b", struct.pack("<2H", 2, 8192)),
+            (struct.pack("<2H", 1, 2), struct.pack("<H", 2048)),
+            (struct.pack("<3H", 1, 2, 1), struct.pack("<H", 65535)),
+        ]),
+        "ngram/group": hashdb_bytes([
+            (b"ka", struct.pack("<H", 1)), (struct.pack("<H", 1), b"\x01"),
+            (struct.pack("<2H", 1, 1), b"\x01"), (struct.pack("<3H", 1, 1, 1), b"N/V" * 21),
+        ]),
     }
     for name, data in seeds.items():
         path = os.path.join(root, name)

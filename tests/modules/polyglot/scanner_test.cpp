@@ -68,7 +68,7 @@ std::vector<std::string> cutWindow(Reporter *module, const std::string &text, in
         ++runs;
         int first = (context.writeIndex - context.count + CUT_RING_SIZE) % CUT_RING_SIZE;
         for (int i = 0; i < context.count; ++i)
-            out.push_back(ring[(first + i) % CUT_RING_SIZE].text);
+            out.push_back(ring[(first + i) % CUT_RING_SIZE].word.get());
         context.count = 0;
         if (!stopped)
             return out;

@@ -1,16 +1,13 @@
 #pragma once
-// The records the test scanners fill: a token ring entry and a list of analyses.
+// The records the test scanners fill: the cutter's token ring and a list of analyses.
 #include <string>
 #include <vector>
 
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
 
 namespace tessivane {
 class Reporter;
-
-struct CutterToken {
-    std::string text;
-};
 
 struct LexResultList {
     Reporter *module;
@@ -26,7 +23,10 @@ struct LexResultList {
 namespace zz {
 
 inline void storeToken(tessivane::CutScannerContext *c, const char *text, size_t length) {
-    c->ring[c->writeIndex].text.assign(text, length);
+    tessivane::CutterToken &t = c->ring[c->writeIndex];
+    t.start = text;
+    t.end = text + length;
+    t.word.set(text, length);
     c->writeIndex = (c->writeIndex + 1) % tessivane::CUT_RING_SIZE;
     ++c->count;
 }

@@ -1,0 +1,862 @@
+#include "modules/polyglot/lexicon_codings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <queue>
+
+namespace tessivane {
+
+void lexLzCompressInto(const uint8_t *s, size_t n, std::vector<uint16_t> &out) {
+    out.clear();
+    // Positions are 1-based and 16-bit; a string's hash depends on its three bytes only.
+    uint16_t head[256] = {};
+    uint16_t prev[256] = {};
+    unsigned h = 0;
+    uint16_t i = 1;
+    int previousLength = 2;
+    uint16_t previousMatch = 0;
+    bool pending = false;
+    auto insert = [&](uint16_t position) {
+        uint16_t a = head[h];
+        head[h] = position;
+        prev[position & 255] = a;
+        return a;
+    };
+    for (size_t k = 0; k < n; k++) {
+        h = (s[k] ^ (h * 8)) & 255;
+        if (k < 2)
+            continue;
+        uint16_t a = insert(i);
+        int best = 2;
+        uint16_t bestPosition = previousMatch;
+        if (a != 0 && static_cast<uint16_t>(i - a) < 256) {
+            uint16_t limit = i < 256 ? 0 : static_cast<uint16_t>(i - 255);
+            // The chain only holds older positions of the window; the bound guards a table
+            // entry overwritten by a newer position.
+            for (int steps = 0; steps < 256; steps++) {
+                if (s[a - 1] == s[i - 1]) {
+                    size_t length = 0;
+                    while (i - 1 + length < n && a - 1 + length < n &&
+                           s[i - 1 + length] == s[a - 1 + length])
+                        length++;
+                    if (length > static_cast<size_t>(best)) {
+                        best = static_cast<int>(std::min<size_t>(length, LEX_MAX_MATCH));
+                        bestPosition = a;
+                    }
+                }
+                a = prev[a & 255];
+                if (a <= limit)
+                    break;
+            }
+        }
+        if (previousLength < LEX_MIN_MATCH || previousLength < best) {
+            if (pending)
+                out.push_back(s[i - 2]);
+            else
+                pending = true;
+        } else {
+            out.push_back(static_cast<uint16_t>(previousLength + 254));
+            out.push_back(static_cast<uint16_t>(i - previousMatch - 1));
+            k += previousLength - 2;
+            for (int t = 0; t < previousLength - 2; t++) {
+                i++;
+                if (i + 1u < n) {
+                    h = (s[i + 1] ^ (h * 8)) & 255;
+                    insert(i);
+                }
+            }
+            pending = false;
+            best = 2;
+        }
+        i++;
+        previousMatch = bestPosition;
+        previousLength = best;
+    }
+    if (pending)
+        out.push_back(s[i - 2]);
+    for (size_t k = i >= 1 ? i - 1u : 0; k < n; k++)
+        out.push_back(s[k]);
+}
+
+std::vector<uint16_t> lex_lz_compress(const uint8_t *bytes, size_t n) {
+    std::vector<uint16_t> out;
+    lexLzCompressInto(bytes, n, out);
+    return out;
+}
+
+bool lexLzExpandInto(const uint16_t *symbols, size_t n, size_t limit, std::vector<uint8_t> &out) {
+    out.clear();
+    for (size_t k = 0; k < n; k++) {
+        uint16_t s = symbols[k];
+        if (s <= LEX_END_SYMBOL || k + 1 == n) {
+            if (out.size() >= limit)
+                return false;
+            out.push_back(static_cast<uint8_t>(s));
+            continue;
+        }
+        size_t length = s - 254u;
+        size_t distance = symbols[++k];
+        if (distance == 0 || distance > out.size() || out.size() + length > limit)
+            return false;
+        size_t from = out.size() - distance;
+        for (size_t t = 0; t < length; t++)
+            out.push_back(out[from + t]);
+    }
+    return true;
+}
+
+std::vector<uint8_t> lex_lz_expand(const uint16_t *symbols, size_t n) {
+    std::vector<uint8_t> out;
+    if (!lexLzExpandInto(symbols, n, SIZE_MAX, out))
+        out.clear();
+    return out;
+}
+
+namespace {
+
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<uint8_t> &out) : out(out) { out.clear(); }
+    void put(uint64_t code, uint32_t bits) {
+        while (bits > 0) {
+            uint32_t take = std::min(bits, 32u);
+            bits -= take;
+            accumulator = (accumulator << take) | ((code >> bits) & ((1ull << take) - 1));
+            count += take;
+            while (count >= 8) {
+                count -= 8;
+                out.push_back(static_cast<uint8_t>(accumulator >> count));
+            }
+        }
+    }
+    void finish() {
+        if (count > 0)
+            out.push_back(static_cast<uint8_t>(accumulator << (8 - count)));
+        count = 0;
+    }
+
+private:
+    std::vector<uint8_t> &out;
+    uint64_t accumulator = 0;
+    uint32_t count = 0;
+};
+
+// The code of a symbol as an integer; false when it has none or is longer than 64 bits.
+bool codeValue(const HuffmanCode &code, uint64_t *value) {
+    if (code.bitCount == 0 || code.bitCount > 64 || !code.bytes)
+        return false;
+    uint64_t v = 0;
+    for (uint32_t b = 0; b < (code.bitCount + 7) / 8; b++)
+        v |= static_cast<uint64_t>(code.bytes[b]) << (8 * b);
+    if (code.bitCount < 64)
+        v &= (1ull << code.bitCount) - 1;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+bool lexHuffmanEncodeInto(const HuffmanCode *table, const uint16_t *symbols, size_t n,
+                          std::vector<uint8_t> &out) {
+    BitWriter writer(out);
+    for (size_t k = 0; k <= n; k++) {
+        uint16_t s = k < n ? symbols[k] : LEX_END_SYMBOL;
+        uint64_t value;
+        if (s >= LEX_SYMBOL_COUNT || !codeValue(table[s], &value)) {
+            out.clear();
+            return false;
+        }
+        writer.put(value, table[s].bitCount);
+    }
+    writer.finish();
+    return true;
+}
+
+std::vector<uint8_t> lex_huffman_encode(const HuffmanCode *table, const uint8_t *bytes, size_t n) {
+    std::vector<uint16_t> symbols;
+    lexLzCompressInto(bytes, n, symbols);
+    std::vector<uint8_t> out;
+    lexHuffmanEncodeInto(table, symbols.data(), symbols.size(), out);
+    return out;
+}
+
+bool HuffmanDecoder::build(const HuffmanNode *nodes, int32_t count) {
+    tree = nodes;
+    nodeCount = count;
+    table.clear();
+    if (!nodes || count <= 0)
+        return false;
+    auto isLeaf = [&](int32_t node) { return nodes[node].one == -1 && nodes[node].zero == -1; };
+    // Every node must be reached once from the root, and a root leaf would decode symbols
+    // without reading bits.
+    std::vector<uint8_t> seen(static_cast<size_t>(count), 0);
+    std::vector<int32_t> stack{0};
+    seen[0] = 1;
+    while (!stack.empty()) {
+        int32_t node = stack.back();
+        stack.pop_back();
+        if (isLeaf(node)) {
+            if (node == 0 || nodes[node].symbol < 0 || nodes[node].symbol >= LEX_SYMBOL_COUNT)
+                return false;
+            continue;
+        }
+        for (int32_t child : {nodes[node].one, nodes[node].zero}) {
+            if (child == -1)
+                continue;
+            if (child < 0 || child >= count || seen[static_cast<size_t>(child)])
+                return false;
+            seen[static_cast<size_t>(child)] = 1;
+            stack.push_back(child);
+        }
+    }
+    table.resize(1u << kBits);
+    for (uint32_t pattern = 0; pattern < (1u << kBits); pattern++) {
+        int32_t node = 0;
+        Entry entry{-1, 0};
+        for (int bit = 0; bit < kBits; bit++) {
+            bool one = (pattern >> (kBits - 1 - bit)) & 1;
+            node = one ? nodes[node].one : nodes[node].zero;
+            if (node == -1)
+                break;
+            if (isLeaf(node)) {
+                entry = {nodes[node].symbol, static_cast<uint8_t>(bit + 1)};
+                break;
+            }
+            if (bit == kBits - 1)
+                entry = {node, 0};
+        }
+        table[pattern] = entry;
+    }
+    return true;
+}
+
+template <class Sink>
+bool HuffmanDecoder::decodeSymbols(const uint8_t *bytes, size_t n, Sink &&sink) const {
+    if (table.empty())
+        return false;
+    // The next bits, most significant first; bits past the end of the input read as zero and
+    // available counts the real ones.
+    uint64_t buffer = 0;
+    int available = 0;
+    size_t next = 0;
+    auto refill = [&] {
+        while (available <= 56 && next < n) {
+            buffer |= static_cast<uint64_t>(bytes[next++]) << (56 - available);
+            available += 8;
+        }
+    };
+    for (;;) {
+        refill();
+        if (available == 0)
+            return false;
+        const Entry &entry = table[buffer >> (64 - kBits)];
+        int32_t symbol;
+        if (entry.length > 0) {
+            if (entry.length > available)
+                return false;
+            buffer <<= entry.length;
+            available -= entry.length;
+            symbol = entry.value;
+        } else {
+            if (entry.value < 0 || available < kBits)
+                return false;
+            buffer <<= kBits;
+            available -= kBits;
+            int32_t node = entry.value;
+            for (;;) {
+                if (available == 0) {
+                    refill();
+                    if (available == 0)
+                        return false;
+                }
+                bool one = buffer >> 63;
+                buffer <<= 1;
+                available--;
+                node = one ? tree[node].one : tree[node].zero;
+                if (node == -1)
+                    return false;
+                if (tree[node].one == -1 && tree[node].zero == -1)
+                    break;
+            }
+            symbol = tree[node].symbol;
+        }
+        if (symbol == LEX_END_SYMBOL)
+            return true;
+        if (!sink(static_cast<uint16_t>(symbol)))
+            return false;
+    }
+}
+
+bool HuffmanDecoder::decode(const uint8_t *bytes, size_t n, size_t limit,
+                            std::vector<uint16_t> &out) const {
+    out.clear();
+    return decodeSymbols(bytes, n, [&](uint16_t symbol) {
+        if (out.size() >= limit)
+            return false;
+        out.push_back(symbol);
+        return true;
+    });
+}
+
+size_t HuffmanDecoder::decodeExpand(const uint8_t *bytes, size_t n, uint8_t *out,
+                                    size_t limit) const {
+    // The LZ expansion as the symbols come: a match waits for its distance, and a match that
+    // turns out to be the last symbol is a byte.
+    size_t length = 0;
+    int match = 0;
+    bool ok = decodeSymbols(bytes, n, [&](uint16_t symbol) {
+        if (match) {
+            size_t copy = static_cast<size_t>(match) - 254;
+            match = 0;
+            if (symbol == 0 || symbol > length || copy > limit - length)
+                return false;
+            const uint8_t *from = out + length - symbol;
+            for (size_t t = 0; t < copy; t++)
+                out[length + t] = from[t];
+            length += copy;
+            return true;
+        }
+        if (symbol > LEX_END_SYMBOL) {
+            match = symbol;
+            return true;
+        }
+        if (length >= limit)
+            return false;
+        out[length++] = static_cast<uint8_t>(symbol);
+        return true;
+    });
+    if (!ok)
+        return SIZE_MAX;
+    if (match) {
+        if (length >= limit)
+            return SIZE_MAX;
+        out[length++] = static_cast<uint8_t>(match);
+    }
+    return length;
+}
+
+bool HuffmanEncoder::build(const HuffmanCode *table) {
+    if (!table)
+        return false;
+    for (int s = 0; s < LEX_SYMBOL_COUNT; s++) {
+        uint64_t value = 0;
+        bits[s] = 0;
+        if (table[s].bitCount > 32 || (table[s].bitCount > 0 && !codeValue(table[s], &value)))
+            return false;
+        bits[s] = static_cast<uint8_t>(table[s].bitCount);
+        codes[s] = static_cast<uint32_t>(value);
+    }
+    return true;
+}
+
+bool HuffmanEncoder::encode(const uint16_t *symbols, size_t n, std::vector<uint8_t> &out) const {
+    out.clear();
+    uint64_t accumulator = 0;
+    int count = 0;
+    for (size_t k = 0; k <= n; k++) {
+        uint16_t s = k < n ? symbols[k] : LEX_END_SYMBOL;
+        if (s >= LEX_SYMBOL_COUNT || bits[s] == 0) {
+            out.clear();
+            return false;
+        }
+        accumulator = (accumulator << bits[s]) | codes[s];
+        count += bits[s];
+        while (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<uint8_t>(accumulator >> count));
+        }
+    }
+    if (count > 0)
+        out.push_back(static_cast<uint8_t>(accumulator << (8 - count)));
+    return true;
+}
+
+std::vector<uint8_t> lex_huffman_decode(const HuffmanNode *tree, int32_t nodeCount,
+                                        const uint8_t *bytes, size_t n) {
+    HuffmanDecoder decoder;
+    std::vector<uint16_t> symbols;
+    std::vector<uint8_t> out;
+    if (!decoder.build(tree, nodeCount) || !decoder.decode(bytes, n, SIZE_MAX, symbols) ||
+        !lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out))
+        out.clear();
+    return out;
+}
+
+bool lexTranslateDecodeInto(const TranslateRecord *table, const uint8_t *bytes, size_t n,
+                            size_t limit, std::vector<uint8_t> &out) {
+    out.clear();
+    auto emit = [&](const TranslateRecord &r) {
+        size_t length = static_cast<size_t>(std::min(r.length, LEX_TRANSLATE_MAX_TEXT));
+        if (out.size() + length > limit || (length > 0 && !r.text))
+            return false;
+        out.insert(out.end(), r.text, r.text + length);
+        return true;
+    };
+    for (size_t k = 0; k < n;) {
+        if (k + 1 < n) {
+            unsigned v = bytes[k] | (bytes[k + 1] << 8);
+            if (v >= 256 && v < 512 && table[v].length >= 0) {
+                if (!emit(table[v]))
+                    return false;
+                k += 2;
+                continue;
+            }
+        }
+        const TranslateRecord &r = table[bytes[k]];
+        if (r.length >= 0) {
+            if (!emit(r))
+                return false;
+        } else {
+            if (out.size() >= limit)
+                return false;
+            out.push_back(bytes[k]);
+        }
+        k++;
+    }
+    return true;
+}
+
+std::vector<uint8_t> lex_translate_decode(const TranslateRecord *table, const uint8_t *bytes,
+                                          size_t n) {
+    std::vector<uint8_t> out;
+    if (!lexTranslateDecodeInto(table, bytes, n, SIZE_MAX, out))
+        out.clear();
+    return out;
+}
+
+namespace {
+
+// The size of the interval part of the less likely bit value, out of range: about
+// min(z, o) * range / (z + o), by the coder's own shift-and-subtract division.
+int arithmeticSplit(int z, int o, int range) {
+    int e = std::min(z, o) * range;
+    int n = 0;
+    for (int bit = 8; bit >= 3; bit--)
+        if (e & (1 << bit)) {
+            n = bit - 3;
+            break;
+        }
+    int g = (z + o) << n;
+    int q = 0;
+    for (;;) {
+        if (g <= e) {
+            e -= g;
+            q++;
+        }
+        if (n == 0)
+            return q;
+        e *= 2;
+        q *= 2;
+        n--;
+    }
+}
+
+// The counts of a context; false for a context the model does not cover or a zero count.
+bool arithmeticCounts(const uint8_t *model, size_t modelLength, uint32_t context, int *z, int *o) {
+    if (context >= modelLength)
+        return false;
+    *z = model[context] & 15;
+    *o = model[context] >> 4;
+    return *z != 0 && *o != 0;
+}
+
+// Writes bits from the high bit of each byte, dropping the very first bit it is given.
+class ArithmeticWriter {
+public:
+    explicit ArithmeticWriter(std::vector<uint8_t> &out) : out(out) { out.clear(); }
+    void bit(int b) {
+        current = static_cast<uint8_t>((current << 1) | b);
+        if (++count == 8) {
+            out.push_back(current);
+            current = 0;
+            count = 0;
+        }
+    }
+    // b, then followers copies of its opposite; nothing while the first bit is being dropped.
+    void withFollowers(int b, int &followers) {
+        if (dropping) {
+            dropping = false;
+            return;
+        }
+        bit(b);
+        for (; followers > 0; followers--)
+            bit(!b);
+    }
+    void finish() {
+        if (count > 0)
+            out.push_back(static_cast<uint8_t>(current << (8 - count)));
+        count = 0;
+    }
+
+private:
+    std::vector<uint8_t> &out;
+    uint8_t current = 0;
+    int count = 0;
+    bool dropping = true;
+};
+
+} // namespace
+
+std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
+                                      const uint8_t *bytes, size_t n) {
+    std::vector<uint16_t> symbols;
+    lexLzCompressInto(bytes, n, symbols);
+    symbols.push_back(LEX_END_SYMBOL);
+    std::vector<uint8_t> out;
+    ArithmeticWriter writer(out);
+    int low = 0, range = 32, followers = 0;
+    uint32_t context = 0;
+    for (uint16_t symbol : symbols) {
+        for (int b = 8; b >= 0; b--) {
+            int bit = (symbol >> b) & 1;
+            int z, o;
+            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o))
+                return {};
+            int q = arithmeticSplit(z, o, range);
+            bool upper = (bit == 1) == (z >= o);
+            if (upper) {
+                low += range - q;
+                range = q;
+            } else {
+                range -= q;
+            }
+            while (range <= 16) {
+                if (low >= 32) {
+                    writer.withFollowers(1, followers);
+                    low -= 32;
+                } else if (low + range > 32) {
+                    followers++;
+                    low -= 16;
+                } else {
+                    writer.withFollowers(0, followers);
+                }
+                low *= 2;
+                range *= 2;
+            }
+            context = ((context * 2) & 0x1FFFF) | static_cast<uint32_t>(bit);
+        }
+    }
+    if (low >= 32) {
+        writer.withFollowers(1, followers);
+        for (int b = 4; b >= 0; b--)
+            writer.bit((low >> b) & 1);
+    } else if (low > 0) {
+        followers++;
+        writer.withFollowers((low >> 4) & 1, followers);
+    } else if (followers > 0) {
+        writer.withFollowers(0, followers);
+    }
+    writer.finish();
+    for (int k = 0; k < 2 && !out.empty() && out.back() == 0; k++)
+        out.pop_back();
+    return out;
+}
+
+std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
+                                      const uint8_t *bytes, size_t n) {
+    // Past its end the input reads as zero bits; a sound coding ends within a few of them.
+    constexpr uint64_t kMaxBitsPastEnd = 64;
+    constexpr size_t kMaxSymbols = 1 << 16;
+    uint64_t position = 0;
+    const uint64_t total = static_cast<uint64_t>(n) * 8;
+    auto next = [&] {
+        int b = position < total ? (bytes[position / 8] >> (7 - position % 8)) & 1 : 0;
+        position++;
+        return b;
+    };
+    int value = 0;
+    for (int k = 0; k < 5; k++)
+        value = value * 2 + next();
+    int range = 32;
+    uint32_t context = 0;
+    std::vector<uint16_t> symbols;
+    std::vector<uint8_t> out;
+    for (;;) {
+        int symbol = 0;
+        for (int b = 0; b < 9; b++) {
+            int z, o;
+            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o) || value >= range)
+                return {};
+            int q = arithmeticSplit(z, o, range);
+            bool upper = value >= range - q;
+            if (upper) {
+                value -= range - q;
+                range = q;
+            } else {
+                range -= q;
+            }
+            int bit = upper == (z >= o) ? 1 : 0;
+            while (range < 17) {
+                range *= 2;
+                value = value * 2 + next();
+            }
+            context = ((context * 2) & 0x1FFFF) | static_cast<uint32_t>(bit);
+            symbol = symbol * 2 + bit;
+        }
+        if (symbol == LEX_END_SYMBOL)
+            break;
+        if (symbols.size() >= kMaxSymbols || position > total + kMaxBitsPastEnd)
+            return {};
+        symbols.push_back(static_cast<uint16_t>(symbol));
+    }
+    if (!lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out))
+        out.clear();
+    return out;
+}
+
+bool lexTranslateEncode(const TranslateRecord *table, const uint8_t *bytes, size_t n,
+                        std::vector<uint8_t> &out) {
+    out.clear();
+    // A unit is a literal byte, a one-byte code or a two-byte code. After a one-byte unit x
+    // whose pair (x, 1) has a substitution, the next unit must not start with byte 1, or the
+    // decoder would read the pair. Shortest output by dynamic programming from the end.
+    struct Unit {
+        int code; // -1: literal
+        size_t length;
+    };
+    auto textLength = [&](int code) {
+        const TranslateRecord &r = table[code];
+        return r.length > 0 && r.text
+                   ? static_cast<size_t>(std::min(r.length, LEX_TRANSLATE_MAX_TEXT))
+                   : size_t{0};
+    };
+    auto firstByte = [](const Unit &u, uint8_t literal) {
+        return u.code < 0 ? literal : static_cast<uint8_t>(u.code & 255);
+    };
+    auto danger = [&](const Unit &u, uint8_t literal) {
+        if (u.code >= 256)
+            return false;
+        uint8_t x = u.code < 0 ? literal : static_cast<uint8_t>(u.code);
+        return table[256 + x].length >= 0;
+    };
+    std::vector<int> byFirstByte[256];
+    for (int code = 0; code < LEX_TRANSLATE_SIZE; code++)
+        if (textLength(code) > 0)
+            byFirstByte[static_cast<uint8_t>(table[code].text[0])].push_back(code);
+    const size_t kNone = SIZE_MAX;
+    std::vector<size_t> cost[2] = {std::vector<size_t>(n + 1, kNone),
+                                   std::vector<size_t>(n + 1, kNone)};
+    std::vector<Unit> choice[2] = {std::vector<Unit>(n + 1), std::vector<Unit>(n + 1)};
+    cost[0][n] = cost[1][n] = 0;
+    for (size_t p = n; p-- > 0;) {
+        std::vector<Unit> candidates;
+        if (table[bytes[p]].length < 0)
+            candidates.push_back({-1, 1});
+        for (int code : byFirstByte[bytes[p]]) {
+            size_t length = textLength(code);
+            if (p + length <= n && memcmp(table[code].text, bytes + p, length) == 0)
+                candidates.push_back({code, length});
+        }
+        for (int state = 0; state < 2; state++) {
+            for (const Unit &u : candidates) {
+                if (state == 1 && firstByte(u, bytes[p]) == 1)
+                    continue;
+                size_t next = cost[danger(u, bytes[p]) ? 1 : 0][p + u.length];
+                if (next == kNone)
+                    continue;
+                size_t total = next + (u.code >= 256 ? 2 : 1);
+                if (total < cost[state][p]) {
+                    cost[state][p] = total;
+                    choice[state][p] = u;
+                }
+            }
+        }
+    }
+    if (cost[0][0] == kNone)
+        return false;
+    int state = 0;
+    for (size_t p = 0; p < n;) {
+        const Unit &u = choice[state][p];
+        if (u.code < 0) {
+            out.push_back(bytes[p]);
+        } else if (u.code < 256) {
+            out.push_back(static_cast<uint8_t>(u.code));
+        } else {
+            out.push_back(static_cast<uint8_t>(u.code & 255));
+            out.push_back(1);
+        }
+        state = danger(u, bytes[p]) ? 1 : 0;
+        p += u.length;
+    }
+    std::vector<uint8_t> check;
+    if (!lexTranslateDecodeInto(table, out.data(), out.size(), SIZE_MAX, check) ||
+        check.size() != n || (n > 0 && memcmp(check.data(), bytes, n) != 0)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool OwnedLexiconCodings::setCodeLengths(const uint8_t lengths[LEX_SYMBOL_COUNT]) {
+    std::vector<int> order;
+    for (int s = 0; s < LEX_SYMBOL_COUNT; s++) {
+        if (lengths[s] > 32)
+            return false;
+        if (lengths[s] > 0)
+            order.push_back(s);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return lengths[a] < lengths[b]; });
+    std::vector<std::string> bits(LEX_SYMBOL_COUNT);
+    uint64_t code = 0;
+    int previous = 0;
+    for (int s : order) {
+        code <<= (lengths[s] - previous);
+        previous = lengths[s];
+        if (code >= (1ull << lengths[s]))
+            return false;
+        for (int b = lengths[s] - 1; b >= 0; b--)
+            bits[s] += ((code >> b) & 1) ? '1' : '0';
+        code++;
+    }
+    return setCodes(bits);
+}
+
+bool OwnedLexiconCodings::setCodes(const std::vector<std::string> &bits) {
+    if (bits.size() != LEX_SYMBOL_COUNT)
+        return false;
+    std::vector<HuffmanNode> nodes{{-1, -1, -1}};
+    std::vector<std::vector<uint8_t>> newBytes(LEX_SYMBOL_COUNT);
+    std::vector<HuffmanCode> newCodes(LEX_SYMBOL_COUNT, HuffmanCode{0, nullptr});
+    for (int s = 0; s < LEX_SYMBOL_COUNT; s++) {
+        const std::string &code = bits[s];
+        if (code.empty())
+            continue;
+        if (code.size() > 32)
+            return false;
+        int32_t node = 0;
+        uint64_t value = 0;
+        for (size_t b = 0; b < code.size(); b++) {
+            if (code[b] != '0' && code[b] != '1')
+                return false;
+            bool one = code[b] == '1';
+            value = (value << 1) | (one ? 1 : 0);
+            // A code must not run through a leaf of another.
+            if (node != 0 && nodes[node].symbol >= 0)
+                return false;
+            int32_t child = one ? nodes[node].one : nodes[node].zero;
+            if (child == -1) {
+                child = static_cast<int32_t>(nodes.size());
+                nodes.push_back({-1, -1, -1});
+                (one ? nodes[node].one : nodes[node].zero) = child;
+            }
+            node = child;
+        }
+        if (nodes[node].one != -1 || nodes[node].zero != -1 || nodes[node].symbol >= 0)
+            return false; // a prefix of another code, or a repeated code
+        nodes[node].symbol = static_cast<int16_t>(s);
+        for (size_t b = 0; b < (code.size() + 7) / 8; b++)
+            newBytes[s].push_back(static_cast<uint8_t>(value >> (8 * b)));
+        newCodes[s].bitCount = static_cast<uint32_t>(code.size());
+    }
+    for (HuffmanNode &n : nodes)
+        if (n.one != -1 || n.zero != -1)
+            n.symbol = -1;
+    tree = std::move(nodes);
+    codeBytes = std::move(newBytes);
+    codes = std::move(newCodes);
+    refresh();
+    return true;
+}
+
+void OwnedLexiconCodings::setTranslate(int code, const std::string &text) {
+    if (code < 0 || code >= LEX_TRANSLATE_SIZE)
+        return;
+    translateTexts[code] = text.substr(0, LEX_TRANSLATE_MAX_TEXT);
+    translateRecords[code].length = static_cast<int32_t>(translateTexts[code].size());
+    refresh();
+}
+
+void OwnedLexiconCodings::clearTranslate() {
+    for (int c = 0; c < LEX_TRANSLATE_SIZE; c++) {
+        translateTexts[c].clear();
+        translateRecords[c].length = -1;
+    }
+    refresh();
+}
+
+void OwnedLexiconCodings::setStamps(const std::string &huffman, const std::string &translate) {
+    huffmanStamp = huffman.substr(0, LEX_STAMP_SIZE);
+    translateStamp = translate.substr(0, LEX_STAMP_SIZE);
+    refresh();
+}
+
+std::string OwnedLexiconCodings::codeBits(int symbol) const {
+    std::string out;
+    uint64_t value;
+    if (symbol < 0 || symbol >= LEX_SYMBOL_COUNT || !codeValue(codes[symbol], &value))
+        return out;
+    for (int b = static_cast<int>(codes[symbol].bitCount) - 1; b >= 0; b--)
+        out += ((value >> b) & 1) ? '1' : '0';
+    return out;
+}
+
+void OwnedLexiconCodings::refresh() {
+    for (int c = 0; c < LEX_TRANSLATE_SIZE; c++)
+        translateRecords[c].text = translateTexts[c].c_str();
+    for (int s = 0; s < LEX_SYMBOL_COUNT; s++)
+        codes[s].bytes = codeBytes[s].empty() ? nullptr : codeBytes[s].data();
+    view.translateStamp = translateStamp.c_str();
+    view.translateSpare = nullptr;
+    view.translate = translateRecords.data();
+    view.huffmanStamp = huffmanStamp.c_str();
+    view.huffmanCodes = codes.data();
+    view.huffmanTree = tree.empty() ? nullptr : tree.data();
+    view.huffmanNodeCount = static_cast<int32_t>(tree.size());
+}
+
+void huffmanCodeLengths(const uint64_t counts[LEX_SYMBOL_COUNT], int maxLength,
+                        uint8_t lengths[LEX_SYMBOL_COUNT]) {
+    std::vector<uint64_t> weights(LEX_SYMBOL_COUNT);
+    for (int s = 0; s < LEX_SYMBOL_COUNT; s++)
+        weights[s] = counts[s] + 1;
+    for (;;) {
+        // Nodes 0..277 are the symbols; merged nodes follow. parent gives the depth.
+        using Entry = std::pair<uint64_t, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+        std::vector<int> parent(2 * LEX_SYMBOL_COUNT, -1);
+        for (int s = 0; s < LEX_SYMBOL_COUNT; s++)
+            queue.push({weights[s], s});
+        int next = LEX_SYMBOL_COUNT;
+        while (queue.size() > 1) {
+            Entry a = queue.top();
+            queue.pop();
+            Entry b = queue.top();
+            queue.pop();
+            parent[a.second] = parent[b.second] = next;
+            queue.push({a.first + b.first, next++});
+        }
+        int longest = 0;
+        for (int s = 0; s < LEX_SYMBOL_COUNT; s++) {
+            int depth = 0;
+            for (int n = s; parent[n] != -1; n = parent[n])
+                depth++;
+            lengths[s] = static_cast<uint8_t>(depth);
+            longest = std::max(longest, depth);
+        }
+        if (longest <= maxLength)
+            return;
+        // Flatten the distribution until the code fits.
+        for (uint64_t &w : weights)
+            w = (w >> 1) + 1;
+    }
+}
+
+void OwnedLexiconCodings::setBuiltin() {
+    // 234 symbols of 8 bits and 44 of 9: NUL and the bytes 0x7F to 0xA9 are the long ones.
+    uint8_t lengths[LEX_SYMBOL_COUNT];
+    for (int s = 0; s < LEX_SYMBOL_COUNT; s++)
+        lengths[s] = (s == 0 || (s >= 0x7F && s <= 0xA9)) ? 9 : 8;
+    setCodeLengths(lengths);
+    clearTranslate();
+    setStamps("tessivane builtin 8/9", "tessivane identity");
+}
+
+const OwnedLexiconCodings &builtinLexiconCodings() {
+    static OwnedLexiconCodings codings;
+    static const bool ready = (codings.setBuiltin(), true);
+    (void)ready;
+    return codings;
+}
+
+} // namespace tessivane
