@@ -1,4 +1,5 @@
 #pragma once
+#include <tessivane/export.h>
 #include <tessivane/trace.h>
 
 namespace tessivane {
@@ -14,7 +15,7 @@ struct TessivaneVersion {
 };
 
 // Process-wide initialisation, reference counted.
-class TessivaneLibrary {
+class TESSIVANE_API TessivaneLibrary {
 public:
     // 0 on success, 1 on failure. The sink of the first successful call is kept.
     static int init(TessivaneTrace *trace);
@@ -25,7 +26,7 @@ public:
 };
 
 // Owned by the engine; the orchestration derives from it.
-class TessivaneEngineImpl {
+class TESSIVANE_API TessivaneEngineImpl {
 public:
     virtual ~TessivaneEngineImpl() = default;
 };
@@ -42,7 +43,7 @@ enum TESSIVANE_SPEAK_RESULT {
     TESSIVANE_SPEAK_STOPPED = 1, // stop(), a non-zero output return or the binary stop flag
 };
 
-class TessivaneEngine {
+class TESSIVANE_API TessivaneEngine {
 public:
     enum TESSIVANE_STATE : int {
         STATE_READY = 0,      // constructed; voices can be loaded and text spoken
@@ -85,11 +86,11 @@ protected:
 };
 
 // The library's module-global mutex, or null while the library is not initialised.
-Mutex *getModuleGlobalMutex();
+TESSIVANE_API Mutex *getModuleGlobalMutex();
 // The trace sink given to the library, or null.
-TessivaneTrace *getLibraryTrace();
+TESSIVANE_API TessivaneTrace *getLibraryTrace();
 // "8.1-final_28373".
-const char *getVersionText();
-const TessivaneVersion &getVersion();
+TESSIVANE_API const char *getVersionText();
+TESSIVANE_API const TessivaneVersion &getVersion();
 
 } // namespace tessivane

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdarg>
+#include <tessivane/export.h>
 
 namespace tessivane {
 
 // The application's trace sink. Every message of every engine reaches it through write().
-class TessivaneTrace {
+class TESSIVANE_API TessivaneTrace {
 public:
     enum TraceLevel : int { TRACE_ERROR = 0, TRACE_INFO = 1, TRACE_WARNING = 2, TRACE_OUTPUT = 3 };
 
