@@ -39,7 +39,7 @@ void readEngineSettings(const Reporter &reporter, const char *path, EngineSettin
     int number = 0;
     // Options: "//" comments and escapes, trimmed lines, tabs as blanks.
     while (file.readLine(nullptr, line, sizeof line, 1 | 2 | 4) > 0) {
-        ++number;
+        number = file.getLineNumber();
         const char *eq = std::strchr(line, '=');
         if (!eq) {
             reporter.reportError("%s (%d): expected \"key = value\"", path, number);

@@ -294,12 +294,13 @@ void SsmlReader::read(std::string_view document, MarkupOutput &out) {
     XML_SetCharacterDataHandler(parser.get(), Context::onText);
     XML_SetNamespaceDeclHandler(parser.get(), Context::onNamespaceStart, Context::onNamespaceEnd);
     context.guard.attach(parser.get(), reporter, &context);
+    context.guard.context = "markup";
 
     XML_Status status = context.guard.parse(document.data(), document.size());
     if (status != XML_STATUS_OK && !context.failed && !context.guard.hasError())
         reporter->reportError("markup line %d: %s",
                               static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
-                              XML_ErrorString(XML_GetErrorCode(parser.get())));
+                              context.guard.describeError().c_str());
     if (status != XML_STATUS_OK || context.failed || context.guard.hasError()) {
         out.items.resize(itemsBefore);
         out.flushes.resize(flushesBefore);
