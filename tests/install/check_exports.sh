@@ -7,7 +7,7 @@ lib=$1
 nm=${2:-nm}
 symbols=$("$nm" -D -C --defined-only "$lib" | sed 's/^[0-9a-fA-F]* [A-Za-z] //')
 classes='TessivaneEngine|TessivaneEngineImpl|TessivaneLibrary|TessivaneTrace|InputText|InputBinary|OutputSignal|OutputBinary|xCrc32_calculator'
-functions='getVersion|getVersionText|getLibraryTrace|getModuleGlobalMutex|getTextEncodingName|getSignalCodingName|findCharsetByName|getCharsetByEncoding'
+functions='getVersion|getVersionText|getLibraryTrace|getModuleGlobalMutex|getTextEncodingName|getSignalCodingName|findCharsetByName|getCharsetByEncoding|describeItem'
 public="^((vtable|typeinfo|typeinfo name) for )?tessivane::($classes)(\$|::)|^tessivane::($functions)\("
 stray=$(printf '%s\n' "$symbols" | grep -Ev "$public" | grep -Ev '^(_init|_fini|_edata|_end|__bss_start)$' || true)
 status=0
@@ -17,7 +17,7 @@ if [ -n "$stray" ]; then
     status=1
 fi
 for wanted in 'tessivane::TessivaneLibrary::init(' 'tessivane::TessivaneEngine::speak(' \
-              'tessivane::TessivaneEngine::loadVoice(' \
+              'tessivane::TessivaneEngine::loadVoice(' 'tessivane::describeItem(' \
               'typeinfo for tessivane::TessivaneTrace' 'tessivane::getVersionText()' \
               'tessivane::xCrc32_calculator::update('; do
     if ! printf '%s\n' "$symbols" | grep -qF "$wanted"; then
