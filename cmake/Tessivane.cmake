@@ -33,7 +33,10 @@ endfunction()
 # Declares the static library tessivane_<name> from the listed sources, or from every .cpp of the
 # calling folder (not of its subfolders, which are subsystems of their own) when none are listed,
 # and registers it for libtessivane. DEPENDS names the subsystems it builds on; their headers are
-# the only ones it may include.
+# the only ones it may include. LIBS names the external libraries its own code calls, as imported
+# targets that the folder finds itself: find_package (global, see CMakeLists.txt) or
+# pkg_check_modules(... IMPORTED_TARGET GLOBAL ...); libtessivane.so and the installed package
+# carry them (cmake/TessivaneInstall.cmake).
 function(tessivane_subsystem name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
     if(NOT ARG_SOURCES)
