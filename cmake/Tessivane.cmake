@@ -33,7 +33,10 @@ endfunction()
 # Declares the static library tessivane_<name> from the listed sources, or from every .cpp of the
 # calling folder (not of its subfolders, which are subsystems of their own) when none are listed,
 # and registers it for libtessivane. DEPENDS names the subsystems it builds on; their headers are
-# the only ones it may include.
+# the only ones it may include. LIBS names the external libraries its own code calls, as imported
+# targets that the folder finds itself: find_package (global, see CMakeLists.txt) or
+# pkg_check_modules(... IMPORTED_TARGET GLOBAL ...); libtessivane.so and the installed package
+# carry them (cmake/TessivaneInstall.cmake).
 function(tessivane_subsystem name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
     if(NOT ARG_SOURCES)
@@ -55,7 +58,11 @@ function(tessivane_subsystem name)
                                ${PROJECT_BINARY_DIR}/generated)
     target_compile_options(${target} PRIVATE ${TESSIVANE_WARNINGS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+    # Only what include/tessivane/ marks with TESSIVANE_API leaves the shared library.
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                          C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     set_property(GLOBAL APPEND PROPERTY TESSIVANE_SUBSYSTEMS ${target})
+    set_property(GLOBAL APPEND PROPERTY TESSIVANE_EXTERNAL_LIBS ${ARG_LIBS})
 endfunction()
 
 # tessivane_module(<kind> <create function> <target>): a module kind built into the library. The
@@ -70,6 +77,7 @@ endfunction()
 # tessivane_scanner(<target> <rules.l> <name>): generates a reentrant scanner into the build tree
 # and adds it to the target. The generated source is compiled without our warning flags.
 function(tessivane_scanner target rules name)
+    find_package(FLEX REQUIRED)
     set(out ${PROJECT_BINARY_DIR}/generated/${name}.cpp)
     set(hdr ${PROJECT_BINARY_DIR}/generated/${name}.h)
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/generated)
@@ -116,9 +124,17 @@ function(tessivane_link_library)
     # The shared library is the merged archive, whole.
     add_library(tessivane SHARED ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     add_dependencies(tessivane tessivane_static)
+    get_property(external GLOBAL PROPERTY TESSIVANE_EXTERNAL_LIBS)
+    list(REMOVE_DUPLICATES external)
     target_link_libraries(tessivane PRIVATE
         -Wl,--whole-archive ${PROJECT_BINARY_DIR}/libtessivane.a -Wl,--no-whole-archive
-        EXPAT::EXPAT PkgConfig::OPUS Threads::Threads)
+        ${external})
+    set_target_properties(tessivane PROPERTIES CXX_VISIBILITY_PRESET hidden
+                          VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(tessivane PRIVATE
+                        -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/libtessivane.map)
+    set_property(TARGET tessivane APPEND PROPERTY LINK_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/cmake/libtessivane.map)
     set_property(TARGET tessivane APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/libtessivane.a)
     target_include_directories(tessivane PUBLIC ${PROJECT_SOURCE_DIR}/include)
     set_target_properties(tessivane PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 8)
@@ -138,3 +154,4 @@ function(tessivane_test_suite name folder)
                                TESSIVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/TessivaneInstall.cmake)

@@ -138,10 +138,8 @@ int EngineImpl::loadVoice(const char *pathOrUri) {
             loaded.chain = buildChain(*voice, loaded.phonemes.get());
             voices.push_back(std::move(loaded));
         });
-    } catch (int code) {
-        // The result is only -1: the code goes to the trace.
-        reporter.reportError("Voice configuration '%s' not loaded (error code %d)",
-                             redactUriText(pathOrUri).c_str(), code);
+    } catch (int) {
+        // The cause has been reported where it was found, once.
         voiceSet.removeVoicesFrom(before);
         return -1;
     }

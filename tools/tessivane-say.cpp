@@ -1,24 +1,32 @@
 // Command-line front end: speaks a text with a voice into a sound file, raw samples or a dump of
-// the items that leave the voice's chain.
+// the items that leave the voice's chain. It uses only the public headers, as any host does.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <sndfile.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <tessivane/tessivane.h>
-
-#include "kernel/core/reporter.h"
-#include "kernel/items/serialize.h"
 
 namespace {
 
 using namespace tessivane;
+
+// The first error writing standard output, reported once the engine is done.
+int stdoutError = 0;
+
+bool writeStdout(const void *bytes, size_t n) {
+    if (fwrite(bytes, 1, n, stdout) == n)
+        return true;
+    if (!stdoutError)
+        stdoutError = errno ? errno : EIO;
+    return false;
+}
 
 const char *levelName(int level) {
     static const char *const names[] = {"error", "info", "warning", "trace"};
@@ -41,16 +49,6 @@ public:
     }
 };
 
-// Dump lines of items, one per line, on standard output.
-class StdoutTrace : public TessivaneTrace {
-public:
-    void output(TraceLevel, int, const char *, const void *, const char *format,
-                va_list args) override {
-        vfprintf(stdout, format, args);
-        fputc('\n', stdout);
-    }
-};
-
 class TextSource : public InputText {
 public:
     TextSource(std::string text, TESSIVANE_PARSING parsing, TESSIVANE_TEXT_ENCODING encoding,
@@ -68,14 +66,15 @@ private:
     size_t position = 0;
 };
 
-// Reads standard input or a file as it goes.
+// Reads standard input or a file as it goes; a read error ends the utterance with a failure.
 class StreamSource : public InputText {
 public:
     StreamSource(FILE *file, TESSIVANE_PARSING parsing, TESSIVANE_TEXT_ENCODING encoding,
                  const char *modules)
         : InputText(parsing, encoding, 0, modules), file(file) {}
     int readText(char *buffer, int size) override {
-        return static_cast<int>(fread(buffer, 1, static_cast<size_t>(size), file));
+        size_t n = fread(buffer, 1, static_cast<size_t>(size), file);
+        return n == 0 && ferror(file) ? -1 : static_cast<int>(n);
     }
 
 private:
@@ -88,8 +87,10 @@ public:
         : OutputSignal(TESSIVANE_PCM, frequency), file(file) {}
     int writeSignal(const void *samples, int bytes) override {
         sf_count_t n = bytes / 2;
+        written += n;
         return sf_write_short(file, static_cast<const short *>(samples), n) == n ? 0 : 1;
     }
+    sf_count_t written = 0;
 
 private:
     SNDFILE *file;
@@ -99,75 +100,147 @@ class RawOutput : public OutputSignal {
 public:
     RawOutput(TESSIVANE_SIGNAL_CODING coding, int frequency) : OutputSignal(coding, frequency) {}
     int writeSignal(const void *samples, int bytes) override {
-        return fwrite(samples, 1, static_cast<size_t>(bytes), stdout) == static_cast<size_t>(bytes)
-                   ? 0
-                   : 1;
+        written += bytes;
+        return writeStdout(samples, static_cast<size_t>(bytes)) ? 0 : 1;
     }
+    long long written = 0;
 };
 
+// Prints one line per item, as the engine's trace describes it.
 class DumpOutput : public OutputBinary {
 public:
     DumpOutput(TESSIVANE_SIGNAL_CODING coding, int frequency)
-        : OutputBinary(coding, frequency, BINARY_ITEMS), reporter(&trace, 0, nullptr, "dump") {}
+        : OutputBinary(coding, frequency, BINARY_ITEMS) {}
     int writeItems(const void *data, int bytes) override {
-        try {
-            BinaryReader outer(data, static_cast<size_t>(bytes));
-            while (outer.remaining() > 0) {
-                TypedBuffer buffer;
-                outer.readBuffer(buffer);
-                BinaryReader body(buffer);
-                createItem(&reporter, body)->dump(reporter);
+        ItemReader items(data, static_cast<size_t>(bytes));
+        std::string line;
+        while (items.next()) {
+            if (describeItem(items.type(), items.body(), items.bodyLength(), line) != 0) {
+                fprintf(stderr, "tessivane-say: cannot read a serialised item of type %d\n",
+                        static_cast<int>(items.type()));
+                return 1;
             }
-        } catch (int code) {
-            fprintf(stderr, "tessivane-say: cannot dump an item (error code %d)\n", code);
-            return 1;
+            line.push_back('\n');
+            if (!writeStdout(line.data(), line.size()))
+                return 1;
         }
-        return 0;
+        return items.failed() ? 1 : 0;
     }
-
-private:
-    StdoutTrace trace;
-    Reporter reporter;
 };
 
-void usage(FILE *out) {
-    fprintf(out,
-            "usage: tessivane-say -v VOICE [options] [-f FILE | TEXT...]\n"
-            "Speaks TEXT (or FILE, or standard input) with the voice configuration VOICE.\n"
-            "  -o FILE        write a sound file (.wav, .au, .aiff; 16-bit); '-' writes raw\n"
-            "                 samples in the chosen coding to standard output\n"
-            "  --dump         print the items that leave the voice's chain\n"
-            "  -p MODE        parsing: auto (default), plain, ssml, commands\n"
-            "  -e ENCODING    text encoding, such as utf-8 (default) or cp1252\n"
-            "  -c CODING      raw output coding: pcm, alaw, ulaw, pcm_swap, pcm_le, pcm_be, zel\n"
-            "  -r HZ          output frequency (default 24000)\n"
-            "  -m IDS         run only the modules with these comma-separated ids\n"
-            "  -s FILE        engine settings file\n"
-            "  --trace LEVEL  engine messages shown: 0 errors, 1 and warnings (default),\n"
-            "                 2 and information, 3 and traces\n"
-            "  --version      print the version\n");
-}
+const char *const usageText =
+    "usage: tessivane-say -v VOICE [options] [-f FILE | [--] TEXT...]\n"
+    "Speaks TEXT (or FILE, or standard input) with the voice configuration VOICE.\n"
+    "  -v, --voice VOICE       the voice configuration file (a path or a file: URI)\n"
+    "  -o, --output FILE       write a sound file (.wav, .au, .aiff); '-' writes raw samples\n"
+    "                          in the chosen coding to standard output\n"
+    "      --dump              print the items that leave the voice's chain\n"
+    "  -f, --file FILE         read the text from FILE; '-' reads standard input\n"
+    "  -p, --parsing MODE      auto (default), plain, ssml or commands\n"
+    "  -e, --encoding NAME     text encoding: utf-8 (default), iso-8859-1, cp1252 ...\n"
+    "  -c, --coding CODING     sample coding: pcm (default), alaw, ulaw, pcm_swap, pcm_le,\n"
+    "                          pcm_be, zel; a sound file takes pcm, alaw, ulaw and the PCM\n"
+    "                          of its own byte order\n"
+    "  -r, --rate HZ           sampling frequency, 8000 to 48000 (default 24000)\n"
+    "  -m, --modules IDS       run only the modules with these comma-separated ids\n"
+    "  -s, --settings FILE     engine settings file\n"
+    "      --trace LEVEL       engine messages shown: 0 errors, 1 and warnings (default),\n"
+    "                          2 and information, 3 and traces\n"
+    "  -h, --help              print this help\n"
+    "      --version           print the version\n"
+    "  --                      end of the options: what follows is text\n"
+    "Long options take their value as --option VALUE or --option=VALUE.\n"
+    "Exit status: 0 done, 1 the utterance failed, 2 bad options, files or output.\n";
 
 [[noreturn]] void fail(const std::string &message) {
     fprintf(stderr, "tessivane-say: %s\n", message.c_str());
     exit(2);
 }
 
-int parseNumber(const char *text, const char *what) {
+struct EncodingName {
+    const char *name;
+    const char *canonical;
+};
+
+// Names compared without case, '-' and '_': "ISO_8859-1", "iso88591" and "latin1" are one.
+const EncodingName encodingNames[] = {
+    {"utf-8", "utf-8"},
+    {"utf8", "utf-8"},
+    {"iso-8859-1", "iso-8859-1"},
+    {"latin1", "iso-8859-1"},
+    {"l1", "iso-8859-1"},
+    {"iso-8859-2", "iso-8859-2"},
+    {"latin2", "iso-8859-2"},
+    {"l2", "iso-8859-2"},
+    {"iso-8859-6", "iso-8859-6"},
+    {"arabic", "iso-8859-6"},
+    {"iso-8859-15", "iso-8859-15"},
+    {"latin9", "iso-8859-15"},
+    {"latin0", "iso-8859-15"},
+    {"iso-8859-16", "iso-8859-16"},
+    {"latin10", "iso-8859-16"},
+    {"cp437", "cp437"},
+    {"ibm437", "cp437"},
+    {"437", "cp437"},
+    {"cp850", "cp850"},
+    {"ibm850", "cp850"},
+    {"850", "cp850"},
+    {"cp1250", "cp1250"},
+    {"windows-1250", "cp1250"},
+    {"win1250", "cp1250"},
+    {"cp1252", "cp1252"},
+    {"windows-1252", "cp1252"},
+    {"win1252", "cp1252"},
+    {"cp1256", "cp1256"},
+    {"windows-1256", "cp1256"},
+    {"win1256", "cp1256"},
+};
+
+std::string foldName(const std::string &name) {
+    std::string out;
+    for (char c : name)
+        if (c != '-' && c != '_')
+            out.push_back(static_cast<char>(tolower(static_cast<unsigned char>(c))));
+    return out;
+}
+
+TESSIVANE_TEXT_ENCODING parseEncoding(const std::string &name) {
+    for (const auto &entry : encodingNames) {
+        int encoding = 0;
+        if (foldName(entry.name) == foldName(name) &&
+            findCharsetByName(entry.canonical, &encoding) == 0)
+            return static_cast<TESSIVANE_TEXT_ENCODING>(encoding);
+    }
+    std::string accepted;
+    for (const auto &entry : encodingNames)
+        accepted += std::string(accepted.empty() ? "" : ", ") + entry.name;
+    fail("unknown text encoding '" + name + "'; accepted: " + accepted);
+}
+
+const char *const codingNames[] = {"pcm", "alaw", "ulaw", "pcm_swap", "pcm_le", "pcm_be", "zel"};
+
+int parseRate(const std::string &text) {
     char *end = nullptr;
-    long v = strtol(text, &end, 10);
-    if (!*text || *end || v <= 0 || v > 1000000)
-        fail(std::string("invalid ") + what + " '" + text + "'");
+    errno = 0;
+    long v = strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || errno)
+        fail("invalid rate '" + text + "'");
+    if (v < 8000 || v > 48000)
+        fail("rate " + text + " Hz is outside 8000 to 48000 Hz");
     return static_cast<int>(v);
 }
 
 struct Options {
-    const char *voice = nullptr;
-    const char *output = nullptr;
-    const char *file = nullptr;
-    const char *settings = nullptr;
-    const char *modules = nullptr;
+    std::string voice;
+    std::string output;
+    std::string file;
+    std::string settings;
+    std::string modules;
+    bool hasOutput = false;
+    bool hasFile = false;
+    bool hasModules = false;
     bool dump = false;
+    bool codingGiven = false;
     TESSIVANE_PARSING parsing = TESSIVANE_PARSING_AUTO;
     TESSIVANE_TEXT_ENCODING encoding = TESSIVANE_UTF8;
     TESSIVANE_SIGNAL_CODING coding = TESSIVANE_PCM;
@@ -176,112 +249,200 @@ struct Options {
     std::vector<std::string> words;
 };
 
+struct OptionName {
+    char shortName;
+    const char *longName;
+    bool takesValue;
+};
+
+const OptionName optionNames[] = {
+    {'v', "voice", true},   {'o', "output", true},   {0, "dump", false},    {'f', "file", true},
+    {'p', "parsing", true}, {'e', "encoding", true}, {'c', "coding", true}, {'r', "rate", true},
+    {'m', "modules", true}, {'s', "settings", true}, {0, "trace", true},    {'h', "help", false},
+    {0, "version", false},
+};
+
+void apply(Options &o, const OptionName &option, const std::string &value) {
+    std::string name = option.longName;
+    if (name == "version") {
+        printf("tessivane %s\n", getVersionText());
+        exit(0);
+    } else if (name == "help") {
+        if (fputs(usageText, stdout) < 0 || fflush(stdout) != 0)
+            fail(std::string("cannot write standard output: ") + strerror(errno));
+        exit(0);
+    } else if (name == "voice") {
+        o.voice = value;
+    } else if (name == "output") {
+        o.output = value;
+        o.hasOutput = true;
+    } else if (name == "file") {
+        o.file = value;
+        o.hasFile = true;
+    } else if (name == "settings") {
+        o.settings = value;
+    } else if (name == "modules") {
+        o.modules = value;
+        o.hasModules = true;
+    } else if (name == "dump") {
+        o.dump = true;
+    } else if (name == "parsing") {
+        if (value == "auto")
+            o.parsing = TESSIVANE_PARSING_AUTO;
+        else if (value == "plain")
+            o.parsing = TESSIVANE_PARSING_PLAIN;
+        else if (value == "ssml")
+            o.parsing = TESSIVANE_PARSING_SSML;
+        else if (value == "commands")
+            o.parsing = TESSIVANE_PARSING_COMMANDS;
+        else
+            fail("unknown parsing mode '" + value + "'; accepted: auto, plain, ssml, commands");
+    } else if (name == "encoding") {
+        o.encoding = parseEncoding(value);
+    } else if (name == "coding") {
+        int found = -1;
+        for (int k = 0; k < 7; ++k)
+            if (value == codingNames[k])
+                found = k;
+        if (found < 0)
+            fail("unknown output coding '" + value +
+                 "'; accepted: pcm, alaw, ulaw, pcm_swap, pcm_le, pcm_be, zel");
+        o.coding = static_cast<TESSIVANE_SIGNAL_CODING>(found);
+        o.codingGiven = true;
+    } else if (name == "rate") {
+        o.frequency = parseRate(value);
+    } else if (name == "trace") {
+        if (value.size() != 1 || value[0] < '0' || value[0] > '3')
+            fail("invalid trace level '" + value + "'; accepted: 0, 1, 2, 3");
+        o.traceLevel = value[0] - '0';
+    }
+}
+
 Options parseOptions(int argc, char **argv) {
     Options o;
-    auto value = [&](int &i) -> const char * {
-        if (i + 1 >= argc)
-            fail(std::string("option ") + argv[i] + " needs a value");
-        return argv[++i];
-    };
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--version") {
-            printf("tessivane %s\n", getVersionText());
-            exit(0);
-        } else if (a == "--help" || a == "-h") {
-            usage(stdout);
-            exit(0);
-        } else if (a == "-v") {
-            o.voice = value(i);
-        } else if (a == "-o") {
-            o.output = value(i);
-        } else if (a == "-f") {
-            o.file = value(i);
-        } else if (a == "-s") {
-            o.settings = value(i);
-        } else if (a == "-m") {
-            o.modules = value(i);
-        } else if (a == "--dump") {
-            o.dump = true;
-        } else if (a == "-p") {
-            std::string m = value(i);
-            if (m == "auto")
-                o.parsing = TESSIVANE_PARSING_AUTO;
-            else if (m == "plain")
-                o.parsing = TESSIVANE_PARSING_PLAIN;
-            else if (m == "ssml")
-                o.parsing = TESSIVANE_PARSING_SSML;
-            else if (m == "commands")
-                o.parsing = TESSIVANE_PARSING_COMMANDS;
-            else
-                fail("unknown parsing mode '" + m + "'");
-        } else if (a == "-e") {
-            const char *name = value(i);
-            int encoding = 0;
-            if (findCharsetByName(name, &encoding) != 0)
-                fail(std::string("unknown text encoding '") + name + "'");
-            o.encoding = static_cast<TESSIVANE_TEXT_ENCODING>(encoding);
-        } else if (a == "-c") {
-            static const char *const names[] = {"pcm",    "alaw",   "ulaw", "pcm_swap",
-                                                "pcm_le", "pcm_be", "zel"};
-            std::string c = value(i);
-            int found = -1;
-            for (int k = 0; k < 7; ++k)
-                if (c == names[k])
-                    found = k;
-            if (found < 0)
-                fail("unknown output coding '" + c + "'");
-            o.coding = static_cast<TESSIVANE_SIGNAL_CODING>(found);
-        } else if (a == "-r") {
-            o.frequency = parseNumber(value(i), "frequency");
-        } else if (a == "--trace") {
-            const char *level = value(i);
-            if (strlen(level) != 1 || level[0] < '0' || level[0] > '3')
-                fail(std::string("invalid trace level '") + level + "'");
-            o.traceLevel = level[0] - '0';
-        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            fail("unknown option '" + a + "'");
-        } else {
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
             o.words.push_back(a);
+            continue;
         }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionName *option = nullptr;
+        std::string value;
+        bool inlineValue = false;
+        if (a[1] == '-') {
+            std::string name = a.substr(2);
+            size_t eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name.resize(eq);
+                inlineValue = true;
+            }
+            for (const auto &candidate : optionNames)
+                if (name == candidate.longName)
+                    option = &candidate;
+            if (option && inlineValue && !option->takesValue)
+                fail("option --" + name + " takes no value");
+        } else if (a.size() == 2) {
+            for (const auto &candidate : optionNames)
+                if (candidate.shortName && a[1] == candidate.shortName)
+                    option = &candidate;
+        }
+        if (!option)
+            fail("unknown option '" + a + "' (see --help)");
+        if (option->takesValue && !inlineValue) {
+            if (i + 1 >= argc)
+                fail("option " + a + " needs a value");
+            value = argv[++i];
+        }
+        apply(o, *option, value);
     }
-    if (!o.voice)
+    if (o.voice.empty())
         fail("no voice given (-v VOICE)");
-    if (o.file && !o.words.empty())
+    if (o.hasFile && !o.words.empty())
         fail("give either -f FILE or a text, not both");
-    if (!o.output && !o.dump)
+    if (!o.hasOutput && !o.dump)
         fail("nothing to do: give -o FILE or --dump");
-    if (o.output && o.dump)
+    if (o.hasOutput && o.dump)
         fail("give either -o FILE or --dump, not both");
+    if (o.hasOutput && o.output.empty())
+        fail("empty output file name");
     return o;
 }
 
-int soundFormatFor(const std::string &path) {
+struct SoundFormat {
+    const char *extension;
+    int container;
+    TESSIVANE_SIGNAL_CODING nativePcm; // the PCM byte order the container stores
+};
+
+const SoundFormat soundFormats[] = {
+    {"wav", SF_FORMAT_WAV, TESSIVANE_PCM_LE},   {"au", SF_FORMAT_AU, TESSIVANE_PCM_BE},
+    {"snd", SF_FORMAT_AU, TESSIVANE_PCM_BE},    {"aif", SF_FORMAT_AIFF, TESSIVANE_PCM_BE},
+    {"aiff", SF_FORMAT_AIFF, TESSIVANE_PCM_BE},
+};
+
+// The libsndfile format of a sound file path written in a coding; exits when the container
+// cannot hold that coding. The engine then delivers PCM and the library encodes it.
+int soundFormatFor(const std::string &path, const Options &o) {
     auto dot = path.rfind('.');
     std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
     for (auto &ch : ext)
         ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-    if (ext == "wav")
-        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    if (ext == "au" || ext == "snd")
-        return SF_FORMAT_AU | SF_FORMAT_PCM_16;
-    if (ext == "aif" || ext == "aiff")
-        return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
-    return 0;
+    for (const auto &format : soundFormats) {
+        if (ext != format.extension)
+            continue;
+        int subtype = 0;
+        if (o.coding == TESSIVANE_PCM || o.coding == format.nativePcm)
+            subtype = SF_FORMAT_PCM_16;
+        else if (o.coding == TESSIVANE_A_LAW)
+            subtype = SF_FORMAT_ALAW;
+        else if (o.coding == TESSIVANE_MU_LAW)
+            subtype = SF_FORMAT_ULAW;
+        SF_INFO info{};
+        info.samplerate = o.frequency;
+        info.channels = 1;
+        info.format = format.container | subtype;
+        if (!subtype || !sf_format_check(&info))
+            fail(std::string("a .") + ext + " file cannot hold " + codingNames[o.coding] +
+                 " samples; use -o - for raw " + codingNames[o.coding] + " output");
+        return info.format;
+    }
+    fail("unknown sound file type of '" + path + "' (use .wav, .au or .aiff, or - for raw)");
+}
+
+// Opens the text file, refusing what cannot be read as text (a directory, for one).
+FILE *openText(const std::string &path) {
+    if (path == "-")
+        return stdin;
+    FILE *in = fopen(path.c_str(), "rb");
+    if (!in)
+        fail("cannot open text file '" + path + "': " + strerror(errno));
+    struct stat st {};
+    if (fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fclose(in);
+        fail("cannot read text file '" + path + "': " + strerror(EISDIR));
+    }
+    return in;
+}
+
+void warnNoAudio(const std::string &where) {
+    fprintf(stderr, "tessivane-say: warning: the text produced no audio; %s holds no samples\n",
+            where.c_str());
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     Options o = parseOptions(argc, argv);
-    if (access(o.voice, R_OK) != 0)
-        fail(std::string("cannot read voice '") + o.voice + "': " + strerror(errno));
-    FILE *in = nullptr;
-    if (o.file) {
-        in = fopen(o.file, "rb");
-        if (!in)
-            fail(std::string("cannot open text file '") + o.file + "': " + strerror(errno));
-    }
+    int soundFormat = 0;
+    if (o.hasOutput && o.output != "-")
+        soundFormat = soundFormatFor(o.output, o);
+    FILE *in = o.hasFile ? openText(o.file) : o.words.empty() ? stdin : nullptr;
     std::string text;
     for (size_t k = 0; k < o.words.size(); ++k)
         text += (k ? " " : "") + o.words[k];
@@ -292,48 +453,47 @@ int main(int argc, char **argv) {
         fprintf(stderr, "tessivane-say: cannot initialise the library\n");
         return 1;
     }
+    const char *modules = o.hasModules ? o.modules.c_str() : nullptr;
     int status = 0;
     {
         TessivaneEngine engine;
-        if (o.settings && engine.loadSettings(o.settings) != 0)
+        if (!o.settings.empty() && engine.loadSettings(o.settings.c_str()) != 0)
             status = 2;
-        else if (engine.loadVoice(o.voice) < 0)
+        else if (engine.loadVoice(o.voice.c_str()) < 0)
             status = 2;
         if (status == 0) {
             std::unique_ptr<InputText> input;
             if (in)
-                input = std::make_unique<StreamSource>(in, o.parsing, o.encoding, o.modules);
-            else if (o.words.empty())
-                input = std::make_unique<StreamSource>(stdin, o.parsing, o.encoding, o.modules);
+                input = std::make_unique<StreamSource>(in, o.parsing, o.encoding, modules);
             else
-                input = std::make_unique<TextSource>(text, o.parsing, o.encoding, o.modules);
+                input = std::make_unique<TextSource>(text, o.parsing, o.encoding, modules);
             int result = 0;
             if (o.dump) {
                 DumpOutput out(o.coding, o.frequency);
                 result = engine.speak(*input, out);
-            } else if (strcmp(o.output, "-") == 0) {
+            } else if (o.output == "-") {
                 RawOutput out(o.coding, o.frequency);
                 result = engine.speak(*input, out);
+                if (result == 0 && out.written == 0)
+                    warnNoAudio("standard output");
             } else {
-                int format = soundFormatFor(o.output);
-                if (!format) {
-                    fprintf(stderr, "tessivane-say: unknown sound file type of '%s'\n", o.output);
+                SF_INFO info{};
+                info.samplerate = o.frequency;
+                info.channels = 1;
+                info.format = soundFormat;
+                SNDFILE *file = sf_open(o.output.c_str(), SFM_WRITE, &info);
+                if (!file) {
+                    fprintf(stderr, "tessivane-say: cannot write '%s': %s\n", o.output.c_str(),
+                            sf_strerror(nullptr));
                     status = 2;
                 } else {
-                    SF_INFO info{};
-                    info.samplerate = o.frequency;
-                    info.channels = 1;
-                    info.format = format;
-                    SNDFILE *file = sf_open(o.output, SFM_WRITE, &info);
-                    if (!file) {
-                        fprintf(stderr, "tessivane-say: cannot write '%s': %s\n", o.output,
-                                sf_strerror(nullptr));
+                    SoundFileOutput out(file, o.frequency);
+                    result = engine.speak(*input, out);
+                    if (sf_close(file) != 0) {
+                        fprintf(stderr, "tessivane-say: cannot write '%s'\n", o.output.c_str());
                         status = 2;
-                    } else {
-                        SoundFileOutput out(file, o.frequency);
-                        result = engine.speak(*input, out);
-                        if (sf_close(file) != 0)
-                            result = result ? result : 1;
+                    } else if (result == 0 && out.written == 0) {
+                        warnNoAudio("'" + o.output + "'");
                     }
                 }
             }
@@ -341,8 +501,15 @@ int main(int argc, char **argv) {
                 status = 1;
         }
     }
-    if (in)
+    if (in && in != stdin)
         fclose(in);
     TessivaneLibrary::terminate();
+    // What reached standard output counts only once it is written out.
+    if (fflush(stdout) != 0 && !stdoutError)
+        stdoutError = errno ? errno : EIO;
+    if (stdoutError) {
+        fprintf(stderr, "tessivane-say: cannot write standard output: %s\n", strerror(stdoutError));
+        status = 2;
+    }
     return status;
 }

@@ -284,6 +284,7 @@ void SsmlReader::read(std::string_view document, MarkupOutput &out) {
     XML_SetCharacterDataHandler(parser.get(), Context::onText);
     XML_SetNamespaceDeclHandler(parser.get(), Context::onNamespaceStart, Context::onNamespaceEnd);
     context.guard.attach(parser.get(), reporter, &context);
+    context.guard.context = "markup";
 
     auto restore = [&] {
         out.items.resize(itemsBefore);
@@ -302,7 +303,7 @@ void SsmlReader::read(std::string_view document, MarkupOutput &out) {
     if (status != XML_STATUS_OK && !context.failed && !context.guard.hasError())
         reporter->reportError("markup line %d: %s",
                               static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
-                              XML_ErrorString(XML_GetErrorCode(parser.get())));
+                              context.guard.describeError().c_str());
     if (status != XML_STATUS_OK || context.failed || context.guard.hasError()) {
         restore();
         throwError(ERR_CONFIG);

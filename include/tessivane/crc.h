@@ -1,10 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <tessivane/export.h>
 
 namespace tessivane {
 
-class xCrc32_calculator {
+class TESSIVANE_API xCrc32_calculator {
 public:
     // 0: CRC-32 (ISO-HDLC); 1, 3, 4, 5: no table; 2 and any other value: CRC-32C.
     enum xCrc_Mode { CRC32 = 0, CRC_NONE = 1, CRC32C = 2 };

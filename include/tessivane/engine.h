@@ -1,4 +1,5 @@
 #pragma once
+#include <tessivane/export.h>
 #include <atomic>
 #include <memory>
 
@@ -17,7 +18,7 @@ struct TessivaneVersion {
 };
 
 // Process-wide initialisation, reference counted.
-class TessivaneLibrary {
+class TESSIVANE_API TessivaneLibrary {
 public:
     // 0 on success, 1 on failure. The sink of the first successful call is kept.
     static int init(TessivaneTrace *trace);
@@ -28,7 +29,7 @@ public:
 };
 
 // Owned by the engine (through impl); the orchestration derives from it.
-class TessivaneEngineImpl {
+class TESSIVANE_API TessivaneEngineImpl {
 public:
     virtual ~TessivaneEngineImpl() = default;
 };
@@ -47,7 +48,7 @@ enum TESSIVANE_SPEAK_RESULT {
 
 // An engine is used by one thread at a time (not necessarily the same one each time), except
 // stop() and getState(), which any thread may call at any time.
-class TessivaneEngine {
+class TESSIVANE_API TessivaneEngine {
 public:
     enum TESSIVANE_STATE : int {
         STATE_READY = 0,      // constructed; voices can be loaded and text spoken
@@ -92,11 +93,11 @@ protected:
 
 // The library's module-global mutex, or null while the library is not initialised. The mutex
 // itself lives as long as the process.
-Mutex *getModuleGlobalMutex();
+TESSIVANE_API Mutex *getModuleGlobalMutex();
 // The trace sink given to the library, or null.
-TessivaneTrace *getLibraryTrace();
+TESSIVANE_API TessivaneTrace *getLibraryTrace();
 // "8.1-final_28373".
-const char *getVersionText();
-const TessivaneVersion &getVersion();
+TESSIVANE_API const char *getVersionText();
+TESSIVANE_API const TessivaneVersion &getVersion();
 
 } // namespace tessivane

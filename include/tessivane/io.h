@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <tessivane/export.h>
 
 namespace tessivane {
 
@@ -39,16 +40,17 @@ enum TESSIVANE_PARSING : int32_t {
     TESSIVANE_PARSING_COMMANDS = 3,
 };
 
-const char *getTextEncodingName(int encoding);
-const char *getSignalCodingName(int coding);
+TESSIVANE_API const char *getTextEncodingName(int encoding);
+TESSIVANE_API const char *getSignalCodingName(int coding);
 // Case-insensitive look-up of "cp437" ... "utf-8": 0 with the encoding (1 to 11) and its charset
 // stored where asked, -1 when the name is unknown or null.
-int findCharsetByName(const char *name, int *encoding = nullptr, const Charset **charset = nullptr);
+TESSIVANE_API int findCharsetByName(const char *name, int *encoding = nullptr,
+                                    const Charset **charset = nullptr);
 // The charset of encodings 1 to 11, null otherwise.
-const Charset *getCharsetByEncoding(int encoding);
+TESSIVANE_API const Charset *getCharsetByEncoding(int encoding);
 
 // Text handed to the engine. The strings are not copied.
-class InputText {
+class TESSIVANE_API InputText {
 public:
     explicit InputText(TESSIVANE_PARSING parsing = TESSIVANE_PARSING_AUTO,
                        TESSIVANE_TEXT_ENCODING textEncoding = TESSIVANE_DEFAULT_ENCODING,
@@ -75,7 +77,7 @@ protected:
 };
 
 // Serialised items handed to the engine.
-class InputBinary {
+class TESSIVANE_API InputBinary {
 public:
     InputBinary() = default;
     virtual ~InputBinary() = default;
@@ -84,7 +86,7 @@ public:
 };
 
 // Audio delivered by the engine.
-class OutputSignal {
+class TESSIVANE_API OutputSignal {
 public:
     explicit OutputSignal(TESSIVANE_SIGNAL_CODING coding = TESSIVANE_PCM, int frequency = 24000)
         : coding(coding), frequency(frequency) {}
@@ -104,7 +106,7 @@ protected:
 
 // Serialised items delivered by the engine in place of audio. The stop flag may be set from any
 // thread while speak runs; the other settings belong to the thread that speaks.
-class OutputBinary {
+class TESSIVANE_API OutputBinary {
 public:
     enum EOutputBinaryMode : int32_t { BINARY_ITEMS = 0 };
 

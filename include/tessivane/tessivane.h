@@ -3,4 +3,5 @@
 #include <tessivane/crc.h>
 #include <tessivane/engine.h>
 #include <tessivane/io.h>
+#include <tessivane/items.h>
 #include <tessivane/trace.h>

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdarg>
+#include <tessivane/export.h>
 
 namespace tessivane {
 
@@ -7,7 +8,7 @@ namespace tessivane {
 // every thread that runs an engine and from the engines' URI download threads, possibly at the
 // same time: output() must accept concurrent calls. The library calls it while holding no lock
 // of its own.
-class TessivaneTrace {
+class TESSIVANE_API TessivaneTrace {
 public:
     enum TraceLevel : int { TRACE_ERROR = 0, TRACE_INFO = 1, TRACE_WARNING = 2, TRACE_OUTPUT = 3 };
 

@@ -29,6 +29,7 @@ size_t ConfigFile::readRawLine(char *buffer, size_t bufferSize, int flags) {
     const bool comments = flags & CONFIG_COMMENTS;
     const bool trim = flags & CONFIG_TRIM;
     const bool tabs = flags & CONFIG_TABS;
+    lineStart = position;
     size_t length = 0;
     auto store = [&](char c) {
         if (length + 1 >= bufferSize) {
@@ -107,6 +108,16 @@ size_t ConfigFile::readRawLine(char *buffer, size_t bufferSize, int flags) {
             buffer[--length] = 0;
     }
     return length;
+}
+
+int ConfigFile::getLineNumber() const {
+    // A line ends at "\n", "\r\n" or a lone "\r".
+    int line = 1;
+    for (int64_t i = 0; i < lineStart && static_cast<uint64_t>(i) < size; ++i)
+        if (data[i] == '\n' ||
+            (data[i] == '\r' && (static_cast<uint64_t>(i) + 1 >= size || data[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
 bool ConfigFile::findSection(const char *section, char *buffer, size_t bufferSize) {

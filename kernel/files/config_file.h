@@ -28,6 +28,11 @@ public:
     bool findSection(const char *section, char *buffer, size_t bufferSize);
 
     const char *getSection() const { return sectionName.get(); }
+    // The physical line number (from 1) of the line read last, blank and comment lines counted.
+    int getLineNumber() const;
+
+private:
+    int64_t lineStart = 0; // offset of the line read last
 };
 
 } // namespace tessivane

@@ -43,9 +43,9 @@ XML_Status XmlReader::parseBuffer(const char *buffer, size_t length) {
     return finish(XML_ParseBuffer(parser, static_cast<int>(length), XML_TRUE));
 }
 
+// The document stays known after the parse, for describeError(), which callers use at once while
+// their text still lives.
 XML_Status XmlReader::finish(XML_Status status) {
-    document = nullptr;
-    documentLength = 0;
     if (pending) {
         std::exception_ptr failure = std::move(pending);
         pending = nullptr;
@@ -63,9 +63,29 @@ const XmlEntity *XmlReader::findEntity(const char *name, size_t length) const {
 
 void XmlReader::fail(const char *message) {
     error = 1;
-    if (reporter)
-        reporter->reportError("%s", message);
+    // Named and placed, so that the author can find the entity.
+    int line = static_cast<int>(XML_GetCurrentLineNumber(parser));
+    if (reporter && !context.empty())
+        reporter->reportError("%s line %d: %s '%s'", context.c_str(), line, message,
+                              subject.c_str());
+    else if (reporter)
+        reporter->reportError("%s '%s' line %d", message, subject.c_str(), line);
     XML_StopParser(parser, XML_FALSE);
+}
+
+std::string XmlReader::describeError() const {
+    XML_Error code = XML_GetErrorCode(parser);
+    std::string text = XML_ErrorString(code) ? XML_ErrorString(code) : "error";
+    XML_Index at = XML_GetCurrentByteIndex(parser);
+    if (code != XML_ERROR_UNDEFINED_ENTITY || !document || at < 0 ||
+        static_cast<uint64_t>(at) >= documentLength || document[at] != '&')
+        return text;
+    size_t end = static_cast<size_t>(at) + 1;
+    while (end < documentLength && end - static_cast<size_t>(at) < 256 && document[end] != ';')
+        ++end;
+    if (end < documentLength && document[end] == ';')
+        text += " '" + std::string(document + at, end + 1 - static_cast<size_t>(at)) + "'";
+    return text;
 }
 
 bool XmlReader::declareEntity(const char *name, const char *value, size_t length) {
@@ -74,6 +94,7 @@ bool XmlReader::declareEntity(const char *name, const char *value, size_t length
     int64_t lookups = 0;
     int32_t depth = 0;
     size_t pos = 0;
+    subject = name ? name : "";
     while (value && pos < length) {
         size_t start = SIZE_MAX;
         size_t end = SIZE_MAX;
@@ -90,6 +111,7 @@ bool XmlReader::declareEntity(const char *name, const char *value, size_t length
         size += start - pos;
         const XmlEntity *ref = findEntity(value + start + 1, end - start - 1);
         if (!ref) {
+            subject.assign(value + start + 1, end - start - 1);
             fail("Entity not declared");
             return false;
         }
@@ -150,6 +172,7 @@ void XmlReader::measureBody() {
             continue;
         size += ref->size;
         lookups += static_cast<int64_t>(ref->lookups) + 1;
+        subject = name;
         if (size > MAX_ENTITY_SIZE) {
             fail("Entity takes too much space");
             return;

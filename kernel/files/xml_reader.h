@@ -70,12 +70,18 @@ public:
     bool declareEntity(const char *name, const char *value, size_t length);
 
     const XmlEntity *findEntity(const char *name, size_t length) const;
+    // expat's message for the parser's error; an undefined entity is named ("undefined entity
+    // '&foo;'"), read from the parsed text, which must still be alive.
+    std::string describeError() const;
     void *getUserData() const { return userData; }
     XML_Parser getParser() const { return parser; }
     bool hasError() const { return error != 0; }
 
     // Set when an entity declaration or reference stopped the parse.
     int32_t error = 0;
+    // Opens the guard's messages ("markup" gives "markup line 3: ..."); empty, they end with
+    // the line.
+    std::string context;
 
 private:
     static void XMLCALL xmlEntityDeclHandler(void *data, const XML_Char *name, int isParameter,
@@ -95,6 +101,7 @@ private:
     size_t documentLength = 0;
     size_t predefinedCount = 0;
     std::exception_ptr pending; // what a callback body threw
+    std::string subject;        // the entity a failure names
 };
 
 // The prefix bindings in scope during a namespace-aware parse.

@@ -1,6 +1,7 @@
 #include "kernel/platform/file_mapping.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -32,6 +33,28 @@ int openFileForReading(const char *path) {
         return -1;
     }
     return fd;
+}
+
+const char *fileOpenProblem(const char *path) {
+    if (!path)
+        return "no file name";
+    int fd = openFileForReading(path);
+    if (fd >= 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return strerror(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return strerror(errno);
+    ::close(fd);
+    return "cannot be opened";
 }
 
 int64_t openFileSize(int fd) {

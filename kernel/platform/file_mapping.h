@@ -18,6 +18,9 @@ struct MappedView {
 
 // Opens an existing regular file for reading (close-on-exec); -1 on failure, also for a directory.
 int openFileForReading(const char *path);
+// Why openFileForReading refuses a path ("No such file or directory", "Is a directory", ...);
+// null when it would open it.
+const char *fileOpenProblem(const char *path);
 // The size of an open file; -1 on failure.
 int64_t openFileSize(int fd);
 void closeFile(int fd);

@@ -10,6 +10,7 @@
 #include "kernel/core/crc.h"
 #include "kernel/files/mapped_file.h"
 #include "kernel/files/xml_reader.h"
+#include "kernel/platform/file_mapping.h"
 #include "kernel/voice/voice_config.h"
 
 namespace tessivane {
@@ -57,6 +58,9 @@ template <size_t N> bool inList(const char *name, const char *const (&list)[N]) 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r';
 }
+
+// Messages about the root's attributes name it as the file writes it.
+constexpr const char *ROOT_ELEMENT = "TESSIVANE_VOICE";
 
 const char *nonEmpty(const char *s) {
     return s && *s ? s : nullptr;
@@ -156,11 +160,13 @@ int VoiceFileParser::parse(const char *text, size_t length) {
             result = 1;
             if (!quiet) {
                 XML_Error code = XML_GetErrorCode(parser);
-                if (code != XML_ERROR_ABORTED && code != XML_ERROR_NONE)
+                bool reported = code != XML_ERROR_ABORTED && code != XML_ERROR_NONE;
+                if (reported)
                     reporter->reportError("XML error '%s' line %d in voice configuration file "
                                           "'%s'",
-                                          XML_ErrorString(code), line(), path);
-                if (!error && !guard.hasError())
+                                          guard.describeError().c_str(), line(), path);
+                // One message per failure: the XML error already says what is wrong.
+                if (!reported && !error && !guard.hasError())
                     reporter->reportError("File '%s' is not a valid voice configuration file",
                                           path);
             }
@@ -271,7 +277,7 @@ void VoiceFileParser::startElement(const char *name, const char **atts) {
 
 void VoiceFileParser::readVoiceAttributes(const char **atts) {
     std::map<std::string, const char *> v;
-    bool failed = !collect(atts, "voice", rootAttributes, std::size(rootAttributes), v);
+    bool failed = !collect(atts, ROOT_ELEMENT, rootAttributes, std::size(rootAttributes), v);
     auto get = [&](const char *key) -> const char * {
         auto it = v.find(key);
         return it == v.end() ? nullptr : it->second;
@@ -283,7 +289,7 @@ void VoiceFileParser::readVoiceAttributes(const char **atts) {
         bool numeric =
             std::strcmp(key, "voice_range") == 0 || std::strcmp(key, "voice_pitch_min") == 0;
         if (numeric ? !get(key) : !nonEmpty(get(key))) {
-            missing(key, "voice");
+            missing(key, ROOT_ELEMENT);
             failed = true;
         }
     }
@@ -299,7 +305,7 @@ void VoiceFileParser::readVoiceAttributes(const char **atts) {
         else {
             reporter->reportError("Attribute '%s' for element <%s> %s line %d has incorrect "
                                   "value. Use only 'intrinsic' or 'calculated'.",
-                                  key, "voice", path, ln);
+                                  key, ROOT_ELEMENT, path, ln);
             failed = true;
         }
     };
@@ -307,7 +313,7 @@ void VoiceFileParser::readVoiceAttributes(const char **atts) {
         if (value < low || value > high) {
             reporter->reportError("Attribute '%s' for element <%s> %s line %d is out of range "
                                   "[%d/%dHz]",
-                                  key, "voice", path, ln, low, high);
+                                  key, ROOT_ELEMENT, path, ln, low, high);
             failed = true;
         }
     };
@@ -346,14 +352,14 @@ void VoiceFileParser::readVoiceAttributes(const char **atts) {
         if (get(key) && !(value >= 0.1f && value <= 10.0f)) {
             reporter->reportError("Attribute '%s' for element <%s> %s line %d is out of range "
                                   "[%.1f/%.1f]",
-                                  key, "voice", path, ln, 0.1, 10.0);
+                                  key, ROOT_ELEMENT, path, ln, 0.1, 10.0);
             failed = true;
         }
     }
     if (get("gain") && !(s.gain >= -12.0f && s.gain <= 12.0f)) {
         reporter->reportError("Attribute '%s' for element <%s> %s line %d is out of range "
                               "[%+.0f/%+.0f]",
-                              "gain", "voice", path, ln, -12.0, 12.0);
+                              "gain", ROOT_ELEMENT, path, ln, -12.0, 12.0);
         failed = true;
     }
     if (failed) {
@@ -506,8 +512,9 @@ void VoiceFileParser::readVoiceAttributeDecl(const char **atts) {
 // cannot be opened; oversized files, short copies and memory exhaustion throw.
 int readVoiceFileBytes(const Reporter *reporter, bool quiet, const char *path,
                        std::vector<unsigned char> &bytes) {
+    // The caller reports an open failure once, with its reason.
     Reporter silent(nullptr, "voicecfg");
-    MappedStream stream(quiet ? &silent : reporter, true);
+    MappedStream stream(&silent, true);
     try {
         stream.open(path);
     } catch (int code) {
@@ -530,6 +537,20 @@ int readVoiceFileBytes(const Reporter *reporter, bool quiet, const char *path,
              "Voice configuration file '%s' could not be read whole", path);
     stream.close();
     return 0;
+}
+
+// The reason a file specification ("path", "*path", "archive@member") cannot be opened.
+std::string openProblem(const char *specification) {
+    std::string path = specification[0] == '*' ? specification + 1 : specification;
+    const char *problem = fileOpenProblem(path.c_str());
+    size_t at = path.find('@');
+    if (problem && at != std::string::npos) {
+        std::string archive = path.substr(0, at);
+        if (const char *archiveProblem = fileOpenProblem(archive.c_str()))
+            return "archive '" + archive + "': " + archiveProblem;
+        return "no member '" + path.substr(at + 1) + "' in archive '" + archive + "'";
+    }
+    return problem ? problem : "cannot be read";
 }
 
 } // namespace
@@ -564,7 +585,8 @@ VoiceConfig *VoiceConfigReader::read(const char *path, const char *name, int mod
     if (opened != 0) {
         if (quiet)
             return nullptr;
-        fail(reporter, ERR_CONFIG, "Cannot open voice configuration file '%s'", path);
+        fail(reporter, ERR_CONFIG, "Cannot open voice configuration file '%s': %s", path,
+             openProblem(path).c_str());
     }
     if (bytes.empty()) {
         if (quiet)

@@ -170,8 +170,10 @@ TEST_F(EngineFailures, AVoiceThatFailsToLoadNamesItsCode) {
         std::string path = dir.write("bad.xml", c.file);
         EXPECT_EQ(engine->loadVoice(path.c_str()), -1);
         EXPECT_TRUE(trace.contains(c.cause)) << trace.texts();
-        EXPECT_TRUE(trace.contains("Voice configuration '" + path + "' not loaded (error code " +
-                                   std::to_string(c.code) + ")"))
-            << trace.texts();
+        // One message per failure.
+        int errors = 0;
+        for (const auto &r : trace.records)
+            errors += r.level == TessivaneTrace::TRACE_ERROR;
+        EXPECT_EQ(errors, 1) << trace.texts();
     }
 }

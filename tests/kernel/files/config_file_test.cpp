@@ -128,3 +128,16 @@ TEST_F(ConfigFileTest, Sections) {
     file->seek(0, 0);
     EXPECT_EQ(lines(nullptr, 3).size(), 7u);
 }
+
+// Blank and comment lines are counted, so that messages point at the line an editor shows.
+TEST_F(ConfigFileTest, PhysicalLineNumbers) {
+    for (const char *ending : {"\n", "\r\n", "\r"}) {
+        std::string e = ending;
+        load("// comment" + e + e + "a = 1" + e + "   " + e + "b = 2 // note" + e + "c");
+        std::vector<int> numbers;
+        char buffer[64];
+        while (file->readLine(nullptr, buffer, sizeof buffer, CONFIG_ALL) > 0)
+            numbers.push_back(file->getLineNumber());
+        EXPECT_EQ(numbers, (std::vector<int>{3, 5, 6})) << "line end " << int(ending[0]);
+    }
+}

@@ -274,3 +274,30 @@ TEST(XmlName, SplitsAtTheSeparator) {
     EXPECT_STREQ(name.local(), "b\xFF"
                                "c");
 }
+
+// Guard failures name the entity and give the line, with the reader's context when it has one.
+TEST(XmlReader, FailuresNameTheEntityAndLine) {
+    Guarded plain;
+    EXPECT_EQ(plain.parse("<!DOCTYPE r [\n<!ENTITY a '&undeclared;'>]><r/>"), XML_STATUS_ERROR);
+    EXPECT_TRUE(plain.trace.contains("Entity not declared 'undeclared' line 2"))
+        << plain.trace.texts();
+
+    Guarded markup;
+    markup.reader.context = "markup";
+    std::string laughs = "<!ENTITY l0 '" + std::string(60000, 'x') + "'>\n<!ENTITY l1 '&l0;&l0;'>";
+    EXPECT_EQ(markup.parse(doctype(laughs)), XML_STATUS_ERROR);
+    EXPECT_TRUE(markup.trace.contains("markup line 2: Entity takes too much space 'l1'"))
+        << markup.trace.texts();
+}
+
+TEST(XmlReader, NamesAnUndefinedEntity) {
+    // The reader reads the name from the document, which must outlive the question.
+    const std::string text = "<r>\nok &amp; &missing; </r>";
+    Guarded g;
+    EXPECT_EQ(g.parse(text), XML_STATUS_ERROR);
+    EXPECT_EQ(g.reader.describeError(), "undefined entity '&missing;'");
+    const std::string mismatched = "<r></s>";
+    Guarded other;
+    EXPECT_EQ(other.parse(mismatched), XML_STATUS_ERROR);
+    EXPECT_EQ(other.reader.describeError(), "mismatched tag");
+}

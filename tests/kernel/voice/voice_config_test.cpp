@@ -115,6 +115,33 @@ TEST(VoiceConfigFile, RefusesBrokenContainers) {
     EXPECT_TRUE(f.trace.records.empty());
 }
 
+// Each failure to read a voice file is one message that says why.
+TEST(VoiceConfigFile, OneMessagePerFailureWithItsReason) {
+    Fixture f;
+    std::string archive = f.dir.write("voices.tar", std::string(1024, '\0'));
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {f.dir.path + "/missing.xml", "Cannot open voice configuration file '" + f.dir.path +
+                                          "/missing.xml': No such file or directory"},
+        {f.dir.path, "Cannot open voice configuration file '" + f.dir.path + "': Is a directory"},
+        {archive + "@voice.xml", "no member 'voice.xml' in archive '" + archive + "'"},
+        {f.dir.write("zero.xml", ""), "is empty"},
+        {f.dir.write("syntax.xml", "not xml"),
+         "XML error 'syntax error' line 1 in voice configuration file"},
+        {f.dir.write("entity.xml", "<?xml version='1.0'?>\n" + root() + "\n&nothing;"),
+         "XML error 'undefined entity '&nothing;'' line 3"},
+    };
+    for (const Case &c : cases) {
+        f.trace.clear();
+        EXPECT_NE(f.read(c.path, 1), -1) << c.path;
+        EXPECT_EQ(f.trace.records.size(), 1u) << f.trace.texts();
+        EXPECT_TRUE(f.trace.contains(c.message)) << f.trace.texts();
+    }
+}
+
 TEST(VoiceConfigFile, ReportsStructureErrors) {
     struct Case {
         std::string body;
@@ -172,11 +199,11 @@ TEST(VoiceConfigFile, ChecksRootAttributes) {
         {"", ""},
         {"output_range='300' output_pitch_min='300'", ""},
         {"output_range='300' output_pitch_min='301'",
-         "Attribute 'output_pitch_min' for element <voice>"},
+         "Attribute 'output_pitch_min' for element <TESSIVANE_VOICE>"},
         {"default_articulation_rate='0.1' default_pause_rate='10' gain='-12'", ""},
         {"default_pause_rate='10.5'", "is out of range [0.1/10.0]"},
         {"gain='12.5'", "is out of range [-12/+12]"},
-        {"colour='blue'", "Unexpected attribute 'colour' for element <voice>"},
+        {"colour='blue'", "Unexpected attribute 'colour' for element <TESSIVANE_VOICE>"},
     };
     for (const Case &c : cases) {
         Fixture f;
@@ -203,7 +230,7 @@ TEST(VoiceConfigFile, ChecksRootAttributes) {
     EXPECT_EQ(voice->getPitchMode(), 1);
     Fixture over;
     EXPECT_EQ(over.read(over.dir.write("v.xml", withPitch(300, 301)), 1), 3);
-    EXPECT_TRUE(over.trace.contains("Attribute 'voice_pitch_min' for element <voice>"));
+    EXPECT_TRUE(over.trace.contains("Attribute 'voice_pitch_min' for element <TESSIVANE_VOICE>"));
     EXPECT_TRUE(over.trace.contains("is out of range [30/300Hz]"));
 
     // Every missing attribute is reported, in mode 2 as well.
