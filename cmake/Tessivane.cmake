@@ -107,7 +107,7 @@ function(tessivane_link_library)
     add_dependencies(tessivane tessivane_static)
     target_link_libraries(tessivane PRIVATE
         -Wl,--whole-archive ${PROJECT_BINARY_DIR}/libtessivane.a -Wl,--no-whole-archive
-        EXPAT::EXPAT PkgConfig::OPUS Threads::Threads)
+        EXPAT::EXPAT PkgConfig::OPUS PkgConfig::PCRE2 Threads::Threads)
     set_property(TARGET tessivane APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/libtessivane.a)
     target_include_directories(tessivane PUBLIC ${PROJECT_SOURCE_DIR}/include)
     set_target_properties(tessivane PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 8)
