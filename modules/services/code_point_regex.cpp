@@ -388,9 +388,60 @@ private:
         return spellSet(set, negated);
     }
 
+    enum Side { SIDE_UNKNOWN, SIDE_WORD, SIDE_NONWORD };
+
+    // Whether every code point a literal matches is a word character, or none is.
+    Side sideOf(uint32_t c) const {
+        CodePointSet set;
+        if (literalFold == FOLD_NONE)
+            set.add(c);
+        else
+            addFoldedChar(set, literalFold, c);
+        bool word = false, other = false;
+        for (const Range &r : set.get())
+            for (uint32_t x = r.first; x <= r.second && x - r.first < 64; ++x)
+                (Traits::isctype(x, Traits::ALNUM) ? word : other) = true;
+        return word && !other ? SIDE_WORD : other && !word ? SIDE_NONWORD : SIDE_UNKNOWN;
+    }
+
+    static bool isQuantifierChar(uint32_t c) {
+        return c == '*' || c == '+' || c == '?' || c == '{';
+    }
+
+    // The side of the unquantified literal that starts at i, if one does.
+    Side nextLiteralSide() const {
+        if (i >= n)
+            return SIDE_UNKNOWN;
+        uint32_t c = p[i];
+        size_t after = i + 1;
+        if (c == '\\') {
+            if (i + 1 >= n || p[i + 1] >= 0x80 || Traits::isctype(p[i + 1], Traits::ALNUM))
+                return SIDE_UNKNOWN;
+            c = p[i + 1];
+            after = i + 2;
+        } else if (std::strchr("^$.*+?()[]{}|", static_cast<int>(c < 0x80 ? c : 'a')) && c != 0) {
+            return SIDE_UNKNOWN;
+        }
+        if (after < n && isQuantifierChar(p[after]))
+            return SIDE_UNKNOWN;
+        return sideOf(c);
+    }
+
+    // A word boundary spelt with lookarounds over the word class; the literal on either side,
+    // when known, leaves only one lookaround to test (and PCRE2 its fast literal search).
     std::u32string wordBoundary(bool inside) const {
         CodePointSet word = foldTables().classSet(Traits::ALNUM);
         std::u32string w = spellSet(word, false);
+        auto look = [&](const char *kind) { return std::u32string(kind, kind + 4) + w + U")"; };
+        Side after = nextLiteralSide();
+        if (after == SIDE_WORD)
+            return look(inside ? "(?<=" : "(?<!");
+        if (after == SIDE_NONWORD)
+            return look(inside ? "(?<!" : "(?<=");
+        if (boundaryBefore == SIDE_WORD)
+            return std::u32string(inside ? U"(?=" : U"(?!") + w + U")";
+        if (boundaryBefore == SIDE_NONWORD)
+            return std::u32string(inside ? U"(?!" : U"(?=") + w + U")";
         std::u32string out;
         if (!inside) {
             appendAscii(out, "(?:(?<=");
@@ -679,12 +730,15 @@ private:
 
     // ECMAScript: disjunction, alternatives, terms.
     std::u32string disjunction() {
+        previousLiteral = SIDE_UNKNOWN;
         std::u32string out = alternative();
         while (at(U'|')) {
             ++i;
             out.push_back(U'|');
+            previousLiteral = SIDE_UNKNOWN;
             out += alternative();
         }
+        previousLiteral = SIDE_UNKNOWN;
         return out;
     }
 
@@ -717,6 +771,9 @@ private:
         uint32_t c = p[i];
         std::u32string atom;
         bool assertion = false;
+        boundaryBefore = previousLiteral;
+        previousLiteral = SIDE_UNKNOWN;
+        lastLiteral = -1;
         switch (c) {
         case '^':
         case '$':
@@ -775,6 +832,7 @@ private:
         default:
             ++i;
             atom = literal(c);
+            lastLiteral = c;
             break;
         }
         if (atQuantifier()) {
@@ -783,6 +841,8 @@ private:
             atom = U"(?:" + atom + U")" + ecmaQuantifier();
             if (atQuantifier())
                 throw SyntaxError();
+        } else if (lastLiteral >= 0) {
+            previousLiteral = sideOf(static_cast<uint32_t>(lastLiteral));
         }
         return atom;
     }
@@ -821,7 +881,9 @@ private:
                 throw SyntaxError();
             return backreference(index);
         }
-        return literal(ecmaCharacterEscape());
+        uint32_t c = ecmaCharacterEscape();
+        lastLiteral = c;
+        return literal(c);
     }
 
     // POSIX grammars: alternatives (extended, awk, egrep; grep and egrep also at newlines),
@@ -949,6 +1011,9 @@ private:
     bool icase, nosubs, collate;
     Fold literalFold, rangeFold;
     std::vector<size_t> openGroups;
+    Side previousLiteral = SIDE_UNKNOWN; // the term just before, when it is a plain literal
+    Side boundaryBefore = SIDE_UNKNOWN;
+    int64_t lastLiteral = -1;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1329,6 +1394,57 @@ size_t expandReplacement(std::vector<uint32_t> &out, const uint32_t *r, size_t l
         k = end;
     }
     return out.size() - before;
+}
+
+void PositionRuns::reset(size_t count) {
+    runs.clear();
+    if (count)
+        runs.push_back({0, 0, count});
+}
+
+void PositionRuns::apply(const std::vector<RegexReplacement> &replacements) {
+    next.clear();
+    size_t j = 0;
+    int64_t delta = 0;
+    auto before = [&](const RegexReplacement &r, size_t p) {
+        return r.inputLength ? r.inputStart + r.inputLength <= p : r.inputStart <= p;
+    };
+    for (const Run &run : runs) {
+        const size_t end = run.to + run.count;
+        size_t p = run.to;
+        while (p < end) {
+            while (j < replacements.size() && before(replacements[j], p)) {
+                delta += static_cast<int64_t>(replacements[j].outputLength) -
+                         static_cast<int64_t>(replacements[j].inputLength);
+                ++j;
+            }
+            if (j < replacements.size() && replacements[j].inputLength &&
+                replacements[j].inputStart <= p) {
+                // Consumed by this replacement.
+                p = std::min(end, replacements[j].inputStart + replacements[j].inputLength);
+                continue;
+            }
+            size_t stop = end;
+            if (j < replacements.size())
+                stop = std::min(stop, replacements[j].inputStart);
+            const size_t to = static_cast<size_t>(static_cast<int64_t>(p) + delta);
+            const size_t from = run.from + (p - run.to);
+            if (!next.empty() && next.back().from + next.back().count == from &&
+                next.back().to + next.back().count == to)
+                next.back().count += stop - p;
+            else
+                next.push_back({from, to, stop - p});
+            p = stop;
+        }
+    }
+    runs.swap(next);
+}
+
+void PositionRuns::fill(std::vector<int32_t> &map) const {
+    std::fill(map.begin(), map.end(), -1);
+    for (const Run &run : runs)
+        for (size_t k = 0; k < run.count && run.from + k < map.size(); ++k)
+            map[run.from + k] = static_cast<int32_t>(run.to + k);
 }
 
 size_t mapPositions(size_t a, const uint32_t *match, size_t M, const uint32_t *expansion,

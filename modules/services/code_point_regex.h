@@ -124,6 +124,27 @@ int replaceRegex(const CodePointRegex *regex, const uint32_t *text, size_t lengt
                  std::vector<int32_t> *positionMap, int flags,
                  std::vector<RegexReplacement> *replacements, size_t maxOutput = SIZE_MAX);
 
+// The position map of a text being rewritten, held as runs: each run maps count consecutive
+// code points of the original text, from `from` on, to consecutive positions of the current
+// text, from `to` on; original code points in no run have been consumed by a replacement.
+// Applying a rule costs the runs and replacements it touches, not the length of the text.
+class PositionRuns {
+public:
+    struct Run {
+        size_t from, to, count;
+    };
+    // The identity over count code points.
+    void reset(size_t count);
+    // Carries the runs through one rule's replacements (in the rule's input coordinates).
+    void apply(const std::vector<RegexReplacement> &replacements);
+    // The map as an array: position in the current text, or -1 when consumed.
+    void fill(std::vector<int32_t> &map) const;
+    const std::vector<Run> &getRuns() const { return runs; }
+
+private:
+    std::vector<Run> runs, next;
+};
+
 // Appends the expansion of a replacement for one match; returns the number of code points.
 size_t expandReplacement(std::vector<uint32_t> &out, const uint32_t *replacement, size_t length,
                          int syntax, const RegexMatch &match);

@@ -210,8 +210,7 @@ void TextProcess::applyRuleSets(bool releaseAll, bool final) {
         itemEnds[i] = static_cast<uint32_t>(at);
     }
     joined[n] = 0;
-    for (size_t i = 0; i <= n; ++i)
-        positionMap[i] = static_cast<int32_t>(i);
+    positions.reset(n + 1);
 
     int flags = 0;
     if (!atInputStart)
@@ -230,14 +229,14 @@ void TextProcess::applyRuleSets(bool releaseAll, bool final) {
         if (!scope.ruleSet)
             continue;
         savedEnds = itemEnds;
-        savedMap = positionMap;
+        savedPositions = positions;
         bool changed = false;
-        int rc = scope.ruleSet->apply(current, rewritten, changed, itemEnds, positionMap, flags,
+        int rc = scope.ruleSet->apply(current, rewritten, changed, itemEnds, positions, flags,
                                       sayAs.data(), sayAs.size(), maxOutput);
         if (rc < 0) {
             // The set is skipped: the positions go back to what they were before it.
             itemEnds.swap(savedEnds);
-            positionMap.swap(savedMap);
+            positions = savedPositions;
             reportWarning("rules of text processor file '%s' could not be applied",
                           scope.ruleSet->getDisplayName());
             continue;
@@ -246,6 +245,7 @@ void TextProcess::applyRuleSets(bool releaseAll, bool final) {
             current.swap(rewritten);
     }
     atInputStart = false;
+    positions.fill(positionMap);
 
     size_t k = n;
     if (!releaseAll && n > KEPT_TAIL) {

@@ -81,7 +81,7 @@ private:
     std::string sayAs;
     // Work buffers kept from run to run.
     std::vector<uint32_t> current, rewritten, savedEnds;
-    std::vector<int32_t> savedMap;
+    PositionRuns positions, savedPositions;
     std::string encoded;
 };
 

@@ -604,7 +604,7 @@ void TextProcessRuleSet::traceRule(const TextProcessRule &rule, const std::vecto
 
 int TextProcessRuleSet::apply(const std::vector<uint32_t> &text, std::vector<uint32_t> &out,
                               bool &changed, std::vector<uint32_t> &itemEnds,
-                              std::vector<int32_t> &positionMap, int flags, const char *sayAs,
+                              PositionRuns &positions, int flags, const char *sayAs,
                               size_t sayAsLength, size_t maxOutput) {
     changed = false;
     if (verbose)
@@ -622,7 +622,7 @@ int TextProcessRuleSet::apply(const std::vector<uint32_t> &text, std::vector<uin
         const std::vector<uint32_t> &input = changed ? current : text;
         int rc = replaceRegex(rule.regex.get(), input.data(), input.size(), rule.replacement.data(),
                               rule.replacement.size(), rule.replacementSyntax, next, &itemEnds,
-                              &positionMap, flags, verbose ? &replacements : nullptr, maxOutput);
+                              nullptr, flags, &replacements, maxOutput);
         if (rc == -1)
             return -1;
         if (rc == -2 || rc == -3) {
@@ -635,6 +635,7 @@ int TextProcessRuleSet::apply(const std::vector<uint32_t> &text, std::vector<uin
         }
         if (rc == 0)
             continue;
+        positions.apply(replacements);
         if (verbose)
             traceRule(rule, input, next, replacements);
         current.swap(next);

@@ -44,7 +44,7 @@ public:
     // maxOutput code points (a rule that would is skipped with a warning, as is one the engine
     // gives up on).
     int apply(const std::vector<uint32_t> &text, std::vector<uint32_t> &out, bool &changed,
-              std::vector<uint32_t> &itemEnds, std::vector<int32_t> &positionMap, int flags,
+              std::vector<uint32_t> &itemEnds, PositionRuns &positions, int flags,
               const char *sayAs, size_t sayAsLength, size_t maxOutput);
 
     int32_t getId() const { return id; }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a small seed corpus for the fuzz targets: a few ustar archives and hashed record files."""
+"""Writes a small seed corpus for the fuzz targets: a few ustar archives, hashed record files and
+text-processing rule sets."""
 import io
 import os
 import struct
@@ -75,6 +76,15 @@ def hashdb_bytes(pairs, header=b""):
     return out + bytes([len(header)]) + header + records
 
 
+def ruleset_bytes(rules, root="normaliser", attributes='version="1.0"'):
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    body = "".join("<replace><pattern%s>%s</pattern><replacement%s>%s</replacement></replace>\n"
+                   % (pa, p, ra, r) for p, r, pa, ra in rules)
+    text = '%s<%s xmlns="http://tessivane.org/ssml-ext" %s>\n%s</%s>\n' % (
+        head, root, attributes, body, root)
+    return text.encode("utf-8")
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "corpus"
     seeds = {
@@ -86,6 +96,19 @@ def main():
         "hashdb/empty": hashdb_bytes([]),
         "hashdb/one": hashdb_bytes([(b"a", b"1")], b"hd"),
         "hashdb/some": hashdb_bytes([(bytes([97 + i]) * (i + 1), b"v%d" % i) for i in range(9)]),
+        "ruleset/plain": ruleset_bytes([("\\bM\\. ", "Monsieur ", "", ""),
+                                        ("(\\d+)h(\\d\\d)", "$1 heures $2", "", "")]),
+        "ruleset/options": ruleset_bytes([
+            ("e", "\\U&amp;\\E", ' options="icase collate"', ' syntax="sed"'),
+            ("\\(a*\\)b\\1", "[\\1]", ' syntax="Basic"', ' syntax="sed"'),
+            ("1", "un", ' say-as="date"', ""),
+            ("[[:upper:]]+|x*", "-", ' syntax="Egrep"', "")],
+            attributes='version="1.0" pattern_options="optimize"'),
+        "ruleset/capitals": ruleset_bytes([("km", "kilom\u00e8tres", "", "")], root="NORMALIZER"),
+        "ruleset/entities": (b'<?xml version="1.0"?>\n<!DOCTYPE n [<!ENTITY a "aaaa">]>\n'
+                             b'<normaliser xmlns="http://tessivane.org/ssml-ext" version="1.0">'
+                             b'<replace><pattern>&a;</pattern><replacement>&a;&a;</replacement>'
+                             b'</replace></normaliser>\n'),
     }
     for name, data in seeds.items():
         path = os.path.join(root, name)

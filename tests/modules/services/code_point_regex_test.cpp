@@ -217,3 +217,47 @@ TEST(CodePointRegex, TraitsFollowTheKernelTables) {
             << c;
     }
 }
+
+TEST(CodePointRegex, PositionRunsAgreeWithThePositionMap) {
+    // Three rules in a row, one of them with empty matches; the runs give the same map as the
+    // array carried through each replacement.
+    const std::u32string patterns[] = {U"km", U"(?=\\d)", U"\\s+"};
+    const std::u32string replacements[] = {U"kilomètres", U"#", U" "};
+    std::vector<uint32_t> text = cp(U"3 km  et 45  km");
+    std::vector<int32_t> map(text.size() + 1);
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = static_cast<int32_t>(i);
+    PositionRuns runs;
+    runs.reset(text.size() + 1);
+    for (int r = 0; r < 3; ++r) {
+        CodePointRegexPtr regex = compile(patterns[r]);
+        auto replacement = cp(replacements[r]);
+        std::vector<uint32_t> out;
+        std::vector<RegexReplacement> done;
+        ASSERT_EQ(replaceRegex(regex.get(), text.data(), text.size(), replacement.data(),
+                               replacement.size(), REPLACEMENT_ECMASCRIPT, out, nullptr, &map, 0,
+                               &done),
+                  1);
+        runs.apply(done);
+        text = out;
+    }
+    EXPECT_EQ(str(text), U"#3 kilomètres et #4#5 kilomètres");
+    std::vector<int32_t> fromRuns(map.size());
+    runs.fill(fromRuns);
+    EXPECT_EQ(fromRuns, map);
+}
+
+TEST(CodePointRegex, WordBoundariesBesideLiterals) {
+    struct Case {
+        std::u32string pattern, text;
+        bool found;
+    } cases[] = {
+        {U"\\bkm\\b", U"3 km.", true},   {U"\\bkm\\b", U"3kms", false}, {U"\\bkm", U"ékm", false},
+        {U"\\b\\.", U"a.", true},        {U"\\b\\.", U" .", false},     {U"km\\B", U"kms", true},
+        {U"\\Bkm", U" km", false},       {U"\\ba*b", U"xb", false},     {U"\\ba*b", U" b", true},
+        {U"(?:x|\\bé)", U"lété", false}, {U"a\\b\\.", U"a.", true},     {U"\\bE", U"lé", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(matches(c.pattern, c.text, REGEX_ICASE), c.found)
+            << std::string(c.pattern.begin(), c.pattern.end());
+}

@@ -173,16 +173,19 @@ TEST(TextProcessRuleSet, SayAsSelectsRules) {
     auto text = cp(U"1 2");
     std::vector<uint32_t> out;
     std::vector<uint32_t> ends = {3};
-    std::vector<int32_t> map = {0, 1, 2, 3};
+    PositionRuns positions;
+    positions.reset(4);
     bool changed = false;
-    ASSERT_EQ(set->apply(text, out, changed, ends, map, 0, "dat", 3, 1000), 0);
+    ASSERT_EQ(set->apply(text, out, changed, ends, positions, 0, "dat", 3, 1000), 0);
     EXPECT_TRUE(changed);
     EXPECT_EQ(out, cp(U"1 deux"));
     EXPECT_EQ(ends[0], 6u);
     ends = {3};
-    map = {0, 1, 2, 3};
-    ASSERT_EQ(set->apply(text, out, changed, ends, map, 0, "date", 4, 1000), 0);
+    positions.reset(4);
+    ASSERT_EQ(set->apply(text, out, changed, ends, positions, 0, "date", 4, 1000), 0);
     EXPECT_EQ(out, cp(U"un deux"));
+    std::vector<int32_t> map(4);
+    positions.fill(map);
     EXPECT_EQ(map[0], -1);
     EXPECT_EQ(map[1], 2);
 }
@@ -197,9 +200,10 @@ TEST(TextProcessRuleSet, VerboseTraceShowsEachRuleAndASummary) {
     ASSERT_EQ(set.load(path.c_str(), "r.xml", -1), 0);
     auto text = cp(U"ac\t\x1b");
     std::vector<uint32_t> out, ends = {4};
-    std::vector<int32_t> map = {0, 1, 2, 3, 4};
+    PositionRuns positions;
+    positions.reset(5);
     bool changed = false;
-    ASSERT_EQ(set.apply(text, out, changed, ends, map, 0, "", 0, 100), 0);
+    ASSERT_EQ(set.apply(text, out, changed, ends, positions, 0, "", 0, 100), 0);
     std::string all = trace.texts(3);
     EXPECT_NE(all.find("Applying rules of \033[1;37mr.xml\033[0m"), std::string::npos) << all;
     EXPECT_NE(all.find(" * line \033[1;37m#3\033[0m (icase, nosubs) \033[1;33ma\033[0m -> "
