@@ -87,7 +87,8 @@ const Rule rules[] = {
 };
 static_assert(sizeof rules / sizeof rules[0] == 50);
 
-const char *const paragraphs[] = {
+// Paragraphs dense in what the rules rewrite: numbers, units, abbreviations.
+const char *const denseParagraphs[] = {
     "M. Dupont habite au 12 bd Saint-Michel depuis le 1er janv. 2019 ; il parcourt chaque jour "
     "17 km à vélo, soit près de 4 250 km par an, et dépense 35 € par mois pour l'entretien.",
     "Selon le Dr Martin, la température a atteint 38 °C à 14h30, puis elle est redescendue à "
@@ -100,6 +101,28 @@ const char *const paragraphs[] = {
     "40 cm sur 30 cm. Il sera livré le 3e jour ouvré, au plus tard le 15 déc. à 18h.",
     "Les enfants jouaient dans le jardin pendant que les parents préparaient le repas. Il "
     "faisait beau, le ciel était clair et personne ne se doutait de ce qui allait arriver...",
+};
+
+// Running prose, where such tokens are rare.
+const char *const proseParagraphs[] = {
+    "La pluie avait cessé dans la nuit et le village s'éveillait lentement. Sur la place, les "
+    "marchands dressaient leurs étals sous les platanes, tandis que l'odeur du pain chaud "
+    "s'échappait de la boulangerie et se mêlait à celle de la terre mouillée.",
+    "Elle relut la lettre une dernière fois avant de la glisser dans l'enveloppe. Les mots lui "
+    "semblaient maladroits, trop simples pour dire ce qu'elle ressentait, mais elle savait "
+    "qu'il comprendrait, comme il avait toujours compris ce qu'elle taisait.",
+    "Au bout du chemin, la maison se dressait, grise et silencieuse, les volets clos depuis des "
+    "années. Le jardin avait disparu sous les ronces ; seul un vieux cerisier, tordu par le "
+    "vent, rappelait encore les étés de son enfance et les rires sous les branches.",
+    "Le train ralentit à l'approche de la gare. Par la fenêtre, il aperçut les quais déserts, "
+    "l'horloge arrêtée, les affiches délavées qui annonçaient des fêtes oubliées. Il prit sa "
+    "valise, hésita un instant, puis descendit sans se retourner.",
+    "On raconte que le fleuve, certaines nuits d'hiver, change de couleur et prend des reflets "
+    "d'argent. Les anciens disent qu'il faut alors se taire et écouter, car l'eau se souvient "
+    "de tout ce qu'elle a vu passer depuis le commencement du monde.",
+    "Le professeur posa sa craie et se tourna vers la classe. Personne ne répondit à sa "
+    "question ; les élèves regardaient leurs cahiers, la fenêtre ou leurs chaussures, et "
+    "l'on n'entendait plus que le tic-tac de la pendule au-dessus du tableau.",
 };
 
 std::string ruleSetText() {
@@ -127,25 +150,27 @@ std::string ruleSetText() {
     return text + "</normaliser>\n";
 }
 
-// About 10 MB of paragraphs, numbers varied so that the text does not repeat exactly.
-const std::vector<std::string> &corpus() {
-    static std::vector<std::string> items = [] {
-        std::vector<std::string> out;
+// About 10 MB of paragraphs, numbers varied so that the text does not repeat exactly: all
+// dense (kind 0), or running prose with one dense paragraph in four (kind 1).
+const std::vector<std::string> &corpus(int kind) {
+    static std::vector<std::string> items[2];
+    if (items[kind].empty()) {
         size_t total = 0;
         for (unsigned i = 0; total < 10u * 1000 * 1000; ++i) {
-            std::string p = paragraphs[i % 6];
+            std::string p = kind == 0    ? denseParagraphs[i % 6]
+                            : i % 4 == 0 ? denseParagraphs[(i / 4) % 6]
+                                         : proseParagraphs[i % 6];
             p += " (" + std::to_string(i % 97) + " " + std::to_string(100 + i % 900) + ") ";
             total += p.size();
-            out.push_back(std::move(p));
+            items[kind].push_back(std::move(p));
         }
-        return out;
-    }();
-    return items;
+    }
+    return items[kind];
 }
 
-size_t corpusBytes() {
+size_t corpusBytes(int kind) {
     size_t n = 0;
-    for (const std::string &p : corpus())
+    for (const std::string &p : corpus(kind))
         n += p.size();
     return n;
 }
@@ -198,11 +223,12 @@ void BM_TextProcess(benchmark::State &state) {
     module.init();
     std::remove(path.c_str());
 
-    const size_t bytes = corpusBytes();
+    const int kind = static_cast<int>(state.range(0));
+    const size_t bytes = corpusBytes(kind);
     size_t out = 0;
     for (auto _ : state) {
         CountingSink sink;
-        for (const std::string &p : corpus()) {
+        for (const std::string &p : corpus(kind)) {
             auto item = makeOwned<TxtItem>();
             item->text.set(p.c_str());
             item->encoding = TESSIVANE_UTF8;
@@ -214,7 +240,8 @@ void BM_TextProcess(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["output_MB"] = static_cast<double>(out) / 1e6;
 }
-BENCHMARK(BM_TextProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 0: dense paragraphs only (the worst case); 1: prose with one dense paragraph in four.
+BENCHMARK(BM_TextProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same rules by std::regex over the UTF-8 bytes, each rule over each paragraph: the
 // measurement that chose PCRE2 (std::regex over code points is slower still: it needs the
@@ -228,7 +255,7 @@ void BM_StdRegexSameRules(benchmark::State &state) {
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (const std::string &p : corpus()) {
+        for (const std::string &p : corpus(1)) {
             std::string text = p;
             for (size_t i = 0; i < compiled.size(); ++i)
                 text = std::regex_replace(text, compiled[i], rules[i].replacement);

@@ -408,24 +408,94 @@ private:
         return c == '*' || c == '+' || c == '?' || c == '{';
     }
 
-    // The side of the unquantified literal that starts at i, if one does.
-    Side nextLiteralSide() const {
-        if (i >= n)
-            return SIDE_UNKNOWN;
-        uint32_t c = p[i];
-        size_t after = i + 1;
-        if (c == '\\') {
-            if (i + 1 >= n || p[i + 1] >= 0x80 || Traits::isctype(p[i + 1], Traits::ALNUM))
-                return SIDE_UNKNOWN;
-            c = p[i + 1];
-            after = i + 2;
-        } else if (std::strchr("^$.*+?()[]{}|", static_cast<int>(c < 0x80 ? c : 'a')) && c != 0) {
-            return SIDE_UNKNOWN;
-        }
-        if (after < n && isQuantifierChar(p[after]))
-            return SIDE_UNKNOWN;
-        return sideOf(c);
+    // Whether a quantifier at j may repeat its atom zero times.
+    bool optionalAt(size_t j) const {
+        if (j >= n)
+            return false;
+        if (p[j] == '*' || p[j] == '?')
+            return true;
+        return p[j] == '{' && j + 1 < n && p[j + 1] == '0';
     }
+
+    Side sideOfClass(uint32_t mask) const {
+        // Digits and word characters are word characters; blanks and punctuation are not.
+        if (mask == Traits::DIGIT || mask == Traits::ALNUM)
+            return SIDE_WORD;
+        if (mask == Traits::SPACE)
+            return SIDE_NONWORD;
+        return SIDE_UNKNOWN;
+    }
+
+    // The side of the first code point that the term at j must match, when it is known: a
+    // literal, a word or blank class, or a group without alternatives that starts with one.
+    Side sideAt(size_t j, int depth = 0) const {
+        if (j >= n || depth > 8)
+            return SIDE_UNKNOWN;
+        uint32_t c = p[j];
+        Side side = SIDE_UNKNOWN;
+        size_t after = j + 1;
+        if (c == '\\') {
+            if (j + 1 >= n)
+                return SIDE_UNKNOWN;
+            uint32_t e = p[j + 1];
+            after = j + 2;
+            if (e == 'd' || e == 'w')
+                side = SIDE_WORD;
+            else if (e == 's' || e == 'W')
+                side = e == 's' ? sideOfClass(Traits::SPACE) : SIDE_NONWORD;
+            else if (e < 0x80 && !Traits::isctype(e, Traits::ALNUM))
+                side = sideOf(e);
+            else
+                return SIDE_UNKNOWN;
+        } else if (c == '(') {
+            size_t k = j + 1;
+            if (k < n && p[k] == '?') {
+                if (k + 1 >= n || p[k + 1] != ':')
+                    return SIDE_UNKNOWN;
+                k += 2;
+            }
+            // The group's end, refusing alternatives at its own level.
+            int level = 0;
+            bool inBracket = false;
+            size_t close = SIZE_MAX;
+            for (size_t m = k; m < n; ++m) {
+                uint32_t x = p[m];
+                if (x == '\\') {
+                    ++m;
+                    continue;
+                }
+                if (inBracket) {
+                    inBracket = x != ']';
+                    continue;
+                }
+                if (x == '[') {
+                    inBracket = true;
+                    if (m + 1 < n && p[m + 1] == ']')
+                        ++m;
+                } else if (x == '(') {
+                    ++level;
+                } else if (x == ')') {
+                    if (level-- == 0) {
+                        close = m;
+                        break;
+                    }
+                } else if (x == '|' && level == 0) {
+                    return SIDE_UNKNOWN;
+                }
+            }
+            if (close == SIZE_MAX || close == k)
+                return SIDE_UNKNOWN;
+            side = sideAt(k, depth + 1);
+            after = close + 1;
+        } else if (c < 0x80 && std::strchr("^$.*+?()[]{}|", static_cast<int>(c)) && c != 0) {
+            return SIDE_UNKNOWN;
+        } else {
+            side = sideOf(c);
+        }
+        return optionalAt(after) ? SIDE_UNKNOWN : side;
+    }
+
+    Side nextLiteralSide() const { return sideAt(i); }
 
     // A word boundary spelt with lookarounds over the word class; the literal on either side,
     // when known, leaves only one lookaround to test (and PCRE2 its fast literal search).
@@ -1521,7 +1591,8 @@ int replaceRegex(const CodePointRegex *regex, const uint32_t *text, size_t lengt
     std::vector<RegexReplacement> local;
     std::vector<RegexReplacement> &done = replacements ? *replacements : local;
     done.clear();
-    std::vector<uint32_t> result;
+    std::vector<uint32_t> &result = out;
+    result.clear();
     try {
         result.reserve(length + length / 8 + 16);
         size_t copied = 0; // input consumed up to here
@@ -1599,7 +1670,6 @@ int replaceRegex(const CodePointRegex *regex, const uint32_t *text, size_t lengt
                 entry = static_cast<int32_t>(static_cast<int64_t>(entry) + delta);
         }
     }
-    out = std::move(result);
     return 1;
 }
 

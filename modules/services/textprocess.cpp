@@ -125,23 +125,31 @@ void TextProcess::traiterTexte(Item *item) {
     PendingText entry;
     entry.item = item;
     const size_t length = text ? std::strlen(text) : 0;
-    if (length) {
-        CodePointBuffer decoded;
-        int rc = utf8().utf8ToCodePoints(text, length, decoded);
-        if (rc == -2)
-            throwError(ERR_MEMORY);
-        if (rc != 0) {
-            std::string escaped;
-            if (escapeInvalidUtf8(&utf8(), text, length, &escaped) == -2)
-                throwError(ERR_MEMORY);
-            fail(this, ERR_MISUSE, "Unable to convert utf-8 to unicode : %.*s",
-                 static_cast<int>(escaped.size()), escaped.c_str());
+    try {
+        entry.text.reserve(length);
+        for (size_t i = 0; i < length;) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte < 0x80 && byte) {
+                entry.text.push_back(byte);
+                ++i;
+                continue;
+            }
+            uint32_t c = 0;
+            int k = utf8Decode(text + i, length - i, &c);
+            // Overlong forms are refused as the kernel's converters refuse them.
+            if (k == 0 || (k == 2 && c < 0x80) || (k == 3 && c < 0x800) ||
+                (k == 4 && c < 0x10000)) {
+                std::string escaped;
+                if (escapeInvalidUtf8(&utf8(), text, length, &escaped) == -2)
+                    throwError(ERR_MEMORY);
+                fail(this, ERR_MISUSE, "Unable to convert utf-8 to unicode : %.*s",
+                     static_cast<int>(escaped.size()), escaped.c_str());
+            }
+            entry.text.push_back(c);
+            i += static_cast<size_t>(k);
         }
-        try {
-            entry.text.assign(decoded.data, decoded.data + decoded.length);
-        } catch (const std::bad_alloc &) {
-            throwError(ERR_MEMORY);
-        }
+    } catch (const std::bad_alloc &) {
+        throwError(ERR_MEMORY);
     }
     entry.remaining = entry.text.size();
     pendingCount += entry.remaining;
@@ -160,6 +168,10 @@ void TextProcess::emitText(Item *before, const uint32_t *text, size_t length) {
         encoded.reserve(4 * length);
         char bytes[4];
         for (size_t i = 0; i < length; ++i) {
+            if (text[i] < 0x80 && text[i]) {
+                encoded.push_back(static_cast<char>(text[i]));
+                continue;
+            }
             int n = utf8Encode(text[i], bytes, sizeof bytes);
             if (n == 0)
                 fail(this, ERR_MISUSE, "%s (%d) : Unable to convert unicode to utf-8",

@@ -609,9 +609,6 @@ int TextProcessRuleSet::apply(const std::vector<uint32_t> &text, std::vector<uin
     changed = false;
     if (verbose)
         reporter->traceMessage(true, "Applying rules of \033[1;37m%s\033[0m", displayName.c_str());
-    std::vector<uint32_t> current;
-    std::vector<uint32_t> next;
-    std::vector<RegexReplacement> replacements;
     int applied = 0;
     for (const TextProcessRule &rule : rules) {
         if (!rule.sayAs.empty() && (rule.sayAs.size() != sayAsLength ||

@@ -65,6 +65,9 @@ private:
     std::string displayName;
     int32_t id = -1;
     std::vector<TextProcessRule> rules;
+    // Work buffers kept from one application to the next.
+    std::vector<uint32_t> current, next;
+    std::vector<RegexReplacement> replacements;
 };
 
 } // namespace tessivane
