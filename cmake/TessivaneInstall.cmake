@@ -16,8 +16,12 @@ function(_tessivane_dependency lib cmake_out pc_requires_out pc_libs_out)
         set(cmake "find_dependency(EXPAT)")
         set(requires "expat")
     elseif(lib MATCHES "^PkgConfig::(.+)$")
-        # pkg_check_modules(NAME ... name): the module is the prefix in lower case.
-        string(TOLOWER ${CMAKE_MATCH_1} module)
+        # pkg_check_modules(NAME ... name): the module is the prefix in lower case, unless the
+        # folder recorded another name in TESSIVANE_PKG_MODULE_<prefix>.
+        get_property(module GLOBAL PROPERTY TESSIVANE_PKG_MODULE_${CMAKE_MATCH_1})
+        if(NOT module)
+            string(TOLOWER ${CMAKE_MATCH_1} module)
+        endif()
         set(cmake "find_dependency(PkgConfig)\npkg_check_modules(${CMAKE_MATCH_1} REQUIRED IMPORTED_TARGET ${module})")
         set(requires ${module})
     else()

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes a small seed corpus for the fuzz targets: a few ustar archives, hashed record files,
-lexicons and n-gram models."""
+lexicons, n-gram models and text-processing rule sets."""
 import io
 import os
 import struct
@@ -180,6 +180,13 @@ def lexicon_bytes(entries, translate_stamp="tessivane identity", arithmetic=Fals
     if arithmetic:
         header += stamp("arithmetic")
     return hashdb_bytes(pairs, header)
+def ruleset_bytes(rules, root="normaliser", attributes='version="1.0"'):
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    body = "".join("<replace><pattern%s>%s</pattern><replacement%s>%s</replacement></replace>\n"
+                   % (pa, p, ra, r) for p, r, pa, ra in rules)
+    text = '%s<%s xmlns="http://tessivane.org/ssml-ext" %s>\n%s</%s>\n' % (
+        head, root, attributes, body, root)
+    return text.encode("utf-8")
 
 
 def main():
@@ -214,6 +221,19 @@ def main():
             (b"ka", struct.pack("<H", 1)), (struct.pack("<H", 1), b"\x01"),
             (struct.pack("<2H", 1, 1), b"\x01"), (struct.pack("<3H", 1, 1, 1), b"N/V" * 21),
         ]),
+        "ruleset/plain": ruleset_bytes([("\\bM\\. ", "Monsieur ", "", ""),
+                                        ("(\\d+)h(\\d\\d)", "$1 heures $2", "", "")]),
+        "ruleset/options": ruleset_bytes([
+            ("e", "\\U&amp;\\E", ' options="icase collate"', ' syntax="sed"'),
+            ("\\(a*\\)b\\1", "[\\1]", ' syntax="Basic"', ' syntax="sed"'),
+            ("1", "un", ' say-as="date"', ""),
+            ("[[:upper:]]+|x*", "-", ' syntax="Egrep"', "")],
+            attributes='version="1.0" pattern_options="optimize"'),
+        "ruleset/capitals": ruleset_bytes([("km", "kilom\u00e8tres", "", "")], root="NORMALIZER"),
+        "ruleset/entities": (b'<?xml version="1.0"?>\n<!DOCTYPE n [<!ENTITY a "aaaa">]>\n'
+                             b'<normaliser xmlns="http://tessivane.org/ssml-ext" version="1.0">'
+                             b'<replace><pattern>&a;</pattern><replacement>&a;&a;</replacement>'
+                             b'</replace></normaliser>\n'),
     }
     for name, data in seeds.items():
         path = os.path.join(root, name)
