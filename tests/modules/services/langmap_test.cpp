@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/module_registry.h"
 #include "kernel/items/items.h"
 #include "map_file_writer.h"
 #include "modules/polyglot/phoneme_alphabet.h"
@@ -235,4 +236,12 @@ TEST(LangMap, InitNeedsItsSettings) {
     badRules.dir.write("phones.map", "PHMA");
     EXPECT_EQ(test::thrownCode([&] { badRules.start(); }), ERR_CONFIG);
     EXPECT_TRUE(badRules.h.trace.contains("couldn't read header in file '"));
+}
+
+TEST(LangMap, BothModulesAreInTheRegistry) {
+    Reporter owner(nullptr, "engine");
+    ModulePtr langmap = createModule("langmap", &owner);
+    EXPECT_TRUE(dynamic_cast<LangMapModule *>(langmap.get()));
+    ModulePtr censor = createModule("censor", &owner);
+    EXPECT_TRUE(censor);
 }
