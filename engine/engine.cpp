@@ -43,6 +43,7 @@ void setExtraModuleLookup(ExtraModuleLookup lookup) {
 EngineImpl::EngineImpl(TessivaneTrace *sink, int engineNumber, const void *userData)
     : reporter(sink, engineNumber, userData, "TessivaneEngine"), voiceSet(&reporter) {
     context.voices = &voiceSet;
+    context.random.seed(EngineRandom::freshSeed(engineNumber));
     fetcher = std::make_unique<UriFetcher>(&reporter, settings.fetch);
     context.uriFetcher = fetcher.get();
 }

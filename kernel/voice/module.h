@@ -63,6 +63,9 @@ public:
     const VoiceGender &getVoiceGenderByIndex(int voiceIndex) const;
 
     UriFetcher *getUriFetcher() const;
+    // The next number of the engine's random source, 0 to 32767 (EngineRandom); 5 without an
+    // engine context.
+    int32_t nextRandom() const;
     // For a module that reports an error and carries on.
     void setErrorFlag();
 

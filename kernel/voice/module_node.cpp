@@ -1,5 +1,8 @@
 #include "kernel/voice/module_node.h"
 
+#include <chrono>
+#include <random>
+
 #include "kernel/items/items.h"
 #include "kernel/voice/module.h"
 #include "kernel/voice/phoneme_list.h"
@@ -121,6 +124,23 @@ const LanguageTag &ProcessingModule::getVoiceLanguageByIndex(int voiceIndex) con
 
 const VoiceGender &ProcessingModule::getVoiceGenderByIndex(int voiceIndex) const {
     return voiceAt(node, voiceIndex)->getGender();
+}
+
+uint32_t EngineRandom::freshSeed(int engineNumber) {
+    uint32_t seed = 0;
+    try {
+        seed = std::random_device{}();
+    } catch (...) {
+        // No entropy source: the clock still tells runs apart.
+    }
+    seed ^= static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return seed ^ (static_cast<uint32_t>(engineNumber) * 0x9E3779B9u);
+}
+
+int32_t ProcessingModule::nextRandom() const {
+    if (!node || !node->context)
+        throwError(ERR_MISUSE);
+    return node->context->random.next();
 }
 
 UriFetcher *ProcessingModule::getUriFetcher() const {

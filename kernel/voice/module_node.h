@@ -10,10 +10,32 @@ class PhonemeList;
 class UriFetcher;
 class VoiceConfigSet;
 
-// What a module reaches of its engine: the loaded voices and the URI fetcher.
+// The engine's own pseudo-random numbers, 0 to 32767: a linear congruential generator with the
+// 15-bit output of the classic C library one, but with one state per engine, so that engines on
+// different threads neither share nor disturb each other's draws.
+class EngineRandom {
+public:
+    static constexpr int32_t MAX = 32767;
+
+    EngineRandom() = default;
+    explicit EngineRandom(uint32_t seed) : state(seed) {}
+    void seed(uint32_t value) { state = value; }
+    int32_t next() {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int32_t>((state >> 16) & MAX);
+    }
+    // A seed that differs from run to run and from engine to engine.
+    static uint32_t freshSeed(int engineNumber);
+
+private:
+    uint32_t state = 1;
+};
+
+// What a module reaches of its engine: the loaded voices, the URI fetcher and the random source.
 struct EngineContext {
     const VoiceConfigSet *voices = nullptr;
     UriFetcher *uriFetcher = nullptr;
+    mutable EngineRandom random{};
 };
 
 class ModuleConfig;

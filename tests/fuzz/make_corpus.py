@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes a small seed corpus for the fuzz targets: a few ustar archives, hashed record files,
-lexicons, n-gram models and text-processing rule sets."""
+lexicons, n-gram models, text-processing rule sets, censorship files and TagMap and PhoneMap
+files."""
 import io
 import os
 import struct
@@ -189,6 +190,59 @@ def ruleset_bytes(rules, root="normaliser", attributes='version="1.0"'):
     return text.encode("utf-8")
 
 
+def map_file_bytes(magic, rules, big_endian=False, version=1):
+    """A TagMap (magic b"TGMP") or PhoneMap (b"PHMA") file of (line number, rule body) pairs,
+    the body being the rule's bytes after its line number."""
+    order = ">" if big_endian else "<"
+    out = (magic[::-1] if big_endian else magic) + struct.pack(order + "2I", version, len(rules))
+    for line, body in rules:
+        out += struct.pack(order + "I", line) + body
+    return out
+
+
+def tag_rule(left, source, right, target):
+    """Context lists as a count byte and NUL-terminated strings, then source and target."""
+    def strings(items):
+        return bytes([len(items)]) + b"".join(i + b"\0" for i in items)
+    return strings(left) + source + b"\0" + strings(right) + target + b"\0"
+
+
+def phone_rule(left, source, right, target):
+    """Contexts as lists of (ids, condition) elements; ids are signed bytes."""
+    def ids(items):
+        return bytes([len(items)]) + bytes(i & 0xFF for i in items)
+    def elements(items):
+        return bytes([len(items)]) + b"".join(ids(i) + bytes([c]) for i, c in items)
+    return elements(left) + ids(source) + elements(right) + target + b"\0"
+
+
+def censor_file_seeds():
+    return {
+        "sections": b'utf-8\n"before"\nMASK [beep] -3dB\n"bad"/i "word" *lemma*\n'
+                    b'REPLACE sounds/bell.wav\n"two" "words"\nSCRAMBLE\n[k a t]\n'
+                    b'GOOD\n"bad" "word" "ok"\n',
+        "latin": b'latin-1\n"caf\xe9"/d\n*\xc9t\xc9*\n',
+        "faults": b'cp1252\nMASK\nMASK [x]\n/i "a"\n"open\n*l*/i\n"a" junk\n"a"/z\n',
+        "comment": b'utf-8\nMASK http:\\/\\/host/a.wav +2.5dB // cut\n"w"\n',
+    }
+
+
+def map_file_seeds():
+    tags = [(12, tag_rule([], b"NCtesm", [], b"A")),
+            (13, tag_rule([b"F", b"NCtcsm"], b"F", [b"VCnn"], b"B"))]
+    phones = [(3, phone_rule([([1, 2], 3)], [4, -2], [([], 1)], b"x y")),
+              (4, phone_rule([], [], [], b"h")),
+              (5, phone_rule([([7], 0), ([], 2)], [7], [([], 3), ([9], 0)], b""))]
+    return {
+        "tags": map_file_bytes(b"TGMP", tags),
+        "tags-swapped": map_file_bytes(b"TGMP", tags, big_endian=True),
+        "empty": map_file_bytes(b"TGMP", []),
+        "phones": map_file_bytes(b"PHMA", phones),
+        "phones-swapped": map_file_bytes(b"PHMA", phones, big_endian=True),
+        "bad-magic": b"XGMP" + struct.pack("<2I", 1, 0),
+    }
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "corpus"
     seeds = {
@@ -235,6 +289,9 @@ def main():
                              b'<replace><pattern>&a;</pattern><replacement>&a;&a;</replacement>'
                              b'</replace></normaliser>\n'),
     }
+    for target, make in [("censor_file", censor_file_seeds), ("map_file", map_file_seeds)]:
+        for name, data in make().items():
+            seeds[target + "/" + name] = data
     for name, data in seeds.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
