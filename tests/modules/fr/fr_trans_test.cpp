@@ -94,6 +94,7 @@ TEST_F(FrTrans, WordsOfTheRuleSet) {
         {"rose", nullptr, "RAU\"ZE"},
         {"antiseptique", nullptr, "AN\"TI'SEI\"PTIKE"},
         {"archeologie", nullptr, "ARKEI\"O'LOJI"},
+        {"cephalopode", nullptr, "SEI\"FALO'POE"}, // both parts of variable length
         {"aa", nullptr, "AA"},
         {"aa", "NPmnsm_fra", "A"},
         {"year", "NPmnsm_eng", "YOE\"R"},
@@ -167,9 +168,9 @@ TEST_F(FrTrans, AnOriginOutsideTheTableScansNothing) {
 
 TEST_F(FrTrans, TracesNameTheRuleLines) {
     run("ch", nullptr, 1);
-    EXPECT_EQ(trace.texts(), "fr_lexique_transrules (56): rule applied\n"
-                             "fr_lexique_transrules (37): rule applied\n"
-                             "fr_lexique_transrules (56): rule applied\n");
+    EXPECT_EQ(trace.texts(), "fr_lexique_transrules (57): rule applied\n"
+                             "fr_lexique_transrules (38): rule applied\n"
+                             "fr_lexique_transrules (57): rule applied\n");
 }
 
 TEST_F(FrTrans, OutputTable) {
