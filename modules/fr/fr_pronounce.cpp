@@ -5,6 +5,7 @@
 
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
+#include "modules/polyglot/transcription_parser.h"
 
 namespace tessivane {
 
@@ -117,6 +118,40 @@ int fr_checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, in
         s = e + 1;
     }
     return nucleus ? 1 : 0;
+}
+
+namespace {
+
+// Hands each enumerated sequence to the phonotactic check.
+class PhonotacticVisitor : public Callback {
+public:
+    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
+    int call(void *sequence, void *length, void *) override {
+        return fr_checkPhonotactics(alphabet, static_cast<const int32_t *>(sequence),
+                                    static_cast<int>(reinterpret_cast<intptr_t>(length)));
+    }
+
+private:
+    const PhonemeAlphabet &alphabet;
+};
+
+constexpr int MAX_CANDIDATES = 100;
+constexpr size_t SHORT_TRANSCRIPTION = 127;
+
+} // namespace
+
+int frIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
+                      size_t length, const char *tags) {
+    if (!tags || tagSet.matchList("N.c..", tags) != 1)
+        return 1;
+    TranscriptionParser parser(&alphabet);
+    parser.parse(text, length);
+    std::vector<int32_t> sequence(length <= SHORT_TRANSCRIPTION ? SHORT_TRANSCRIPTION : length);
+    PhonotacticVisitor visitor(alphabet);
+    return parser.enumerate(MAX_CANDIDATES, &visitor, sequence.data(), sequence.size(), nullptr) ==
+                   1
+               ? 1
+               : 0;
 }
 
 int frHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -44,6 +45,25 @@ TEST(FrPronounce, Clusters) {
     for (const Case &c : cases)
         EXPECT_EQ(judge(c.sequence), c.expected) << c.sequence;
     EXPECT_EQ(fr_checkPhonotactics(french(), nullptr, 0), 0);
+}
+
+// Only common nouns are tested; one allowed reading among the alternatives is enough.
+TEST(FrPronounce, Transcriptions) {
+    static const TagNode tree[] = {
+        {1, "N", &tree[1], &tree[2]}, {1, "V", nullptr, nullptr},  {1, ".", nullptr, &tree[3]},
+        {1, "c", &tree[4], &tree[5]}, {1, "p", nullptr, &tree[5]}, {1, ".", nullptr, &tree[6]},
+        {1, ".", nullptr, nullptr},
+    };
+    TagSet tags(tree);
+    auto test = [&](const char *text, const char *t) {
+        return frIsPronounceable(french(), tags, text, std::strlen(text), t);
+    };
+    EXPECT_EQ(test("STR", nullptr), 1);
+    EXPECT_EQ(test("STR", "V"), 1);
+    EXPECT_EQ(test("STR", "N.c.."), 0);
+    EXPECT_EQ(test("STRA", "N.c.."), 1);
+    EXPECT_EQ(test("RTA", "N.c.."), 0);
+    EXPECT_EQ(test("<RT+ST>A", "N.c.."), 1);
 }
 
 TEST(FrPronounce, VowelLetters) {
