@@ -1,0 +1,29 @@
+#pragma once
+// What the French cut scanner shares with its driver: the state of one run and the token
+// actions, kept out of the generated code.
+#include <cstdint>
+
+#include "modules/polyglot/scanner.h"
+
+namespace tessivane {
+
+// The extra data of one run of fr_cut_yy. The cut context comes first: the fatal-error hook
+// reports through its module.
+struct FrCutState {
+    CutScannerContext context;
+    const char *end;   // the end of the window's text
+    int span;          // bytes of a split or spelled stretch still to cut
+    int afterInitials; // the last word was initials whose dot was given back
+};
+
+// Whether the ring holds as many pending tokens as a run may store.
+inline bool frCutFull(const FrCutState *s) {
+    return s->context.count >= CUT_TOKENS_PER_RUN;
+}
+// Stores a word (or, with punct set, a punctuation) token of the text [text, text + length).
+void frCutStore(FrCutState *s, const char *text, int length, uint32_t kind, bool punct,
+                const char *eos = nullptr);
+// The sentence-end mark of a run of n final punctuation bytes at text: "yes", "maybe" or null.
+const char *frSentenceMark(const FrCutState *s, const char *text, int n);
+
+} // namespace tessivane

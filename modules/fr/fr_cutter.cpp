@@ -1,0 +1,128 @@
+#include "modules/fr/fr_cutter.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <tessivane/io.h>
+
+#include "fr_cut_yy.h"
+#include "kernel/core/errors.h"
+#include "kernel/core/reporter.h"
+#include "kernel/text/charset.h"
+#include "kernel/text/unicode.h"
+#include "modules/fr/fr_cut_scanner.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr int FRENCH = 33;
+constexpr uint8_t CURLY_APOSTROPHE = 0x92;
+
+struct ScannerDeleter {
+    void operator()(void *scanner) const { fr_cut_yy_lex_destroy(scanner); }
+};
+
+} // namespace
+
+void frCutStore(FrCutState *s, const char *text, int length, uint32_t kind, bool punct,
+                const char *eos) {
+    CutScannerContext &c = s->context;
+    CutterToken &t = c.ring[c.writeIndex];
+    t.start = text;
+    t.end = text + length;
+    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
+    t.kind = kind;
+    if (eos)
+        t.eos = eos;
+    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
+    c.count++;
+}
+
+// Blanks but the line feed end a sentence when the next word does not start in lower case; a
+// single dot after initials only perhaps, before a letter, an opening sign or the end.
+const char *frSentenceMark(const FrCutState *s, const char *text, int n) {
+    const Charset *charset = s->context.charset;
+    auto code = [charset](const char *p) {
+        return charToUnicode(charset, static_cast<uint8_t>(*p));
+    };
+    const char *p = text + n;
+    bool lowerFollows = false;
+    uint32_t d;
+    bool atEnd = false;
+    if (p < s->end && *p != '\n' && uisspace(code(p))) {
+        while (p < s->end && *p != '\n' && uisspace(code(p)))
+            p++;
+        atEnd = p >= s->end;
+        d = atEnd ? 0 : code(p);
+        if (!s->afterInitials) {
+            if (atEnd || !uislower(d))
+                return "yes";
+            lowerFollows = true;
+        }
+    } else {
+        atEnd = p >= s->end;
+        d = atEnd ? 0 : code(p);
+        if (!s->afterInitials)
+            return "yes";
+    }
+    if (n != 1 || (!atEnd && d == '\n'))
+        return "yes";
+    if (lowerFollows)
+        return nullptr;
+    if (atEnd || uisalpha(d) ||
+        (d != 0 && d < 0x80 && std::strchr("`({[,&", static_cast<int>(d))) || d == 0xAB ||
+        d == 0x2039 || d == 0x201C || d == 0x2018 || d == 0x201A || d == 0x201E)
+        return "maybe";
+    return nullptr;
+}
+
+FrCutterModule::FrCutterModule(const Reporter *owner)
+    : CutterModule(owner, LanguageCode(FRENCH), TESSIVANE_CP1252,
+                   &charsetTable[TESSIVANE_CP1252 - 1]) {}
+
+int FrCutterModule::cutText() {
+    FrCutState state{cutContext(), window() + windowFill(), 0, 0};
+    const int before = state.context.count;
+    if (state.context.sayAs &&
+        static_cast<const SayAsItem *>(state.context.sayAs)->interpretAs == 4)
+        state.span = static_cast<int>(windowFill());
+
+    void *raw = nullptr;
+    if (fr_cut_yy_lex_init_extra(&state, &raw) != 0)
+        fail(this, ERR_MEMORY, "fr_cutter: cannot create the scanner");
+    std::unique_ptr<void, ScannerDeleter> scanner(raw);
+    YY_BUFFER_STATE buffer = fr_cut_yy__scan_buffer(window(), windowFill() + 2, raw);
+    if (!buffer)
+        fail(this, ERR_MEMORY, "fr_cutter: cannot set up the scanner buffer");
+    const int stopped = fr_cut_yy_lex(raw);
+    const char *stoppedAt = stopped ? fr_cut_yy_get_text(raw) : nullptr;
+
+    // Curly apostrophes become straight ones; the word keeps its text as it was input.
+    for (int i = before; i < state.context.count; i++) {
+        CutterToken &t =
+            state.context
+                .ring[(state.context.writeIndex - state.context.count + i + CUT_RING_SIZE) %
+                      CUT_RING_SIZE];
+        const char *w = t.word.get();
+        if (!w || !std::strchr(w, static_cast<char>(CURLY_APOSTROPHE)))
+            continue;
+        std::string straight(w);
+        for (char &q : straight)
+            if (static_cast<uint8_t>(q) == CURLY_APOSTROPHE)
+                q = '\'';
+        t.inputText = w;
+        t.word = straight.c_str();
+    }
+    fr_cut_yy__delete_buffer(buffer, raw);
+    scanner.reset();
+    return finishCut(state.context, stoppedAt);
+}
+
+ProcessingModule *createFrCutterModule(const Reporter *owner) {
+    return new (std::nothrow) FrCutterModule(owner);
+}
+
+} // namespace tessivane

@@ -1,0 +1,184 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "fr_cut_yy.h"
+#include "kernel/items/items.h"
+#include "kernel/text/charset.h"
+#include "modules/fr/fr_cut_scanner.h"
+#include "modules/fr/fr_cutter.h"
+#include "modules/polyglot/cutter.h"
+#include "modules/polyglot/token_kinds.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+std::unique_ptr<TxtItem> txt(const std::string &text) {
+    auto t = std::make_unique<TxtItem>();
+    t->text = text.c_str();
+    t->encoding = TESSIVANE_CP1252;
+    return t;
+}
+
+// Each word item as "text KIND" (a bracket item as its bracket: split stretches are grouped), with
+// " eos" when it carries a sentence mark; a punctuation without kind shows no kind.
+Tokens cut(const std::string &text, int interpretAs = 0) {
+    test::ModuleHarness h;
+    h.param("deaccentuate", "0");
+    h.start<FrCutterModule>();
+    if (interpretAs) {
+        auto s = std::make_unique<SayAsItem>();
+        s->interpretAs = interpretAs;
+        s->sayAs = "characters";
+        h.feed(std::move(s));
+    }
+    h.feed(txt(text));
+    h.flush();
+    Tokens out;
+    for (const auto &item : h.output) {
+        if (item->type != ITEM_LNGST)
+            continue;
+        const auto &w = static_cast<const LngstItem &>(*item);
+        std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : "";
+        if (w.bracket)
+            s += w.bracket.get();
+        if (w.comment && *w.comment)
+            s += std::string(" ") + w.comment.get();
+        if (w.eos)
+            s += std::string(" ") + w.eos.get();
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(FrCutter, ASentenceWithTimeInitialsAndMarks) {
+    EXPECT_EQ(cut("Il est 12h30 et M. Dupont arrive."),
+              (Tokens{"Il _IC_", "est _LC_", "12h30 _TIME_", "et _LC_", "M _INITIALS_", ". maybe",
+                      "Dupont _IC_", "arrive _LC_", ". yes"}));
+}
+
+TEST(FrCutter, TokenKinds) {
+    struct Case {
+        const char *text;
+        Tokens tokens;
+    } cases[] = {
+        {"10 - 5", {"10 _NUMBER_", "- _SYMBOL_", "5 _NUMBER_"}},
+        {"10-5", {"10-5 _NUMBER_SEQUENCE_"}},
+        {"-5", {"-5 _NUMBER_"}},
+        {"MP3-y", {"MP3 _ALPHANUM_", "- _HYPHEN_", "y _LC_"}},
+        {"24h00", {"24h00 _ALPHANUM_"}},
+        {"12h5", {"12h5 _ALPHANUM_"}},
+        {"12 h 30", {"12 h _TIME_", "30 _NUMBER_"}},
+        {"1er 1\xE8re 2e 2\xE8me 10e",
+         {"1er _ORDINAL_", "1\xE8re _ORDINAL_", "2e _ORDINAL_", "2\xE8me _ORDINAL_",
+          "10e _ORDINAL_"}},
+        {"1re 1\xE8me 2nd 3\xE8mes",
+         {"1re _ALPHANUM_", "1\xE8me _ALPHANUM_", "2nd _ALPHANUM_", "3\xE8mes _ALPHANUM_"}},
+        {"Ire", {"Ire _IC_"}},
+        {"Le chat", {"Le _ROMAN_ORDINAL_", "chat _LC_"}},
+        {"Ce De Me", {"Ce _ROMAN_ORDINAL_", "De _ROMAN_ORDINAL_", "Me _ROMAN_ORDINAL_"}},
+        {"LE", {"LE _UC_"}},
+        {"mil vil cil", {"mil _LC_", "vil _LC_", "cil _LC_"}},
+        {"mix vi i", {"mix _ROMAN_LC_", "vi _ROMAN_LC_", "i _ROMAN_LC_"}},
+        {"v", {"v _LC_"}},
+        {"dix dix-huit", {"dix _LC_", "dix-huit _LC_"}},
+        {"MIX IIII", {"MIX _ROMAN_UC_", "IIII _UC_"}},
+        {"1 000 000,5 t", {"1 000 000,5 _REAL_NUMBER_", "t _LC_"}},
+        {"12/05/2006", {"12/05/2006 _NUMBER_SEQUENCE_"}},
+        {"01 23 45 67 89", {"01 23 45 67 89 _NUMBER_SEQUENCE_"}},
+        {"3,14 \xBD", {"3,14 _DECIMAL_", "\xBD _DECIMAL_"}},
+        {"Ier XIXe", {"Ier _ROMAN_ORDINAL_", "XIXe _ROMAN_ORDINAL_"}},
+        {"l'A.F.P", {"l'A.F.P _INITIALS_"}},
+        {"R&D J.-P", {"R&D _INITIALS_", "J.-P _INITIALS_"}},
+        {"PORTE-MONNAIE QU'IL", {"PORTE-MONNAIE _UC_", "QU'IL _UC_"}},
+        {"l'homme aujourd'hui sous-sol", {"l'homme _LC_", "aujourd'hui _LC_", "sous-sol _LC_"}},
+        {"Qu'est-ce Dix-sept", {"Qu'est-ce _IC_", "Dix-sept _IC_"}},
+        {"Jean-Paul McDo eBay", {"Jean-Paul _MC_", "McDo _MC_", "eBay _MC_"}},
+        {"A4 B52s", {"A4 _ALPHANUM_", "B52s _ALPHANUM_"}},
+        {"\x01", {"\x01 _GARBAGE_"}},
+        {"a ; b", {"a _LC_", ";", "b _LC_"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cut(c.text), c.tokens) << c.text;
+}
+
+TEST(FrCutter, SentenceMarks) {
+    struct Case {
+        const char *text;
+        Tokens tokens;
+    } cases[] = {
+        {"etc. et", {"etc _LC_", ".", "et _LC_"}},
+        {"fin... Suite", {"fin _LC_", "...", "Suite _IC_"}},
+        {"S.N.C.F. et", {"S.N.C.F _INITIALS_", ". maybe", "et _LC_"}},
+        {"Oui ! non", {"Oui _IC_", "!", "non _LC_"}},
+        {"Quoi ?! Non", {"Quoi _IC_", "?! yes", "Non _IC_"}},
+        {"fin.\nsuite", {"fin _LC_", ". yes", "suite _LC_"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cut(c.text), c.tokens) << c.text;
+}
+
+TEST(FrCutter, DottedNamesAndAddressesAreSplit) {
+    EXPECT_EQ(cut("M.Dupont"), (Tokens{"(", "M _UC_", ". _SYMBOL_URL_", "Dupont _IC_", ")"}));
+    EXPECT_EQ(cut("jean.dupont@poste.fr"),
+              (Tokens{"(", "jean _LC_", ". _SYMBOL_URL_", "dupont _LC_", "@ _SYMBOL_URL_",
+                      "poste _LC_", ". _SYMBOL_URL_", "fr _LC_", ")"}));
+}
+
+TEST(FrCutter, CharactersAreSpokenOneByOne) {
+    EXPECT_EQ(cut("a b.", 4), (Tokens{"(", "a _SYMBOL_URL_", "  _SYMBOL_URL_", "b _SYMBOL_URL_",
+                                      ". _SYMBOL_URL_", ")"}));
+}
+
+TEST(FrCutter, ApostrophesAreStraightenedAndTheInputKept) {
+    test::ModuleHarness h;
+    h.param("deaccentuate", "0");
+    h.start<FrCutterModule>();
+    h.feed(txt("aujourd\x92hui"));
+    h.flush();
+    const LngstItem *w = nullptr;
+    for (const auto &item : h.output)
+        if (item->type == ITEM_LNGST && !w)
+            w = static_cast<const LngstItem *>(item.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(w->word.get(), "aujourd'hui");
+    EXPECT_STREQ(w->inputText.get(), "aujourd\x92hui");
+    EXPECT_EQ(cut("l'\"y\""), (Tokens{"l' _LC_", "\"", "y _LC_", "\""}));
+}
+
+// With 125 tokens pending a run stores one more and stops before the next match, which stays
+// in place with the rest of the text.
+TEST(FrCutter, AFullRingStopsBeforeTheMatch) {
+    std::vector<CutterToken> ring(CUT_RING_SIZE);
+    std::string text = "un deux trois";
+    std::vector<char> window(text.begin(), text.end());
+    window.push_back(0);
+    window.push_back(0);
+    FrCutState state{{nullptr, ring.data(), CUT_TOKENS_PER_RUN - 1, 7, nullptr,
+                      &charsetTable[TESSIVANE_CP1252 - 1]},
+                     window.data() + text.size(),
+                     0,
+                     0};
+    yyscan_t scanner;
+    ASSERT_EQ(fr_cut_yy_lex_init_extra(&state, &scanner), 0);
+    YY_BUFFER_STATE buffer = fr_cut_yy__scan_buffer(window.data(), window.size(), scanner);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(fr_cut_yy_lex(scanner), 1);
+    const char *rest = fr_cut_yy_get_text(scanner);
+    EXPECT_EQ(rest - window.data(), 3);
+    EXPECT_STREQ(rest, "deux trois");
+    fr_cut_yy__delete_buffer(buffer, scanner);
+    fr_cut_yy_lex_destroy(scanner);
+    EXPECT_EQ(state.context.count, CUT_TOKENS_PER_RUN);
+    EXPECT_EQ(state.context.writeIndex, 8);
+    EXPECT_STREQ(ring[7].word.get(), "un");
+}
+
+} // namespace
