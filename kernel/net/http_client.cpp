@@ -119,7 +119,8 @@ int HttpClient::stopAsked() const {
 int HttpClient::connect() {
     if (host.empty() || target.empty() || unsafeText(host) || unsafeText(target))
         return HTTP_BAD_REQUEST;
-    socket.reset(new (std::nothrow) Socket(host.c_str(), port, stopCallback, userData));
+    socket =
+        makeSocket(socketFactory, socketFactoryData, host.c_str(), port, stopCallback, userData);
     if (!socket)
         return HTTP_NO_MEMORY;
     socket->setAddressCheck(addressCheck, addressCheckData);
