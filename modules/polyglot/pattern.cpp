@@ -330,6 +330,8 @@ const char *checkPattern(const uint8_t *program, size_t size, size_t *at) {
             if (op == PAT_OPEN) {
                 if (opened & bit)
                     return "group opened twice";
+                if (opened != bit - 1)
+                    return "groups not numbered from 0 in the order they open";
                 opened |= bit;
             } else if (op == PAT_CLOSE) {
                 if (!(opened & bit))
@@ -406,6 +408,10 @@ int splitByPattern(const Reporter *module, const char *subject, OwnedList &piece
     if (start > subject)
         append(start, 0);
     for (int32_t g = 0; g < groups.count; ++g) {
+        // A group the match never set (a table program numbering its groups with gaps) is no
+        // piece.
+        if (!groups.starts[g] || !groups.ends[g] || groups.ends[g] < groups.starts[g])
+            continue;
         if (lastEnd && groups.starts[g] < lastEnd && groups.ends[g] <= lastEnd)
             continue;
         lastEnd = groups.ends[g];

@@ -61,9 +61,10 @@ const char *execPattern(PatternGroups &groups, const char *position, const uint8
                         const Reporter *reporter = nullptr);
 
 // Checks a program of size bytes before it is trusted: every operation whole and known, the
-// program ending at its first accept, each group opened once and closed once after it, a
-// back-reference only to a group closed before it, the NUL never a member, n <= m in repeats
-// (m = 255 unbounded) and at most PATTERN_MAX_BRANCHES runs. Null when the program is sound,
+// program ending at its first accept, groups numbered from 0 in the order they open, each
+// opened once and closed once after it, a back-reference only to a group closed before it, the
+// NUL never a member, n <= m in repeats (m = 255 unbounded) and at most PATTERN_MAX_BRANCHES
+// runs. Null when the program is sound,
 // else what is wrong, with *at the offset of the operation at fault.
 const char *checkPattern(const uint8_t *program, size_t size, size_t *at);
 // A copy of a program read from outside data, checked by checkPattern; a program that fails is

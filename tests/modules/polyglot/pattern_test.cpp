@@ -163,6 +163,14 @@ TEST(Pattern, SplitIntoGroupPieces) {
         got.push_back({n->value.end - sm.c_str(), n->value.group});
     std::vector<std::pair<long, int>> want = {{4, 0}, {5, 0}, {6, 1}, {7, 0}};
     EXPECT_EQ(got, want);
+    // A group the program never sets (numbering with a gap) is no piece.
+    Program gap = {0x60, PAT_OPEN, 1, PAT_ANY, PAT_CLOSE, 1, PAT_ACCEPT};
+    std::string ab = "ab";
+    OwnedList one;
+    ASSERT_EQ(splitByPattern(nullptr, ab.c_str(), one, gap.data()), 1);
+    ASSERT_EQ(one.count, 1);
+    EXPECT_EQ(one.head->value.end, ab.c_str() + 1);
+    EXPECT_EQ(one.head->value.group, 1);
 }
 
 TEST(Pattern, ReferencesReadOnlyGroupsThisPathOpenedAndClosed) {
@@ -228,7 +236,9 @@ TEST(PatternLoad, UnsoundProgramsAreRefusedWithCode3) {
         {{0x60, PAT_CLOSE, 0, PAT_BACKREF, 0, PAT_ACCEPT}, "byte 1: group closed before it is"},
         {{0x60, PAT_OPEN, 0, PAT_OPEN, 0, PAT_ACCEPT}, "byte 3: group opened twice"},
         {{0x60, PAT_OPEN, 0, PAT_CLOSE, 0, PAT_CLOSE, 0, PAT_ACCEPT}, "group closed twice"},
-        {{0x60, PAT_OPEN, 1, PAT_BACKREF, 1, PAT_CLOSE, 1, PAT_ACCEPT}, "group not closed"},
+        {{0x60, PAT_OPEN, 0, PAT_BACKREF, 0, PAT_CLOSE, 0, PAT_ACCEPT}, "group not closed"},
+        {{0x60, PAT_OPEN, 1, PAT_CLOSE, 1, PAT_ACCEPT}, "byte 1: groups not numbered from 0"},
+        {{0x60, PAT_OPEN, 0, PAT_OPEN, 2, PAT_ACCEPT}, "byte 3: groups not numbered from 0"},
         {{0x60, PAT_OPEN, 10, PAT_ACCEPT}, "group number out of 0 to 9"},
         {{0x60, PAT_OPEN, 0xFF, PAT_ACCEPT}, "group number out of 0 to 9"},
         {{0x60, PAT_LITERAL}, "byte 1: operation cut short"},
