@@ -182,6 +182,8 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
     std::smatch m;
     pattern = FirewallPattern();
     pattern.text = text;
+    if (text.size() > MAX_HOST_LENGTH)
+        return false;
     auto number = [&](int i) { return static_cast<uint32_t>(std::stoul(m[i].str())); };
     auto makeRegex = [&](const std::string &expression) {
         pattern.expression =
@@ -346,6 +348,11 @@ int HostFirewall::isRefused(const char *host) const {
     if (!host)
         return 2;
     std::string text(host);
+    if (text.size() > MAX_HOST_LENGTH) {
+        if (reporter)
+            reporter->reportWarning("Host name of %zu bytes refused", text.size());
+        return 1;
+    }
     std::string v4 = mappedIPv4(text);
     if (v4.empty())
         return decide(text, false);
@@ -360,6 +367,8 @@ int HostFirewall::isAddressRefused(const char *address) const {
     if (!address)
         return 2;
     std::string text(address);
+    if (text.size() > MAX_HOST_LENGTH)
+        return 1;
     if (text.find(':') != std::string::npos)
         text = "[" + text + "]";
     return decide(text, true);
