@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the fuzz targets into <root>/<target>/: a few small inputs each that
-reach the reader's main paths. The item streams are written by fuzz_item_seeds."""
+reach the reader's main paths (the item streams are written by fuzz_item_seeds). With a second
+folder, also writes there the long reproducers, <long>/<target>/: inputs of tens of kilobytes that
+once exhausted the stack or ran for minutes, too big to keep as files or to seed a campaign."""
 import io
 import os
 import struct
@@ -307,6 +309,25 @@ def pattern_seeds():
     }
 
 
+def long_reproducers():
+    return {
+        # Matched by the firewall's expressions, which recurse per byte.
+        "firewall/host-of-60000-bytes": b"-*.example.org\n" + b"a" * 60000 + b".example.org\n",
+        # Written back as text, one recursion per node.
+        "transcription/alternative-of-20000-phonemes": bytes([0]) + b"a " * 20000,
+        # Canonical ordering by swaps of neighbours: quadratic in the run of marks.
+        "charset/run-of-100000-marks": bytes([10]) + ("a" + "\u0301\u0323" * 50000).encode(),
+    }
+
+
+def write(root, seeds):
+    for name, data in seeds.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "corpus"
     seeds = {
@@ -328,11 +349,9 @@ def main():
                          ("pattern", pattern_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
-    for name, data in seeds.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
+    write(root, seeds)
+    if len(sys.argv) > 2:
+        write(sys.argv[2], long_reproducers())
 
 
 if __name__ == "__main__":
