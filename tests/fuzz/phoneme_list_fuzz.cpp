@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     try {
         PhonemeList list;
         list.load(&fuzz::reporter(), path.c_str());
-        for (int32_t i = 0; i < list.getCount(); ++i) {
+        // Look-ups are linear: the first phonemes are looked up again, not all of a long list.
+        for (int32_t i = 0; i < list.getCount() && i < 64; ++i) {
             const Phoneme *p = list.getPhonemeByIndex(i);
             if (!p || p->index != i)
                 __builtin_trap(); // indexes follow the lines

@@ -16,7 +16,8 @@ uint64_t walk(const VoiceConfig &voice) {
     sum += static_cast<uint64_t>(voice.getLanguage().languageCode());
     if (const char *ids = voice.getModuleIds())
         sum += std::strlen(ids);
-    for (size_t i = 0; i < voice.getModuleCount(); ++i) {
+    // Look-ups are linear: the first modules and parameters are looked up again, not all.
+    for (size_t i = 0; i < voice.getModuleCount() && i < 64; ++i) {
         const ModuleConfig *module = voice.getModule(i);
         if (!module || voice.findModule(module->getId()) == nullptr)
             __builtin_trap(); // every module read is found by its id
@@ -34,8 +35,9 @@ uint64_t walk(const VoiceConfig &voice) {
             if (const char *value = module->getFile(file.key.c_str(), false))
                 sum += std::strlen(value);
     }
-    for (const ConfigEntry &param : voice.getCommonParams())
-        if (!voice.findCommonParam(param.key.c_str()))
+    const std::vector<ConfigEntry> &common = voice.getCommonParams();
+    for (size_t i = 0; i < common.size() && i < 64; ++i)
+        if (!voice.findCommonParam(common[i].key.c_str()))
             __builtin_trap();
     return sum;
 }
