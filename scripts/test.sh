@@ -15,3 +15,4 @@ cmake --build build-tsan -j "$jobs"
 # A race report fails the test that shows it (exit code 66).
 (cd build-tsan && TSAN_OPTIONS="second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
     ctest --output-on-failure -j "$jobs")
+scripts/fuzz-check.sh

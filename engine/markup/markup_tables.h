@@ -8,10 +8,11 @@ namespace tessivane {
 
 // Namespace of an element or attribute name, as the markup reader resolves it.
 enum MarkupNamespace {
-    MARKUP_NS_NONE = 0, // no namespace (plain attribute names)
-    MARKUP_NS_SSML = 1, // the W3C speech synthesis namespace
-    MARKUP_NS_XML = 2,  // the XML namespace (xml:lang, xml:base, xml:id)
-    MARKUP_NS_EXT = 3,  // the engine's extension namespace
+    MARKUP_NS_UNKNOWN = -1, // a namespace the markup does not know: no element or attribute has it
+    MARKUP_NS_NONE = 0,     // no namespace (plain attribute names)
+    MARKUP_NS_SSML = 1,     // the W3C speech synthesis namespace
+    MARKUP_NS_XML = 2,      // the XML namespace (xml:lang, xml:base, xml:id)
+    MARKUP_NS_EXT = 3,      // the engine's extension namespace
 };
 
 inline constexpr const char *SSML_NAMESPACE_URI = "http://www.w3.org/2001/10/synthesis";

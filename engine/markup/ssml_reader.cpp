@@ -61,7 +61,7 @@ struct Context {
             return MARKUP_NS_XML;
         if (std::strcmp(uri, EXTENSION_NAMESPACE_URI) == 0)
             return MARKUP_NS_EXT;
-        return static_cast<MarkupNamespace>(-1);
+        return MARKUP_NS_UNKNOWN;
     }
 
     // Hands the pending character data on, or refuses it where no text may stand.
@@ -130,7 +130,7 @@ struct Context {
         if (stack.empty())
             ns = MARKUP_NS_SSML;
         const MarkupElement *element =
-            ns < 0 ? nullptr : findMarkupElement(version, ns, qualified.local());
+            ns == MARKUP_NS_UNKNOWN ? nullptr : findMarkupElement(version, ns, qualified.local());
         if (!element) {
             if (ns == MARKUP_NS_SSML && version == MARKUP_SSML_10 &&
                 findMarkupElement(MARKUP_SSML_11, ns, qualified.local()))
@@ -148,7 +148,7 @@ struct Context {
             XmlName attribute;
             attribute.set(attributes[i]);
             MarkupNamespace ans = namespaceOf(attribute.uri());
-            if (ans < 0)
+            if (ans == MARKUP_NS_UNKNOWN)
                 continue; // attributes of foreign namespaces are left alone
             std::string value = attributes[i + 1];
             if (ans == MARKUP_NS_XML && std::strcmp(attribute.local(), "base") == 0) {

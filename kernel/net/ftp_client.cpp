@@ -160,7 +160,8 @@ int FtpClient::connect() {
         return FTP_MISSING_ARGUMENT;
     if (state != 2)
         return FTP_NOT_CREATED;
-    controlSocket.reset(new (std::nothrow) Socket(host.c_str(), port, stopCallback, userData));
+    controlSocket =
+        makeSocket(socketFactory, socketFactoryData, host.c_str(), port, stopCallback, userData);
     if (!controlSocket)
         return FTP_NO_MEMORY;
     controlSocket->setAddressCheck(addressCheck, addressCheckData);
@@ -226,8 +227,8 @@ int FtpClient::openDataConnection() {
         // The data connection goes to the address the control connection reached, never to
         // the address a passive reply announces.
         passive = true;
-        dataConnection.reset(new (std::nothrow) Socket(
-            peerAddress.c_str(), static_cast<uint16_t>(dataPort), stopCallback, userData));
+        dataConnection = makeSocket(socketFactory, socketFactoryData, peerAddress.c_str(),
+                                    static_cast<uint16_t>(dataPort), stopCallback, userData);
         if (!dataConnection)
             return FTP_NO_MEMORY;
         rc = dataConnection->connect(timeoutUs);
@@ -237,7 +238,8 @@ int FtpClient::openDataConnection() {
         }
         return rc;
     }
-    dataConnection.reset(new (std::nothrow) Socket(host.c_str(), port, stopCallback, userData));
+    dataConnection =
+        makeSocket(socketFactory, socketFactoryData, host.c_str(), port, stopCallback, userData);
     if (!dataConnection)
         return FTP_NO_MEMORY;
     rc = dataConnection->listen(controlSocket.get());

@@ -45,6 +45,11 @@ public:
         addressCheck = check;
         addressCheckData = data;
     }
+    // Where the client's connections come from (plain sockets by default).
+    void setSocketFactory(SocketFactory factory, void *data) {
+        socketFactory = factory;
+        socketFactoryData = data;
+    }
 
     int connect();
     int get(const char *remotePath, const char *localPath, int type, bool allowExisting,
@@ -90,6 +95,8 @@ private:
     std::string reply;
     Socket::AddressCheck addressCheck = nullptr;
     void *addressCheckData = nullptr;
+    SocketFactory socketFactory = nullptr;
+    void *socketFactoryData = nullptr;
 };
 
 } // namespace tessivane

@@ -16,8 +16,8 @@ const char *const kForms[9] = {
     "^\\[([0-9a-fA-F:.?*]*)\\]$",
     "^(\\.[-0-9a-zA-Z._~%!$&'()*+,;=]*)$",
     "^((?:[0-9]{1,3}\\.){1,3})$",
-    "^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})/"
-    "([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})$",
+    ("^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})/"
+     "([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})$"),
     "^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})/([0-9]{1,2})$",
     "^\\[([0-9a-fA-F:]*)\\]/([0-9]{1,3})$",
     "^([0-9a-zA-Z_~%!$&'()*+,;=?-]*)$",
@@ -197,6 +197,8 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
     std::smatch m;
     pattern = FirewallPattern();
     pattern.text = text;
+    if (text.size() > MAX_HOST_LENGTH)
+        return false;
     auto number = [&](int i) { return static_cast<uint32_t>(std::stoul(m[i].str())); };
     auto makeRegex = [&](const std::string &expression) {
         pattern.expression =
@@ -363,6 +365,11 @@ int HostFirewall::isRefused(const char *host) const {
     if (!host)
         return 2;
     std::string text(host);
+    if (text.size() > MAX_HOST_LENGTH) {
+        if (reporter)
+            reporter->reportWarning("Host name of %zu bytes refused", text.size());
+        return 1;
+    }
     std::string v4 = mappedIPv4(text);
     if (v4.empty())
         return decide(text, false);
@@ -377,6 +384,8 @@ int HostFirewall::isAddressRefused(const char *address) const {
     if (!address)
         return 2;
     std::string text(address);
+    if (text.size() > MAX_HOST_LENGTH)
+        return 1;
     if (text.find(':') != std::string::npos)
         text = "[" + text + "]";
     return decide(text, true);

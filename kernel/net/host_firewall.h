@@ -33,6 +33,11 @@ struct FirewallPattern {
 // ignored in names and IPv6 digits. Texts of no form are reported and left out.
 class HostFirewall {
 public:
+    // Longest host or pattern text judged: no DNS name is longer, and the expressions recurse
+    // once per byte, so that a longer host could exhaust the stack. A longer host is refused
+    // (with a warning), a longer pattern has no known form.
+    static constexpr size_t MAX_HOST_LENGTH = 255;
+
     explicit HostFirewall(const Reporter *reporter);
 
     // Compile and append one pattern; false (after a warning) when the text has no known form.

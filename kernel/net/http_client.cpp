@@ -119,7 +119,8 @@ int HttpClient::stopAsked() const {
 int HttpClient::connect() {
     if (host.empty() || target.empty() || unsafeText(host) || unsafeText(target))
         return HTTP_BAD_REQUEST;
-    socket.reset(new (std::nothrow) Socket(host.c_str(), port, stopCallback, userData));
+    socket =
+        makeSocket(socketFactory, socketFactoryData, host.c_str(), port, stopCallback, userData);
     if (!socket)
         return HTTP_NO_MEMORY;
     socket->setAddressCheck(addressCheck, addressCheckData);
@@ -182,8 +183,10 @@ int HttpClient::readHeader(long long &length, bool &chunked) {
         int rc = socket->receiveLine(line, sizeof line, timeoutUs);
         if (rc != 0)
             return rc;
+        // The header ends at its empty line, which cannot stand for the status line (a line
+        // that starts with a NUL reads as empty too).
         if (line[0] == '\0')
-            return 0;
+            return status == 0 ? HTTP_BAD_RESPONSE : 0;
         if (status == 0) {
             if (std::strncmp(line, "HTTP/", 5) != 0)
                 return HTTP_BAD_RESPONSE;

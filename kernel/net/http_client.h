@@ -46,6 +46,11 @@ public:
         addressCheck = check;
         addressCheckData = data;
     }
+    // Where the client's connections come from (plain sockets by default).
+    void setSocketFactory(SocketFactory factory, void *data) {
+        socketFactory = factory;
+        socketFactoryData = data;
+    }
 
     int connect();
     int get(ProgressCallback progress, const char *localPath) {
@@ -81,6 +86,8 @@ private:
     uint64_t maxSize = 0;
     Socket::AddressCheck addressCheck = nullptr;
     void *addressCheckData = nullptr;
+    SocketFactory socketFactory = nullptr;
+    void *socketFactoryData = nullptr;
 };
 
 // RFC 4648 base64 with padding.

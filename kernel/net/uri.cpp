@@ -355,6 +355,9 @@ int Uri::parse(std::string_view input) {
     for (int which : {USERINFO, HOST, PATH, QUERY, FRAGMENT})
         if (present[which])
             percentDecode(parts[which]);
+    // Host names compare without case: an encoded letter ("%41") is folded as a plain one is.
+    if (present[HOST])
+        toLowerAscii(parts[HOST]);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <new>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,6 +43,14 @@ std::string numericAddress(const void *address, unsigned length) {
             inet_ntop(AF_INET6, &a6->sin6_addr, text, sizeof text);
     }
     return text;
+}
+
+std::unique_ptr<Socket> makeSocket(SocketFactory factory, void *factoryData, const char *host,
+                                   uint16_t port, Socket::StopCallback stopCallback,
+                                   void *userData) {
+    if (factory)
+        return factory(factoryData, host, port, stopCallback, userData);
+    return std::unique_ptr<Socket>(new (std::nothrow) Socket(host, port, stopCallback, userData));
 }
 
 Socket::Socket(const char *h, uint16_t p, StopCallback cb, void *data)

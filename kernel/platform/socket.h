@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tessivane {
@@ -28,6 +29,7 @@ enum SocketCode {
 // One TCP connection for the download clients, or a listening socket and the connection it
 // accepts. Every wait is a loop of 100 ms polls: the stop callback is asked before each one, and
 // a time-out is the number of polls it allows (100000 microseconds each). Used by one thread.
+// The operations are virtual so that a harness can serve a connection from memory.
 class Socket {
 public:
     using StopCallback = int (*)(void *userData);
@@ -35,7 +37,7 @@ public:
     using AddressCheck = int (*)(void *userData, const char *address);
 
     Socket(const char *host, uint16_t port, StopCallback stopCallback, void *userData);
-    ~Socket();
+    virtual ~Socket();
     Socket(const Socket &) = delete;
     Socket &operator=(const Socket &) = delete;
 
@@ -45,28 +47,29 @@ public:
     }
 
     // Time-out in microseconds; negative: 120 s.
-    int connect(long long timeoutUs);
+    virtual int connect(long long timeoutUs);
     // One send call; length becomes the bytes sent. Waits at most 120 s for writability.
-    int send(const void *data, size_t &length);
+    virtual int send(const void *data, size_t &length);
     // At most length bytes (length at most 1024 is what callers use); negative time-out: 30 s.
-    int receive(void *buffer, size_t &length, long long timeoutUs);
+    virtual int receive(void *buffer, size_t &length, long long timeoutUs);
     int receiveDefault(void *buffer, size_t &length) { return receive(buffer, length, -1); }
-    // One line into buffer without its line feed (nor a carriage return before it).
+    // One line into buffer without its line feed (nor a carriage return before it), read
+    // through receive.
     int receiveLine(char *buffer, size_t capacity, long long timeoutUs);
 
     // Listens on a free port: on the local address of control when given, else on the wildcard
     // address of the family of host.
-    int listen(const Socket *control);
+    virtual int listen(const Socket *control);
     // Waits for one connection on the listening socket, polled like every other wait. When
     // expectedPeer is given, a connection from any other address is closed and the wait goes on.
-    int accept(long long timeoutUs, const char *expectedPeer);
+    virtual int accept(long long timeoutUs, const char *expectedPeer);
     // The numeric address and the port of the listening socket.
-    int getLocalName(std::string &host, uint16_t &port) const;
+    virtual int getLocalName(std::string &host, uint16_t &port) const;
     // The numeric address of the connected peer.
-    int getPeerName(std::string &host) const;
+    virtual int getPeerName(std::string &host) const;
     // 1 for IPv4, 2 for IPv6, 0 otherwise.
-    int getFamily() const;
-    int close();
+    virtual int getFamily() const;
+    virtual int close();
 
 private:
     int askStop() const;
@@ -84,6 +87,15 @@ private:
     AddressCheck addressCheck = nullptr;
     void *addressCheckData = nullptr;
 };
+
+// Makes the sockets of a download client; null stands for the plain Socket.
+using SocketFactory = std::unique_ptr<Socket> (*)(void *factoryData, const char *host,
+                                                  uint16_t port, Socket::StopCallback stopCallback,
+                                                  void *userData);
+// A socket from factory, or a plain Socket without one; null when memory runs out.
+std::unique_ptr<Socket> makeSocket(SocketFactory factory, void *factoryData, const char *host,
+                                   uint16_t port, Socket::StopCallback stopCallback,
+                                   void *userData);
 
 // The numeric text of a socket address; an IPv4-mapped IPv6 address reads as IPv4.
 std::string numericAddress(const void *sockaddr, unsigned length);

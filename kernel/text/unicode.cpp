@@ -1,7 +1,10 @@
 #include "kernel/text/unicode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace tessivane {
 
@@ -416,16 +419,33 @@ int decomposeCanonical(const CodePointBuffer &source, CodePointBuffer &output,
         classes.data[i] = r ? static_cast<uint32_t>(r->combiningClass) : 0;
     }
     classes.length = output.length;
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (size_t i = 1; i < output.length; ++i) {
-            uint32_t cls = classes.data[i];
-            if (cls != 0 && cls < classes.data[i - 1]) {
-                output.swap(i, i - 1);
-                classes.swap(i, i - 1);
-                swapped = true;
+    // Canonical order: each run of combining marks sorted by class, stably. A sort per run, not
+    // swaps of neighbours, so that a long run of marks costs n log n, not n squared.
+    std::vector<std::pair<uint32_t, uint32_t>> run;
+    for (size_t i = 0; i < output.length;) {
+        if (classes.data[i] == 0) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < output.length && classes.data[end] != 0)
+            ++end;
+        if (end - i > 1) {
+            try {
+                run.assign(end - i, {});
+            } catch (const std::bad_alloc &) {
+                return -1;
+            }
+            for (size_t k = i; k < end; ++k)
+                run[k - i] = {classes.data[k], output.data[k]};
+            std::stable_sort(run.begin(), run.end(),
+                             [](const auto &x, const auto &y) { return x.first < y.first; });
+            for (size_t k = i; k < end; ++k) {
+                classes.data[k] = run[k - i].first;
+                output.data[k] = run[k - i].second;
             }
         }
+        i = end;
     }
     return 0;
 }

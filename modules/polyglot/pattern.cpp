@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kernel/core/reporter.h"
+
 namespace tessivane {
 
 namespace {
@@ -51,26 +53,57 @@ int allowance(uint8_t n, uint8_t m) {
     return m > n ? m - n : 0;
 }
 
-// Tries rest at every position from far down to near, longest first.
-const char *backtrack(PatternGroups &groups, const char *near, const char *far,
-                      const uint8_t *rest) {
-    for (const char *p = far;; --p) {
-        if (const char *e = execPattern(groups, p, rest))
-            return e;
-        if (p == near)
-            return nullptr;
+bool isGroup(int8_t g) {
+    return g >= 0 && g < 10;
+}
+
+// One match in progress: its groups, the work left and the recursion depth. The groups opened
+// and closed on the current path travel as a mask (bit g opened, bit 16 + g closed after its
+// opening), so that a back-reference reads only positions this path has set.
+struct Matcher {
+    PatternGroups &groups;
+    int64_t budget = PATTERN_STEP_BUDGET;
+    int depth = 0;
+    bool exhausted = false;
+
+    bool spend(int64_t steps) {
+        budget -= steps;
+        if (budget >= 0)
+            return true;
+        exhausted = true;
+        return false;
     }
-}
 
-bool validGroup(const PatternGroups &groups, int8_t g, bool closed) {
-    return g >= 0 && g < 10 && (!closed || g < groups.count);
-}
+    const char *exec(const char *position, const uint8_t *ops, uint32_t marks);
 
-} // namespace
+    // Tries rest at every position from far down to near, longest first.
+    const char *backtrack(const char *near, const char *far, const uint8_t *rest, uint32_t marks) {
+        if (depth >= PATTERN_MAX_BRANCHES) {
+            exhausted = true;
+            return nullptr;
+        }
+        ++depth;
+        const char *found = nullptr;
+        for (const char *p = far; !exhausted; --p) {
+            if ((found = exec(p, rest, marks)) || p == near)
+                break;
+        }
+        --depth;
+        return exhausted ? nullptr : found;
+    }
 
-const char *execPattern(PatternGroups &groups, const char *position, const uint8_t *ops) {
+    void report(const Reporter *reporter) const {
+        if (exhausted && reporter)
+            reporter->reportWarning("pattern match given up after %lld steps",
+                                    static_cast<long long>(PATTERN_STEP_BUDGET));
+    }
+};
+
+const char *Matcher::exec(const char *position, const uint8_t *ops, uint32_t marks) {
     const uint8_t *s = reinterpret_cast<const uint8_t *>(position);
     for (;;) {
+        if (!spend(1))
+            return nullptr;
         uint8_t op = *ops;
         switch (op) {
         case PAT_ACCEPT:
@@ -83,14 +116,17 @@ const char *execPattern(PatternGroups &groups, const char *position, const uint8
         case PAT_OPEN:
         case PAT_CLOSE: {
             int8_t g = static_cast<int8_t>(ops[1]);
-            if (!validGroup(groups, g, false))
+            if (!isGroup(g))
                 return nullptr;
             if (op == PAT_OPEN) {
                 groups.starts[g] = reinterpret_cast<const char *>(s);
+                marks = (marks | 1u << g) & ~(1u << (16 + g));
             } else {
                 groups.ends[g] = reinterpret_cast<const char *>(s);
                 if (groups.count < g + 1)
                     groups.count = g + 1;
+                if (marks & 1u << g)
+                    marks |= 1u << (16 + g);
             }
             ops += 2;
             break;
@@ -106,9 +142,11 @@ const char *execPattern(PatternGroups &groups, const char *position, const uint8
             ops += 1 + operandSize(op);
             break;
         case PAT_REST: {
-            const uint8_t *far = s + strlen(reinterpret_cast<const char *>(s));
-            return backtrack(groups, reinterpret_cast<const char *>(s),
-                             reinterpret_cast<const char *>(far), ops + 1);
+            size_t length = strlen(reinterpret_cast<const char *>(s));
+            if (!spend(static_cast<int64_t>(length)))
+                return nullptr;
+            return backtrack(reinterpret_cast<const char *>(s),
+                             reinterpret_cast<const char *>(s + length), ops + 1, marks);
         }
         case PAT_LITERAL_RUN:
         case PAT_SET_RUN:
@@ -136,17 +174,21 @@ const char *execPattern(PatternGroups &groups, const char *position, const uint8
             const uint8_t *far = s;
             while ((extra < 0 || far - s < extra) && accepts(base, operand, *far))
                 ++far;
-            return backtrack(groups, reinterpret_cast<const char *>(s),
-                             reinterpret_cast<const char *>(far), rest);
+            if (!spend(required + (far - s)))
+                return nullptr;
+            return backtrack(reinterpret_cast<const char *>(s), reinterpret_cast<const char *>(far),
+                             rest, marks);
         }
         case PAT_BACKREF:
         case PAT_BACKREF_RUN: {
             int8_t g = static_cast<int8_t>(ops[1]);
-            if (!validGroup(groups, g, true) || groups.ends[g] < groups.starts[g])
+            if (!isGroup(g) || !(marks & 1u << (16 + g)) || groups.ends[g] < groups.starts[g])
                 return nullptr;
             size_t length = groups.ends[g] - groups.starts[g];
             const char *text = groups.starts[g];
             const char *p = reinterpret_cast<const char *>(s);
+            if (!spend(static_cast<int64_t>(length)))
+                return nullptr;
             if (op == PAT_BACKREF) {
                 if (strncmp(text, p, length) != 0)
                     return nullptr;
@@ -155,16 +197,25 @@ const char *execPattern(PatternGroups &groups, const char *position, const uint8
                 break;
             }
             if (length == 0)
-                return execPattern(groups, p, ops + 2);
+                return exec(p, ops + 2, marks);
             const char *far = p;
-            while (strncmp(text, far, length) == 0)
+            while (strncmp(text, far, length) == 0) {
                 far += length;
-            for (;; far -= length) {
-                if (const char *e = execPattern(groups, far, ops + 2))
-                    return e;
-                if (far == p)
+                if (!spend(static_cast<int64_t>(length)))
                     return nullptr;
             }
+            if (depth >= PATTERN_MAX_BRANCHES) {
+                exhausted = true;
+                return nullptr;
+            }
+            ++depth;
+            const char *found = nullptr;
+            for (; !exhausted; far -= length) {
+                if ((found = exec(far, ops + 2, marks)) || far == p)
+                    break;
+            }
+            --depth;
+            return exhausted ? nullptr : found;
         }
         default:
             ++ops;
@@ -173,39 +224,181 @@ const char *execPattern(PatternGroups &groups, const char *position, const uint8
     }
 }
 
+// The bytes an operation takes, operands included; 0 for an opcode the interpreter does not know.
+size_t operationSize(uint8_t op) {
+    switch (op) {
+    case PAT_ANY:
+    case PAT_REST:
+    case PAT_END:
+    case PAT_ACCEPT:
+        return 1;
+    case PAT_OPEN:
+    case PAT_CLOSE:
+    case PAT_LITERAL:
+    case PAT_LITERAL_RUN:
+    case PAT_BACKREF:
+    case PAT_BACKREF_RUN:
+        return 2;
+    case PAT_ANY_REPEAT:
+        return 3;
+    case PAT_LITERAL_REPEAT:
+        return 4;
+    case PAT_SET:
+    case PAT_SET_RUN:
+    case PAT_NOT_SET:
+    case PAT_NOT_SET_RUN:
+        return 17;
+    case PAT_SET_REPEAT:
+    case PAT_NOT_SET_REPEAT:
+        return 19;
+    case PAT_WIDE_SET:
+    case PAT_WIDE_SET_RUN:
+        return 33;
+    case PAT_WIDE_SET_REPEAT:
+        return 35;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+const char *execPattern(PatternGroups &groups, const char *position, const uint8_t *ops,
+                        const Reporter *reporter) {
+    Matcher matcher{groups};
+    const char *end = matcher.exec(position, ops, 0);
+    matcher.report(reporter);
+    return end;
+}
+
 int matchPattern(PatternGroups &groups, const char *subject, const uint8_t *program,
-                 const char **start, const char **end) {
+                 const char **start, const char **end, const Reporter *reporter) {
     groups.count = 0;
     *end = nullptr;
+    Matcher matcher{groups};
     const uint8_t *ops = program + 1;
     if (program[0] == PATTERN_ANCHORED) {
         *start = subject;
-        *end = execPattern(groups, subject, ops);
+        *end = matcher.exec(subject, ops, 0);
+        matcher.report(reporter);
         return *end != nullptr;
     }
     *start = nullptr;
-    const char *p = subject;
-    for (;; ++p) {
+    for (const char *p = subject; matcher.spend(1); ++p) {
         if (ops[0] != PAT_LITERAL || static_cast<uint8_t>(*p) == ops[1]) {
-            if (const char *e = execPattern(groups, p, ops)) {
+            if (const char *e = matcher.exec(p, ops, 0)) {
                 *start = p;
                 *end = e;
                 return 1;
             }
+            if (matcher.exhausted)
+                break;
         }
         if (*p == 0)
             return 0;
     }
+    matcher.report(reporter);
+    return 0;
 }
 
-int splitByPattern(const Reporter *, const char *subject, OwnedList &pieces,
+const char *checkPattern(const uint8_t *program, size_t size, size_t *at) {
+    *at = 0;
+    if (size < 2)
+        return "no operations";
+    uint32_t opened = 0, closed = 0;
+    int branches = 0;
+    for (size_t i = 1; i < size;) {
+        *at = i;
+        uint8_t op = program[i];
+        size_t length = operationSize(op);
+        if (length == 0)
+            return "unknown operation";
+        if (length > size - i)
+            return "operation cut short";
+        const uint8_t *operand = program + i + 1;
+        switch (op) {
+        case PAT_ACCEPT:
+            return i + 1 == size ? nullptr : "bytes after the accept operation";
+        case PAT_OPEN:
+        case PAT_CLOSE:
+        case PAT_BACKREF:
+        case PAT_BACKREF_RUN: {
+            int8_t g = static_cast<int8_t>(operand[0]);
+            if (!isGroup(g))
+                return "group number out of 0 to 9";
+            uint32_t bit = 1u << g;
+            if (op == PAT_OPEN) {
+                if (opened & bit)
+                    return "group opened twice";
+                if (opened != bit - 1)
+                    return "groups not numbered from 0 in the order they open";
+                opened |= bit;
+            } else if (op == PAT_CLOSE) {
+                if (!(opened & bit))
+                    return "group closed before it is opened";
+                if (closed & bit)
+                    return "group closed twice";
+                closed |= bit;
+            } else if (!(closed & bit)) {
+                return "back-reference to a group not closed before it";
+            }
+            break;
+        }
+        case PAT_LITERAL:
+        case PAT_LITERAL_RUN:
+        case PAT_LITERAL_REPEAT:
+            if (operand[0] == 0)
+                return "literal NUL";
+            break;
+        case PAT_SET:
+        case PAT_SET_RUN:
+        case PAT_SET_REPEAT:
+        case PAT_WIDE_SET:
+        case PAT_WIDE_SET_RUN:
+        case PAT_WIDE_SET_REPEAT:
+            if (operand[0] & 1)
+                return "set holding the NUL";
+            break;
+        case PAT_NOT_SET:
+        case PAT_NOT_SET_RUN:
+        case PAT_NOT_SET_REPEAT:
+            if (!(operand[0] & 1))
+                return "negated set admitting the NUL";
+            break;
+        default:
+            break;
+        }
+        if ((op & 3) == 3) {
+            uint8_t n = program[i + length - 2], m = program[i + length - 1];
+            if (m != 255 && m < n)
+                return "repeat whose maximum is below its minimum";
+        }
+        // Every run (REST and the back-reference run included) and repeat backtracks.
+        if ((op & 3) == 1 || (op & 3) == 3) {
+            if (++branches > PATTERN_MAX_BRANCHES)
+                return "too many runs and repeats";
+        }
+        i += length;
+    }
+    *at = size;
+    return "no accept operation";
+}
+
+std::vector<uint8_t> loadPattern(const Reporter *reporter, const uint8_t *program, size_t size) {
+    size_t at = 0;
+    if (const char *why = program ? checkPattern(program, size, &at) : "no program")
+        fail(reporter, ERR_CONFIG, "pattern program refused at byte %zu: %s", at, why);
+    return std::vector<uint8_t>(program, program + size);
+}
+
+int splitByPattern(const Reporter *module, const char *subject, OwnedList &pieces,
                    const uint8_t *program) {
     if (!program)
         return 0;
     PatternGroups groups{};
     const char *start;
     const char *end;
-    if (!matchPattern(groups, subject, program, &start, &end))
+    if (!matchPattern(groups, subject, program, &start, &end, module))
         return 0;
     const char *cursor = start;
     const char *lastEnd = nullptr; // no group taken yet
@@ -215,6 +408,10 @@ int splitByPattern(const Reporter *, const char *subject, OwnedList &pieces,
     if (start > subject)
         append(start, 0);
     for (int32_t g = 0; g < groups.count; ++g) {
+        // A group the match never set (a table program numbering its groups with gaps) is no
+        // piece.
+        if (!groups.starts[g] || !groups.ends[g] || groups.ends[g] < groups.starts[g])
+            continue;
         if (lastEnd && groups.starts[g] < lastEnd && groups.ends[g] <= lastEnd)
             continue;
         lastEnd = groups.ends[g];

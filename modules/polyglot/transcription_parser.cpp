@@ -71,7 +71,17 @@ void TranscriptionParser::newGraph() {
         throwError(ERR_MEMORY);
 }
 
-void TranscriptionParser::parse(const char *text, size_t length) {
+bool TranscriptionParser::parse(const char *text, size_t length) {
+    if (length > MAX_TEXT_LENGTH - (graph ? graph->textLength : 0))
+        return false;
+    // Counted over bytes, so that a "<" inside a symbol only makes the count higher.
+    int depth = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '<' && ++depth > MAX_GROUP_DEPTH)
+            return false;
+        if (text[i] == '>' && depth > 0)
+            --depth;
+    }
     if (!graph)
         newGraph();
     guardMemory([&] {
@@ -84,6 +94,7 @@ void TranscriptionParser::parse(const char *text, size_t length) {
             g.addNode(-1, 0);
             g.addNode(-1, 0);
         }
+        g.textLength += length;
         build(START, END, text, length);
         order();
         bool forward = mergeForward();
@@ -99,6 +110,7 @@ void TranscriptionParser::parse(const char *text, size_t length) {
         order();
         return 0;
     });
+    return true;
 }
 
 int32_t TranscriptionParser::findShared(int32_t a, int32_t b, int32_t symbol, uint8_t mark) const {

@@ -25,7 +25,8 @@ struct TranscriptionGraph {
     };
 
     std::vector<Node> nodes;
-    size_t capacity = 0; // nodes reserved at the first parse
+    size_t capacity = 0;   // nodes reserved at the first parse
+    size_t textLength = 0; // bytes of the alternatives parsed into the graph
     // Successors and predecessors of each node, in increasing node number.
     std::vector<std::vector<int32_t>> successors;
     std::vector<std::vector<int32_t>> predecessors;
@@ -42,12 +43,20 @@ struct TranscriptionGraph {
 class TranscriptionParser {
 public:
     static constexpr int MAX_SEQUENCES = 65534;
+    // Longest alternative and deepest nesting of "<" groups a parse takes: building recurses
+    // once per group and writing the text back once per node, with a cost that grows with the
+    // cube of the nodes; real transcriptions stay far below both.
+    static constexpr size_t MAX_TEXT_LENGTH = 1024;
+    static constexpr int MAX_GROUP_DEPTH = 16;
 
     explicit TranscriptionParser(const PhonemeAlphabet *alphabet) : alphabet(alphabet) {}
     virtual ~TranscriptionParser() = default;
 
     void newGraph();
-    void parse(const char *text, size_t length);
+    // Adds one alternative to the graph; false, with the graph left as it was, when the texts
+    // parsed into it would exceed MAX_TEXT_LENGTH bytes or this one nests groups deeper than
+    // MAX_GROUP_DEPTH.
+    bool parse(const char *text, size_t length);
     // The visitor's call receives the sequence (int32_t*), its length (intptr_t) and userData.
     // Result: the first nonzero visitor result, -1 on buffer overflow or more than 65534
     // paths, else 0 (also after maximum paths when maximum > 0).

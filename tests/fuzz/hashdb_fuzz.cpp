@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_file.h"
+#include "fuzz_support.h"
 #include "kernel/files/hash_db.h"
 
 using namespace tessivane;
@@ -26,15 +26,16 @@ void walk(const HashDb *db) {
     HashDatum h = hashdb_getHeader(db);
     for (uint64_t i = 0; i < h.length; i++)
         sum += h.data[i];
-    fuzzSink = sum;
+    fuzz::sink = sum;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (!writeFuzzInput(data, size))
+    if (!fuzz::writeInput(data, size))
         return 0;
-    const char *path = fuzzInputPath().c_str();
+    const std::string input = fuzz::inputPath();
+    const char *path = input.c_str();
     if (HashDb *db = hashdb_open(path, 0, HASHDB_READ, 0, nullptr, nullptr)) {
         walk(db);
         hashdb_close(db);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes a small seed corpus for the fuzz targets: a few ustar archives, hashed record files,
-lexicons, n-gram models, text-processing rule sets, censorship files and TagMap and PhoneMap
-files."""
+"""Writes the seed corpus of the fuzz targets into <root>/<target>/: a few small inputs each that
+reach the reader's main paths (the item streams are written by fuzz_item_seeds). With a second
+folder, also writes there the long reproducers, <long>/<target>/: inputs of tens of kilobytes that
+once exhausted the stack or ran for minutes, too big to keep as files or to seed a campaign."""
 import io
 import os
 import struct
@@ -243,6 +244,256 @@ def map_file_seeds():
     }
 
 
+SSML = ('<speak version="1.1" xmlns="http://www.w3.org/2001/10/synthesis" '
+        'xmlns:t="http://tessivane.org/ssml-ext" xml:lang="fr-FR">')
+
+
+def markup_seeds():
+    # The first byte: parsing (0 auto, 1 plain, 2 SSML, 3 commands) and encoding * 4.
+    utf8 = 11 * 4
+    return {
+        "plain": bytes([1 + utf8]) + "Bonjour. Le train de 8 h 15 partira.".encode(),
+        "latin1": bytes([1 + 6 * 4]) + "caf\xe9 cr\xe8me".encode("latin-1"),
+        "ssml": bytes([2 + utf8]) + (SSML +
+            '<p><s>Un <break time="300ms"/> deux</s></p>'
+            '<prosody rate="80%" pitch="+2st" volume="+6dB" contour="(0%,+20Hz) (100%,+2st)">'
+            'lent</prosody><say-as interpret-as="date" format="dmy">1/2/2020</say-as>'
+            '<mark name="m1"/><lang xml:lang="en-US">hi</lang>'
+            '<phoneme alphabet="ipa" ph="t&#x259;">to</phoneme><sub alias="W W W">WWW</sub>'
+            '<audio src="bell.wav" clipBegin="1s">ding<desc>a bell</desc></audio>'
+            '<lexicon uri="lex.pls" xml:id="l1" fetchtimeout="2s"/><lookup ref="l1">mot</lookup>'
+            '<voice gender="female" xml:lang="de-DE">zwei</voice><t:checksum value="0x1"/>'
+            '<token role="t:N">w</token><emphasis level="strong">fort</emphasis>'
+            '<metadata><x xmlns="urn:x">y</x></metadata></speak>').encode(),
+        "ssml10": bytes([0 + utf8]) + ('<?xml version="1.0"?><speak version="1.0" '
+            'xmlns="http://www.w3.org/2001/10/synthesis" xmlns:t="http://tessivane.org/ssml-ext">'
+            '<t:token>x</t:token><audio xml:base="http://example.org/s/" src="a/../b.wav"/>'
+            '</speak>').encode(),
+        "foreign": bytes([2 + utf8]) + (SSML + '<break xmlns:o="urn:o" o:time="1s"/>'
+                                        '<o:e xmlns:o="urn:o"/></speak>').encode(),
+        "empty-root": bytes([0 + utf8]) + b"<speak/>",
+        "commands": bytes([3 + utf8]) + (
+            '<tilt version="1">Un \\pitch pitch=+10% range=x-high\\ deux \\rate=120%\\ '
+            '\\mark name=m1 type=wait\\ \\sayas< interpret-as=date format=dmy\\1/2'
+            '\\sayas>\\ \\emph<=strong\\x\\emph>\\ \\break=300\\ \\volume=+6dB\\ '
+            '\\flush\\ \\lang=en-US\\ \\audio src="my file.wav" clipBegin=1s\\ '
+            '\\voice gender=male\\ \\phoneme ph=a\\ \\spell _text=abc\\ \\zel=3\\ '
+            '\\version\\ \\timbre=1.2\\ \\\\ \\raw type=1 datas=ab\\ '
+            '\\diacr _diacr=1\\ \\w role=N _text=mot\\</tilt>'
+        ).encode(),
+        "commands-latin1": bytes([3 + 6 * 4]) + "<tilt>caf\xe9 \\rate=slow\\ fin</tilt>".encode(
+            "latin-1"),
+        "entities": bytes([2 + utf8]) + ('<!DOCTYPE speak [<!ENTITY a "aaaa">'
+            '<!ENTITY b "&a;&a;&a;">]>' + SSML + '&b;</speak>').encode(),
+    }
+
+
+VOICE = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+         '<TESSIVANE_VOICE tessivanename="sample" default_name="sample" language="fr-FR" '
+         'accent="fr-FR" gender="female" version="1" age="30" pitch_mode="intrinsic" '
+         'voice_range="100" voice_pitch_min="80" output_range="90" output_pitch_min="70" '
+         'rate_mode="calculated" default_articulation_rate="1.2" default_pause_rate="0.8" '
+         'gain="2">\n'
+         '  <common><param key="lang" value="fr"/><file key="lexicon" value="lex/fr.bin"/>'
+         '</common>\n'
+         '  <module id="cutter" class="fr_cutter" loaded="first_time" info_input="1" info_output="0" '
+         'verbose="0">\n'
+         '    <param key="limit" value="12"/><param key="rate" value="0.5"/>\n'
+         '    <file key="rules" value="rules.bin"/><voiceattribute name="gender"/>\n'
+         '  </module>\n'
+         '  <module id="sig" library="x"/>\n'
+         '</TESSIVANE_VOICE>\n')
+
+
+def voice_file_seeds():
+    # The first byte: mode (0 scrambled only, 1 plain allowed, 2 header only) + 4 to scramble.
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "voices", "sample",
+                           "voice.xml"), "rb") as f:
+        sample = f.read()
+    return {
+        "sample-plain": bytes([1]) + sample,
+        "sample-scrambled": bytes([4]) + sample,
+        "full-plain": bytes([1]) + VOICE.encode(),
+        "full-header": bytes([2 + 4]) + VOICE.encode(),
+        "entities": bytes([1]) + b'<!DOCTYPE v [<!ENTITY n "x">]>'
+                                 b'<TESSIVANE_VOICE tessivanename="&n;" language="en-US"/>',
+    }
+
+
+def config_seeds():
+    # The first byte: line options (1 comments, 2 trim, 4 tabs), 8 strict, 16 a short buffer.
+    text = (b"// engine settings\n[voice]\nname = sample\t// the voice\n"
+            b"escaped = a\\/\\/b\\\\c\n\n[a]\r\nkey=value\r\n[b]\nfetch.proxy = http://p:3128/\n")
+    settings = (b"fetch.proxy = http://proxy.example.org:3128/\nfetch.concurrency = 4\n"
+                b"fetch.timeout = 5000\nfetch.max_size = 1048576\nfetch.allow = .example.org\n"
+                b"fetch.refuse = *\nfetch.check_resolved_address = 1\n"
+                b"fetch.ftp_password = me@example.org\n")
+    return {
+        "sections": bytes([7]) + text,
+        "raw": bytes([0]) + text,
+        "strict-short": bytes([7 + 8 + 16]) + text,
+        "settings": bytes([7 + 8]) + settings,
+    }
+
+
+def uri_seeds():
+    return {
+        "absolute": b"http://user:pw@example.org:8080/a/./b/../c%20d?q=1&r#frag",
+        "relative": b"../x/y?z\0http://example.org/a/b/c",
+        "ipv6": b"ftp://[2001:db8::1]:21/pub/file.txt",
+        "file": b"file:///usr/share/voice.xml",
+        "tar": b"voices/fr.tar@voice.xml\0file:///opt/",
+        "odd": b"//host:/%41%zz;p?#\0a:",
+    }
+
+
+def language_tag_seeds():
+    return {
+        "common": b"fr-FR\nen-US\nen-GB\nde\npt-BR\nes-419\n",
+        "full": b"zh-Hant-TW-x-private\nsl-rozaj-biske\nen-a-bbb-x-a-ccc\n",
+        "odd": b"i-klingon\nx-whatever\nEN-us\n-fr\nfr--FR\n\n",
+    }
+
+
+def charset_seeds():
+    # The first byte: charset index + 11 * the source charset index.
+    return {
+        "utf8": bytes([10 + 11 * 5]) + "caf\u00e9 \u0153uvre A\u0301 \u1e9e\u00df".encode(),
+        "latin1": bytes([5 + 11 * 10]) + "na\u00efve \u00e0 la carte".encode("latin-1"),
+        "cp1256": bytes([4]) + bytes(range(0x80, 0x100)),
+        "invalid": bytes([10]) + b"\xc3\x28 \xe2\x82 \xf0\x9f\x98\x80 \xc0\xaf \xed\xa0\x80",
+        "name": bytes([0]) + b"ISO-8859-15",
+    }
+
+
+def transcription_seeds():
+    # The first byte picks the phoneme table (0 French, 1 English, ...).
+    return {
+        "french": bytes([0]) + b"b o~ Z u R|l @ m o~ d",
+        "alternatives": bytes([0]) + b"l e <a+E> <+@> t R;l a t R",
+        "english": bytes([1]) + b"h @ - l @U|w 3r l d",
+        "nested": bytes([2]) + b"<a+<e+i>+> (x) / y",
+    }
+
+
+def xml_guard_seeds():
+    # The first byte: 1 namespaces, 2 through expat's buffer.
+    body = ('<!DOCTYPE r [<!ENTITY a "xxxx"><!ENTITY b "&a;&a;&a;"><!ENTITY c "&amp;">'
+            '<!ENTITY d "x&#38;y &a;z">]><r xmlns="urn:d" xmlns:t="http://tessivane.org/ssml-ext"'
+            ' t:k="t:v">&b;<t:e a="&a;">&c;&d;</t:e></r>').encode()
+    bomb = ("<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">" +
+            "".join('<!ENTITY %s "%s">' % (chr(98 + i), ("&%s;" % chr(97 + i)) * 10)
+                    for i in range(5)) + "]><r>&f;</r>").encode()
+    return {
+        "plain": bytes([0]) + body,
+        "namespaces": bytes([1]) + body,
+        "buffer": bytes([3]) + body,
+        "bomb": bytes([0]) + bomb,
+        "external": bytes([1]) + b'<!DOCTYPE r SYSTEM "x.dtd" [<!ENTITY % p "v">]><r>t</r>',
+    }
+
+
+def phoneme_list_seeds():
+    return {
+        "alphabet": b"// French vowels and stops\ncase 1\na   1 0 0\nE   1 2 0x10\np   2 1 0\n",
+        "no-case": b"a 1 0 0\nA 1 0 0 // upper\nb\\ 2 0 0\n",
+        "meta": b"2\n1a name\n1b other trailing\n",
+        "bad": b"case 2\nx 1\n",
+    }
+
+
+def http_seeds():
+    # The first byte: 1 proxy, 2 size limit, 4 resumed, pieces of 8 << (bits 3-5), 64 user info.
+    return {
+        "plain": bytes([0x38]) + b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
+        "chunked": bytes([0x38 | 1]) + (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                        b"5\r\nhello\r\n3;x=y\r\n abc\r\n0\r\nTrailer: t\r\n\r\n"),
+        "until-close": bytes([0x40]) + b"HTTP/1.0 206 Partial\r\nServer: s\r\n\r\nrest of it",
+        "limited": bytes([2 | 4]) + b"HTTP/1.1 200 OK\r\ncontent-length: 1000\r\n\r\n" + b"x" * 200,
+        "refused": bytes([0x38]) + b"HTTP/1.1 404 Not Found\r\n\r\n",
+    }
+
+
+def ftp_seeds():
+    # Control replies, a NUL, then what every data connection serves. The first byte: 1 size
+    # limit, 2 binary, 4 resumed, pieces of 8 << (bits 3-5), 64 user info.
+    login = b"220 ready\r\n331 password\r\n230 logged in\r\n"
+    transfer = b"200 type\r\n213 5\r\n150 opening\r\n"
+    return {
+        "extended-passive": bytes([0x38 | 2]) + login + b"229 Entering (|||40001|)\r\n" +
+                            transfer + b"226 done\r\n\0hello",
+        "passive": bytes([0x38]) + login + b"500 no EPSV\r\n227 Entering (127,0,0,1,156,65)\r\n" +
+                   transfer + b"226 done\r\n\0hello",
+        "active": bytes([0x40 | 4]) + login + b"500 no\r\n500 no\r\n200 EPRT ok\r\n200 type\r\n"
+                  b"213 20\r\n350 restarting\r\n150 opening\r\n226 done\r\n\0abcdefghij",
+        "multiline": bytes([1]) + b"220-welcome\r\n220-more\r\n220 ready\r\n230 in\r\n"
+                     b"229 (|||1|)\r\n200 t\r\n550 no size\r\n125 go\r\n451 aborted\r\n\0" +
+                     b"y" * 300,
+    }
+
+
+def firewall_seeds():
+    return {
+        "names": b"+.example.org\n-*\n-intranet*\n+*.trusted.net\nwww.example.org\nintranet1\n"
+                 b"a.trusted.net\nother.com\n",
+        "ipv4": b"-10.\n-192.168.1.0/24\n-172.16.0.0/255.240.0.0\n-1?.*.0.1\n10.1.2.3\n"
+                b"192.168.1.7\n172.20.0.1\n12.5.0.1\n8.8.8.8\n",
+        "ipv6": b"-[fe80::*]\n-[2001:db8::]/32\n[fe80::1]\n[2001:db8::5]\n[::ffff:10.0.0.1]\n"
+                b"::1\n",
+    }
+
+
+# Operation codes of the pattern programs.
+OPEN, LIT, LIT_RUN, LIT_REP, ANY, REST, ANY_REP, SET, SET_RUN = 2, 4, 5, 7, 8, 9, 11, 12, 13
+END, ACCEPT, CLOSE, BACKREF, BACKREF_RUN, NOT_SET = 20, 22, 24, 36, 37, 40
+
+
+def bitmap(members, size=16, nul=False):
+    m = bytearray(size)
+    for c in members:
+        m[ord(c) >> 3] |= 1 << (ord(c) & 7)
+    if nul:
+        m[0] |= 1
+    return bytes(m)
+
+
+def pattern_seeds():
+    def seed(program, subject):
+        return bytes([len(program)]) + bytes(program) + subject
+    vowels = bitmap("aeiou")
+    return {
+        "anchored": seed([0x60, OPEN, 0, ANY_REP, 2, 255, CLOSE, 0, END, ACCEPT], b"mot"),
+        "groups": seed([0x60, OPEN, 0, CLOSE, 0, OPEN, 1, ANY_REP, 2, 255, CLOSE, 1, END, ACCEPT],
+                       b"abc"),
+        "backref": seed([0x60, OPEN, 0, LIT_REP, ord("a"), 1, 255, CLOSE, 0, LIT, ord("-"),
+                         BACKREF, 0, OPEN, 1, CLOSE, 1, BACKREF_RUN, 1, END, ACCEPT], b"aa-aa"),
+        "left-context": seed([0x00] + [SET] + list(vowels) + [REST, LIT, ord("s"), END, ACCEPT],
+                             b"chats"),
+        "negated": seed([0x00, NOT_SET] + list(bitmap("e", nul=True)) + [SET_RUN] +
+                        list(vowels) + [LIT_RUN, ord("x"), ANY, END, ACCEPT], b"xy\xe9eaix"),
+        "refused": seed([0x60, CLOSE, 0, BACKREF, 0, ACCEPT], b"x"),
+    }
+
+
+def long_reproducers():
+    return {
+        # Matched by the firewall's expressions, which recurse per byte.
+        "firewall/host-of-60000-bytes": b"-*.example.org\n" + b"a" * 60000 + b".example.org\n",
+        # Written back as text, one recursion per node.
+        "transcription/alternative-of-20000-phonemes": bytes([0]) + b"a " * 20000,
+        # Canonical ordering by swaps of neighbours: quadratic in the run of marks.
+        "charset/run-of-100000-marks": bytes([10]) + ("a" + "\u0301\u0323" * 50000).encode(),
+    }
+
+
+def write(root, seeds):
+    for name, data in seeds.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "corpus"
     seeds = {
@@ -289,14 +540,19 @@ def main():
                              b'<replace><pattern>&a;</pattern><replacement>&a;&a;</replacement>'
                              b'</replace></normaliser>\n'),
     }
-    for target, make in [("censor_file", censor_file_seeds), ("map_file", map_file_seeds)]:
+    for target, make in [("markup", markup_seeds), ("voice_file", voice_file_seeds),
+                         ("config", config_seeds), ("uri", uri_seeds),
+                         ("language_tag", language_tag_seeds), ("charset", charset_seeds),
+                         ("transcription", transcription_seeds), ("xml_guard", xml_guard_seeds),
+                         ("phoneme_list", phoneme_list_seeds), ("http", http_seeds),
+                         ("ftp", ftp_seeds), ("firewall", firewall_seeds),
+                         ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
+                         ("map_file", map_file_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
-    for name, data in seeds.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
+    write(root, seeds)
+    if len(sys.argv) > 2:
+        write(sys.argv[2], long_reproducers())
 
 
 if __name__ == "__main__":

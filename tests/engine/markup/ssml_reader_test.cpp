@@ -113,6 +113,15 @@ TEST_F(SsmlReaderTest, DocumentsAndTheirItems) {
     }
 }
 
+TEST_F(SsmlReaderTest, AttributesOfForeignNamespacesAreLeftAlone) {
+    // A foreign attribute never stands for the SSML attribute of the same local name.
+    read("<break xmlns:o=\"urn:other\" o:time=\"loud\" time=\"300ms\"/>"
+         "<prosody o:rate=\"fastest\" xmlns:o=\"urn:other\">x</prosody>"
+         "<mark o:name=\"n\" xmlns:o=\"urn:other\" name=\"m\"/>");
+    EXPECT_EQ(describe(), "SIL:300 TXT:x MARKER:m");
+    EXPECT_TRUE(trace.records.empty()) << trace.texts();
+}
+
 TEST_F(SsmlReaderTest, EmptyRootNeedsNoVersion) {
     SsmlReader(&reporter).read("<speak/>", out);
     EXPECT_TRUE(out.items.empty());
@@ -186,6 +195,9 @@ TEST_F(SsmlReaderTest, MalformedDocumentsFailOnceWithTheirLine) {
          "bad value of version"},
         {"<speak xmlns=\"http://www.w3.org/2001/10/synthesis\">x</speak>", "bad value of version"},
         {"<speak version=\"1.0\">x</speak>", "root \"speak\" is not in the namespace"},
+        {"<speak version=\"1.1\" xmlns=\"s\">x</speak>", "root \"speak\" is not in the namespace"},
+        {"<o:speak xmlns:o=\"urn:other\" version=\"1.0\"/>", "root \"speak\" is not in the"},
+        {head11 + "<o:break xmlns:o=\"urn:other\"/></speak>", "unknown element \"break\""},
     };
     for (const Case &c : cases) {
         trace.clear();

@@ -40,6 +40,21 @@ TEST(Firewall, ListsDecide) {
     EXPECT_TRUE(f.sink.contains("Invalid firewall pattern : bad/pattern"));
 }
 
+TEST(Firewall, HostsLongerThanAnyNameAreRefusedWithoutMatching) {
+    Fixture f;
+    ASSERT_TRUE(f.firewall.addAllowed("*.example.org"));
+    ASSERT_TRUE(f.firewall.addRefused("1?.*.0.1"));
+    std::string longest = std::string(HostFirewall::MAX_HOST_LENGTH - 12, 'a') + ".example.org";
+    EXPECT_EQ(f.firewall.isRefused(longest.c_str()), 0);
+    // Matched by the expressions, such a host would exhaust the stack.
+    std::string huge = std::string(100000, 'a') + ".example.org";
+    EXPECT_EQ(f.firewall.isRefused(huge.c_str()), 1);
+    EXPECT_TRUE(f.sink.contains("Host name of 100012 bytes refused")) << f.sink.texts();
+    std::string digits(100000, '1');
+    EXPECT_EQ(f.firewall.isAddressRefused(digits.c_str()), 1);
+    EXPECT_FALSE(f.firewall.addAllowed(std::string(300, 'a') + "*"));
+}
+
 TEST(Firewall, PatternKinds) {
     Fixture f;
     struct Case {

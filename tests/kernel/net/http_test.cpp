@@ -87,6 +87,7 @@ TEST(Http, ResponsesAndBodies) {
     } cases[] = {
         {"HTTP/1.1 301 Moved\r\nLocation: /x\r\n\r\n", HTTP_BAD_RESPONSE, 301, ""},
         {"ICY 200 OK\r\n\r\n", HTTP_BAD_RESPONSE, 0, ""},
+        {"\r\nno status line", HTTP_BAD_RESPONSE, 0, ""},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n0\r\n\r\n", 0, 200,
          "abcd"},
         {"HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n2;x=y\r\nab\r\n3\r\ncde\r\n0\r\nT: "

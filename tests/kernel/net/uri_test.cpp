@@ -95,6 +95,9 @@ TEST(Uri, DecodesAndRecomposes) {
 
     ASSERT_EQ(u.parse("X://HOST/A"), 0);
     EXPECT_STREQ(u.toString(), "x://host/A");
+    ASSERT_EQ(u.parse("x://%41b%2EOrg/"), 0);
+    EXPECT_STREQ(u.getHost(), "ab.org");
+    EXPECT_STREQ(u.toString(), "x://ab.org/");
 
     // An encoded delimiter allowed in its part comes back plain; an empty authority is dropped.
     ASSERT_EQ(u.parse("file:///C:/a%2Fb%20c"), 0);

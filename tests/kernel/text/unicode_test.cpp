@@ -16,7 +16,7 @@ std::vector<uint32_t> compose(std::initializer_list<uint32_t> in) {
     return std::vector<uint32_t>(output.data, output.data + output.length);
 }
 
-std::vector<uint32_t> decompose(std::initializer_list<uint32_t> in,
+std::vector<uint32_t> decompose(const std::vector<uint32_t> &in,
                                 std::vector<uint32_t> *classOut = nullptr) {
     CodePointBuffer source, output, classes;
     EXPECT_EQ(source.append(std::data(in), in.size()), 0);
@@ -172,6 +172,13 @@ TEST(UnicodeNormalisation, Decomposition) {
     EXPECT_EQ(decompose({'a', 0x0301, 0x0300, 'b', 0x0316}),
               (std::vector<uint32_t>{'a', 0x0301, 0x0300, 'b', 0x0316}));
     EXPECT_EQ(decompose({}), std::vector<uint32_t>{});
+    // A long run of marks of two classes, interleaved: each class gathered, in order.
+    std::vector<uint32_t> run{'a'}, sorted{'a'};
+    for (int i = 0; i < 5000; ++i)
+        run.insert(run.end(), {0x0301, 0x0316});
+    sorted.insert(sorted.end(), 5000, 0x0316);
+    sorted.insert(sorted.end(), 5000, 0x0301);
+    EXPECT_EQ(decompose(run), sorted);
 }
 
 TEST(UnicodeNormalisation, Composition) {

@@ -140,6 +140,34 @@ TEST(TranscriptionParser, EnumerationLimits) {
     EXPECT_EQ(parser.enumerate(10, &unbound, buffer, 16, nullptr), 0);
 }
 
+TEST(TranscriptionParser, RefusesTextsTooLongOrTooDeeplyNested) {
+    PhonemeAlphabet fr(FRENCH);
+    auto nested = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '<') + "A" +
+               std::string(static_cast<size_t>(depth), '>');
+    };
+    TranscriptionParser parser(&fr);
+    parser.newGraph();
+    EXPECT_TRUE(parser.parse(nested(TranscriptionParser::MAX_GROUP_DEPTH).c_str(),
+                             nested(TranscriptionParser::MAX_GROUP_DEPTH).size()));
+    std::optional<std::string> before = parser.toText();
+    std::string deep = nested(TranscriptionParser::MAX_GROUP_DEPTH + 1);
+    EXPECT_FALSE(parser.parse(deep.c_str(), deep.size()));
+    // The texts of one graph count together.
+    std::string rest(TranscriptionParser::MAX_TEXT_LENGTH, 'A');
+    EXPECT_FALSE(parser.parse(rest.c_str(), rest.size()));
+    EXPECT_EQ(parser.toText(), before); // left as it was
+
+    TranscriptionParser fresh(&fr);
+    fresh.newGraph();
+    EXPECT_TRUE(fresh.parse(rest.c_str(), rest.size()));
+    EXPECT_FALSE(fresh.parse("A", 1));
+    std::string longer = rest + "A";
+    fresh.newGraph();
+    EXPECT_FALSE(fresh.parse(longer.c_str(), longer.size()));
+    EXPECT_FALSE(fresh.toText().has_value());
+}
+
 TEST(TranscriptionParser, TextForm) {
     PhonemeAlphabet fr(FRENCH);
     const char *texts[] = {"BA", "B<A+O>Z", "<B+>A", "B(Z/T)", "<A+O>Z<A+O>", "<BA+Z>"};

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/reporter.h"
 #include "modules/polyglot/pattern.h"
+#include "support/capture_trace.h"
 
 using namespace tessivane;
 
@@ -35,11 +37,11 @@ struct Match {
     long end;
 };
 
-Match run(const Program &program, const std::string &subject) {
-    PatternGroups groups;
+Match run(const Program &program, const std::string &subject, const Reporter *reporter = nullptr) {
+    PatternGroups groups{};
     const char *start = nullptr;
     const char *end = nullptr;
-    int r = matchPattern(groups, subject.c_str(), program.data(), &start, &end);
+    int r = matchPattern(groups, subject.c_str(), program.data(), &start, &end, reporter);
     return {r == 1, start ? start - subject.c_str() : -1, end ? end - subject.c_str() : -1};
 }
 
@@ -161,4 +163,107 @@ TEST(Pattern, SplitIntoGroupPieces) {
         got.push_back({n->value.end - sm.c_str(), n->value.group});
     std::vector<std::pair<long, int>> want = {{4, 0}, {5, 0}, {6, 1}, {7, 0}};
     EXPECT_EQ(got, want);
+    // A group the program never sets (numbering with a gap) is no piece.
+    Program gap = {0x60, PAT_OPEN, 1, PAT_ANY, PAT_CLOSE, 1, PAT_ACCEPT};
+    std::string ab = "ab";
+    OwnedList one;
+    ASSERT_EQ(splitByPattern(nullptr, ab.c_str(), one, gap.data()), 1);
+    ASSERT_EQ(one.count, 1);
+    EXPECT_EQ(one.head->value.end, ab.c_str() + 1);
+    EXPECT_EQ(one.head->value.group, 1);
+}
+
+TEST(Pattern, ReferencesReadOnlyGroupsThisPathOpenedAndClosed) {
+    // A group closed but never opened, or opened after its close: no start to compare from.
+    EXPECT_FALSE(run({0x60, PAT_CLOSE, 0, PAT_BACKREF, 0, PAT_ACCEPT}, "x").matched);
+    EXPECT_FALSE(run({0x60, PAT_CLOSE, 0, PAT_BACKREF_RUN, 0, PAT_ACCEPT}, "x").matched);
+    EXPECT_FALSE(
+        run({0x60, PAT_CLOSE, 0, PAT_OPEN, 0, PAT_ANY, PAT_BACKREF, 0, PAT_ACCEPT}, "xx").matched);
+    // Group 2 closed raises the count past group 0, which stays unset.
+    EXPECT_FALSE(run({0x60, PAT_OPEN, 2, PAT_CLOSE, 2, PAT_BACKREF, 0, PAT_ACCEPT}, "x").matched);
+}
+
+TEST(Pattern, ABudgetEndsRunawayBacktrackingWithOneReport) {
+    test::CaptureTrace trace;
+    Reporter reporter(&trace, 0, nullptr, "pattern");
+    std::string as(40, 'a');
+    Program nestedRests = {0x00};
+    for (int i = 0; i < 12; ++i)
+        nestedRests.push_back(PAT_REST);
+    nestedRests.insert(nestedRests.end(), {PAT_LITERAL, 'x', PAT_ACCEPT});
+    Program nestedRepeats = {0x60};
+    for (int i = 0; i < 12; ++i)
+        nestedRepeats.insert(nestedRepeats.end(), {PAT_ANY_REPEAT, 0, 255});
+    nestedRepeats.insert(nestedRepeats.end(), {PAT_LITERAL, 'x', PAT_ACCEPT});
+    Program deep = {0x60}; // deeper than any sound program may be
+    for (int i = 0; i < PATTERN_MAX_BRANCHES + 50; ++i)
+        deep.push_back(PAT_REST);
+    deep.insert(deep.end(), {PAT_LITERAL, 'x', PAT_ACCEPT});
+    for (const Program *p : {&nestedRests, &nestedRepeats, &deep}) {
+        trace.clear();
+        EXPECT_FALSE(run(*p, as, &reporter).matched);
+        ASSERT_EQ(trace.records.size(), 1u) << trace.texts();
+        EXPECT_NE(trace.records[0].text.find("pattern match given up"), std::string::npos);
+    }
+    // The same nesting finds a match that lies within the budget, without a report.
+    trace.clear();
+    EXPECT_EQ(run(nestedRests, as + "x", &reporter).end, 41);
+    EXPECT_TRUE(trace.records.empty()) << trace.texts();
+}
+
+TEST(PatternLoad, SoundProgramsLoadAsTheyAre) {
+    Program programs[] = {
+        {0x60, PAT_ACCEPT},
+        {0x60, PAT_OPEN, 0, PAT_LITERAL_REPEAT, 'a', 1, 255, PAT_CLOSE, 0, PAT_LITERAL, '-',
+         PAT_BACKREF, 0, PAT_END, PAT_ACCEPT},
+        cat({{0x00}, bitmapOp(PAT_NOT_SET_REPEAT, "e", 16, true), {2, 3, PAT_ACCEPT}}),
+        cat({{0x60}, bitmapOp(PAT_WIDE_SET_RUN, "\xE9", 32), {PAT_REST, PAT_ACCEPT}}),
+    };
+    for (const Program &p : programs)
+        EXPECT_EQ(loadPattern(nullptr, p.data(), p.size()), p);
+}
+
+TEST(PatternLoad, UnsoundProgramsAreRefusedWithCode3) {
+    Program manyRuns = {0x60};
+    for (int i = 0; i <= PATTERN_MAX_BRANCHES; ++i)
+        manyRuns.push_back(PAT_REST);
+    manyRuns.push_back(PAT_ACCEPT);
+    struct Case {
+        Program program;
+        const char *message;
+    } cases[] = {
+        {{0x60}, "byte 0: no operations"},
+        {{0x60, PAT_CLOSE, 0, PAT_BACKREF, 0, PAT_ACCEPT}, "byte 1: group closed before it is"},
+        {{0x60, PAT_OPEN, 0, PAT_OPEN, 0, PAT_ACCEPT}, "byte 3: group opened twice"},
+        {{0x60, PAT_OPEN, 0, PAT_CLOSE, 0, PAT_CLOSE, 0, PAT_ACCEPT}, "group closed twice"},
+        {{0x60, PAT_OPEN, 0, PAT_BACKREF, 0, PAT_CLOSE, 0, PAT_ACCEPT}, "group not closed"},
+        {{0x60, PAT_OPEN, 1, PAT_CLOSE, 1, PAT_ACCEPT}, "byte 1: groups not numbered from 0"},
+        {{0x60, PAT_OPEN, 0, PAT_OPEN, 2, PAT_ACCEPT}, "byte 3: groups not numbered from 0"},
+        {{0x60, PAT_OPEN, 10, PAT_ACCEPT}, "group number out of 0 to 9"},
+        {{0x60, PAT_OPEN, 0xFF, PAT_ACCEPT}, "group number out of 0 to 9"},
+        {{0x60, PAT_LITERAL}, "byte 1: operation cut short"},
+        {cat({{0x60}, bitmapOp(PAT_SET, "", 10)}), "operation cut short"},
+        {{0x60, 99, PAT_ACCEPT}, "byte 1: unknown operation"},
+        {{0x60, PAT_ACCEPT, PAT_ACCEPT}, "bytes after the accept operation"},
+        {{0x60, PAT_LITERAL, 'a'}, "byte 3: no accept operation"},
+        {{0x60, PAT_LITERAL, 0, PAT_ACCEPT}, "literal NUL"},
+        {cat({{0x60}, bitmapOp(PAT_SET_RUN, "a", 16, true), {PAT_ACCEPT}}), "set holding the NUL"},
+        {cat({{0x60}, bitmapOp(PAT_NOT_SET, "a", 16), {PAT_ACCEPT}}), "negated set admitting"},
+        {{0x60, PAT_LITERAL_REPEAT, 'a', 5, 3, PAT_ACCEPT}, "maximum is below its minimum"},
+        {manyRuns, "too many runs and repeats"},
+    };
+    test::CaptureTrace trace;
+    Reporter reporter(&trace, 0, nullptr, "pattern");
+    for (const Case &c : cases) {
+        trace.clear();
+        try {
+            loadPattern(&reporter, c.program.data(), c.program.size());
+            ADD_FAILURE() << c.message;
+        } catch (int code) {
+            EXPECT_EQ(code, ERR_CONFIG);
+        }
+        ASSERT_EQ(trace.records.size(), 1u) << c.message;
+        EXPECT_NE(trace.records[0].text.find(c.message), std::string::npos)
+            << trace.records[0].text;
+    }
 }
