@@ -1,0 +1,275 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "kernel/items/items.h"
+#include "kernel/text/charset.h"
+#include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/lexique.h"
+#include "modules/polyglot/reading_list.h"
+#include "support/module_harness.h"
+#include "support/test_util.h"
+#include "support/zz_language.h"
+
+using namespace tessivane;
+
+namespace {
+
+constexpr const char *TRANS_STAMP = "Fri Jan 15 18:23:26 2016";
+constexpr const char *TAG_STAMP = "Fri Jan 15 18:27:07 2016";
+
+// The zz lexique: words are tagged "NC..sm", transcribed letter for letter, and the digits of
+// a number are read as words; a byte's code string is the byte followed by "E".
+class ZzLexique : public LexiqueModule {
+public:
+    explicit ZzLexique(const Reporter *owner)
+        : LexiqueModule(owner, test::ZZ_LANGUAGE_CODE, TESSIVANE_UTF8,
+                        &charsetTable[TESSIVANE_UTF8 - 1], &builtinLexiconCodings().codings()) {
+        tagSet = TagSet(test::zzTagTree);
+        for (int c = 0; c < 256; c++) {
+            names[c][0] = static_cast<char>(c);
+            names[c][1] = 'E';
+            names[c][2] = '\0';
+            codes[c] = names[c];
+        }
+    }
+
+    const char *cutRulesStamp() override { return TRANS_STAMP; }
+    const CutRule *cutRules() override { return nullptr; }
+    const char *diacrRulesStamp() override { return TRANS_STAMP; }
+    const DiacrRule *diacrRules() override { return nullptr; }
+    int readNumbers(ReadingList &list, const LexiqueWord &word, int) override {
+        static const char *digits[] = {"zero", "one", "two",   "three", "four",
+                                       "five", "six", "seven", "eight", "nine"};
+        for (char c : word.text)
+            if (c < '0' || c > '9')
+                return 0;
+        for (size_t i = 0; i < word.text.size(); i++) {
+            if (i)
+                newReadingPiece(list);
+            const char *name = digits[word.text[i] - '0'];
+            appendReading(list, name, std::strlen(name), list.inputCopy + i, 1);
+        }
+        return 1;
+    }
+    const char *morphRulesStamp() override { return TRANS_STAMP; }
+    const MorphRule *morphTable() override { return nullptr; }
+    int runMorphScanner(const char *, size_t, LexResultList &) override { return 0; }
+    const char *morphTagPatterns() override { return "V.nn/NC..sm/F"; }
+    const char *const *codeStrings() override { return codes; }
+    const char *tagRulesStamp() override { return TAG_STAMP; }
+    size_t runTagScanner(const char *, size_t, char *out, size_t size) override {
+        return static_cast<size_t>(snprintf(out, size, "NC..sm"));
+    }
+    const char *punctuationTag(const char *, size_t) override { return "F"; }
+    const char *transRulesStamp() override { return TRANS_STAMP; }
+    size_t runTransScanner(const char *word, size_t length, char *out, size_t size, int *,
+                           const char *tags) override {
+        transTags.push_back(tags ? tags : "");
+        size_t n = 0;
+        for (size_t i = 0; i < length && n + 1 < size; i++)
+            if (word[i] != '\x02' && word[i] != '\x03')
+                out[n++] = word[i];
+        out[n] = '\0';
+        return n;
+    }
+    int transRuleLength(int) override { return 1; }
+    const char *pronounceTestRevision() override { return "7"; }
+    int isPronounceable(const char *, size_t, const char *) override { return 1; }
+    int hasVowelLetter(const char *text, size_t length, const char *) override {
+        for (size_t i = 0; i < length; i++)
+            if (std::strchr("aeiou", text[i]))
+                return 1;
+        return 0;
+    }
+
+    std::vector<std::string> transTags; // the tag group of each letter-to-sound run
+
+private:
+    char names[256][3];
+    const char *codes[256];
+};
+
+std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
+                                const char *xsc = nullptr) {
+    auto w = std::make_unique<LngstItem>();
+    w->encoding = TESSIVANE_UTF8;
+    w->word = text;
+    w->tag = tag;
+    w->xsc = xsc;
+    return w;
+}
+
+std::unique_ptr<LngstItem> punct(const char *text) {
+    auto w = std::make_unique<LngstItem>();
+    w->encoding = TESSIVANE_UTF8;
+    w->punct = text;
+    return w;
+}
+
+std::string header(const char *transrules = TRANS_STAMP) {
+    return std::string("[header]\ntransrules = ") + transrules + "\ntagrules = " + TAG_STAMP +
+           "\npronounce = 7\n[entries]\n";
+}
+
+std::string manyTags(int n) {
+    std::string tags;
+    for (int i = 0; i < n; i++)
+        tags += i ? "/F" : "F";
+    return tags;
+}
+
+class Lexique : public ::testing::Test {
+protected:
+    ZzLexique &start(const std::string &entries, const char *transrules = TRANS_STAMP) {
+        std::string src = dir.write("zz.lex.txt", header(transrules) + entries);
+        std::string out = dir.path + "/zz.lex";
+        std::string error;
+        EXPECT_TRUE(compileLexiconSource(src, out, &error)) << error;
+        h.file("lexiconFile", out.c_str());
+        h.param("recursive.morphology", "1");
+        h.param("accentuation", "0");
+        return h.start<ZzLexique>();
+    }
+
+    // Each item that left: its text, then "/" tag, "/" transcriptions and "/" lemma when set.
+    std::vector<std::string> output() const {
+        std::vector<std::string> out;
+        for (const auto &item : h.output) {
+            if (item->type != ITEM_LNGST) {
+                out.push_back(getItemTypeName(item->type));
+                continue;
+            }
+            const auto &w = static_cast<const LngstItem &>(*item);
+            std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : w.bracket.get();
+            for (const char *field : {w.tag.get(), w.xsc.get(), w.lemma.get()})
+                if (field)
+                    s += std::string("/") + field;
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    test::ScratchDir dir;
+    test::ModuleHarness h;
+};
+
+using Texts = std::vector<std::string>;
+
+constexpr const char *ENTRIES = "chat\tSa\tNCms\tchat\n"
+                                "pomme de terre\tpom|d@|tER\tNCfs\tpomme de terre\n"
+                                "porte\tpORt\tNCfs\tporte\n";
+
+TEST_F(Lexique, NothingLeavesUntilTheThirdWordAndACommaForcesTheRestOut) {
+    start(ENTRIES);
+    h.feed(word("le"));
+    h.feed(word("chat"));
+    EXPECT_TRUE(h.output.empty());
+    h.feed(word("dort"));
+    EXPECT_EQ(output(), Texts({"le/NC..sm/le"}));
+    h.feed(punct(","));
+    EXPECT_EQ(output(), Texts({"le/NC..sm/le", "chat/NCms/Sa/chat", "dort/NC..sm/dort", ",/F"}));
+}
+
+TEST_F(Lexique, AWordWithTagsAndTranscriptionsIsEmittedUnchanged) {
+    ZzLexique &m = start(ENTRIES);
+    h.feed(word("chat", "V.nn", "Ka"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"chat/V.nn/Ka"}));
+    EXPECT_TRUE(m.transTags.empty());
+}
+
+TEST_F(Lexique, ADashTagTakesTheTagOfTheWordBefore) {
+    ZzLexique &m = start(ENTRIES);
+    h.feed(word("va", "V.nn"));
+    h.feed(word("te", "-"));
+    h.flush();
+    // The second word is transcribed with the tag it took; its item keeps the "-".
+    EXPECT_EQ(m.transTags, Texts({"V.nn", "V.nn"}));
+    EXPECT_EQ(output(), Texts({"va/V.nn/va", "te/-/te"}));
+}
+
+TEST_F(Lexique, ANumberReadAsThreeWordsIsBracketed) {
+    start(ENTRIES);
+    h.feed(word("123"));
+    h.flush();
+    EXPECT_EQ(output(),
+              Texts({"(", "one/NC..sm/one", "two/NC..sm/two", "three/NC..sm/three", ")"}));
+}
+
+TEST_F(Lexique, ThreeWordsFormingAKeyShareTheEntry) {
+    start(ENTRIES);
+    for (const char *w : {"Pomme", "de", "terre"})
+        h.feed(word(w));
+    EXPECT_EQ(output(), Texts({"pomme/NCfs/pom/pomme de terre", "de/-/d@", "terre/-/tER"}));
+}
+
+TEST_F(Lexique, AHyphenatedWordWhoseFirstSegmentIsKnownIsSplit) {
+    start(ENTRIES);
+    h.feed(word("porte-clef"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"(", "porte/NCfs/pORt/porte", "clef/NC..sm/clef", ")"}));
+}
+
+TEST_F(Lexique, AWordOfConsonantsIsReadLetterByLetter) {
+    start(ENTRIES);
+    h.feed(word("brr"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"brr/NC..sm/bErErE"}));
+}
+
+TEST_F(Lexique, SixtyFourTagAlternativesAreMoreThanTheLemmaMasksTellApart) {
+    start("x\tx\t" + manyTags(64) + "\tx@1\n" + "y\ty\t" + manyTags(63) + "\ty@1\n");
+    h.feed(word("y"));
+    h.flush();
+    EXPECT_FALSE(h.trace.contains("tag filter size"));
+    h.feed(word("x"));
+    h.flush();
+    EXPECT_TRUE(h.trace.contains("tag filter size 64 is insufficient"));
+}
+
+TEST_F(Lexique, ALexiconForOtherLetterToSoundRulesStopsInit) {
+    int code = test::thrownCode([&] { start(ENTRIES, "Sat Jan 16 10:00:00 2016"); });
+    EXPECT_EQ(code, ERR_CONFIG);
+    EXPECT_TRUE(h.trace.contains("lexicon requires a different set of transcription rules"));
+}
+
+TEST(LexiqueWords, CaseClassAndFolding) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    struct Case {
+        const char *text;
+        int caseClass;
+    } cases[] = {{"ABC", 4}, {"Abc", 3}, {"aBc", 1}, {"abc", 1}, {"Élan", 3}, {"É", 4}};
+    for (const Case &c : cases)
+        EXPECT_EQ(m.caseClass(c.text, 2), c.caseClass) << c.text;
+    EXPECT_EQ(m.caseClass("abc", 4), 4); // only classes 2 and 3 are recomputed
+    EXPECT_EQ(m.fold("ÉLAN", std::strlen("ÉLAN")), "élan");
+}
+
+TEST(LexiqueWords, OriginMarkers) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    EXPECT_EQ(m.markOrigin("NCms_eng;V.nn", 33, false), "NCms_eng;V.nn_fra");
+    EXPECT_EQ(m.markOrigin("NCms_abc", 33, false), "NCms_abc_fra");
+    EXPECT_EQ(m.markOrigin("NCms_eng/NCms", 33, true), "NCms_fra");
+    EXPECT_EQ(m.markOrigin("NCms", 12345, true), "NCms");
+}
+
+TEST(LexiqueWords, AGivenTranscriptionNotInTheEntryTakesAllTagGroupsAsOne) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    LexiqueWord w;
+    m.newWord("elle", nullptr, 2, nullptr, "El", nullptr, 0, nullptr, w);
+    m.setAlternatives("al;il", "NCms;V.nn", nullptr, w);
+    EXPECT_EQ(w.tags, "NCms/V.nn");
+    LexiqueWord v;
+    m.newWord("elle", nullptr, 2, nullptr, "il", nullptr, 0, nullptr, v);
+    m.setAlternatives("al;il", "NCms;V.nn", nullptr, v);
+    EXPECT_EQ(v.tags, "V.nn");
+}
+
+} // namespace
