@@ -9,6 +9,8 @@
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
+#include "modules/polyglot/lexique_rules.h"
+#include "modules/polyglot/pattern.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/token_kinds.h"
 
@@ -263,6 +265,8 @@ void LexiqueModule::analyseWindow(bool flushAll) {
         if (n == 0) {
             n = 1;
             if (word.tags.empty() && word.transcriptions.empty()) {
+                if ((accentuation_ == 0 || word.caseClass == 4) && !word.folded.empty())
+                    applyDiacrRules(*this, word.folded.data(), word.folded.size());
                 ReadingList readings;
                 setReadingInput(readings, word.text.data(), word.text.size());
                 if (readNumbers(readings, word, countryCode_))
@@ -589,7 +593,7 @@ void LexiqueModule::setAlternatives(const char *transcriptions, const char *tags
             for (const std::string &given : splitOn(word.tags, ";")) {
                 size_t match = tagGroups.size();
                 for (size_t i = 0; i < tagGroups.size(); i++)
-                    if (tagSet.matchList(given.c_str(), tagGroups[i].c_str()) == 0) {
+                    if (tagSet.matchList(given.c_str(), tagGroups[i].c_str())) {
                         match = i;
                         break;
                     }
@@ -744,6 +748,9 @@ std::string LexiqueModule::markOrigin(const std::string &tags, int languageCode,
 }
 
 int LexiqueModule::lookupWord(LexiqueWord &word) {
+    // With an entry under the empty key the cut rules come before the look-up.
+    if (emptyKey_ && applyCutRules(word))
+        return 1;
     if (store_->lookup(word.folded.c_str(), word.folded.size(), entry_)) {
         setAlternatives(entry_.transcriptions(), entry_.tags(), entry_.lemmas(), word);
         word.pronType = word.tagType = word.lemmaType = LEX_ORIGIN_LEXICON;
@@ -751,10 +758,9 @@ int LexiqueModule::lookupWord(LexiqueWord &word) {
     }
     // A hyphenated word whose first segment is known is split there.
     size_t hyphen = word.folded.find('-');
-    if (hyphen == std::string::npos || hyphen == 0 || hyphen + 1 >= word.folded.size())
-        return 0;
-    if (!store_->lookup(word.folded.c_str(), hyphen, entry_))
-        return 0;
+    if (hyphen == std::string::npos || hyphen == 0 || hyphen + 1 >= word.folded.size() ||
+        !store_->lookup(word.folded.c_str(), hyphen, entry_))
+        return emptyKey_ ? 0 : applyCutRules(word);
     LexiqueWord &rest = splitWordAt(word, hyphen);
     setAlternatives(entry_.transcriptions(), entry_.tags(), entry_.lemmas(), word);
     word.pronType = word.tagType = word.lemmaType = LEX_ORIGIN_LEXICON;
@@ -762,6 +768,118 @@ int LexiqueModule::lookupWord(LexiqueWord &word) {
     setText(rest.text.data() + 1, rest.text.size() - 1, LEXWORD_WORD, rest);
     lookupWord(rest);
     return 1;
+}
+
+int LexiqueModule::applyCutRules(LexiqueWord &word) {
+    if (!word.tags.empty() || !word.transcriptions.empty())
+        return 0;
+    const CutRule *rule = cutRules();
+    if (!rule)
+        return 0;
+    OwnedList pieces;
+    const uint8_t *splitProgram = nullptr;
+    int split = 0;
+    const std::string folded = word.folded;
+    for (; rule->program; rule++) {
+        if (rule->program != splitProgram) {
+            while (pieces.count > 0) {
+                auto *node = pieces.tail;
+                pieces.remove(node);
+                delete node;
+            }
+            splitProgram = rule->program;
+            split = splitByPattern(this, folded.c_str(), pieces, rule->program);
+        }
+        if (!split)
+            continue;
+        // Look each piece up; a group piece must be found.
+        std::vector<LexiconEntry> entries;
+        std::vector<bool> hasEntry;
+        std::vector<size_t> ends;
+        std::vector<int> isGroup;
+        const char *begin = folded.c_str();
+        bool failed = false;
+        for (auto *node = pieces.head; node; node = node->next) {
+            size_t from = static_cast<size_t>(begin - folded.c_str());
+            size_t to = static_cast<size_t>(node->value.end - folded.c_str());
+            entries.emplace_back(this);
+            bool found =
+                to > from && store_->lookup(folded.c_str() + from, to - from, entries.back());
+            hasEntry.push_back(found);
+            ends.push_back(to);
+            isGroup.push_back(node->value.group);
+            begin = node->value.end;
+            if (!found && node->value.group) {
+                failed = true;
+                break;
+            }
+        }
+        if (failed)
+            continue;
+        if (const CutTagFilter *filter = rule->filter) {
+            std::vector<int> kept;
+            for (int a = 0; a < filter->alternativeCount; a++) {
+                bool all = true;
+                int g = 0;
+                for (size_t p = 0; p < entries.size() && all; p++) {
+                    if (!isGroup[p])
+                        continue;
+                    const char *pattern = g < filter->groupCount
+                                              ? filter->patterns[a * filter->groupCount + g]
+                                              : nullptr;
+                    g++;
+                    all = pattern && entries[p].tags() &&
+                          tagSet.matchAlternatives(entries[p].tags(), pattern);
+                }
+                if (all)
+                    kept.push_back(a);
+            }
+            if (kept.empty())
+                continue;
+            int g = 0;
+            for (size_t p = 0; p < entries.size() && !failed; p++) {
+                if (!isGroup[p])
+                    continue;
+                std::string list;
+                for (int a : kept)
+                    if (g < filter->groupCount) {
+                        list += list.empty() ? "" : "/";
+                        list += filter->patterns[a * filter->groupCount + g];
+                    }
+                g++;
+                filterEntryTags(*this, entries[p], list.c_str());
+                failed = entries[p].tags() == nullptr;
+            }
+            if (failed)
+                continue;
+        }
+        // Cut the word at the pieces' ends.
+        LexiqueWord *current = &word;
+        size_t from = 0;
+        for (size_t p = 0; p < entries.size(); p++) {
+            size_t n = ends[p] - from;
+            if (p + 1 < entries.size())
+                splitWordAt(*current, n);
+            if (hasEntry[p]) {
+                const LexiconEntry &e = entries[p];
+                current->transcriptions = e.field(LEX_TRANSCRIPTIONS);
+                current->tags = e.field(LEX_TAGS);
+                current->lemmas = e.field(LEX_LEMMAS);
+                for (int *type : {&current->pronType, &current->tagType, &current->lemmaType})
+                    if (*type == LEX_ORIGIN_NONE)
+                        *type = LEX_ORIGIN_LEXICON;
+                if (entries.size() > 1)
+                    current->tokenKinds = static_cast<int>(tokenKindCode("_CUT_"));
+            }
+            from = ends[p];
+            if (current->nextPart && p + 1 < entries.size())
+                current = current->nextPart.get();
+        }
+        if (verbose_)
+            reportInfo("cutrules.r (%d): rule matches word", rule->line);
+        return 1;
+    }
+    return 0;
 }
 
 int LexiqueModule::lookupMultiWord(int slot, int pending) {

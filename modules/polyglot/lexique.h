@@ -132,6 +132,8 @@ public:
     // Word look-up.
     // 1 when the word (or its first hyphen segment) was found in the lexicon.
     int lookupWord(LexiqueWord &word);
+    // 1 when a cut rule cut or identified the word (a word with tags or transcriptions is not).
+    int applyCutRules(LexiqueWord &word);
     // The number of window words from slot analysed as one lexicon key, or 0.
     int lookupMultiWord(int slot, int pending);
     // The reading's words as parts of the word, each looked up; 1 when one was found.
@@ -140,6 +142,8 @@ public:
     const LexiqueWord *windowWord(int i) const { return words_[(start_ + i) % WINDOW].get(); }
     int wordsAdded() const { return added_; }
     int wordsAnalysed() const { return analysed_; }
+    bool verbose() const { return verbose_ != 0; }
+    const TagSet &tags() const { return tagSet; }
 
 protected:
     const LanguageCode language_;

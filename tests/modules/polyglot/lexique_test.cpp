@@ -9,6 +9,8 @@
 #include "kernel/text/charset.h"
 #include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/lexique.h"
+#include "modules/polyglot/lexique_rules.h"
+#include "modules/polyglot/pattern.h"
 #include "modules/polyglot/reading_list.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
@@ -38,9 +40,9 @@ public:
     }
 
     const char *cutRulesStamp() override { return TRANS_STAMP; }
-    const CutRule *cutRules() override { return nullptr; }
+    const CutRule *cutRules() override { return cut; }
     const char *diacrRulesStamp() override { return TRANS_STAMP; }
-    const DiacrRule *diacrRules() override { return nullptr; }
+    const DiacrRule *diacrRules() override { return diacr; }
     int readNumbers(ReadingList &list, const LexiqueWord &word, int) override {
         static const char *digits[] = {"zero", "one", "two",   "three", "four",
                                        "five", "six", "seven", "eight", "nine"};
@@ -87,6 +89,8 @@ public:
     }
 
     std::vector<std::string> transTags; // the tag group of each letter-to-sound run
+    const DiacrRule *diacr = nullptr;
+    const CutRule *cut = nullptr;
 
 private:
     char names[256][3];
@@ -121,6 +125,54 @@ std::string manyTags(int n) {
         tags += i ? "/F" : "F";
     return tags;
 }
+
+// Diacritic rules: "ete" alone is an exception; a word starting "ett" becomes "ét..."; "ab"
+// matches a rule wanting three bytes, so the "a" rule after it is never tried.
+const uint8_t exceptionProgram[] = {PATTERN_ANCHORED, PAT_LITERAL, 'e',     PAT_LITERAL, 't',
+                                    PAT_LITERAL,      'e',         PAT_END, PAT_ACCEPT};
+const uint8_t accentProgram[] = {PATTERN_ANCHORED, PAT_LITERAL, 'e',      PAT_LITERAL, 't',
+                                 PAT_LITERAL,      't',         PAT_REST, PAT_ACCEPT};
+const uint8_t shortProgram[] = {PATTERN_ANCHORED, PAT_LITERAL, 'a', PAT_LITERAL, 'b', PAT_ACCEPT};
+const uint8_t anyAProgram[] = {PATTERN_ANCHORED, PAT_LITERAL, 'a', PAT_REST, PAT_ACCEPT};
+const uint8_t ete[] = {3, 'e', 't', 'e'};
+const uint8_t eAcute[] = {2, 0xC3, 0xA9};
+const uint8_t abc[] = {3, 'A', 'B', 'C'};
+const uint8_t capitalA[] = {1, 'A'};
+const DiacrRule zzDiacrRules[] = {
+    {0, 0, exceptionProgram, ete, 1}, {0, 2, accentProgram, eAcute, 2},
+    {0, 3, shortProgram, abc, 3},     {0, 1, anyAProgram, capitalA, 4},
+    {0, 0, nullptr, nullptr, -1},
+};
+
+// Cut rules: two words joined by "z" (the "z" need not be a word), the first a noun.
+const uint8_t joinedProgram[] = {PATTERN_ANCHORED,
+                                 PAT_OPEN,
+                                 0,
+                                 PAT_ANY_REPEAT,
+                                 2,
+                                 255,
+                                 PAT_CLOSE,
+                                 0,
+                                 PAT_LITERAL,
+                                 'z',
+                                 PAT_OPEN,
+                                 1,
+                                 PAT_ANY_REPEAT,
+                                 2,
+                                 255,
+                                 PAT_CLOSE,
+                                 1,
+                                 PAT_END,
+                                 PAT_ACCEPT};
+const char *const verbFirst[] = {"V.nn", "N...."};
+const char *const nounFirst[] = {"NC..sm", "N...."};
+const CutTagFilter verbFilter = {1, 2, verbFirst};
+const CutTagFilter nounFilter = {1, 2, nounFirst};
+const CutRule zzCutRules[] = {
+    {joinedProgram, &verbFilter, 1}, // shares the split with the rule after it
+    {joinedProgram, &nounFilter, 2},
+    {nullptr, nullptr, -1},
+};
 
 class Lexique : public ::testing::Test {
 protected:
@@ -235,6 +287,59 @@ TEST_F(Lexique, ALexiconForOtherLetterToSoundRulesStopsInit) {
     int code = test::thrownCode([&] { start(ENTRIES, "Sat Jan 16 10:00:00 2016"); });
     EXPECT_EQ(code, ERR_CONFIG);
     EXPECT_TRUE(h.trace.contains("lexicon requires a different set of transcription rules"));
+}
+
+TEST_F(Lexique, DiacriticRules) {
+    ZzLexique &m = start(ENTRIES);
+    m.diacr = zzDiacrRules;
+    struct Case {
+        std::string word, after;
+        int applied;
+    } cases[] = {
+        {"ete", "ete", 0},         // the exception keeps the "et" rule from applying
+        {"ettx", "\xC3\xA9tx", 1}, // "ett" becomes "ét"
+        {"ab", "ab", 0},           // matches too short: nothing, and the "a" rule is not tried
+        {"axy", "Axy", 1},         {"o", "o", 0},
+    };
+    for (Case &c : cases) {
+        std::string text = c.word;
+        EXPECT_EQ(applyDiacrRules(m, text.data(), text.size()), c.applied) << c.word;
+        EXPECT_EQ(text, c.after) << c.word;
+        if (c.applied && c.after[0] != 'A') { // a second pass changes nothing more
+            EXPECT_EQ(applyDiacrRules(m, text.data(), text.size()), 0) << c.word;
+            EXPECT_EQ(text, c.after);
+        }
+    }
+}
+
+TEST_F(Lexique, TheAccentedFormIsLookedUp) {
+    ZzLexique &m = start(std::string(ENTRIES) + "\xC3\xA9te\tete\tNCms\t\xC3\xA9te\n");
+    m.diacr = zzDiacrRules;
+    h.feed(word("ette"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"ette/NCms/ete/\xC3\xA9te"}));
+}
+
+TEST_F(Lexique, CutRules) {
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\nporte\tpORt\tNC..sf\tporte\n");
+    m.cut = zzCutRules;
+    // The verb rule's filter rejects "chat"; the noun rule filters the same pieces.
+    h.feed(word("chatzporte"));
+    h.flush();
+    ASSERT_EQ(output(),
+              Texts({"(", "chat/NC..sm/Sa/chat", "z/NC..sm/zE", "porte/NC..sf/pORt/porte", ")"}));
+    const auto &first = static_cast<const LngstItem &>(*h.output[1]);
+    EXPECT_STREQ(first.comment, "_CUT_");
+    h.output.clear();
+    // A group piece missing from the lexicon: no cut.
+    h.feed(word("chatzbof"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"chatzbof/NC..sm/chatzbof"}));
+    // A word with given tags is never cut.
+    LexiqueWord w;
+    m.newWord("chatzporte", nullptr, 2, "NCms", nullptr, nullptr, 0, nullptr, w);
+    EXPECT_EQ(m.applyCutRules(w), 0);
+    EXPECT_EQ(w.nextPart, nullptr);
 }
 
 TEST(LexiqueWords, CaseClassAndFolding) {
