@@ -267,12 +267,14 @@ void LexiqueModule::analyseWindow(bool flushAll) {
             if (word.tags.empty() && word.transcriptions.empty()) {
                 if ((accentuation_ == 0 || word.caseClass == 4) && !word.folded.empty())
                     applyDiacrRules(*this, word.folded.data(), word.folded.size());
-                ReadingList readings;
-                setReadingInput(readings, word.text.data(), word.text.size());
-                if (readNumbers(readings, word, countryCode_))
-                    found = lookupReading(readings, word) != 0;
-                else
-                    found = lookupWord(word) != 0;
+                if (!checkMorphology(word, recursiveMorphology_)) {
+                    ReadingList readings;
+                    setReadingInput(readings, word.text.data(), word.text.size());
+                    if (readNumbers(readings, word, countryCode_))
+                        found = lookupReading(readings, word) != 0;
+                    else
+                        found = lookupWord(word) != 0;
+                }
             }
         } else if (n < 0) {
             n = 1;
@@ -326,6 +328,15 @@ void LexiqueModule::completePart(LexiqueWord &part, bool found, bool multiWord) 
         part.tags = guessedTags;
         if (part.tagType == LEX_ORIGIN_NONE)
             part.tagType = LEX_ORIGIN_GUESSED;
+    }
+    if (part.lemmas.empty() && part.lemmaType == LEX_ORIGIN_NONE && !part.tags.empty()) {
+        const char *lemma =
+            runMorphology(part.folded.data(), part.folded.size(), part.tags.c_str());
+        if (lemma) {
+            part.lemmaType = LEX_ORIGIN_GUESSED;
+            if (lemma != part.folded.data())
+                part.lemmas = lemma;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/lexicon_store.h"
+#include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
 
@@ -24,8 +25,6 @@ class LngstItem;
 // Rule tables of the diacritic, cut and morphology engines; a language returns its own.
 struct DiacrRule;
 struct CutRule;
-struct MorphRule;
-struct LexResultList;
 
 // Origin codes of a word's pronType, tagType and lemmaType.
 enum LexiqueOrigin : int {
@@ -134,6 +133,18 @@ public:
     int lookupWord(LexiqueWord &word);
     // 1 when a cut rule cut or identified the word (a word with tags or transcriptions is not).
     int applyCutRules(LexiqueWord &word);
+    // Morphology. checkMorphology analyses a word that has a vowel letter.
+    int checkMorphology(LexiqueWord &word, int depth);
+    int analyseMorphology(LexiqueWord &word, int depth, size_t head, size_t tail);
+    // The word's lemmas; text itself when every tag alternative is its own lemma; null for none.
+    const char *runMorphology(const char *text, size_t length, const char *tags);
+    // W's tags from a candidate's tags through a record's conditions; throws 5 past 64.
+    std::string filterTags(const std::string &tags, const MorphRule &record);
+    // Candidates one word's analysis may try, recursion included.
+    static constexpr int MORPH_WORK_LIMIT = 200;
+    // Words the morphology scanner takes at most.
+    static constexpr size_t MORPH_WORD_MAX = 254;
+
     // The number of window words from slot analysed as one lexicon key, or 0.
     int lookupMultiWord(int slot, int pending);
     // The reading's words as parts of the word, each looked up; 1 when one was found.
@@ -164,6 +175,10 @@ private:
     void updateWordItem(LngstItem &item, const LexiqueWord &part);
     void warnTagFilter(const char *tags);
     void clearWindow();
+    static const char *orNullTags(const LexiqueWord &word);
+    // Runs the morphology scanner over the word and sorts its results; false for a word too
+    // long for its buffer (refused with a warning).
+    bool scanMorphology(const std::string &word, LexResultList &list);
 
     std::vector<std::unique_ptr<SayAsItem>> sayAsList_; // null entries end a span
     std::unique_ptr<LexiconStore> store_;
@@ -181,6 +196,8 @@ private:
     int recursiveMorphology_ = 0;
     int countryCode_ = 0;
     LexiconEntry entry_;
+    std::string morphLemma_;
+    int morphWork_ = 0;
 };
 
 } // namespace tessivane

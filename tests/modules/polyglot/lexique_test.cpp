@@ -58,8 +58,24 @@ public:
         return 1;
     }
     const char *morphRulesStamp() override { return TRANS_STAMP; }
-    const MorphRule *morphTable() override { return nullptr; }
-    int runMorphScanner(const char *, size_t, LexResultList &) override { return 0; }
+    const MorphRule *morphTable() override { return morph; }
+    // Proposes the zz rewrites: a final "s" dropped (action 0), a final "w" dropped with a
+    // derivation of 65 tags (action 1), and a "q" kept as it is (action 2, a loop).
+    int runMorphScanner(const char *word, size_t length, LexResultList &results) override {
+        if (!morph || length < 2)
+            return 0;
+        size_t n = length - 1; // the word less its line feed
+        if (word[n - 1] == 's')
+            pushLexResult(results, 0, static_cast<int32_t>(n - 1), 1);
+        if (word[n - 1] == 'w')
+            pushLexResult(results, 1, static_cast<int32_t>(n - 1), 1);
+        if (word[n - 1] == 'x')
+            pushLexResult(results, 3, static_cast<int32_t>(n - 1), 1);
+        for (size_t i = 0; i < n; i++)
+            if (word[i] == 'q')
+                pushLexResult(results, 2, static_cast<int32_t>(i), 1);
+        return 0;
+    }
     const char *morphTagPatterns() override { return "V.nn/NC..sm/F"; }
     const char *const *codeStrings() override { return codes; }
     const char *tagRulesStamp() override { return TAG_STAMP; }
@@ -91,6 +107,7 @@ public:
     std::vector<std::string> transTags; // the tag group of each letter-to-sound run
     const DiacrRule *diacr = nullptr;
     const CutRule *cut = nullptr;
+    const MorphRule *morph = nullptr;
 
 private:
     char names[256][3];
@@ -172,6 +189,29 @@ const CutRule zzCutRules[] = {
     {joinedProgram, &verbFilter, 1}, // shares the split with the rule after it
     {joinedProgram, &nounFilter, 2},
     {nullptr, nullptr, -1},
+};
+
+// Morphology: a plural "NC..pm" from a singular "NC..sm" by a final "s"; 65 tags from a final
+// "w"; "q" rewritten into itself, a loop only the work limit ends; a final "x" dropped, tags
+// kept.
+const MorphTagCondition pluralCondition = {"NC..pm", "NC..sm", nullptr, 0, 1};
+const std::string &sixtyFiveTags() {
+    static const std::string tags = [] {
+        std::string out = "X1";
+        for (int n = 2; n <= 65; n++)
+            out += "/X" + std::to_string(n);
+        return out;
+    }();
+    return tags;
+}
+const MorphTagCondition manyCondition = {sixtyFiveTags().c_str(), "NC..sm", nullptr, 0, 1};
+const uint8_t noBytes[] = {0};
+const uint8_t qByte[] = {1, 'q'};
+const MorphRule zzMorphRules[] = {
+    {0, 1, 0, 1, noBytes, &pluralCondition, 10},
+    {0, 1, 0, 0, noBytes, &manyCondition, 20},
+    {0, 1, 0, 1, qByte, nullptr, 30},
+    {0, 1, 0, 1, noBytes, nullptr, 40},
 };
 
 class Lexique : public ::testing::Test {
@@ -340,6 +380,55 @@ TEST_F(Lexique, CutRules) {
     m.newWord("chatzporte", nullptr, 2, "NCms", nullptr, nullptr, 0, nullptr, w);
     EXPECT_EQ(m.applyCutRules(w), 0);
     EXPECT_EQ(w.nextPart, nullptr);
+}
+
+TEST_F(Lexique, Lemmatisation) {
+    ZzLexique &m = start(ENTRIES);
+    m.morph = zzMorphRules;
+    const char *word = "chats";
+    EXPECT_EQ(m.runMorphology(word, 5, "NC..sm"), word); // its own lemma: the form itself
+    EXPECT_STREQ(m.runMorphology(word, 5, "V.nn/NC..pm"), "chat@1;chats@2");
+    EXPECT_EQ(m.runMorphology(word, 5, nullptr), nullptr);
+}
+
+TEST_F(Lexique, MorphologicalAnalysis) {
+    h.config = h.voice->addModule(4, "verbose", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\nlit\t\tNC..sm\tlit\n");
+    m.morph = zzMorphRules;
+    h.feed(word("chatsx")); // two rewrites deep
+    h.feed(word("lits"));   // the candidate has no transcription
+    h.flush();
+    EXPECT_EQ(output(), Texts({"chatsx/NC..pm/chatsx/chat", "lits/NC..pm/lits/lit"}));
+    EXPECT_TRUE(h.trace.contains("morphrules.r (40): rule applied with 'chats'"));
+    EXPECT_TRUE(h.trace.contains("morphrules.r (10): rule applied with 'lit' (lemma only)"));
+
+    LexiqueWord w;
+    m.newWord("chatsx", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, w);
+    EXPECT_EQ(m.analyseMorphology(w, 0, 0, 0), 0); // depth 0: "chats" is not analysed further
+    EXPECT_EQ(m.analyseMorphology(w, 1, 0, 0), 1);
+    LexiqueWord s;
+    m.newWord("ts", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, s);
+    EXPECT_EQ(m.analyseMorphology(s, 1, 0, 0), 0); // "t" is no longer than head + tail + 1
+}
+
+TEST_F(Lexique, MorphologyLimits) {
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\n");
+    m.morph = zzMorphRules;
+    LexiqueWord w;
+    m.newWord("chatw", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, w);
+    EXPECT_EQ(test::thrownCode([&] { m.checkMorphology(w, 1); }), ERR_MISUSE);
+    EXPECT_TRUE(h.trace.contains("too many (>64) tags in NC..sm"));
+    // A rule set that loops ends with a warning.
+    LexiqueWord q;
+    m.newWord("qaq", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, q);
+    EXPECT_EQ(m.checkMorphology(q, 1000000), 0);
+    EXPECT_TRUE(h.trace.contains("morphological analysis of 'qaq' stopped"));
+    // A word longer than the scanner's buffer passes unanalysed.
+    LexiqueWord longWord;
+    std::string text(300, 'a');
+    m.newWord((text + "s").c_str(), nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, longWord);
+    EXPECT_EQ(m.checkMorphology(longWord, 1), 0);
+    EXPECT_TRUE(h.trace.contains("too long for morphological analysis"));
 }
 
 TEST(LexiqueWords, CaseClassAndFolding) {
