@@ -284,6 +284,30 @@ TEST_F(Lexique, ADashTagTakesTheTagOfTheWordBefore) {
     EXPECT_EQ(output(), Texts({"va/V.nn/va", "te/-/te"}));
 }
 
+TEST_F(Lexique, OnlyAChangeOfAccentuationFlushesTheWindow) {
+    start(ENTRIES);
+    h.feed(word("le"));
+    h.feed(word("chat"));
+    auto same = std::make_unique<OptionsItem>();
+    same->accentuation = 1; // NONE: accentuation 0, as the parameter gave
+    h.feed(std::move(same));
+    EXPECT_TRUE(h.output.empty()); // it waits behind the words, which stay
+    auto given = std::make_unique<OptionsItem>();
+    given->accentuation = 2;
+    h.feed(std::move(given));
+    EXPECT_EQ(output(), Texts({"le/NC..sm/le", "chat/NCms/Sa/chat", "OPTIONS", "OPTIONS"}));
+}
+
+TEST_F(Lexique, WordsOfAnotherLanguageAreGuessedWithItsMarker) {
+    start(ENTRIES);
+    auto english = std::make_unique<LanguageItem>();
+    english->languageCode = 44;
+    h.feed(std::move(english));
+    h.feed(word("chat"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"LANGUAGE", "chat/NC..sm_eng/chat"}));
+}
+
 TEST_F(Lexique, ANumberReadAsThreeWordsIsBracketed) {
     start(ENTRIES);
     h.feed(word("123"));
