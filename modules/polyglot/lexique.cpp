@@ -906,7 +906,9 @@ int LexiqueModule::lookupMultiWord(int slot, int pending) {
                 key += ' ';
             key += w.folded;
         }
-        if (!usable || !store_->lookup(key.c_str(), key.size(), entry_))
+        // Keys longer than the lexicon's longest key of n words cannot be in it.
+        if (!usable || key.size() > store_->maxKeyLengths()[n - 1] ||
+            !store_->lookup(key.c_str(), key.size(), entry_))
             continue;
         std::vector<std::string> alternatives = splitOn(entry_.field(LEX_TRANSCRIPTIONS), ";");
         for (int k = 0; k < n; k++) {

@@ -90,6 +90,8 @@ const char *LexiqueModule::orNullTags(const LexiqueWord &word) {
 }
 
 bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list) {
+    if (!morphTable()) // a language without records has no rewrite to propose
+        return false;
     if (word.size() > MORPH_WORD_MAX) {
         reportWarning("%s (%d): word of %zu bytes too long for morphological analysis",
                       "lexique_morph.cpp", __LINE__, word.size());
