@@ -190,7 +190,8 @@ size_t TagSet::unifyWithSuffix(const char *a, size_t lengthA, const char *b, siz
             out[0] = 0;
         return 0;
     }
-    memcpy(out + n, suffix, suffixLength);
+    if (suffixLength) // no suffix: nothing to copy, and suffix may be null
+        memcpy(out + n, suffix, suffixLength);
     out[n + suffixLength] = 0;
     return n + suffixLength;
 }

@@ -1,0 +1,203 @@
+#pragma once
+// The lexique: the language-independent base of every language's lexical analysis. Words wait
+// in a window of three; each gets its transcriptions, tags and lemmas from what it carries, the
+// number reader, the lexicon, or the language's tagging and letter-to-sound scanners.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/text/language_tag.h"
+#include "kernel/voice/module.h"
+#include "modules/polyglot/lexicon_codings.h"
+#include "modules/polyglot/lexicon_entry.h"
+#include "modules/polyglot/lexicon_store.h"
+#include "modules/polyglot/lexique_morph.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/tagset.h"
+
+namespace tessivane {
+
+struct Charset;
+class ReadingList;
+class SayAsItem;
+class LngstItem;
+// Rule tables of the diacritic, cut and morphology engines; a language returns its own.
+struct DiacrRule;
+struct CutRule;
+
+// Origin codes of a word's pronType, tagType and lemmaType.
+enum LexiqueOrigin : int {
+    LEX_ORIGIN_NONE = -1,
+    LEX_ORIGIN_LEXICON = 0,
+    LEX_ORIGIN_GUESSED = 1,
+    LEX_ORIGIN_MORPHOLOGY = 4,
+};
+
+enum LexiqueWordKind : int { LEXWORD_WORD = 1, LEXWORD_PUNCT = 2, LEXWORD_BRACKET = 3 };
+
+// One word of the window; a word cut or read into several words grows a chain of parts.
+// Empty tags, transcriptions and lemmas are absent.
+struct LexiqueWord {
+    std::string text;
+    std::string folded;
+    std::string inputText;
+    int caseClass = 2;
+    int kind = LEXWORD_WORD;
+    std::string tags;
+    bool sameAsPrevious = false;
+    std::string transcriptions;
+    std::string lemmas;
+    int tokenKinds = 0;
+    int pronType = LEX_ORIGIN_NONE;
+    int tagType = LEX_ORIGIN_NONE;
+    int lemmaType = LEX_ORIGIN_NONE;
+    const SayAsItem *sayAs = nullptr;
+    std::unique_ptr<LexiqueWord> nextPart;
+    LexiqueWord *previousPart = nullptr;
+};
+
+class LexiqueModule : public ProcessingModule {
+public:
+    static constexpr int WINDOW = 3;
+    // Tag lists whose alternatives a lemma mask can tell apart.
+    static constexpr int TAG_FILTER_SIZE = 64;
+
+    LexiqueModule(const Reporter *owner, LanguageCode language, int encoding,
+                  const Charset *charset, const LexiconCodings *codings);
+    ~LexiqueModule() override;
+
+    void init() override;
+    void processItem(Item *item) override;
+    void purge() override;
+    void flush() override;
+    void voiceChange(int voiceIndex) override;
+
+    // The language slots. Stamps are 24-character date texts compared with the lexicon header.
+    virtual const char *cutRulesStamp() = 0;
+    virtual const CutRule *cutRules() = 0;
+    virtual const char *diacrRulesStamp() = 0;
+    virtual const DiacrRule *diacrRules() = 0;
+    // Nonzero when it read the word into the list.
+    virtual int readNumbers(ReadingList &list, const LexiqueWord &word, int country) = 0;
+    virtual const char *morphRulesStamp() = 0;
+    virtual const MorphRule *morphTable() = 0;
+    virtual int runMorphScanner(const char *word, size_t length, LexResultList &results) = 0;
+    virtual const char *morphTagPatterns() = 0;
+    // 256 strings, the language's name of each byte.
+    virtual const char *const *codeStrings() = 0;
+    virtual const char *tagRulesStamp() = 0;
+    // Writes the word's tags (NUL-terminated, at most size bytes with it); returns their length.
+    virtual size_t runTagScanner(const char *word, size_t length, char *out, size_t size) = 0;
+    virtual const char *punctuationTag(const char *text, size_t length) = 0;
+    virtual const char *transRulesStamp() = 0;
+    // Writes the phoneme string (NUL-terminated, at most size bytes with it) of the word, which
+    // is framed by 0x02 and 0x03; rules, when given, receives the 1-based rule of each input
+    // byte. Returns the output length.
+    virtual size_t runTransScanner(const char *word, size_t length, char *out, size_t size,
+                                   int *rules, const char *tags) = 0;
+    virtual int transRuleLength(int rule) = 0;
+    virtual const char *pronounceTestRevision() = 0;
+    virtual int isPronounceable(const char *transcription, size_t length, const char *tags) = 0;
+    virtual int hasVowelLetter(const char *text, size_t length, const char *tags) = 0;
+
+    // Word records.
+    void newWord(const char *text, const char *inputText, int caseClass, const char *tags,
+                 const char *transcriptions, const char *lemmas, int tokenKinds,
+                 const SayAsItem *sayAs, LexiqueWord &word);
+    // A new empty part linked after the word (before it is not offered: the window holds the
+    // chain's head).
+    LexiqueWord &newPart(LexiqueWord &word);
+    void setText(const char *text, size_t length, int kind, LexiqueWord &word);
+    // Cuts the first length bytes of the word into a new part before it: the word keeps them
+    // and the rest moves to a new part after it.
+    LexiqueWord &splitWordAt(LexiqueWord &word, size_t length);
+    // 1 to 4 from the letters' case, recomputed only from 2 and 3.
+    int caseClass(const std::string &text, int current) const;
+    // The lower-case copy; throws 5 when a character's lower case has another length.
+    std::string fold(const char *text, size_t length) const;
+
+    // Entry completion and guessing.
+    void setAlternatives(const char *transcriptions, const char *tags, const char *lemmas,
+                         LexiqueWord &word);
+    std::string guessTags(const char *text, size_t length);
+    std::string transcribe(const char *text, size_t length, const char *tagGroup);
+    // Empty when some group cannot be transcribed; guessed tags are rewritten to align.
+    std::string guessTranscriptions(const char *text, size_t length, const char *tags,
+                                    std::string *guessedTags);
+    std::string markOrigin(const std::string &tags, int languageCode, bool force) const;
+    std::string expandCodes(const char *text, size_t length);
+
+    // Word look-up.
+    // 1 when the word (or its first hyphen segment) was found in the lexicon.
+    int lookupWord(LexiqueWord &word);
+    // 1 when a cut rule cut or identified the word (a word with tags or transcriptions is not).
+    int applyCutRules(LexiqueWord &word);
+    // Morphology. checkMorphology analyses a word that has a vowel letter.
+    int checkMorphology(LexiqueWord &word, int depth);
+    int analyseMorphology(LexiqueWord &word, int depth, size_t head, size_t tail);
+    // The word's lemmas; text itself when every tag alternative is its own lemma; null for none.
+    const char *runMorphology(const char *text, size_t length, const char *tags);
+    // W's tags from a candidate's tags through a record's conditions; throws 5 past 64.
+    std::string filterTags(const std::string &tags, const MorphRule &record);
+    // Candidates one word's analysis may try, recursion included.
+    static constexpr int MORPH_WORK_LIMIT = 200;
+    // Words the morphology scanner takes at most.
+    static constexpr size_t MORPH_WORD_MAX = 254;
+
+    // The number of window words from slot analysed as one lexicon key, or 0.
+    int lookupMultiWord(int slot, int pending);
+    // The reading's words as parts of the word, each looked up; 1 when one was found.
+    int lookupReading(const ReadingList &list, LexiqueWord &word);
+
+    const LexiqueWord *windowWord(int i) const { return words_[(start_ + i) % WINDOW].get(); }
+    int wordsAdded() const { return added_; }
+    int wordsAnalysed() const { return analysed_; }
+    bool verbose() const { return verbose_ != 0; }
+    const TagSet &tags() const { return tagSet; }
+
+protected:
+    const LanguageCode language_;
+    const int encoding_;
+    const Charset *const charset_;
+    const LexiconCodings *const codings_;
+    PhonemeAlphabet alphabet;
+    TagSet tagSet;
+
+private:
+    int addWord(LngstItem *item);
+    void analyseWindow(bool flushAll);
+    void completePart(LexiqueWord &part, bool found, bool multiWord);
+    void emitWords();
+    void emitWord(LngstItem *item, LexiqueWord &word);
+    std::unique_ptr<LngstItem> newBracketItem(const char *text, int tokenKinds);
+    std::unique_ptr<Item> newWordItem(const LngstItem &item, const LexiqueWord &part);
+    void updateWordItem(LngstItem &item, const LexiqueWord &part);
+    void warnTagFilter(const char *tags);
+    void clearWindow();
+    static const char *orNullTags(const LexiqueWord &word);
+    // Runs the morphology scanner over the word and sorts its results; false for a word too
+    // long for its buffer (refused with a warning).
+    bool scanMorphology(const std::string &word, LexResultList &list);
+
+    std::vector<std::unique_ptr<SayAsItem>> sayAsList_; // null entries end a span
+    std::unique_ptr<LexiconStore> store_;
+    LngstItem *items_[WINDOW] = {};
+    std::unique_ptr<LexiqueWord> words_[WINDOW];
+    int start_ = 0;
+    int added_ = 0;
+    int analysed_ = 0;
+    int accentuation_ = 0;
+    int bracketDepth_ = 0;
+    bool flushAll_ = false;
+    bool emptyKey_ = false;
+    int subLanguage_ = 0;
+    int verbose_ = 0;
+    int recursiveMorphology_ = 0;
+    int countryCode_ = 0;
+    LexiconEntry entry_;
+    std::string morphLemma_;
+    int morphWork_ = 0;
+};
+
+} // namespace tessivane

@@ -1,0 +1,52 @@
+#pragma once
+// Morphological rules: a language's morphology scanner proposes rewrites of a word, each naming
+// a record of the language's table; the lexique turns a rewrite it knows into the word's tags,
+// lemmas and transcriptions, or the word into its lemma.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tessivane {
+
+class Reporter;
+
+struct MorphTagCondition {
+    const char *first;
+    const char *second;
+    const MorphTagCondition *next;
+    uint8_t useA;
+    uint8_t useB;
+};
+
+// One direction of a rule pair.
+struct MorphRule {
+    uint8_t offset;  // rewritten bytes start here, from the matched text's start
+    uint8_t removed; // bytes of the word replaced
+    uint8_t direction;
+    uint8_t recursive;          // 1: a candidate the lexicon does not know may be analysed further
+    const uint8_t *replacement; // a length byte, then the bytes
+    const MorphTagCondition *conditions;
+    int32_t line;
+};
+
+struct LexResult {
+    const MorphRule *record;
+    int32_t position; // of the matched text in the word
+    uint64_t length;  // of the matched text
+};
+
+// The rewrites the scanner found for one word.
+struct LexResultList {
+    const Reporter *module = nullptr;
+    std::vector<LexResult> results;
+    const MorphRule *table = nullptr;
+
+    void reset(size_t n);
+    void sort();
+};
+
+// Appends the result of the table's record at action; throws 4 when memory runs out, 5 for an
+// action outside the table's records as count tells (count 0: not checked).
+void pushLexResult(LexResultList &list, int action, int32_t position, uint64_t length);
+
+} // namespace tessivane

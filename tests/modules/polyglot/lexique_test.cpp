@@ -1,0 +1,493 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "kernel/items/items.h"
+#include "kernel/text/charset.h"
+#include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/lexique.h"
+#include "modules/polyglot/lexique_rules.h"
+#include "modules/polyglot/pattern.h"
+#include "modules/polyglot/reading_list.h"
+#include "support/module_harness.h"
+#include "support/test_util.h"
+#include "support/zz_language.h"
+
+using namespace tessivane;
+
+namespace {
+
+constexpr const char *TRANS_STAMP = "Fri Jan 15 18:23:26 2016";
+constexpr const char *TAG_STAMP = "Fri Jan 15 18:27:07 2016";
+
+// The zz lexique: words are tagged "NC..sm", transcribed letter for letter, and the digits of
+// a number are read as words; a byte's code string is the byte followed by "E".
+class ZzLexique : public LexiqueModule {
+public:
+    explicit ZzLexique(const Reporter *owner)
+        : LexiqueModule(owner, test::ZZ_LANGUAGE_CODE, TESSIVANE_UTF8,
+                        &charsetTable[TESSIVANE_UTF8 - 1], &builtinLexiconCodings().codings()) {
+        tagSet = TagSet(test::zzTagTree);
+        for (int c = 0; c < 256; c++) {
+            names[c][0] = static_cast<char>(c);
+            names[c][1] = 'E';
+            names[c][2] = '\0';
+            codes[c] = names[c];
+        }
+    }
+
+    const char *cutRulesStamp() override { return TRANS_STAMP; }
+    const CutRule *cutRules() override { return cut; }
+    const char *diacrRulesStamp() override { return TRANS_STAMP; }
+    const DiacrRule *diacrRules() override { return diacr; }
+    int readNumbers(ReadingList &list, const LexiqueWord &word, int) override {
+        static const char *digits[] = {"zero", "one", "two",   "three", "four",
+                                       "five", "six", "seven", "eight", "nine"};
+        for (char c : word.text)
+            if (c < '0' || c > '9')
+                return 0;
+        for (size_t i = 0; i < word.text.size(); i++) {
+            if (i)
+                newReadingPiece(list);
+            const char *name = digits[word.text[i] - '0'];
+            appendReading(list, name, std::strlen(name), list.inputCopy + i, 1);
+        }
+        return 1;
+    }
+    const char *morphRulesStamp() override { return TRANS_STAMP; }
+    const MorphRule *morphTable() override { return morph; }
+    // Proposes the zz rewrites: a final "s" dropped (action 0), a final "w" dropped with a
+    // derivation of 65 tags (action 1), and a "q" kept as it is (action 2, a loop).
+    int runMorphScanner(const char *word, size_t length, LexResultList &results) override {
+        if (!morph || length < 2)
+            return 0;
+        size_t n = length - 1; // the word less its line feed
+        if (word[n - 1] == 's')
+            pushLexResult(results, 0, static_cast<int32_t>(n - 1), 1);
+        if (word[n - 1] == 'w')
+            pushLexResult(results, 1, static_cast<int32_t>(n - 1), 1);
+        if (word[n - 1] == 'x')
+            pushLexResult(results, 3, static_cast<int32_t>(n - 1), 1);
+        for (size_t i = 0; i < n; i++)
+            if (word[i] == 'q')
+                pushLexResult(results, 2, static_cast<int32_t>(i), 1);
+        return 0;
+    }
+    const char *morphTagPatterns() override { return "V.nn/NC..sm/F"; }
+    const char *const *codeStrings() override { return codes; }
+    const char *tagRulesStamp() override { return TAG_STAMP; }
+    size_t runTagScanner(const char *, size_t, char *out, size_t size) override {
+        return static_cast<size_t>(snprintf(out, size, "NC..sm"));
+    }
+    const char *punctuationTag(const char *, size_t) override { return "F"; }
+    const char *transRulesStamp() override { return TRANS_STAMP; }
+    size_t runTransScanner(const char *word, size_t length, char *out, size_t size, int *,
+                           const char *tags) override {
+        transTags.push_back(tags ? tags : "");
+        size_t n = 0;
+        for (size_t i = 0; i < length && n + 1 < size; i++)
+            if (word[i] != '\x02' && word[i] != '\x03')
+                out[n++] = word[i];
+        out[n] = '\0';
+        return n;
+    }
+    int transRuleLength(int) override { return 1; }
+    const char *pronounceTestRevision() override { return "7"; }
+    int isPronounceable(const char *, size_t, const char *) override { return 1; }
+    int hasVowelLetter(const char *text, size_t length, const char *) override {
+        for (size_t i = 0; i < length; i++)
+            if (std::strchr("aeiou", text[i]))
+                return 1;
+        return 0;
+    }
+
+    std::vector<std::string> transTags; // the tag group of each letter-to-sound run
+    const DiacrRule *diacr = nullptr;
+    const CutRule *cut = nullptr;
+    const MorphRule *morph = nullptr;
+
+private:
+    char names[256][3];
+    const char *codes[256];
+};
+
+std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
+                                const char *xsc = nullptr) {
+    auto w = std::make_unique<LngstItem>();
+    w->encoding = TESSIVANE_UTF8;
+    w->word = text;
+    w->tag = tag;
+    w->xsc = xsc;
+    return w;
+}
+
+std::unique_ptr<LngstItem> punct(const char *text) {
+    auto w = std::make_unique<LngstItem>();
+    w->encoding = TESSIVANE_UTF8;
+    w->punct = text;
+    return w;
+}
+
+std::string header(const char *transrules = TRANS_STAMP) {
+    return std::string("[header]\ntransrules = ") + transrules + "\ntagrules = " + TAG_STAMP +
+           "\npronounce = 7\n[entries]\n";
+}
+
+std::string manyTags(int n) {
+    std::string tags;
+    for (int i = 0; i < n; i++)
+        tags += i ? "/F" : "F";
+    return tags;
+}
+
+// Diacritic rules: "ete" alone is an exception; a word starting "ett" becomes "ét..."; "ab"
+// matches a rule wanting three bytes, so the "a" rule after it is never tried.
+const uint8_t exceptionProgram[] = {PATTERN_ANCHORED, PAT_LITERAL, 'e',     PAT_LITERAL, 't',
+                                    PAT_LITERAL,      'e',         PAT_END, PAT_ACCEPT};
+const uint8_t accentProgram[] = {PATTERN_ANCHORED, PAT_LITERAL, 'e',      PAT_LITERAL, 't',
+                                 PAT_LITERAL,      't',         PAT_REST, PAT_ACCEPT};
+const uint8_t shortProgram[] = {PATTERN_ANCHORED, PAT_LITERAL, 'a', PAT_LITERAL, 'b', PAT_ACCEPT};
+const uint8_t anyAProgram[] = {PATTERN_ANCHORED, PAT_LITERAL, 'a', PAT_REST, PAT_ACCEPT};
+const uint8_t ete[] = {3, 'e', 't', 'e'};
+const uint8_t eAcute[] = {2, 0xC3, 0xA9};
+const uint8_t abc[] = {3, 'A', 'B', 'C'};
+const uint8_t capitalA[] = {1, 'A'};
+const DiacrRule zzDiacrRules[] = {
+    {0, 0, exceptionProgram, ete, 1}, {0, 2, accentProgram, eAcute, 2},
+    {0, 3, shortProgram, abc, 3},     {0, 1, anyAProgram, capitalA, 4},
+    {0, 0, nullptr, nullptr, -1},
+};
+
+// Cut rules: two words joined by "z" (the "z" need not be a word), the first a noun.
+const uint8_t joinedProgram[] = {PATTERN_ANCHORED,
+                                 PAT_OPEN,
+                                 0,
+                                 PAT_ANY_REPEAT,
+                                 2,
+                                 255,
+                                 PAT_CLOSE,
+                                 0,
+                                 PAT_LITERAL,
+                                 'z',
+                                 PAT_OPEN,
+                                 1,
+                                 PAT_ANY_REPEAT,
+                                 2,
+                                 255,
+                                 PAT_CLOSE,
+                                 1,
+                                 PAT_END,
+                                 PAT_ACCEPT};
+const char *const verbFirst[] = {"V.nn", "N...."};
+const char *const nounFirst[] = {"NC..sm", "N...."};
+const CutTagFilter verbFilter = {1, 2, verbFirst};
+const CutTagFilter nounFilter = {1, 2, nounFirst};
+const CutRule zzCutRules[] = {
+    {joinedProgram, &verbFilter, 1}, // shares the split with the rule after it
+    {joinedProgram, &nounFilter, 2},
+    {nullptr, nullptr, -1},
+};
+
+// Morphology: a plural "NC..pm" from a singular "NC..sm" by a final "s"; 65 tags from a final
+// "w"; "q" rewritten into itself, a loop only the work limit ends; a final "x" dropped, tags
+// kept.
+const MorphTagCondition pluralCondition = {"NC..pm", "NC..sm", nullptr, 0, 1};
+const std::string &sixtyFiveTags() {
+    static const std::string tags = [] {
+        std::string out = "X1";
+        for (int n = 2; n <= 65; n++)
+            out += "/X" + std::to_string(n);
+        return out;
+    }();
+    return tags;
+}
+const MorphTagCondition manyCondition = {sixtyFiveTags().c_str(), "NC..sm", nullptr, 0, 1};
+const uint8_t noBytes[] = {0};
+const uint8_t qByte[] = {1, 'q'};
+const MorphRule zzMorphRules[] = {
+    {0, 1, 0, 1, noBytes, &pluralCondition, 10},
+    {0, 1, 0, 0, noBytes, &manyCondition, 20},
+    {0, 1, 0, 1, qByte, nullptr, 30},
+    {0, 1, 0, 1, noBytes, nullptr, 40},
+};
+
+class Lexique : public ::testing::Test {
+protected:
+    ZzLexique &start(const std::string &entries, const char *transrules = TRANS_STAMP) {
+        std::string src = dir.write("zz.lex.txt", header(transrules) + entries);
+        std::string out = dir.path + "/zz.lex";
+        std::string error;
+        EXPECT_TRUE(compileLexiconSource(src, out, &error)) << error;
+        h.file("lexiconFile", out.c_str());
+        h.param("recursive.morphology", "1");
+        h.param("accentuation", "0");
+        return h.start<ZzLexique>();
+    }
+
+    // Each item that left: its text, then "/" tag, "/" transcriptions and "/" lemma when set.
+    std::vector<std::string> output() const {
+        std::vector<std::string> out;
+        for (const auto &item : h.output) {
+            if (item->type != ITEM_LNGST) {
+                out.push_back(getItemTypeName(item->type));
+                continue;
+            }
+            const auto &w = static_cast<const LngstItem &>(*item);
+            std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : w.bracket.get();
+            for (const char *field : {w.tag.get(), w.xsc.get(), w.lemma.get()})
+                if (field)
+                    s += std::string("/") + field;
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    test::ScratchDir dir;
+    test::ModuleHarness h;
+};
+
+using Texts = std::vector<std::string>;
+
+constexpr const char *ENTRIES = "chat\tSa\tNCms\tchat\n"
+                                "pomme de terre\tpom|d@|tER\tNCfs\tpomme de terre\n"
+                                "porte\tpORt\tNCfs\tporte\n";
+
+TEST_F(Lexique, NothingLeavesUntilTheThirdWordAndACommaForcesTheRestOut) {
+    start(ENTRIES);
+    h.feed(word("le"));
+    h.feed(word("chat"));
+    EXPECT_TRUE(h.output.empty());
+    h.feed(word("dort"));
+    EXPECT_EQ(output(), Texts({"le/NC..sm/le"}));
+    h.feed(punct(","));
+    EXPECT_EQ(output(), Texts({"le/NC..sm/le", "chat/NCms/Sa/chat", "dort/NC..sm/dort", ",/F"}));
+}
+
+TEST_F(Lexique, AWordWithTagsAndTranscriptionsIsEmittedUnchanged) {
+    ZzLexique &m = start(ENTRIES);
+    h.feed(word("chat", "V.nn", "Ka"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"chat/V.nn/Ka"}));
+    EXPECT_TRUE(m.transTags.empty());
+}
+
+TEST_F(Lexique, ADashTagTakesTheTagOfTheWordBefore) {
+    ZzLexique &m = start(ENTRIES);
+    h.feed(word("va", "V.nn"));
+    h.feed(word("te", "-"));
+    h.flush();
+    // The second word is transcribed with the tag it took; its item keeps the "-".
+    EXPECT_EQ(m.transTags, Texts({"V.nn", "V.nn"}));
+    EXPECT_EQ(output(), Texts({"va/V.nn/va", "te/-/te"}));
+}
+
+TEST_F(Lexique, OnlyAChangeOfAccentuationFlushesTheWindow) {
+    start(ENTRIES);
+    h.feed(word("le"));
+    h.feed(word("chat"));
+    auto same = std::make_unique<OptionsItem>();
+    same->accentuation = 1; // NONE: accentuation 0, as the parameter gave
+    h.feed(std::move(same));
+    EXPECT_TRUE(h.output.empty()); // it waits behind the words, which stay
+    auto given = std::make_unique<OptionsItem>();
+    given->accentuation = 2;
+    h.feed(std::move(given));
+    EXPECT_EQ(output(), Texts({"le/NC..sm/le", "chat/NCms/Sa/chat", "OPTIONS", "OPTIONS"}));
+}
+
+TEST_F(Lexique, WordsOfAnotherLanguageAreGuessedWithItsMarker) {
+    start(ENTRIES);
+    auto english = std::make_unique<LanguageItem>();
+    english->languageCode = 44;
+    h.feed(std::move(english));
+    h.feed(word("chat"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"LANGUAGE", "chat/NC..sm_eng/chat"}));
+}
+
+TEST_F(Lexique, ANumberReadAsThreeWordsIsBracketed) {
+    start(ENTRIES);
+    h.feed(word("123"));
+    h.flush();
+    EXPECT_EQ(output(),
+              Texts({"(", "one/NC..sm/one", "two/NC..sm/two", "three/NC..sm/three", ")"}));
+}
+
+TEST_F(Lexique, ThreeWordsFormingAKeyShareTheEntry) {
+    start(ENTRIES);
+    for (const char *w : {"Pomme", "de", "terre"})
+        h.feed(word(w));
+    EXPECT_EQ(output(), Texts({"pomme/NCfs/pom/pomme de terre", "de/-/d@", "terre/-/tER"}));
+}
+
+TEST_F(Lexique, AHyphenatedWordWhoseFirstSegmentIsKnownIsSplit) {
+    start(ENTRIES);
+    h.feed(word("porte-clef"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"(", "porte/NCfs/pORt/porte", "clef/NC..sm/clef", ")"}));
+}
+
+TEST_F(Lexique, AWordOfConsonantsIsReadLetterByLetter) {
+    start(ENTRIES);
+    h.feed(word("brr"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"brr/NC..sm/bErErE"}));
+}
+
+TEST_F(Lexique, SixtyFourTagAlternativesAreMoreThanTheLemmaMasksTellApart) {
+    start("x\tx\t" + manyTags(64) + "\tx@1\n" + "y\ty\t" + manyTags(63) + "\ty@1\n");
+    h.feed(word("y"));
+    h.flush();
+    EXPECT_FALSE(h.trace.contains("tag filter size"));
+    h.feed(word("x"));
+    h.flush();
+    EXPECT_TRUE(h.trace.contains("tag filter size 64 is insufficient"));
+}
+
+TEST_F(Lexique, ALexiconForOtherLetterToSoundRulesStopsInit) {
+    int code = test::thrownCode([&] { start(ENTRIES, "Sat Jan 16 10:00:00 2016"); });
+    EXPECT_EQ(code, ERR_CONFIG);
+    EXPECT_TRUE(h.trace.contains("lexicon requires a different set of transcription rules"));
+}
+
+TEST_F(Lexique, DiacriticRules) {
+    ZzLexique &m = start(ENTRIES);
+    m.diacr = zzDiacrRules;
+    struct Case {
+        std::string word, after;
+        int applied;
+    } cases[] = {
+        {"ete", "ete", 0},         // the exception keeps the "et" rule from applying
+        {"ettx", "\xC3\xA9tx", 1}, // "ett" becomes "ét"
+        {"ab", "ab", 0},           // matches too short: nothing, and the "a" rule is not tried
+        {"axy", "Axy", 1},         {"o", "o", 0},
+    };
+    for (Case &c : cases) {
+        std::string text = c.word;
+        EXPECT_EQ(applyDiacrRules(m, text.data(), text.size()), c.applied) << c.word;
+        EXPECT_EQ(text, c.after) << c.word;
+        if (c.applied && c.after[0] != 'A') { // a second pass changes nothing more
+            EXPECT_EQ(applyDiacrRules(m, text.data(), text.size()), 0) << c.word;
+            EXPECT_EQ(text, c.after);
+        }
+    }
+}
+
+TEST_F(Lexique, TheAccentedFormIsLookedUp) {
+    ZzLexique &m = start(std::string(ENTRIES) + "\xC3\xA9te\tete\tNCms\t\xC3\xA9te\n");
+    m.diacr = zzDiacrRules;
+    h.feed(word("ette"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"ette/NCms/ete/\xC3\xA9te"}));
+}
+
+TEST_F(Lexique, CutRules) {
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\nporte\tpORt\tNC..sf\tporte\n");
+    m.cut = zzCutRules;
+    // The verb rule's filter rejects "chat"; the noun rule filters the same pieces.
+    h.feed(word("chatzporte"));
+    h.flush();
+    ASSERT_EQ(output(),
+              Texts({"(", "chat/NC..sm/Sa/chat", "z/NC..sm/zE", "porte/NC..sf/pORt/porte", ")"}));
+    const auto &first = static_cast<const LngstItem &>(*h.output[1]);
+    EXPECT_STREQ(first.comment, "_CUT_");
+    h.output.clear();
+    // A group piece missing from the lexicon: no cut.
+    h.feed(word("chatzbof"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"chatzbof/NC..sm/chatzbof"}));
+    // A word with given tags is never cut.
+    LexiqueWord w;
+    m.newWord("chatzporte", nullptr, 2, "NCms", nullptr, nullptr, 0, nullptr, w);
+    EXPECT_EQ(m.applyCutRules(w), 0);
+    EXPECT_EQ(w.nextPart, nullptr);
+}
+
+TEST_F(Lexique, Lemmatisation) {
+    ZzLexique &m = start(ENTRIES);
+    m.morph = zzMorphRules;
+    const char *word = "chats";
+    EXPECT_EQ(m.runMorphology(word, 5, "NC..sm"), word); // its own lemma: the form itself
+    EXPECT_STREQ(m.runMorphology(word, 5, "V.nn/NC..pm"), "chat@1;chats@2");
+    EXPECT_EQ(m.runMorphology(word, 5, nullptr), nullptr);
+}
+
+TEST_F(Lexique, MorphologicalAnalysis) {
+    h.config = h.voice->addModule(4, "verbose", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\nlit\t\tNC..sm\tlit\n");
+    m.morph = zzMorphRules;
+    h.feed(word("chatsx")); // two rewrites deep
+    h.feed(word("lits"));   // the candidate has no transcription
+    h.flush();
+    EXPECT_EQ(output(), Texts({"chatsx/NC..pm/chatsx/chat", "lits/NC..pm/lits/lit"}));
+    EXPECT_TRUE(h.trace.contains("morphrules.r (40): rule applied with 'chats'"));
+    EXPECT_TRUE(h.trace.contains("morphrules.r (10): rule applied with 'lit' (lemma only)"));
+
+    LexiqueWord w;
+    m.newWord("chatsx", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, w);
+    EXPECT_EQ(m.analyseMorphology(w, 0, 0, 0), 0); // depth 0: "chats" is not analysed further
+    EXPECT_EQ(m.analyseMorphology(w, 1, 0, 0), 1);
+    LexiqueWord s;
+    m.newWord("ts", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, s);
+    EXPECT_EQ(m.analyseMorphology(s, 1, 0, 0), 0); // "t" is no longer than head + tail + 1
+}
+
+TEST_F(Lexique, MorphologyLimits) {
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\n");
+    m.morph = zzMorphRules;
+    LexiqueWord w;
+    m.newWord("chatw", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, w);
+    EXPECT_EQ(test::thrownCode([&] { m.checkMorphology(w, 1); }), ERR_MISUSE);
+    EXPECT_TRUE(h.trace.contains("too many (>64) tags in NC..sm"));
+    // A rule set that loops ends with a warning.
+    LexiqueWord q;
+    m.newWord("qaq", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, q);
+    EXPECT_EQ(m.checkMorphology(q, 1000000), 0);
+    EXPECT_TRUE(h.trace.contains("morphological analysis of 'qaq' stopped"));
+    // A word longer than the scanner's buffer passes unanalysed.
+    LexiqueWord longWord;
+    std::string text(300, 'a');
+    m.newWord((text + "s").c_str(), nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, longWord);
+    EXPECT_EQ(m.checkMorphology(longWord, 1), 0);
+    EXPECT_TRUE(h.trace.contains("too long for morphological analysis"));
+}
+
+TEST(LexiqueWords, CaseClassAndFolding) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    struct Case {
+        const char *text;
+        int caseClass;
+    } cases[] = {{"ABC", 4}, {"Abc", 3}, {"aBc", 1}, {"abc", 1}, {"Élan", 3}, {"É", 4}};
+    for (const Case &c : cases)
+        EXPECT_EQ(m.caseClass(c.text, 2), c.caseClass) << c.text;
+    EXPECT_EQ(m.caseClass("abc", 4), 4); // only classes 2 and 3 are recomputed
+    EXPECT_EQ(m.fold("ÉLAN", std::strlen("ÉLAN")), "élan");
+}
+
+TEST(LexiqueWords, OriginMarkers) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    EXPECT_EQ(m.markOrigin("NCms_eng;V.nn", 33, false), "NCms_eng;V.nn_fra");
+    EXPECT_EQ(m.markOrigin("NCms_abc", 33, false), "NCms_abc_fra");
+    EXPECT_EQ(m.markOrigin("NCms_eng/NCms", 33, true), "NCms_fra");
+    EXPECT_EQ(m.markOrigin("NCms", 12345, true), "NCms");
+}
+
+TEST(LexiqueWords, AGivenTranscriptionNotInTheEntryTakesAllTagGroupsAsOne) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    LexiqueWord w;
+    m.newWord("elle", nullptr, 2, nullptr, "El", nullptr, 0, nullptr, w);
+    m.setAlternatives("al;il", "NCms;V.nn", nullptr, w);
+    EXPECT_EQ(w.tags, "NCms/V.nn");
+    LexiqueWord v;
+    m.newWord("elle", nullptr, 2, nullptr, "il", nullptr, 0, nullptr, v);
+    m.setAlternatives("al;il", "NCms;V.nn", nullptr, v);
+    EXPECT_EQ(v.tags, "V.nn");
+}
+
+} // namespace
