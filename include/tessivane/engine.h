@@ -1,7 +1,7 @@
 #pragma once
-#include <tessivane/export.h>
 #include <atomic>
 #include <memory>
+#include <tessivane/export.h>
 
 #include <tessivane/trace.h>
 
