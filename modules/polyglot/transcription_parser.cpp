@@ -365,10 +365,12 @@ std::string TranscriptionParser::nodeText(int32_t n) const {
 
 // Text of the paths from s to e: a node that every path passes splits the part; otherwise the
 // paths are grouped by their first step as the alternatives of a "<" group.
-std::string TranscriptionParser::writeBetween(int32_t s, int32_t e) const {
+std::string TranscriptionParser::writeBetween(int32_t s, int32_t e, int64_t &budget) const {
     const TranscriptionGraph &g = *graph;
     size_t n = g.nodes.size();
+    // Every walk of the graph costs its nodes; the budget spent, every call gives up.
     auto reach = [&](int32_t from, int32_t avoid, bool forward) {
+        budget -= static_cast<int64_t>(n);
         std::vector<char> seen(n, 0);
         std::vector<int32_t> work{from};
         seen[from] = 1;
@@ -384,6 +386,8 @@ std::string TranscriptionParser::writeBetween(int32_t s, int32_t e) const {
         }
         return seen;
     };
+    if (budget < 0)
+        return "";
     std::vector<char> fromS = reach(s, -1, true);
     std::vector<char> toE = reach(e, -1, false);
     std::vector<int32_t> between;
@@ -405,9 +409,11 @@ std::string TranscriptionParser::writeBetween(int32_t s, int32_t e) const {
     if (between.empty())
         return "";
     for (int32_t v : between) {
+        if (budget < 0)
+            return "";
         if (reach(s, v, true)[e])
             continue; // some path avoids v
-        return join(join(writeBetween(s, v), nodeText(v)), writeBetween(v, e));
+        return join(join(writeBetween(s, v, budget), nodeText(v)), writeBetween(v, e, budget));
     }
     std::string out = "<";
     bool first = true;
@@ -417,7 +423,9 @@ std::string TranscriptionParser::writeBetween(int32_t s, int32_t e) const {
         if (!first)
             out += separator ? std::string(1, separator) + "+" : "+";
         first = false;
-        std::string part = x == e ? "" : join(nodeText(x), writeBetween(x, e));
+        if (budget < 0)
+            return "";
+        std::string part = x == e ? "" : join(nodeText(x), writeBetween(x, e, budget));
         if (separator && !part.empty())
             part = separator + part;
         out += part;
@@ -432,8 +440,9 @@ std::optional<std::string> TranscriptionParser::toText() const {
         return std::nullopt;
     if (graph->capacity == 2)
         return std::string("<>");
-    std::string text = guardMemory([&] { return writeBetween(START, END); });
-    if (text.empty())
+    int64_t budget = WRITE_BUDGET;
+    std::string text = guardMemory([&] { return writeBetween(START, END, budget); });
+    if (text.empty() || budget < 0)
         return std::nullopt;
     return text;
 }

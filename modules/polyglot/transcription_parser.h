@@ -62,7 +62,11 @@ public:
     // paths, else 0 (also after maximum paths when maximum > 0).
     int enumerate(int maximum, Callback *visitor, int32_t *buffer, size_t bufferSize,
                   void *userData);
+    // The graph written back as text; none without a graph, or when writing it would take
+    // more than WRITE_BUDGET steps (a graph whose paths share no node splits into one
+    // alternative per first step, over and over).
     std::optional<std::string> toText() const;
+    static constexpr int64_t WRITE_BUDGET = int64_t{1} << 23;
     void release() { graph.reset(); }
 
     const TranscriptionGraph *getGraph() const { return graph.get(); }
@@ -74,7 +78,7 @@ private:
     bool mergeForward();
     bool mergeBackward();
     void merge(int32_t keep, int32_t drop);
-    std::string writeBetween(int32_t s, int32_t e) const;
+    std::string writeBetween(int32_t s, int32_t e, int64_t &budget) const;
     std::string nodeText(int32_t n) const;
 
     const PhonemeAlphabet *alphabet;

@@ -2,6 +2,7 @@
 // ";" into alternatives, each syntax-checked and parsed into one graph whose sequences are
 // enumerated and written back as text.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "fuzz_support.h"
@@ -55,8 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int rc = parser.enumerate(0, &visitor, buffer, 256, nullptr);
     if (rc != 0 && rc != 1 && rc != -1)
         __builtin_trap();
-    if (std::optional<std::string> text = parser.toText())
+    std::optional<std::string> text = parser.toText();
+    if (text)
         sum += text->size();
+    if (fuzz::trace().verbose)
+        fprintf(stderr, "text: %s\n", text ? text->c_str() : "(none)");
     fuzz::sink = sum;
     return 0;
 }

@@ -168,6 +168,24 @@ TEST(TranscriptionParser, RefusesTextsTooLongOrTooDeeplyNested) {
     EXPECT_FALSE(fresh.toText().has_value());
 }
 
+TEST(TranscriptionParser, WritingBackHasABudget) {
+    PhonemeAlphabet fr(FRENCH);
+    auto written = [&](const std::string &text) {
+        TranscriptionParser parser(&fr);
+        parser.newGraph();
+        EXPECT_TRUE(parser.parse(text.c_str(), text.size()));
+        return parser.toText();
+    };
+    // Unclosed groups whose alternatives share no node: each level writes the rest once per
+    // alternative, so the work grows exponentially with the levels.
+    std::string shared;
+    for (int i = 0; i < 8; ++i)
+        shared += "<A+<E++I><E+";
+    EXPECT_FALSE(written(shared).has_value());
+    std::string longest(TranscriptionParser::MAX_TEXT_LENGTH, 'A');
+    EXPECT_EQ(written(longest), longest);
+}
+
 TEST(TranscriptionParser, TextForm) {
     PhonemeAlphabet fr(FRENCH);
     const char *texts[] = {"BA", "B<A+O>Z", "<B+>A", "B(Z/T)", "<A+O>Z<A+O>", "<BA+Z>"};
