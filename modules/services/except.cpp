@@ -296,7 +296,9 @@ void ExceptModule::matchWords(Item *item) {
         uint32_t c;
         size_t n = 1;
         bool decoded = true;
-        if (charset->isUtf8()) {
+        if (static_cast<uint8_t>(text[i]) < 0x80) {
+            c = static_cast<uint8_t>(text[i]);
+        } else if (charset->isUtf8()) {
             int k = utf8Decode(text + i, length - i, &c);
             if (k > 0)
                 n = static_cast<size_t>(k);

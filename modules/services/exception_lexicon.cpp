@@ -1,6 +1,7 @@
 #include "modules/services/exception_lexicon.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "kernel/files/paths.h"
@@ -23,6 +24,10 @@ constexpr uint32_t UNDECODABLE = 0x110000;
 
 // One character of text in the charset: its code point and length.
 uint32_t decodeIn(const Charset *charset, const char *text, size_t available, size_t *length) {
+    if (static_cast<uint8_t>(*text) < 0x80) {
+        *length = 1;
+        return static_cast<uint8_t>(*text);
+    }
     if (!charset->isUtf8()) {
         *length = 1;
         return charset->charToUnicode(static_cast<uint8_t>(*text));
@@ -169,6 +174,7 @@ int ExceptFile::loadUserdic(const char *path, const char *name, int32_t lexiconI
                 baseUri = resolved;
         }
         dropInternalEntries();
+        buildIndex();
         stream.close();
         return 0;
     } catch (int code) {
@@ -241,6 +247,7 @@ void ExceptFile::dropInternalEntries() {
 }
 
 void ExceptFile::clear() {
+    index.clear();
     lists.clear();
     if (db) {
         hashdb_close(db);
@@ -352,18 +359,120 @@ int ExceptFile::fromUtf8(std::string &text, size_t *stop) const {
     return result == 1 ? 1 : -1;
 }
 
+size_t ExceptFile::lowerCopy(const char *text, size_t length, char *out, size_t room) const {
+    size_t o = 0;
+    for (size_t i = 0; i < length;) {
+        const uint8_t byte = static_cast<uint8_t>(text[i]);
+        if (byte < 0x80) {
+            // Every charset writes ASCII as itself.
+            if (o >= room)
+                return o;
+            out[o++] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+            ++i;
+            continue;
+        }
+        size_t m;
+        uint32_t c = decodeIn(charset, text + i, length - i, &m);
+        uint32_t lower = c == UNDECODABLE ? c : utolower(c);
+        char encoded[4];
+        size_t e = 0;
+        if (lower != c && charset->isUtf8()) {
+            e = static_cast<size_t>(utf8Encode(lower, encoded, sizeof encoded));
+        } else if (lower != c) {
+            if (uint8_t b = charset->unicodeToChar(lower)) {
+                encoded[0] = static_cast<char>(b);
+                e = 1;
+            }
+        }
+        // A lower case that cannot be written keeps the character: the variant only misses.
+        const char *from = e ? encoded : text + i;
+        size_t size = e ? e : m;
+        if (o + size > room)
+            return o;
+        std::memcpy(out + o, from, size);
+        o += size;
+        i += m;
+    }
+    return o;
+}
+
+namespace {
+
+uint64_t keyHash(const uint8_t *key, size_t length) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < length; ++i)
+        h = (h ^ key[i]) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+} // namespace
+
+void ExceptFile::buildIndex() {
+    size_t size = 16;
+    while (size < 2 * lists.size())
+        size *= 2;
+    index.assign(size, IndexSlot());
+    indexMask = size - 1;
+    for (const auto &list : lists) {
+        const uint64_t h =
+            keyHash(reinterpret_cast<const uint8_t *>(list->key.data()), list->key.size()) | 1;
+        size_t i = h & indexMask;
+        while (index[i].hash)
+            i = (i + 1) & indexMask;
+        index[i] = {h, list.get()};
+    }
+}
+
+EntryList *ExceptFile::findIndexed(const uint8_t *key, size_t length) const {
+    if (index.empty())
+        return findList(key, length);
+    const uint64_t h = keyHash(key, length) | 1;
+    for (size_t i = h & indexMask; index[i].hash; i = (i + 1) & indexMask) {
+        const IndexSlot &slot = index[i];
+        if (slot.hash == h && slot.list->key.size() == length &&
+            std::memcmp(slot.list->key.data(), key, length) == 0)
+            return slot.list;
+    }
+    return nullptr;
+}
+
 ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categories,
                                    const PendingWord *const *pieces, int count, const char *sayAs,
                                    size_t sayAsLength, int *matchedCount, OwnedString *matchedText,
                                    int level) {
     if (!db || !words || count <= 0 || lists.empty())
         return nullptr;
-    if (keyOffsets.size() < static_cast<size_t>(count))
+    if (keyOffsets.size() < static_cast<size_t>(count)) {
         keyOffsets.resize(static_cast<size_t>(count));
+        for (auto &offsets : variants.offsets)
+            offsets.resize(static_cast<size_t>(count));
+    }
 
-    // The candidate text, word by word.
+    // The candidate text, word by word, and its case and diacritic variants as the database
+    // has keys of them (each character changes on its own, so prefixes stay prefixes).
     char text[MAX_CANDIDATE_TEXT + 1];
     size_t length = 0;
+    const bool lowerKeys = flags & EXCEPT_LOWER_KEYS;
+    const bool plainKeys = flags & EXCEPT_DIACRITIC_KEYS;
+    Variants &var = variants;
+    var.length[0] = var.length[1] = var.length[2] = 0;
+    auto addVariants = [&](const char *piece, size_t n) {
+        char plain[MAX_KEY_LENGTH + 1];
+        size_t m = std::min(n, MAX_KEY_LENGTH);
+        if (lowerKeys)
+            var.length[0] +=
+                lowerCopy(piece, m, var.text[0] + var.length[0], MAX_KEY_LENGTH - var.length[0]);
+        if (plainKeys) {
+            std::memcpy(plain, piece, m);
+            charset->removeDiacritics(plain, &m);
+            size_t room = MAX_KEY_LENGTH - var.length[1];
+            std::memcpy(var.text[1] + var.length[1], plain, std::min(m, room));
+            var.length[1] += std::min(m, room);
+            if (lowerKeys)
+                var.length[2] += lowerCopy(plain, m, var.text[2] + var.length[2],
+                                           MAX_KEY_LENGTH - var.length[2]);
+        }
+    };
     int gathered = 0;
     int idleBlanks = 0; // blank words that added nothing
     int spaces = 0;
@@ -389,6 +498,7 @@ ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categor
                 if (length + 1 > MAX_CANDIDATE_TEXT)
                     break;
                 text[length++] = ' ';
+                addVariants(" ", 1);
                 ++spaces;
             }
         } else {
@@ -399,12 +509,17 @@ ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categor
             bool space = boundary && length > 0 && text[length - 1] != ' ';
             if (length + n + (space ? 1 : 0) > MAX_CANDIDATE_TEXT)
                 break;
-            if (space)
+            if (space) {
                 text[length++] = ' ';
+                addVariants(" ", 1);
+            }
             std::memcpy(text + length, word, n);
             length += n;
+            addVariants(word, n);
         }
         keyOffsets[static_cast<size_t>(i)] = static_cast<uint16_t>(length);
+        for (int v = 0; v < 3; ++v)
+            var.offsets[v][static_cast<size_t>(i)] = static_cast<uint16_t>(var.length[v]);
         ++gathered;
     }
     int usable = gathered;
@@ -415,7 +530,6 @@ ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categor
     }
 
     uint8_t key[MAX_KEY_LENGTH + 1];
-    std::string variant;
     const size_t saved = sayAs ? std::min(sayAsLength, MAX_SAYAS_DATA) : 0;
     for (int pass = 0; pass < 2; ++pass) {
         size_t L = 0;
@@ -443,40 +557,15 @@ ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categor
                 if (v == 0) {
                     std::memcpy(key + 2 + L, text, n);
                 } else {
-                    variant.assign(text, n);
-                    if (v & VARIANT_NO_DIACRITICS)
-                        removeDiacritics(variant, 0);
-                    if (v & VARIANT_LOWER) {
-                        // Lower-cased on its own: a character whose lower case has another
-                        // length only misses, it is not an error of the input.
-                        std::string lower;
-                        for (size_t i = 0; i < variant.size();) {
-                            size_t m;
-                            uint32_t c =
-                                decodeIn(charset, variant.data() + i, variant.size() - i, &m);
-                            char encoded[4];
-                            size_t e = 0;
-                            uint32_t l = c == UNDECODABLE ? c : utolower(c);
-                            if (l == c) {
-                                lower.append(variant, i, m);
-                            } else if (charset->isUtf8()) {
-                                e = static_cast<size_t>(utf8Encode(l, encoded, 4));
-                                lower.append(encoded, e);
-                            } else if (uint8_t b = charset->unicodeToChar(l)) {
-                                lower.push_back(static_cast<char>(b));
-                            } else {
-                                lower.append(variant, i, m);
-                            }
-                            i += m;
-                        }
-                        variant = std::move(lower);
-                    }
-                    keyLength = 2 + L + variant.size();
-                    if (keyLength > MAX_KEY_LENGTH)
+                    // Variants 1, 2 and 3 are held in slots 0, 1 and 2.
+                    const int slot = v - 1;
+                    const size_t m = var.offsets[slot][static_cast<size_t>(k)];
+                    if (m == 0 || L + 2 + m > MAX_KEY_LENGTH)
                         continue;
-                    std::memcpy(key + 2 + L, variant.data(), variant.size());
+                    std::memcpy(key + 2 + L, var.text[slot], m);
+                    keyLength = 2 + L + m;
                 }
-                list = findList(key, keyLength);
+                list = findIndexed(key, keyLength);
             }
             if (!list)
                 continue;

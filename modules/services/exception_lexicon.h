@@ -183,7 +183,27 @@ protected:
     OwnedString xmlBase;
 
 private:
+    // A look-up fetches one key per candidate and variant, and nearly all of them are absent:
+    // once the file is read, an open-addressing index of the database's keys answers them in
+    // one probe of a flat table (the database itself stays the store of the keys).
+    void buildIndex();
+    EntryList *findIndexed(const uint8_t *key, size_t length) const;
+    struct IndexSlot {
+        uint64_t hash = 0; // 0 for an empty slot
+        StoredList *list = nullptr;
+    };
+    // The text lower-cased into out (at most room bytes); returns its length.
+    size_t lowerCopy(const char *text, size_t length, char *out, size_t room) const;
+
     std::vector<uint16_t> keyOffsets; // lookup scratch: candidate length through each word
+    std::vector<IndexSlot> index;
+    size_t indexMask = 0;
+    // Lookup scratch: the candidate lower-cased, without diacritics, and both.
+    struct Variants {
+        char text[3][MAX_KEY_LENGTH + 1];
+        size_t length[3];
+        std::vector<uint16_t> offsets[3];
+    } variants;
 };
 
 // The three readers, in the order the except module tries them.
