@@ -494,6 +494,38 @@ def write(root, seeds):
             f.write(data)
 
 
+def except_bin_bytes(keys, encoding=11, flags=0, max_words=1, max_pieces=1, xml_base=b""):
+    """A compiled exceptions file; keys are (key bytes, [entry dicts]), each entry carrying its
+    separator ("sep": 0, b"A"[0] or b"B"[0])."""
+    def string(s):
+        return bytes([len(s) + 1]) + s + b"\0" if s else b"\0"
+
+    out = b"TESS_EXCEPT_BIN_6\0\x00" + struct.pack("<I", encoding)
+    out += bytes([flags, max_words, max_pieces]) + string(xml_base)
+    for key, entries in keys:
+        out += bytes([len(key)]) + key
+        for e in entries:
+            for field in ("phonemic", "orthographic", "category", "lemma", "src", "ref"):
+                out += string(e.get(field, b""))
+            out += struct.pack("<3f", e.get("gain", 0.0), e.get("speed", 100.0),
+                               e.get("tempo", 100.0))
+            out += struct.pack("<3i", e.get("language", 0), e.get("country", 0),
+                               e.get("scope", 2))
+            meta = e.get("meta", [])
+            out += bytes([e.get("prefer", 0)]) + struct.pack("<I", len(meta))
+            out += b"".join(struct.pack("<I", k) for k in meta) + bytes([e.get("sep", 0)])
+    return out
+
+
+PLS_HEAD = (b'<?xml version="1.0" encoding="UTF-8"?>\n'
+            b'<lexicon version="1.0" xmlns="http://www.w3.org/2005/01/pronunciation-lexicon"'
+            b' xmlns:t="http://tessivane.org/ssml-ext" alphabet="%s" xml:lang="fr-FR"%s>\n')
+
+
+def pls_bytes(body, alphabet=b"x-pelmira", attributes=b""):
+    return PLS_HEAD % (alphabet, attributes) + body + b"\n</lexicon>\n"
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "corpus"
     seeds = {
@@ -539,6 +571,33 @@ def main():
                              b'<normaliser xmlns="http://tessivane.org/ssml-ext" version="1.0">'
                              b'<replace><pattern>&a;</pattern><replacement>&a;&a;</replacement>'
                              b'</replace></normaliser>\n'),
+        "except_text/plain": b"// voice exceptions\nutf-8\nDr : <Doctor> /i\n"
+                             b"New York : <New York> [nu##jOrk] (NP)\n5 : <cinq> /s cardinal\n",
+        "except_text/escapes": b"iso-8859-1\na\\:b : <c> // comment\n#include x.exc\n"
+                               b"\xe9t\xe9 : [ete] /d /i\nw : [(..) a (.)]\n",
+        "except_text/bad": b"utf8\na b : <x>\nx : <y\n#define z\n",
+        "except_bin/doctor": except_bin_bytes([(b"\x00\x01dr", [{"orthographic": b"Doctor"}])],
+                                              flags=1),
+        "except_bin/parts": except_bin_bytes(
+            [(b"\x00\x00xy", [{"src": b"all.wav", "sep": 0x41}, {"orthographic": b"x", "sep": 0x41},
+                               {"orthographic": b"y", "meta": [1, 2], "sep": 0x42},
+                               {"phonemic": b"[1]a[2]", "language": 44}]),
+             (b"\x04\x00date1/2", [{"orthographic": b"half"}])],
+            flags=4, max_words=2, max_pieces=3, xml_base=b"http://example.org/"),
+        "except_bin/empty": except_bin_bytes([]),
+        "except_pls/lexemes": pls_bytes(
+            b'<lexeme role="t:N" t:opt="i"><grapheme>Dr</grapheme><phoneme>DOKTOE"R</phoneme>'
+            b'<t:lemma>docteur</t:lemma></lexeme>\n'
+            b'<lexeme t:scope="internal"><grapheme>New</grapheme><phoneme>nu</phoneme></lexeme>\n'
+            b'<lexeme><grapheme>NY</grapheme><alias>New York</alias></lexeme>\n'
+            b'<lexeme t:say-as="date"><grapheme>1/2</grapheme><phoneme prefer="true">A</phoneme>'
+            b'<t:audio src="half.wav" gain="-6dB" speed="90%"/></lexeme>'),
+        "except_pls/ipa": pls_bytes("<lexeme><grapheme>bonjour</grapheme><phoneme>b\u0254\u0303"
+                                    "\u0292u\u0281</phoneme></lexeme>".encode(), b"ipa"),
+        "except_pls/metadata": pls_bytes(
+            b'<meta name="author" content="x"/><metadata><x:y xmlns:x="urn:x"/></metadata>'
+            b'<lexeme xml:id="a"><grapheme>a</grapheme><grapheme>b</grapheme>'
+            b'<alias xml:lang="en-GB" t:meta="[nil]">hello</alias><example>a</example></lexeme>'),
     }
     for target, make in [("markup", markup_seeds), ("voice_file", voice_file_seeds),
                          ("config", config_seeds), ("uri", uri_seeds),
