@@ -62,10 +62,12 @@ TEST(SharedTable, ConcurrentUsersOfOneKeyShareOneOpen) {
 TEST(SharedTable, AFailedOpenLeavesNothingAndTheNextUserOpensAnew) {
     Table table("test table");
     std::atomic<bool> failNow{false};
+    std::atomic<bool> opening{false};
     int code = -1;
     std::thread failing([&] {
         code = test::thrownCode([&] {
             table.acquire(nullptr, "k", [&]() -> std::unique_ptr<std::string> {
+                opening.store(true);
                 while (!failNow.load())
                     std::this_thread::yield();
                 throwError(ERR_CONFIG);
@@ -73,6 +75,9 @@ TEST(SharedTable, AFailedOpenLeavesNothingAndTheNextUserOpensAnew) {
         });
     });
     // Whether it waits for the failing open or comes after it, this user opens the entry itself.
+    // The failing open starts first, so that the other user cannot open the entry before it.
+    while (!opening.load())
+        std::this_thread::yield();
     std::thread waiting([&] {
         const std::string *s =
             table.acquire(nullptr, "k", [] { return std::make_unique<std::string>("second"); });
