@@ -246,6 +246,7 @@ void ExceptFile::dropInternalEntries() {
 
 void ExceptFile::clear() {
     index.clear();
+    prefixFilter.clear();
     lists.clear();
     if (db) {
         hashdb_close(db);
@@ -406,6 +407,20 @@ uint64_t indexHash(const uint8_t *key, size_t length) {
     return (h ^ (h >> 29)) | 1;
 }
 
+constexpr uint64_t PREFIX_SEED = 1469598103934665603ull;
+
+uint64_t prefixStep(uint64_t h, uint8_t byte) {
+    return (h ^ byte) * 1099511628211ull;
+}
+
+uint64_t prefixFinal(uint64_t h) {
+    return h ^ (h >> 31);
+}
+
+uint64_t prefixBits(uint64_t f) {
+    return (uint64_t(1) << (f & 63)) | (uint64_t(1) << ((f >> 6) & 63));
+}
+
 } // namespace
 
 void ExceptFile::buildIndex() {
@@ -422,6 +437,39 @@ void ExceptFile::buildIndex() {
             i = (i + 1) & indexMask;
         index[i] = {h, list.get()};
     }
+
+    // Every byte prefix of every key's first word: a candidate can only match when its first
+    // piece, in some variant, is one of them (a piece holds no blank, and a candidate ends only
+    // where a piece ends).
+    size_t prefixes = 0;
+    for (const auto &list : lists) {
+        const size_t start = 2 + static_cast<uint8_t>(list->key[0]);
+        const size_t space = list->key.find(' ', start);
+        prefixes += (space == std::string::npos ? list->key.size() : space) - start;
+    }
+    size_t words = 16;
+    while (words * 4 < prefixes && words < (size_t(1) << 18))
+        words *= 2;
+    prefixFilter.assign(words, 0);
+    prefixMask = words - 1;
+    for (const auto &list : lists) {
+        const std::string &key = list->key;
+        uint64_t h = PREFIX_SEED;
+        for (size_t i = 2 + static_cast<uint8_t>(key[0]); i < key.size() && key[i] != ' '; ++i) {
+            h = prefixStep(h, static_cast<uint8_t>(key[i]));
+            const uint64_t f = prefixFinal(h);
+            prefixFilter[(f >> 12) & prefixMask] |= prefixBits(f);
+        }
+    }
+}
+
+bool ExceptFile::mayStartKey(const char *piece, size_t length) const {
+    uint64_t h = PREFIX_SEED;
+    for (size_t i = 0; i < length; ++i)
+        h = prefixStep(h, static_cast<uint8_t>(piece[i]));
+    const uint64_t f = prefixFinal(h);
+    const uint64_t bits = prefixBits(f);
+    return (prefixFilter[(f >> 12) & prefixMask] & bits) == bits;
 }
 
 EntryList *ExceptFile::findVariants(const uint8_t *key, size_t length, unsigned variants) const {
@@ -461,6 +509,27 @@ ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categor
                                    int level) {
     if (!db || !words || count <= 0 || lists.empty())
         return nullptr;
+    if (!prefixFilter.empty() && words[0] && !std::strchr(words[0], ' ')) {
+        const char *first = words[0];
+        const size_t n = std::strlen(first);
+        if (n == 0 || n > MAX_CANDIDATE_TEXT)
+            return nullptr;
+        bool possible = mayStartKey(first, n);
+        char folded[MAX_CANDIDATE_TEXT + 1];
+        char plain[MAX_CANDIDATE_TEXT + 1];
+        size_t m = n;
+        if (!possible && (flags & EXCEPT_LOWER_KEYS))
+            possible = mayStartKey(folded, lowerCopy(first, n, folded, MAX_CANDIDATE_TEXT));
+        if (!possible && (flags & EXCEPT_DIACRITIC_KEYS)) {
+            std::memcpy(plain, first, n);
+            charset->removeDiacritics(plain, &m);
+            possible = mayStartKey(plain, m);
+            if (!possible && (flags & EXCEPT_LOWER_KEYS))
+                possible = mayStartKey(folded, lowerCopy(plain, m, folded, MAX_CANDIDATE_TEXT));
+        }
+        if (!possible)
+            return nullptr;
+    }
     if (keyOffsets.size() < static_cast<size_t>(count)) {
         keyOffsets.resize(static_cast<size_t>(count));
         for (auto &offsets : variants.offsets)

@@ -201,6 +201,10 @@ private:
     std::vector<uint16_t> keyOffsets; // lookup scratch: candidate length through each word
     std::vector<IndexSlot> index;
     size_t indexMask = 0;
+    // A bit filter of the byte prefixes of the keys' first words.
+    bool mayStartKey(const char *piece, size_t length) const;
+    std::vector<uint64_t> prefixFilter;
+    size_t prefixMask = 0;
     // Lookup scratch: the candidate lower-cased, without diacritics, and both.
     struct Variants {
         char text[3][MAX_KEY_LENGTH + 1];
