@@ -201,26 +201,52 @@ void ExceptModule::checkSayAs(const SayAsItem &item) {
     }
 }
 
-bool ExceptModule::startsWithBlank(const std::string &text) const {
-    if (text.empty())
-        return false;
-    if (charset->isUtf8()) {
-        uint32_t c;
-        return utf8Decode(text.data(), text.size(), &c) > 0 && uisspace(c);
-    }
-    return uisspace(charset->charToUnicode(static_cast<uint8_t>(text[0]))) != 0;
-}
-
-void ExceptModule::appendPiece(PendingWord piece) {
-    if (!pending.empty()) {
+PendingWord &ExceptModule::appendPiece(bool blank) {
+    if (blank && !pending.empty()) {
         PendingWord &last = pending.back();
-        if (startsWithBlank(piece.text) && startsWithBlank(last.text) &&
-            !(last.flags & PIECE_REDUNDANT_BLANK)) {
+        if (last.blank && !(last.flags & PIECE_REDUNDANT_BLANK)) {
             last.flags |= PIECE_REDUNDANT_BLANK;
             ++redundantBlanks;
         }
     }
-    pending.push_back(std::move(piece));
+    PendingWord &piece = pending.emplaceBack();
+    piece.blank = blank;
+    return piece;
+}
+
+void PieceRing::reset(PendingWord &piece) {
+    piece.text.clear();
+    piece.heldItem = nullptr;
+    piece.word = nullptr;
+    piece.flags = 0;
+    piece.tag.reset();
+    piece.level = 0;
+    piece.serial = 0;
+    piece.blank = false;
+}
+
+PendingWord &PieceRing::emplaceBack() {
+    if (count == slots.size()) {
+        std::vector<PendingWord> larger(slots.empty() ? 16 : 2 * slots.size());
+        for (size_t i = 0; i < count; ++i)
+            larger[i] = std::move((*this)[i]);
+        slots = std::move(larger);
+        head = 0;
+        mask = slots.size() - 1;
+    }
+    ++count;
+    return back();
+}
+
+void PieceRing::popFront() {
+    reset(front());
+    head = (head + 1) & mask;
+    --count;
+}
+
+void PieceRing::clear() {
+    while (count)
+        popFront();
 }
 
 void ExceptModule::matchWords(Item *item) {
@@ -277,7 +303,7 @@ void ExceptModule::matchWords(Item *item) {
     auto emit = [&](size_t end) {
         if (end <= start)
             return;
-        PendingWord piece;
+        PendingWord &piece = appendPiece(kind == 0);
         piece.text.assign(text + start, end - start);
         piece.serial = lastSerial = ++serials;
         if (word) {
@@ -288,7 +314,6 @@ void ExceptModule::matchWords(Item *item) {
         }
         any = true;
         start = end;
-        appendPiece(std::move(piece));
         if (!word)
             processPending();
     };
@@ -378,7 +403,6 @@ void ExceptModule::applyEntry() {
     ExceptionEntry *found = nullptr;
     ExceptFile *foundFile = nullptr;
     int matched = 0;
-    OwnedString matchedText;
     const char *sayAs = sayAsLength ? sayAsData : nullptr;
     for (auto it = lookups.begin(); it != lookups.end() && !found; ++it) {
         if (!it->file)
@@ -408,16 +432,16 @@ void ExceptModule::applyEntry() {
             for (int p = j + m - 1; p >= j; --p) {
                 const int32_t lower = pending[static_cast<size_t>(p)].level;
                 if (lower >= 1 && lower < level)
-                    for (PendingWord &piece : pending)
-                        if (piece.level == lower)
-                            piece.level = 0;
+                    for (size_t q = 0; q < pending.size(); ++q)
+                        if (pending[q].level == lower)
+                            pending[q].level = 0;
                 pending[static_cast<size_t>(p)].level = level;
             }
             break;
         }
     }
     if (found) {
-        applyMatch(found, matched, matchedText, *foundFile);
+        applyMatch(found, matched, matchedText.c_str(), *foundFile);
         return;
     }
 
@@ -431,7 +455,7 @@ void ExceptModule::applyEntry() {
     if (first.word) {
         parseUnitIds(nullptr, first.word);
     } else {
-        if (startsWithBlank(first.text)) {
+        if (first.blank) {
             auto sepr = makeOwned<PtmSeprItem>();
             sepr->encoding = encoding;
             sepr->text.set(first.text.c_str());
@@ -448,9 +472,9 @@ void ExceptModule::applyEntry() {
 }
 
 Item *ExceptModule::insertionPoint() const {
-    for (const PendingWord &piece : pending)
-        if (piece.heldItem)
-            return piece.heldItem;
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (pending[i].heldItem)
+            return pending[i].heldItem;
     if (currentItem)
         return currentItem;
     return barrier;
@@ -474,7 +498,7 @@ void ExceptModule::consumeFirst() {
     }
     if (first.flags & PIECE_REDUNDANT_BLANK)
         --redundantBlanks;
-    pending.pop_front();
+    pending.popFront();
 }
 
 void ExceptModule::shiftLookups(int n) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -16,6 +15,30 @@
 namespace tessivane {
 
 struct Charset;
+
+// The window of pending pieces: a ring whose slots keep their text buffers, so that cutting a
+// piece and consuming it allocate nothing once the ring has grown to the window.
+class PieceRing {
+public:
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    PendingWord &operator[](size_t i) { return slots[(head + i) & mask]; }
+    const PendingWord &operator[](size_t i) const { return slots[(head + i) & mask]; }
+    PendingWord &front() { return (*this)[0]; }
+    PendingWord &back() { return (*this)[count - 1]; }
+    // A cleared slot at the newest end.
+    PendingWord &emplaceBack();
+    void popFront();
+    void clear();
+
+private:
+    static void reset(PendingWord &piece);
+
+    std::vector<PendingWord> slots; // a power of two of them
+    size_t head = 0;
+    size_t count = 0;
+    size_t mask = 0;
+};
 
 // Keeps the local names of the roles in the extension namespace, joined by "/", and drops the
 // others; 1 when a role was kept.
@@ -82,8 +105,8 @@ private:
     // Links a new item unlocked before the insertion point (pushes it when there is none).
     Item *output(std::unique_ptr<Item> item);
     void checkSayAs(const SayAsItem &item);
-    void appendPiece(PendingWord piece);
-    bool startsWithBlank(const std::string &text) const;
+    // A new piece at the end of the window, its flags for blanks set against the piece before.
+    PendingWord &appendPiece(bool blank);
 
     // Output of a match and of words (except_output.cpp).
     void applyMatch(ExceptionEntry *head, int n, const char *matchedText, ExceptFile &file);
@@ -110,7 +133,7 @@ private:
     MetaTableRef metaTable;
     bool hasMetaTable = false;
     std::optional<LanguageTag> voiceLanguage;
-    std::deque<PendingWord> pending;
+    PieceRing pending;
     std::list<std::unique_ptr<ExceptFile>> loadedFiles; // user lexicons first
     std::list<Lookup> lookups;                          // the lookup stack and its states
     int32_t userFileCount = 0;
@@ -133,6 +156,7 @@ private:
     // Scratch of applyEntry.
     std::vector<const char *> texts;
     std::vector<const PendingWord *> pieces;
+    std::string matchedText;
 };
 
 ProcessingModule *createExceptModule(const Reporter *owner);

@@ -166,6 +166,16 @@ void ExceptModule::insertPauses(LngstItem &word, std::unique_ptr<SilItem> &leadi
                                 std::unique_ptr<SilItem> &trailing) {
     if (!word.xsc || !*word.xsc)
         return;
+    if (!std::strchr(word.xsc, '(')) {
+        const size_t n = std::strlen(word.xsc);
+        if (word.xsc[n - 1] == ' ' || word.xsc[n - 1] == '\t') {
+            std::string trimmed = word.xsc.get();
+            while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
+                trimmed.pop_back();
+            word.xsc = trimmed.c_str();
+        }
+        return;
+    }
     const std::string original = word.xsc.get();
     const bool ambiguous = original.find(';') != std::string::npos;
     std::string out;
@@ -242,7 +252,7 @@ Item *ExceptModule::parseUnitIds(std::unique_ptr<LngstItem> fresh, LngstItem *in
     UnitIdLists lists(this);
     std::string plain;
     bool hasPlain = false;
-    if (word.pronType == 3 && word.xsc) {
+    if (word.pronType == 3 && word.xsc && std::strchr(word.xsc, '[')) {
         if (lists.parse(word.xsc, isEnglishVoice(), plain) != 0) {
             reportWarning("Failed to parse unit IDs in pronunciation : %s.", word.xsc.get());
             lists.clear();
@@ -321,7 +331,7 @@ void ExceptModule::applyMatch(ExceptionEntry *head, int n, const char *matchedTe
     // Consumes one piece of the match; the last piece of an input word sends it out.
     auto consumeMatched = [&](ExceptionEntry *part, bool &audioOut) {
         PendingWord &piece = pending.front();
-        if (!piece.word && startsWithBlank(piece.text)) {
+        if (!piece.word && piece.blank) {
             auto sepr = makeOwned<PtmSeprItem>();
             sepr->encoding = encoding;
             sepr->text.set(piece.text.c_str());
@@ -546,7 +556,7 @@ void ExceptModule::applyMatch(ExceptionEntry *head, int n, const char *matchedTe
             bool first = true, blankSeen = false, inputEnded = false;
             while (consumed < n && !pending.empty()) {
                 const PendingWord &piece = pending.front();
-                const bool blank = startsWithBlank(piece.text);
+                const bool blank = piece.blank;
                 if (!first && !rest.empty() &&
                     ((!blank && blankSeen) || (piece.flags & PIECE_LNGST_FIRST) || inputEnded))
                     break;

@@ -212,11 +212,12 @@ EntryList *ExceptFile::createList(const std::string &key) {
     StoredList *address = list.get();
     uint8_t value[sizeof address];
     std::memcpy(value, &address, sizeof address);
-    lists.reserve(lists.size() + 1);
-    if (hashdb_store(db, {reinterpret_cast<const uint8_t *>(key.data()), key.size()},
-                     {value, sizeof value}, 0) != 0)
-        return nullptr;
     lists.push_back(std::move(list));
+    if (hashdb_store(db, {reinterpret_cast<const uint8_t *>(key.data()), key.size()},
+                     {value, sizeof value}, 0) != 0) {
+        lists.pop_back();
+        return nullptr;
+    }
     return address;
 }
 
@@ -231,23 +232,21 @@ bool ExceptFile::appendEntry(const std::string &key, std::unique_ptr<ExceptionEn
 }
 
 void ExceptFile::dropInternalEntries() {
-    for (auto it = lists.begin(); it != lists.end();) {
-        StoredList &list = **it;
+    std::erase_if(lists, [&](const std::unique_ptr<StoredList> &stored) {
+        StoredList &list = *stored;
         std::erase_if(list, [](const std::unique_ptr<ExceptionEntry> &entry) {
             return entry->scope == SCOPE_INTERNAL;
         });
-        if (list.empty()) {
-            hashdb_delete(db,
-                          {reinterpret_cast<const uint8_t *>(list.key.data()), list.key.size()});
-            it = lists.erase(it);
-        } else {
-            ++it;
-        }
-    }
+        if (!list.empty())
+            return false;
+        hashdb_delete(db, {reinterpret_cast<const uint8_t *>(list.key.data()), list.key.size()});
+        return true;
+    });
 }
 
 void ExceptFile::clear() {
     index.clear();
+    prefixFilter.clear();
     lists.clear();
     if (db) {
         hashdb_close(db);
@@ -398,11 +397,28 @@ size_t ExceptFile::lowerCopy(const char *text, size_t length, char *out, size_t 
 
 namespace {
 
-uint64_t keyHash(const uint8_t *key, size_t length) {
+// The index hash of a key leaves its variant byte out, so that the variants of one text share
+// a probe; never 0, the mark of an empty slot.
+uint64_t indexHash(const uint8_t *key, size_t length) {
     uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < length; ++i)
-        h = (h ^ key[i]) * 1099511628211ull;
-    return h ^ (h >> 29);
+        if (i != 1)
+            h = (h ^ key[i]) * 1099511628211ull;
+    return (h ^ (h >> 29)) | 1;
+}
+
+constexpr uint64_t PREFIX_SEED = 1469598103934665603ull;
+
+uint64_t prefixStep(uint64_t h, uint8_t byte) {
+    return (h ^ byte) * 1099511628211ull;
+}
+
+uint64_t prefixFinal(uint64_t h) {
+    return h ^ (h >> 31);
+}
+
+uint64_t prefixBits(uint64_t f) {
+    return (uint64_t(1) << (f & 63)) | (uint64_t(1) << ((f >> 6) & 63));
 }
 
 } // namespace
@@ -415,33 +431,105 @@ void ExceptFile::buildIndex() {
     indexMask = size - 1;
     for (const auto &list : lists) {
         const uint64_t h =
-            keyHash(reinterpret_cast<const uint8_t *>(list->key.data()), list->key.size()) | 1;
+            indexHash(reinterpret_cast<const uint8_t *>(list->key.data()), list->key.size());
         size_t i = h & indexMask;
         while (index[i].hash)
             i = (i + 1) & indexMask;
         index[i] = {h, list.get()};
     }
+
+    // Every byte prefix of every key's first word: a candidate can only match when its first
+    // piece, in some variant, is one of them (a piece holds no blank, and a candidate ends only
+    // where a piece ends).
+    size_t prefixes = 0;
+    for (const auto &list : lists) {
+        const size_t start = 2 + static_cast<uint8_t>(list->key[0]);
+        const size_t space = list->key.find(' ', start);
+        prefixes += (space == std::string::npos ? list->key.size() : space) - start;
+    }
+    size_t words = 16;
+    while (words * 4 < prefixes && words < (size_t(1) << 18))
+        words *= 2;
+    prefixFilter.assign(words, 0);
+    prefixMask = words - 1;
+    for (const auto &list : lists) {
+        const std::string &key = list->key;
+        uint64_t h = PREFIX_SEED;
+        for (size_t i = 2 + static_cast<uint8_t>(key[0]); i < key.size() && key[i] != ' '; ++i) {
+            h = prefixStep(h, static_cast<uint8_t>(key[i]));
+            const uint64_t f = prefixFinal(h);
+            prefixFilter[(f >> 12) & prefixMask] |= prefixBits(f);
+        }
+    }
 }
 
-EntryList *ExceptFile::findIndexed(const uint8_t *key, size_t length) const {
-    if (index.empty())
-        return findList(key, length);
-    const uint64_t h = keyHash(key, length) | 1;
+bool ExceptFile::mayStartKey(const char *piece, size_t length) const {
+    uint64_t h = PREFIX_SEED;
+    for (size_t i = 0; i < length; ++i)
+        h = prefixStep(h, static_cast<uint8_t>(piece[i]));
+    const uint64_t f = prefixFinal(h);
+    const uint64_t bits = prefixBits(f);
+    return (prefixFilter[(f >> 12) & prefixMask] & bits) == bits;
+}
+
+EntryList *ExceptFile::findVariants(const uint8_t *key, size_t length, unsigned variants) const {
+    if (index.empty()) {
+        // While the file is read: the database itself, one variant after the other.
+        uint8_t probe[MAX_KEY_LENGTH + 1];
+        std::memcpy(probe, key, length);
+        for (uint8_t v = 0; v < 4; ++v) {
+            if (!(variants & (1u << v)))
+                continue;
+            probe[1] = v;
+            if (EntryList *list = findList(probe, length))
+                return list;
+        }
+        return nullptr;
+    }
+    const uint64_t h = indexHash(key, length);
+    StoredList *best = nullptr;
     for (size_t i = h & indexMask; index[i].hash; i = (i + 1) & indexMask) {
         const IndexSlot &slot = index[i];
-        if (slot.hash == h && slot.list->key.size() == length &&
-            std::memcmp(slot.list->key.data(), key, length) == 0)
-            return slot.list;
+        if (slot.hash != h || slot.list->key.size() != length)
+            continue;
+        const std::string &stored = slot.list->key;
+        const uint8_t v = static_cast<uint8_t>(stored[1]);
+        if (v > 3 || !(variants & (1u << v)) || stored[0] != static_cast<char>(key[0]) ||
+            std::memcmp(stored.data() + 2, key + 2, length - 2) != 0)
+            continue;
+        if (!best || v < static_cast<uint8_t>(best->key[1]))
+            best = slot.list;
     }
-    return nullptr;
+    return best;
 }
 
 ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categories,
                                    const PendingWord *const *pieces, int count, const char *sayAs,
-                                   size_t sayAsLength, int *matchedCount, OwnedString *matchedText,
+                                   size_t sayAsLength, int *matchedCount, std::string *matchedText,
                                    int level) {
     if (!db || !words || count <= 0 || lists.empty())
         return nullptr;
+    if (!prefixFilter.empty() && words[0] && !std::strchr(words[0], ' ')) {
+        const char *first = words[0];
+        const size_t n = std::strlen(first);
+        if (n == 0 || n > MAX_CANDIDATE_TEXT)
+            return nullptr;
+        bool possible = mayStartKey(first, n);
+        char folded[MAX_CANDIDATE_TEXT + 1];
+        char plain[MAX_CANDIDATE_TEXT + 1];
+        size_t m = n;
+        if (!possible && (flags & EXCEPT_LOWER_KEYS))
+            possible = mayStartKey(folded, lowerCopy(first, n, folded, MAX_CANDIDATE_TEXT));
+        if (!possible && (flags & EXCEPT_DIACRITIC_KEYS)) {
+            std::memcpy(plain, first, n);
+            charset->removeDiacritics(plain, &m);
+            possible = mayStartKey(plain, m);
+            if (!possible && (flags & EXCEPT_LOWER_KEYS))
+                possible = mayStartKey(folded, lowerCopy(plain, m, folded, MAX_CANDIDATE_TEXT));
+        }
+        if (!possible)
+            return nullptr;
+    }
     if (keyOffsets.size() < static_cast<size_t>(count)) {
         keyOffsets.resize(static_cast<size_t>(count));
         for (auto &offsets : variants.offsets)
@@ -482,10 +570,14 @@ ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categor
             break;
         size_t n = std::strlen(word);
         bool blank = true;
-        for (size_t j = 0; j < n && blank;) {
-            size_t k;
-            blank = uisspace(decodeIn(charset, word + j, n - j, &k)) != 0;
-            j += k;
+        if (pieces) {
+            blank = pieces[i]->blank;
+        } else {
+            for (size_t j = 0; j < n && blank;) {
+                size_t k;
+                blank = uisspace(decodeIn(charset, word + j, n - j, &k)) != 0;
+                j += k;
+            }
         }
         if (blank) {
             if (i == 0)
@@ -547,25 +639,46 @@ ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categor
             key[0] = static_cast<uint8_t>(L);
             if (L)
                 std::memcpy(key + 2, sayAs, L);
-            EntryList *list = nullptr;
-            for (uint8_t v = 0; v < 4 && !list; ++v) {
-                if (((v & VARIANT_LOWER) && !(flags & EXCEPT_LOWER_KEYS)) ||
-                    ((v & VARIANT_NO_DIACRITICS) && !(flags & EXCEPT_DIACRITIC_KEYS)))
-                    continue;
-                key[1] = v;
-                size_t keyLength = 2 + L + n;
+            // The variants in their order; those of identical text share one probe.
+            auto variantText = [&](uint8_t v, size_t *m) -> const char * {
                 if (v == 0) {
-                    std::memcpy(key + 2 + L, text, n);
-                } else {
-                    // Variants 1, 2 and 3 are held in slots 0, 1 and 2.
-                    const int slot = v - 1;
-                    const size_t m = var.offsets[slot][static_cast<size_t>(k)];
-                    if (m == 0 || L + 2 + m > MAX_KEY_LENGTH)
-                        continue;
-                    std::memcpy(key + 2 + L, var.text[slot], m);
-                    keyLength = 2 + L + m;
+                    *m = n;
+                    return text;
                 }
-                list = findIndexed(key, keyLength);
+                *m = var.offsets[v - 1][static_cast<size_t>(k)];
+                return var.text[v - 1];
+            };
+            unsigned allowed = 1;
+            if (flags & EXCEPT_LOWER_KEYS)
+                allowed |= 1u << VARIANT_LOWER;
+            if (flags & EXCEPT_DIACRITIC_KEYS)
+                allowed |= 1u << VARIANT_NO_DIACRITICS;
+            if ((flags & EXCEPT_LOWER_KEYS) && (flags & EXCEPT_DIACRITIC_KEYS))
+                allowed |= 1u << (VARIANT_LOWER | VARIANT_NO_DIACRITICS);
+            EntryList *list = nullptr;
+            unsigned tried = 0;
+            for (uint8_t v = 0; v < 4 && !list; ++v) {
+                if (!(allowed & (1u << v)) || (tried & (1u << v)))
+                    continue;
+                size_t m;
+                const char *variant = variantText(v, &m);
+                if (m == 0 || L + 2 + m > MAX_KEY_LENGTH) {
+                    tried |= 1u << v;
+                    continue;
+                }
+                unsigned mask = 1u << v;
+                for (uint8_t w = v + 1; w < 4; ++w) {
+                    size_t o;
+                    if ((allowed & (1u << w)) && !(tried & (1u << w))) {
+                        const char *other = variantText(w, &o);
+                        if (o == m && std::memcmp(other, variant, m) == 0)
+                            mask |= 1u << w;
+                    }
+                }
+                tried |= mask;
+                key[1] = v;
+                std::memcpy(key + 2 + L, variant, m);
+                list = findVariants(key, 2 + L + m, mask);
             }
             if (!list)
                 continue;
@@ -610,7 +723,7 @@ ExceptionEntry *ExceptFile::lookup(const char *const *words, const char *categor
                 if (!head)
                     continue;
                 if (matchedText)
-                    matchedText->set(text, n);
+                    matchedText->assign(text, n);
                 if (matchedCount)
                     *matchedCount = k + 1;
                 return head;

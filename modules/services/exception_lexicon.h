@@ -91,6 +91,7 @@ struct PendingWord {
     OwnedString tag;           // the tag lookups must respect
     int32_t level = 0;         // the lookup level that reserved the piece
     uint64_t serial = 0;       // the order in which the module cut its pieces
+    bool blank = false;        // a run of blanks
 };
 
 // 1 when the two blank-separated token lists have a token in common.
@@ -117,7 +118,7 @@ public:
     // the source for the rules. pieces, when given, has count entries.
     ExceptionEntry *lookup(const char *const *words, const char *categories,
                            const PendingWord *const *pieces, int count, const char *sayAs,
-                           size_t sayAsLength, int *matchedCount, OwnedString *matchedText,
+                           size_t sayAsLength, int *matchedCount, std::string *matchedText,
                            int level);
 
     // Trims the text and turns blank runs into one space, counting words and pieces; returns the
@@ -187,7 +188,9 @@ private:
     // once the file is read, an open-addressing index of the database's keys answers them in
     // one probe of a flat table (the database itself stays the store of the keys).
     void buildIndex();
-    EntryList *findIndexed(const uint8_t *key, size_t length) const;
+    // The list of the key in the first of the variants (bits 0 to 3) whose key exists; the
+    // variant byte of key is not read.
+    EntryList *findVariants(const uint8_t *key, size_t length, unsigned variants) const;
     struct IndexSlot {
         uint64_t hash = 0; // 0 for an empty slot
         StoredList *list = nullptr;
@@ -198,6 +201,10 @@ private:
     std::vector<uint16_t> keyOffsets; // lookup scratch: candidate length through each word
     std::vector<IndexSlot> index;
     size_t indexMask = 0;
+    // A bit filter of the byte prefixes of the keys' first words.
+    bool mayStartKey(const char *piece, size_t length) const;
+    std::vector<uint64_t> prefixFilter;
+    size_t prefixMask = 0;
     // Lookup scratch: the candidate lower-cased, without diacritics, and both.
     struct Variants {
         char text[3][MAX_KEY_LENGTH + 1];

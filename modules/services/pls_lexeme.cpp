@@ -299,7 +299,7 @@ void ExceptPlsFile::expandAliases() {
             bool matchedAny = false;
             for (size_t i = 0; i < pieces.size();) {
                 int matched = 0;
-                OwnedString matchedText;
+                std::string matchedText;
                 ExceptionEntry *found = lookup(words.data() + i, entry->category, nullptr,
                                                static_cast<int>(pieces.size() - i), nullptr, 0,
                                                &matched, &matchedText, 0);
@@ -309,7 +309,7 @@ void ExceptPlsFile::expandAliases() {
                 }
                 plainPart(previous, i);
                 auto part = makeOwned<ExceptionEntry>();
-                part->orthographic = matchedText;
+                part->orthographic = matchedText.c_str();
                 part->phonemic = found->phonemic;
                 part->category = found->category;
                 part->lemma = found->lemma;

@@ -1,5 +1,6 @@
 #include "modules/services/unit_ids.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace tessivane {
@@ -43,6 +44,11 @@ int UnitIdLists::parseList(const char *&p) {
             if (*p == '\0')
                 return 1;
             module->reportWarning("Bad number in unit ID given in pronunciation");
+            return 1;
+        }
+        if (ids->idCount == INT16_MAX) {
+            // An IDS item counts its units in 16 bits.
+            module->reportWarning("Too many unit IDs given in pronunciation");
             return 1;
         }
         ids->addId(static_cast<int32_t>(value));

@@ -62,11 +62,12 @@ template <class File> void run(const uint8_t *data, size_t size) {
             for (int i = 0; i < 7; ++i) {
                 pieces[i].text = words[i];
                 pieces[i].flags = i == 4 ? PIECE_LNGST_FIRST | PIECE_LNGST_LAST : 0;
+                pieces[i].blank = i == 3;
                 pointers[i] = &pieces[i];
             }
             for (int start = 0; start < 7; ++start) {
                 int matched = 0;
-                OwnedString text;
+                std::string text;
                 file.lookup(words + start, nullptr, pointers + start, 7 - start, "date", 4,
                             &matched, &text, 1);
                 if (matched < 0 || matched > 7 - start)

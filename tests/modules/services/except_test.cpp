@@ -179,6 +179,14 @@ TEST_F(ExceptModuleTest, WordsOfAMatch) {
                                "PTM_WORD:, | PTM_SEPR:  | LNGST:AB xsc:ab | PTM_SEPR: ");
 }
 
+TEST_F(ExceptModuleTest, AWordCutAcrossTwoItemsStillMatches) {
+    voiceModule({exc("abc : <X>\np q : <P Q>\n")});
+    std::vector<std::unique_ptr<Item>> in;
+    in.push_back(txt("ab"));
+    in.push_back(txt("c"));
+    EXPECT_EQ(run(std::move(in)), "LNGST:X");
+}
+
 TEST_F(ExceptModuleTest, AnInputWordKeepsWhatItHas) {
     voiceModule({exc("dr : <Doctor> [dOktOr] /i\n")});
     auto word = makeOwned<LngstItem>();

@@ -37,7 +37,7 @@ protected:
                      const char *sayAs = nullptr) {
         Words words(std::move(pieces));
         int count = 0;
-        OwnedString matchedText;
+        std::string matchedText;
         ExceptionEntry *entry = file.lookup(
             words.pointers.data(), nullptr, nullptr, static_cast<int>(words.texts.size()), sayAs,
             sayAs ? std::strlen(sayAs) : 0, &count, &matchedText, 0);
@@ -151,11 +151,11 @@ TEST_F(ExceptionLexicon, LngstPiecesJoinWithASpace) {
     const PendingWord *pieces[] = {&a, &b};
     const char *words[] = {"a", "b"};
     int matched = 0;
-    OwnedString matchedText;
+    std::string matchedText;
     ExceptionEntry *e =
         file->lookup(words, nullptr, pieces, 2, nullptr, 0, &matched, &matchedText, 1);
     ASSERT_NE(e, nullptr);
-    EXPECT_STREQ(matchedText, "a b");
+    EXPECT_EQ(matchedText, "a b");
     // A candidate never ends inside a word cut into several pieces.
     b.flags = PIECE_LNGST_INNER | PIECE_LNGST_FIRST;
     EXPECT_EQ(file->lookup(words, nullptr, pieces, 2, nullptr, 0, &matched, nullptr, 1), nullptr);

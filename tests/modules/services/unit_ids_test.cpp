@@ -56,6 +56,19 @@ TEST(UnitIds, Pronunciations) {
     }
 }
 
+TEST(UnitIds, AListHoldsAtMostWhatAnIdsItemCounts) {
+    CaptureTrace trace;
+    Reporter reporter(&trace, 1, nullptr, "module");
+    UnitIdLists lists(&reporter);
+    std::string many = "[";
+    for (int i = 0; i < 40000; ++i)
+        many += "1,";
+    many += "]a[1]";
+    std::string plain;
+    EXPECT_EQ(lists.parse(many.c_str(), false, plain), 1);
+    EXPECT_TRUE(trace.contains("Too many unit IDs given in pronunciation"));
+}
+
 TEST(UnitIds, AttachMarksTheListsOfAWord) {
     Reporter reporter(nullptr, "module");
     UnitIdLists lists(&reporter);
