@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <tessivane/io.h>
+
 #include "engine/markup/markup_reader.h"
 #include "engine/markup/plain_text.h"
 #include "fuzz_support.h"
