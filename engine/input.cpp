@@ -6,7 +6,6 @@
 
 #include "engine/markup/document_kind.h"
 #include "engine/markup/markup_reader.h"
-#include "engine/markup/plain_text.h"
 #include "kernel/items/serialize.h"
 
 namespace tessivane {
@@ -28,35 +27,6 @@ bool readChunk(const Reporter &reporter, InputText &input, std::string &text) {
     return n > 0;
 }
 
-void feedText(std::string_view piece, int encoding, const ItemFeed &feed) {
-    auto item = std::make_unique<TxtItem>();
-    item->text.set(piece.data(), piece.size());
-    item->encoding = encoding;
-    feed(std::move(item));
-}
-
-// Plain text streams: every complete piece goes down the chain as soon as it is cut; the last,
-// possibly unfinished, piece waits for more input.
-void readPlain(const Reporter &reporter, InputText &input, std::string text, bool more,
-               int encoding, const ItemFeed &feed) {
-    const bool utf8 = encoding == TESSIVANE_UTF8 || encoding == TESSIVANE_DEFAULT_ENCODING;
-    std::vector<std::string_view> pieces;
-    for (;;) {
-        pieces.clear();
-        splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, utf8, pieces);
-        size_t keep = more && !pieces.empty() ? 1 : 0;
-        size_t consumed = 0;
-        for (size_t i = 0; i + keep < pieces.size(); ++i) {
-            feedText(pieces[i], encoding, feed);
-            consumed += pieces[i].size();
-        }
-        text.erase(0, consumed);
-        if (!more)
-            return;
-        more = readChunk(reporter, input, text);
-    }
-}
-
 } // namespace
 
 void readTextInput(const Reporter &reporter, InputText &input, int encoding,
@@ -66,39 +36,49 @@ void readTextInput(const Reporter &reporter, InputText &input, int encoding,
     int parsing = input.getParsing();
     MarkupInputKind kind = MARKUP_INPUT_PLAIN;
     if (parsing != TESSIVANE_PARSING_PLAIN) {
-        // The opening text decides; read until it is long enough to tell.
-        while (more && text.size() < 4096 && text.find('>') == std::string::npos)
+        // The prolog as a whole decides; read until it does, or up to the bound.
+        MarkupRecognition r = recogniseMarkupPrefix(text, !more);
+        while (!r.decided && text.size() < MARKUP_PROLOG_LIMIT) {
             more = readChunk(reporter, input, text);
-        size_t start = 0;
-        kind = recogniseMarkupInput(text, start);
+            r = recogniseMarkupPrefix(text, !more);
+        }
+        kind = r.decided ? r.kind : MARKUP_INPUT_PLAIN;
         if (parsing == TESSIVANE_PARSING_SSML && kind != MARKUP_INPUT_SSML)
             fail(&reporter, ERR_MISUSE, "Input text is not an SSML document");
         if (parsing == TESSIVANE_PARSING_COMMANDS && kind != MARKUP_INPUT_COMMANDS)
             fail(&reporter, ERR_MISUSE, "Input text is not a command markup document");
+        if (kind == MARKUP_INPUT_PLAIN && (!r.decided || r.openProlog))
+            warnUnrecognisedMarkup(&reporter, r, text.size());
     }
-    if (kind == MARKUP_INPUT_PLAIN) {
-        readPlain(reporter, input, std::move(text), more, encoding, feed);
-        return;
-    }
-    while (more) {
-        if (text.size() > MARKUP_DOCUMENT_LIMIT)
-            fail(&reporter, ERR_MISUSE, "Marked-up input text larger than %zu bytes",
-                 MARKUP_DOCUMENT_LIMIT);
-        more = readChunk(reporter, input, text);
-    }
+
+    // The items go down the chain as they are made, the chain being flushed where the document
+    // asked.
     MarkupOutput out;
     out.opening = opening;
-    MarkupReader(&reporter).read(
-        text, kind == MARKUP_INPUT_SSML ? TESSIVANE_PARSING_SSML : TESSIVANE_PARSING_COMMANDS,
-        encoding, out);
-    // The items go down the chain in order, the chain being flushed where the document asked.
-    size_t nextFlush = 0;
-    for (size_t i = 0; i <= out.items.size(); ++i) {
-        for (; nextFlush < out.flushes.size() && out.flushes[nextFlush] == i; ++nextFlush)
-            flush();
-        if (i < out.items.size())
-            feed(std::move(out.items[i]));
+    auto deliver = [&] {
+        size_t nextFlush = 0;
+        for (size_t i = 0; i <= out.items.size(); ++i) {
+            for (; nextFlush < out.flushes.size() && out.flushes[nextFlush] == i; ++nextFlush)
+                flush();
+            if (i < out.items.size())
+                feed(std::move(out.items[i]));
+        }
+        out.items.clear();
+        out.flushes.clear();
+    };
+    MarkupStream stream(&reporter, kind, encoding, out);
+    stream.write(text);
+    deliver();
+    while (more) {
+        text.clear();
+        more = readChunk(reporter, input, text);
+        if (!text.empty()) {
+            stream.write(text);
+            deliver();
+        }
     }
+    stream.finish();
+    deliver();
 }
 
 void readBinaryInput(const Reporter &reporter, InputBinary &input, const ItemFeed &feed) {

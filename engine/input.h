@@ -15,12 +15,14 @@ using ItemFeed = std::function<void(std::unique_ptr<Item>)>;
 // Asks for the chain to be flushed at this point of the stream (the markup's flush command).
 using FlushRequest = std::function<void()>;
 
-// Largest marked-up document read into memory at once.
-inline constexpr size_t MARKUP_DOCUMENT_LIMIT = 64u << 20;
+// Longest opening text read to tell the kind of an input; an input not told by then is read
+// as plain text, with a warning.
+inline constexpr size_t MARKUP_PROLOG_LIMIT = 1u << 20;
 
-// Reads a text input chunk by chunk and hands its items to feed in stream order: plain text
-// as TXT items cut at paragraph breaks and at a bounded size, marked-up text through the markup
-// reader, which starts from the opening settings. encoding is the TXT items' encoding.
+// Reads a text input chunk by chunk and hands its items to feed in stream order as they are
+// made: plain text as TXT items cut at paragraph breaks and at a bounded size, marked-up text
+// through the markup reader, which starts from the opening settings. encoding is the TXT items'
+// encoding. A document that fails part way has handed on the items before the failure.
 void readTextInput(const Reporter &reporter, InputText &input, int encoding,
                    const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush);
 

@@ -23,88 +23,180 @@ void CommandMarkupParser::fail(int line, const char *what, std::string_view deta
 
 void CommandMarkupParser::parseDocument(std::string_view document,
                                         std::vector<CommandEvent> &events) {
-    static constexpr std::string_view open = "<tilt";
-    static constexpr std::string_view close = "</tilt>";
-    if (document.substr(0, open.size()) != open ||
-        (document.size() > open.size() && !isSpace(document[open.size()]) &&
-         document[open.size()] != '>' && document[open.size()] != '/'))
-        fail(1, "document root is not", "tilt");
-    size_t end = document.find('>');
-    if (end == std::string_view::npos)
-        fail(1 + countLines(document), "unclosed element", "tilt");
-    if (document[end - 1] == '/') {
-        // "<tilt/>": an empty document; only white space may follow.
-        std::string_view rest = document.substr(end + 1);
-        if (!std::all_of(rest.begin(), rest.end(), isSpace))
-            fail(1 + countLines(document.substr(0, end)), "text after the empty root", "tilt");
-        return;
+    size_t before = events.size();
+    try {
+        begin();
+        feed(document, events);
+        finish(events);
+    } catch (...) {
+        events.resize(before);
+        throw;
     }
-    std::string_view rest = document.substr(end + 1);
-    size_t last = rest.size();
-    while (last > 0 && isSpace(rest[last - 1]))
-        last--;
-    if (last < close.size() || rest.substr(last - close.size(), close.size()) != close)
-        fail(1 + countLines(document), "unclosed element", "tilt");
-    parseBody(rest.substr(0, last - close.size()), 1 + countLines(document.substr(0, end + 1)),
-              events);
 }
 
 void CommandMarkupParser::parseBody(std::string_view body, int firstLine,
                                     std::vector<CommandEvent> &events) {
     size_t before = events.size();
     try {
-        int line = firstLine;
-        std::string text;
-        int textLine = line;
-        auto flushText = [&]() {
-            if (!text.empty()) {
-                CommandEvent event;
-                event.text = std::move(text);
-                event.line = textLine;
-                events.push_back(std::move(event));
-                text.clear();
-            }
-        };
-        size_t i = 0;
-        while (i < body.size()) {
-            char c = body[i];
-            if (c != '\\') {
-                if (text.empty())
-                    textLine = line;
-                text += c;
-                line += c == '\n';
-                i++;
-                continue;
-            }
-            if (i + 1 < body.size() && body[i + 1] == '\\') {
-                if (text.empty())
-                    textLine = line;
-                text += '\\';
-                i += 2;
-                continue;
-            }
-            // The command runs to the next backslash outside quotes.
-            size_t j = i + 1;
-            bool quoted = false;
-            while (j < body.size() && (quoted || body[j] != '\\')) {
-                quoted ^= body[j] == '"';
-                j++;
-            }
-            if (j >= body.size())
-                fail(line, "unclosed command", body.substr(i, std::min<size_t>(j - i, 40)));
-            flushText();
-            CommandEvent event;
-            event.line = line;
-            parseCommand(body.substr(i, j - i), line, event);
-            events.push_back(std::move(event));
-            line += countLines(body.substr(i, j - i));
-            i = j + 1;
-        }
-        flushText();
+        beginBody(firstLine);
+        feed(body, events);
+        finish(events);
     } catch (...) {
         events.resize(before);
         throw;
     }
+}
+
+void CommandMarkupParser::begin(int firstLine) {
+    beginBody(firstLine);
+    state = ROOT;
+    closed = true;
+}
+
+void CommandMarkupParser::beginBody(int firstLine) {
+    state = BODY;
+    closed = false;
+    pending.clear();
+    line = textLine = firstLine;
+    run = MarkupTextRun();
+    commandScanned = 0;
+    commandQuoted = false;
+}
+
+void CommandMarkupParser::feed(std::string_view piece, std::vector<CommandEvent> &events) {
+    pending.append(piece);
+    scan(false, events);
+}
+
+void CommandMarkupParser::finish(std::vector<CommandEvent> &events) {
+    scan(true, events);
+    if (state == ROOT)
+        fail(line, "document root is not", "tilt");
+    if (state == BODY && closed)
+        fail(line, "unclosed element", "tilt");
+    endText(events);
+}
+
+void CommandMarkupParser::appendText(std::string_view text, std::vector<CommandEvent> &events) {
+    if (run.empty())
+        textLine = line;
+    run.append(text, [&](std::string_view part, bool continued) {
+        CommandEvent event;
+        event.text = part;
+        event.line = textLine;
+        event.continued = continued;
+        events.push_back(std::move(event));
+    });
+}
+
+void CommandMarkupParser::endText(std::vector<CommandEvent> &events) {
+    run.end([&](std::string_view part, bool continued) {
+        CommandEvent event;
+        event.text = part;
+        event.line = textLine;
+        event.continued = continued;
+        events.push_back(std::move(event));
+    });
+}
+
+// Consumes what pending holds; without last, stops in front of a construct that may go on in
+// the next piece (the root's opening tag, a command, a backslash, the start of "</tilt>").
+void CommandMarkupParser::scan(bool last, std::vector<CommandEvent> &events) {
+    static constexpr std::string_view open = "<tilt";
+    static constexpr std::string_view close = "</tilt>";
+    const std::string_view p = pending;
+    size_t i = 0;
+    while (i < p.size()) {
+        if (state == ROOT) {
+            std::string_view head = p.substr(0, open.size() + 1);
+            if (head.size() <= open.size() && !last && open.substr(0, head.size()) == head)
+                break;
+            if (head.substr(0, open.size()) != open ||
+                (head.size() > open.size() && !isSpace(head.back()) && head.back() != '>' &&
+                 head.back() != '/'))
+                fail(line, "document root is not", "tilt");
+            size_t end = p.find('>');
+            if (end == std::string_view::npos) {
+                if (last || p.size() > COMMAND_LIMIT)
+                    fail(line + countLines(p), "unclosed element", "tilt");
+                break;
+            }
+            state = p[end - 1] == '/' ? EMPTY_ROOT : BODY;
+            line += countLines(p.substr(0, end + 1));
+            i = end + 1;
+            continue;
+        }
+        if (state == EMPTY_ROOT || state == AFTER_ROOT) {
+            // Only white space may follow the root.
+            for (; i < p.size() && isSpace(p[i]); i++)
+                line += p[i] == '\n';
+            if (i < p.size())
+                fail(line,
+                     state == EMPTY_ROOT ? "text after the empty root" : "text after the root",
+                     "tilt");
+            break;
+        }
+        char c = p[i];
+        if (c != '\\' && (c != '<' || !closed)) {
+            size_t j = p.find_first_of(closed ? "\\<" : "\\", i);
+            if (j == std::string_view::npos)
+                j = p.size();
+            appendText(p.substr(i, j - i), events);
+            line += countLines(p.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        if (c == '<') {
+            std::string_view rest = p.substr(i, close.size());
+            if (rest.size() < close.size() && !last && close.substr(0, rest.size()) == rest)
+                break;
+            if (rest == close) {
+                endText(events);
+                state = AFTER_ROOT;
+                i += close.size();
+                continue;
+            }
+            appendText("<", events);
+            i++;
+            continue;
+        }
+        if (i + 1 >= p.size()) {
+            if (!last)
+                break;
+            fail(line, "unclosed command", "\\");
+        }
+        if (p[i + 1] == '\\') {
+            appendText("\\", events);
+            i += 2;
+            continue;
+        }
+        // The command runs to the next backslash outside quotes.
+        size_t j = i + 1 + commandScanned;
+        bool quoted = commandQuoted;
+        while (j < p.size() && (quoted || p[j] != '\\')) {
+            quoted ^= p[j] == '"';
+            j++;
+        }
+        if (j >= p.size()) {
+            if (last)
+                fail(line, "unclosed command", p.substr(i, std::min<size_t>(j - i, 40)));
+            if (j - i > COMMAND_LIMIT)
+                fail(line, "command too long", p.substr(i, 40));
+            commandScanned = j - i - 1;
+            commandQuoted = quoted;
+            break;
+        }
+        commandScanned = 0;
+        commandQuoted = false;
+        endText(events);
+        CommandEvent event;
+        event.line = line;
+        parseCommand(p.substr(i, j - i), line, event);
+        events.push_back(std::move(event));
+        line += countLines(p.substr(i, j - i));
+        i = j + 1;
+    }
+    pending.erase(0, i);
 }
 
 // `inside` is the command with its leading backslash, without the closing one.

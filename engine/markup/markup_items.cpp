@@ -27,7 +27,28 @@ const std::string *MarkupItemMaker::find(const std::vector<MarkupAttributeValue>
     return nullptr;
 }
 
+void MarkupItemMaker::documentText(std::string_view text, bool continued) {
+    if (!continued && isMarkupBlank(text)) {
+        separatorPending = separatorPending || !text.empty();
+        return;
+    }
+    if (continued)
+        separatorPending = false;
+    this->text(text);
+}
+
 void MarkupItemMaker::text(std::string_view text) {
+    if (text.empty())
+        return;
+    std::string separated;
+    if (separatorPending && lastSolid && !isMarkupBlank(text.substr(0, 1))) {
+        separated.reserve(text.size() + 1);
+        separated = " ";
+        separated += text;
+        text = separated;
+    }
+    separatorPending = false;
+    lastSolid = !isMarkupBlank(text.substr(text.size() - 1));
     std::vector<std::string_view> pieces;
     splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == TESSIVANE_UTF8, pieces);
     for (std::string_view piece : pieces) {
@@ -560,7 +581,7 @@ void MarkupItemMaker::end(int action, int line) {
 
 void MarkupItemMaker::command(const CommandEvent &event) {
     if (!event.command) {
-        text(event.text);
+        documentText(event.text, event.continued);
         return;
     }
     int action = event.command->action;

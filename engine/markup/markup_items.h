@@ -35,8 +35,13 @@ class MarkupItemMaker {
 public:
     MarkupItemMaker(const Reporter *reporter, MarkupOutput &out, int encoding);
 
-    // Text between markup: TXT items, cut as plain text is.
+    // Text made by the markup itself (an alias, a command's text, a sentence end): TXT items,
+    // cut as plain text is.
     void text(std::string_view text);
+    // Character data of the document: a run, or a further part of the run before (continued).
+    // A run of white space alone makes no item; it only keeps the words on either side of it
+    // apart, a space being put in front of the next text when nothing else separates them.
+    void documentText(std::string_view text, bool continued);
     // An element or command starts (or, for the point commands, happens). `line` names the
     // place in the messages; a bad value is reported and throws 3.
     void start(int action, const std::vector<MarkupAttributeValue> &attributes, int line);
@@ -82,6 +87,8 @@ private:
     int nextAudioId = 0;
     std::vector<int> openMixes;
     bool commandMode = false;
+    bool lastSolid = false;        // the last TXT item made ends with a character other than space
+    bool separatorPending = false; // white space was dropped since the last TXT item
 };
 
 } // namespace tessivane

@@ -61,4 +61,108 @@ void splitPlainText(std::string_view text, size_t limit, bool utf8,
         pieces.push_back(text.substr(start));
 }
 
+bool isMarkupBlank(std::string_view text) {
+    for (char c : text)
+        if (!isSpace(c))
+            return false;
+    return true;
+}
+
+void Utf8Repair::repair(std::string_view piece, bool last, std::string &out) {
+    std::string joined;
+    std::string_view text = piece;
+    size_t base = offset - carry.size(); // offset of text[0] in the whole text
+    if (!carry.empty()) {
+        joined = std::move(carry);
+        carry.clear();
+        joined.append(piece);
+        text = joined;
+    }
+    offset += piece.size();
+    auto bad = [&](size_t at) {
+        out += "\xEF\xBF\xBD";
+        if (!invalid)
+            invalid = true, first = base + at;
+    };
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            size_t j = i + 1;
+            while (j < n && static_cast<unsigned char>(text[j]) < 0x80)
+                j++;
+            out.append(text.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        // The well-formed sequences: the allowed range of the second byte depends on the first.
+        size_t need;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            need = 1;
+        else if (c == 0xE0)
+            need = 2, low = 0xA0;
+        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+            need = 2;
+        else if (c == 0xED)
+            need = 2, high = 0x9F;
+        else if (c == 0xF0)
+            need = 3, low = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3)
+            need = 3;
+        else if (c == 0xF4)
+            need = 3, high = 0x8F;
+        else {
+            bad(i++);
+            continue;
+        }
+        size_t k = 1;
+        while (k <= need && i + k < n) {
+            auto b = static_cast<unsigned char>(text[i + k]);
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF))
+                break;
+            k++;
+        }
+        if (k > need) {
+            out.append(text.substr(i, k));
+            i += k;
+        } else if (i + k >= n && !last) {
+            carry.assign(text.substr(i));
+            break;
+        } else {
+            bad(i);
+            i += k;
+        }
+    }
+}
+
+void MarkupTextRun::append(std::string_view more, const Emit &emit) {
+    if (!solid && !isMarkupBlank(more))
+        solid = true;
+    text.append(more);
+    if (!solid) {
+        if (text.size() > MARKUP_TEXT_RUN_LIMIT)
+            text.erase(0, text.size() - PLAIN_TEXT_PIECE_LIMIT);
+        return;
+    }
+    if (text.size() <= MARKUP_TEXT_RUN_LIMIT)
+        return;
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, true, pieces);
+    if (pieces.size() < 2)
+        return;
+    size_t keep = pieces.back().size();
+    emit(std::string_view(text).substr(0, text.size() - keep), continued);
+    continued = true;
+    text.erase(0, text.size() - keep);
+}
+
+void MarkupTextRun::end(const Emit &emit) {
+    if (!text.empty())
+        emit(text, continued);
+    text.clear();
+    solid = continued = false;
+}
+
 } // namespace tessivane

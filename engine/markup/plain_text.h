@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +16,46 @@ inline constexpr size_t PLAIN_TEXT_PIECE_LIMIT = 4096;
 // is one. With utf8 set a cut never falls inside a character.
 void splitPlainText(std::string_view text, size_t limit, bool utf8,
                     std::vector<std::string_view> &pieces);
+
+// Replaces every ill-formed UTF-8 sequence (a stray or missing continuation byte, an overlong
+// form, a surrogate, a value above U+10FFFF, a byte that never starts a character) by U+FFFD,
+// one for each maximal ill-formed part, in a text that arrives piece by piece: a sequence cut by
+// the end of a piece waits for the next one.
+class Utf8Repair {
+public:
+    // Appends the repaired piece to out; with last set, an unfinished sequence is ill-formed.
+    void repair(std::string_view piece, bool last, std::string &out);
+    bool foundInvalid() const { return invalid; }
+    // Offset in the whole text of the first ill-formed byte.
+    size_t firstInvalid() const { return first; }
+
+private:
+    std::string carry; // the start of a sequence cut by the end of the last piece
+    size_t offset = 0; // bytes of the whole text before the current piece, carry excluded
+    bool invalid = false;
+    size_t first = 0;
+};
+
+// Largest run of character data kept before its complete pieces are handed on.
+inline constexpr size_t MARKUP_TEXT_RUN_LIMIT = 4 * PLAIN_TEXT_PIECE_LIMIT;
+
+// The character data between two pieces of markup. A long run is handed on in complete pieces
+// while it grows (the later ones marked as continuing it); a run of white space alone is kept
+// whole, or its last PLAIN_TEXT_PIECE_LIMIT bytes when longer, and handed on when it ends, so
+// that the item maker can tell it from text.
+class MarkupTextRun {
+public:
+    using Emit = std::function<void(std::string_view text, bool continued)>;
+    void append(std::string_view text, const Emit &emit);
+    void end(const Emit &emit);
+    bool empty() const { return text.empty(); }
+
+private:
+    std::string text;
+    bool solid = false;     // holds more than white space
+    bool continued = false; // an earlier part of the run was handed on
+};
+
+bool isMarkupBlank(std::string_view text);
 
 } // namespace tessivane

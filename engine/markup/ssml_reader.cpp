@@ -10,6 +10,7 @@
 
 #include "engine/markup/document_kind.h"
 #include "engine/markup/markup_tables.h"
+#include "engine/markup/plain_text.h"
 #include "kernel/files/xml_reader.h"
 #include "kernel/net/uri.h"
 
@@ -34,8 +35,7 @@ struct Context {
     MarkupVersion version = MARKUP_SSML_10;
     std::vector<Open> stack;
     size_t metadataDepth = 0; // elements open inside a metadata element
-    std::string text;         // character data not yet handed on
-    int textLine = 0;
+    MarkupTextRun run;        // character data not yet handed on
     std::map<std::string, int> lexicons;
     int nextLexicon = 0;
     bool failed = false;
@@ -64,25 +64,30 @@ struct Context {
         return MARKUP_NS_UNKNOWN;
     }
 
-    // Hands the pending character data on, or refuses it where no text may stand.
-    bool flushText() {
-        if (text.empty())
-            return true;
-        std::string pending;
-        pending.swap(text);
+    // Character data goes on as it comes, where the element admits text and speaks it; outside
+    // the root and inside metadata it is left alone.
+    void characters(std::string_view data) {
         if (metadataDepth || stack.empty())
-            return true;
+            return;
         const Open &open = stack.back();
-        bool blank = pending.find_first_not_of(" \t\r\n") == std::string::npos;
-        if (!blank && !markupTextAllowed(*open.element)) {
-            fail("markup line %d: text not allowed in element \"%s\"%s", open.element->localName);
-            return false;
+        if (!markupTextAllowed(*open.element)) {
+            if (!isMarkupBlank(data))
+                fail("markup line %d: text not allowed in element \"%s\"%s",
+                     open.element->localName);
+            return;
         }
-        if (!open.silent && !blank)
-            maker->text(pending);
-        else if (!open.silent && markupTextAllowed(*open.element))
-            maker->text(pending);
-        return true;
+        if (!open.silent)
+            run.append(data, [this](std::string_view text, bool continued) {
+                maker->documentText(text, continued);
+            });
+    }
+
+    // Hands the pending character data on at the markup that ends it.
+    bool flushText() {
+        run.end([this](std::string_view text, bool continued) {
+            maker->documentText(text, continued);
+        });
+        return !failed;
     }
 
     std::string resolve(const std::string &reference, const std::string &base, const char *name) {
@@ -249,7 +254,7 @@ struct Context {
     static void XMLCALL onText(void *data, const XML_Char *text, int length) {
         guarded(data, [&](Context &self) {
             if (!self.failed && length > 0)
-                self.text.append(text, static_cast<size_t>(length));
+                self.characters(std::string_view(text, static_cast<size_t>(length)));
         });
     }
     static void XMLCALL onNamespaceStart(void *data, const XML_Char *prefix, const XML_Char *uri) {
@@ -262,52 +267,85 @@ struct Context {
 
 } // namespace
 
+struct SsmlReader::State {
+    Context context;
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser{nullptr,
+                                                                                    XML_ParserFree};
+    bool first = true;
+};
+
+SsmlReader::SsmlReader(const Reporter *reporter, std::string baseUri)
+    : reporter(reporter), baseUri(std::move(baseUri)) {}
+
+SsmlReader::~SsmlReader() = default;
+
 void SsmlReader::read(std::string_view document, MarkupOutput &out) {
     size_t itemsBefore = out.items.size();
     size_t flushesBefore = out.flushes.size();
-    Context context;
+    try {
+        begin(out);
+        parse(document, true);
+    } catch (...) {
+        out.items.resize(itemsBefore);
+        out.flushes.resize(flushesBefore);
+        state.reset();
+        throw;
+    }
+    state.reset();
+}
+
+void SsmlReader::begin(MarkupOutput &out) {
+    state = std::make_unique<State>();
+    Context &context = state->context;
     context.reporter = reporter;
     context.out = &out;
     context.rootBase = baseUri;
-    size_t start = 0;
-    recogniseMarkupInput(document, start);
-    context.emptyRoot = document.substr(start, 7) == "<speak/";
     context.maker = std::make_unique<MarkupItemMaker>(reporter, out, TESSIVANE_UTF8);
 
-    std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
-        XML_ParserCreateNS(nullptr, XML_NAMESPACE_SEPARATOR), XML_ParserFree);
+    state->parser.reset(XML_ParserCreateNS(nullptr, XML_NAMESPACE_SEPARATOR));
+    XML_Parser parser = state->parser.get();
     if (!parser)
         throwError(ERR_MEMORY);
-    context.parser = parser.get();
-    XML_SetUserData(parser.get(), &context.guard);
-    XML_SetElementHandler(parser.get(), Context::onStart, Context::onEnd);
-    XML_SetCharacterDataHandler(parser.get(), Context::onText);
-    XML_SetNamespaceDeclHandler(parser.get(), Context::onNamespaceStart, Context::onNamespaceEnd);
-    context.guard.attach(parser.get(), reporter, &context);
+    context.parser = parser;
+    XML_SetUserData(parser, &context.guard);
+    XML_SetElementHandler(parser, Context::onStart, Context::onEnd);
+    XML_SetCharacterDataHandler(parser, Context::onText);
+    XML_SetNamespaceDeclHandler(parser, Context::onNamespaceStart, Context::onNamespaceEnd);
+    context.guard.attach(parser, reporter, &context);
+    context.guard.refuseExternalEntities();
     context.guard.context = "markup";
+}
 
-    auto restore = [&] {
-        out.items.resize(itemsBefore);
-        out.flushes.resize(flushesBefore);
-    };
+void SsmlReader::parse(std::string_view piece, bool final) {
+    if (!state)
+        fail(reporter, ERR_MISUSE, "SSML document parsed before it was begun");
+    Context &context = state->context;
+    if (state->first) {
+        size_t start = 0;
+        recogniseMarkupInput(piece, start);
+        context.emptyRoot = piece.substr(start, 7) == "<speak/";
+        state->first = false;
+    }
     XML_Status status;
     try {
-        status = context.guard.parse(document.data(), document.size());
+        status = context.guard.parsePiece(piece.data(), piece.size(), final);
     } catch (...) {
         // A callback failed: its cause is reported (an int code where it was thrown) and the
         // read fails with its code.
         ErrorCode code = codeOfCaught(reporter);
-        restore();
+        state.reset();
         throwError(code);
     }
     if (status != XML_STATUS_OK && !context.failed && !context.guard.hasError())
         reporter->reportError("markup line %d: %s",
-                              static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
+                              static_cast<int>(XML_GetCurrentLineNumber(context.parser)),
                               context.guard.describeError().c_str());
     if (status != XML_STATUS_OK || context.failed || context.guard.hasError()) {
-        restore();
+        state.reset();
         throwError(ERR_CONFIG);
     }
+    if (final)
+        state.reset();
 }
 
 } // namespace tessivane

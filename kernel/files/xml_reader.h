@@ -23,6 +23,8 @@ struct XmlEntity {
     uint64_t size = 0; // bytes of the fully expanded replacement text
     int32_t lookups = 0;
     int32_t depth = 0;
+    bool external = false; // declared with a system identifier
+    std::string systemId;
 };
 
 // Guards an expat parser against entity expansion attacks. Every entity declaration is measured
@@ -49,6 +51,13 @@ public:
     XML_Status parse(const char *text, size_t length);
     // The same over the parser's own buffer (XML_GetBuffer), filled with length bytes.
     XML_Status parseBuffer(const char *buffer, size_t length);
+    // Parses one piece of a document read piece by piece (final for the last). The references
+    // of the document are measured piece by piece, each before expat reads it.
+    XML_Status parsePiece(const char *text, size_t length, bool final);
+
+    // A reference to an external entity then reads nothing and is reported as a warning that
+    // names the entity ("markup line 3: external entity 'x' refused"). Called after attach.
+    void refuseExternalEntities();
 
     // Runs the body of an expat callback so that nothing unwinds through the parser: whatever
     // it throws (an int code, std::bad_alloc, anything) is kept and the parser stopped, and
@@ -89,8 +98,12 @@ private:
                                              const XML_Char *base, const XML_Char *systemId,
                                              const XML_Char *publicId, const XML_Char *notation);
     static void XMLCALL xmlEndDoctypeHandler(void *data);
-    void fail(const char *message);
+    static int XMLCALL xmlExternalEntityHandler(XML_Parser data, const XML_Char *context,
+                                                const XML_Char *base, const XML_Char *systemId,
+                                                const XML_Char *publicId);
+    void fail(const char *message, int line = -1);
     void measureBody();
+    void measure(std::string_view text);
     XML_Status finish(XML_Status status);
 
     XML_Parser parser = nullptr;
@@ -99,6 +112,13 @@ private:
     std::vector<XmlEntity> entities; // oldest first; searched from the newest
     const char *document = nullptr;
     size_t documentLength = 0;
+    uint64_t documentOffset = 0; // of document[0] in the whole document
+    // The measure of the document's own references, kept from piece to piece.
+    bool measuring = false;
+    uint64_t bodySize = 0;
+    int64_t bodyLookups = 0;
+    int measureLine = 1;
+    std::string carry; // a reference cut by the end of the last piece
     size_t predefinedCount = 0;
     std::exception_ptr pending; // what a callback body threw
     std::string subject;        // the entity a failure names

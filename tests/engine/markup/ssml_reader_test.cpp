@@ -267,3 +267,49 @@ TEST(SsmlReaderCallbacks, AFailureInACallbackComesOutAsItsCodeAfterTheParse) {
             EXPECT_TRUE(trace.records.empty()) << c.name << "\n" << trace.texts();
     }
 }
+
+TEST_F(SsmlReaderTest, AnExternalEntityIsRefusedWithAWarningThatNamesIt) {
+    SsmlReader(&reporter).read("<!DOCTYPE speak [\n<!ENTITY secret SYSTEM \"file:///etc/passwd\">\n"
+                               "<!ENTITY ok \"fine\">\n]>\n" +
+                                   head11 + "a &ok;\n&secret; b</speak>",
+                               out);
+    EXPECT_EQ(describe(), "TXT:a fine\n b");
+    ASSERT_EQ(trace.records.size(), 1u) << trace.texts();
+    EXPECT_EQ(trace.records[0].level, TessivaneTrace::TRACE_WARNING);
+    EXPECT_EQ(trace.records[0].text, "markup line 6: external entity 'secret' refused");
+}
+
+TEST_F(SsmlReaderTest, EntityLimitsNameTheLineOfTheReference) {
+    // Each reference is within the limits; the twentieth of them in the body is not.
+    std::string entity(9000, 'x');
+    std::string body;
+    for (int i = 0; i < 20; i++)
+        body += "&big;\n";
+    struct Case {
+        std::string document;
+        const char *message;
+    } cases[] = {
+        {"<!DOCTYPE speak [<!ENTITY big \"" + entity + "\">]>\n" + head11 + "\n" + body +
+             "</speak>",
+         "markup line 14: Entity takes too much space 'big'"},
+        {"<!DOCTYPE speak [\n\n<!ENTITY a \"&undeclared;\">]>" + head11 + "</speak>",
+         "markup line 3: Entity not declared 'undeclared'"},
+    };
+    for (const Case &c : cases) {
+        for (size_t size : {c.document.size(), size_t(100)}) {
+            trace.clear();
+            out.items.clear();
+            SsmlReader reader(&reporter);
+            reader.begin(out);
+            EXPECT_THROW(
+                {
+                    for (size_t at = 0; at < c.document.size(); at += size)
+                        reader.parse(std::string_view(c.document).substr(at, size), false);
+                    reader.parse("", true);
+                },
+                int);
+            ASSERT_EQ(trace.records.size(), 1u) << trace.texts();
+            EXPECT_EQ(trace.records[0].text, c.message) << size;
+        }
+    }
+}
