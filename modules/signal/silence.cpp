@@ -426,7 +426,7 @@ void SilenceModule::processItem(Item *item) {
     if (state == 2 && startPending) {
         samplesSinceSilence += n;
         if (target && samplesSinceSilence >= target->samples) {
-            silenceStart();
+            guardMemory([&] { silenceStart(); });
             startPending = false;
             if (held)
                 unlockItem(held);
@@ -435,7 +435,7 @@ void SilenceModule::processItem(Item *item) {
     } else if (state == 3) {
         samplesSinceTarget += n;
         if (target && samplesSinceTarget >= target->samples) {
-            silenceEnd();
+            guardMemory([&] { silenceEnd(); });
             lockItem(target);
             if (held && held != target)
                 unlockItem(held);
@@ -458,7 +458,7 @@ void SilenceModule::flush() {
     if (mode == 0)
         return;
     if (state == 2 && startPending)
-        silenceStart();
+        guardMemory([&] { silenceStart(); });
     startPending = false;
     if (held)
         unlockItem(held);

@@ -182,12 +182,12 @@ TEST(Resampler, MeasuredQualityOnSyntheticTones) {
             double g = dB(fitSine(tone, f, to, static_cast<size_t>(to / 50)).amplitude / 16384);
             lowest = std::min(lowest, g), highest = std::max(highest, g);
         }
-        EXPECT_LT(highest - lowest, 0.1) << to;
+        EXPECT_LT(highest - lowest, 0.05) << to;
     }
     // Stopband: 10 kHz down to 16 kHz would alias to 6 kHz.
     auto out = convertAll(24000, 16000, test::sine(24000, 10000, 24000, 16384));
     double alias = fitSine(out, 6000, 16000, 320).amplitude;
-    EXPECT_LT(dB(alias / 16384), -50.0);
+    EXPECT_LT(dB(alias / 16384), -70.0);
 }
 
 TEST(ResamplerModule, PassesTheSignalWhenNothingIsToBeConverted) {
