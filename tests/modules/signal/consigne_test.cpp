@@ -245,3 +245,63 @@ TEST(Consigne, FlushDeletesTheProsodyItems) {
     ASSERT_EQ(h.output.size(), 1u);
     EXPECT_EQ(durations(phoAt(h, 0)), std::vector<int>{250});
 }
+
+TEST(Consigne, OutOfRangeDurationsAreWarnedAndHeld) {
+    struct Case {
+        int duration;
+        bool withPhoneme, withPlainPause, withPercentPause;
+        std::vector<const char *> warnings;
+        int phoneme, pause, percentPause;
+    };
+    const Case cases[] = {
+        {60000,
+         true,
+         false,
+         false,
+         {"phoneme duration exceeds 30000ms, it will be truncated by 30000ms"},
+         30000,
+         -1,
+         -1},
+        {200000,
+         false,
+         true,
+         false,
+         {"silence duration exceeds 60000ms, it will be truncated by 140000ms"},
+         -1,
+         60000,
+         -1},
+        {200000,
+         true,
+         false,
+         true,
+         {"maximum silence duration 60000ms reached",
+          "truncated out-of-range phoneme duration : total duration won't be correct"},
+         30000,
+         -1,
+         60000},
+    };
+    for (const Case &c : cases) {
+        test::ModuleHarness h;
+        h.start<ConsigneModule>();
+        h.feed(prosody(c.duration));
+        if (c.withPhoneme)
+            h.feed(test::phoWithSegments({c.withPercentPause ? 100 : 1000}));
+        if (c.withPlainPause)
+            h.feed(sil(1000));
+        if (c.withPercentPause)
+            h.feed(sil(0, 50));
+        h.feed(prosody(0));
+        for (const char *w : c.warnings)
+            EXPECT_TRUE(h.trace.contains(w)) << w << "\n" << h.trace.texts();
+        size_t at = 1;
+        if (c.withPhoneme) {
+            EXPECT_EQ(durations(phoAt(h, at++)), std::vector<int>{c.phoneme});
+        }
+        if (c.withPlainPause) {
+            EXPECT_EQ(silAt(h, at++), c.pause);
+        }
+        if (c.withPercentPause) {
+            EXPECT_EQ(silAt(h, at++), c.percentPause);
+        }
+    }
+}
