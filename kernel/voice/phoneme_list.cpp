@@ -37,13 +37,15 @@ bool parseNumber(const char *text, int32_t &out) {
 
 } // namespace
 
-void PhonemeList::add(const char *name, int32_t phonemeClass, int32_t subclass, int32_t flags) {
+void PhonemeList::add(const char *name, int32_t phonemeClass, int32_t subclass, int32_t flags,
+                      int16_t viseme) {
     auto p = std::make_unique<Phoneme>();
     p->name = name ? name : "";
     p->index = static_cast<int32_t>(phonemes.size());
     p->phonemeClass = phonemeClass;
     p->subclass = subclass;
     p->flags = flags;
+    p->viseme = viseme;
     phonemes.push_back(std::move(p));
 }
 
@@ -56,9 +58,9 @@ void PhonemeList::load(const Reporter *owner, const char *path) {
     while (file.readLine(nullptr, line, sizeof line, CONFIG_ALL) > 0) {
         ++lineNumber;
         char name[LINE_SIZE], classText[LINE_SIZE], subclassText[LINE_SIZE], flagsText[LINE_SIZE];
-        char extra[2];
-        int fields = std::sscanf(line, "%255s %255s %255s %255s %1s", name, classText, subclassText,
-                                 flagsText, extra);
+        char visemeText[LINE_SIZE], extra[2];
+        int fields = std::sscanf(line, "%255s %255s %255s %255s %255s %1s", name, classText,
+                                 subclassText, flagsText, visemeText, extra);
         if (first && fields == 2 && std::strcmp(name, "case") == 0) {
             first = false;
             if (std::strcmp(classText, "0") == 0 || std::strcmp(classText, "1") == 0) {
@@ -69,14 +71,17 @@ void PhonemeList::load(const Reporter *owner, const char *path) {
             throwError(ERR_CONFIG);
         }
         first = false;
-        int32_t phonemeClass, subclass, flags;
-        if (fields != 4 || !parseNumber(classText, phonemeClass) ||
-            !parseNumber(subclassText, subclass) || !parseNumber(flagsText, flags)) {
+        int32_t phonemeClass, subclass, flags, viseme = 0;
+        // The viseme code is optional and fits 16 bits.
+        if ((fields != 4 && fields != 5) || !parseNumber(classText, phonemeClass) ||
+            !parseNumber(subclassText, subclass) || !parseNumber(flagsText, flags) ||
+            (fields == 5 &&
+             (!parseNumber(visemeText, viseme) || viseme < INT16_MIN || viseme > INT16_MAX))) {
             owner->reportError("Bad phoneme entry (line %d) in phoneme alphabet file '%s'",
                                lineNumber, path);
             throwError(ERR_CONFIG);
         }
-        add(name, phonemeClass, subclass, flags);
+        add(name, phonemeClass, subclass, flags, static_cast<int16_t>(viseme));
     }
 }
 

@@ -15,6 +15,7 @@ struct Phoneme {
     int32_t phonemeClass = 0;
     int32_t subclass = 0;
     int32_t flags = 0;
+    int16_t viseme = 0; // the mouth shape shown while the phoneme sounds
 };
 
 // The phoneme set of a voice. Lookups never fail: they give -1 or null.
@@ -28,7 +29,8 @@ public:
     // the owner and thrown (3 for the contents, the file codes otherwise).
     void load(const Reporter *owner, const char *path);
     // Appends a phoneme with the next index.
-    void add(const char *name, int32_t phonemeClass, int32_t subclass, int32_t flags);
+    void add(const char *name, int32_t phonemeClass, int32_t subclass, int32_t flags,
+             int16_t viseme = 0);
 
     int32_t getPhonemeIndex(const char *name) const;
     const Phoneme *getPhonemeByIndex(int32_t index) const;

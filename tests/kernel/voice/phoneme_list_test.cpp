@@ -55,15 +55,18 @@ TEST(PhonemeList, LoadsTheAlphabetFile) {
     PhonemeList list;
     list.load(&l.reporter, files
                                .write("fr.pho", "case 1\n// vowels\na 1 0 0\n\n  E\t1 2 0x10\n"
-                                                "p 2 1 -1 // stop\n")
+                                                "p 2 1 -1 7 // stop\n")
                                .c_str());
     EXPECT_EQ(list.caseFlag, 1u);
     ASSERT_EQ(list.getCount(), 3);
     EXPECT_EQ(list.getPhonemeIndex("E"), 1);
     EXPECT_EQ(list.getPhonemeFlags("E"), 16);
     EXPECT_EQ(list.getPhonemeFlags("p"), -1);
+    EXPECT_EQ(list.getPhoneme("p")->viseme, 7);
+    EXPECT_EQ(list.getPhoneme("a")->viseme, 0);
 
-    for (const char *bad : {"a 1 0\n", "a 1 x 0\n", "a 1 0 0 extra\n", "case 2\n"}) {
+    for (const char *bad : {"a 1 0\n", "a 1 x 0\n", "a 1 0 0 extra\n", "a 1 0 0 40000\n",
+                            "a 1 0 0 3 4\n", "case 2\n"}) {
         Loader f;
         PhonemeList broken;
         EXPECT_EQ(

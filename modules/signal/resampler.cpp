@@ -1,0 +1,335 @@
+#include "modules/signal/resampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include <tessivane/io.h>
+
+namespace tessivane {
+
+namespace {
+
+// The largest filter designed: 2^24 coefficients (64 MB) covers every ratio of the usual rates.
+constexpr int64_t MAX_COEFFICIENTS = int64_t{1} << 24;
+// Longest sample array of one SIG item; longer outputs are split.
+constexpr int64_t MAX_ITEM_SAMPLES = (int64_t{1} << 30) - 1;
+
+int64_t gcd(int64_t a, int64_t b) {
+    while (b != 0) {
+        int64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// N = L·(K+1) for two positive rates.
+int64_t filterLength(int64_t inputRate, int64_t outputRate) {
+    int64_t g = gcd(inputRate, outputRate);
+    int64_t M = inputRate / g, L = outputRate / g;
+    int64_t K = L >= M ? 25 : M * 25 / L;
+    return L * (K + 1);
+}
+
+template <class F> void guardMemory(F &&f) {
+    try {
+        f();
+    } catch (const std::bad_alloc &) {
+        throwError(ERR_MEMORY);
+    } catch (const std::length_error &) {
+        throwError(ERR_MEMORY);
+    }
+}
+
+} // namespace
+
+void Resampler::init(int inputRate, int outputRate) {
+    if (state != 0 || inputRate <= 0 || outputRate <= 0 ||
+        filterLength(inputRate, outputRate) > MAX_COEFFICIENTS)
+        throwError(ERR_MISUSE);
+    const int64_t g = gcd(inputRate, outputRate);
+    M = static_cast<int>(inputRate / g);
+    L = static_cast<int>(outputRate / g);
+    K = L >= M ? 25 : static_cast<int64_t>(M) * 25 / L;
+    const int D = std::max(L, M);
+    const int64_t N = static_cast<int64_t>(L) * (K + 1);
+    guardMemory([&] {
+        h.assign(static_cast<size_t>(N), 0.0f);
+        history.assign(static_cast<size_t>(K), 0);
+    });
+    // A sinc of cutoff 0.9·pi/D under a Blackman window of half-length N, in single precision.
+    const float pi = 3.14159265358979f;
+    const float step = 2.8274333f / static_cast<float>(D);
+    h[0] = 1.0f;
+    for (int64_t d = 1; d < N; ++d) {
+        float x = step * static_cast<float>(d);
+        float a = static_cast<float>(d) * pi / static_cast<float>(N);
+        h[d] = (std::sin(x) / x) * (0.42f + 0.5f * std::cos(a) + 0.08f * std::cos(2.0f * a));
+    }
+    float S = 0.0f;
+    for (int64_t d = L; d < N; d += L)
+        S += h[d];
+    const float scale = 1.0f / (2.0f * S + h[0]);
+    for (float &c : h)
+        c *= scale;
+    position = 0;
+    phase = 0;
+    state = 1;
+}
+
+void Resampler::appendToHistory(const int16_t *samples, int64_t count) {
+    if (K == 0)
+        return;
+    if (count >= K) {
+        std::memcpy(history.data(), samples + (count - K), static_cast<size_t>(K) * 2);
+        return;
+    }
+    std::memmove(history.data(), history.data() + count, static_cast<size_t>(K - count) * 2);
+    std::memcpy(history.data() + (K - count), samples, static_cast<size_t>(count) * 2);
+}
+
+int64_t Resampler::takeBlock(const int16_t *samples, int64_t count) {
+    if (state != 1 || count < 0 || (count > 0 && !samples))
+        throwError(ERR_MISUSE);
+    if (position >= count) {
+        appendToHistory(samples, count);
+        position -= count;
+        return 0;
+    }
+    const int64_t span = (count - position) * L - phase;
+    outputCount = (span + M - 1) / M;
+    guardMemory([&] { work.assign(static_cast<size_t>(K + count + K), 0); });
+    std::memcpy(work.data(), history.data(), static_cast<size_t>(K) * 2);
+    std::memcpy(work.data() + K, samples, static_cast<size_t>(count) * 2);
+    appendToHistory(samples, count);
+    stillNeeded = K;
+    blockLength = count;
+    lookaheadFed = false;
+    state = 2;
+    return outputCount;
+}
+
+int64_t Resampler::feedLookahead(const int16_t *samples, int64_t count) {
+    if (state != 2)
+        throwError(ERR_MISUSE);
+    if (!samples || count <= 0) {
+        // The slots left are already zero.
+        state = lookaheadFed ? 3 : 4;
+        stillNeeded = 0;
+        return 0;
+    }
+    const int64_t n = std::min(stillNeeded, count);
+    std::memcpy(work.data() + K + blockLength + (K - stillNeeded), samples,
+                static_cast<size_t>(n) * 2);
+    stillNeeded -= n;
+    lookaheadFed = true;
+    if (stillNeeded == 0)
+        state = 3;
+    return stillNeeded;
+}
+
+void Resampler::produce(int16_t *out) {
+    if (state != 3 && state != 4)
+        throwError(ERR_MISUSE);
+    const float *c = h.data();
+    for (int64_t j = 0; j < outputCount; ++j) {
+        const int16_t *x = work.data() + K + position;
+        float y = 0.0f;
+        for (int64_t m = K; m >= 0; --m)
+            y += static_cast<float>(x[-m]) * c[m * L + phase];
+        for (int64_t m = 1; m <= K; ++m)
+            y += static_cast<float>(x[m]) * c[m * L - phase];
+        // Soft knee near full scale; what is still beyond 16 bits after it is clamped.
+        if (y > 29204.5f)
+            y = y * 0.471f + 15449.1f;
+        else if (y < -29204.5f)
+            y = y * 0.471f - 15449.1f;
+        y = std::min(32767.0f, std::max(-32768.0f, y));
+        out[j] = static_cast<int16_t>(y);
+        phase += M;
+        position += phase / L;
+        phase %= L;
+    }
+    position -= blockLength;
+    work.clear();
+    work.shrink_to_fit();
+    if (state == 4) {
+        std::fill(history.begin(), history.end(), 0);
+        position = 0;
+        phase = 0;
+    }
+    state = 1;
+}
+
+void Resampler::free() {
+    h.clear();
+    h.shrink_to_fit();
+    history.clear();
+    history.shrink_to_fit();
+    work.clear();
+    work.shrink_to_fit();
+    state = 0;
+}
+
+ResamplerModule::ResamplerModule(const Reporter *owner) : ProcessingModule(owner) {}
+
+ResamplerModule::~ResamplerModule() {
+    purge();
+}
+
+void ResamplerModule::init() {
+    constantRatio = getFloatParamDefault("constantratio", 1.0f);
+    timbreFactor = 1.0f;
+}
+
+void ResamplerModule::processItem(Item *item) {
+    if (!item)
+        return;
+    if (item->type == ITEM_SIG) {
+        auto *sig = static_cast<SigItem *>(item);
+        if (sig->frequency == 0)
+            fail(this, ERR_MISUSE, "Received item sig with nul frequency");
+        if (outputFrequency == 0)
+            return;
+        if (sig->coding != TESSIVANE_PCM) {
+            drain();
+            return;
+        }
+        if (converter && converterInputFrequency != sig->frequency)
+            drain();
+        if (timbreFactor * constantRatio == 1.0f && sig->frequency == outputFrequency)
+            return;
+        lockItem(sig);
+        if (!converter)
+            createConverter(sig->frequency);
+        convert(false);
+    } else if (item->type == ITEM_OUTPUT) {
+        auto *output = static_cast<OutputItem *>(item);
+        if (outputFrequency != 0 && outputFrequency != output->frequency)
+            drain();
+        outputFrequency = output->frequency;
+    } else if (item->type == ITEM_TIMBRE) {
+        auto *timbre = static_cast<TimbreItem *>(item);
+        if (timbre->value != timbreFactor)
+            drain();
+        timbreFactor = timbre->value;
+    }
+}
+
+void ResamplerModule::createConverter(int inputFrequency) {
+    const float product = (timbreFactor * constantRatio) * static_cast<float>(outputFrequency);
+    // The design divides by the output rate and grows with the ratio's terms: such rates are
+    // refused rather than designed.
+    if (inputFrequency <= 0 || !(product >= 1.0f) || product > 2147483647.0f ||
+        filterLength(inputFrequency, static_cast<int64_t>(product)) > MAX_COEFFICIENTS)
+        fail(this, ERR_MISUSE, "Cannot resample from %d Hz to %.2f Hz", inputFrequency,
+             static_cast<double>(product));
+    auto created = makeOwned<Resampler>();
+    created->init(inputFrequency, static_cast<int>(product));
+    converter = std::move(created);
+    converterInputFrequency = inputFrequency;
+}
+
+SigItem *ResamplerModule::nextHeld(const SigItem *sig) const {
+    for (Item *i = getNextItemOfType(sig, ITEM_SIG); i; i = getNextItemOfType(i, ITEM_SIG)) {
+        auto *next = static_cast<SigItem *>(i);
+        if (getLinkValue(next) && next->frequency == converterInputFrequency)
+            return next;
+    }
+    return nullptr;
+}
+
+SigItem *ResamplerModule::firstHeld() const {
+    for (Item *i = getFirstItemOfType(ITEM_SIG); i; i = getNextItemOfType(i, ITEM_SIG)) {
+        auto *sig = static_cast<SigItem *>(i);
+        if (getLinkValue(sig))
+            return sig->frequency == converterInputFrequency ? sig : nullptr;
+    }
+    return nullptr;
+}
+
+void ResamplerModule::convert(bool draining) {
+    if (!converter)
+        return;
+    while (SigItem *sig = firstHeld()) {
+        if (!draining) {
+            int64_t following = 0;
+            for (SigItem *n = nextHeld(sig); n && following < converter->lookahead();
+                 n = nextHeld(n))
+                following += n->sampleCount;
+            if (following < converter->lookahead())
+                return;
+        }
+        const int64_t count = sig->data ? sig->sampleCount : 0;
+        const int64_t produced =
+            converter->takeBlock(reinterpret_cast<const int16_t *>(sig->data.get()), count);
+        if (produced == 0) {
+            removeItem(sig, true);
+            continue;
+        }
+        int64_t needed = converter->lookahead();
+        for (SigItem *n = nextHeld(sig); n && needed > 0; n = nextHeld(n))
+            if (n->data && n->sampleCount > 0)
+                needed = converter->feedLookahead(reinterpret_cast<const int16_t *>(n->data.get()),
+                                                  n->sampleCount);
+        if (needed > 0)
+            converter->feedLookahead(nullptr, 0);
+        std::unique_ptr<uint8_t[]> out;
+        try {
+            out.reset(new uint8_t[static_cast<size_t>(produced) * 2]);
+        } catch (const std::bad_alloc &) {
+            throwError(ERR_MEMORY);
+        }
+        converter->produce(reinterpret_cast<int16_t *>(out.get()));
+        const int64_t kept = std::min(produced, MAX_ITEM_SAMPLES);
+        sig->data.reset();
+        sig->sampleCount = 0;
+        sig->byteCount = 0;
+        sig->capacity = 0;
+        if (kept == produced) {
+            sig->setSamples(std::move(out), static_cast<int>(produced), sig->coding);
+        } else {
+            // An output longer than one item can count goes on in further items after it.
+            auto first = allocateArray<uint8_t>(static_cast<size_t>(kept) * 2);
+            std::memcpy(first.get(), out.get(), static_cast<size_t>(kept) * 2);
+            sig->setSamples(std::move(first), static_cast<int>(kept), sig->coding);
+            const Item *after = sig;
+            for (int64_t at = kept; at < produced; at += MAX_ITEM_SAMPLES) {
+                const int64_t n = std::min(MAX_ITEM_SAMPLES, produced - at);
+                auto piece = makeOwned<SigItem>();
+                auto samples = allocateArray<uint8_t>(static_cast<size_t>(n) * 2);
+                std::memcpy(samples.get(), out.get() + at * 2, static_cast<size_t>(n) * 2);
+                piece->setSamples(std::move(samples), static_cast<int>(n), sig->coding);
+                piece->frequency = outputFrequency;
+                SigItem *raw = piece.get();
+                insertItemAfter(after, std::move(piece), 1);
+                unlockItem(raw);
+                after = raw;
+            }
+        }
+        sig->frequency = outputFrequency;
+        unlockItem(sig);
+    }
+    if (draining) {
+        converter.reset();
+        converterInputFrequency = 0;
+    }
+}
+
+void ResamplerModule::purge() {
+    converter.reset();
+    converterInputFrequency = 0;
+    outputFrequency = 0;
+}
+
+ProcessingModule *ResamplerModule::create(const Reporter *owner) {
+    return new (std::nothrow) ResamplerModule(owner);
+}
+
+ProcessingModule *createResamplerModule(const Reporter *owner) {
+    return ResamplerModule::create(owner);
+}
+
+} // namespace tessivane
