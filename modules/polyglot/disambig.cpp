@@ -334,6 +334,9 @@ bool DisambigModule::addWord(LngstItem *item) {
 }
 
 void DisambigModule::runPasses(bool final) {
+    // A sentence end releases every item, even when no word waits (a lone quote mark).
+    if (final)
+        finalRun_ = 1;
     if (count_ == released_)
         return;
     if (count_ == 1)
@@ -342,7 +345,6 @@ void DisambigModule::runPasses(bool final) {
         ring_[(start_ + count_ - 1) % WINDOW]->flags |= 2;
     else if (count_ < WINDOW)
         return;
-    finalRun_ = final ? 1 : 0;
     const int passes = passCount();
     const PassInfo &info = passInfo();
     int p = passIndex_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -237,6 +238,7 @@ private:
     int passIndex_ = 0;
     std::vector<int> positions_;
     std::vector<QuestionTally> tallies_;
+    std::unordered_set<uint32_t> failedTries_; // of the condition being matched
 };
 
 } // namespace tessivane

@@ -238,6 +238,7 @@ int DisambigModule::matchCondition(int place, int32_t first) {
         if (!(tests[i].flags & COND_MORE))
             break;
     }
+    failedTries_.clear();
     return matchElements(elements, 0, place, 0, 1, 0) ? 1 : 0;
 }
 
@@ -247,6 +248,12 @@ bool DisambigModule::matchElements(const std::vector<Element> &elements, size_t 
                                    int end, int direction, int slack) {
     if (i == elements.size())
         return true;
+    // A try that failed fails again from the same place: remembering it keeps the search
+    // polynomial in the number of elements.
+    const uint32_t key = static_cast<uint32_t>(i) << 24 | static_cast<uint32_t>(end + 4096) << 8 |
+                         (direction > 0 ? 128u : 0u) | static_cast<uint32_t>(slack);
+    if (i > 0 && failedTries_.count(key))
+        return false;
     const Element &e = elements[i];
     int o = end, d = direction;
     switch (e.anchor) {
@@ -275,6 +282,8 @@ bool DisambigModule::matchElements(const std::vector<Element> &elements, size_t 
         if (h >= e.min && matchElements(elements, i + 1, place, offset + d * e.min, d, h - e.min))
             return true;
     }
+    if (i > 0)
+        failedTries_.insert(key);
     return false;
 }
 

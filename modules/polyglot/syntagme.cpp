@@ -100,13 +100,20 @@ void SyntagmeModule::checkTables() const {
     auto lists = wordLists();
     if (nodes.empty())
         fail(this, ERR_CONFIG, "%s (%d): the syntagme rules have no root", SOURCE, __LINE__);
+    // Each node has one parent at most: a walk visits every node once.
+    std::vector<uint8_t> parents(nodes.size(), 0);
     for (size_t i = 0; i < nodes.size(); i++) {
         const SyntagmeNode &n = nodes[i];
-        for (int32_t next : {n.ifTrue, n.ifFalse, n.sibling})
-            if (next != -1 &&
-                (next <= static_cast<int32_t>(i) || static_cast<size_t>(next) >= nodes.size()))
+        for (int32_t next : {n.ifTrue, n.ifFalse, n.sibling}) {
+            if (next == -1)
+                continue;
+            if (next <= static_cast<int32_t>(i) || static_cast<size_t>(next) >= nodes.size())
                 fail(this, ERR_CONFIG, "%s (%d): syntagme node %zu leads to node %d, out of range",
                      SOURCE, __LINE__, i, next);
+            if (parents[static_cast<size_t>(next)]++)
+                fail(this, ERR_CONFIG, "%s (%d): syntagme node %d has two parents", SOURCE,
+                     __LINE__, next);
+        }
         const int type = n.test.flags & STEST_TYPE_MASK;
         const bool second = n.test.flags & STEST_SECOND_WORD;
         const size_t op = static_cast<size_t>(n.test.operand);
@@ -240,6 +247,9 @@ bool SyntagmeModule::addWord(LngstItem *item) {
 }
 
 void SyntagmeModule::runRules(bool final) {
+    // A sentence end releases every item, even when no word waits (brackets alone).
+    if (final)
+        final_ = 1;
     if (count_ == processed_)
         return;
     if (count_ == 1)

@@ -350,6 +350,15 @@ TEST_F(Disambig, PipelinedPassesOverALongSentence) {
     EXPECT_EQ(traceLines("(line 103)"), 55u);
 }
 
+TEST_F(Disambig, SentenceOfAQuoteAloneIsReleasedAtItsEnd) {
+    start();
+    h.feed(punct("\""));
+    EXPECT_TRUE(h.output.empty());
+    h.feed(phrase());
+    EXPECT_EQ(output(), (Strings{"\"", "SGM"}));
+    EXPECT_TRUE(h.fifo().isEmpty());
+}
+
 TEST_F(Disambig, MultiWordRuleJoinsThreeWords) {
     int32_t unit = rules.string("NC..sm VCnn F");
     int32_t res = rules.string("NCtesm_loc");

@@ -227,6 +227,16 @@ TEST_F(Syntagme, BoundaryIsNotPlacedBeyondTheItemNewestAtAVoiceChange) {
     EXPECT_EQ(output(), (Strings{"a", "STG10", "b", "m", "STG10", "x", "c", "STG10", "SGM48"}));
 }
 
+TEST_F(Syntagme, SentenceOfBracketsAloneIsReleasedAtItsEnd) {
+    tree.node(STEST_RESULT, tree.result(0, 0, 10));
+    start();
+    h.feed(bracket("("));
+    h.feed(bracket(")"));
+    h.feed(sgm(SGM_PHR));
+    EXPECT_EQ(output(), (Strings{"(", ")", "SGM48"}));
+    EXPECT_TRUE(h.fifo().isEmpty());
+}
+
 TEST_F(Syntagme, PurgeDropsTheWindow) {
     tree.node(STEST_RESULT, tree.result(0, 0, 10));
     ZzSyntagme &m = start();
