@@ -184,6 +184,20 @@ TEST_F(Promot, LongBreathGroupIsBisectedAtTheCentralStrongBoundaries) {
                        "STG110", "w4",   "MEL1",   "STG150", "w5",   "MEL1",   "SGM48/-1"}));
 }
 
+TEST_F(Promot, EqualStrengthsChooseByPositionAndTiesGoToTheEarlierGroup) {
+    start();
+    // 3, 2 and 3 syllables: the first two groups end at 3 and 5 of 8, equally far from the
+    // middle.
+    h.feed(word("a", "PAPAPA"));
+    h.feed(sgm(SGM_STG, 150));
+    h.feed(word("b", "PAPA"));
+    h.feed(sgm(SGM_STG, 150));
+    h.feed(word("c", "PAPAPA"));
+    h.feed(sgm(SGM_PHR));
+    EXPECT_EQ(output(), (Strings{"a", "MEL1", "SIL125", "STG150", "b", "MEL1", "STG150", "c",
+                                 "MEL1", "SGM48/-1"}));
+}
+
 TEST_F(Promot, NoGroupWithinTheMaximumCutsTheFirstGroup) {
     start();
     h.feed(word("a", "PAPAPAPAPAPAPAPA")); // 8 syllables
