@@ -530,3 +530,22 @@ TEST_F(Disambig, TenThousandWordSentenceFlowsThroughTheWindow) {
     for (size_t i = 0; i < 10000; i += 997)
         EXPECT_EQ(tagsOf(i), "NCtesm") << i;
 }
+
+TEST_F(Disambig, DefaultRuleKeepsTheFirstGroupOfAnExceptionWord) {
+    int32_t cls = rules.string("NCtesm/VCnn");
+    int32_t res = rules.string("VCnn");
+    rules.pass({{cls, res, -1, 110}});
+    start(true, true);
+    auto exception = word("e", "NCtesm;VCnn", "a;b");
+    exception->tagType = 3;
+    h.feed(std::move(exception));
+    h.feed(word("l", "NCtesm;VCnn", "a;b"));
+    h.feed(phrase());
+    // The result names no reading of the first group: that group's class readings stand in.
+    EXPECT_EQ(output(), (Strings{"e/NCtesm/a", "l/VCnn/b", "SGM"}));
+    EXPECT_TRUE(h.trace.contains(
+        "Disambig Rule (line 110): \"e\" NCtesm;VCnn (NCtesm/VCnn) --> NCtesm (NCtesm - default)"))
+        << h.trace.texts();
+    EXPECT_TRUE(h.trace.contains(
+        "Disambig Rule (line 110): \"l\" NCtesm;VCnn (NCtesm/VCnn) --> VCnn (VCnn)"));
+}
