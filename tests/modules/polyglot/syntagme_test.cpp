@@ -307,3 +307,15 @@ TEST(SyntagmeTables, IndexOutOfRangeIsRefusedAtInit) {
             }
         }
 }
+
+TEST_F(Syntagme, VerboseTraceNamesTheRuleAndTheWord) {
+    h.config = h.voice->addModule(2, "v", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    tree.node(STEST_RESULT, tree.result(1, 0, 40), -1, -1, -1, 17);
+    start();
+    h.feed(word("a"));
+    h.feed(word("b"));
+    h.feed(sgm(SGM_PHR));
+    EXPECT_TRUE(h.trace.contains("\tsyntagme.r (line 17): (1)40(0) applied to word 'a'"))
+        << h.trace.texts();
+    EXPECT_EQ(output(), (Strings{"a", "b", "STG40", "SGM48"}));
+}
