@@ -475,6 +475,17 @@ def pattern_seeds():
     }
 
 
+def rule_tables_seeds():
+    # Disambiguation (even first byte): no masks, strings null "NCte.." "NCtesm", no refs, one
+    # test, one action row, one pass of three exec entries; then words. Syntagme (odd): one
+    # result, a root result node; then words.
+    disambig = bytes([0, 0, 3, 0, 2, 1, 0, 1, 0x02 | 0x80, 0x00, 0, 1, 1, 2, 0, 10, 1, 0, 8, 7,
+                      3, 1, 0xff, 0, 2, 0, 1, 0xff, 0, 0, 0])
+    syntagme = bytes([1, 1, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 5])
+    words = bytes([0x1c, 0x25, 0x3e, 0x0b, 0x47, 0x80 | 0x17 * 5, 0x19, 0x2d, 0x13, 0xc8])
+    return {"disambig": disambig + words, "syntagme": syntagme + words, "empty": b""}
+
+
 def long_reproducers():
     return {
         # Matched by the firewall's expressions, which recurse per byte.
@@ -606,7 +617,7 @@ def main():
                          ("phoneme_list", phoneme_list_seeds), ("http", http_seeds),
                          ("ftp", ftp_seeds), ("firewall", firewall_seeds),
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
-                         ("map_file", map_file_seeds)]:
+                         ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)

@@ -1,0 +1,244 @@
+#pragma once
+// The disambiguation base: the words of a sentence wait in a window of 50 while the language's
+// generated rule passes narrow their readings (tags, with their transcription groups and lemma
+// ids) and join multi-word units; the words then leave with their new values.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "kernel/text/language_tag.h"
+#include "kernel/voice/module.h"
+#include "modules/polyglot/tagset.h"
+
+namespace tessivane {
+
+struct Charset;
+class LngstItem;
+
+// Bits of ConditionTest::flags.
+enum ConditionFlag : uint32_t {
+    COND_TYPE_MASK = 7,
+    COND_NEGATE = 8,
+    COND_SAME_ELEMENT = 16, // the next test is tested at the same word (and)
+    COND_MORE = 32,         // another test follows
+    COND_ANCHOR_SHIFT = 6,
+    COND_MIN_SHIFT = 8,
+    COND_MAX_SHIFT = 12,
+};
+
+enum ConditionTestType : uint32_t {
+    CTEST_ANY = 0,
+    CTEST_KINDS = 1,
+    CTEST_WORDS = 2,
+    CTEST_TAGS = 3,
+    CTEST_QUESTIONS = 4,
+    CTEST_BRACKETS = 5,
+};
+
+enum ConditionAnchor : uint32_t {
+    ANCHOR_CONTINUE = 0,
+    ANCHOR_BEFORE = 1, // the word before, leftwards
+    ANCHOR_HERE = 2,   // the word under test, rightwards
+    ANCHOR_AFTER = 3,  // the word after, rightwards
+};
+
+enum ExecType : int32_t {
+    EXEC_END = -1,
+    EXEC_PASS = 1,
+    EXEC_ACTIONS = 2,
+    EXEC_IF = 3,
+    EXEC_GOTO = 4,
+    EXEC_NOP = 5,
+    EXEC_ENDIF = 6,
+};
+
+struct ConditionTest {
+    uint32_t flags;
+    uint32_t operand;
+};
+
+// One rule row. condition: index of the condition's first test in conditionBlocks, -1 for none.
+struct DisambigAction {
+    int32_t classIndex;
+    int32_t resultIndex;
+    int32_t condition;
+    int32_t line;
+};
+
+struct ExecEntry {
+    int32_t number;
+    int32_t type;
+    int32_t operand;
+    int32_t target;
+};
+
+struct PassInfo {
+    int32_t reach;
+    int32_t lag;
+};
+
+// Two question counts compared by a test; an index -v-1 is the constant v.
+struct SubRuleRef {
+    int32_t first;
+    int32_t second;
+};
+
+struct QuestionTally {
+    int32_t asked; // window words, counted from the oldest, that have been asked
+    int32_t yes;   // sum of the answers in the sentence so far
+};
+
+// One window slot. The texts point into the item until a rule changes them; then into the
+// slot's own buffers.
+struct DisambigWord {
+    std::string tagsBuffer;
+    const char *tags = nullptr;
+    uint64_t tagsCapacity = 0;
+    std::string transcriptionsBuffer;
+    const char *transcriptions = nullptr;
+    uint64_t transcriptionsCapacity = 0;
+    std::string lemmaBuffer;
+    const char *lemma = nullptr;
+    uint64_t lemmaCapacity = 0;
+    LngstItem *item = nullptr; // the item that stands for the word; null when the slot is free
+    const char *text = nullptr;
+    uint64_t textLength = 0;
+    const char *kindName = nullptr;
+    int32_t opensBefore = 0;
+    int32_t closesBefore = 0;
+    int32_t flags = 0; // bit 0 first word of a sentence, bit 1 last word
+    int32_t tagType = -1;
+    std::string compoundText;
+    bool compound = false;
+    // The further items joined into this word, in text order.
+    std::vector<LngstItem *> mergedItems;
+    // How many of the compound's items have been written back.
+    int32_t written = 0;
+
+    void clear();
+};
+
+class DisambigModule : public ProcessingModule {
+public:
+    static constexpr int WINDOW = 50;
+    static constexpr size_t TAG_BUFFER = 384;
+    static constexpr size_t TEXT_BUFFER = 128;
+    static constexpr int TAG_FILTER_SIZE = 64;
+    static constexpr int MAX_TAG_GROUPS = 28;
+    static constexpr int MAX_ELEMENTS = 10;
+
+    DisambigModule(const Reporter *owner, LanguageCode language, int encoding,
+                   const Charset *charset);
+    ~DisambigModule() override;
+
+    void init() override;
+    void processItem(Item *item) override;
+    void purge() override;
+    void flush() override;
+    void voiceChange(int voiceIndex) override;
+
+    // The language's generated rules: static tables, each with its length so that every index
+    // in them is checked once at init.
+    virtual const char *rulesStamp() const = 0;
+    virtual std::span<const int32_t> kindMasks() const = 0;
+    virtual std::span<const SubRuleRef> subRuleRefs() const = 0;
+    // Entry 0 is null.
+    virtual std::span<const char *const> testStrings() const = 0;
+    virtual std::span<const ConditionTest> conditionBlocks() const = 0;
+    virtual std::span<const DisambigAction> actionTable() const = 0;
+    virtual int32_t passCount() const = 0;
+    virtual const PassInfo &passInfo() const = 0;
+    virtual std::span<const int32_t> passFirstEntry() const = 0;
+    virtual std::span<const ExecEntry> execEntries() const = 0;
+    virtual int32_t questionCount() const = 0;
+    // answers: one byte per question; a nonzero byte asks the question about the text and
+    // receives the answer (0 no, else the number to add to the yes count).
+    virtual void answerQuestions(const char *text, size_t length, uint8_t *answers) = 0;
+
+    // One pass at the word of ring place place: -1 for a pass out of range, else the result of
+    // the last action run (0 or 1, or the number of words a multi-word rule joined).
+    int runPass(int pass, int place);
+    // 1 when every alternative of pattern (up to a blank or its end) agrees with a reading of
+    // tags, each group of tags serving one group of the pattern.
+    int tagsCover(const char *tags, const char *pattern) const;
+
+    int windowCount() const { return count_; }
+    const DisambigWord &windowWord(int i) const { return *ring_[(start_ + i) % WINDOW]; }
+    int passPosition(int pass) const { return positions_.at(static_cast<size_t>(pass)); }
+
+protected:
+    const LanguageCode language_;
+    const int encoding_;
+    const Charset *const charset_;
+    TagSet tagSet;
+
+private:
+    struct Element {
+        int first; // index of its first test
+        uint32_t anchor;
+        int min;
+        int max;
+    };
+
+    void checkTables() const;
+    void checkCondition(int32_t index, const char *where) const;
+    void resetWindow();
+    bool addWord(LngstItem *item);
+    void runPasses(bool final);
+    int mergeWords(int place, int n);
+    void mergeIntoSlot(DisambigWord &slot, LngstItem *item, const char *text, size_t length,
+                       const char *transcriptions, const char *lemma, bool withLemma);
+    void releaseWords();
+    void writeBack(DisambigWord &slot, LngstItem *item);
+    void keepFirstGroup(DisambigWord &word);
+    void foldAnswers();
+
+    // The window index of ring place place plus offset, or -1 outside the window.
+    int windowIndex(int place, int offset) const;
+    DisambigWord *wordAt(int place, int offset) const;
+    int applyActions(const ExecEntry &entry, int place, int depth);
+    int matchClass(int32_t classIndex, int place) const;
+    int matchCondition(int place, int32_t first);
+    bool matchElements(const std::vector<Element> &elements, size_t i, int place, int end,
+                       int direction, int slack);
+    int countMatches(const Element &element, int place, int offset, int direction);
+    int runTests(int first, int place, int offset);
+    int bracketTest(int place, int offset, int n) const;
+    int compareQuestionCounts(const SubRuleRef &pair);
+    int32_t questionValue(int32_t index) const;
+    // 0 failure (warned), 1 nothing changed, 2 changed.
+    int applyRule(int place, bool isDefault, int32_t classIndex, int32_t resultIndex, int32_t line,
+                  int words);
+    int setWordTags(DisambigWord &word, const char *classText, const char *result,
+                    std::string &tags, std::string &transcriptions, std::string &lemma);
+    std::string defaultClass(const DisambigWord &word, const char *classText) const;
+    std::string filterTranscriptions(const DisambigWord &word, const char *part,
+                                     size_t partLength) const;
+    void traceRule(int32_t line, const DisambigWord &word, const char *oldTags,
+                   const char *classText, size_t classLength, const char *result, bool defaulted);
+    static void storeText(std::string &buffer, const char *&text, uint64_t &capacity,
+                          const std::string &value, bool present);
+
+    int trace_ = 0;
+    int check_ = 0;
+    int multitrans_ = 1;
+    DisambigWord slots_[WINDOW];
+    DisambigWord *ring_[WINDOW] = {};
+    int start_ = 0;
+    int count_ = 0;
+    int released_ = 0;
+    int finalRun_ = 0;
+    int bracketKind_ = 0;
+    int bracketDepth_ = 0;
+    int opensSinceWord_ = 0;
+    int closesSinceWord_ = 0;
+    int passIndex_ = 0;
+    std::vector<int> positions_;
+    std::vector<QuestionTally> tallies_;
+    std::unordered_set<uint32_t> failedTries_; // of the condition being matched
+};
+
+} // namespace tessivane

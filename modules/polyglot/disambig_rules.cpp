@@ -1,0 +1,631 @@
+// The disambiguation rule interpreter: one pass of the generated rules at one window word.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "modules/polyglot/disambig.h"
+#include "modules/polyglot/lexicon_entry.h"
+#include "modules/polyglot/text_buffer.h"
+#include "modules/polyglot/token_kinds.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr const char *SOURCE = "modules/polyglot/disambig/disambig_rules";
+
+bool isDefinite(const DisambigWord &word) {
+    return word.tags && !std::strpbrk(word.tags, "/;.");
+}
+
+struct Span {
+    const char *p;
+    size_t n;
+    int group;
+};
+
+// The alternatives of a "/"- and ";"-separated list, each with its ";" group.
+std::vector<Span> alternatives(const char *list) {
+    std::vector<Span> out;
+    int group = 0;
+    for (const char *p = list;;) {
+        size_t n = std::strcspn(p, "/;");
+        out.push_back({p, n, group});
+        if (!p[n])
+            break;
+        if (p[n] == ';')
+            group++;
+        p += n + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> splitGroups(const char *text) {
+    std::vector<std::string> out;
+    for (const char *p = text;;) {
+        size_t n = std::strcspn(p, ";");
+        out.emplace_back(p, n);
+        if (!p[n])
+            break;
+        p += n + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+int DisambigModule::windowIndex(int place, int offset) const {
+    int index = (place - start_ + WINDOW) % WINDOW + offset;
+    return index >= 0 && index < count_ ? index : -1;
+}
+
+DisambigWord *DisambigModule::wordAt(int place, int offset) const {
+    int index = windowIndex(place, offset);
+    return index < 0 ? nullptr : ring_[(start_ + index) % WINDOW];
+}
+
+int DisambigModule::runPass(int pass, int place) {
+    if (pass < 0 || pass >= passCount())
+        return -1;
+    if (count_ == 0)
+        return 0;
+    auto exec = execEntries();
+    size_t i = static_cast<size_t>(passFirstEntry()[pass]);
+    int depth = 0, result = 0;
+    while (i < exec.size()) {
+        const ExecEntry &e = exec[i];
+        switch (e.type) {
+        case EXEC_PASS:
+        case EXEC_IF:
+            if (e.type == EXEC_PASS && e.operand == -1) {
+                i++;
+                break;
+            }
+            depth++;
+            i = matchCondition(place, e.operand) ? i + 1 : static_cast<size_t>(e.target);
+            break;
+        case EXEC_GOTO:
+            i = static_cast<size_t>(e.target);
+            break;
+        case EXEC_ACTIONS:
+            result = applyActions(e, place, depth);
+            // The words of a multi-word rule are joined before any other rule sees them.
+            if (result > 1)
+                return result;
+            i++;
+            break;
+        case EXEC_NOP:
+            i++;
+            break;
+        case EXEC_ENDIF:
+            depth--;
+            i++;
+            break;
+        case EXEC_END:
+            return result;
+        default:
+            reportWarning("%s (line %d): Exec block %d, invalid type '%d'", SOURCE, __LINE__,
+                          e.number, e.type);
+            return 0;
+        }
+    }
+    return result;
+}
+
+int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
+    auto actions = actionTable();
+    auto strings = testStrings();
+    DisambigWord &word = *ring_[place];
+    int64_t lastClass = INT64_MIN, lastResult = INT64_MIN;
+    int classMatch = 0, resultMatch = 0;
+    for (int32_t r = entry.operand; r < entry.operand + entry.target; r++) {
+        const DisambigAction &a = actions[static_cast<size_t>(r)];
+        if (a.classIndex != lastClass) {
+            classMatch = matchClass(a.classIndex, place);
+            lastClass = a.classIndex;
+        }
+        if (!classMatch)
+            continue;
+        if (classMatch == 1 && isDefinite(word))
+            return 1;
+        // The result check depends on the result and on whether the class is multi-word.
+        int64_t resultKey = int64_t{a.resultIndex} * 2 + (a.classIndex < 0 ? 1 : 0);
+        if (resultKey != lastResult) {
+            resultMatch = a.classIndex >= 0 && word.tags
+                              ? tagsCover(word.tags, strings[static_cast<size_t>(a.resultIndex)])
+                              : 1;
+            lastResult = resultKey;
+        }
+        if (!resultMatch)
+            continue;
+        if (a.condition >= 0 && !matchCondition(place, a.condition))
+            continue;
+        int applied = applyRule(place, a.condition < 0 && depth == 0, a.classIndex, a.resultIndex,
+                                a.line, classMatch);
+        if (applied == 0)
+            return 0;
+        if (applied == 2) {
+            if (a.classIndex < 0)
+                return classMatch;
+            if (isDefinite(word))
+                return 1;
+            lastClass = lastResult = INT64_MIN;
+        }
+    }
+    return 1;
+}
+
+int DisambigModule::matchClass(int32_t classIndex, int place) const {
+    auto strings = testStrings();
+    const DisambigWord *word = wordAt(place, 0);
+    if (!word)
+        return 0;
+    if (classIndex >= 0)
+        return word->tagType != 2 && tagsCover(word->tags, strings[classIndex]) ? 1 : 0;
+    const char *p = strings[static_cast<size_t>(-static_cast<int64_t>(classIndex))];
+    int n = 0;
+    for (;;) {
+        while (*p == ' ')
+            p++;
+        if (!*p)
+            return n;
+        const DisambigWord *w = wordAt(place, n);
+        if (!w || w->tagType == 2 || !tagsCover(w->tags, p))
+            return 0;
+        n++;
+        p += std::strcspn(p, " ");
+    }
+}
+
+int DisambigModule::tagsCover(const char *tags, const char *pattern) const {
+    if (!tags || !pattern)
+        return !tags && !pattern ? 1 : 0;
+    int groups = 1;
+    for (const char *p = tags; *p; p++)
+        if (*p == ';')
+            groups++;
+    if (groups > MAX_TAG_GROUPS) {
+        reportWarning("%s (line %d): maximum alternative tags exceeded", SOURCE, __LINE__);
+        return 0;
+    }
+    int owner[MAX_TAG_GROUPS];
+    std::fill(owner, owner + MAX_TAG_GROUPS, -1);
+    int patternGroup = 0;
+    for (const char *p = pattern;;) {
+        size_t n = std::strcspn(p, "/; ");
+        bool found = false;
+        int group = 0;
+        for (const char *t = tags;;) {
+            size_t m = std::strcspn(t, "/;");
+            if ((owner[group] < 0 || owner[group] == patternGroup) &&
+                tagSet.compareTags(p, n, t, m) == 0) {
+                owner[group] = patternGroup;
+                found = true;
+                break;
+            }
+            if (!t[m])
+                break;
+            if (t[m] == ';')
+                group++;
+            t += m + 1;
+        }
+        if (!found)
+            return 0;
+        if (!p[n] || p[n] == ' ')
+            return 1;
+        if (p[n] == ';')
+            patternGroup++;
+        p += n + 1;
+    }
+}
+
+int DisambigModule::matchCondition(int place, int32_t first) {
+    if (first < 0)
+        return 1;
+    auto tests = conditionBlocks();
+    std::vector<Element> elements;
+    for (size_t i = static_cast<size_t>(first);; i++) {
+        uint32_t f = tests[i].flags;
+        int max = static_cast<int>((f >> COND_MAX_SHIFT) & 15);
+        elements.push_back({static_cast<int>(i), (f >> COND_ANCHOR_SHIFT) & 3,
+                            static_cast<int>((f >> COND_MIN_SHIFT) & 15), max ? max : 1});
+        while ((tests[i].flags & COND_SAME_ELEMENT) && (tests[i].flags & COND_MORE))
+            i++;
+        if (!(tests[i].flags & COND_MORE))
+            break;
+    }
+    failedTries_.clear();
+    return matchElements(elements, 0, place, 0, 1, 0) ? 1 : 0;
+}
+
+// Element i is tried at its anchor moved by the slack the previous element left, the farthest
+// first; when no try lets the rest match, the caller tries its own next one.
+bool DisambigModule::matchElements(const std::vector<Element> &elements, size_t i, int place,
+                                   int end, int direction, int slack) {
+    if (i == elements.size())
+        return true;
+    // A try that failed fails again from the same place: remembering it keeps the search
+    // polynomial in the number of elements.
+    const uint32_t key = static_cast<uint32_t>(i) << 24 | static_cast<uint32_t>(end + 4096) << 8 |
+                         (direction > 0 ? 128u : 0u) | static_cast<uint32_t>(slack);
+    if (i > 0 && failedTries_.count(key))
+        return false;
+    const Element &e = elements[i];
+    int o = end, d = direction;
+    switch (e.anchor) {
+    case ANCHOR_CONTINUE:
+        if (i == 0) {
+            o = 0;
+            d = 1;
+        }
+        break;
+    case ANCHOR_BEFORE:
+        o = -1;
+        d = -1;
+        break;
+    case ANCHOR_HERE:
+        o = 0;
+        d = 1;
+        break;
+    default:
+        o = 1;
+        d = 1;
+        break;
+    }
+    for (int t = i == 0 ? 0 : slack; t >= 0; t--) {
+        int offset = o + d * t;
+        int h = countMatches(e, place, offset, d);
+        if (h >= e.min && matchElements(elements, i + 1, place, offset + d * e.min, d, h - e.min))
+            return true;
+    }
+    if (i > 0)
+        failedTries_.insert(key);
+    return false;
+}
+
+int DisambigModule::countMatches(const Element &element, int place, int offset, int direction) {
+    int n = 0;
+    while (n < element.max && runTests(element.first, place, offset + direction * n))
+        n++;
+    return n;
+}
+
+int DisambigModule::runTests(int first, int place, int offset) {
+    auto tests = conditionBlocks();
+    auto strings = testStrings();
+    const DisambigWord *word = wordAt(place, offset);
+    for (size_t i = static_cast<size_t>(first);; i++) {
+        const ConditionTest &t = tests[i];
+        int result = 0;
+        if (word) {
+            switch (t.flags & COND_TYPE_MASK) {
+            case CTEST_ANY:
+                result = 1;
+                break;
+            case CTEST_KINDS:
+                result = matchTokenKinds(static_cast<uint32_t>(kindMasks()[t.operand]),
+                                         static_cast<uint32_t>(word->flags), word->kindName) != 0;
+                break;
+            case CTEST_WORDS:
+                result = wordInList(charset_, word->text, word->textLength, strings[t.operand]);
+                break;
+            case CTEST_TAGS:
+                result = word->tags && tagSet.matchAlternatives(word->tags, strings[t.operand]);
+                break;
+            case CTEST_QUESTIONS:
+                result = compareQuestionCounts(subRuleRefs()[t.operand]);
+                break;
+            case CTEST_BRACKETS:
+                result = bracketTest(place, offset, static_cast<int>(t.operand));
+                break;
+            default:
+                reportWarning("%s (line %d): Unknown test type %d", SOURCE, __LINE__,
+                              static_cast<int>(t.flags & COND_TYPE_MASK));
+                return 0;
+            }
+        }
+        if (t.flags & COND_NEGATE)
+            result = !result;
+        if (!result || !(t.flags & COND_SAME_ELEMENT) || !(t.flags & COND_MORE))
+            return result;
+    }
+}
+
+int DisambigModule::bracketTest(int place, int offset, int n) const {
+    if (offset == 0)
+        return 0;
+    int from = offset < 0 ? offset : 1, to = offset < 0 ? 0 : offset;
+    int open = 0, unmatched = 0;
+    for (int k = from; k <= to; k++) {
+        const DisambigWord *w = wordAt(place, k);
+        if (!w)
+            return 0;
+        if (w->closesBefore > open) {
+            unmatched += w->closesBefore - open;
+            open = 0;
+        } else {
+            open -= w->closesBefore;
+        }
+        open += w->opensBefore;
+    }
+    return open + unmatched >= n ? 1 : 0;
+}
+
+int32_t DisambigModule::questionValue(int32_t index) const {
+    return index >= 0 ? tallies_[static_cast<size_t>(index)].yes : -index - 1;
+}
+
+int DisambigModule::compareQuestionCounts(const SubRuleRef &pair) {
+    for (int i = 0; i < count_; i++) {
+        std::vector<uint8_t> answers(tallies_.size(), 0);
+        bool ask = false;
+        for (int32_t q : {pair.first, pair.second})
+            if (q >= 0 && tallies_[static_cast<size_t>(q)].asked <= i) {
+                answers[static_cast<size_t>(q)] = 1;
+                ask = true;
+            }
+        if (!ask)
+            continue;
+        const DisambigWord &w = *ring_[(start_ + i) % WINDOW];
+        std::vector<uint8_t> asked = answers;
+        answerQuestions(w.text, w.textLength, answers.data());
+        for (size_t q = 0; q < tallies_.size(); q++)
+            if (asked[q]) {
+                tallies_[q].asked++;
+                tallies_[q].yes += answers[q];
+            }
+    }
+    return questionValue(pair.first) > questionValue(pair.second) ? 1 : 0;
+}
+
+std::string DisambigModule::defaultClass(const DisambigWord &word, const char *classText) const {
+    auto readings = alternatives(word.tags);
+    auto classes = alternatives(classText);
+    int groups = readings.back().group + 1;
+    for (int g = 0; g < groups; g++) {
+        std::string out;
+        for (const Span &c : classes) {
+            bool compatible = false;
+            for (const Span &r : readings)
+                if (r.group == g && tagSet.compareTags(c.p, c.n, r.p, r.n) == 0)
+                    compatible = true;
+            if (compatible) {
+                if (!out.empty())
+                    out += '/';
+                out.append(c.p, c.n);
+            }
+        }
+        if (!out.empty())
+            return out;
+    }
+    return std::string();
+}
+
+std::string DisambigModule::filterTranscriptions(const DisambigWord &word, const char *part,
+                                                 size_t partLength) const {
+    auto groups = splitGroups(word.transcriptions);
+    if (!word.tags)
+        return word.transcriptions;
+    std::string pattern(part, partLength);
+    auto wanted = alternatives(pattern.c_str());
+    for (const Span &r : alternatives(word.tags))
+        for (const Span &w : wanted)
+            if (tagSet.compareTags(r.p, r.n, w.p, w.n) == 0)
+                return static_cast<size_t>(r.group) < groups.size() ? groups[r.group]
+                                                                    : word.transcriptions;
+    return word.transcriptions;
+}
+
+int DisambigModule::applyRule(int place, bool isDefault, int32_t classIndex, int32_t resultIndex,
+                              int32_t line, int words) {
+    auto strings = testStrings();
+    const char *result = strings[static_cast<size_t>(resultIndex)];
+    if (classIndex < 0) {
+        const char *p = strings[static_cast<size_t>(-static_cast<int64_t>(classIndex))];
+        for (int i = 0; i < words; i++) {
+            while (*p == ' ')
+                p++;
+            size_t n = std::strcspn(p, " ");
+            DisambigWord &w = *wordAt(place, i);
+            std::string old = w.tags ? w.tags : "(null)";
+            if (w.transcriptions && std::strchr(w.transcriptions, ';'))
+                storeText(w.transcriptionsBuffer, w.transcriptions, w.transcriptionsCapacity,
+                          filterTranscriptions(w, p, n), true);
+            storeText(w.tagsBuffer, w.tags, w.tagsCapacity, i == 0 ? result : "-", true);
+            if (trace_)
+                traceRule(line, w, old.c_str(), p, n, result, false);
+            p += n;
+        }
+        return 2;
+    }
+    DisambigWord &w = *ring_[place];
+    const char *classText = strings[static_cast<size_t>(classIndex)];
+    std::string chosen = result;
+    bool defaulted = false;
+    if (isDefault && w.tags && classText && w.tagType == 3 && w.transcriptions &&
+        std::strchr(w.transcriptions, ';')) {
+        std::string narrowed = defaultClass(w, classText);
+        bool matches = false;
+        auto fromClass = alternatives(narrowed.c_str());
+        for (const Span &r : alternatives(result))
+            for (const Span &c : fromClass)
+                if (tagSet.compareTags(r.p, r.n, c.p, c.n) == 0)
+                    matches = true;
+        if (!narrowed.empty() && !matches) {
+            chosen = narrowed;
+            defaulted = true;
+        }
+    }
+    std::string tags, transcriptions, lemma;
+    bool newTranscriptions = false, newLemma = false;
+    int r = setWordTags(w, classText, chosen.c_str(), tags, transcriptions, lemma);
+    if (r != 2)
+        return r;
+    newTranscriptions = w.transcriptions && transcriptions != w.transcriptions;
+    newLemma = w.lemma && lemma != w.lemma;
+    std::string old = w.tags ? w.tags : "(null)";
+    storeText(w.tagsBuffer, w.tags, w.tagsCapacity, tags, true);
+    if (newTranscriptions)
+        storeText(w.transcriptionsBuffer, w.transcriptions, w.transcriptionsCapacity,
+                  transcriptions, true);
+    if (newLemma)
+        storeText(w.lemmaBuffer, w.lemma, w.lemmaCapacity, lemma, !lemma.empty());
+    if (trace_)
+        traceRule(line, w, old.c_str(), classText ? classText : "(null)",
+                  classText ? std::strlen(classText) : 6, chosen.c_str(), defaulted);
+    return 2;
+}
+
+// The word's tags narrowed by the result, with the transcription groups and lemma ids that
+// follow them. 0 when the rule cannot be applied (warned), 1 when nothing changes, else 2.
+int DisambigModule::setWordTags(DisambigWord &word, const char *classText, const char *result,
+                                std::string &tags, std::string &transcriptions,
+                                std::string &lemma) {
+    const std::string wordText(word.text, word.textLength);
+    if (!word.tags) {
+        if (std::strlen(result) + 1 > TAG_BUFFER) {
+            reportWarning("insufficient space to apply disambiguation rule to word: %s",
+                          wordText.c_str());
+            return 0;
+        }
+        tags = result;
+        transcriptions = word.transcriptions ? word.transcriptions : "";
+        lemma = word.lemma ? word.lemma : "";
+        return 2;
+    }
+    auto readings = alternatives(word.tags);
+    if (readings.size() > static_cast<size_t>(TAG_FILTER_SIZE)) {
+        reportWarning("tag filter size %d is insufficient", TAG_FILTER_SIZE);
+        return 0;
+    }
+    auto results = alternatives(result);
+    struct Out {
+        std::string text;
+        int group;
+        size_t source;
+    };
+    std::vector<Out> out;
+    char unified[TAG_BUFFER];
+    for (size_t i = 0; i < readings.size(); i++) {
+        const Span &a = readings[i];
+        bool replaced = false;
+        for (const Span &b : results) {
+            if (tagSet.compareTags(a.p, a.n, b.p, b.n) != 0)
+                continue;
+            size_t n = tagSet.unifyWithSuffix(a.p, a.n, b.p, b.n, unified, sizeof unified);
+            if (n == 0)
+                continue;
+            out.push_back({std::string(unified, n), a.group, i});
+            replaced = true;
+        }
+        if (replaced)
+            continue;
+        std::string alone(a.p, a.n);
+        if (classText && tagSet.matchTag(alone.c_str(), alone.size(), classText))
+            continue; // dropped
+        out.push_back({alone, a.group, i});
+    }
+    if (out.empty()) {
+        reportWarning("bad rule tags %s -> %s encountered for word %s",
+                      classText ? classText : "(null)", result, wordText.c_str());
+        return 0;
+    }
+    if (out.size() > static_cast<size_t>(TAG_FILTER_SIZE)) {
+        reportWarning("tag filter size %d is insufficient", TAG_FILTER_SIZE);
+        return 0;
+    }
+    for (size_t j = 0; j < out.size(); j++) {
+        if (j)
+            tags += out[j].group == out[j - 1].group ? '/' : ';';
+        tags += out[j].text;
+    }
+    if (tags.size() + 1 > TAG_BUFFER) {
+        reportWarning("insufficient space to apply disambiguation rule to word: %s",
+                      wordText.c_str());
+        return 0;
+    }
+    if (tags == word.tags)
+        return 1;
+    transcriptions = word.transcriptions ? word.transcriptions : "";
+    if (word.transcriptions && std::strchr(word.transcriptions, ';')) {
+        auto groups = splitGroups(word.transcriptions);
+        const size_t tagGroups = static_cast<size_t>(readings.back().group) + 1;
+        if (groups.size() < tagGroups)
+            return 1; // transcriptions that do not align with the tags: the word stays
+        std::vector<bool> survives(groups.size(), false);
+        for (size_t g = tagGroups; g < groups.size(); g++)
+            survives[g] = true;
+        for (const Out &o : out)
+            survives[static_cast<size_t>(o.group)] = true;
+        transcriptions.clear();
+        bool firstGroup = true;
+        for (size_t g = 0; g < groups.size(); g++)
+            if (survives[g]) {
+                if (!firstGroup)
+                    transcriptions += ';';
+                transcriptions += groups[g];
+                firstGroup = false;
+            }
+    }
+    lemma = word.lemma ? word.lemma : "";
+    if (word.lemma && std::strchr(word.lemma, '@')) {
+        // Alternative i of n holds bit n-1-i; each new alternative takes the bits of its source.
+        const size_t n = readings.size(), n2 = out.size();
+        const uint64_t all = n2 >= 64 ? ~uint64_t{0} : (uint64_t{1} << n2) - 1;
+        lemma.clear();
+        bool firstLemma = true;
+        for (const char *p = word.lemma;;) {
+            size_t len = std::strcspn(p, ";");
+            std::string piece(p, len);
+            int64_t id = parseEntryId(p, len);
+            bool keep = true;
+            if (id >= 0) {
+                uint64_t bits = 0;
+                for (size_t j = 0; j < n2; j++) {
+                    size_t source = out[j].source;
+                    if ((static_cast<uint64_t>(id) >> (n - 1 - source)) & 1)
+                        bits |= uint64_t{1} << (n2 - 1 - j);
+                }
+                piece.erase(piece.find('@'));
+                if (bits == 0) {
+                    keep = false;
+                } else if (bits != all) {
+                    char hex[24];
+                    snprintf(hex, sizeof hex, "@%llX", static_cast<unsigned long long>(bits));
+                    piece += hex;
+                }
+            }
+            if (keep) {
+                if (!firstLemma)
+                    lemma += ';';
+                lemma += piece;
+                firstLemma = false;
+            }
+            if (!p[len])
+                break;
+            p += len + 1;
+        }
+        const size_t capacity = std::max<size_t>(word.lemmaCapacity + 17, TEXT_BUFFER);
+        if (lemma.size() + 1 > capacity) {
+            reportWarning("insufficient space to apply disambiguation rule to word: %s",
+                          wordText.c_str());
+            return 0;
+        }
+    }
+    return 2;
+}
+
+void DisambigModule::traceRule(int32_t line, const DisambigWord &word, const char *oldTags,
+                               const char *classText, size_t classLength, const char *result,
+                               bool defaulted) {
+    const std::string text(word.text, word.textLength);
+    traceMessage(true, "Disambig Rule (line %d): \"%s\" %s (%.*s) --> %s (%s%s)", line,
+                 text.c_str(), oldTags, static_cast<int>(classLength), classText,
+                 word.tags ? word.tags : "(null)", result, defaulted ? " - default" : "");
+}
+
+} // namespace tessivane

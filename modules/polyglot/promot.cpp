@@ -1,0 +1,461 @@
+#include "modules/polyglot/promot.h"
+
+#include <cstring>
+
+#include "kernel/core/errors.h"
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+#include "modules/polyglot/syntagme.h"
+#include "modules/polyglot/token_kinds.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr const char *SOURCE = "modules/polyglot/promot/promot";
+
+bool isBracket(const LngstItem *item, const char *which) {
+    return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
+}
+
+bool nonEmpty(const OwnedString &text) {
+    return !text.isNull() && *text;
+}
+
+} // namespace
+
+PromotModule::PromotModule(const Reporter *owner, LanguageCode language, int encoding,
+                           const Charset *charset)
+    : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
+      alphabet(language), tagSet(language) {}
+
+PromotModule::~PromotModule() = default;
+
+int PromotModule::readPauseLevel() {
+    const char *value = getStringParam("pause.level");
+    if (std::strcmp(value, "syntagma") == 0)
+        return PAUSE_SYNTAGMA;
+    if (std::strcmp(value, "punctuation") == 0)
+        return PAUSE_PUNCTUATION;
+    reportError("Bad value for pause.level (module %s) in configuration file : %s. ", getModuleId(),
+                value);
+    fail(this, ERR_CONFIG, "  Allowed values are: 'syntagma', 'punctuation'");
+}
+
+void PromotModule::init() {
+    pauseLevel_ = readPauseLevel();
+    bisectionWeight_ = getFloatParam("bisectionWeight");
+    if (!(bisectionWeight_ > 0)) {
+        bisectionWeight_ = 0.01f;
+        reportWarning("bisectionWeight should always be positive. Setting it to %.2f.",
+                      static_cast<double>(bisectionWeight_));
+    }
+    maxBreathGroupSyllables_ = getIntParam("maxBreathGroupSyllables");
+    groups_.reserve(8);
+    words_.reserve(32);
+    resetWords();
+    pendingPause_ = pendingPauseGiven_ = 0;
+    pendingMel_ = -1;
+    pendingMelGiven_ = 0;
+    bracketKind_ = bracketDepth_ = 0;
+    phrasingRequested_ = 0;
+    held_ = nullptr;
+}
+
+void PromotModule::clearGroups() {
+    groups_.assign(1, PromotGroup{-1, count_ - 1, -1, 0, 0});
+    groupCount_ = 0;
+    breathStart_ = 0;
+    breathSyllables_ = 0;
+}
+
+void PromotModule::resetWords() {
+    words_.clear();
+    first_ = count_ = 0;
+    bracketStart_ = lastBoundary_ = -1;
+    phrased_ = 0;
+    clearGroups();
+}
+
+void PromotModule::flush() {
+    enterHeld();
+    runPhrasing();
+    emitWords();
+    pendingPause_ = pendingPauseGiven_ = 0;
+    pendingMel_ = -1;
+    pendingMelGiven_ = 0;
+    phrased_ = 0;
+    bracketStart_ = -1;
+    bracketKind_ = bracketDepth_ = 0;
+}
+
+// The waiting words are dropped without output; their items stay in the fifo, which the
+// engine clears.
+void PromotModule::purge() {
+    held_ = nullptr;
+    resetWords();
+    phrasingRequested_ = 0;
+    bracketKind_ = bracketDepth_ = 0;
+    maxBreathGroupSyllables_ = getIntParam("maxBreathGroupSyllables");
+    pauseLevel_ = readPauseLevel();
+}
+
+void PromotModule::voiceChange(int) {
+    flush();
+}
+
+void PromotModule::enterHeld() {
+    if (!held_)
+        return;
+    LngstItem *item = held_;
+    held_ = nullptr;
+    if (addWord(item) == 1)
+        phrasingRequested_ = 1;
+}
+
+void PromotModule::processItem(Item *item) {
+    enterHeld();
+    switch (item->type) {
+    case ITEM_SIL: {
+        int32_t duration = static_cast<SilItem *>(item)->duration;
+        if (count_ == first_) {
+            pendingPause_ = duration;
+            pendingPauseGiven_ = 1;
+            if (duration == 0) {
+                pendingMel_ = -2;
+                pendingMelGiven_ = 1;
+            }
+            break;
+        }
+        PromotWord &last = words_[static_cast<size_t>(count_ - 1)];
+        last.pause = duration;
+        last.pauseGiven = 1;
+        if (duration == 0 && !(last.melGiven && last.mel >= 0)) {
+            last.mel = -2;
+            last.melGiven = 1;
+            lastBoundary_ = count_ - 1;
+        }
+        break;
+    }
+    case ITEM_LNGST: {
+        auto *word = static_cast<LngstItem *>(item);
+        if (word->encoding != encoding_)
+            break;
+        lockItem(item);
+        if (phrasingRequested_) {
+            held_ = word;
+            runPhrasing();
+            emitWords();
+        } else if (addWord(word) == 1) {
+            phrasingRequested_ = 1;
+        }
+        break;
+    }
+    case ITEM_OPTIONS: {
+        int pauses = static_cast<OptionsItem *>(item)->pauses;
+        int level = pauseLevel_;
+        if (pauses == 0)
+            level = readPauseLevel();
+        else if (pauses == 1)
+            level = PAUSE_SYNTAGMA;
+        else if (pauses == 2)
+            level = PAUSE_PUNCTUATION;
+        if (level != pauseLevel_) {
+            runPhrasing();
+            emitWords();
+            pauseLevel_ = level;
+        }
+        break;
+    }
+    case ITEM_SGM: {
+        auto *sgm = static_cast<SgmItem *>(item);
+        if (sgm->code >= SGM_STG) {
+            lastBoundary_ = count_ - 1;
+            int r = handleSyntaxBreak(*sgm);
+            if (r == 1 || phrasingRequested_) {
+                runPhrasing();
+                emitWords();
+            }
+            if (r == 1) {
+                pendingPause_ = pendingPauseGiven_ = 0;
+                pendingMel_ = -1;
+                pendingMelGiven_ = 0;
+            }
+        } else if (sgm->code == SGM_MEL) {
+            if (count_ == first_) {
+                pendingMel_ = sgm->number;
+                pendingMelGiven_ = 1;
+                break;
+            }
+            PromotWord &last = words_[static_cast<size_t>(count_ - 1)];
+            last.mel = sgm->number;
+            last.melGiven = 1;
+            last.pause = 0;
+            last.pauseGiven = 1;
+            for (int i = count_ - 2; i > lastBoundary_ && i >= first_; i--) {
+                PromotWord &w = words_[static_cast<size_t>(i)];
+                if (w.mel >= 0)
+                    break;
+                w.melGiven = 1;
+                if (!w.pauseGiven)
+                    w.pause = 0;
+            }
+            lastBoundary_ = count_ - 1;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool PromotModule::isPunctuation(const PromotWord &word) const {
+    return tagSet.matchTag(word.tag.c_str(), word.tag.size(), punctuationTag()) != 0;
+}
+
+int PromotModule::addWord(LngstItem *item) {
+    const char *bracketName = tokenKindName(static_cast<uint32_t>(bracketKind_));
+    if (isBracket(item, "(")) {
+        uint32_t kind = tokenKindCode(item->comment);
+        if (kind) {
+            bracketKind_ = static_cast<int>(kind);
+            bracketDepth_ = 0;
+        }
+        if (bracketKind_)
+            bracketDepth_++;
+        bracketStart_ = count_;
+        phrased_ = 0;
+        return 0;
+    }
+    if (isBracket(item, ")")) {
+        if (count_ > first_) {
+            words_[static_cast<size_t>(count_ - 1)].item = item;
+            if (bracketStart_ >= 0) {
+                const uint32_t keepKinds =
+                    TOKEN_DATE | TOKEN_NUMBER | TOKEN_DECIMAL | TOKEN_REAL_NUMBER;
+                bool keepLevels =
+                    (static_cast<uint32_t>(bracketKind_) & keepKinds) || !item->phonetic.isNull();
+                for (int i = std::max(bracketStart_, first_); i < count_ - 1; i++) {
+                    PromotWord &w = words_[static_cast<size_t>(i)];
+                    w.pause = 0;
+                    if (!keepLevels && !isPunctuation(w))
+                        w.mel = -2;
+                }
+            }
+        }
+        bracketStart_ = -1;
+        if (bracketDepth_ > 0)
+            bracketDepth_--;
+        if (bracketDepth_ == 0)
+            bracketKind_ = 0;
+        phrased_ = 0;
+        return 0;
+    }
+    if (!nonEmpty(item->word) && !nonEmpty(item->punct) && item->xsc.isNull())
+        return 0;
+    const char *text = nonEmpty(item->word)    ? item->word.get()
+                       : !item->punct.isNull() ? item->punct.get()
+                                               : "";
+    std::vector<int32_t> phonemes = firstPronunciation(alphabet, item->xsc);
+    const bool continues = !item->tag.isNull() && std::strcmp(item->tag, "-") == 0;
+    if (continues && count_ > first_) {
+        PromotWord &last = words_[static_cast<size_t>(count_ - 1)];
+        last.item = item;
+        last.syllables += countVowels(alphabet, phonemes);
+        last.phonemes.insert(last.phonemes.end(), phonemes.begin(), phonemes.end());
+        last.text += ' ';
+        last.text += text;
+        last.lemma += ' ';
+        if (!item->lemma.isNull())
+            last.lemma += item->lemma.get();
+        last.hasInputText |= nonEmpty(item->inputText) ? 1 : 0;
+    } else {
+        if (words_.size() == words_.capacity())
+            words_.reserve(5 + words_.capacity() * 13 / 10);
+        PromotWord w;
+        w.item = item;
+        w.tag = item->tag.isNull() ? "" : item->tag.get();
+        w.text = text;
+        w.lemma = item->lemma.isNull() ? "" : item->lemma.get();
+        w.hasInputText = nonEmpty(item->inputText) ? 1 : 0;
+        w.syllables = countVowels(alphabet, phonemes);
+        w.phonemes = std::move(phonemes);
+        w.mel = nonEmpty(item->word) ? -1 : -2;
+        const char *eos = item->eos;
+        w.eos = eos && std::strcmp(eos, "yes") == 0     ? 0
+                : eos && std::strcmp(eos, "maybe") == 0 ? 1
+                                                        : 2;
+        words_.push_back(std::move(w));
+        count_++;
+    }
+    phrased_ = 0;
+    if (pauseLevel_ != PAUSE_PUNCTUATION || bracketStart_ >= 0 || !nonEmpty(item->punct) ||
+        item->punct.get()[0] == '/' || !item->phonetic.isNull())
+        return 0;
+    const char *kind = !item->comment.isNull() ? item->comment.get() : bracketName;
+    if (std::strcmp(item->punct, "-") == 0 &&
+        matchTokenKinds(TOKEN_HYPHEN | TOKEN_DATE | TOKEN_NUMBER_SEQUENCE, 0, kind))
+        return 0;
+    if (matchTokenKinds(TOKEN_GARBAGE, 0, kind))
+        return 0;
+    return 1;
+}
+
+int PromotModule::handleSyntaxBreak(const SgmItem &sgm) {
+    if (sgm.code != SGM_STG)
+        return 1;
+    if (count_ == first_) {
+        reportWarning("%s (%d): syntax break encountered with no waiting words", SOURCE, __LINE__);
+        return 0;
+    }
+    if (sgm.number <= 0) {
+        reportWarning("%s (%d): ignored syntagme marker %d (<= 0)", SOURCE, __LINE__, sgm.number);
+        return 0;
+    }
+    PromotGroup &open = groups_[static_cast<size_t>(groupCount_)];
+    open.strength = sgm.number;
+    open.lastWord = count_ - 1;
+    groupCount_++;
+    if (groups_.size() == groups_.capacity())
+        groups_.reserve(5 + groups_.capacity() * 13 / 10);
+    groups_.push_back(PromotGroup{-1, count_ - 1, -1, 0, 0});
+    return pauseLevel_ == PAUSE_SYNTAGMA && sgm.number < 100 ? 1 : 0;
+}
+
+void PromotModule::runPhrasing() {
+    int lastClosed =
+        groupCount_ > 0 ? groups_[static_cast<size_t>(groupCount_ - 1)].lastWord : first_ - 1;
+    if (count_ - 1 > lastClosed) {
+        PromotGroup &open = groups_[static_cast<size_t>(groupCount_)];
+        open.strength = 0;
+        open.lastWord = count_ - 1;
+        groupCount_++;
+        groups_.push_back(PromotGroup{-1, count_ - 1, -1, 0, 0});
+    }
+    if (groupCount_ >= 1) {
+        weightGroups(words_, groups_, groupCount_);
+        setBreakStrengths(words_, groups_, groupCount_);
+    }
+    clearGroups();
+    phrased_ = 1;
+    phrasingRequested_ = 0;
+}
+
+void PromotModule::bisectBreathGroup(int limit) {
+    const float total = static_cast<float>(breathSyllables_);
+    const float w = bisectionWeight_;
+    limit = std::min(limit, groupCount_);
+    int32_t e = 0;
+    int minimum = 10000, maximum = 0;
+    for (int g = breathStart_; g < limit; g++) {
+        PromotGroup &group = groups_[static_cast<size_t>(g)];
+        e += group.syllables;
+        if (e > maxBreathGroupSyllables_) {
+            // Neither this group nor a later one can end the breath; when none before it
+            // could either, the first group is cut, as the later ones would never be chosen.
+            group.score = -1;
+            limit = g + 1;
+            break;
+        }
+        float p = total > 0 ? 2.0f * static_cast<float>(e) / total : 0.0f;
+        group.score = (p > 1 ? 2 - p : p) * w;
+        minimum = std::min<int>(minimum, group.strength);
+        maximum = std::max<int>(maximum, group.strength);
+    }
+    // A lower strength is a stronger boundary and scores higher.
+    if (minimum != maximum && minimum < maximum)
+        for (int g = breathStart_; g < limit; g++) {
+            PromotGroup &group = groups_[static_cast<size_t>(g)];
+            if (group.score >= 0)
+                group.score += (1 - w) * static_cast<float>(maximum - group.strength) /
+                               static_cast<float>(maximum - minimum);
+        }
+    int chosen = -1;
+    float best = -2;
+    for (int g = breathStart_; g < limit; g++)
+        if (groups_[static_cast<size_t>(g)].score > best + 0.0001f) {
+            best = groups_[static_cast<size_t>(g)].score;
+            chosen = g;
+        }
+    if (chosen < 0) {
+        advanceGroup(groupCount_);
+        return;
+    }
+    int32_t last = groups_[static_cast<size_t>(chosen)].lastWord;
+    if (last >= first_ && last < count_)
+        words_[static_cast<size_t>(last)].pause = BISECTION_PAUSE;
+    advanceGroup(chosen);
+}
+
+void PromotModule::advanceGroup(int index) {
+    if (breathSyllables_ == 0)
+        return;
+    if (index >= groupCount_ - 1) {
+        breathSyllables_ = 0;
+        breathStart_++;
+        return;
+    }
+    for (int g = breathStart_; g <= index; g++)
+        breathSyllables_ -= groups_[static_cast<size_t>(g)].syllables;
+    breathStart_ = index + 1;
+}
+
+void PromotModule::emitWords() {
+    if (!phrased_ && count_ > first_)
+        return;
+    Item *item = getFirstItemOfType(ITEM_LNGST);
+    while (item && item != held_) {
+        Item *next = getNextItemOfType(item, ITEM_LNGST);
+        auto *lngst = static_cast<LngstItem *>(item);
+        if (lngst->encoding == encoding_) {
+            if (first_ < count_ && words_[static_cast<size_t>(first_)].item == lngst) {
+                PromotWord &w = words_[static_cast<size_t>(first_)];
+                const Item *silAfter = item;
+                const Item *marker = nullptr;
+                for (Item *i = getNextItem(item); i; i = getNextItem(i)) {
+                    if (i->type == ITEM_SIL || i->type == ITEM_LNGST ||
+                        (i->type == ITEM_SGM && static_cast<SgmItem *>(i)->code >= SGM_STG))
+                        break;
+                    if (i->type == ITEM_MARKER && !marker)
+                        marker = i;
+                    silAfter = i;
+                }
+                const PromotWord *following =
+                    first_ + 1 < count_ ? &words_[static_cast<size_t>(first_ + 1)] : nullptr;
+                if (w.pause > 0 && !w.pauseGiven &&
+                    (pauseLevel_ == PAUSE_SYNTAGMA ||
+                     (following && isPunctuation(*following) && following->hasInputText) ||
+                     (phrased_ && first_ == count_ - 1))) {
+                    auto sil = std::make_unique<SilItem>();
+                    sil->duration = w.pause;
+                    insertItemAfter(silAfter, std::move(sil), 0);
+                }
+                if (w.mel >= 0 && !w.melGiven) {
+                    auto mel = std::make_unique<SgmItem>();
+                    mel->code = SGM_MEL;
+                    mel->number = w.mel;
+                    if (marker)
+                        insertItemBefore(marker, std::move(mel), 0);
+                    else
+                        insertItemAfter(silAfter, std::move(mel), 0);
+                }
+                w = PromotWord();
+                if (bracketStart_ == first_)
+                    bracketStart_++;
+                first_++;
+            }
+            unlockItem(item);
+        }
+        item = next;
+    }
+    if (first_ == count_) {
+        words_.clear();
+        first_ = count_ = 0;
+        lastBoundary_ = -1;
+        if (phrased_)
+            bracketStart_ = -1;
+        clearGroups();
+    }
+}
+
+} // namespace tessivane

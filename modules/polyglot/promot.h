@@ -1,0 +1,120 @@
+#pragma once
+// The promot base: the words of a phrase wait with the syntactic groups the syntagme module
+// marked; the language decides a break level and a pause for the words that end groups, groups
+// too long for one breath are cut by bisection, and the words leave with an SGM MEL and a SIL
+// inserted after those that received them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kernel/text/language_tag.h"
+#include "kernel/voice/module.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/tagset.h"
+
+namespace tessivane {
+
+struct Charset;
+class LngstItem;
+class SgmItem;
+
+enum PauseLevel : int { PAUSE_SYNTAGMA = 0, PAUSE_PUNCTUATION = 1 };
+
+struct PromotWord {
+    LngstItem *item = nullptr; // the item after which its MEL and SIL go
+    std::string tag;
+    std::string text;
+    std::string lemma;
+    int hasInputText = 0;
+    std::vector<int32_t> phonemes; // of the first pronunciation
+    int32_t syllables = 0;
+    int32_t eos = 2;  // 0 "yes", 1 "maybe", 2 otherwise
+    int16_t mel = -1; // the break level after the word; -1 a word, -2 punctuation, when none
+    int32_t melGiven = 0;
+    int32_t pause = 0; // ms of silence after the word
+    int32_t pauseGiven = 0;
+};
+
+struct PromotGroup {
+    int16_t strength = -1; // the STG value that closed it; -1 open; 0 closed by the phrase end
+    int32_t lastWord = -1;
+    int32_t reserved = -1;
+    int32_t syllables = 0;
+    float score = 0;
+};
+
+class PromotModule : public ProcessingModule {
+public:
+    static constexpr int32_t BISECTION_PAUSE = 125;
+
+    PromotModule(const Reporter *owner, LanguageCode language, int encoding,
+                 const Charset *charset);
+    ~PromotModule() override;
+
+    void init() override;
+    void processItem(Item *item) override;
+    void purge() override;
+    void flush() override;
+    void voiceChange(int voiceIndex) override;
+
+    // The language operations. words and groups are indexed as the base holds them; groups
+    // 0 to count - 1 are closed.
+    virtual const char *punctuationTag() const = 0;
+    virtual void weightGroups(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
+                              int count) = 0;
+    virtual void setBreakStrengths(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
+                                   int count) = 0;
+
+    // Services for the weighting.
+    void bisectBreathGroup(int limit);
+    void advanceGroup(int index);
+    int32_t &breathGroupSyllables() { return breathSyllables_; }
+    int32_t maxBreathGroupSyllables() const { return maxBreathGroupSyllables_; }
+    int breathGroupStart() const { return breathStart_; }
+    const TagSet &tags() const { return tagSet; }
+    float bisectionWeight() const { return bisectionWeight_; }
+    int pauseLevel() const { return pauseLevel_; }
+
+protected:
+    const LanguageCode language_;
+    const int encoding_;
+    const Charset *const charset_;
+    PhonemeAlphabet alphabet;
+    TagSet tagSet;
+
+private:
+    int readPauseLevel();
+    void clearGroups();
+    void resetWords();
+    int addWord(LngstItem *item);
+    int handleSyntaxBreak(const SgmItem &sgm);
+    void runPhrasing();
+    void emitWords();
+    bool isPunctuation(const PromotWord &word) const;
+    void enterHeld();
+
+    int pauseLevel_ = PAUSE_SYNTAGMA;
+    float bisectionWeight_ = 0.5f;
+    std::vector<PromotGroup> groups_;
+    int breathStart_ = 0;
+    int groupCount_ = 0; // groups_[groupCount_] is the open group
+    std::vector<PromotWord> words_;
+    int first_ = 0;
+    int count_ = 0;
+    int bracketStart_ = -1;
+    int lastBoundary_ = -1;
+    int32_t pendingPause_ = 0;
+    int pendingPauseGiven_ = 0;
+    int16_t pendingMel_ = -1;
+    int pendingMelGiven_ = 0;
+    int phrased_ = 0;
+    int bracketKind_ = 0;
+    int bracketDepth_ = 0;
+    int phrasingRequested_ = 0;
+    LngstItem *held_ = nullptr;
+    int32_t maxBreathGroupSyllables_ = 7;
+    int32_t breathSyllables_ = 0;
+};
+
+} // namespace tessivane

@@ -1,0 +1,439 @@
+#include "modules/polyglot/syntagme.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "kernel/core/errors.h"
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+#include "modules/polyglot/callback.h"
+#include "modules/polyglot/text_buffer.h"
+#include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/transcription_parser.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr const char *SOURCE = "modules/polyglot/syntagme/syntagme";
+
+bool isBracket(const LngstItem *item, const char *which) {
+    return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
+}
+
+// Keeps the first enumerated sequence.
+class FirstSequence : public Callback {
+public:
+    int call(void *a, void *b, void *) override {
+        auto *ids = static_cast<int32_t *>(a);
+        auto n = reinterpret_cast<intptr_t>(b);
+        sequence.assign(ids, ids + n);
+        return 0;
+    }
+    std::vector<int32_t> sequence;
+};
+
+// A 7-bit signed offset; 50 stays 50 (the last word).
+int decodeOffset(int code) {
+    code &= STEST_OFFSET_MASK;
+    if (code == SYNTAGME_LAST_WORD)
+        return SYNTAGME_LAST_WORD;
+    return code >= 64 ? code - 128 : code;
+}
+
+} // namespace
+
+std::vector<int32_t> firstPronunciation(const PhonemeAlphabet &alphabet, const char *xsc) {
+    if (!xsc || !*xsc)
+        return {};
+    size_t n = std::strcspn(xsc, ";");
+    TranscriptionParser parser(&alphabet);
+    parser.newGraph();
+    if (!parser.parse(xsc, n))
+        return {};
+    FirstSequence first;
+    // Every phoneme takes at least one byte of the text.
+    std::vector<int32_t> buffer(n + 2);
+    if (parser.enumerate(1, &first, buffer.data(), buffer.size(), nullptr) < 0)
+        return {};
+    return first.sequence;
+}
+
+int32_t countVowels(const PhonemeAlphabet &alphabet, const std::vector<int32_t> &ids) {
+    int32_t n = 0;
+    for (int32_t id : ids)
+        if (alphabet.phonemeClass(id) == 0)
+            n++;
+    return n;
+}
+
+SyntagmeModule::SyntagmeModule(const Reporter *owner, LanguageCode language, int encoding,
+                               const Charset *charset)
+    : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
+      alphabet(language), tagSet(language) {}
+
+SyntagmeModule::~SyntagmeModule() = default;
+
+void SyntagmeModule::init() {
+    trace_ = isVerbose();
+    checkTables();
+    clearWindow();
+}
+
+void SyntagmeModule::clearWindow() {
+    for (auto &w : words_)
+        w = SyntagmeWord();
+    fence_.clear();
+    start_ = count_ = processed_ = 0;
+    bracketStart_ = -1;
+    final_ = 0;
+    bracketKind_ = bracketDepth_ = 0;
+    previousValue_ = -1;
+}
+
+// Every index of the tree and its tables is checked before any is followed (3). Branches
+// only lead to later nodes, so that every walk ends.
+void SyntagmeModule::checkTables() const {
+    auto nodes = ruleTable();
+    auto results = actionTable();
+    auto lists = wordLists();
+    if (nodes.empty())
+        fail(this, ERR_CONFIG, "%s (%d): the syntagme rules have no root", SOURCE, __LINE__);
+    // Each node has one parent at most: a walk visits every node once.
+    std::vector<uint8_t> parents(nodes.size(), 0);
+    for (size_t i = 0; i < nodes.size(); i++) {
+        const SyntagmeNode &n = nodes[i];
+        for (int32_t next : {n.ifTrue, n.ifFalse, n.sibling}) {
+            if (next == -1)
+                continue;
+            if (next <= static_cast<int32_t>(i) || static_cast<size_t>(next) >= nodes.size())
+                fail(this, ERR_CONFIG, "%s (%d): syntagme node %zu leads to node %d, out of range",
+                     SOURCE, __LINE__, i, next);
+            if (parents[static_cast<size_t>(next)]++)
+                fail(this, ERR_CONFIG, "%s (%d): syntagme node %d has two parents", SOURCE,
+                     __LINE__, next);
+        }
+        const int type = n.test.flags & STEST_TYPE_MASK;
+        const bool second = n.test.flags & STEST_SECOND_WORD;
+        const size_t op = static_cast<size_t>(n.test.operand);
+        bool ok = true;
+        if (type == STEST_RESULT)
+            ok = n.test.operand >= 0 && op < results.size();
+        else if (type == STEST_KINDS)
+            ok = n.test.operand >= 0 && op < kindMasks().size();
+        else if ((type == STEST_WORDS || type == STEST_TAGS) && !second)
+            ok = n.test.operand >= 0 && op < lists.size() && lists[op];
+        else if (type == STEST_SYLLABLES)
+            ok = n.test.operand >= 0 && op < subTests().size();
+        if (!ok)
+            fail(this, ERR_CONFIG, "%s (%d): syntagme node %zu names operand %d, out of range",
+                 SOURCE, __LINE__, i, n.test.operand);
+    }
+}
+
+void SyntagmeModule::processItem(Item *item) {
+    switch (item->type) {
+    case ITEM_SGM: {
+        int code = static_cast<SgmItem *>(item)->code;
+        if (code == SGM_STG) {
+            if (count_ > 0)
+                words_[(start_ + count_ - 1) % WINDOW].value = -2;
+        } else if (code > SGM_STG) {
+            runRules(true);
+            releaseWords();
+        }
+        break;
+    }
+    case ITEM_LNGST: {
+        auto *word = static_cast<LngstItem *>(item);
+        if (word->encoding != encoding_)
+            break;
+        lockItem(item);
+        if (addWord(word))
+            runRules(false);
+        releaseWords();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SyntagmeModule::flush() {
+    runRules(true);
+    releaseWords();
+    final_ = 0;
+    bracketStart_ = -1;
+    bracketKind_ = bracketDepth_ = 0;
+}
+
+// The window is dropped without output; its items stay in the fifo, which the engine clears.
+void SyntagmeModule::purge() {
+    clearWindow();
+}
+
+// A boundary for a word older than this item is not placed beyond it.
+void SyntagmeModule::voiceChange(int) {
+    if (count_ > 0)
+        if (const Item *last = getLastItem())
+            fence_.push_back(last);
+}
+
+bool SyntagmeModule::addWord(LngstItem *item) {
+    if (isBracket(item, "(")) {
+        uint32_t kind = tokenKindCode(item->comment);
+        if (kind) {
+            bracketKind_ = static_cast<int>(kind);
+            bracketDepth_ = 0;
+        }
+        if (bracketKind_)
+            bracketDepth_++;
+        bracketStart_ = (start_ + count_) % WINDOW;
+        final_ = 0;
+        return false;
+    }
+    if (isBracket(item, ")")) {
+        if (count_ > 0) {
+            words_[(start_ + count_ - 1) % WINDOW].item = item;
+            if (bracketStart_ >= 0) {
+                int from = (bracketStart_ - start_ + WINDOW) % WINDOW;
+                for (int i = from; i < count_ - 1; i++)
+                    words_[(start_ + i) % WINDOW].value = 0;
+            }
+        }
+        bracketStart_ = -1;
+        if (bracketDepth_ > 0)
+            bracketDepth_--;
+        if (bracketDepth_ == 0)
+            bracketKind_ = 0;
+        final_ = 0;
+        return false;
+    }
+    const char *text = !item->word.isNull()                    ? item->word.get()
+                       : !item->punct.isNull() && *item->punct ? item->punct.get()
+                                                               : nullptr;
+    if (!text && (item->xsc.isNull() || !*item->xsc))
+        return false;
+    if (!text)
+        text = "";
+    int32_t syllables = countVowels(alphabet, firstPronunciation(alphabet, item->xsc));
+    if (!item->tag.isNull() && std::strcmp(item->tag, "-") == 0 && count_ > 0) {
+        SyntagmeWord &last = words_[(start_ + count_ - 1) % WINDOW];
+        last.item = item;
+        last.syllables += syllables;
+        std::string compound =
+            last.compoundText.empty() ? std::string(last.text, last.textLength) : last.compoundText;
+        compound += ' ';
+        compound += text;
+        last.compoundText = std::move(compound);
+        last.text = last.compoundText.c_str();
+        last.textLength = last.compoundText.size();
+        return true;
+    }
+    if (count_ >= WINDOW) // a full window always releases a word first
+        fail(this, ERR_MISUSE, "%s (%d): syntagme window overflow", SOURCE, __LINE__);
+    SyntagmeWord &w = words_[(start_ + count_) % WINDOW];
+    count_++;
+    w = SyntagmeWord();
+    w.item = item;
+    w.tag = item->tag.isNull() ? "" : item->tag.get();
+    w.text = text;
+    w.textLength = std::strlen(text);
+    w.kindName = !item->comment.isNull() ? item->comment.get()
+                                         : tokenKindName(static_cast<uint32_t>(bracketKind_));
+    w.syllables = syllables;
+    return true;
+}
+
+void SyntagmeModule::runRules(bool final) {
+    // A sentence end releases every item, even when no word waits (brackets alone).
+    if (final)
+        final_ = 1;
+    if (count_ == processed_)
+        return;
+    if (count_ == 1)
+        words_[start_].flags |= 1;
+    int n;
+    if (final) {
+        words_[(start_ + count_ - 1) % WINDOW].flags |= 2;
+        n = count_ - processed_;
+        final_ = 1;
+    } else {
+        if (count_ < WINDOW)
+            return;
+        n = std::min(AHEAD - processed_, count_ - processed_);
+    }
+    for (int i = 0; i < n; i++) {
+        int value = runRulesAt(processed_ + i);
+        if (value > 0)
+            previousValue_ = static_cast<int16_t>(value);
+    }
+    processed_ += std::max(n, 0);
+    if (final)
+        previousValue_ = -1;
+}
+
+int SyntagmeModule::runRulesAt(int index) {
+    if (count_ == 0 || words_[(start_ + index) % WINDOW].value != -1)
+        return NO_RESULT;
+    return applyRule(0, index);
+}
+
+int SyntagmeModule::applyRule(int32_t node, int index) {
+    auto nodes = ruleTable();
+    while (node >= 0) {
+        const SyntagmeNode &n = nodes[static_cast<size_t>(node)];
+        if ((n.test.flags & STEST_TYPE_MASK) == STEST_RESULT) {
+            const SyntagmeResult &r = actionTable()[static_cast<size_t>(n.test.operand)];
+            if (r.before + 1 + r.after > count_)
+                return NO_RESULT;
+            const SyntagmeWord &w = words_[(start_ + index) % WINDOW];
+            if (trace_ && n.line >= 0) {
+                traceMessage(false, "\tsyntagme.r (line %d): (%d)%d(%d)", n.line, r.before, r.value,
+                             r.after);
+                traceMessage(true, " applied to word '%.*s'", static_cast<int>(w.textLength),
+                             w.text);
+            }
+            for (int k = 0; k <= r.before + r.after; k++) {
+                if (index + k >= count_)
+                    break;
+                SyntagmeWord &x = words_[(start_ + index + k) % WINDOW];
+                if (x.value == -1)
+                    x.value = k == r.before ? r.value : 0;
+            }
+            return r.value;
+        }
+        int t = evalTest(n.test, index);
+        if (t < 0)
+            return NO_RESULT;
+        int32_t branch = t ? n.ifTrue : n.ifFalse;
+        if (n.sibling < 0) {
+            node = branch;
+            continue;
+        }
+        if (branch >= 0) {
+            int value = applyRule(branch, index);
+            if (value != NO_RESULT)
+                return value;
+        }
+        node = n.sibling;
+    }
+    return NO_RESULT;
+}
+
+const SyntagmeWord *SyntagmeModule::wordAtCode(int index, int code) const {
+    int offset = decodeOffset(code);
+    int at;
+    if (offset == SYNTAGME_LAST_WORD) {
+        if (count_ == 0 || !(words_[(start_ + count_ - 1) % WINDOW].flags & 2))
+            return nullptr;
+        at = count_ - 1;
+    } else {
+        at = index + offset;
+    }
+    return at >= 0 && at < count_ ? &words_[(start_ + at) % WINDOW] : nullptr;
+}
+
+int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
+    const SyntagmeWord *w = wordAtCode(index, test.flags >> STEST_OFFSET_SHIFT);
+    if (!w)
+        return -1;
+    const bool secondWord = test.flags & STEST_SECOND_WORD;
+    const SyntagmeWord *second = secondWord ? wordAtCode(index, test.operand) : nullptr;
+    const size_t op = static_cast<size_t>(test.operand);
+    switch (test.flags & STEST_TYPE_MASK) {
+    case STEST_KINDS:
+        return matchTokenKinds(static_cast<uint32_t>(kindMasks()[op]),
+                               static_cast<uint32_t>(w->flags), w->kindName) != 0;
+    case STEST_WORDS:
+        if (secondWord)
+            return second ? wordsEqualFolded(charset_, w->text, w->textLength, second->text,
+                                             second->textLength) == 0
+                          : -1;
+        return wordInList(charset_, w->text, w->textLength, wordLists()[op]) ? 1 : 0;
+    case STEST_TAGS:
+        if (secondWord)
+            return second ? tagSet.matchList(second->tag, w->tag) != 0 : -1;
+        return tagSet.matchList(wordLists()[op], w->tag) != 0;
+    case STEST_SYLLABLES: {
+        const SyllableTest &s = subTests()[op];
+        switch (s.op) {
+        case '<':
+            return w->syllables < s.value;
+        case '=':
+            return w->syllables == s.value;
+        case '>':
+            return w->syllables > s.value;
+        default:
+            return 0;
+        }
+    }
+    case STEST_PREVIOUS:
+        return previousValue_ == test.operand;
+    default:
+        return -1;
+    }
+}
+
+void SyntagmeModule::releaseWords() {
+    if (!final_ && processed_ == 0)
+        return;
+    if (!fence_.empty()) {
+        // Fences whose items have left the fifo can no longer be met.
+        std::unordered_set<const Item *> present;
+        for (const Item *i = getFirstItem(); i; i = getNextItem(i))
+            present.insert(i);
+        fence_.remove_if([&](const Item *i) { return !present.count(i); });
+    }
+    const Item *stop = nullptr;
+    if (!final_ && count_ > 1)
+        stop = words_[(start_ + 1) % WINDOW].item;
+    Item *item = getFirstItemOfType(ITEM_LNGST);
+    while (item && item != stop) {
+        Item *next = getNextItemOfType(item, ITEM_LNGST);
+        auto *lngst = static_cast<LngstItem *>(item);
+        if (lngst->encoding == encoding_) {
+            SyntagmeWord &oldest = words_[start_];
+            if (count_ > 0 && oldest.item == lngst) {
+                const Item *after = item;
+                bool fenced = !fence_.empty() && fence_.front() == item;
+                for (Item *i = fenced ? nullptr : getNextItem(item); i; i = getNextItem(i)) {
+                    if (i->type == ITEM_LNGST ||
+                        (i->type == ITEM_SGM && static_cast<SgmItem *>(i)->code >= SGM_STG))
+                        break;
+                    after = i;
+                    if (!fence_.empty() && fence_.front() == i) {
+                        fenced = true;
+                        break;
+                    }
+                }
+                if (fenced)
+                    fence_.pop_front();
+                if (oldest.value > 0) {
+                    auto stg = std::make_unique<SgmItem>();
+                    stg->code = SGM_STG;
+                    stg->number = oldest.value;
+                    insertItemAfter(after, std::move(stg), 0);
+                }
+                if (bracketStart_ == start_)
+                    bracketStart_ = (start_ + 1) % WINDOW;
+                oldest = SyntagmeWord();
+                start_ = (start_ + 1) % WINDOW;
+                count_--;
+                processed_ = std::max(0, processed_ - 1);
+            }
+            unlockItem(item);
+        }
+        item = next;
+    }
+    if (count_ == 0) {
+        fence_.clear();
+        start_ = processed_ = 0;
+        if (final_)
+            bracketStart_ = -1;
+        final_ = 0;
+    }
+}
+
+} // namespace tessivane
