@@ -83,10 +83,16 @@ TEST_F(DicoTest, HeaderWithoutDoubleNulInTheFirst2048Bytes) {
         EXPECT_EQ(openCode(matrix, write(bytes)), 3) << size;
         EXPECT_NE(errors().find("Header not found (too big ?) in file"), std::string::npos);
     }
-    // A double NUL at 2046 is the last one accepted... but its padding would run past 2048.
-    std::string late = std::string(2046, 'a') + std::string(2, '\0') + emptyCells(0);
-    DicoMatrix matrix(&reporter);
-    EXPECT_EQ(openCode(matrix, write(late)), 3);
+    // A double NUL beginning at 2046 is the last one found (the header then fills 2048 bytes);
+    // one beginning at 2047 is not.
+    trace.clear();
+    DicoMatrix late(&reporter);
+    EXPECT_EQ(openCode(late, write(std::string(2046, 'a') + std::string(6, '\0'))), 3);
+    EXPECT_NE(errors().find("Unknown component found"), std::string::npos) << errors();
+    trace.clear();
+    DicoMatrix tooLate(&reporter);
+    EXPECT_EQ(openCode(tooLate, write(std::string(2047, 'a') + std::string(5, '\0'))), 3);
+    EXPECT_NE(errors().find("Header not found"), std::string::npos) << errors();
 }
 
 TEST_F(DicoTest, ShortFileEndingInsideThePadding) {
