@@ -253,6 +253,27 @@ TEST_F(GroupeTest, VoiceChange) {
     EXPECT_TRUE(h.trace.contains("voice name not found for voice index 7"));
 }
 
+TEST_F(GroupeTest, PurgeDropsAnArmedChecksum) {
+    start();
+    auto rate = std::make_unique<RateItem>();
+    rate->mode = 1;
+    rate->value1 = 1.5f;
+    h.feed(std::move(rate));
+    utterance();
+    uint32_t first = lastChecksum();
+    auto back = std::make_unique<ChecksumItem>();
+    back->crc = first;
+    h.feed(std::move(back));
+    auto w = std::make_unique<LngstItem>();
+    w->inputText.set("x");
+    h.feed(std::move(w)); // arms the value
+    h.purge();
+    h.output.clear();
+    utterance();
+    EXPECT_EQ(lastChecksum(), first);
+    EXPECT_EQ(describe(), "[ LNGST MARKER # IDS p a RATE t # SGM ] C1 SIL");
+}
+
 TEST(GroupeModule, MissingSilencePhoneme) {
     ModuleHarness h;
     h.voiceAttribute("phonemes_alphabet");
