@@ -486,6 +486,40 @@ def rule_tables_seeds():
     return {"disambig": disambig + words, "syntagme": syntagme + words, "empty": b""}
 
 
+def dico_header(*fields):
+    out = b"".join(f.encode() + b"\0" for f in fields) + b"\0"
+    return out + b"\0" * (-len(out) % 4)
+
+
+def dico_bytes(n=2, dico_type="DIPHONE", version="DI1", language="fr-FR", record_size=0,
+               encoding="lin"):
+    """A matrix with one unit per cell, its segmentation and its signal, joined by the target's
+    separator."""
+    cells, lists, sgm, ana = b"", b"", b"", b""
+    for cell in range(n * n):
+        periods = [0, 4, 4, -3, 5]
+        signal = bytes(range(sum(abs(v) for v in periods[1:]) * (2 if encoding == "lin" else 1)))
+        cells += struct.pack("<IHH", len(lists), cell // n, cell % n)
+        lists += struct.pack("<III", 1, len(sgm), 2 + 2 * cell) + bytes(range(record_size))
+        sgm += struct.pack("<iihhhhHH", len(ana), len(signal), 0, 0, 2, len(periods), 0, 0)
+        sgm += struct.pack(f"<{len(periods)}h", *periods)
+        ana += signal
+    axm = dico_header("AXM", "LE", "DU2", version, "fuzz", language, dico_type, str(n))
+    return b"\n--dico--\n".join([
+        axm + cells + lists, dico_header("SGM", "LE", "DU2", "SPEECHCODEC2", "24000") + sgm,
+        dico_header("ANA", "LE", "DU2", "CT1", encoding, "24000") + ana])
+
+
+def dico_seeds():
+    return {
+        "diphone": dico_bytes(),
+        "fr4": dico_bytes(3, "SPC", "FR4", record_size=16, encoding="loia"),
+        "snf_fr2": dico_bytes(2, "snf", "SNF_FR2", record_size=24),
+        "snf_dje1": dico_bytes(1, "SNF", "SNF_DJE1", "dje", record_size=28, encoding="opus24_32"),
+        "matrix_only": dico_bytes(2).split(b"\n--dico--\n")[0],
+    }
+
+
 def long_reproducers():
     return {
         # Matched by the firewall's expressions, which recurse per byte.
@@ -617,7 +651,8 @@ def main():
                          ("phoneme_list", phoneme_list_seeds), ("http", http_seeds),
                          ("ftp", ftp_seeds), ("firewall", firewall_seeds),
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
-                         ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds)]:
+                         ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),
+                         ("dico", dico_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)

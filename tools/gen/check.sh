@@ -44,6 +44,7 @@ run() {
 run module_kinds.py "$source_md" engine/module_kinds.txt
 run markup_tables.py "$source_md" engine/markup/markup_tables_data.cpp
 run phoneme_tables.py "$source_md" modules/polyglot/phoneme_tables.cpp
+run unit_layouts.py "$source_md" modules/select/unit_layouts.cpp
 run ipa_tables.py "$source_md" modules/services/ipa_tables.cpp
 run unicode_rows.py "$source_md" kernel/text/unicode_rows.cpp
 run unicode_tables.py "$ucd" kernel/text/unicode_tables.cpp
