@@ -514,10 +514,12 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
         int64_t length = 0;
         for (int32_t r = 0; r < block.count && !hit; ++r) {
             const RewriteRule &rule = block.rules[r];
-            if (!rule.focus && position == inserted)
+            if (!matchRule(place, position, rule, length))
                 continue;
-            if (matchRule(place, position, rule, length))
-                hit = &rule;
+            // An empty match does not insert twice before the same phoneme.
+            if (length == 0 && position == inserted)
+                continue;
+            hit = &rule;
         }
         if (!hit) {
             if (position < count)
@@ -569,8 +571,11 @@ bool RewriteModule::matchRule(int place, int64_t position, const RewriteRule &ru
     int64_t index = position;
     if (rule.focus && !matchForward(rule.focus, at, index))
         return false;
-    length =
-        at == place ? index - position : static_cast<int64_t>(words_[place]->ids.size()) - position;
+    // A focus that reached past the word's end takes the rest of the word.
+    int64_t rest = static_cast<int64_t>(words_[place]->ids.size()) - position;
+    length = at == place && index >= 0 ? std::min(index - position, rest) : rest;
+    if (length < 0)
+        length = 0;
     if (rule.left) {
         int back = place;
         int64_t backIndex = position;

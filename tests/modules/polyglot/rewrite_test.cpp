@@ -116,6 +116,23 @@ TEST_F(Rewrite, AnEmptyFocusInsertsOnceAndTheSamePositionIsNotRewrittenAgain) {
     EXPECT_EQ(say({"ata", "tat"}), Texts({"aeta", "etaet"}));
 }
 
+TEST_F(Rewrite, AnEmptyLiteralFocusAlsoInsertsOnlyOncePerPosition) {
+    static const RewritePattern nothing = lit("", 0);
+    const RewriteRule records[] = {{nullptr, &nothing, nullptr, TO_E, 20}};
+    const RewriteBlock blocks[] = {any(1), END};
+    start(blocks, records);
+    EXPECT_EQ(say({"pa"}), Texts({"epeae"}));
+    EXPECT_FALSE(h.trace.contains("would exceed"));
+}
+
+TEST_F(Rewrite, AFocusReachingPastTheLastWordReplacesTheRestOfIt) {
+    static const RewritePattern finalA = lit("a$", 2);
+    const RewriteRule records[] = {{nullptr, &finalA, nullptr, TO_O, 21}};
+    const RewriteBlock blocks[] = {any(1), END};
+    start(blocks, records);
+    EXPECT_EQ(say({"pa", "ta"}), Texts({"po", "to"}));
+}
+
 TEST_F(Rewrite, RulesReplaceDeleteAndReadTwoLetterSymbolsAndEveryGroup) {
     const RewriteBlock blocks[] = {any(1), any(1), any(1), END};
     const RewriteRule records[] = {TS_TO_S, FINAL_T_DELETED, A_TO_O};
