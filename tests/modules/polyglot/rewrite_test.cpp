@@ -280,6 +280,20 @@ TEST_F(Rewrite, AHashInARightContextMatchesOnlyAtTheEndOfThePhraseGroup) {
     EXPECT_EQ(output(), Texts({"ta", "to"}));
 }
 
+TEST_F(Rewrite, ASectionSignMatchesAPhraseGroupBoundaryOnEitherSide) {
+    static const RewritePattern boundary = lit("\xC2\xA7", 2);
+    const RewriteRule records[] = {{nullptr, &A, &boundary, TO_O, 22},
+                                   {&boundary, &T, nullptr, TO_K, 23}};
+    const RewriteBlock blocks[] = {any(2), END};
+    start(blocks, records);
+    h.feed(test::zzWord("w", "ta"));
+    h.feed(test::zzBreak(SGM_STG));
+    h.feed(test::zzWord("w", "ta"));
+    h.feed(test::zzWord("w", "ta"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"to", "ka", "ta"}));
+}
+
 TEST_F(Rewrite, ContextsReachIntoTheWordBefore) {
     const RewriteBlock blocks[] = {any(1), END};
     const RewriteRule records[] = {A_AFTER_T_WORD};
