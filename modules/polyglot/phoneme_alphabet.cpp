@@ -37,6 +37,12 @@ void PhonemeAlphabet::selectLanguage(int32_t languageCode) {
         }
 }
 
+PhonemeAlphabet::PhonemeAlphabet(const PhonemeEntry *rows, char separator)
+    : table(rows ? rows : emptyTable), separator(separator) {
+    while (table[count].symbol)
+        ++count;
+}
+
 bool PhonemeAlphabet::compareSymbol(const char *symbol, const char *text) const {
     return compareSymbol(symbol, text, strlen(text));
 }

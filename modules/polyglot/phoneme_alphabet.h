@@ -37,6 +37,8 @@ extern const int phonemeTableCount;
 class PhonemeAlphabet {
 public:
     explicit PhonemeAlphabet(int32_t languageCode) { selectLanguage(languageCode); }
+    // An alphabet over the caller's rows, which end with a row without symbol and outlive it.
+    PhonemeAlphabet(const PhonemeEntry *rows, char separator);
 
     void selectLanguage(int32_t languageCode);
 

@@ -376,6 +376,16 @@ def transcription_seeds():
     }
 
 
+def phonetic_rules_seeds():
+    # Options byte, replacement, focus literal, then words and boundaries one per line.
+    return {
+        "liaison": bytes([5]) + b"o\na\npa(t)\na\nmi(-ot/s)\nku\n-pa(t)\nS\npa(t)\nP\n",
+        "alternatives": bytes([1 | 8]) + b"<o+u>\nt$\n<a+e>t\nta;pa\nM\npaTS\"a\n",
+        "french": bytes([2 | 4]) + b"E\nA\nlEz(z)\nAmI\nbON\"(-On)\nA\nP\n",
+        "insertions": bytes([0]) + b"e\n\n" + b"pa" * 300 + b"\n",
+    }
+
+
 def xml_guard_seeds():
     # The first byte: 1 namespaces, 2 through expat's buffer.
     body = ('<!DOCTYPE r [<!ENTITY a "xxxx"><!ENTITY b "&a;&a;&a;"><!ENTITY c "&amp;">'
@@ -652,7 +662,7 @@ def main():
                          ("ftp", ftp_seeds), ("firewall", firewall_seeds),
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
                          ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),
-                         ("dico", dico_seeds)]:
+                         ("dico", dico_seeds), ("phonetic_rules", phonetic_rules_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)

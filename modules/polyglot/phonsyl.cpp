@@ -1,0 +1,166 @@
+#include "modules/polyglot/phonsyl.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+#include "kernel/voice/phoneme_list.h"
+#include "kernel/voice/voice_config.h"
+
+namespace tessivane {
+
+PhonsylModule::PhonsylModule(const Reporter *owner, int encoding)
+    : ProcessingModule(owner), encoding_(encoding) {}
+
+void PhonsylModule::init() {
+    phonemes = &getPhonemeList();
+    utteranceStart = 1;
+    prepare();
+}
+
+void PhonsylModule::purge() {}
+
+void PhonsylModule::voiceChange(int) {}
+
+void PhonsylModule::flush() {
+    convertWords();
+}
+
+void PhonsylModule::processItem(Item *item) {
+    switch (item->type) {
+    case ITEM_LNGST: {
+        auto *word = static_cast<LngstItem *>(item);
+        if (word->encoding == encoding_ && !word->word.isNull() && *word->word.get())
+            lockItem(item);
+        break;
+    }
+    case ITEM_SGM:
+        if (static_cast<SgmItem *>(item)->code == SGM_MEL)
+            convertWords();
+        break;
+    case ITEM_SIL:
+        if (static_cast<SilItem *>(item)->duration > 0) {
+            convertWords();
+            utteranceStart = 1;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void PhonsylModule::convertWords() {
+    // The words held: those of the module's encoding with a word text.
+    std::vector<LngstItem *> held;
+    for (Item *item = getFirstItemOfType(ITEM_LNGST); item;
+         item = getNextItemOfType(item, ITEM_LNGST)) {
+        auto *word = static_cast<LngstItem *>(item);
+        if (word->encoding == encoding_ && !word->word.isNull() && *word->word.get())
+            held.push_back(word);
+    }
+    std::vector<PhonsylEntry> entries;
+    std::string texts;
+    size_t count = 0;
+    for (LngstItem *word : held) {
+        if (word->xsc.isNull() || !*word->xsc.get())
+            continue;
+        size_t length = std::strlen(word->xsc);
+        entries.resize(count + length);
+        size_t n = lookupPhonemes(word->xsc, length, entries.data() + count);
+        if (n == 0)
+            fail(this, ERR_MISUSE, "found word without phonemes : '%s'", word->xsc.get());
+        if (n > length)
+            fail(this, ERR_MISUSE, "%s (%d): more phonemes than characters in '%s'", "phonsyl.cpp",
+                 __LINE__, word->xsc.get());
+        entries[count].item = word;
+        count += n;
+        texts += word->word.get();
+    }
+    entries.resize(count);
+    if (count) {
+        checkWordEdges(texts.c_str(), entries.data(), count);
+        emitPhonemes(entries.data(), count);
+    }
+    // Words without a transcription were held too; none stays behind.
+    for (LngstItem *word : held)
+        unlockItem(word);
+}
+
+int32_t PhonsylModule::classOf(const PhonsylEntry &entry) {
+    return entry.phoneme ? entry.phoneme->phonemeClass : -1;
+}
+
+void PhonsylModule::markSyllable(PhonsylEntry *entries, size_t count, int32_t value, size_t from,
+                                 size_t to) const {
+    size_t i = from;
+    while (i <= to && i < count) {
+        entries[i++].syllable = value;
+        while (i < count && classOf(entries[i]) == PHONSYL_FOLLOWER)
+            entries[i++].syllable = value;
+    }
+}
+
+size_t PhonsylModule::scanWordPhonemes(PhonsylEntry *entries, size_t count, size_t from,
+                                       size_t &nuclei) const {
+    for (size_t i = from; i < count; ++i) {
+        int32_t c = classOf(entries[i]);
+        if (c == PHONSYL_SILENCE)
+            fail(this, ERR_MISUSE, "found silence phoneme in current word");
+        if (c == PHONSYL_NUCLEUS)
+            ++nuclei;
+        if (c == PHONSYL_CONSONANT || c == PHONSYL_END)
+            return i;
+    }
+    return count;
+}
+
+void PhonsylModule::spreadSyllables(PhonsylEntry *entries, size_t count, int32_t value, size_t from,
+                                    size_t to, size_t k) const {
+    size_t i = from;
+    for (size_t taken = 0; taken < k && i <= to && i < count; ++taken) {
+        entries[i++].syllable = value - 1;
+        while (i < count && classOf(entries[i]) == PHONSYL_FOLLOWER)
+            entries[i++].syllable = value - 1;
+    }
+    markSyllable(entries, count, value, i, to);
+}
+
+size_t PhonsylModule::lookupSymbols(const char *transcription, size_t length,
+                                    PhonsylEntry *entries) {
+    size_t n = 0;
+    for (size_t i = 0; i < length && transcription[i];) {
+        size_t width =
+            i + 2 < length && transcription[i + 1] && transcription[i + 2] == '"' ? 2 : 1;
+        std::string symbol(transcription + i, width);
+        i += width == 2 ? 3 : 1;
+        const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol.c_str()) : nullptr;
+        if (!phoneme) {
+            const char *list =
+                config && config->getVoice() ? config->getVoice()->getPhonemeAlphabet() : nullptr;
+            reportWarning("Phoneme '%s' not found in phonemes list '%s'", symbol.c_str(),
+                          list ? list : "");
+            continue;
+        }
+        entries[n++] = {phoneme, -1, nullptr};
+    }
+    return n;
+}
+
+void PhonsylModule::checkSilenceEdges(PhonsylEntry *entries, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!entries[i].item)
+            continue;
+        size_t last = i;
+        while (last + 1 < count && !entries[last + 1].item)
+            ++last;
+        const char *word = entries[i].item->word.get();
+        if (classOf(entries[i]) == PHONSYL_SILENCE)
+            fail(this, ERR_MISUSE, "first phoneme of the word '%s' is a silence", word);
+        if (classOf(entries[last]) == PHONSYL_SILENCE)
+            fail(this, ERR_MISUSE, "last phoneme of the word '%s' is a silence", word);
+    }
+}
+
+} // namespace tessivane

@@ -1,0 +1,71 @@
+#pragma once
+// The phonsyl base: holds the words of an utterance until a melodic boundary or a pause, maps
+// their transcriptions onto the voice's phonemes, lets the language number the syllables and
+// emit the phoneme items with their syllable marks.
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel/voice/module.h"
+
+namespace tessivane {
+
+class LngstItem;
+struct Phoneme;
+
+// Phoneme classes as the syllabification reads them.
+enum PhonsylClass : int32_t {
+    PHONSYL_SILENCE = 0,
+    PHONSYL_NUCLEUS = 1,
+    PHONSYL_CONSONANT = 2,
+    PHONSYL_FOLLOWER = 3, // belongs to the syllable of the phoneme before it
+    PHONSYL_END = 4,
+};
+
+struct PhonsylEntry {
+    const Phoneme *phoneme = nullptr;
+    int32_t syllable = -1;
+    LngstItem *item = nullptr; // on the first entry of each word
+};
+
+class PhonsylModule : public ProcessingModule {
+public:
+    PhonsylModule(const Reporter *owner, int encoding);
+
+    void init() override;
+    void processItem(Item *item) override;
+    void purge() override;
+    void flush() override;
+    void voiceChange(int voiceIndex) override;
+
+    // Language operations.
+    virtual void prepare() = 0;
+    // Fills at most length entries from the transcription; their number.
+    virtual size_t lookupPhonemes(const char *transcription, size_t length,
+                                  PhonsylEntry *entries) = 0;
+    virtual void checkWordEdges(const char *texts, PhonsylEntry *entries, size_t count) = 0;
+    virtual void emitPhonemes(PhonsylEntry *entries, size_t count) = 0;
+
+    void convertWords();
+
+    // Syllabification helpers.
+    void markSyllable(PhonsylEntry *entries, size_t count, int32_t value, size_t from,
+                      size_t to) const;
+    size_t scanWordPhonemes(PhonsylEntry *entries, size_t count, size_t from, size_t &nuclei) const;
+    void spreadSyllables(PhonsylEntry *entries, size_t count, int32_t value, size_t from, size_t to,
+                         size_t k) const;
+
+    // The lookup and edge check that several languages share: one symbol at a time (two
+    // characters when the third closes a two-letter symbol); unknown symbols are skipped with
+    // a warning; a silence may not open or close a word.
+    size_t lookupSymbols(const char *transcription, size_t length, PhonsylEntry *entries);
+    void checkSilenceEdges(PhonsylEntry *entries, size_t count);
+
+protected:
+    static int32_t classOf(const PhonsylEntry &entry);
+
+    const PhonemeList *phonemes = nullptr;
+    int utteranceStart = 1;
+    const int encoding_;
+};
+
+} // namespace tessivane

@@ -1,0 +1,794 @@
+#include "modules/polyglot/rewrite.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+
+namespace tessivane {
+
+namespace {
+
+// Tables larger than these are taken as broken rather than read on without end.
+constexpr size_t MAX_TABLE_ROWS = size_t{1} << 20;
+constexpr int MAX_PATTERN_DEPTH = 64;
+
+constexpr uint8_t SECTION_SIGN = 0xA7; // '§' in Latin-1; in UTF-8 it follows 0xC2
+
+struct SequenceSink {
+    std::vector<int32_t> *ids;
+    bool got = false;
+};
+
+struct AlternativeRun {
+    int place;
+    const void *block; // null for the terminating block
+    TranscriptionParser *fresh;
+    bool changed = false;
+    bool failed = false;
+};
+
+bool isBoundary(uint8_t c) {
+    return c == SECTION_SIGN || c == '#' || c == '$' || c == '|';
+}
+
+// The texts of a NUL-separated list ended by an empty text, at most limit of them.
+template <class F> bool forEachListText(const char *list, F f) {
+    size_t n = 0;
+    for (const char *p = list; *p; p += std::strlen(p) + 1) {
+        if (++n > MAX_TABLE_ROWS)
+            return false;
+        f(p);
+    }
+    return true;
+}
+
+} // namespace
+
+RewriteModule::RewriteModule(const Reporter *owner, LanguageCode language, int encoding)
+    : ProcessingModule(owner), language_(language), encoding_(encoding), alphabet(language) {}
+
+RewriteModule::~RewriteModule() {
+    purge();
+}
+
+void RewriteModule::init() {
+    storeCallback_ = ModuleCallback(this, storeSequenceLength);
+    alternativeCallback_ = ModuleCallback(this, rewriteAlternative);
+    profiles_.clear();
+    const char *profile = getStringParam("profile");
+    if (profile && *profile) {
+        std::string list = profile;
+        size_t start = 0;
+        while (true) {
+            size_t end = list.find(',', start);
+            profiles_.push_back(list.substr(start, end == std::string::npos ? end : end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    trace_ = isVerbose();
+    multitrans_ = getBoolParam("multitrans");
+    if (!loadRules())
+        fail(this, ERR_MISUSE, "Failed to initialise rewrite rules");
+    clearWindow();
+    stgPending_ = false;
+    final_ = false;
+}
+
+bool RewriteModule::checkRulePattern(const RewritePattern *pattern, int depth, int line) {
+    if (!pattern)
+        return false;
+    if (depth > MAX_PATTERN_DEPTH) {
+        reportError("%s (%d): rule of line %d nests its patterns too deeply", "rewrite.cpp",
+                    __LINE__, line);
+        return false;
+    }
+    switch (pattern->op) {
+    case REWRITE_LITERAL:
+        if (pattern->text && pattern->value >= 0 &&
+            strnlen(pattern->text, static_cast<size_t>(pattern->value) + 1) ==
+                static_cast<size_t>(pattern->value))
+            return true;
+        break;
+    case REWRITE_CLASS:
+        if (pattern->value >= 0 && static_cast<size_t>(pattern->value) < classCount_)
+            return true;
+        break;
+    case REWRITE_ALTERNATIVE:
+    case REWRITE_SEQUENCE:
+        return checkRulePattern(pattern->first, depth + 1, line) &&
+               checkRulePattern(pattern->second, depth + 1, line);
+    case REWRITE_NEGATION:
+        return checkRulePattern(pattern->first, depth + 1, line);
+    default:
+        break;
+    }
+    reportError("%s (%d): rule of line %d has an invalid pattern", "rewrite.cpp", __LINE__, line);
+    return false;
+}
+
+bool RewriteModule::loadRules() {
+    replacements_.clear();
+    blocks_.clear();
+    classes_ = symbolClasses();
+    classCount_ = 0;
+    while (classes_ && classes_[classCount_] && classCount_ < MAX_TABLE_ROWS)
+        ++classCount_;
+
+    const RewriteReplacement *table = replacements();
+    for (size_t r = 0; table && table[r].text; ++r) {
+        if (r >= MAX_TABLE_ROWS)
+            return false;
+        const RewriteReplacement &entry = table[r];
+        size_t real = strnlen(entry.text, MAX_GROUP_LENGTH + 1);
+        if (entry.length < 0 || static_cast<uint64_t>(entry.length) > real ||
+            !alphabet.checkSyntax(entry.text, static_cast<size_t>(entry.length))) {
+            int shown =
+                static_cast<int>(entry.length < 0 ? 0 : std::min<int64_t>(entry.length, real));
+            reportError("%s (%d): invalid pronunciation %.*s", "rewrite.cpp", __LINE__, shown,
+                        entry.text);
+            return false;
+        }
+        CompiledReplacement compiled;
+        std::string text(entry.text, static_cast<size_t>(entry.length));
+        compiled.text = text.substr(0, text.find(';'));
+        compiled.alternatives = compiled.text.find('<') != std::string::npos;
+        if (!compiled.text.empty()) {
+            TranscriptionParser parser(&alphabet);
+            if (!firstSequence(parser, compiled.text.data(), compiled.text.size(), compiled.ids)) {
+                reportError("%s (%d): invalid pronunciation %.*s", "rewrite.cpp", __LINE__,
+                            static_cast<int>(compiled.text.size()), compiled.text.data());
+                return false;
+            }
+        }
+        replacements_.push_back(std::move(compiled));
+    }
+
+    const RewriteBlock *blocks = rules();
+    const RewriteRule *records = ruleCount();
+    size_t used = 0;
+    for (size_t b = 0; blocks && blocks[b].ruleCount != 0; ++b) {
+        const RewriteBlock &block = blocks[b];
+        if (b >= MAX_TABLE_ROWS || block.ruleCount < 0 || !records)
+            return false;
+        CompiledBlock compiled;
+        compiled.rules = records + used;
+        compiled.count = block.ruleCount;
+        compiled.flags = block.flags;
+        used += static_cast<size_t>(block.ruleCount);
+        int line = compiled.rules[0].line;
+        if (block.languages) {
+            compiled.anyLanguage = false;
+            bool whole = forEachListText(block.languages, [&](const char *declaration) {
+                LanguageTag tag;
+                if (tag.parse(declaration) != 0)
+                    fail(this, ERR_MISUSE, "%s (%d): invalid language declaration %s",
+                         "rewrite.cpp", line, declaration);
+                if (getMacroLanguageCode(tag) != getMacroLanguageCode(language_))
+                    fail(this, ERR_MISUSE,
+                         "%s (%d): rule language declaration %s incompatible with %s",
+                         "rewrite.cpp", line, declaration, getModuleId());
+                compiled.languages.push_back(tag);
+            });
+            if (!whole)
+                return false;
+        }
+        if (block.profiles) {
+            compiled.anyProfile = false;
+            if (!forEachListText(block.profiles,
+                                 [&](const char *p) { compiled.profiles.push_back(p); }))
+                return false;
+        }
+        for (int32_t i = 0; i < compiled.count; ++i) {
+            const RewriteRule &rule = compiled.rules[i];
+            if (rule.replacement < 0 ||
+                static_cast<size_t>(rule.replacement) >= replacements_.size()) {
+                reportError("%s (%d): rule of line %d names no replacement", "rewrite.cpp",
+                            __LINE__, rule.line);
+                return false;
+            }
+            if ((rule.left && !checkRulePattern(rule.left, 0, rule.line)) ||
+                (rule.focus && !checkRulePattern(rule.focus, 0, rule.line)) ||
+                (rule.right && !checkRulePattern(rule.right, 0, rule.line)))
+                return false;
+        }
+        blocks_.push_back(std::move(compiled));
+    }
+    return true;
+}
+
+void RewriteModule::clearWindow() {
+    for (int p = 0; p < WINDOW; ++p) {
+        items_[p] = nullptr;
+        words_[p].reset();
+    }
+    first_ = WINDOW;
+}
+
+void RewriteModule::purge() {
+    clearWindow();
+    stgPending_ = false;
+    final_ = false;
+}
+
+void RewriteModule::flush() {
+    runRules(true);
+    releaseWords();
+    final_ = false;
+}
+
+void RewriteModule::voiceChange(int voiceIndex) {
+    const LanguageTag *language = nullptr;
+    try {
+        language = &getVoiceLanguageByIndex(voiceIndex);
+    } catch (int) {
+        language = nullptr;
+    }
+    if (!language || !language->tagText())
+        fail(this, ERR_MISUSE, "voice language not found for voice index %d", voiceIndex);
+    LanguageTag taken = *language;
+    flush();
+    voiceLanguage_ = taken;
+    hasVoiceLanguage_ = true;
+}
+
+void RewriteModule::processItem(Item *item) {
+    switch (item->type) {
+    case ITEM_SIL:
+        if (static_cast<SilItem *>(item)->duration > 0) {
+            runRules(true);
+            releaseWords();
+        }
+        break;
+    case ITEM_SGM: {
+        int code = static_cast<SgmItem *>(item)->code;
+        if (code == SGM_STG || code == SGM_STG + 1) {
+            if (first_ <= WINDOW - 1)
+                words_[WINDOW - 1]->flags |= RW_STG_AFTER;
+            stgPending_ = true;
+        } else if (code >= SGM_GRS) {
+            runRules(true);
+            releaseWords();
+        }
+        break;
+    }
+    case ITEM_LNGST: {
+        auto *word = static_cast<LngstItem *>(item);
+        if (word->encoding != encoding_)
+            break;
+        lockItem(item);
+        if (addWord(word))
+            runRules(false);
+        releaseWords();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int RewriteModule::addWord(LngstItem *item) {
+    if (item->xsc.isNull() || !*item->xsc.get()) {
+        if (!item->phonetic.isNull()) {
+            item->xsc = item->phonetic;
+            item->pronType = 2;
+        }
+        return 0;
+    }
+    if (first_ == WINDOW) {
+        first_ = WINDOW - 1;
+    } else {
+        if (first_ == 0)
+            writeBack(items_[0], *words_[0]); // not reached: the oldest leaves before
+        else
+            --first_;
+        for (int p = first_; p < WINDOW - 1; ++p) {
+            items_[p] = items_[p + 1];
+            words_[p] = std::move(words_[p + 1]);
+        }
+    }
+    auto word = std::make_unique<RewriteWord>(&alphabet);
+    word->transcription = item->xsc.get();
+    size_t groupEnd = word->transcription.find(';');
+    if (groupEnd != std::string::npos)
+        word->flags |= RW_MORE_GROUPS;
+    std::string group = word->transcription.substr(0, groupEnd);
+    if (group.find('<') != std::string::npos)
+        word->flags |= RW_ALTERNATIVES;
+    if (stgPending_)
+        word->flags |= RW_STG_BEFORE;
+    stgPending_ = false;
+    if (item->pronType == 2)
+        word->flags |= RW_GIVEN;
+    else if (item->pronType == 3)
+        word->flags |= RW_GUESSED;
+    firstSequence(word->parser, group.data(), group.size(), word->ids);
+    items_[WINDOW - 1] = item;
+    words_[WINDOW - 1] = std::move(word);
+    return 1;
+}
+
+void RewriteModule::runRules(bool final) {
+    final_ = final;
+    if (!final) {
+        if (first_ == WINDOW - 1)
+            words_[WINDOW - 1]->flags |= RW_GROUP_FIRST;
+        if (first_ <= 2)
+            rewriteWord(2);
+        return;
+    }
+    if (first_ <= WINDOW - 1)
+        words_[WINDOW - 1]->flags |= RW_GROUP_LAST;
+    if (first_ <= 3)
+        rewriteWord(3);
+    if (first_ <= 4)
+        rewriteWord(4);
+}
+
+void RewriteModule::releaseWords() {
+    const Item *stop = nullptr;
+    if (first_ < WINDOW && !final_) {
+        if (first_ > 1)
+            return;
+        stop = items_[1];
+        const Item *oldest = getFirstItemOfType(ITEM_LNGST);
+        while (oldest && static_cast<const LngstItem *>(oldest)->encoding != encoding_)
+            oldest = getNextItemOfType(oldest, ITEM_LNGST);
+        if (oldest == stop)
+            return;
+    }
+    Item *item = getFirstItemOfType(ITEM_LNGST);
+    while (item && item != stop) {
+        Item *next = getNextItemOfType(item, ITEM_LNGST);
+        auto *word = static_cast<LngstItem *>(item);
+        if (word->encoding == encoding_) {
+            if (first_ < WINDOW && item == items_[first_]) {
+                writeBack(word, *words_[first_]);
+                words_[first_].reset();
+                items_[first_] = nullptr;
+                ++first_;
+            }
+            unlockItem(item);
+        }
+        item = next;
+    }
+    if (final_)
+        clearWindow();
+}
+
+void RewriteModule::writeBack(LngstItem *item, RewriteWord &word) {
+    if (!item->phonetic.isNull()) {
+        item->xsc = item->phonetic;
+        item->pronType = 2;
+    } else {
+        item->xsc = word.transcription.c_str();
+    }
+}
+
+int RewriteModule::storeSequenceLength(ProcessingModule *, void *sequence, void *length,
+                                       void *user) {
+    auto *sink = static_cast<SequenceSink *>(user);
+    const auto *codes = static_cast<const int32_t *>(sequence);
+    sink->ids->assign(codes, codes + reinterpret_cast<intptr_t>(length));
+    sink->got = true;
+    return 0;
+}
+
+bool RewriteModule::firstSequence(TranscriptionParser &parser, const char *text, size_t length,
+                                  std::vector<int32_t> &ids) {
+    ids.clear();
+    parser.newGraph();
+    if (!parser.parse(text, length))
+        return false;
+    std::vector<int32_t> buffer(length + 2);
+    SequenceSink sink{&ids};
+    int result = parser.enumerate(1, &storeCallback_, buffer.data(), buffer.size(), &sink);
+    return result == 0 && sink.got;
+}
+
+std::string RewriteModule::symbolsOf(const std::vector<int32_t> &ids) const {
+    std::string out;
+    for (int32_t id : ids)
+        if (const char *symbol = alphabet.symbol(id))
+            out += symbol;
+    return out;
+}
+
+void RewriteModule::rewriteWord(int place) {
+    RewriteWord &word = *words_[place];
+    if (word.flags & RW_GIVEN)
+        return;
+    const std::string source = word.transcription;
+    std::string result;
+    bool changed = false;
+    size_t start = 0;
+    while (true) {
+        size_t end = source.find(';', start);
+        if (end == std::string::npos)
+            end = source.size();
+        std::string text = source.substr(start, end - start);
+        if (rewriteGroup(place, text))
+            changed = true;
+        if (start > 0)
+            result += ';';
+        result += text;
+        if (end == source.size())
+            break;
+        start = end + 1;
+    }
+    if (changed)
+        word.transcription = result;
+    // The neighbours' contexts see the rewritten first group.
+    std::string first = word.transcription.substr(0, word.transcription.find(';'));
+    firstSequence(word.parser, first.data(), first.size(), word.ids);
+}
+
+bool RewriteModule::rewriteGroup(int place, std::string &text) {
+    RewriteWord &word = *words_[place];
+    if (!alphabet.checkSyntax(text.data(), text.size()) ||
+        !firstSequence(word.parser, text.data(), text.size(), word.ids))
+        return false;
+    bool alternatives = text.find('<') != std::string::npos;
+    bool changed = false;
+    for (const CompiledBlock &block : blocks_) {
+        bool considered = !(word.flags & (RW_GIVEN | RW_GUESSED)) ||
+                          ((word.flags & RW_GUESSED) && (block.flags & REWRITE_BLOCK_GUESSED));
+        if (!considered)
+            continue;
+        bool test =
+            languageMatches(&block - blocks_.data()) && profileMatches(&block - blocks_.data());
+        if (test == ((block.flags & REWRITE_BLOCK_INVERSE) != 0))
+            continue;
+        if (!alternatives) {
+            std::string out;
+            if (applyRules(place, block, out)) {
+                text = out;
+                changed = true;
+                if (text.find('<') != std::string::npos) {
+                    alternatives = true;
+                    firstSequence(word.parser, text.data(), text.size(), word.ids);
+                }
+            }
+            continue;
+        }
+        TranscriptionParser fresh(&alphabet);
+        fresh.newGraph();
+        AlternativeRun run{place, &block, &fresh};
+        std::vector<int32_t> buffer(text.size() + 2);
+        int result = word.parser.enumerate(multitrans_ ? 0 : 1, &alternativeCallback_,
+                                           buffer.data(), buffer.size(), &run);
+        std::optional<std::string> written;
+        if (result == 0 && !run.failed && run.changed)
+            written = fresh.toText();
+        if (written && written->size() <= MAX_GROUP_LENGTH) {
+            text = *written;
+            changed = true;
+        }
+        firstSequence(word.parser, text.data(), text.size(), word.ids);
+    }
+    if (alternatives && !multitrans_) {
+        // Without several pronunciations only the first survives.
+        std::string reduced = symbolsOf(word.ids);
+        if (reduced != text) {
+            text = reduced;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int RewriteModule::rewriteAlternative(ProcessingModule *module, void *sequence, void *length,
+                                      void *user) {
+    auto *self = static_cast<RewriteModule *>(module);
+    auto *run = static_cast<AlternativeRun *>(user);
+    RewriteWord &word = *self->words_[run->place];
+    const auto *codes = static_cast<const int32_t *>(sequence);
+    word.ids.assign(codes, codes + reinterpret_cast<intptr_t>(length));
+    std::string out;
+    if (run->block &&
+        self->applyRules(run->place, *static_cast<const CompiledBlock *>(run->block), out))
+        run->changed = true;
+    else
+        out = self->symbolsOf(word.ids);
+    if (!run->fresh->parse(out.data(), out.size())) {
+        run->failed = true;
+        return 1;
+    }
+    return 0;
+}
+
+bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::string &out) {
+    RewriteWord &word = *words_[place];
+    std::vector<int32_t> &ids = word.ids;
+    out.clear();
+    bool applied = false;
+    int64_t position = 0;
+    int64_t inserted = -1; // the phoneme before which an empty focus last inserted
+    while (position <= static_cast<int64_t>(ids.size())) {
+        int64_t count = static_cast<int64_t>(ids.size());
+        const RewriteRule *hit = nullptr;
+        int64_t length = 0;
+        for (int32_t r = 0; r < block.count && !hit; ++r) {
+            const RewriteRule &rule = block.rules[r];
+            if (!matchRule(place, position, rule, length))
+                continue;
+            // An empty match does not insert twice before the same phoneme.
+            if (length == 0 && position == inserted)
+                continue;
+            hit = &rule;
+        }
+        if (!hit) {
+            if (position < count)
+                if (const char *symbol = alphabet.symbol(ids[position]))
+                    out += symbol;
+            ++position;
+            continue;
+        }
+        const CompiledReplacement &replacement = replacements_[hit->replacement];
+        if (out.size() + replacement.text.size() > MAX_GROUP_LENGTH ||
+            ids.size() - length + replacement.ids.size() > MAX_GROUP_LENGTH) {
+            if (!warnedLength_)
+                reportWarning("rewrite.r (%d): rule stopped: the pronunciation would exceed "
+                              "%zu bytes",
+                              hit->line, MAX_GROUP_LENGTH);
+            warnedLength_ = true;
+            for (int64_t i = position; i < count; ++i)
+                if (const char *symbol = alphabet.symbol(ids[i]))
+                    out += symbol;
+            break;
+        }
+        if (trace_)
+            traceMessage(false, "rewrite.r (%d): \trule applied at position %d %s", hit->line,
+                         static_cast<int>(position), symbolsOf(ids).c_str());
+        ids.erase(ids.begin() + position, ids.begin() + position + length);
+        ids.insert(ids.begin() + position, replacement.ids.begin(), replacement.ids.end());
+        out += replacement.text;
+        if (replacement.alternatives)
+            word.flags |= RW_ALTERNATIVES;
+        if (trace_)
+            traceMessage(true, " -> %.*s...", static_cast<int>(out.size()), out.data());
+        applied = true;
+        position += static_cast<int64_t>(replacement.ids.size());
+        if (length == 0)
+            inserted = position;
+        if (replacement.ids.empty() && length == 0) {
+            if (position < static_cast<int64_t>(ids.size()))
+                if (const char *symbol = alphabet.symbol(ids[position]))
+                    out += symbol;
+            ++position;
+        }
+    }
+    return applied;
+}
+
+bool RewriteModule::matchRule(int place, int64_t position, const RewriteRule &rule,
+                              int64_t &length) const {
+    int at = place;
+    int64_t index = position;
+    if (rule.focus && !matchForward(rule.focus, at, index))
+        return false;
+    // A focus that reached past the word's end takes the rest of the word.
+    int64_t rest = static_cast<int64_t>(words_[place]->ids.size()) - position;
+    length = at == place && index >= 0 ? std::min(index - position, rest) : rest;
+    if (length < 0)
+        length = 0;
+    if (rule.left) {
+        int back = place;
+        int64_t backIndex = position;
+        if (!matchBackward(rule.left, back, backIndex))
+            return false;
+    }
+    if (rule.right && !matchForward(rule.right, at, index))
+        return false;
+    return true;
+}
+
+bool RewriteModule::inClass(const char *symbol, int32_t classIndex) const {
+    if (!symbol || classIndex < 0 || static_cast<size_t>(classIndex) >= classCount_)
+        return false;
+    const char *text = classes_[classIndex];
+    size_t n = std::strlen(symbol);
+    size_t remaining = std::strlen(text);
+    for (size_t k = 0; k < remaining;) {
+        size_t step = alphabet.advance(text + k, remaining - k);
+        if (step == n && std::memcmp(text + k, symbol, n) == 0)
+            return true;
+        k += step;
+    }
+    return false;
+}
+
+bool RewriteModule::matchForward(const RewritePattern *pattern, int &place, int64_t &index) const {
+    if (index < 0)
+        return false;
+    int p = place;
+    int64_t i = index;
+    switch (pattern->op) {
+    case REWRITE_LITERAL:
+        if (!matchLiteralForward(pattern->text, static_cast<size_t>(pattern->value), p, i))
+            return false;
+        break;
+    case REWRITE_CLASS: {
+        const RewriteWord &word = *words_[p];
+        if (i >= static_cast<int64_t>(word.ids.size()) ||
+            !inClass(alphabet.symbol(word.ids[i]), pattern->value))
+            return false;
+        ++i;
+        break;
+    }
+    case REWRITE_ALTERNATIVE:
+        if (!matchForward(pattern->first, p, i)) {
+            p = place;
+            i = index;
+            if (!matchForward(pattern->second, p, i))
+                return false;
+        }
+        break;
+    case REWRITE_SEQUENCE:
+        if (!matchForward(pattern->first, p, i) || !matchForward(pattern->second, p, i))
+            return false;
+        break;
+    case REWRITE_NEGATION:
+        return !matchForward(pattern->first, p, i);
+    default:
+        return false;
+    }
+    place = p;
+    index = i;
+    return true;
+}
+
+bool RewriteModule::matchBackward(const RewritePattern *pattern, int &place, int64_t &index) const {
+    if (index < 0)
+        return false;
+    int p = place;
+    int64_t i = index;
+    switch (pattern->op) {
+    case REWRITE_LITERAL:
+        if (!matchLiteralBackward(pattern->text, static_cast<size_t>(pattern->value), p, i))
+            return false;
+        break;
+    case REWRITE_CLASS: {
+        const RewriteWord &word = *words_[p];
+        if (i <= 0 || !inClass(alphabet.symbol(word.ids[i - 1]), pattern->value))
+            return false;
+        --i;
+        break;
+    }
+    case REWRITE_ALTERNATIVE:
+        if (!matchBackward(pattern->first, p, i)) {
+            p = place;
+            i = index;
+            if (!matchBackward(pattern->second, p, i))
+                return false;
+        }
+        break;
+    case REWRITE_SEQUENCE:
+        if (!matchBackward(pattern->second, p, i) || !matchBackward(pattern->first, p, i))
+            return false;
+        break;
+    case REWRITE_NEGATION:
+        return !matchBackward(pattern->first, p, i);
+    default:
+        return false;
+    }
+    place = p;
+    index = i;
+    return true;
+}
+
+bool RewriteModule::matchLiteralForward(const char *text, size_t length, int &place,
+                                        int64_t &index) const {
+    size_t k = 0;
+    while (k < length) {
+        if (index < 0)
+            return false;
+        const RewriteWord &word = *words_[place];
+        int64_t count = static_cast<int64_t>(word.ids.size());
+        auto c = static_cast<uint8_t>(text[k]);
+        size_t width = 1;
+        if (c == 0xC2 && k + 1 < length && static_cast<uint8_t>(text[k + 1]) == SECTION_SIGN) {
+            c = SECTION_SIGN;
+            width = 2;
+        }
+        if (isBoundary(c)) {
+            if (index != count)
+                return false;
+            if ((c == SECTION_SIGN && !(word.flags & RW_STG_AFTER)) ||
+                (c == '#' && !(word.flags & RW_GROUP_LAST)) ||
+                (c == '|' && (word.flags & RW_GROUP_LAST)))
+                return false;
+            k += width;
+            if (place + 1 < WINDOW && words_[place + 1]) {
+                ++place;
+                index = 0;
+            } else {
+                index = -1;
+            }
+            continue;
+        }
+        size_t step = alphabet.advance(text + k, length - k);
+        if (index >= count)
+            return false;
+        const char *symbol = alphabet.symbol(word.ids[index]);
+        if (!symbol || !alphabet.compareSymbol(symbol, text + k, length - k))
+            return false;
+        ++index;
+        k += step;
+    }
+    return true;
+}
+
+bool RewriteModule::matchLiteralBackward(const char *text, size_t length, int &place,
+                                         int64_t &index) const {
+    size_t k = length;
+    while (k > 0) {
+        if (index < 0)
+            return false;
+        const RewriteWord &word = *words_[place];
+        auto c = static_cast<uint8_t>(text[k - 1]);
+        size_t width = 1;
+        if (c == SECTION_SIGN && k >= 2 && static_cast<uint8_t>(text[k - 2]) == 0xC2)
+            width = 2;
+        if (isBoundary(c)) {
+            if (index != 0)
+                return false;
+            if ((c == SECTION_SIGN && !(word.flags & RW_STG_BEFORE)) ||
+                (c == '#' && !(word.flags & RW_GROUP_FIRST)) ||
+                (c == '|' && (word.flags & RW_GROUP_FIRST)))
+                return false;
+            k -= width;
+            if (place - 1 >= first_ && words_[place - 1]) {
+                --place;
+                index = static_cast<int64_t>(words_[place]->ids.size());
+            } else {
+                index = -1;
+            }
+            continue;
+        }
+        size_t step = (k >= 3 && text[k - 1] == '"') ? 3 : 1;
+        if (index <= 0)
+            return false;
+        const char *symbol = alphabet.symbol(word.ids[index - 1]);
+        if (!symbol || !alphabet.compareSymbol(symbol, text + k - step, step))
+            return false;
+        --index;
+        k -= step;
+    }
+    return true;
+}
+
+bool RewriteModule::languageMatches(size_t b) const {
+    const CompiledBlock &block = blocks_[b];
+    if (!hasVoiceLanguage_ || block.anyLanguage)
+        return true;
+    const LanguageTag &voice = voiceLanguage_;
+    for (const LanguageTag &d : block.languages) {
+        bool language = d.languageCode() == 0 || d.languageCode() == voice.languageCode() ||
+                        getMacroLanguageCode(d) == getMacroLanguageCode(voice);
+        bool country = d.countryCode() == 0 || d.countryCode() == voice.countryCode();
+        bool privateUse =
+            !d.privateUseText() || (voice.privateUseText() &&
+                                    std::strcmp(d.privateUseText(), voice.privateUseText()) == 0);
+        if (language && country && privateUse)
+            return true;
+    }
+    return false;
+}
+
+bool RewriteModule::profileMatches(size_t b) const {
+    const CompiledBlock &block = blocks_[b];
+    if (block.anyProfile)
+        return true;
+    for (const std::string &mine : profiles_)
+        for (const std::string &theirs : block.profiles)
+            if (mine == theirs)
+                return true;
+    return false;
+}
+
+} // namespace tessivane

@@ -1,0 +1,188 @@
+#pragma once
+// The rewrite base: rewrites the phonemes of each word's transcription with the language's
+// context-sensitive rules, seeing two words on either side and the phrase-group boundaries.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/text/language_tag.h"
+#include "kernel/voice/module.h"
+#include "modules/polyglot/callback.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/transcription_parser.h"
+
+namespace tessivane {
+
+class LngstItem;
+
+enum RewritePatternOp : int32_t {
+    REWRITE_LITERAL = 0,     // text, value = its length
+    REWRITE_CLASS = 1,       // value = index into the symbol classes
+    REWRITE_ALTERNATIVE = 2, // first, else second
+    REWRITE_SEQUENCE = 3,    // first, then second
+    REWRITE_NEGATION = 4,    // first does not match
+};
+
+struct RewritePattern {
+    int32_t op;
+    const char *text;
+    int32_t value;
+    const RewritePattern *first;
+    const RewritePattern *second;
+};
+
+// A rule: the left context is matched backwards from the position, the focus and the right
+// context forwards; any of the three may be null (no focus: an empty focus).
+struct RewriteRule {
+    const RewritePattern *left;
+    const RewritePattern *focus;
+    const RewritePattern *right;
+    int32_t replacement;
+    int32_t line;
+};
+
+enum RewriteBlockFlags : int32_t {
+    REWRITE_BLOCK_GUESSED = 1, // also rewrites words of pronType 3
+    REWRITE_BLOCK_INVERSE = 2, // applies when the language or profile test fails
+};
+
+// Languages and profiles are lists of texts each ended by a NUL, the list by an empty text;
+// null admits any. A block of ruleCount 0 ends the table.
+struct RewriteBlock {
+    const char *languages;
+    const char *profiles;
+    int32_t ruleCount;
+    int32_t flags;
+};
+
+// A replacement transcription; an empty text deletes the focus. The table ends with a null text.
+struct RewriteReplacement {
+    int64_t length;
+    const char *text;
+};
+
+// Word flags.
+enum RewriteWordFlags : int32_t {
+    RW_MORE_GROUPS = 1,
+    RW_ALTERNATIVES = 2,
+    RW_GROUP_FIRST = 4,
+    RW_GROUP_LAST = 8,
+    RW_STG_BEFORE = 0x10,
+    RW_STG_AFTER = 0x20,
+    RW_GUESSED = 0x40,
+    RW_GIVEN = 0x80,
+};
+
+struct RewriteWord {
+    explicit RewriteWord(const PhonemeAlphabet *alphabet) : parser(alphabet) {}
+    TranscriptionParser parser; // of the current group
+    std::vector<int32_t> ids;   // first sequence of the current group
+    std::string transcription;  // the item's, then the rewritten one
+    int32_t flags = 0;
+};
+
+class RewriteModule : public ProcessingModule {
+public:
+    static constexpr int WINDOW = 5;
+    // Longest group text the rules may write; a rule that would write past it is not applied
+    // and the rest of the group is kept as it was, with a warning.
+    static constexpr size_t MAX_GROUP_LENGTH = TranscriptionParser::MAX_TEXT_LENGTH;
+
+    RewriteModule(const Reporter *owner, LanguageCode language, int encoding);
+    ~RewriteModule() override;
+
+    void init() override;
+    void processItem(Item *item) override;
+    void purge() override;
+    void flush() override;
+    void voiceChange(int voiceIndex) override;
+
+    // The language's tables.
+    virtual const char *rulesStamp() = 0;
+    virtual const char *const *symbolClasses() = 0;
+    virtual const RewriteReplacement *replacements() = 0;
+    // The rule records of all blocks, one block after the other.
+    virtual const RewriteRule *ruleCount() = 0;
+    // The block table.
+    virtual const RewriteBlock *rules() = 0;
+
+    // Loads and checks the tables; false after reporting what is wrong.
+    bool loadRules();
+    bool languageMatches(size_t block) const;
+    bool profileMatches(size_t block) const;
+    bool inClass(const char *symbol, int32_t classIndex) const;
+
+    const RewriteWord *placeWord(int place) const {
+        return place < first_ ? nullptr : words_[place].get();
+    }
+    int firstPlace() const { return first_; }
+
+protected:
+    const LanguageCode language_;
+    const int encoding_;
+    PhonemeAlphabet alphabet;
+
+private:
+    struct CompiledReplacement {
+        std::vector<int32_t> ids;
+        std::string text;
+        bool alternatives = false;
+    };
+    struct CompiledBlock {
+        std::vector<LanguageTag> languages;
+        std::vector<std::string> profiles;
+        bool anyLanguage = true;
+        bool anyProfile = true;
+        const RewriteRule *rules = nullptr;
+        int32_t count = 0;
+        int32_t flags = 0;
+    };
+
+    int addWord(LngstItem *item);
+    void runRules(bool final);
+    void releaseWords();
+    void writeBack(LngstItem *item, RewriteWord &word);
+    void clearWindow();
+    void rewriteWord(int place);
+    // Rewrites group text with every applying block; true when it changed.
+    bool rewriteGroup(int place, std::string &text);
+    // Rewrites the word's ids; out gets the new text. True when a rule applied.
+    bool applyRules(int place, const CompiledBlock &block, std::string &out);
+    bool matchRule(int place, int64_t position, const RewriteRule &rule, int64_t &length) const;
+    bool matchForward(const RewritePattern *pattern, int &place, int64_t &index) const;
+    bool matchBackward(const RewritePattern *pattern, int &place, int64_t &index) const;
+    bool matchLiteralForward(const char *text, size_t length, int &place, int64_t &index) const;
+    bool matchLiteralBackward(const char *text, size_t length, int &place, int64_t &index) const;
+    bool checkRulePattern(const RewritePattern *pattern, int depth, int line);
+    // The first sequence of text's group into ids; false when it has none.
+    bool firstSequence(TranscriptionParser &parser, const char *text, size_t length,
+                       std::vector<int32_t> &ids);
+    std::string symbolsOf(const std::vector<int32_t> &ids) const;
+
+    static int storeSequenceLength(ProcessingModule *module, void *sequence, void *length,
+                                   void *user);
+    static int rewriteAlternative(ProcessingModule *module, void *sequence, void *length,
+                                  void *user);
+
+    std::vector<CompiledReplacement> replacements_;
+    std::vector<CompiledBlock> blocks_;
+    const char *const *classes_ = nullptr;
+    size_t classCount_ = 0;
+    LanguageTag voiceLanguage_;
+    bool hasVoiceLanguage_ = false;
+    std::vector<std::string> profiles_;
+    int trace_ = 0;
+    int multitrans_ = 0;
+    LngstItem *items_[WINDOW] = {};
+    std::unique_ptr<RewriteWord> words_[WINDOW];
+    int first_ = WINDOW;
+    bool final_ = false;
+    bool stgPending_ = false;
+    bool warnedLength_ = false;
+    ModuleCallback storeCallback_;
+    ModuleCallback alternativeCallback_;
+};
+
+} // namespace tessivane
