@@ -233,7 +233,7 @@ std::string LexiqueModule::filterTags(const std::string &tags, const MorphRule &
 
 int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, size_t tail) {
     if (accentuation_ == 0 && word.caseClass == 1 &&
-        (static_cast<uint32_t>(word.tokenKinds) & tokenKindCode("_MC_")))
+        (static_cast<uint32_t>(word.tokenKinds) & TOKEN_MC))
         return 0;
     LexResultList list;
     if (!scanMorphology(word.folded, list))
