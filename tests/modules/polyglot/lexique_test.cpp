@@ -12,6 +12,7 @@
 #include "modules/polyglot/lexique_rules.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
 #include "support/zz_language.h"
@@ -71,6 +72,10 @@ public:
             pushLexResult(results, 1, static_cast<int32_t>(n - 1), 1);
         if (word[n - 1] == 'x')
             pushLexResult(results, 3, static_cast<int32_t>(n - 1), 1);
+        if (word[n - 1] == 'y') {
+            pushLexResult(results, 4, static_cast<int32_t>(n - 1), 1);
+            pushLexResult(results, 5, static_cast<int32_t>(n - 1), 1);
+        }
         for (size_t i = 0; i < n; i++)
             if (word[i] == 'q')
                 pushLexResult(results, 2, static_cast<int32_t>(i), 1);
@@ -84,17 +89,22 @@ public:
     }
     const char *punctuationTag(const char *, size_t) override { return "F"; }
     const char *transRulesStamp() override { return TRANS_STAMP; }
-    size_t runTransScanner(const char *word, size_t length, char *out, size_t size, int *,
+    // Each letter is read as itself by the rule of its byte value plus one; the word-boundary
+    // marks are read as nothing.
+    size_t runTransScanner(const char *word, size_t length, char *out, size_t size, int *rules,
                            const char *tags) override {
         transTags.push_back(tags ? tags : "");
         size_t n = 0;
-        for (size_t i = 0; i < length && n + 1 < size; i++)
+        for (size_t i = 0; i < length && n + 1 < size; i++) {
+            if (rules)
+                rules[i] = static_cast<uint8_t>(word[i]) + 1;
             if (word[i] != '\x02' && word[i] != '\x03')
                 out[n++] = word[i];
+        }
         out[n] = '\0';
         return n;
     }
-    int transRuleLength(int) override { return 1; }
+    int transRuleLength(int rule) override { return rule == 3 || rule == 4 ? 0 : 1; }
     const char *pronounceTestRevision() override { return "7"; }
     int isPronounceable(const char *, size_t, const char *) override { return 1; }
     int hasVowelLetter(const char *text, size_t length, const char *) override {
@@ -207,11 +217,17 @@ const std::string &sixtyFiveTags() {
 const MorphTagCondition manyCondition = {sixtyFiveTags().c_str(), "NC..sm", nullptr, 0, 1};
 const uint8_t noBytes[] = {0};
 const uint8_t qByte[] = {1, 'q'};
+const uint8_t erBytes[] = {2, 'e', 'r'};
+const MorphTagCondition verbCondition = {"V.nn", "V.nn", nullptr, 0, 1};
+// A final "y" is a plural "NC..pm" of the word without it (action 4) or a verb "V.nn" of the
+// word ending "er" instead (action 5).
 const MorphRule zzMorphRules[] = {
     {0, 1, 0, 1, noBytes, &pluralCondition, 10},
     {0, 1, 0, 0, noBytes, &manyCondition, 20},
     {0, 1, 0, 1, qByte, nullptr, 30},
     {0, 1, 0, 1, noBytes, nullptr, 40},
+    {0, 1, 0, 0, noBytes, &pluralCondition, 50},
+    {0, 1, 0, 0, erBytes, &verbCondition, 60},
 };
 
 class Lexique : public ::testing::Test {
@@ -424,7 +440,10 @@ TEST_F(Lexique, MorphologicalAnalysis) {
     h.flush();
     EXPECT_EQ(output(), Texts({"chatsx/NC..pm/chatsx/chat", "lits/NC..pm/lits/lit"}));
     EXPECT_TRUE(h.trace.contains("morphrules.r (40): rule applied with 'chats'"));
-    EXPECT_TRUE(h.trace.contains("morphrules.r (10): rule applied with 'lit' (lemma only)"));
+    // "chat" is read "Sa", which does not begin as its letters do: no transcription aligns.
+    EXPECT_TRUE(h.trace.contains("morphrules.r (10): rule applied with 'chat' (lemma only)"));
+    EXPECT_TRUE(h.trace.contains("morphrules.r (10): rule applied with 'lit'"));
+    EXPECT_FALSE(h.trace.contains("morphrules.r (10): rule applied with 'lit' (lemma only)"));
 
     LexiqueWord w;
     m.newWord("chatsx", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, w);
@@ -488,6 +507,146 @@ TEST(LexiqueWords, AGivenTranscriptionNotInTheEntryTakesAllTagGroupsAsOne) {
     m.newWord("elle", nullptr, 2, nullptr, "il", nullptr, 0, nullptr, v);
     m.setAlternatives("al;il", "NCms;V.nn", nullptr, v);
     EXPECT_EQ(v.tags, "V.nn");
+}
+
+TEST_F(Lexique, AnalysesOfSeveralRewritesAccumulate) {
+    ZzLexique &m = start("chat\tchat\tNC..sm/V.nn\tchat@2;chatter@1\n"
+                         "chater\tchater\tV.nn\tchater\n");
+    m.morph = zzMorphRules;
+    // The plural keeps only the lemma of the alternative it derives from, with no mask left.
+    h.feed(word("chats"));
+    // Two rewrites: "chat" gives the plural, "chater" the verb; one transcription for both.
+    h.feed(word("chaty"));
+    h.flush();
+    EXPECT_EQ(output(),
+              Texts({"chats/NC..pm/chats/chat", "chaty/NC..pm/V.nn/chaty/chat@2;chater@1"}));
+}
+
+TEST_F(Lexique, TranscriptionAlignment) {
+    ZzLexique &m = start(ENTRIES);
+    struct Case {
+        const char *v, *w, *group, *aligned;
+    } cases[] = {
+        {"chat", "chats", "chat", "chats"},     // shared letters read alike: W's own "s" added
+        {"lit", "lis", "li", "lis"},            // the lexicon's silent "t" is where W differs
+        {"chater", "chaty", "chater", "chaty"}, // a longer rewrite in the middle
+        {"chat", "chats", "Sa", ""},            // the lexicon does not begin as the letters do
+        {"porte", "portes", "pORt", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(m.alignTranscription(c.v, c.w, c.group), c.aligned) << c.v << " " << c.w;
+}
+
+TEST_F(Lexique, Elisions) {
+    start(std::string(ENTRIES) + "l'\tl\tDA\tle\n" + "aujourd'hui\toZuRdHi\tR\taujourd'hui\n" +
+          "qu'\tk\tCS\tque\n" + "chez l'\tSe|l\tSP\tchez le\n");
+    struct Case {
+        std::vector<const char *> words;
+        Texts out;
+    } cases[] = {
+        // The elided part and the rest are looked up apart.
+        {{"l'porte"}, {"(", "l'/DA/l/le", "porte/NCfs/pORt/porte", ")"}},
+        // The lexicon knows the word with its apostrophe.
+        {{"aujourd'hui"}, {"aujourd'hui/R/oZuRdHi/aujourd'hui"}},
+        // A rest the lexicon does not know is guessed.
+        {{"qu'il"}, {"(", "qu'/CS/k/que", "il/NC..sm/il", ")"}},
+        // An elision in the second word ends a two-word key.
+        {{"chez", "l'homme"}, {"chez/SP/Se/chez le", "(", "l'/-/l", "homme/NC..sm/homme", ")"}},
+    };
+    for (const Case &c : cases) {
+        h.output.clear();
+        for (const char *w : c.words)
+            h.feed(word(w));
+        h.flush();
+        EXPECT_EQ(output(), c.out) << c.words[0];
+    }
+}
+
+TEST_F(Lexique, HyphenSuffixesAndCompounds) {
+    ZzLexique &m = start(std::string(ENTRIES) + "donne\tdOn\tV.nn\tdonner\n-t\tt\tEU\t-t\n" +
+                         "-il\til\tPP\til\n");
+    h.feed(word("donne-t-il"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"(", "donne/V.nn/dOn/donner", "-t/EU/t/-t", "-il/PP/il/il", ")"}));
+    // Apostrophes alone do not split a word.
+    LexiqueWord w;
+    m.newWord("chat'porte", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, w);
+    EXPECT_EQ(m.lookupWord(w), 0);
+    EXPECT_EQ(w.nextPart, nullptr);
+}
+
+TEST_F(Lexique, AccentedFormsOfAnEntry) {
+    start(std::string(ENTRIES) +
+          "eleve\tElEv\tNCms\televe\t\xC3\xA9l\xC3\xA8ve;\xC3\xA9lev\xC3\xA9\n" +
+          "\xC3\xA9l\xC3\xA8ve\telEv\tNCms\t\xC3\xA9l\xC3\xA8ve\n");
+    struct Case {
+        int accentuation; // of an OPTIONS item first: 1 sets 0, 2 sets 1
+        const char *word;
+        const char *transcriptions;
+    } cases[] = {
+        // A form missing from the lexicon is transcribed by the letter-to-sound rules.
+        {1, "eleve", "ElEv;elEv;\xC3\xA9lev\xC3\xA9"},
+        {1, "ELEVE", "ElEv;elEv;\xC3\xA9lev\xC3\xA9"},
+        // With accentuation, a word written in small letters keeps its own accents.
+        {2, "eleve", "ElEv"},
+        // and a word in capitals that has an entry keeps it.
+        {2, "ELEVE", "ElEv"},
+    };
+    for (const Case &c : cases) {
+        h.output.clear();
+        auto options = std::make_unique<OptionsItem>();
+        options->accentuation = c.accentuation;
+        h.feed(std::move(options));
+        h.feed(word(c.word));
+        h.flush();
+        ASSERT_EQ(h.output.size(), 2u) << c.word;
+        const auto &w = static_cast<const LngstItem &>(*h.output[1]);
+        EXPECT_STREQ(w.xsc, c.transcriptions) << c.accentuation << " " << c.word;
+    }
+}
+
+TEST(LexiqueWords, CaseKinds) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    struct Case {
+        const char *text;
+        uint32_t given, kind;
+    } cases[] = {
+        {"ABC", TOKEN_MC, TOKEN_UC},
+        {"Abc", TOKEN_MC, TOKEN_IC},
+        {"ABc", TOKEN_IC, TOKEN_MC},
+        {"aBc", TOKEN_IC, TOKEN_LC},
+        {"abc", TOKEN_MC, TOKEN_LC},
+        {"Élan", TOKEN_MC, TOKEN_IC},
+        {"abc", TOKEN_UC, TOKEN_UC}, // only _IC_ and _MC_ are recomputed
+        {"Abc", TOKEN_HYPHEN | TOKEN_MC, TOKEN_HYPHEN | TOKEN_IC},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(static_cast<uint32_t>(m.caseKind(c.text, static_cast<int>(c.given))), c.kind)
+            << c.text;
+    // A cut recomputes the case kinds of both pieces.
+    LexiqueWord w;
+    m.newWord("ABcd", nullptr, 2, nullptr, nullptr, nullptr, static_cast<int>(TOKEN_MC), nullptr,
+              w);
+    LexiqueWord &rest = m.splitWordAt(w, 2);
+    EXPECT_EQ(static_cast<uint32_t>(w.tokenKinds), TOKEN_UC);
+    EXPECT_EQ(static_cast<uint32_t>(rest.tokenKinds), TOKEN_LC);
+    EXPECT_EQ(w.caseClass, 4);
+    EXPECT_EQ(rest.caseClass, 1);
+}
+
+TEST(LexiqueWords, LemmaMasksFollowTheWordsTags) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    LexiqueWord w;
+    m.newWord("porte", nullptr, 2, "V.nn", nullptr, nullptr, 0, nullptr, w);
+    m.setAlternatives("pORt;pORt", "NCfs;V.nn", "porte@2;porter@1", w);
+    EXPECT_EQ(w.lemmas, "porter");
+    EXPECT_EQ(w.transcriptions, "pORt");
+    LexiqueWord v;
+    m.newWord("porte", nullptr, 2, "NC..sm/V.nn", nullptr, nullptr, 0, nullptr, v);
+    m.setAlternatives("pORt", "NC..sm", "porte@1", v);
+    EXPECT_EQ(v.lemmas, "porte@2");
 }
 
 } // namespace
