@@ -440,23 +440,41 @@ std::unique_ptr<Item> LexiqueModule::newWordItem(const LngstItem &source, const 
     return item;
 }
 
+namespace {
+
+// Sets a field of an item unless it already holds the text (most words keep theirs).
+void setField(OwnedString &field, const std::string &text, bool nullWhenEmpty) {
+    if (nullWhenEmpty && text.empty()) {
+        field.reset();
+        return;
+    }
+    const char *now = field.get();
+    if (now && std::strlen(now) == text.size() && std::memcmp(now, text.data(), text.size()) == 0)
+        return;
+    field.set(text.c_str(), text.size());
+}
+
+} // namespace
+
 void LexiqueModule::updateWordItem(LngstItem &item, const LexiqueWord &part) {
-    const char *text = part.text.c_str();
-    item.word.reset();
-    item.punct.reset();
-    item.bracket.reset();
-    if (part.kind == LEXWORD_WORD)
-        item.word = text;
-    else if (part.kind == LEXWORD_PUNCT)
-        item.punct = text;
-    else
-        item.bracket = text;
-    item.inputText = part.inputText.c_str();
+    OwnedString *kept = part.kind == LEXWORD_WORD    ? &item.word
+                        : part.kind == LEXWORD_PUNCT ? &item.punct
+                                                     : &item.bracket;
+    for (OwnedString *other : {&item.word, &item.punct, &item.bracket})
+        if (other != kept)
+            other->reset();
+    setField(*kept, part.text, false);
+    setField(item.inputText, part.inputText, false);
     if (!part.sameAsPrevious)
-        item.tag = orNull(part.tags);
-    item.xsc = orNull(part.transcriptions);
-    item.lemma = orNull(part.lemmas);
-    item.comment = tokenKindName(static_cast<uint32_t>(part.tokenKinds));
+        setField(item.tag, part.tags, true);
+    setField(item.xsc, part.transcriptions, true);
+    setField(item.lemma, part.lemmas, true);
+    if (const char *name = tokenKindName(static_cast<uint32_t>(part.tokenKinds))) {
+        if (!item.comment.get() || std::strcmp(item.comment.get(), name) != 0)
+            item.comment = name;
+    } else {
+        item.comment.reset();
+    }
     if (item.pronType == -1)
         item.pronType = part.pronType;
     if (item.tagType == -1)
@@ -1242,8 +1260,9 @@ int LexiqueModule::lookupWords(LexiqueWord *const *words, int count) {
     if (joined == 0)
         return 0;
     key[length] = '\0';
-    std::sort(bounds, bounds + boundCount,
-              [](const Boundary &a, const Boundary &b) { return a.end > b.end; });
+    for (int i = 1; i < boundCount; i++) // longest first; a handful of boundaries
+        for (int j = i; j > 0 && bounds[j - 1].end < bounds[j].end; j--)
+            std::swap(bounds[j - 1], bounds[j]);
     bool cutTried = false;
     const uint8_t *longest = store_->maxKeyLengths();
     for (int i = 0; i < boundCount; i++) {
