@@ -259,8 +259,74 @@ int LexiqueModule::addWord(LngstItem *item) {
                 word.tags = words_[previous]->tags;
         }
     }
+    if (!word.sameAsPrevious && !word.tags.empty() && word.tags.find(';') == std::string::npos)
+        prepareWord(word);
     added_++;
     return 1;
+}
+
+void LexiqueModule::prepareWord(LexiqueWord &word) {
+    // A copy of the word analysed alone, as the window would without its given tags.
+    LexiqueWord copy;
+    newWord(word.text.c_str(), nullptr, 2, nullptr, nullptr, nullptr, word.tokenKinds, nullptr,
+            copy);
+    copy.caseClass = word.caseClass;
+    bool foreign = subLanguage_ != 0 && subLanguage_ != language_;
+    LexiqueWord *one[1] = {&copy};
+    int found = foreign ? 0 : lookupWords(one, 1);
+    missedKey_.clear();
+    if (found == 0 && !foreign) {
+        if ((accentuation_ == 0 || copy.caseClass == 4) && !copy.folded.empty())
+            applyDiacrRules(*this, copy.folded.data(), copy.folded.size());
+        checkMorphology(copy, recursiveMorphology_);
+    }
+    std::string candidates = copy.nextPart ? std::string() : copy.tags;
+    if (candidates.empty()) {
+        candidates = guessTags(copy.folded.data(), copy.folded.size());
+        if (foreign)
+            candidates = markOrigin(candidates, subLanguage_, false);
+    }
+    if (candidates.empty())
+        return;
+    std::vector<std::string> given = splitOn(word.tags, "/");
+    std::vector<bool> used(given.size(), false);
+    std::string collected;
+    std::vector<std::string> seen;
+    char separator = 0;
+    size_t begin = 0;
+    for (size_t i = 0; i <= candidates.size(); i++) {
+        if (i < candidates.size() && candidates[i] != '/' && candidates[i] != ';')
+            continue;
+        std::string candidate = candidates.substr(begin, i - begin);
+        begin = i + 1;
+        for (size_t g = 0; g < given.size(); g++) {
+            const std::string &a = given[g];
+            if (tagSet.compareTags(a.data(), a.size(), candidate.data(), candidate.size()) != 0)
+                continue;
+            char out[65];
+            size_t n = tagSet.unifyWithSuffix(a.data(), a.size(), candidate.data(),
+                                              candidate.size(), out, sizeof out);
+            if (n == 0 || n >= sizeof out)
+                continue;
+            used[g] = true;
+            std::string tag(out, n);
+            if (std::find(seen.begin(), seen.end(), tag) != seen.end())
+                continue;
+            seen.push_back(tag);
+            if (!collected.empty())
+                collected += separator == ';' ? ';' : '/';
+            collected += tag;
+            separator = 0;
+        }
+        if (i < candidates.size() && candidates[i] == ';' && !collected.empty())
+            separator = ';';
+    }
+    if (collected.empty())
+        return;
+    for (size_t g = 0; g < given.size(); g++)
+        if (!used[g])
+            collected += "/" + given[g];
+    word.tags = collected;
 }
 
 void LexiqueModule::analyseWindow(bool flushAll) {

@@ -165,6 +165,8 @@ public:
     // Words the morphology scanner takes at most.
     static constexpr size_t MORPH_WORD_MAX = 254;
 
+    // Narrows the one tag group a word came with to the tags its own analysis agrees with.
+    void prepareWord(LexiqueWord &word);
     // The number of window words from slot analysed as one lexicon key (1 to 3), 0 when
     // nothing applied, -1 when the cut rules or a hyphen split analysed the first word.
     int lookupMultiWord(int slot, int pending);

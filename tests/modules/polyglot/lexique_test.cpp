@@ -547,4 +547,24 @@ TEST(LexiqueWords, LemmaMasksFollowTheWordsTags) {
     EXPECT_EQ(v.lemmas, "porte@2");
 }
 
+TEST_F(Lexique, AGivenTagIsNarrowedByTheWordsOwnAnalysis) {
+    start(std::string(ENTRIES) + "ferme\tfERm\tNCtesf/V.nn\tferme\n");
+    struct Case {
+        const char *word, *given, *tags;
+    } cases[] = {
+        {"ferme", "NC..s.", "NCtesf"},     // the lexicon's tag that agrees with the given one
+        {"ferme", "NC..s./F", "NCtesf/F"}, // a given tag nothing agrees with is kept after
+        {"ferme", "F", "F"},               // nothing agrees: the given tags stay
+        {"bof", "NC...m", "NC..sm"},       // a word the lexicon does not know: the guess
+    };
+    for (const Case &c : cases) {
+        h.output.clear();
+        h.feed(word(c.word, c.given));
+        h.flush();
+        ASSERT_EQ(h.output.size(), 1u);
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag, c.tags)
+            << c.word << " " << c.given;
+    }
+}
+
 } // namespace
