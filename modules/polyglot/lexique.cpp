@@ -455,14 +455,30 @@ void LexiqueModule::emitWord(LngstItem *item, LexiqueWord &word) {
     if (several && bracketDepth_ != 1) {
         int kinds = word.kind == LEXWORD_BRACKET ? word.tokenKinds : 0;
         insertItemBefore(item, newBracketItem("(", kinds), 0);
-        insertItemAfter(item, newBracketItem(")", 0), 0);
     }
+    // The word's own item carries its last part with text; parts without text (input the
+    // reading skipped) become separators.
+    LexiqueWord *reused = &word;
+    for (LexiqueWord *part = &word; part; part = part->nextPart.get())
+        if (!part->text.empty() || part == &word)
+            reused = part;
+    const Item *last = item;
+    bool after = false;
     for (LexiqueWord *part = &word; part; part = part->nextPart.get()) {
-        if (part->nextPart)
-            insertItemBefore(item, newWordItem(*item, *part), 0);
-        else
+        if (part == reused) {
             updateWordItem(*item, *part);
+            after = true;
+        } else if (!after) {
+            insertItemBefore(item, newWordItem(*item, *part), 0);
+        } else {
+            std::unique_ptr<Item> next = newWordItem(*item, *part);
+            const Item *raw = next.get();
+            insertItemAfter(last, std::move(next), 0);
+            last = raw;
+        }
     }
+    if (several && bracketDepth_ != 1)
+        insertItemAfter(last, newBracketItem(")", 0), 0);
 }
 
 std::unique_ptr<LngstItem> LexiqueModule::newBracketItem(const char *text, int tokenKinds) {
@@ -1397,11 +1413,43 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
     size_t count = getReadingCount(list);
     if (count == 0)
         return 0;
-    // The pieces become the word's parts, in order.
+    // The pieces become the word's parts, in order; when the word's input text is its own
+    // text, input the reading skipped gets a part of its own.
+    bool track = word.inputText == word.text && list.inputCopy;
+    uint64_t done = 0; // input covered so far
     std::vector<LexiqueWord *> parts;
     LexiqueWord *part = &word;
+    auto skipped = [&](uint64_t from, uint64_t to) {
+        part = &newPart(*part);
+        part->kind = LEXWORD_WORD;
+        part->inputText.assign(list.inputCopy + from, to - from);
+        part->sayAs = word.sayAs;
+    };
     for (size_t i = 0; i < count; i++) {
         const ReadingPiece *piece = getReadingPiece(list, i);
+        std::string input = piece->input ? std::string(piece->input, piece->inputLength) : "";
+        if (track && piece->input) {
+            uint64_t at = piece->input >= list.inputCopy
+                              ? static_cast<uint64_t>(piece->input - list.inputCopy)
+                              : UINT64_MAX;
+            uint64_t length = piece->inputLength;
+            if (at == UINT64_MAX || at < done || at > list.inputLength) {
+                reportWarning("reading may have incorrect input text");
+                at = done;
+            }
+            if (length > list.inputLength - at) {
+                reportWarning("reading may have lost characters from input text");
+                length = list.inputLength - at;
+            }
+            if (at > done && i > 0) {
+                skipped(done, at);
+            } else if (at > done) { // input before the first piece stays with it
+                length += at - done;
+                at = done;
+            }
+            input.assign(list.inputCopy + at, length);
+            done = at + length;
+        }
         if (i > 0)
             part = &newPart(*part);
         int kind = LEXWORD_WORD;
@@ -1412,7 +1460,7 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
         setText(piece->output, piece->outputLength, kind, *part);
         if (kind == LEXWORD_WORD)
             part->folded = part->text; // a reading is looked up as written
-        part->inputText = piece->input ? std::string(piece->input, piece->inputLength) : "";
+        part->inputText = input;
         if (i > 0)
             part->tokenKinds = 0;
         part->sayAs = word.sayAs;
@@ -1423,6 +1471,8 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
         part->pronType = part->tagType = part->lemmaType = LEX_ORIGIN_NONE;
         parts.push_back(part);
     }
+    if (track && done < list.inputLength) // input after the last span
+        skipped(done, list.inputLength);
     // Each word looked up, paired with the next when that is a word too.
     int words = 0;
     for (size_t i = 0; i < parts.size(); i++) {

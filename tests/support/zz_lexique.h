@@ -43,10 +43,15 @@ public:
     int readNumbers(ReadingList &list, const LexiqueWord &word, int) override {
         static const char *digits[] = {"zero", "one", "two",   "three", "four",
                                        "five", "six", "seven", "eight", "nine"};
+        // Digits, and dots that are read as nothing.
+        if (word.text.empty() || word.text[0] == '.')
+            return 0;
         for (char c : word.text)
-            if (c < '0' || c > '9')
+            if ((c < '0' || c > '9') && c != '.')
                 return 0;
         for (size_t i = 0; i < word.text.size(); i++) {
+            if (word.text[i] == '.')
+                continue;
             if (i)
                 newReadingPiece(list);
             const char *name = digits[word.text[i] - '0'];

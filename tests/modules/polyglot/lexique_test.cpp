@@ -567,4 +567,26 @@ TEST_F(Lexique, AGivenTagIsNarrowedByTheWordsOwnAnalysis) {
     }
 }
 
+TEST_F(Lexique, InputAReadingSkipsBecomesASeparator) {
+    start(ENTRIES);
+    struct Case {
+        const char *word;
+        Texts out;
+    } cases[] = {
+        {"1.2", {"(", "one/NC..sm/one", "PTM_SEPR", "two/NC..sm/two", ")"}},
+        {"12.", {"(", "one/NC..sm/one", "two/NC..sm/two", "PTM_SEPR", ")"}},
+    };
+    for (const Case &c : cases) {
+        h.output.clear();
+        h.feed(word(c.word));
+        h.flush();
+        EXPECT_EQ(output(), c.out) << c.word;
+        for (const auto &item : h.output) {
+            if (item->type == ITEM_PTM_SEPR) {
+                EXPECT_STREQ(static_cast<const PtmSeprItem &>(*item).text, ".");
+            }
+        }
+    }
+}
+
 } // namespace
