@@ -89,6 +89,9 @@ const uint8_t joinedProgram[] = {PATTERN_ANCHORED,
                                  1,
                                  PAT_END,
                                  PAT_ACCEPT};
+const uint8_t wholeProgram[] = {PATTERN_ANCHORED, PAT_OPEN, 0,       PAT_ANY_REPEAT, 1, 255,
+                                PAT_CLOSE,        0,        PAT_END, PAT_ACCEPT};
+const CutRule zzIdentifyRules[] = {{wholeProgram, nullptr, 5}, {nullptr, nullptr, -1}};
 const char *const verbFirst[] = {"V.nn", "N...."};
 const char *const nounFirst[] = {"NC..sm", "N...."};
 const CutTagFilter verbFilter = {1, 2, verbFirst};
@@ -318,6 +321,15 @@ TEST_F(Lexique, CutRules) {
     m.newWord("chatzporte", nullptr, 2, "NCms", nullptr, nullptr, 0, nullptr, w);
     EXPECT_EQ(m.applyCutRules(w), 0);
     EXPECT_EQ(w.nextPart, nullptr);
+    // A word that is one group piece is identified, not cut.
+    m.cut = zzIdentifyRules;
+    LexiqueWord whole;
+    m.newWord("chat", nullptr, 2, nullptr, nullptr, nullptr, static_cast<int>(TOKEN_LC), nullptr,
+              whole);
+    EXPECT_EQ(m.applyCutRules(whole), 1);
+    EXPECT_EQ(whole.nextPart, nullptr);
+    EXPECT_EQ(whole.tags, "NC..sm");
+    EXPECT_EQ(static_cast<uint32_t>(whole.tokenKinds), TOKEN_LC);
 }
 
 TEST_F(Lexique, Lemmatisation) {
