@@ -239,7 +239,12 @@ int LexiqueModule::addWord(LngstItem *item) {
         fail(this, ERR_MISUSE, "%s (%d): lexique window overflow", "lexique.cpp", __LINE__);
     int slot = (start_ + added_) % WINDOW;
     items_[slot] = item;
-    words_[slot] = std::make_unique<LexiqueWord>();
+    if (spare_.empty()) {
+        words_[slot] = std::make_unique<LexiqueWord>();
+    } else { // a record of an emitted word, its buffers kept
+        words_[slot] = std::move(spare_.back());
+        spare_.pop_back();
+    }
     LexiqueWord &word = *words_[slot];
     const SayAsItem *sayAs = sayAsList_.empty() ? nullptr : sayAsList_.back().get();
     newWord(item->word, item->inputText, 2, item->tag, item->xsc, item->lemma,
@@ -436,6 +441,10 @@ void LexiqueModule::emitWords() {
                 added_--;
                 analysed_--;
                 emitWord(word, *record);
+                if (spare_.size() < WINDOW) {
+                    record->nextPart.reset();
+                    spare_.push_back(std::move(record));
+                }
             } else if (!word->bracket.isNull() && std::strcmp(word->bracket, ")") == 0) {
                 bracketDepth_--;
             }
@@ -566,7 +575,13 @@ void LexiqueModule::updateWordItem(LngstItem &item, const LexiqueWord &part) {
 }
 
 std::string LexiqueModule::fold(const char *text, size_t length) const {
-    std::string out(text, length);
+    std::string out;
+    foldInto(text, length, out);
+    return out;
+}
+
+void LexiqueModule::foldInto(const char *text, size_t length, std::string &out) const {
+    out.assign(text, length);
     if (!charset_ || charset_->isUtf8()) {
         size_t i = 0;
         while (i < length) {
@@ -591,7 +606,7 @@ std::string LexiqueModule::fold(const char *text, size_t length) const {
             std::memcpy(&out[i], buffer, static_cast<size_t>(m));
             i += static_cast<size_t>(n);
         }
-        return out;
+        return;
     }
     for (size_t i = 0; i < length; i++) {
         auto byte = static_cast<uint8_t>(text[i]);
@@ -603,7 +618,6 @@ std::string LexiqueModule::fold(const char *text, size_t length) const {
                  "lexique.cpp", __LINE__);
         out[i] = static_cast<char>(folded);
     }
-    return out;
 }
 
 namespace {
@@ -693,7 +707,7 @@ void LexiqueModule::newWord(const char *text, const char *inputText, int caseCla
 
 void LexiqueModule::setText(const char *text, size_t length, int kind, LexiqueWord &word) {
     word.text.assign(text ? text : "", text ? length : 0);
-    word.folded = fold(word.text.data(), word.text.size());
+    foldInto(word.text.data(), word.text.size(), word.folded);
     word.kind = kind;
 }
 

@@ -120,6 +120,7 @@ public:
     int caseKind(const std::string &text, int tokenKinds) const;
     // The lower-case copy; throws 5 when a character's lower case has another length.
     std::string fold(const char *text, size_t length) const;
+    void foldInto(const char *text, size_t length, std::string &out) const;
 
     // Entry completion and guessing.
     // Completes an entry with the analyses of the accented forms it lists (key of case class
@@ -222,6 +223,7 @@ private:
     std::unique_ptr<LexiconStore> store_;
     LngstItem *items_[WINDOW] = {};
     std::unique_ptr<LexiqueWord> words_[WINDOW];
+    std::vector<std::unique_ptr<LexiqueWord>> spare_; // emitted records, reused
     int start_ = 0;
     int added_ = 0;
     int analysed_ = 0;
