@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -438,7 +439,9 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     LexResultList list;
     if (!scanMorphology(word.folded, list))
         return 0;
-    MorphAnalysis analysis(this);
+    // On the heap: recursion may go as deep as the work limit allows.
+    auto held = std::make_unique<MorphAnalysis>(this);
+    MorphAnalysis &analysis = *held;
     for (const LexResult &r : list.results) {
         if (++morphWork_ > MORPH_WORK_LIMIT) {
             if (morphWork_ == MORPH_WORK_LIMIT + 1)
@@ -524,11 +527,11 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             if (plainForm != plainCandidate)
                 fail(this, ERR_MISUSE,
                      "alignement error with alternative in morphological analysis");
-            LexiconEntry formEntry(this);
-            if (!store_->lookup(form.c_str(), form.size(), formEntry))
+            auto formEntry = std::make_unique<LexiconEntry>(this);
+            if (!store_->lookup(form.c_str(), form.size(), *formEntry))
                 continue;
-            analyseCandidate(word, r, form, formEntry.field(LEX_TAGS),
-                             formEntry.field(LEX_TRANSCRIPTIONS), formEntry.field(LEX_LEMMAS),
+            analyseCandidate(word, r, form, formEntry->field(LEX_TAGS),
+                             formEntry->field(LEX_TRANSCRIPTIONS), formEntry->field(LEX_LEMMAS),
                              analysis);
         }
     }
