@@ -462,7 +462,12 @@ void LexiqueModule::emitWords() {
 void LexiqueModule::emitWord(LngstItem *item, LexiqueWord &word) {
     bool several = word.nextPart != nullptr;
     if (several && bracketDepth_ != 1) {
-        int kinds = word.kind == LEXWORD_BRACKET ? word.tokenKinds : 0;
+        // A first part that is a bracket hands its token kinds to the opening bracket.
+        int kinds = 0;
+        if (word.kind == LEXWORD_BRACKET) {
+            kinds = word.tokenKinds;
+            word.tokenKinds = 0;
+        }
         insertItemBefore(item, newBracketItem("(", kinds), 0);
     }
     // The word's own item carries its last part with text; parts without text (input the
