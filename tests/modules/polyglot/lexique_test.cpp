@@ -8,6 +8,7 @@
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/lexicon_store.h"
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/lexique_rules.h"
 #include "modules/polyglot/pattern.h"
@@ -133,11 +134,20 @@ const MorphRule zzMorphRules[] = {
 
 class Lexique : public ::testing::Test {
 protected:
-    ZzLexique &start(const std::string &entries, const char *transrules = TRANS_STAMP) {
+    ZzLexique &start(const std::string &entries, const char *transrules = TRANS_STAMP,
+                     bool emptyKey = false) {
         std::string src = dir.write("zz.lex.txt", zzLexiconHeader(transrules) + entries);
         std::string out = dir.path + "/zz.lex";
         std::string error;
         EXPECT_TRUE(compileLexiconSource(src, out, &error)) << error;
+        if (emptyKey) { // the source compiler refuses an empty key; the store takes one
+            LexiconStore store(nullptr, nullptr);
+            EXPECT_TRUE(store.open(out.c_str(), "r+", &builtinLexiconCodings().codings()));
+            LexiconEntry entry;
+            entry.setField(LEX_TAGS, "F", 1);
+            EXPECT_EQ(store.store("", 0, entry), 0);
+            EXPECT_EQ(store.close(), 0);
+        }
         h.file("lexiconFile", out.c_str());
         h.param("recursive.morphology", "1");
         h.param("accentuation", "0");
@@ -600,5 +610,22 @@ TEST_F(Lexique, InputAReadingSkipsBecomesASeparator) {
         }
     }
 }
+
+class LexiqueEmptyKey : public Lexique, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LexiqueEmptyKey, TheCutRulesComeBeforeTheLookUpOnlyWithAnEmptyKey) {
+    bool emptyKey = GetParam();
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\nporte\tpORt\tNC..sf\tporte\n"
+                         "chatzporte\tSapORt\tNCfs\tchatzporte\n",
+                         TRANS_STAMP, emptyKey);
+    m.cut = zzCutRules;
+    h.feed(word("chatzporte"));
+    h.flush();
+    EXPECT_EQ(output(), emptyKey ? Texts({"(", "chat/NC..sm/Sa/chat", "z/NC..sm/zE",
+                                          "porte/NC..sf/pORt/porte", ")"})
+                                 : Texts({"chatzporte/NCfs/SapORt/chatzporte"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lexique, LexiqueEmptyKey, ::testing::Bool());
 
 } // namespace
