@@ -24,29 +24,14 @@
 #include "modules/polyglot/lexicon_store.h"
 #include "modules/polyglot/token_kinds.h"
 
+#include "bench_lexicon.h"
+
 namespace {
 
 using namespace tessivane;
 
 constexpr size_t kEntries = 200000;
 constexpr size_t kLookups = 100000;
-
-// French-looking words of two to five syllables, distinct by construction (the index is spelled
-// in its syllables).
-std::string wordOf(size_t i) {
-    static const char *syllables[] = {"ba",  "che", "di",  "fon", "gue", "la",  "mé", "ni",
-                                      "po",  "ru",  "sa",  "tè",  "vi",  "zon", "qu", "an",
-                                      "ter", "lle", "men", "eau", "rai", "oi",  "ch", "tion"};
-    std::string w;
-    for (size_t n = i;; n /= 24) {
-        w += syllables[n % 24];
-        if (n < 24)
-            break;
-    }
-    if (w.size() < 5)
-        w += "re";
-    return w;
-}
 
 struct Lexicon {
     std::string path;
@@ -67,13 +52,13 @@ struct Lexicon {
                 return;
             LexiconEntry entry;
             for (size_t i = 0; i < kEntries; i++) {
-                std::string word = wordOf(i);
-                std::string transcription = word.substr(0, word.size() - 1) + ";" + word;
+                bench::BenchEntry e = bench::entryOf(i);
                 entry.clear();
-                entry.setField(LEX_TRANSCRIPTIONS, transcription.data(), transcription.size());
-                entry.setField(LEX_TAGS, i % 3 ? "NCms;Vmip3s" : "Afms", i % 3 ? 11 : 4);
-                entry.setField(LEX_LEMMAS, word.data(), word.size());
-                if (writer.store(word.data(), word.size(), entry) != 0)
+                entry.setField(LEX_TRANSCRIPTIONS, e.transcriptions.data(),
+                               e.transcriptions.size());
+                entry.setField(LEX_TAGS, e.tags.data(), e.tags.size());
+                entry.setField(LEX_LEMMAS, e.lemmas.data(), e.lemmas.size());
+                if (writer.store(e.key.data(), e.key.size(), entry) != 0)
                     return;
             }
             if (writer.close() != 0)
@@ -81,10 +66,7 @@ struct Lexicon {
         }
         if (!store.open(path.c_str(), "r", codings))
             return;
-        std::mt19937 random(5);
-        for (size_t i = 0; i < kLookups; i++)
-            queries.push_back(i % 10 == 9 ? wordOf(random() % kEntries) + "x"
-                                          : wordOf(random() % kEntries));
+        queries = bench::queries(kLookups, kEntries);
         ok = true;
     }
     ~Lexicon() {

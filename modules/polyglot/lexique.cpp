@@ -1,6 +1,7 @@
 #include "modules/polyglot/lexique.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -51,6 +52,17 @@ std::string semicolonsToSlashes(std::string tags) {
 
 const char *orNull(const std::string &text) {
     return text.empty() ? nullptr : text.c_str();
+}
+
+// Bytes of the first letter of a word.
+size_t firstLetterLength(const std::string &word, const Charset *charset) {
+    if (word.empty())
+        return 0;
+    if (charset && !charset->isUtf8())
+        return 1;
+    uint32_t c = 0;
+    int n = utf8Decode(word.data(), word.size(), &c);
+    return n > 0 ? std::min(static_cast<size_t>(n), word.size()) : 1;
 }
 
 struct OriginMarker {
@@ -227,11 +239,17 @@ int LexiqueModule::addWord(LngstItem *item) {
         fail(this, ERR_MISUSE, "%s (%d): lexique window overflow", "lexique.cpp", __LINE__);
     int slot = (start_ + added_) % WINDOW;
     items_[slot] = item;
-    words_[slot] = std::make_unique<LexiqueWord>();
+    if (spare_.empty()) {
+        words_[slot] = std::make_unique<LexiqueWord>();
+    } else { // a record of an emitted word, its buffers kept
+        words_[slot] = std::move(spare_.back());
+        spare_.pop_back();
+    }
     LexiqueWord &word = *words_[slot];
     const SayAsItem *sayAs = sayAsList_.empty() ? nullptr : sayAsList_.back().get();
     newWord(item->word, item->inputText, 2, item->tag, item->xsc, item->lemma,
-            static_cast<int>(tokenKindCode(item->comment)), sayAs, word);
+            item->comment.isNull() ? 0 : static_cast<int>(tokenKindCode(item->comment)), sayAs,
+            word);
     word.pronType = item->pronType;
     word.tagType = item->tagType;
     word.lemmaType = item->lemmaType;
@@ -246,8 +264,74 @@ int LexiqueModule::addWord(LngstItem *item) {
                 word.tags = words_[previous]->tags;
         }
     }
+    if (!word.sameAsPrevious && !word.tags.empty() && word.tags.find(';') == std::string::npos)
+        prepareWord(word);
     added_++;
     return 1;
+}
+
+void LexiqueModule::prepareWord(LexiqueWord &word) {
+    // A copy of the word analysed alone, as the window would without its given tags.
+    LexiqueWord copy;
+    newWord(word.text.c_str(), nullptr, 2, nullptr, nullptr, nullptr, word.tokenKinds, nullptr,
+            copy);
+    copy.caseClass = word.caseClass;
+    bool foreign = subLanguage_ != 0 && subLanguage_ != language_;
+    LexiqueWord *one[1] = {&copy};
+    int found = foreign ? 0 : lookupWords(one, 1);
+    missedKey_.clear();
+    if (found == 0 && !foreign) {
+        if ((accentuation_ == 0 || copy.caseClass == 4) && !copy.folded.empty())
+            applyDiacrRules(*this, copy.folded.data(), copy.folded.size());
+        checkMorphology(copy, recursiveMorphology_);
+    }
+    std::string candidates = copy.nextPart ? std::string() : copy.tags;
+    if (candidates.empty()) {
+        candidates = guessTags(copy.folded.data(), copy.folded.size());
+        if (foreign)
+            candidates = markOrigin(candidates, subLanguage_, false);
+    }
+    if (candidates.empty())
+        return;
+    std::vector<std::string> given = splitOn(word.tags, "/");
+    std::vector<bool> used(given.size(), false);
+    std::string collected;
+    std::vector<std::string> seen;
+    char separator = 0;
+    size_t begin = 0;
+    for (size_t i = 0; i <= candidates.size(); i++) {
+        if (i < candidates.size() && candidates[i] != '/' && candidates[i] != ';')
+            continue;
+        std::string candidate = candidates.substr(begin, i - begin);
+        begin = i + 1;
+        for (size_t g = 0; g < given.size(); g++) {
+            const std::string &a = given[g];
+            if (tagSet.compareTags(a.data(), a.size(), candidate.data(), candidate.size()) != 0)
+                continue;
+            char out[65];
+            size_t n = tagSet.unifyWithSuffix(a.data(), a.size(), candidate.data(),
+                                              candidate.size(), out, sizeof out);
+            if (n == 0 || n >= sizeof out)
+                continue;
+            used[g] = true;
+            std::string tag(out, n);
+            if (std::find(seen.begin(), seen.end(), tag) != seen.end())
+                continue;
+            seen.push_back(tag);
+            if (!collected.empty())
+                collected += separator == ';' ? ';' : '/';
+            collected += tag;
+            separator = 0;
+        }
+        if (i < candidates.size() && candidates[i] == ';' && !collected.empty())
+            separator = ';';
+    }
+    if (collected.empty())
+        return;
+    for (size_t g = 0; g < given.size(); g++)
+        if (!used[g])
+            collected += "/" + given[g];
+    word.tags = collected;
 }
 
 void LexiqueModule::analyseWindow(bool flushAll) {
@@ -260,27 +344,18 @@ void LexiqueModule::analyseWindow(bool flushAll) {
         int slot = (start_ + analysed_) % WINDOW;
         LexiqueWord &word = *words_[slot];
         bool foreign = subLanguage_ != 0 && subLanguage_ != language_;
+        missedKey_.clear();
         int n = foreign ? -1 : lookupMultiWord(slot, added_ - analysed_);
         bool found = false;
         if (n == 0) {
             n = 1;
-            if (word.tags.empty() && word.transcriptions.empty()) {
-                if ((accentuation_ == 0 || word.caseClass == 4) && !word.folded.empty())
-                    applyDiacrRules(*this, word.folded.data(), word.folded.size());
-                if (!checkMorphology(word, recursiveMorphology_)) {
-                    ReadingList readings;
-                    setReadingInput(readings, word.text.data(), word.text.size());
-                    if (readNumbers(readings, word, countryCode_))
-                        found = lookupReading(readings, word) != 0;
-                    else
-                        found = lookupWord(word) != 0;
-                }
-            }
+            found = analyseAlone(word);
         } else if (n < 0) {
             n = 1;
         } else {
             found = true;
         }
+        missedKey_.clear();
         for (int k = 0; k < n; k++) {
             LexiqueWord &analysed = *words_[(slot + k) % WINDOW];
             for (LexiqueWord *part = &analysed; part; part = part->nextPart.get())
@@ -293,7 +368,6 @@ void LexiqueModule::analyseWindow(bool flushAll) {
 }
 
 void LexiqueModule::completePart(LexiqueWord &part, bool found, bool multiWord) {
-    (void)found;
     if (part.kind == LEXWORD_PUNCT) {
         if (part.tags.empty()) {
             part.tags = punctuationTag(part.text.data(), part.text.size());
@@ -304,6 +378,11 @@ void LexiqueModule::completePart(LexiqueWord &part, bool found, bool multiWord) 
     if (part.kind != LEXWORD_WORD || part.text.empty())
         return;
     bool foreign = subLanguage_ != 0 && subLanguage_ != language_;
+    bool onlyOne = part.tags.empty() != part.transcriptions.empty() && !part.sameAsPrevious;
+    if ((found && part.tags.empty() && part.transcriptions.empty() &&
+         part.pronType == LEX_ORIGIN_NONE) ||
+        onlyOne)
+        checkMorphology(part, recursiveMorphology_);
     std::string guessedTags;
     if (part.tags.empty() && !part.sameAsPrevious) {
         const std::string &source = multiWord ? part.folded : part.text;
@@ -362,6 +441,10 @@ void LexiqueModule::emitWords() {
                 added_--;
                 analysed_--;
                 emitWord(word, *record);
+                if (spare_.size() < WINDOW) {
+                    record->nextPart.reset();
+                    spare_.push_back(std::move(record));
+                }
             } else if (!word->bracket.isNull() && std::strcmp(word->bracket, ")") == 0) {
                 bracketDepth_--;
             }
@@ -379,16 +462,37 @@ void LexiqueModule::emitWords() {
 void LexiqueModule::emitWord(LngstItem *item, LexiqueWord &word) {
     bool several = word.nextPart != nullptr;
     if (several && bracketDepth_ != 1) {
-        int kinds = word.kind == LEXWORD_BRACKET ? word.tokenKinds : 0;
+        // A first part that is a bracket hands its token kinds to the opening bracket.
+        int kinds = 0;
+        if (word.kind == LEXWORD_BRACKET) {
+            kinds = word.tokenKinds;
+            word.tokenKinds = 0;
+        }
         insertItemBefore(item, newBracketItem("(", kinds), 0);
-        insertItemAfter(item, newBracketItem(")", 0), 0);
     }
+    // The word's own item carries its last part with text; parts without text (input the
+    // reading skipped) become separators.
+    LexiqueWord *reused = &word;
+    for (LexiqueWord *part = &word; part; part = part->nextPart.get())
+        if (!part->text.empty() || part == &word)
+            reused = part;
+    const Item *last = item;
+    bool after = false;
     for (LexiqueWord *part = &word; part; part = part->nextPart.get()) {
-        if (part->nextPart)
-            insertItemBefore(item, newWordItem(*item, *part), 0);
-        else
+        if (part == reused) {
             updateWordItem(*item, *part);
+            after = true;
+        } else if (!after) {
+            insertItemBefore(item, newWordItem(*item, *part), 0);
+        } else {
+            std::unique_ptr<Item> next = newWordItem(*item, *part);
+            const Item *raw = next.get();
+            insertItemAfter(last, std::move(next), 0);
+            last = raw;
+        }
     }
+    if (several && bracketDepth_ != 1)
+        insertItemAfter(last, newBracketItem(")", 0), 0);
 }
 
 std::unique_ptr<LngstItem> LexiqueModule::newBracketItem(const char *text, int tokenKinds) {
@@ -432,23 +536,41 @@ std::unique_ptr<Item> LexiqueModule::newWordItem(const LngstItem &source, const 
     return item;
 }
 
+namespace {
+
+// Sets a field of an item unless it already holds the text (most words keep theirs).
+void setField(OwnedString &field, const std::string &text, bool nullWhenEmpty) {
+    if (nullWhenEmpty && text.empty()) {
+        field.reset();
+        return;
+    }
+    const char *now = field.get();
+    if (now && std::strlen(now) == text.size() && std::memcmp(now, text.data(), text.size()) == 0)
+        return;
+    field.set(text.c_str(), text.size());
+}
+
+} // namespace
+
 void LexiqueModule::updateWordItem(LngstItem &item, const LexiqueWord &part) {
-    const char *text = part.text.c_str();
-    item.word.reset();
-    item.punct.reset();
-    item.bracket.reset();
-    if (part.kind == LEXWORD_WORD)
-        item.word = text;
-    else if (part.kind == LEXWORD_PUNCT)
-        item.punct = text;
-    else
-        item.bracket = text;
-    item.inputText = part.inputText.c_str();
+    OwnedString *kept = part.kind == LEXWORD_WORD    ? &item.word
+                        : part.kind == LEXWORD_PUNCT ? &item.punct
+                                                     : &item.bracket;
+    for (OwnedString *other : {&item.word, &item.punct, &item.bracket})
+        if (other != kept)
+            other->reset();
+    setField(*kept, part.text, false);
+    setField(item.inputText, part.inputText, false);
     if (!part.sameAsPrevious)
-        item.tag = orNull(part.tags);
-    item.xsc = orNull(part.transcriptions);
-    item.lemma = orNull(part.lemmas);
-    item.comment = tokenKindName(static_cast<uint32_t>(part.tokenKinds));
+        setField(item.tag, part.tags, true);
+    setField(item.xsc, part.transcriptions, true);
+    setField(item.lemma, part.lemmas, true);
+    if (const char *name = tokenKindName(static_cast<uint32_t>(part.tokenKinds))) {
+        if (!item.comment.get() || std::strcmp(item.comment.get(), name) != 0)
+            item.comment = name;
+    } else {
+        item.comment.reset();
+    }
     if (item.pronType == -1)
         item.pronType = part.pronType;
     if (item.tagType == -1)
@@ -459,14 +581,26 @@ void LexiqueModule::updateWordItem(LngstItem &item, const LexiqueWord &part) {
 
 std::string LexiqueModule::fold(const char *text, size_t length) const {
     std::string out;
-    out.reserve(length);
+    foldInto(text, length, out);
+    return out;
+}
+
+void LexiqueModule::foldInto(const char *text, size_t length, std::string &out) const {
+    out.assign(text, length);
     if (!charset_ || charset_->isUtf8()) {
         size_t i = 0;
         while (i < length) {
+            auto byte = static_cast<uint8_t>(text[i]);
+            if (byte < 0x80) { // ASCII folds in place
+                if (byte >= 'A' && byte <= 'Z')
+                    out[i] = static_cast<char>(byte + ('a' - 'A'));
+                i++;
+                continue;
+            }
             uint32_t c = 0;
             int n = utf8Decode(text + i, length - i, &c);
             if (n <= 0) { // a stray byte is kept as it is
-                out += text[i++];
+                i++;
                 continue;
             }
             char buffer[4];
@@ -474,10 +608,10 @@ std::string LexiqueModule::fold(const char *text, size_t length) const {
             if (m != n)
                 fail(this, ERR_MISUSE, "%s (%d): lower case of a character has another length",
                      "lexique.cpp", __LINE__);
-            out.append(buffer, static_cast<size_t>(m));
+            std::memcpy(&out[i], buffer, static_cast<size_t>(m));
             i += static_cast<size_t>(n);
         }
-        return out;
+        return;
     }
     for (size_t i = 0; i < length; i++) {
         auto byte = static_cast<uint8_t>(text[i]);
@@ -487,37 +621,78 @@ std::string LexiqueModule::fold(const char *text, size_t length) const {
         if (!folded)
             fail(this, ERR_MISUSE, "%s (%d): lower case of a character has another length",
                  "lexique.cpp", __LINE__);
-        out += static_cast<char>(folded);
+        out[i] = static_cast<char>(folded);
     }
-    return out;
 }
+
+namespace {
+
+// Walks the code points of a text in the module's charset.
+struct LetterReader {
+    const Charset *charset;
+    const std::string &text;
+    size_t at = 0;
+
+    bool next(uint32_t &c) {
+        if (at >= text.size())
+            return false;
+        auto byte = static_cast<uint8_t>(text[at]);
+        if (charset && !charset->isUtf8()) {
+            c = charset->charToUnicode(byte);
+            at++;
+            return true;
+        }
+        if (byte < 0x80) {
+            c = byte;
+            at++;
+            return true;
+        }
+        int n = utf8Decode(text.data() + at, text.size() - at, &c);
+        if (n <= 0) {
+            c = byte;
+            n = 1;
+        }
+        at += static_cast<size_t>(n);
+        return true;
+    }
+};
+
+} // namespace
 
 int LexiqueModule::caseClass(const std::string &text, int current) const {
     if (current != 2 && current != 3)
         return current;
-    std::vector<uint32_t> letters;
-    if (!charset_ || charset_->isUtf8()) {
-        size_t i = 0;
-        while (i < text.size()) {
-            uint32_t c = 0;
-            int n = utf8Decode(text.data() + i, text.size() - i, &c);
-            if (n <= 0) {
-                c = static_cast<uint8_t>(text[i]);
-                n = 1;
-            }
-            letters.push_back(c);
-            i += static_cast<size_t>(n);
-        }
-    } else {
-        for (char byte : text)
-            letters.push_back(charset_->charToUnicode(static_cast<uint8_t>(byte)));
-    }
-    if (letters.empty() || !uisupper(letters[0]))
+    LetterReader letters{charset_, text};
+    uint32_t c = 0;
+    if (!letters.next(c) || !uisupper(c))
         return 1;
-    for (size_t i = 1; i < letters.size(); i++)
-        if (uislower(letters[i]))
+    while (letters.next(c))
+        if (uislower(c))
             return 3;
     return 4;
+}
+
+int LexiqueModule::caseKind(const std::string &text, int tokenKinds) const {
+    constexpr uint32_t caseKinds = TOKEN_LC | TOKEN_UC | TOKEN_IC | TOKEN_MC;
+    auto kinds = static_cast<uint32_t>(tokenKinds);
+    if (!(kinds & (TOKEN_IC | TOKEN_MC)))
+        return tokenKinds;
+    LetterReader letters{charset_, text};
+    uint32_t c = 0;
+    uint32_t kind = TOKEN_UC;
+    if (!letters.next(c) || !uisupper(c)) {
+        kind = TOKEN_LC;
+    } else {
+        bool right = true; // the letter right after the first capital
+        while (letters.next(c)) {
+            if (uislower(c)) {
+                kind = right ? TOKEN_IC : TOKEN_MC;
+                break;
+            }
+            right = false;
+        }
+    }
+    return static_cast<int>((kinds & ~caseKinds) | kind);
 }
 
 void LexiqueModule::newWord(const char *text, const char *inputText, int caseClassValue,
@@ -537,7 +712,7 @@ void LexiqueModule::newWord(const char *text, const char *inputText, int caseCla
 
 void LexiqueModule::setText(const char *text, size_t length, int kind, LexiqueWord &word) {
     word.text.assign(text ? text : "", text ? length : 0);
-    word.folded = fold(word.text.data(), word.text.size());
+    foldInto(word.text.data(), word.text.size(), word.folded);
     word.kind = kind;
 }
 
@@ -567,6 +742,8 @@ LexiqueWord &LexiqueModule::splitWordAt(LexiqueWord &word, size_t length) {
     }
     setText(whole.data(), length, LEXWORD_WORD, word);
     word.caseClass = caseClass(word.text, 2);
+    word.tokenKinds = caseKind(word.text, word.tokenKinds);
+    rest.tokenKinds = caseKind(rest.text, rest.tokenKinds);
     return rest;
 }
 
@@ -582,6 +759,18 @@ void LexiqueModule::warnTagFilter(const char *tags) {
 
 void LexiqueModule::setAlternatives(const char *transcriptions, const char *tags,
                                     const char *lemmas, LexiqueWord &word) {
+    bool hadTags = !word.tags.empty(), hadTranscriptions = !word.transcriptions.empty();
+    if (!hadTags && !hadTranscriptions && word.lemmas.empty()) {
+        // Nothing given: the word takes the entry as it is (lemma masks still counted).
+        word.tags = tags ? tags : "";
+        word.transcriptions = transcriptions ? transcriptions : "";
+        if (lemmas) {
+            if (std::strchr(lemmas, '@'))
+                warnTagFilter(tags);
+            word.lemmas = lemmas;
+        }
+        return;
+    }
     std::vector<std::string> tagGroups = splitOn(tags ? tags : "", ";");
     std::vector<std::string> transGroups = splitOn(transcriptions ? transcriptions : "", ";");
     if (word.tags.empty() && tags) {
@@ -599,7 +788,7 @@ void LexiqueModule::setAlternatives(const char *transcriptions, const char *tags
         }
     }
     if (word.transcriptions.empty() && transcriptions) {
-        if (tags && !word.tags.empty() && transGroups.size() > 1) {
+        if (tags && hadTags && transGroups.size() > 1) {
             std::vector<std::string> chosen;
             for (const std::string &given : splitOn(word.tags, ";")) {
                 size_t match = tagGroups.size();
@@ -620,10 +809,46 @@ void LexiqueModule::setAlternatives(const char *transcriptions, const char *tags
         }
     }
     if (word.lemmas.empty() && lemmas) {
-        if (parseEntryId(lemmas) >= 0)
+        bool masked = std::strchr(lemmas, '@') != nullptr;
+        if (masked)
             warnTagFilter(tags);
-        word.lemmas = lemmas;
+        if (masked && tags && !word.tags.empty() && word.tags != tags)
+            word.lemmas = remapLemmas(lemmas, tags, word.tags);
+        else
+            word.lemmas = lemmas;
     }
+}
+
+std::string LexiqueModule::remapLemmas(const char *lemmas, const char *entryTags,
+                                       const std::string &wordTags) const {
+    std::vector<std::string> entryAlternatives = splitOn(entryTags, "/;");
+    std::vector<std::string> wordAlternatives = splitOn(wordTags, "/;");
+    size_t ne = std::min<size_t>(entryAlternatives.size(), TAG_FILTER_SIZE);
+    size_t nw = std::min<size_t>(wordAlternatives.size(), TAG_FILTER_SIZE);
+    uint64_t all = nw >= 64 ? ~uint64_t(0) : (uint64_t(1) << nw) - 1;
+    // The word's alternatives each entry alternative matches.
+    std::vector<uint64_t> matches(ne, 0);
+    for (size_t e = 0; e < ne; e++)
+        for (size_t w = 0; w < nw; w++) {
+            const std::string &a = entryAlternatives[e], &b = wordAlternatives[w];
+            if (tagSet.compareTags(a.data(), a.size(), b.data(), b.size()) == 0)
+                matches[e] |= uint64_t(1) << (nw - 1 - w);
+        }
+    std::string out;
+    for (const std::string &group : splitOn(lemmas, ";")) {
+        int64_t id = parseEntryId(group.c_str());
+        uint64_t mask = 0;
+        for (size_t e = 0; e < ne; e++)
+            if (id < 0 || ((static_cast<uint64_t>(id) >> (ne - 1 - e)) & 1))
+                mask |= matches[e];
+        if (!mask)
+            continue;
+        std::string text = group.substr(0, group.find('@'));
+        if (mask != all)
+            setEntryId(text, static_cast<int64_t>(mask));
+        out += (out.empty() ? "" : ";") + text;
+    }
+    return out;
 }
 
 std::string LexiqueModule::guessTags(const char *text, size_t length) {
@@ -758,27 +983,211 @@ std::string LexiqueModule::markOrigin(const std::string &tags, int languageCode,
     return out;
 }
 
+void LexiqueModule::takeEntry(LexiqueWord &word) {
+    setAlternatives(entry_.transcriptions(), entry_.tags(), entry_.lemmas(), word);
+    for (int *type : {&word.pronType, &word.tagType, &word.lemmaType})
+        if (*type == LEX_ORIGIN_NONE)
+            *type = LEX_ORIGIN_LEXICON;
+}
+
 int LexiqueModule::lookupWord(LexiqueWord &word) {
-    // With an entry under the empty key the cut rules come before the look-up.
-    if (emptyKey_ && applyCutRules(word))
-        return 1;
-    if (store_->lookup(word.folded.c_str(), word.folded.size(), entry_)) {
-        setAlternatives(entry_.transcriptions(), entry_.tags(), entry_.lemmas(), word);
-        word.pronType = word.tagType = word.lemmaType = LEX_ORIGIN_LEXICON;
+    // The whole word, unless it is the key the look-up of the window just missed.
+    if (word.folded != missedKey_ &&
+        store_->lookup(word.folded.c_str(), word.folded.size(), entry_)) {
+        resolveForms(entry_, word.folded.c_str(), word.folded.size(), word.caseClass,
+                     word.tokenKinds);
+        if (entry_.transcriptions() || entry_.tags()) {
+            takeEntry(word);
+            return 1;
+        }
+    }
+    // Only a hyphenated word is split: from the left, the longest run of at most three
+    // segments the lexicon knows becomes a part (an apostrophe stays with its segment).
+    if (word.folded.find('-') == std::string::npos)
+        return 0;
+    int found = 0;
+    LexiqueWord *current = &word;
+    while (current) {
+        const std::string &text = current->folded;
+        std::vector<size_t> ends; // segment ends, a separator excluded unless an apostrophe
+        for (size_t i = 0; i < text.size(); i++) {
+            if (text[i] == '-' && i > 0)
+                ends.push_back(i);
+            else if (text[i] == '\'' && i + 1 < text.size())
+                ends.push_back(i + 1);
+        }
+        ends.push_back(text.size());
+        size_t run = 0;
+        for (size_t r = std::min<size_t>(3, ends.size()); r >= 1 && !run; r--)
+            if (store_->lookup(text.c_str(), ends[r - 1], entry_) &&
+                (entry_.transcriptions() || entry_.tags()))
+                run = ends[r - 1];
+        if (!run)
+            break;
+        found = 1;
+        if (run >= text.size()) {
+            takeEntry(*current);
+            if (current != &word)
+                current->tokenKinds = static_cast<int>(TOKEN_HYPHEN);
+            break;
+        }
+        LexiqueWord &rest = splitWordAt(*current, run);
+        takeEntry(*current);
+        current->tokenKinds = static_cast<int>(TOKEN_HYPHEN);
+        if (rest.text[0] == '-') { // the hyphen stays in the rest's input text only
+            std::string input = rest.inputText;
+            setText(rest.text.data() + 1, rest.text.size() - 1, LEXWORD_WORD, rest);
+            rest.inputText = input.empty() ? std::string("-") + rest.text : input;
+        }
+        if (rest.text.empty())
+            break;
+        current = &rest;
+    }
+    return found;
+}
+
+int LexiqueModule::splitAtHyphens(LexiqueWord &word) {
+    if (!word.tags.empty() || !word.transcriptions.empty())
+        return 0;
+    bool split = false;
+    for (size_t i = 1; i < word.folded.size(); i++) {
+        if (word.folded[i] != '-')
+            continue;
+        size_t at = i;
+        std::string rest = word.folded.substr(i);
+        size_t apostrophe = rest.find('\'');
+        if (apostrophe != std::string::npos && apostrophe + 1 < rest.size() &&
+            store_->lookup(rest.c_str(), apostrophe + 1, entry_)) {
+            // The part from the apostrophe on, read as a hyphen.
+            at = i + apostrophe;
+            rest = "-" + word.folded.substr(at + 1);
+        }
+        if (!store_->lookup(rest.c_str(), rest.size(), entry_) || !entry_.transcriptions() ||
+            !entry_.tags())
+            continue;
+        LexiqueWord &suffix = splitWordAt(word, at);
+        takeEntry(suffix);
+        split = true;
+        i = 0; // the shortened word is scanned again
+    }
+    if (split && store_->lookup(word.folded.c_str(), word.folded.size(), entry_) &&
+        (entry_.transcriptions() || entry_.tags())) {
+        takeEntry(word);
         return 1;
     }
-    // A hyphenated word whose first segment is known is split there.
-    size_t hyphen = word.folded.find('-');
-    if (hyphen == std::string::npos || hyphen == 0 || hyphen + 1 >= word.folded.size() ||
-        !store_->lookup(word.folded.c_str(), hyphen, entry_))
-        return emptyKey_ ? 0 : applyCutRules(word);
-    LexiqueWord &rest = splitWordAt(word, hyphen);
-    setAlternatives(entry_.transcriptions(), entry_.tags(), entry_.lemmas(), word);
-    word.pronType = word.tagType = word.lemmaType = LEX_ORIGIN_LEXICON;
-    // The rest starts with the hyphen, which is dropped from the looked-up text.
-    setText(rest.text.data() + 1, rest.text.size() - 1, LEXWORD_WORD, rest);
-    lookupWord(rest);
-    return 1;
+    return 0;
+}
+
+void LexiqueModule::resolveForms(LexiconEntry &entry, const char *key, size_t length,
+                                 int caseClassValue, int tokenKinds) {
+    const char *forms = entry.forms();
+    if (!forms)
+        return;
+    bool mixed = (static_cast<uint32_t>(tokenKinds) & TOKEN_MC) != 0;
+    if ((accentuation_ == 1 && (caseClassValue == 1 || caseClassValue == 2)) ||
+        (accentuation_ == 0 && caseClassValue == 1 && mixed))
+        return; // a word not capitalised keeps its own accents
+    bool capitals = accentuation_ == 1 && caseClassValue == 4;
+    if (capitals && (entry.transcriptions() || entry.tags()))
+        return;
+    if (!capitals) {
+        if (entry.transcriptions() && !entry.tags()) {
+            std::string guessed = semicolonsToSlashes(guessTags(key, length));
+            entry.setField(LEX_TAGS, guessed.data(), guessed.size());
+        } else if (entry.tags() && !entry.transcriptions()) {
+            std::string guessed = guessTranscriptions(key, length, entry.tags(), nullptr);
+            entry.setField(LEX_TRANSCRIPTIONS, guessed.data(), guessed.size());
+        }
+    }
+    if ((entry.transcriptions() || entry.tags()) && !entry.lemmas())
+        entry.setField(LEX_LEMMAS, key, length);
+    std::string formList = forms;
+    LexiconEntry formEntry(this);
+    for (const std::string &form : splitOn(formList, ";")) {
+        if (form.empty())
+            continue;
+        if (accentuation_ == 1 && caseClassValue == 3) {
+            // Only a form that differs from the key in the first letters of its words.
+            std::vector<std::string> a = splitOn(form, " "),
+                                     b = splitOn(std::string(key, length), " ");
+            bool same = a.size() == b.size();
+            for (size_t k = 0; same && k < a.size(); k++) {
+                size_t fa = firstLetterLength(a[k], charset_);
+                size_t fb = firstLetterLength(b[k], charset_);
+                same = a[k].compare(fa, std::string::npos, b[k], fb, std::string::npos) == 0;
+            }
+            if (!same)
+                continue;
+        }
+        std::string tags, transcriptions, lemmas = form;
+        if (store_->lookup(form.c_str(), form.size(), formEntry)) {
+            tags = formEntry.field(LEX_TAGS);
+            transcriptions = formEntry.field(LEX_TRANSCRIPTIONS);
+            if (formEntry.lemmas())
+                lemmas = formEntry.field(LEX_LEMMAS);
+        }
+        if (tags.empty())
+            tags = guessTags(form.data(), form.size());
+        if (transcriptions.empty()) {
+            transcriptions = guessTranscriptions(form.data(), form.size(), nullptr, &tags);
+            if (transcriptions.empty())
+                continue;
+        }
+        entry.merge(transcriptions.c_str(), orNull(tags), lemmas.c_str(), nullptr, tagSet);
+    }
+}
+
+void LexiqueModule::fillFromEntry(const LexiconEntry &entry, const char *key, size_t length,
+                                  LexiqueWord *const *words, int count) {
+    std::string tags = entry.field(LEX_TAGS);
+    std::string transcriptions = entry.field(LEX_TRANSCRIPTIONS);
+    bool guessedTags = false;
+    if (tags.empty()) {
+        tags = guessTags(key, length);
+        guessedTags = !tags.empty();
+    }
+    if (transcriptions.empty() && (!tags.empty() || count == 1))
+        transcriptions = guessTranscriptions(key, length, guessedTags ? nullptr : orNull(tags),
+                                             guessedTags ? &tags : nullptr);
+    if (count == 1) {
+        LexiqueWord &w = *words[0];
+        if (w.transcriptions.empty() && w.pronType == LEX_ORIGIN_NONE)
+            w.pronType = LEX_ORIGIN_LEXICON;
+        if (w.tags.empty() && w.tagType == LEX_ORIGIN_NONE)
+            w.tagType = LEX_ORIGIN_LEXICON;
+        if (w.lemmas.empty() && w.lemmaType == LEX_ORIGIN_NONE)
+            w.lemmaType = LEX_ORIGIN_LEXICON;
+        setAlternatives(orNull(transcriptions), orNull(tags), entry.lemmas(), w);
+        return;
+    }
+    if (guessedTags)
+        tags = semicolonsToSlashes(tags);
+    // The i-th word takes the i-th "|" part of every transcription alternative.
+    std::vector<std::string> alternatives = splitOn(transcriptions, ";");
+    for (int k = 0; k < count; k++) {
+        LexiqueWord &w = *words[k];
+        std::string own;
+        if (!transcriptions.empty())
+            for (size_t a = 0; a < alternatives.size(); a++) {
+                std::vector<std::string> pieces = splitOn(alternatives[a], "|");
+                if (a)
+                    own += ';';
+                own += static_cast<size_t>(k) < pieces.size() ? pieces[k] : "";
+            }
+        w.transcriptions = own;
+        if (k == 0) {
+            if (w.tags.empty())
+                w.tags = tags;
+            if (w.lemmas.empty())
+                w.lemmas = entry.field(LEX_LEMMAS);
+        } else {
+            w.tags = "-";
+            w.sameAsPrevious = false;
+            w.lemmas.clear();
+        }
+        w.pronType = w.tagType = w.lemmaType = LEX_ORIGIN_LEXICON;
+        w.text = w.folded;
+    }
 }
 
 int LexiqueModule::applyCutRules(LexiqueWord &word) {
@@ -816,6 +1225,9 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
             entries.emplace_back(this);
             bool found =
                 to > from && store_->lookup(folded.c_str() + from, to - from, entries.back());
+            if (found)
+                resolveForms(entries.back(), folded.c_str() + from, to - from, word.caseClass,
+                             word.tokenKinds);
             hasEntry.push_back(found);
             ends.push_back(to);
             isGroup.push_back(node->value.group);
@@ -880,7 +1292,7 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
                     if (*type == LEX_ORIGIN_NONE)
                         *type = LEX_ORIGIN_LEXICON;
                 if (entries.size() > 1)
-                    current->tokenKinds = static_cast<int>(tokenKindCode("_CUT_"));
+                    current->tokenKinds = static_cast<int>(TOKEN_CUT);
             }
             from = ends[p];
             if (current->nextPart && p + 1 < entries.size())
@@ -894,71 +1306,208 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
 }
 
 int LexiqueModule::lookupMultiWord(int slot, int pending) {
-    int most = std::min(pending, WINDOW);
-    for (int n = most; n >= 2; n--) {
-        std::string key;
-        bool usable = true;
-        for (int k = 0; k < n; k++) {
-            const LexiqueWord &w = *words_[(slot + k) % WINDOW];
-            if (w.kind != LEXWORD_WORD || !w.tags.empty() || !w.transcriptions.empty())
-                usable = false;
-            if (k)
-                key += ' ';
-            key += w.folded;
+    LexiqueWord *words[WINDOW];
+    int count = std::min(pending, WINDOW);
+    for (int k = 0; k < count; k++)
+        words[k] = words_[(slot + k) % WINDOW].get();
+    return lookupWords(words, count);
+}
+
+int LexiqueModule::lookupWords(LexiqueWord *const *words, int count) {
+    LexiqueWord &first = *words[0];
+    bool firstTagged = !first.tags.empty();
+    if (firstTagged && !first.transcriptions.empty())
+        return 1;
+    // The key: the words' folded texts joined by blanks, in a buffer of 254 bytes.
+    constexpr size_t KEY_MAX = 254;
+    char key[KEY_MAX + 1];
+    size_t length = 0;
+    struct Boundary {
+        size_t end;
+        int word;        // the word the boundary lies in or ends
+        bool apostrophe; // after an elision inside the word
+    };
+    Boundary bounds[WINDOW * 4];
+    int boundCount = 0;
+    size_t wordStart[WINDOW] = {};
+    int highest = 1, joined = 0;
+    for (int k = 0; k < std::min(count, WINDOW); k++) {
+        const LexiqueWord &w = *words[k];
+        if (w.kind != LEXWORD_WORD || w.folded.empty())
+            break;
+        if (k > 0) {
+            bool joins = (!firstTagged && (w.tags.empty() || w.sameAsPrevious)) ||
+                         (firstTagged && !first.sameAsPrevious && w.sameAsPrevious);
+            if (!joins || length + 1 + w.folded.size() > KEY_MAX)
+                break;
+            key[length++] = ' ';
+        } else if (w.folded.size() > KEY_MAX) {
+            break;
+        }
+        wordStart[k] = length;
+        std::memcpy(key + length, w.folded.data(), w.folded.size());
+        if (!firstTagged && first.transcriptions.empty())
+            for (size_t i = 0; i + 1 < w.folded.size(); i++) {
+                auto next = static_cast<uint8_t>(w.folded[i + 1]);
+                if (w.folded[i] == '\'' && next != '\'' && next != '-' && next != ' ' &&
+                    boundCount < WINDOW * 4 - WINDOW)
+                    bounds[boundCount++] = {length + i + 1, k, true};
+            }
+        length += w.folded.size();
+        bounds[boundCount++] = {length, k, false};
+        highest = std::max(highest, w.caseClass);
+        joined++;
+    }
+    if (joined == 0)
+        return 0;
+    key[length] = '\0';
+    for (int i = 1; i < boundCount; i++) // longest first; a handful of boundaries
+        for (int j = i; j > 0 && bounds[j - 1].end < bounds[j].end; j--)
+            std::swap(bounds[j - 1], bounds[j]);
+    bool cutTried = false;
+    const uint8_t *longest = store_->maxKeyLengths();
+    for (int i = 0; i < boundCount; i++) {
+        const Boundary &b = bounds[i];
+        int n = b.word + 1;
+        if (!b.apostrophe && b.word == 0 && emptyKey_) {
+            // With an entry under the empty key the cut rules come before the look-up.
+            cutTried = true;
+            if (applyCutRules(first))
+                return -1;
         }
         // Keys longer than the lexicon's longest key of n words cannot be in it.
-        if (!usable || key.size() > store_->maxKeyLengths()[n - 1] ||
-            !store_->lookup(key.c_str(), key.size(), entry_))
+        if (b.end > longest[n - 1] || !store_->lookup(key, b.end, entry_)) {
+            if (!b.apostrophe && b.word == 0)
+                missedKey_.assign(key, b.end);
             continue;
-        std::vector<std::string> alternatives = splitOn(entry_.field(LEX_TRANSCRIPTIONS), ";");
-        for (int k = 0; k < n; k++) {
-            LexiqueWord &w = *words_[(slot + k) % WINDOW];
-            std::vector<std::string> own;
-            for (const std::string &a : alternatives) {
-                std::vector<std::string> pieces = splitOn(a, "|");
-                own.push_back(static_cast<size_t>(k) < pieces.size() ? pieces[k] : "");
-            }
-            w.transcriptions = entry_.transcriptions() ? joinWith(own, ";") : "";
-            if (k == 0) {
-                w.tags = entry_.field(LEX_TAGS);
-                w.lemmas = entry_.field(LEX_LEMMAS);
-            } else {
-                w.tags = "-";
-                w.sameAsPrevious = false;
-            }
-            w.pronType = w.tagType = w.lemmaType = LEX_ORIGIN_LEXICON;
-            w.text = w.folded;
         }
-        return n;
+        resolveForms(entry_, key, b.end, highest, first.tokenKinds);
+        if (!entry_.transcriptions() && !entry_.tags() && entry_.forms())
+            continue;
+        if (!b.apostrophe) {
+            fillFromEntry(entry_, key, b.end, words, n);
+            return n;
+        }
+        // The key ends at an elision: the elided part is cut from its word.
+        size_t cut = b.end - wordStart[b.word];
+        splitWordAt(*words[b.word], cut);
+        if (b.word > 0) {
+            fillFromEntry(entry_, key, b.end, words, n);
+            return n;
+        }
+        fillFromEntry(entry_, key, b.end, words, 1);
+        // The search starts again with the rest of the first word.
+        LexiqueWord *rest[WINDOW];
+        rest[0] = first.nextPart.get();
+        for (int k = 1; k < count && k < WINDOW; k++)
+            rest[k] = words[k];
+        int r = lookupWords(rest, std::min(count, WINDOW));
+        if (r == 0)
+            analyseAlone(*rest[0]);
+        return r > 0 ? r : 1;
     }
+    if (emptyKey_)
+        return splitAtHyphens(first) ? -1 : 0;
+    if ((!cutTried && applyCutRules(first)) || splitAtHyphens(first))
+        return -1;
     return 0;
+}
+
+bool LexiqueModule::analyseAlone(LexiqueWord &word) {
+    if (!word.tags.empty() || !word.transcriptions.empty())
+        return false;
+    if ((accentuation_ == 0 || word.caseClass == 4) && !word.folded.empty() &&
+        applyDiacrRules(*this, word.folded.data(), word.folded.size()))
+        missedKey_.clear(); // the accented text is a new key
+    if (checkMorphology(word, recursiveMorphology_))
+        return true;
+    ReadingList readings;
+    setReadingInput(readings, word.text.data(), word.text.size());
+    if (readNumbers(readings, word, countryCode_))
+        return lookupReading(readings, word) != 0;
+    return lookupWord(word) != 0;
 }
 
 int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
     size_t count = getReadingCount(list);
     if (count == 0)
         return 0;
-    int found = 0;
+    // The pieces become the word's parts, in order; when the word's input text is its own
+    // text, input the reading skipped gets a part of its own.
+    bool track = word.inputText == word.text && list.inputCopy;
+    uint64_t done = 0; // input covered so far
+    std::vector<LexiqueWord *> parts;
     LexiqueWord *part = &word;
-    std::string wholeInput = word.inputText;
+    auto skipped = [&](uint64_t from, uint64_t to) {
+        part = &newPart(*part);
+        part->kind = LEXWORD_WORD;
+        part->inputText.assign(list.inputCopy + from, to - from);
+        part->sayAs = word.sayAs;
+    };
     for (size_t i = 0; i < count; i++) {
         const ReadingPiece *piece = getReadingPiece(list, i);
-        if (i > 0) {
-            while (part->nextPart) // past the parts a hyphen split made
-                part = part->nextPart.get();
-            part = &newPart(*part);
+        std::string input = piece->input ? std::string(piece->input, piece->inputLength) : "";
+        if (track && piece->input) {
+            uint64_t at = piece->input >= list.inputCopy
+                              ? static_cast<uint64_t>(piece->input - list.inputCopy)
+                              : UINT64_MAX;
+            uint64_t length = piece->inputLength;
+            if (at == UINT64_MAX || at < done || at > list.inputLength) {
+                reportWarning("reading may have incorrect input text");
+                at = done;
+            }
+            if (length > list.inputLength - at) {
+                reportWarning("reading may have lost characters from input text");
+                length = list.inputLength - at;
+            }
+            if (at > done && i > 0) {
+                skipped(done, at);
+            } else if (at > done) { // input before the first piece stays with it
+                length += at - done;
+                at = done;
+            }
+            input.assign(list.inputCopy + at, length);
+            done = at + length;
         }
-        setText(piece->output, piece->outputLength, LEXWORD_WORD, *part);
-        part->inputText = piece->input ? std::string(piece->input, piece->inputLength) : "";
-        part->tokenKinds = word.tokenKinds;
+        if (i > 0)
+            part = &newPart(*part);
+        int kind = LEXWORD_WORD;
+        if (piece->outputLength == 1 && (piece->output[0] == '(' || piece->output[0] == ')'))
+            kind = LEXWORD_BRACKET;
+        else if (piece->outputLength == 1 && std::ispunct(static_cast<uint8_t>(piece->output[0])))
+            kind = LEXWORD_PUNCT;
+        setText(piece->output, piece->outputLength, kind, *part);
+        if (kind == LEXWORD_WORD)
+            part->folded = part->text; // a reading is looked up as written
+        part->inputText = input;
+        if (i > 0)
+            part->tokenKinds = 0;
         part->sayAs = word.sayAs;
-        part->caseClass = caseClass(part->text, 2);
+        part->caseClass = 2;
         part->tags.clear();
         part->transcriptions.clear();
         part->lemmas.clear();
-        found |= lookupWord(*part);
+        part->pronType = part->tagType = part->lemmaType = LEX_ORIGIN_NONE;
+        parts.push_back(part);
     }
-    return found;
+    if (track && done < list.inputLength) // input after the last span
+        skipped(done, list.inputLength);
+    // Each word looked up, paired with the next when that is a word too.
+    int words = 0;
+    for (size_t i = 0; i < parts.size(); i++) {
+        if (parts[i]->kind != LEXWORD_WORD)
+            continue;
+        words++;
+        LexiqueWord *pair[2] = {parts[i], i + 1 < parts.size() ? parts[i + 1] : nullptr};
+        int pairCount = pair[1] && pair[1]->kind == LEXWORD_WORD ? 2 : 1;
+        // A hyphen split inside a part adds parts after it; they are past the pair.
+        int n = lookupWords(pair, pairCount);
+        if (n == 0)
+            lookupWord(*parts[i]);
+        if (n == 2)
+            i++;
+    }
+    return words > 1 ? 1 : 0;
 }
 
 } // namespace tessivane

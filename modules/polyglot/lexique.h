@@ -3,6 +3,7 @@
 // in a window of three; each gets its transcriptions, tags and lemmas from what it carries, the
 // number reader, the lexicon, or the language's tagging and letter-to-sound scanners.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,10 +115,21 @@ public:
     LexiqueWord &splitWordAt(LexiqueWord &word, size_t length);
     // 1 to 4 from the letters' case, recomputed only from 2 and 3.
     int caseClass(const std::string &text, int current) const;
+    // The token kinds with their case kind (_LC_, _UC_, _IC_ or _MC_) recomputed for text; only
+    // kinds holding _IC_ or _MC_ are recomputed.
+    int caseKind(const std::string &text, int tokenKinds) const;
     // The lower-case copy; throws 5 when a character's lower case has another length.
     std::string fold(const char *text, size_t length) const;
+    void foldInto(const char *text, size_t length, std::string &out) const;
 
     // Entry completion and guessing.
+    // Completes an entry with the analyses of the accented forms it lists (key of case class
+    // and token kinds as found).
+    void resolveForms(LexiconEntry &entry, const char *key, size_t length, int caseClass,
+                      int tokenKinds);
+    // Gives count words (one key of length bytes) their analyses from the entry.
+    void fillFromEntry(const LexiconEntry &entry, const char *key, size_t length,
+                       LexiqueWord *const *words, int count);
     void setAlternatives(const char *transcriptions, const char *tags, const char *lemmas,
                          LexiqueWord &word);
     std::string guessTags(const char *text, size_t length);
@@ -129,8 +141,12 @@ public:
     std::string expandCodes(const char *text, size_t length);
 
     // Word look-up.
-    // 1 when the word (or its first hyphen segment) was found in the lexicon.
+    // 1 when the word, or one of its hyphen- or apostrophe-separated runs of segments, was
+    // found in the lexicon; a hyphenated word is split into the runs the lexicon knows.
     int lookupWord(LexiqueWord &word);
+    // Splits off the suffixes from a hyphen on that the lexicon knows; 1 when some were and the
+    // rest of the word is known too.
+    int splitAtHyphens(LexiqueWord &word);
     // 1 when a cut rule cut or identified the word (a word with tags or transcriptions is not).
     int applyCutRules(LexiqueWord &word);
     // Morphology. checkMorphology analyses a word that has a vowel letter.
@@ -140,13 +156,23 @@ public:
     const char *runMorphology(const char *text, size_t length, const char *tags);
     // W's tags from a candidate's tags through a record's conditions; throws 5 past 64.
     std::string filterTags(const std::string &tags, const MorphRule &record);
+    // W's transcription for a transcription group of the candidate V: the lexicon's phonemes
+    // where V and W share letter-to-sound rules, W's own where they differ; empty when the group
+    // does not begin and end as V's own reading does.
+    std::string alignTranscription(const std::string &v, const std::string &w,
+                                   const std::string &group);
     // Candidates one word's analysis may try, recursion included.
     static constexpr int MORPH_WORK_LIMIT = 200;
     // Words the morphology scanner takes at most.
     static constexpr size_t MORPH_WORD_MAX = 254;
 
-    // The number of window words from slot analysed as one lexicon key, or 0.
+    // Narrows the one tag group a word came with to the tags its own analysis agrees with.
+    void prepareWord(LexiqueWord &word);
+    // The number of window words from slot analysed as one lexicon key (1 to 3), 0 when
+    // nothing applied, -1 when the cut rules or a hyphen split analysed the first word.
     int lookupMultiWord(int slot, int pending);
+    // The same over any words in order.
+    int lookupWords(LexiqueWord *const *words, int count);
     // The reading's words as parts of the word, each looked up; 1 when one was found.
     int lookupReading(const ReadingList &list, LexiqueWord &word);
 
@@ -174,16 +200,30 @@ private:
     std::unique_ptr<Item> newWordItem(const LngstItem &item, const LexiqueWord &part);
     void updateWordItem(LngstItem &item, const LexiqueWord &part);
     void warnTagFilter(const char *tags);
+    // Lemma groups masked over the entry's tag alternatives, masked over the word's instead.
+    std::string remapLemmas(const char *lemmas, const char *entryTags,
+                            const std::string &wordTags) const;
     void clearWindow();
     static const char *orNullTags(const LexiqueWord &word);
     // Runs the morphology scanner over the word and sorts its results; false for a word too
     // long for its buffer (refused with a warning).
     bool scanMorphology(const std::string &word, LexResultList &list);
+    struct MorphAnalysis;
+    void analyseCandidate(LexiqueWord &word, const LexResult &result, const std::string &v,
+                          std::string vTags, std::string vTranscriptions, std::string vLemmas,
+                          MorphAnalysis &analysis);
+    std::string deriveTags(const std::string &tags, const MorphRule &record,
+                           std::vector<uint64_t> *producedBy, std::vector<int> *groupOf);
+    // The analysis of a word alone: diacritic rules, morphology, numbers, compounds.
+    bool analyseAlone(LexiqueWord &word);
+    // Fills a word from entry_ with the lexicon's origin codes.
+    void takeEntry(LexiqueWord &word);
 
     std::vector<std::unique_ptr<SayAsItem>> sayAsList_; // null entries end a span
     std::unique_ptr<LexiconStore> store_;
     LngstItem *items_[WINDOW] = {};
     std::unique_ptr<LexiqueWord> words_[WINDOW];
+    std::vector<std::unique_ptr<LexiqueWord>> spare_; // emitted records, reused
     int start_ = 0;
     int added_ = 0;
     int analysed_ = 0;
@@ -198,6 +238,8 @@ private:
     LexiconEntry entry_;
     std::string morphLemma_;
     int morphWork_ = 0;
+    int morphLevel_ = 0;
+    std::string missedKey_; // the single-word key the last look-up did not find
 };
 
 } // namespace tessivane

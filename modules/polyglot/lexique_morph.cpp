@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
+#include "kernel/text/charset.h"
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/token_kinds.h"
 
@@ -81,7 +83,6 @@ void pushLexResult(LexResultList &list, int action, int32_t position, uint64_t l
 int LexiqueModule::checkMorphology(LexiqueWord &word, int depth) {
     if (!hasVowelLetter(word.folded.data(), word.folded.size(), orNullTags(word)))
         return 0;
-    morphWork_ = 0;
     return analyseMorphology(word, depth, 0, 0);
 }
 
@@ -169,77 +170,278 @@ const char *LexiqueModule::runMorphology(const char *text, size_t length, const 
 }
 
 std::string LexiqueModule::filterTags(const std::string &tags, const MorphRule &record) {
-    if (!record.conditions)
-        return tags;
-    std::vector<std::string> derived;
-    for (const std::string &group : [&] {
-             std::vector<std::string> groups;
-             size_t begin = 0;
-             for (size_t i = 0; i <= tags.size(); i++)
-                 if (i == tags.size() || tags[i] == ';') {
-                     groups.push_back(tags.substr(begin, i - begin));
-                     begin = i + 1;
-                 }
-             return groups;
-         }()) {
-        std::vector<std::string> groupAlternatives = alternativesOf(group);
+    return deriveTags(tags, record, nullptr, nullptr);
+}
+
+std::string LexiqueModule::deriveTags(const std::string &tags, const MorphRule &record,
+                                      std::vector<uint64_t> *producedBy,
+                                      std::vector<int> *groupOf) {
+    std::string out;
+    size_t total = 0, first = 0; // W alternatives so far; V's first alternative of the group
+    size_t begin = 0;
+    for (size_t end = 0; end <= tags.size(); end++) {
+        if (end < tags.size() && tags[end] != ';')
+            continue;
+        std::vector<std::string> alternatives = alternativesOf(tags.substr(begin, end - begin));
+        begin = end + 1;
+        auto bitOf = [&](size_t i) {
+            return first + i < 64 ? uint64_t(1) << (first + i) : uint64_t(0);
+        };
+        std::vector<std::string> derived;
+        std::vector<uint64_t> from; // V's alternatives behind each derived one
+        auto add = [&](const std::string &tag, uint64_t source) {
+            auto at = std::find(derived.begin(), derived.end(), tag);
+            if (at != derived.end()) {
+                from[static_cast<size_t>(at - derived.begin())] |= source;
+                return;
+            }
+            if (total + derived.size() >= 64)
+                fail(this, ERR_MISUSE, "too many (>%d) tags in %s", 64, tags.c_str());
+            derived.push_back(tag);
+            from.push_back(source);
+        };
+        if (!record.conditions) {
+            for (size_t i = 0; i < alternatives.size(); i++)
+                add(alternatives[i], bitOf(i));
+        }
         for (const MorphTagCondition *c = record.conditions; c; c = c->next) {
             const char *tested = record.direction == 0 ? c->second : c->first;
             const char *produced = record.direction == 0 ? c->first : c->second;
             if (!tested || !produced)
                 continue;
-            std::vector<std::string> testedAlternatives = alternativesOf(tested);
-            std::vector<const std::string *> matched;
+            // Every tested alternative must match one of the group's.
+            std::vector<size_t> matched;
             bool applies = true;
-            for (const std::string &t : testedAlternatives) {
+            for (const std::string &t : alternativesOf(tested)) {
                 bool any = false;
-                for (const std::string &g : groupAlternatives)
+                for (size_t i = 0; i < alternatives.size(); i++) {
+                    const std::string &g = alternatives[i];
                     if (tagSet.compareTags(t.data(), t.size(), g.data(), g.size()) == 0) {
                         any = true;
-                        if (std::find(matched.begin(), matched.end(), &g) == matched.end())
-                            matched.push_back(&g);
+                        if (std::find(matched.begin(), matched.end(), i) == matched.end())
+                            matched.push_back(i);
                     }
+                }
                 applies = applies && any;
             }
             if (!applies)
                 continue;
+            uint64_t matchedBits = 0;
+            for (size_t i : matched)
+                matchedBits |= bitOf(i);
             for (const std::string &p : alternativesOf(produced)) {
                 bool unified = false;
-                for (const std::string *g : matched) {
-                    if (g->empty() || p.empty() || (*g)[0] != p[0])
+                for (size_t i : matched) {
+                    const std::string &g = alternatives[i];
+                    if (g.empty() || p.empty() || g[0] != p[0])
                         continue;
-                    char out[65];
-                    size_t n = tagSet.unifyWithSuffix(g->data(), g->size(), p.data(), p.size(), out,
-                                                      sizeof out);
-                    if (n == 0 || n >= sizeof out)
+                    char unifiedTag[65];
+                    size_t n = tagSet.unifyWithSuffix(g.data(), g.size(), p.data(), p.size(),
+                                                      unifiedTag, sizeof unifiedTag);
+                    if (n == 0 || n >= sizeof unifiedTag)
                         continue;
                     unified = true;
-                    std::string tag(out, n);
-                    if (std::find(derived.begin(), derived.end(), tag) == derived.end())
-                        derived.push_back(tag);
+                    add(std::string(unifiedTag, n), bitOf(i));
                 }
                 if (!unified && std::find(derived.begin(), derived.end(), p) == derived.end())
-                    derived.push_back(p);
-                if (derived.size() > 64)
-                    fail(this, ERR_MISUSE, "too many (>%d) tags in %s", 64, tags.c_str());
+                    add(p, matchedBits);
             }
         }
+        first += alternatives.size();
+        total += derived.size();
+        if (groupOf)
+            groupOf->push_back(static_cast<int>(derived.size()));
+        if (producedBy)
+            producedBy->insert(producedBy->end(), from.begin(), from.end());
+        if (derived.empty())
+            continue;
+        if (!out.empty())
+            out += ';';
+        for (size_t i = 0; i < derived.size(); i++)
+            out += (i ? "/" : "") + derived[i];
     }
-    std::string out;
-    for (const std::string &d : derived)
-        out += (out.empty() ? "" : "/") + d;
     return out;
+}
+
+std::string LexiqueModule::alignTranscription(const std::string &v, const std::string &w,
+                                              const std::string &group) {
+    constexpr size_t IN = MORPH_WORD_MAX + 3, OUT = 1024;
+    if (v.size() + 2 >= IN || w.size() + 2 >= IN)
+        return {};
+    char vIn[IN], wIn[IN], vOut[OUT], wOut[OUT];
+    int vRules[IN] = {}, wRules[IN] = {};
+    auto frame = [](const std::string &text, char *in) {
+        in[0] = '\x02';
+        std::memcpy(in + 1, text.data(), text.size());
+        in[text.size() + 1] = '\x03';
+        in[text.size() + 2] = '\0';
+        return text.size() + 2;
+    };
+    size_t lv = frame(v, vIn), lw = frame(w, wIn);
+    vOut[0] = wOut[0] = '\0';
+    size_t nv = std::min(runTransScanner(vIn, lv, vOut, OUT, vRules, nullptr), OUT - 1);
+    size_t nw = std::min(runTransScanner(wIn, lw, wOut, OUT, wRules, nullptr), OUT - 1);
+    // The longest common prefix and suffix of the rule sequences, ending at rule boundaries.
+    size_t p = 0;
+    while (p < lv && p < lw && vRules[p] == wRules[p])
+        p++;
+    while (p > 0 && ((p < lv && vRules[p] == 0) || (p < lw && wRules[p] == 0)))
+        p--;
+    size_t s = 0;
+    while (s < lv - p && s < lw - p && vRules[lv - 1 - s] == wRules[lw - 1 - s])
+        s++;
+    while (s > 0 && (vRules[lv - s] == 0 || wRules[lw - s] == 0))
+        s--;
+    // Their places in the two outputs.
+    auto outputAt = [&](const int *rules, size_t upTo, size_t limit) {
+        size_t at = 0;
+        for (size_t i = 0; i < upTo; i++)
+            if (rules[i] > 0)
+                at += static_cast<size_t>(std::max(0, transRuleLength(rules[i])));
+        return std::min(at, limit);
+    };
+    size_t vp = outputAt(vRules, p, nv), wp = outputAt(wRules, p, nw);
+    size_t vs = std::max(vp, outputAt(vRules, lv - s, nv));
+    size_t ws = std::max(wp, outputAt(wRules, lw - s, nw));
+    if (vs - vp == ws - wp &&
+        alphabet.compareStrings(vOut + vp, vs - vp, wOut + wp, ws - wp, vs - vp) == 0) {
+        vp = vs;
+        wp = ws;
+    }
+    size_t tail = nv - vs;
+    if (group.size() < vp + tail || group.compare(0, vp, vOut, vp) != 0 ||
+        group.compare(group.size() - tail, tail, vOut + vs, tail) != 0)
+        return {};
+    return group.substr(0, vp) + std::string(wOut + wp, ws - wp) +
+           group.substr(group.size() - tail);
+}
+
+struct LexiqueModule::MorphAnalysis {
+    explicit MorphAnalysis(const Reporter *reporter) : accumulated(reporter) {}
+    LexiconEntry accumulated;
+    bool applied = false;
+    std::string fallbackTags, fallbackLemmas;
+};
+
+void LexiqueModule::analyseCandidate(LexiqueWord &word, const LexResult &result,
+                                     const std::string &v, std::string vTags,
+                                     std::string vTranscriptions, std::string vLemmas,
+                                     MorphAnalysis &analysis) {
+    if (vTags.empty() && vTranscriptions.empty())
+        return;
+    if (vTags.empty())
+        vTags = guessTags(v.data(), v.size());
+    if (vTranscriptions.empty())
+        vTranscriptions = guessTranscriptions(v.data(), v.size(),
+                                              vTags.empty() ? nullptr : vTags.c_str(), nullptr);
+    std::vector<uint64_t> producedBy;
+    std::vector<int> groupOf;
+    std::string derived = deriveTags(vTags, *result.record, &producedBy, &groupOf);
+    if (derived.empty())
+        return;
+    if (vLemmas.empty())
+        vLemmas = v;
+    const MorphRule &rule = *result.record;
+    size_t at = static_cast<size_t>(result.position) + rule.offset;
+    size_t replaced = replacementLength(rule);
+    size_t vCount = std::min<size_t>(alternativesOf(vTags).size(), 64);
+
+    // W's transcription per derived group, aligned with V's.
+    std::vector<std::string> vGroups;
+    {
+        size_t begin = 0;
+        for (size_t i = 0; i <= vTranscriptions.size(); i++)
+            if (i == vTranscriptions.size() || vTranscriptions[i] == ';') {
+                vGroups.push_back(vTranscriptions.substr(begin, i - begin));
+                begin = i + 1;
+            }
+    }
+    std::vector<bool> kept(producedBy.size(), false);
+    std::string wTags, wTranscriptions;
+    std::vector<std::string> wAlternatives = alternativesOf(derived);
+    size_t w0 = 0; // W's first alternative of the group
+    for (size_t g = 0; g < groupOf.size(); g++) {
+        auto n = static_cast<size_t>(groupOf[g]);
+        if (n == 0)
+            continue;
+        std::string aligned =
+            alignTranscription(v, word.folded, vGroups[std::min(g, vGroups.size() - 1)]);
+        if (!aligned.empty()) {
+            wTranscriptions += (wTranscriptions.empty() ? "" : ";") + aligned;
+            wTags += wTags.empty() ? "" : ";";
+            for (size_t j = w0; j < w0 + n && j < wAlternatives.size(); j++) {
+                kept[j] = true;
+                wTags += (j > w0 ? "/" : "") + wAlternatives[j];
+            }
+        }
+        w0 += n;
+    }
+    // W's lemmas: each of V's lemma groups masked over the W alternatives its own map to.
+    auto deriveLemmas = [&](bool onlyKept) {
+        std::vector<size_t> places; // W alternatives counted
+        for (size_t j = 0; j < producedBy.size() && places.size() < 64; j++)
+            if (!onlyKept || kept[j])
+                places.push_back(j);
+        size_t nw = places.size();
+        uint64_t all = nw >= 64 ? ~uint64_t(0) : (uint64_t(1) << nw) - 1;
+        std::string out;
+        size_t begin = 0;
+        for (size_t i = 0; i <= vLemmas.size(); i++) {
+            if (i < vLemmas.size() && vLemmas[i] != ';')
+                continue;
+            std::string group = vLemmas.substr(begin, i - begin);
+            begin = i + 1;
+            int64_t id = parseEntryId(group.c_str());
+            uint64_t vSet = 0;
+            for (size_t k = 0; k < vCount; k++)
+                if (id < 0 || ((static_cast<uint64_t>(id) >> (vCount - 1 - k)) & 1))
+                    vSet |= uint64_t(1) << k;
+            uint64_t mask = 0;
+            for (size_t q = 0; q < nw; q++)
+                if (producedBy[places[q]] & vSet)
+                    mask |= uint64_t(1) << (nw - 1 - q);
+            if (!mask)
+                continue;
+            std::string text = group.substr(0, group.find('@'));
+            if (at == 0 && replaced > 0 &&
+                text.compare(0, replaced, reinterpret_cast<const char *>(rule.replacement + 1),
+                             replaced) == 0)
+                text.erase(0, replaced);
+            if (at == 0 && rule.removed > 0)
+                text = word.folded.substr(0, rule.removed) + text;
+            if (mask != all)
+                setEntryId(text, static_cast<int64_t>(mask));
+            out += (out.empty() ? "" : ";") + text;
+        }
+        return out;
+    };
+    if (verbose_)
+        reportInfo("morphrules.r (%d): rule applied with '%.*s'%s", rule.line,
+                   static_cast<int>(v.size()), v.c_str(),
+                   wTranscriptions.empty() ? " (lemma only)" : "");
+    if (!wTranscriptions.empty()) {
+        std::string lemmas = deriveLemmas(true);
+        analysis.accumulated.merge(wTranscriptions.c_str(), wTags.c_str(),
+                                   lemmas.empty() ? nullptr : lemmas.c_str(), nullptr, tagSet);
+        analysis.applied = true;
+    } else if (!analysis.applied && analysis.fallbackTags.empty()) {
+        analysis.fallbackTags = derived;
+        analysis.fallbackLemmas = deriveLemmas(false);
+    }
 }
 
 int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, size_t tail) {
     if (accentuation_ == 0 && word.caseClass == 1 &&
-        (static_cast<uint32_t>(word.tokenKinds) & tokenKindCode("_MC_")))
+        (static_cast<uint32_t>(word.tokenKinds) & TOKEN_MC))
         return 0;
+    if (morphLevel_ == 0)
+        morphWork_ = 0;
     LexResultList list;
     if (!scanMorphology(word.folded, list))
         return 0;
-    std::string tags, transcriptions, lemmas;
-    std::string fallbackTags, fallbackLemmas;
+    // On the heap: recursion may go as deep as the work limit allows.
+    auto held = std::make_unique<MorphAnalysis>(this);
+    MorphAnalysis &analysis = *held;
     for (const LexResult &r : list.results) {
         if (++morphWork_ > MORPH_WORK_LIMIT) {
             if (morphWork_ == MORPH_WORK_LIMIT + 1)
@@ -270,16 +472,26 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         if (touched && !hasVowelLetter(candidate.data() + newHead,
                                        candidate.size() - newHead - newTail, nullptr))
             continue;
-        std::string vTags, vTranscriptions, vLemmas;
+        std::string vTags, vTranscriptions, vLemmas, vForms;
         if (store_->lookup(candidate.c_str(), candidate.size(), entry_)) {
             vTags = entry_.field(LEX_TAGS);
             vTranscriptions = entry_.field(LEX_TRANSCRIPTIONS);
             vLemmas = entry_.field(LEX_LEMMAS);
+            vForms = entry_.field(LEX_FORMS);
         } else if (depth > 0 && r.record->recursive) {
             LexiqueWord inner;
             newWord(candidate.c_str(), nullptr, 2, nullptr, nullptr, nullptr, word.tokenKinds,
                     nullptr, inner);
-            if (!analyseMorphology(inner, depth - 1, newHead, newTail))
+            morphLevel_++;
+            int known = 0;
+            try {
+                known = analyseMorphology(inner, depth - 1, newHead, newTail);
+            } catch (...) {
+                morphLevel_--;
+                throw;
+            }
+            morphLevel_--;
+            if (!known)
                 continue;
             vTags = inner.tags;
             vTranscriptions = inner.transcriptions;
@@ -287,39 +499,50 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         } else {
             continue;
         }
-        if (vTags.empty())
-            vTags = guessTags(candidate.data(), candidate.size());
-        if (vTags.empty() && vTranscriptions.empty())
+        analyseCandidate(word, r, candidate, vTags, vTranscriptions, vLemmas, analysis);
+        // The accented spellings the candidate's entry lists.
+        if (vForms.empty() || !(accentuation_ == 0 || word.caseClass >= 3))
             continue;
-        std::string derived = filterTags(vTags, *r.record);
-        if (derived.empty())
-            continue;
-        if (vLemmas.empty())
-            vLemmas = candidate;
-        // The word's own letter-to-sound reading stands for its part of the candidate's
-        // transcription, given only when the candidate has one.
-        std::string wTranscriptions;
-        if (!vTranscriptions.empty())
-            wTranscriptions = guessTranscriptions(word.folded.data(), word.folded.size(),
-                                                  derived.c_str(), nullptr);
-        if (verbose_)
-            reportInfo("morphrules.r (%d): rule applied with '%.*s'%s", r.record->line,
-                       static_cast<int>(candidate.size()), candidate.c_str(),
-                       wTranscriptions.empty() ? " (lemma only)" : "");
-        if (!wTranscriptions.empty()) {
-            tags = derived;
-            transcriptions = wTranscriptions;
-            lemmas = vLemmas;
-            break;
-        }
-        if (fallbackTags.empty()) {
-            fallbackTags = derived;
-            fallbackLemmas = vLemmas;
+        std::string plainCandidate = candidate;
+        size_t plainLength = plainCandidate.size();
+        if (charset_)
+            charset_->removeDiacritics(plainCandidate.data(), &plainLength);
+        plainCandidate.resize(plainLength);
+        size_t begin = 0;
+        for (size_t i = 0; i <= vForms.size(); i++) {
+            if (i < vForms.size() && vForms[i] != ';')
+                continue;
+            std::string form = vForms.substr(begin, i - begin);
+            begin = i + 1;
+            if (form.empty() || form == candidate)
+                continue;
+            if (accentuation_ == 1 && word.caseClass == 3 &&
+                form.compare(1, std::string::npos, candidate, 1, std::string::npos) != 0)
+                continue;
+            std::string plainForm = form;
+            size_t formLength = plainForm.size();
+            if (charset_)
+                charset_->removeDiacritics(plainForm.data(), &formLength);
+            plainForm.resize(formLength);
+            if (plainForm != plainCandidate)
+                fail(this, ERR_MISUSE,
+                     "alignement error with alternative in morphological analysis");
+            auto formEntry = std::make_unique<LexiconEntry>(this);
+            if (!store_->lookup(form.c_str(), form.size(), *formEntry))
+                continue;
+            analyseCandidate(word, r, form, formEntry->field(LEX_TAGS),
+                             formEntry->field(LEX_TRANSCRIPTIONS), formEntry->field(LEX_LEMMAS),
+                             analysis);
         }
     }
-    if (tags.empty() && !fallbackTags.empty()) {
-        tags = fallbackTags;
-        lemmas = fallbackLemmas;
+    std::string tags, transcriptions, lemmas;
+    if (analysis.applied) {
+        tags = analysis.accumulated.field(LEX_TAGS);
+        transcriptions = analysis.accumulated.field(LEX_TRANSCRIPTIONS);
+        lemmas = analysis.accumulated.field(LEX_LEMMAS);
+    } else {
+        tags = analysis.fallbackTags;
+        lemmas = analysis.fallbackLemmas;
     }
     if (tags.empty())
         return 0;
@@ -327,12 +550,22 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         word.pronType = LEX_ORIGIN_MORPHOLOGY;
     if (word.tagType == LEX_ORIGIN_NONE)
         word.tagType = LEX_ORIGIN_MORPHOLOGY;
-    if (lemmas == word.folded)
-        lemmas.clear();
-    if (word.lemmaType == LEX_ORIGIN_NONE && !lemmas.empty())
+    // A lemma equal to the word itself says nothing.
+    std::string kept;
+    size_t begin = 0;
+    for (size_t i = 0; i <= lemmas.size(); i++) {
+        if (i < lemmas.size() && lemmas[i] != ';')
+            continue;
+        std::string group = lemmas.substr(begin, i - begin);
+        begin = i + 1;
+        if (group.empty() || group.substr(0, group.find('@')) == word.folded)
+            continue;
+        kept += (kept.empty() ? "" : ";") + group;
+    }
+    if (word.lemmaType == LEX_ORIGIN_NONE && !kept.empty())
         word.lemmaType = LEX_ORIGIN_MORPHOLOGY;
     setAlternatives(transcriptions.empty() ? nullptr : transcriptions.c_str(), tags.c_str(),
-                    lemmas.empty() ? nullptr : lemmas.c_str(), word);
+                    kept.empty() ? nullptr : kept.c_str(), word);
     return 1;
 }
 

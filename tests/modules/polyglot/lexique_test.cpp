@@ -8,111 +8,25 @@
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/lexicon_store.h"
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/lexique_rules.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
 #include "support/zz_language.h"
+#include "support/zz_lexique.h"
 
 using namespace tessivane;
 
 namespace {
 
-constexpr const char *TRANS_STAMP = "Fri Jan 15 18:23:26 2016";
-constexpr const char *TAG_STAMP = "Fri Jan 15 18:27:07 2016";
-
-// The zz lexique: words are tagged "NC..sm", transcribed letter for letter, and the digits of
-// a number are read as words; a byte's code string is the byte followed by "E".
-class ZzLexique : public LexiqueModule {
-public:
-    explicit ZzLexique(const Reporter *owner)
-        : LexiqueModule(owner, test::ZZ_LANGUAGE_CODE, TESSIVANE_UTF8,
-                        &charsetTable[TESSIVANE_UTF8 - 1], &builtinLexiconCodings().codings()) {
-        tagSet = TagSet(test::zzTagTree);
-        for (int c = 0; c < 256; c++) {
-            names[c][0] = static_cast<char>(c);
-            names[c][1] = 'E';
-            names[c][2] = '\0';
-            codes[c] = names[c];
-        }
-    }
-
-    const char *cutRulesStamp() override { return TRANS_STAMP; }
-    const CutRule *cutRules() override { return cut; }
-    const char *diacrRulesStamp() override { return TRANS_STAMP; }
-    const DiacrRule *diacrRules() override { return diacr; }
-    int readNumbers(ReadingList &list, const LexiqueWord &word, int) override {
-        static const char *digits[] = {"zero", "one", "two",   "three", "four",
-                                       "five", "six", "seven", "eight", "nine"};
-        for (char c : word.text)
-            if (c < '0' || c > '9')
-                return 0;
-        for (size_t i = 0; i < word.text.size(); i++) {
-            if (i)
-                newReadingPiece(list);
-            const char *name = digits[word.text[i] - '0'];
-            appendReading(list, name, std::strlen(name), list.inputCopy + i, 1);
-        }
-        return 1;
-    }
-    const char *morphRulesStamp() override { return TRANS_STAMP; }
-    const MorphRule *morphTable() override { return morph; }
-    // Proposes the zz rewrites: a final "s" dropped (action 0), a final "w" dropped with a
-    // derivation of 65 tags (action 1), and a "q" kept as it is (action 2, a loop).
-    int runMorphScanner(const char *word, size_t length, LexResultList &results) override {
-        if (!morph || length < 2)
-            return 0;
-        size_t n = length - 1; // the word less its line feed
-        if (word[n - 1] == 's')
-            pushLexResult(results, 0, static_cast<int32_t>(n - 1), 1);
-        if (word[n - 1] == 'w')
-            pushLexResult(results, 1, static_cast<int32_t>(n - 1), 1);
-        if (word[n - 1] == 'x')
-            pushLexResult(results, 3, static_cast<int32_t>(n - 1), 1);
-        for (size_t i = 0; i < n; i++)
-            if (word[i] == 'q')
-                pushLexResult(results, 2, static_cast<int32_t>(i), 1);
-        return 0;
-    }
-    const char *morphTagPatterns() override { return "V.nn/NC..sm/F"; }
-    const char *const *codeStrings() override { return codes; }
-    const char *tagRulesStamp() override { return TAG_STAMP; }
-    size_t runTagScanner(const char *, size_t, char *out, size_t size) override {
-        return static_cast<size_t>(snprintf(out, size, "NC..sm"));
-    }
-    const char *punctuationTag(const char *, size_t) override { return "F"; }
-    const char *transRulesStamp() override { return TRANS_STAMP; }
-    size_t runTransScanner(const char *word, size_t length, char *out, size_t size, int *,
-                           const char *tags) override {
-        transTags.push_back(tags ? tags : "");
-        size_t n = 0;
-        for (size_t i = 0; i < length && n + 1 < size; i++)
-            if (word[i] != '\x02' && word[i] != '\x03')
-                out[n++] = word[i];
-        out[n] = '\0';
-        return n;
-    }
-    int transRuleLength(int) override { return 1; }
-    const char *pronounceTestRevision() override { return "7"; }
-    int isPronounceable(const char *, size_t, const char *) override { return 1; }
-    int hasVowelLetter(const char *text, size_t length, const char *) override {
-        for (size_t i = 0; i < length; i++)
-            if (std::strchr("aeiou", text[i]))
-                return 1;
-        return 0;
-    }
-
-    std::vector<std::string> transTags; // the tag group of each letter-to-sound run
-    const DiacrRule *diacr = nullptr;
-    const CutRule *cut = nullptr;
-    const MorphRule *morph = nullptr;
-
-private:
-    char names[256][3];
-    const char *codes[256];
-};
+using test::TAG_STAMP;
+using test::TRANS_STAMP;
+using test::zzLexiconHeader;
+using test::ZzLexique;
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
                                 const char *xsc = nullptr) {
@@ -129,11 +43,6 @@ std::unique_ptr<LngstItem> punct(const char *text) {
     w->encoding = TESSIVANE_UTF8;
     w->punct = text;
     return w;
-}
-
-std::string header(const char *transrules = TRANS_STAMP) {
-    return std::string("[header]\ntransrules = ") + transrules + "\ntagrules = " + TAG_STAMP +
-           "\npronounce = 7\n[entries]\n";
 }
 
 std::string manyTags(int n) {
@@ -181,6 +90,9 @@ const uint8_t joinedProgram[] = {PATTERN_ANCHORED,
                                  1,
                                  PAT_END,
                                  PAT_ACCEPT};
+const uint8_t wholeProgram[] = {PATTERN_ANCHORED, PAT_OPEN, 0,       PAT_ANY_REPEAT, 1, 255,
+                                PAT_CLOSE,        0,        PAT_END, PAT_ACCEPT};
+const CutRule zzIdentifyRules[] = {{wholeProgram, nullptr, 5}, {nullptr, nullptr, -1}};
 const char *const verbFirst[] = {"V.nn", "N...."};
 const char *const nounFirst[] = {"NC..sm", "N...."};
 const CutTagFilter verbFilter = {1, 2, verbFirst};
@@ -207,20 +119,35 @@ const std::string &sixtyFiveTags() {
 const MorphTagCondition manyCondition = {sixtyFiveTags().c_str(), "NC..sm", nullptr, 0, 1};
 const uint8_t noBytes[] = {0};
 const uint8_t qByte[] = {1, 'q'};
+const uint8_t erBytes[] = {2, 'e', 'r'};
+const MorphTagCondition verbCondition = {"V.nn", "V.nn", nullptr, 0, 1};
+// A final "y" is a plural "NC..pm" of the word without it (action 4) or a verb "V.nn" of the
+// word ending "er" instead (action 5).
 const MorphRule zzMorphRules[] = {
     {0, 1, 0, 1, noBytes, &pluralCondition, 10},
     {0, 1, 0, 0, noBytes, &manyCondition, 20},
     {0, 1, 0, 1, qByte, nullptr, 30},
     {0, 1, 0, 1, noBytes, nullptr, 40},
+    {0, 1, 0, 0, noBytes, &pluralCondition, 50},
+    {0, 1, 0, 0, erBytes, &verbCondition, 60},
 };
 
 class Lexique : public ::testing::Test {
 protected:
-    ZzLexique &start(const std::string &entries, const char *transrules = TRANS_STAMP) {
-        std::string src = dir.write("zz.lex.txt", header(transrules) + entries);
+    ZzLexique &start(const std::string &entries, const char *transrules = TRANS_STAMP,
+                     bool emptyKey = false) {
+        std::string src = dir.write("zz.lex.txt", zzLexiconHeader(transrules) + entries);
         std::string out = dir.path + "/zz.lex";
         std::string error;
         EXPECT_TRUE(compileLexiconSource(src, out, &error)) << error;
+        if (emptyKey) { // the source compiler refuses an empty key; the store takes one
+            LexiconStore store(nullptr, nullptr);
+            EXPECT_TRUE(store.open(out.c_str(), "r+", &builtinLexiconCodings().codings()));
+            LexiconEntry entry;
+            entry.setField(LEX_TAGS, "F", 1);
+            EXPECT_EQ(store.store("", 0, entry), 0);
+            EXPECT_EQ(store.close(), 0);
+        }
         h.file("lexiconFile", out.c_str());
         h.param("recursive.morphology", "1");
         h.param("accentuation", "0");
@@ -404,6 +331,15 @@ TEST_F(Lexique, CutRules) {
     m.newWord("chatzporte", nullptr, 2, "NCms", nullptr, nullptr, 0, nullptr, w);
     EXPECT_EQ(m.applyCutRules(w), 0);
     EXPECT_EQ(w.nextPart, nullptr);
+    // A word that is one group piece is identified, not cut.
+    m.cut = zzIdentifyRules;
+    LexiqueWord whole;
+    m.newWord("chat", nullptr, 2, nullptr, nullptr, nullptr, static_cast<int>(TOKEN_LC), nullptr,
+              whole);
+    EXPECT_EQ(m.applyCutRules(whole), 1);
+    EXPECT_EQ(whole.nextPart, nullptr);
+    EXPECT_EQ(whole.tags, "NC..sm");
+    EXPECT_EQ(static_cast<uint32_t>(whole.tokenKinds), TOKEN_LC);
 }
 
 TEST_F(Lexique, Lemmatisation) {
@@ -424,7 +360,10 @@ TEST_F(Lexique, MorphologicalAnalysis) {
     h.flush();
     EXPECT_EQ(output(), Texts({"chatsx/NC..pm/chatsx/chat", "lits/NC..pm/lits/lit"}));
     EXPECT_TRUE(h.trace.contains("morphrules.r (40): rule applied with 'chats'"));
-    EXPECT_TRUE(h.trace.contains("morphrules.r (10): rule applied with 'lit' (lemma only)"));
+    // "chat" is read "Sa", which does not begin as its letters do: no transcription aligns.
+    EXPECT_TRUE(h.trace.contains("morphrules.r (10): rule applied with 'chat' (lemma only)"));
+    EXPECT_TRUE(h.trace.contains("morphrules.r (10): rule applied with 'lit'"));
+    EXPECT_FALSE(h.trace.contains("morphrules.r (10): rule applied with 'lit' (lemma only)"));
 
     LexiqueWord w;
     m.newWord("chatsx", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, w);
@@ -489,5 +428,204 @@ TEST(LexiqueWords, AGivenTranscriptionNotInTheEntryTakesAllTagGroupsAsOne) {
     m.setAlternatives("al;il", "NCms;V.nn", nullptr, v);
     EXPECT_EQ(v.tags, "V.nn");
 }
+
+TEST_F(Lexique, AnalysesOfSeveralRewritesAccumulate) {
+    ZzLexique &m = start("chat\tchat\tNC..sm/V.nn\tchat@2;chatter@1\n"
+                         "chater\tchater\tV.nn\tchater\n");
+    m.morph = zzMorphRules;
+    // The plural keeps only the lemma of the alternative it derives from, with no mask left.
+    h.feed(word("chats"));
+    // Two rewrites: "chat" gives the plural, "chater" the verb; one transcription for both.
+    h.feed(word("chaty"));
+    h.flush();
+    EXPECT_EQ(output(),
+              Texts({"chats/NC..pm/chats/chat", "chaty/NC..pm/V.nn/chaty/chat@2;chater@1"}));
+}
+
+TEST_F(Lexique, TranscriptionAlignment) {
+    ZzLexique &m = start(ENTRIES);
+    struct Case {
+        const char *v, *w, *group, *aligned;
+    } cases[] = {
+        {"chat", "chats", "chat", "chats"},     // shared letters read alike: W's own "s" added
+        {"lit", "lis", "li", "lis"},            // the lexicon's silent "t" is where W differs
+        {"chater", "chaty", "chater", "chaty"}, // a longer rewrite in the middle
+        {"chat", "chats", "Sa", ""},            // the lexicon does not begin as the letters do
+        {"porte", "portes", "pORt", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(m.alignTranscription(c.v, c.w, c.group), c.aligned) << c.v << " " << c.w;
+}
+
+TEST_F(Lexique, Elisions) {
+    start(std::string(ENTRIES) + "l'\tl\tDA\tle\n" + "aujourd'hui\toZuRdHi\tR\taujourd'hui\n" +
+          "qu'\tk\tCS\tque\n" + "chez l'\tSe|l\tSP\tchez le\n");
+    struct Case {
+        std::vector<const char *> words;
+        Texts out;
+    } cases[] = {
+        // The elided part and the rest are looked up apart.
+        {{"l'porte"}, {"(", "l'/DA/l/le", "porte/NCfs/pORt/porte", ")"}},
+        // The lexicon knows the word with its apostrophe.
+        {{"aujourd'hui"}, {"aujourd'hui/R/oZuRdHi/aujourd'hui"}},
+        // A rest the lexicon does not know is guessed.
+        {{"qu'il"}, {"(", "qu'/CS/k/que", "il/NC..sm/il", ")"}},
+        // An elision in the second word ends a two-word key.
+        {{"chez", "l'homme"}, {"chez/SP/Se/chez le", "(", "l'/-/l", "homme/NC..sm/homme", ")"}},
+    };
+    for (const Case &c : cases) {
+        h.output.clear();
+        for (const char *w : c.words)
+            h.feed(word(w));
+        h.flush();
+        EXPECT_EQ(output(), c.out) << c.words[0];
+    }
+}
+
+TEST_F(Lexique, HyphenSuffixesAndCompounds) {
+    ZzLexique &m = start(std::string(ENTRIES) + "donne\tdOn\tV.nn\tdonner\n-t\tt\tEU\t-t\n" +
+                         "-il\til\tPP\til\n");
+    h.feed(word("donne-t-il"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"(", "donne/V.nn/dOn/donner", "-t/EU/t/-t", "-il/PP/il/il", ")"}));
+    // Apostrophes alone do not split a word.
+    LexiqueWord w;
+    m.newWord("chat'porte", nullptr, 2, nullptr, nullptr, nullptr, 0, nullptr, w);
+    EXPECT_EQ(m.lookupWord(w), 0);
+    EXPECT_EQ(w.nextPart, nullptr);
+}
+
+TEST_F(Lexique, AccentedFormsOfAnEntry) {
+    start(std::string(ENTRIES) +
+          "eleve\tElEv\tNCms\televe\t\xC3\xA9l\xC3\xA8ve;\xC3\xA9lev\xC3\xA9\n" +
+          "\xC3\xA9l\xC3\xA8ve\telEv\tNCms\t\xC3\xA9l\xC3\xA8ve\n");
+    struct Case {
+        int accentuation; // of an OPTIONS item first: 1 sets 0, 2 sets 1
+        const char *word;
+        const char *transcriptions;
+    } cases[] = {
+        // A form missing from the lexicon is transcribed by the letter-to-sound rules.
+        {1, "eleve", "ElEv;elEv;\xC3\xA9lev\xC3\xA9"},
+        {1, "ELEVE", "ElEv;elEv;\xC3\xA9lev\xC3\xA9"},
+        // With accentuation, a word written in small letters keeps its own accents.
+        {2, "eleve", "ElEv"},
+        // and a word in capitals that has an entry keeps it.
+        {2, "ELEVE", "ElEv"},
+    };
+    for (const Case &c : cases) {
+        h.output.clear();
+        auto options = std::make_unique<OptionsItem>();
+        options->accentuation = c.accentuation;
+        h.feed(std::move(options));
+        h.feed(word(c.word));
+        h.flush();
+        ASSERT_EQ(h.output.size(), 2u) << c.word;
+        const auto &w = static_cast<const LngstItem &>(*h.output[1]);
+        EXPECT_STREQ(w.xsc, c.transcriptions) << c.accentuation << " " << c.word;
+    }
+}
+
+TEST(LexiqueWords, CaseKinds) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    struct Case {
+        const char *text;
+        uint32_t given, kind;
+    } cases[] = {
+        {"ABC", TOKEN_MC, TOKEN_UC},
+        {"Abc", TOKEN_MC, TOKEN_IC},
+        {"ABc", TOKEN_IC, TOKEN_MC},
+        {"aBc", TOKEN_IC, TOKEN_LC},
+        {"abc", TOKEN_MC, TOKEN_LC},
+        {"Élan", TOKEN_MC, TOKEN_IC},
+        {"abc", TOKEN_UC, TOKEN_UC}, // only _IC_ and _MC_ are recomputed
+        {"Abc", TOKEN_HYPHEN | TOKEN_MC, TOKEN_HYPHEN | TOKEN_IC},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(static_cast<uint32_t>(m.caseKind(c.text, static_cast<int>(c.given))), c.kind)
+            << c.text;
+    // A cut recomputes the case kinds of both pieces.
+    LexiqueWord w;
+    m.newWord("ABcd", nullptr, 2, nullptr, nullptr, nullptr, static_cast<int>(TOKEN_MC), nullptr,
+              w);
+    LexiqueWord &rest = m.splitWordAt(w, 2);
+    EXPECT_EQ(static_cast<uint32_t>(w.tokenKinds), TOKEN_UC);
+    EXPECT_EQ(static_cast<uint32_t>(rest.tokenKinds), TOKEN_LC);
+    EXPECT_EQ(w.caseClass, 4);
+    EXPECT_EQ(rest.caseClass, 1);
+}
+
+TEST(LexiqueWords, LemmaMasksFollowTheWordsTags) {
+    test::ModuleHarness h;
+    ZzLexique m(&h.reporter);
+    LexiqueWord w;
+    m.newWord("porte", nullptr, 2, "V.nn", nullptr, nullptr, 0, nullptr, w);
+    m.setAlternatives("pORt;pORt", "NCfs;V.nn", "porte@2;porter@1", w);
+    EXPECT_EQ(w.lemmas, "porter");
+    EXPECT_EQ(w.transcriptions, "pORt");
+    LexiqueWord v;
+    m.newWord("porte", nullptr, 2, "NC..sm/V.nn", nullptr, nullptr, 0, nullptr, v);
+    m.setAlternatives("pORt", "NC..sm", "porte@1", v);
+    EXPECT_EQ(v.lemmas, "porte@2");
+}
+
+TEST_F(Lexique, AGivenTagIsNarrowedByTheWordsOwnAnalysis) {
+    start(std::string(ENTRIES) + "ferme\tfERm\tNCtesf/V.nn\tferme\n");
+    struct Case {
+        const char *word, *given, *tags;
+    } cases[] = {
+        {"ferme", "NC..s.", "NCtesf"},     // the lexicon's tag that agrees with the given one
+        {"ferme", "NC..s./F", "NCtesf/F"}, // a given tag nothing agrees with is kept after
+        {"ferme", "F", "F"},               // nothing agrees: the given tags stay
+        {"bof", "NC...m", "NC..sm"},       // a word the lexicon does not know: the guess
+    };
+    for (const Case &c : cases) {
+        h.output.clear();
+        h.feed(word(c.word, c.given));
+        h.flush();
+        ASSERT_EQ(h.output.size(), 1u);
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag, c.tags)
+            << c.word << " " << c.given;
+    }
+}
+
+TEST_F(Lexique, InputAReadingSkipsBecomesASeparator) {
+    start(ENTRIES);
+    struct Case {
+        const char *word;
+        Texts out;
+    } cases[] = {
+        {"1.2", {"(", "one/NC..sm/one", "PTM_SEPR", "two/NC..sm/two", ")"}},
+        {"12.", {"(", "one/NC..sm/one", "two/NC..sm/two", "PTM_SEPR", ")"}},
+    };
+    for (const Case &c : cases) {
+        h.output.clear();
+        h.feed(word(c.word));
+        h.flush();
+        EXPECT_EQ(output(), c.out) << c.word;
+        for (const auto &item : h.output) {
+            if (item->type == ITEM_PTM_SEPR) {
+                EXPECT_STREQ(static_cast<const PtmSeprItem &>(*item).text, ".");
+            }
+        }
+    }
+}
+
+class LexiqueEmptyKey : public Lexique, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LexiqueEmptyKey, TheCutRulesComeBeforeTheLookUpOnlyWithAnEmptyKey) {
+    bool emptyKey = GetParam();
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\nporte\tpORt\tNC..sf\tporte\n"
+                         "chatzporte\tSapORt\tNCfs\tchatzporte\n",
+                         TRANS_STAMP, emptyKey);
+    m.cut = zzCutRules;
+    h.feed(word("chatzporte"));
+    h.flush();
+    EXPECT_EQ(output(), emptyKey ? Texts({"(", "chat/NC..sm/Sa/chat", "z/NC..sm/zE",
+                                          "porte/NC..sf/pORt/porte", ")"})
+                                 : Texts({"chatzporte/NCfs/SapORt/chatzporte"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lexique, LexiqueEmptyKey, ::testing::Bool());
 
 } // namespace
