@@ -60,7 +60,8 @@ void readPlain(const Reporter &reporter, InputText &input, std::string text, boo
 } // namespace
 
 void readTextInput(const Reporter &reporter, InputText &input, int encoding,
-                   const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush) {
+                   const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush,
+                   const std::string &baseUri) {
     std::string text;
     bool more = readChunk(reporter, input, text);
     int parsing = input.getParsing();
@@ -88,9 +89,9 @@ void readTextInput(const Reporter &reporter, InputText &input, int encoding,
     }
     MarkupOutput out;
     out.opening = opening;
-    MarkupReader(&reporter).read(
-        text, kind == MARKUP_INPUT_SSML ? TESSIVANE_PARSING_SSML : TESSIVANE_PARSING_COMMANDS,
-        encoding, out);
+    MarkupReader(&reporter, baseUri)
+        .read(text, kind == MARKUP_INPUT_SSML ? TESSIVANE_PARSING_SSML : TESSIVANE_PARSING_COMMANDS,
+              encoding, out);
     // The items go down the chain in order, the chain being flushed where the document asked.
     size_t nextFlush = 0;
     for (size_t i = 0; i <= out.items.size(); ++i) {
