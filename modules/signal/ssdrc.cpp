@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fftw3.h>
+#include <mutex>
 #include <new>
 
 #include "kernel/core/reporter.h"
@@ -165,6 +167,61 @@ void Fft::inverse(float *re, float *im) const {
     }
 }
 
+namespace {
+
+std::mutex &plannerLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+FftwPlan::FftwPlan(int size, Kind kind) : n(size) {
+    if (!isPowerOfTwo(n))
+        throwError(ERR_MISUSE);
+    std::lock_guard<std::mutex> guard(plannerLock());
+    if (kind == REAL) {
+        samples = fftwf_alloc_real(static_cast<size_t>(n));
+        spectrum = reinterpret_cast<float *>(fftwf_alloc_complex(static_cast<size_t>(n / 2 + 1)));
+        if (samples && spectrum) {
+            auto *bins = reinterpret_cast<fftwf_complex *>(spectrum);
+            forwardPlan = fftwf_plan_dft_r2c_1d(n, samples, bins, FFTW_ESTIMATE);
+            inversePlan = fftwf_plan_dft_c2r_1d(n, bins, samples, FFTW_ESTIMATE);
+        }
+    } else {
+        samples = reinterpret_cast<float *>(fftwf_alloc_complex(static_cast<size_t>(n)));
+        if (samples) {
+            auto *data = reinterpret_cast<fftwf_complex *>(samples);
+            forwardPlan = fftwf_plan_dft_1d(n, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
+            inversePlan = fftwf_plan_dft_1d(n, data, data, FFTW_BACKWARD, FFTW_ESTIMATE);
+        }
+    }
+    if (!forwardPlan || !inversePlan) {
+        this->~FftwPlan();
+        throwError(ERR_MEMORY);
+    }
+}
+
+FftwPlan::~FftwPlan() {
+    std::lock_guard<std::mutex> guard(plannerLock());
+    if (forwardPlan)
+        fftwf_destroy_plan(static_cast<fftwf_plan>(forwardPlan));
+    if (inversePlan)
+        fftwf_destroy_plan(static_cast<fftwf_plan>(inversePlan));
+    fftwf_free(samples);
+    fftwf_free(spectrum);
+    forwardPlan = inversePlan = nullptr;
+    samples = spectrum = nullptr;
+}
+
+void FftwPlan::forward() {
+    fftwf_execute(static_cast<fftwf_plan>(forwardPlan));
+}
+
+void FftwPlan::inverse() {
+    fftwf_execute(static_cast<fftwf_plan>(inversePlan));
+}
+
 void fftInPlace(const Reporter *owner, int n, float *re, float *im, bool inverse) {
     if (n < 2)
         return;
@@ -181,7 +238,7 @@ void fftInPlace(const Reporter *owner, int n, float *re, float *im, bool inverse
 
 SpectralShaper::SpectralShaper(int windowLength, int shaperVariant, int r)
     : W(windowLength), variant(shaperVariant), F(2 * nextPowerOfTwo(windowLength)), K(F / 2 + 1),
-      rate(r), nyquist(0), tiltStart(0), fft(2 * nextPowerOfTwo(windowLength)) {
+      rate(r), nyquist(0), tiltStart(0), fft(2 * nextPowerOfTwo(windowLength), FftwPlan::REAL) {
     resizeOrThrow(angles, static_cast<size_t>(K));
     resizeOrThrow(cosAngles, static_cast<size_t>(K));
     for (int i = 0; i < K; ++i) {
@@ -191,8 +248,7 @@ SpectralShaper::SpectralShaper(int windowLength, int shaperVariant, int r)
     resizeOrThrow(window, static_cast<size_t>(W / 2 + 1));
     for (int i = 0; i <= W / 2; ++i)
         window[i] = static_cast<float>((1.0 - std::cos(i * M_PI / (W / 2))) / 2.0);
-    for (auto *v : {&re, &im, &magnitude})
-        resizeOrThrow(*v, static_cast<size_t>(F));
+    resizeOrThrow(magnitude, static_cast<size_t>(K));
     resizeOrThrow(logEnvelope, static_cast<size_t>(K));
     setRate(r);
 }
@@ -230,12 +286,13 @@ void SpectralShaper::processFrame(const float *input, float x, float *output) {
         silent = input[i] == 0.0f;
     if (silent)
         return;
-    std::copy(output, output + W, re.begin());
-    std::fill(re.begin() + W, re.end(), 0.0f);
-    std::fill(im.begin(), im.end(), 0.0f);
-    fft.forward(re.data(), im.data());
+    float *samples = fft.real();
+    std::copy(output, output + W, samples);
+    std::fill(samples + W, samples + F, 0.0f);
+    fft.forward();
+    float *bins = fft.bins();
     for (int i = 0; i < K; ++i)
-        magnitude[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+        magnitude[i] = std::sqrt(bins[2 * i] * bins[2 * i] + bins[2 * i + 1] * bins[2 * i + 1]);
 
     // Shaping gains of bins 0 to K-1; the phase of every bin is kept, so a bin is scaled as a
     // whole and its mirror bin by the same gain.
@@ -278,25 +335,22 @@ void SpectralShaper::processFrame(const float *input, float x, float *output) {
             if (angles[i] >= tiltStart)
                 gains[i] *= 1.0f + (angles[i] - tiltStart) * tilt * x;
     }
+    // The bins above K mirror these (a real signal), as the inverse real transform takes them.
     for (int i = 0; i < K; ++i) {
-        re[i] *= gains[i];
-        im[i] *= gains[i];
+        bins[2 * i] *= gains[i];
+        bins[2 * i + 1] *= gains[i];
     }
-    for (int i = K; i < F; ++i) {
-        re[i] = re[F - i];
-        im[i] = -im[F - i];
-    }
-    fft.inverse(re.data(), im.data());
-    std::copy(re.begin(), re.begin() + W, output);
+    fft.inverse();
+    const float scale = 1.0f / static_cast<float>(F);
+    for (int i = 0; i < W; ++i)
+        output[i] = samples[i] * scale;
 }
 
 LevelCompressor::LevelCompressor(int windowLength, int r, float targetLevel)
     : W(windowLength), P(nextPowerOfTwo(windowLength)), rate(r),
       falling(std::exp(-windowLength / (r * 0.002f))),
-      rising(std::exp(-windowLength / (r * 0.00002f))), level(targetLevel), fft(P) {
-    resizeOrThrow(re, static_cast<size_t>(P));
-    resizeOrThrow(im, static_cast<size_t>(P));
-}
+      rising(std::exp(-windowLength / (r * 0.00002f))), level(targetLevel),
+      fft(nextPowerOfTwo(windowLength), FftwPlan::COMPLEX) {}
 
 float LevelCompressor::normalise(float *samples, int n) {
     if (n <= 0)
@@ -314,21 +368,20 @@ float LevelCompressor::normalise(float *samples, int n) {
         centres[frames + 1] = n - 1;
         for (int i = 1; i <= frames; ++i) {
             const float *frame = samples + static_cast<size_t>(i - 1) * W;
-            std::copy(frame, frame + W, re.begin());
-            std::fill(re.begin() + W, re.end(), 0.0f);
-            std::fill(im.begin(), im.end(), 0.0f);
-            fft.forward(re.data(), im.data());
-            for (int k = 1; k < P / 2; ++k) {
-                re[k] *= 2;
-                im[k] *= 2;
-            }
-            for (int k = P / 2 + 1; k < P; ++k)
-                re[k] = im[k] = 0;
-            fft.inverse(re.data(), im.data());
+            // The analytic signal: positive frequencies doubled, negative ones cleared.
+            float *c = fft.real();
+            std::fill(c, c + 2 * P, 0.0f);
+            for (int k = 0; k < W; ++k)
+                c[2 * k] = frame[k];
+            fft.forward();
+            for (int k = 2; k < P; ++k)
+                c[k] *= 2;
+            std::fill(c + P + 2, c + 2 * P, 0.0f);
+            fft.inverse();
             double sum = 0;
             for (int k = 0; k < W; ++k)
-                sum += re[k] * re[k] + im[k] * im[k];
-            levels[i] = static_cast<float>(std::sqrt(sum / W));
+                sum += c[2 * k] * c[2 * k] + c[2 * k + 1] * c[2 * k + 1];
+            levels[i] = static_cast<float>(std::sqrt(sum / W) / P);
         }
         for (int i = 2; i <= frames; ++i) {
             float prev = levels[i - 1];
@@ -342,14 +395,19 @@ float LevelCompressor::normalise(float *samples, int n) {
         interpolateLinearInt(frames + 2, centres.data(), levels.data(), n, envelope.data());
         peak = std::fabs(peak);
         if (peak > 0) {
+            // Decibels through base-2 logarithms: 20 log10(x) = DB_PER_OCTAVE log2(x).
+            constexpr float DB_PER_OCTAVE = 6.0205999f;
             const float ref = 20.0f * std::log10(0.3f * peak);
             for (int i = 0; i < n; ++i) {
                 if (!(envelope[i] > 1e-20f))
                     continue;
-                float in = 20.0f * std::log10(envelope[i]) - ref;
-                float out;
-                interpolateLinear(6, CURVE_IN, CURVE_OUT, 1, &in, &out);
-                samples[i] *= std::pow(10.0f, (out - in) / 20.0f);
+                float in = DB_PER_OCTAVE * std::log2(envelope[i]) - ref;
+                int j = 0;
+                while (j < 4 && in > CURVE_IN[j + 1])
+                    ++j;
+                float out =
+                    lineAt(CURVE_IN[j], CURVE_OUT[j], CURVE_IN[j + 1], CURVE_OUT[j + 1], in);
+                samples[i] *= std::exp2((out - in) / DB_PER_OCTAVE);
             }
         }
     }

@@ -40,6 +40,31 @@ private:
     std::vector<float> cosTable, sinTable;
 };
 
+// Transforms of a fixed size on FFTW (planned once, under a lock: FFTW's planner is not
+// thread-safe). Real: F real samples to the F/2 + 1 bins of their spectrum and back; complex: in
+// place on interleaved values. Neither scales; the inverse gives N times the input.
+class FftwPlan {
+public:
+    enum Kind { REAL, COMPLEX };
+    FftwPlan(int n, Kind kind);
+    ~FftwPlan();
+    FftwPlan(const FftwPlan &) = delete;
+    FftwPlan &operator=(const FftwPlan &) = delete;
+    void forward();
+    void inverse();
+    // REAL: n samples; COMPLEX: 2n interleaved values (the data of both directions).
+    float *real() const { return samples; }
+    // REAL: n/2 + 1 interleaved bins.
+    float *bins() const { return spectrum; }
+
+private:
+    int n;
+    float *samples = nullptr;
+    float *spectrum = nullptr;
+    void *forwardPlan = nullptr;
+    void *inversePlan = nullptr;
+};
+
 // The plain form: the forward transform clears the imaginary parts first (real input); the
 // inverse leaves the inverse transform's real part in re. N odd or not a power of two: code 5.
 void fftInPlace(const Reporter *owner, int n, float *re, float *im, bool inverse);
@@ -61,8 +86,8 @@ public:
     std::vector<float> angles, window, weighting, cosAngles;
 
 private:
-    Fft fft;
-    std::vector<float> re, im, magnitude, logEnvelope, peakAngles, peakLogs;
+    FftwPlan fft;
+    std::vector<float> magnitude, logEnvelope, peakAngles, peakLogs;
 };
 
 // Compresses the dynamic range of a stretch against its loudest part and brings it to a mean
@@ -78,8 +103,7 @@ public:
     float level; // negative: no level change
 
 private:
-    Fft fft;
-    std::vector<float> re, im;
+    FftwPlan fft;
 };
 
 // Reworks the rendered speech stretch by stretch (spectral shaping, then range compression and

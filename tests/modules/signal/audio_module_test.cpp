@@ -216,3 +216,10 @@ TEST_F(AudioModuleTest, FlushFinishesAHeldMix) {
     EXPECT_EQ(sigLengths().size(), 1u);
     EXPECT_EQ(m.getTopState(), 0);
 }
+
+TEST_F(AudioModuleTest, AOneSampleClipPlaysWithoutDividingByZero) {
+    h.start<AudioModule>();
+    h.feed(makeAudio(0, clip("one.wav", std::vector<int16_t>(1, 1000), 24000)));
+    h.feed(makeAudio(1));
+    EXPECT_EQ(sigLengths(), (std::vector<int>{1}));
+}

@@ -239,3 +239,47 @@ TEST(Ssdrc, SilenceBeforeAStretchMovesTheHeldPhonemeOn) {
         ASSERT_EQ(out[i], 0) << i;
     }
 }
+
+TEST(Ssdrc, AStretchDoesNotDependOnTheOneBefore) {
+    auto feedStretch = [](Ssdrc &s, unsigned seed) {
+        s.h.feed(makePho(0, 3000));
+        s.h.feed(makeSig(std::vector<int16_t>(3000, 0)));
+        s.h.feed(makePho(1, 5000));
+        s.h.feed(makeSig(noise(5000, 12000, seed)));
+        s.h.feed(makePho(0, 4000));
+        s.h.feed(makeSig(std::vector<int16_t>(4000, 0)));
+    };
+    Ssdrc both("1"), alone("1");
+    both.start();
+    alone.start();
+    feedStretch(both, 11);
+    feedStretch(both, 12);
+    feedStretch(alone, 12);
+    std::vector<int16_t> a = both.signal(), b = alone.signal();
+    ASSERT_EQ(a.size(), 24000u);
+    ASSERT_EQ(b.size(), 12000u);
+    EXPECT_EQ(std::vector<int16_t>(a.begin() + 12000, a.end()), b);
+}
+
+TEST(SsdrcShaper, ThePackagedTransformGivesThePlainRadix2Results) {
+    SpectralShaper shaper(512, 0, 24000);
+    std::vector<float> in(512), out(512);
+    for (int i = 0; i < 512; ++i)
+        in[i] = 0.3f * std::sin(i * 0.21f) + 0.1f * std::sin(i * 1.7f + 1);
+    shaper.processFrame(in.data(), 0.0f, out.data());
+    const int F = shaper.F;
+    std::vector<float> re(F, 0.0f), im(F, 0.0f);
+    for (int i = 0; i < 256; ++i) {
+        re[i] = in[i] * shaper.window[i];
+        re[511 - i] = in[511 - i] * shaper.window[i + 1];
+    }
+    fftInPlace(nullptr, F, re.data(), im.data(), false);
+    for (int i = 0; i < F; ++i) {
+        float w = shaper.weighting[i < shaper.K ? i : F - i];
+        re[i] *= w;
+        im[i] *= w;
+    }
+    fftInPlace(nullptr, F, re.data(), im.data(), true);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_NEAR(out[i], re[i], 1e-5) << i;
+}
