@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 #include <strings.h>
+#include <unistd.h>
 
 #include "engine/engine_impl.h"
 #include "engine/input.h"
@@ -220,6 +221,38 @@ BinarySink makeSink(const Reporter &reporter, OutputBinary &output) {
     return BinarySink(reporter, output);
 }
 
+// The audio that an AUDIO item names starts downloading as the item enters the chain, unless
+// the item asks for a fetch at play time ("safe") or already has one.
+void prefetchAudio(UriFetcher *fetcher, Item &item) {
+    if (item.type != ITEM_AUDIO || !fetcher)
+        return;
+    auto &audio = static_cast<AudioItem &>(item);
+    if (audio.fetchHint != 0 || audio.fetchHandle || !audio.src.get() ||
+        (audio.kind != 0 && audio.kind != 2 && audio.kind != 4))
+        return;
+    audio.fetchHandle =
+        fetcher->openUri(audio.src.get(), audio.fetchTimeout, audio.maxage, audio.maxstale);
+}
+
+// Closes the fetch of an AUDIO item that leaves the chain unplayed.
+template <class Sink> class AudioHandleSink : public ItemSink {
+public:
+    AudioHandleSink(Sink &inner, UriFetcher *fetcher) : inner(inner), fetcher(fetcher) {}
+    void accept(std::unique_ptr<Item> item) override {
+        if (item->type == ITEM_AUDIO) {
+            auto &audio = static_cast<AudioItem &>(*item);
+            if (audio.fetchHandle && fetcher)
+                fetcher->closeUri(static_cast<UriFetch *>(audio.fetchHandle));
+            audio.fetchHandle = nullptr;
+        }
+        inner.accept(std::move(item));
+    }
+
+private:
+    Sink &inner;
+    UriFetcher *fetcher;
+};
+
 // The text of an input that names a URI, read from its local copy.
 class FileText : public InputText {
 public:
@@ -236,10 +269,22 @@ private:
     FILE *file;
 };
 
+// The base of the relative references of a text without a URI: the working directory.
+std::string workingDirectoryUri() {
+    std::string cwd(4096, '\0');
+    if (!getcwd(cwd.data(), cwd.size()))
+        return std::string();
+    cwd.resize(std::strlen(cwd.c_str()));
+    std::string encoded;
+    percentEncode(cwd, "/", encoded);
+    return "file://" + encoded + (cwd.size() > 1 ? "/" : "");
+}
+
 void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
                const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush) {
     if (!input.getUri()) {
-        readTextInput(reporter, input, input.getTextEncoding(), opening, feed, flush);
+        readTextInput(reporter, input, input.getTextEncoding(), opening, feed, flush,
+                      workingDirectoryUri());
         return;
     }
     UriFetch *fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
@@ -262,7 +307,7 @@ void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
         ~FileCloser() { std::fclose(file); }
     } fileCloser{file};
     FileText text(input, file);
-    readTextInput(reporter, text, input.getTextEncoding(), opening, feed, flush);
+    readTextInput(reporter, text, input.getTextEncoding(), opening, feed, flush, input.getUri());
 }
 void readInput(const Reporter &reporter, UriFetcher *, InputBinary &input, const MarkupSettings &,
                const ItemFeed &feed, const FlushRequest &) {
@@ -295,10 +340,12 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
     StopCheck check{&stopRequested, binaryOf(output)};
     chain.checkpoint = checkStop;
     chain.checkpointData = &check;
-    auto sink = makeSink(reporter, output);
+    auto signalSink = makeSink(reporter, output);
+    AudioHandleSink<decltype(signalSink)> sink(signalSink, fetcher.get());
 
     // A warning (code 0) drops the current item only; anything else ends the utterance.
     ItemFeed feed = [&](std::unique_ptr<Item> item) {
+        prefetchAudio(fetcher.get(), *item);
         try {
             chain.feed(std::move(item), sink);
         } catch (int code) {

@@ -30,7 +30,8 @@ bool readChunk(const Reporter &reporter, InputText &input, std::string &text) {
 } // namespace
 
 void readTextInput(const Reporter &reporter, InputText &input, int encoding,
-                   const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush) {
+                   const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush,
+                   const std::string &baseUri) {
     std::string text;
     bool more = readChunk(reporter, input, text);
     int parsing = input.getParsing();
@@ -66,7 +67,7 @@ void readTextInput(const Reporter &reporter, InputText &input, int encoding,
         out.items.clear();
         out.flushes.clear();
     };
-    MarkupStream stream(&reporter, kind, encoding, out);
+    MarkupStream stream(&reporter, kind, encoding, out, baseUri);
     stream.write(text);
     deliver();
     while (more) {

@@ -5,6 +5,7 @@ folder, also writes there the long reproducers, <long>/<target>/: inputs of tens
 once exhausted the stack or ran for minutes, too big to keep as files or to seed a campaign."""
 import io
 import os
+import math
 import struct
 import sys
 import tarfile
@@ -541,6 +542,43 @@ def long_reproducers():
     }
 
 
+def wave_bytes(data, rate=8000, channels=1, bits=16, tag=1, big=False, extra=b""):
+    e = ">" if big else "<"
+    fmt = struct.pack(e + "HHIIHH", tag, channels, rate, rate * channels * bits // 8,
+                      channels * bits // 8, bits)
+    body = b"WAVE" + extra + b"fmt " + struct.pack(e + "I", 16) + fmt
+    body += b"data" + struct.pack(e + "I", len(data)) + data
+    return (b"RIFX" if big else b"RIFF") + struct.pack(e + "I", len(body)) + body
+
+
+def sun_bytes(data, rate=8000, channels=1, encoding=3, big=True, size=None):
+    e = ">" if big else "<"
+    head = (b".snd" if big else b"dns.") + struct.pack(
+        e + "5I", 24, len(data) if size is None else size, encoding, rate, channels)
+    return head + data
+
+
+def audio_file_seeds():
+    # The first byte picks the format (0 Sun, 1 WAVE, 2 A-law, 3 mu-law, 4 l8k, 5 pcm), the
+    # second the time-scale factor and output rate.
+    tone = b"".join(struct.pack("<h", int(8000 * math.sin(i / 5.0))) for i in range(600))
+    tone_be = b"".join(struct.pack(">h", int(8000 * math.sin(i / 5.0))) for i in range(600))
+    return {
+        "sun16": b"\x00\x01" + sun_bytes(tone_be),
+        "sun_le_rest": b"\x00\x03" + sun_bytes(tone, big=False, size=0xFFFFFFFF),
+        "sun_ulaw_stereo": b"\x00\x0a" + sun_bytes(bytes(range(256)) * 3, 16000, 2, 1),
+        "wav16": b"\x01\x02" + wave_bytes(tone),
+        "wav_rifx": b"\x01\x04" + wave_bytes(tone_be, big=True),
+        "wav_u8_stereo": b"\x01\x0b" + wave_bytes(bytes(range(256)) * 2, 22050, 2, 8),
+        "wav_list": b"\x01\x05" + wave_bytes(tone, extra=b"LIST\x03\x00\x00\x00abc\x00"),
+        "wav_alaw": b"\x01\x13" + wave_bytes(bytes(range(256)), 8000, 1, 8, 6),
+        "alaw": b"\x02\x03" + bytes(range(256)) * 4,
+        "ulaw": b"\x03\x0c" + bytes(range(256)) * 4,
+        "l8k": b"\x04\x01" + tone,
+        "pcm": b"\x05\x1b" + tone_be,
+    }
+
+
 def write(root, seeds):
     for name, data in seeds.items():
         path = os.path.join(root, name)
@@ -662,7 +700,8 @@ def main():
                          ("ftp", ftp_seeds), ("firewall", firewall_seeds),
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
                          ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),
-                         ("dico", dico_seeds), ("phonetic_rules", phonetic_rules_seeds)]:
+                         ("dico", dico_seeds), ("phonetic_rules", phonetic_rules_seeds),
+                         ("audio_file", audio_file_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)
