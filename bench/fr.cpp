@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tessivane/io.h>
 
+#include "engine/markup/plain_text.h"
 #include "fr_cut_yy.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
@@ -24,21 +26,27 @@ const char *const PROSE =
     "Il est 12h30 et M. Dupont arrive \xE0 la gare ; aujourd'hui, le 1er train part \xE0 "
     "l'heure. Les voyageurs, press\xE9s, montent dans les voitures de 2e classe. \n";
 
-// The cutter module over 1 MB of French prose per iteration, through the engine's scheduling.
+// The cutter module over 10 MB of French prose per iteration, through the engine's scheduling:
+// the text arrives in the pieces plain text input is cut into, and the items the module makes are
+// dropped as they leave, as the next module would take them.
 void CutterProse(benchmark::State &state) {
     std::string text;
-    while (text.size() < (1u << 20))
+    while (text.size() < (10u << 20))
         text += PROSE;
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
     test::ModuleHarness h;
     h.param("deaccentuate", "0");
     h.start<FrCutterModule>();
+    h.collect = false;
     for (auto _ : state) {
-        auto t = std::make_unique<TxtItem>();
-        t->text = text.c_str();
-        t->encoding = TESSIVANE_CP1252;
-        h.feed(std::move(t));
+        for (std::string_view piece : pieces) {
+            auto t = std::make_unique<TxtItem>();
+            t->text.set(piece.data(), piece.size());
+            t->encoding = TESSIVANE_CP1252;
+            h.feed(std::move(t));
+        }
         h.flush();
-        h.output.clear();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
