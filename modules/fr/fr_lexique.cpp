@@ -10,6 +10,7 @@
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_lexique_lire.h"
 #include "modules/fr/fr_pronounce.h"
+#include "modules/fr/fr_tag_scanner.h"
 #include "modules/fr/fr_trans.h"
 #include "modules/polyglot/lexique_rules.h"
 #include "modules/polyglot/pattern.h"
@@ -100,11 +101,26 @@ const char *const *FrLexiqueModule::codeStrings() {
 const char *FrLexiqueModule::tagRulesStamp() {
     return "Mon Apr  3 17:19:04 2017";
 }
-// No tagging rules yet: a word the lexicon does not hold gets no guessed tags.
-size_t FrLexiqueModule::runTagScanner(const char *, size_t, char *out, size_t size) {
+size_t FrLexiqueModule::runTagScanner(const char *word, size_t length, char *out, size_t size) {
     if (out && size)
         out[0] = '\0';
-    return 0;
+    // The scanner works in place on the word, a newline and two NULs.
+    std::vector<char> text(word, word + length);
+    text.push_back('\n');
+    text.push_back(0);
+    text.push_back(0);
+    std::string tags;
+    size_t tagSize = 0;
+    fr_runTagScanner(text.data(), length, &tags, &tagSize, &tagSet, verbose() ? 1 : 0, this);
+    if (!out || size == 0 || tagSize == 0)
+        return 0;
+    if (tags.size() >= size) {
+        reportWarning("%s (%d): tags of %zu bytes do not fit in %zu", "fr_lexique.cpp", __LINE__,
+                      tags.size(), size);
+        return 0;
+    }
+    memcpy(out, tags.data(), tags.size() + 1);
+    return tags.size();
 }
 const char *FrLexiqueModule::punctuationTag(const char *, size_t) {
     return "F";
