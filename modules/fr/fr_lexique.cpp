@@ -9,6 +9,7 @@
 
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_lexique_lire.h"
+#include "modules/fr/fr_morph_scanner.h"
 #include "modules/fr/fr_pronounce.h"
 #include "modules/fr/fr_tag_scanner.h"
 #include "modules/fr/fr_trans.h"
@@ -85,12 +86,18 @@ int FrLexiqueModule::readNumbers(ReadingList &list, const LexiqueWord &word, int
 const char *FrLexiqueModule::morphRulesStamp() {
     return "Mon Apr  3 17:14:04 2017";
 }
-// No morphology records yet: the base skips the morphology step.
 const MorphRule *FrLexiqueModule::morphTable() {
-    return nullptr;
+    return frMorphRules;
 }
-int FrLexiqueModule::runMorphScanner(const char *, size_t, LexResultList &) {
-    return 0;
+// The base hands over the word with its newline.
+int FrLexiqueModule::runMorphScanner(const char *word, size_t length, LexResultList &results) {
+    if (length == 0 || length - 1 > FR_MORPH_WORD_MAX)
+        return 0;
+    // The scanner works in place, on a copy of its own.
+    char buffer[FR_MORPH_WORD_MAX + 3];
+    memcpy(buffer, word, length);
+    buffer[length] = buffer[length + 1] = '\0';
+    return fr_runMorphScanner(buffer, length - 1, results);
 }
 const char *FrLexiqueModule::morphTagPatterns() {
     return "V.n/A..sm/NC..s./P.../D.../R./S./C./I/F/O/X";

@@ -437,7 +437,7 @@ int fr_readRealNumber(const Reporter *reporter, ReadingList &list, const char *t
             size_t a = static_cast<size_t>(p->input - copy.data());
             size_t e = a + p->inputLength;
             size_t start = a < at.size() ? at[a] : i;
-            size_t end = e == 0 ? start : e <= at.size() ? at[e - 1] + 1 : i;
+            size_t end = e == a ? start : e <= at.size() ? at[e - 1] + 1 : i;
             p->input = text + start;
             p->inputLength = end - start;
         }

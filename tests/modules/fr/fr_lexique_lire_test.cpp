@@ -181,6 +181,13 @@ TEST_F(FrNumbers, DispatcherByKind) {
         EXPECT_EQ(read(c.text, c.kinds), c.words) << c.text;
 }
 
+TEST_F(FrNumbers, RealNumberSpansCoverTheSeparators) {
+    EXPECT_EQ(read("12 345,5", TOKEN_REAL_NUMBER),
+              "( douze mille , trois cent quarante-cinq , virgule cinq )");
+    // "mille" and "cent" stand for no digit of their own: empty spans.
+    EXPECT_EQ(spans(), "- 12  - 3  45 - , 5 -");
+}
+
 TEST_F(FrNumbers, TimeSpans) {
     EXPECT_EQ(read("12h30", TOKEN_TIME), "douze heure trente");
     EXPECT_EQ(spans(), "12 h 30");
