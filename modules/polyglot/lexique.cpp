@@ -948,7 +948,13 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
                 part = part->nextPart.get();
             part = &newPart(*part);
         }
-        setText(piece->output, piece->outputLength, LEXWORD_WORD, *part);
+        // Pieces "(" and ")" bracket a group of the reading; "," and ";" stand between groups.
+        const std::string_view text(piece->output ? piece->output : "",
+                                    piece->output ? piece->outputLength : 0);
+        const int kind = text == "(" || text == ")"   ? LEXWORD_BRACKET
+                         : text == "," || text == ";" ? LEXWORD_PUNCT
+                                                      : LEXWORD_WORD;
+        setText(piece->output, piece->outputLength, kind, *part);
         part->inputText = piece->input ? std::string(piece->input, piece->inputLength) : "";
         part->tokenKinds = word.tokenKinds;
         part->sayAs = word.sayAs;
@@ -956,7 +962,8 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
         part->tags.clear();
         part->transcriptions.clear();
         part->lemmas.clear();
-        found |= lookupWord(*part);
+        if (kind == LEXWORD_WORD)
+            found |= lookupWord(*part);
     }
     return found;
 }

@@ -152,6 +152,18 @@ TEST_F(FrLexique, ReadsATimeAsWordsOfTheLexicon) {
     EXPECT_EQ(words(), "douze/DUZE heure/OE\"RE trente/TRAN\"TE");
 }
 
+TEST_F(FrLexique, TheReadingsBracketsAreBracketsNotWords) {
+    start();
+    feed("12", "_NUMBER_");
+    EXPECT_EQ(words(), "douze/DUZE");
+    int brackets = 0;
+    for (const auto &item : h.output)
+        if (item->type == ITEM_LNGST && static_cast<const LngstItem &>(*item).bracket)
+            brackets++;
+    // The reader's pair, inside the pair the lexique puts around a word read as several parts.
+    EXPECT_EQ(brackets, 4);
+}
+
 TEST_F(FrLexique, SentenceInitialLeIsTheArticle) {
     start();
     feed("Le", "_ROMAN_ORDINAL_");
