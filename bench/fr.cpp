@@ -2,18 +2,23 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tessivane/io.h>
 
+#include "engine/markup/plain_text.h"
 #include "fr_cut_yy.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_cutter.h"
+#include "modules/fr/fr_lexique.h"
 #include "modules/fr/fr_trans.h"
+#include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/tagset.h"
 #include "support/module_harness.h"
+#include "support/test_util.h"
 #undef YY_EXTRA_TYPE
 
 using namespace tessivane;
@@ -24,21 +29,27 @@ const char *const PROSE =
     "Il est 12h30 et M. Dupont arrive \xE0 la gare ; aujourd'hui, le 1er train part \xE0 "
     "l'heure. Les voyageurs, press\xE9s, montent dans les voitures de 2e classe. \n";
 
-// The cutter module over 1 MB of French prose per iteration, through the engine's scheduling.
+// The cutter module over 10 MB of French prose per iteration, through the engine's scheduling:
+// the text arrives in the pieces plain text input is cut into, and the items the module makes are
+// dropped as they leave, as the next module would take them.
 void CutterProse(benchmark::State &state) {
     std::string text;
-    while (text.size() < (1u << 20))
+    while (text.size() < (10u << 20))
         text += PROSE;
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
     test::ModuleHarness h;
     h.param("deaccentuate", "0");
     h.start<FrCutterModule>();
+    h.collect = false;
     for (auto _ : state) {
-        auto t = std::make_unique<TxtItem>();
-        t->text = text.c_str();
-        t->encoding = TESSIVANE_CP1252;
-        h.feed(std::move(t));
+        for (std::string_view piece : pieces) {
+            auto t = std::make_unique<TxtItem>();
+            t->text.set(piece.data(), piece.size());
+            t->encoding = TESSIVANE_CP1252;
+            h.feed(std::move(t));
+        }
         h.flush();
-        h.output.clear();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -99,6 +110,66 @@ void TransWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * buffers.size()));
 }
 BENCHMARK(TransWords)->Unit(benchmark::kMillisecond);
+
+// The French lexique over 100,000 words of prose per iteration: the cutter's words of the prose,
+// looked up in the seed lexicon, numbers read, the others guessed.
+void LexiqueProse(benchmark::State &state) {
+    test::ScratchDir dir;
+    std::string lexicon = dir.path + "/fr.lex";
+    std::string error;
+    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/fr/fr_lexicon.txt",
+                              lexicon, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // The words and separators of the prose, as the cutter makes them.
+    struct Word {
+        std::string word, punct, comment, eos;
+    };
+    std::vector<Word> words;
+    {
+        test::ModuleHarness cut;
+        cut.param("deaccentuate", "0");
+        cut.start<FrCutterModule>();
+        auto t = std::make_unique<TxtItem>();
+        t->text = PROSE;
+        t->encoding = TESSIVANE_CP1252;
+        cut.feed(std::move(t));
+        cut.flush();
+        for (const auto &item : cut.output)
+            if (item->type == ITEM_LNGST) {
+                const auto &w = static_cast<const LngstItem &>(*item);
+                auto text = [](const OwnedString &s) { return s ? std::string(s.get()) : ""; };
+                words.push_back({text(w.word), text(w.punct), text(w.comment), text(w.eos)});
+            }
+    }
+    test::ModuleHarness h;
+    h.file("lexiconFile", lexicon.c_str());
+    h.param("recursive.morphology", "1");
+    h.param("accentuation", "1");
+    h.start<FrLexiqueModule>();
+    h.collect = false;
+    const size_t total = 100000;
+    for (auto _ : state) {
+        for (size_t k = 0; k < total; k++) {
+            const Word &w = words[k % words.size()];
+            auto item = std::make_unique<LngstItem>();
+            item->encoding = TESSIVANE_CP1252;
+            if (!w.word.empty())
+                item->word = w.word.c_str();
+            if (!w.punct.empty())
+                item->punct = w.punct.c_str();
+            if (!w.comment.empty())
+                item->comment = w.comment.c_str();
+            if (!w.eos.empty())
+                item->eos = w.eos.c_str();
+            h.feed(std::move(item));
+        }
+        h.flush();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * total));
+}
+BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

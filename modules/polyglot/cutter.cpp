@@ -273,7 +273,8 @@ void CutterModule::readText(Item *item) {
         const char *text = nullptr;
         if (!itemText(item, &text))
             fail(this, ERR_MISUSE, "unsupported item received");
-        size_t length = lengthOf(text);
+        // A locked item's text does not change, so its length is measured once, not per window.
+        size_t length = item == current_ && pending_ > 0 ? currentLength_ : lengthOf(text);
         if (item != current_ || pending_ == 0 || pending_ > length)
             pending_ = length;
         if (fill_ > WINDOW_TEXT) {
@@ -291,6 +292,7 @@ void CutterModule::readText(Item *item) {
                 current_ = item;
                 currentPlain_ = false;
             }
+            currentLength_ = length;
             ready_ = true;
             // The search stays after the first exception word of the window.
             size_t low = 0;

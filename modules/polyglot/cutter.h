@@ -146,6 +146,7 @@ private:
     Item *current_ = nullptr;   // the text item being read, locked in the fifo
     bool currentPlain_ = false; // an exception word read as plain text
     size_t pending_ = 0;        // its bytes not yet copied
+    size_t currentLength_ = 0;  // the length of its text
     Item *stepItem_ = nullptr;  // the insertion point while the last text item is finished
     ptrdiff_t position_ = 0;    // where the text turned into items ends (may lie before 0)
     std::list<Queued> queue_;

@@ -579,6 +579,27 @@ def audio_file_seeds():
     }
 
 
+def fr_numbers_seeds():
+    # kind byte (0 time, 1 real, 2 sequence, 3 ordinal, 4 roman ordinal, 5 alphanumeric,
+    # 6 number, 7 decimal, 8 roman), SAY_AS byte (bit 6: given; code, format, bit 7: currency)
+    return {
+        "time": b"\x00\x00" + b"12h30",
+        "real": b"\x01\x00" + b"12 345,5",
+        "sequence": b"\x02\x00" + b"1,5-2,5",
+        "date": b"\x02\x49" + b"31/12/1999",
+        "ordinal": b"\x03\x00" + b"1001e",
+        "roman_ordinal": b"\x04\x00" + b"XIXe",
+        "alphanumeric": b"\x05\x00" + b"24h00",
+        "number": b"\x06\x00" + b"80000",
+        "telephone": b"\x06\x43" + b"0123456789",
+        "dala": b"\x06\xf0" + b"12",
+        "long": b"\x06\x00" + b"7" * 1000,
+        "decimal": b"\x07\x00" + b"3,14\xbd",
+        "minutes": b"\x06\x62" + b"90",
+        "roman": b"\x08\x45" + b"MCMXCIX",
+    }
+
+
 def write(root, seeds):
     for name, data in seeds.items():
         path = os.path.join(root, name)
@@ -701,7 +722,7 @@ def main():
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
                          ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),
                          ("dico", dico_seeds), ("phonetic_rules", phonetic_rules_seeds),
-                         ("audio_file", audio_file_seeds)]:
+                         ("audio_file", audio_file_seeds), ("fr_numbers", fr_numbers_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)

@@ -72,11 +72,16 @@ public:
     ModuleConfig *config = nullptr;
     PhonemeList phonemes;
     EngineContext context;
-    // What left the module, in order.
+    // What left the module, in order; with collect off the items are dropped as they leave, the
+    // way a next module would take them (for benchmarks).
     std::vector<std::unique_ptr<Item>> output;
+    bool collect = true;
 
 private:
-    void accept(std::unique_ptr<Item> item) override { output.push_back(std::move(item)); }
+    void accept(std::unique_ptr<Item> item) override {
+        if (collect)
+            output.push_back(std::move(item));
+    }
 
     VoiceChain chain;
 };

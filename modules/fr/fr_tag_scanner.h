@@ -1,0 +1,54 @@
+#pragma once
+// What the generated tagging scanner fr_lex_tag shares with its driver.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "kernel/core/reporter.h"
+#include "modules/fr/fr_tag_tables.h"
+#include "modules/polyglot/scanner.h"
+
+namespace tessivane {
+
+class TagSet;
+
+// The extra data of one tagging scan.
+struct FrTagContext {
+    int32_t trace;
+    Reporter *module;
+    int32_t group; // 0 to 22
+};
+
+enum FrTagExclusionKind : uint8_t {
+    FR_TAG_EXCLUDE_ENDING,
+    FR_TAG_EXCLUDE_START,
+    FR_TAG_EXCLUDE_ANYWHERE,
+};
+
+// A pattern that keeps a word out of a group, matched without regard to ASCII case.
+struct FrTagExclusion {
+    int32_t group; // -1 ends the table
+    FrTagExclusionKind kind;
+    const char *letters;
+    size_t length;
+};
+extern const FrTagExclusion frTagExclusions[];
+
+// The scanner's own state, set between scans of one word.
+void frTagSetBol(void *scanner, int bol);
+void frTagRestoreHeld(void *scanner);
+
+// Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
+// (scanned in place). The tags go to outText ("/" and ";" separated) with outSize their length
+// plus one; a word no group tags gives an empty text and size 0. A buffer without the two NULs
+// leaves both untouched.
+void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
+                      const TagSet *tagSet, int trace, Reporter *module);
+
+} // namespace tessivane
+
+#define FR_TAG_RULE(line)                                                                          \
+    do {                                                                                           \
+        if (yyextra->trace && yyextra->module)                                                     \
+            yyextra->module->traceMessage(true, "fr_lexique_tagrules (%d): rule applied", line);   \
+    } while (0)

@@ -1,0 +1,182 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "kernel/core/errors.h"
+#include "kernel/items/items.h"
+#include "modules/fr/fr_lexique.h"
+#include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/lexique_rules.h"
+#include "support/module_harness.h"
+#include "support/test_util.h"
+
+using namespace tessivane;
+
+namespace {
+
+const char *const TRANS = "Mon Apr  3 17:22:26 2017";
+const char *const TAGS = "Mon Apr  3 17:19:04 2017";
+const char *const REVISION = "25930 $";
+
+class FrLexique : public ::testing::Test {
+protected:
+    FrLexiqueModule &start(const char *trans = TRANS, const char *tags = TAGS,
+                           const char *revision = REVISION) {
+        std::string source = std::string("[header]\ntransrules = ") + trans +
+                             "\ntagrules = " + tags + "\npronounce = " + revision +
+                             "\n[entries]\n1_\tUN\"(N)\tNcms\tun\nle\tLE\tDa-ms-d\tle\n"
+                             "douze\tDUZE\tMc\tdouze\nheure\tOE\"RE\tNcfs\theure\n"
+                             "trente\tTRAN\"TE\tMc\ttrente\n";
+        std::string src = dir.write("fr.lex.txt", source);
+        std::string out = dir.path + "/fr.lex";
+        std::string error;
+        EXPECT_TRUE(compileLexiconSource(src, out, &error)) << error;
+        h.file("lexiconFile", out.c_str());
+        h.param("recursive.morphology", "0");
+        h.param("accentuation", "1");
+        return h.start<FrLexiqueModule>();
+    }
+    void feed(const char *text, const char *kind) {
+        auto w = std::make_unique<LngstItem>();
+        w->encoding = TESSIVANE_CP1252;
+        w->word = text;
+        w->comment = kind;
+        h.feed(std::move(w));
+    }
+    // The words that left, with their transcriptions.
+    std::string words() {
+        h.flush();
+        std::string out;
+        for (const auto &item : h.output) {
+            if (item->type != ITEM_LNGST)
+                continue;
+            const auto &w = static_cast<const LngstItem &>(*item);
+            if (!w.word)
+                continue;
+            out += std::string(out.empty() ? "" : " ") + w.word.get();
+            if (w.xsc)
+                out += std::string("/") + w.xsc.get();
+        }
+        return out;
+    }
+
+    test::ScratchDir dir;
+    test::ModuleHarness h;
+};
+
+TEST_F(FrLexique, AcceptsALexiconOfItsStampsAndRefusesOthers) {
+    start();
+    struct Case {
+        const char *trans, *tags, *revision, *message;
+    } cases[] = {
+        {"Mon Apr  3 17:22:27 2017", TAGS, REVISION, "different set of transcription rules"},
+        {TRANS, "Mon Apr  3 17:19:05 2017", REVISION, "different set of grammatical tag rules"},
+        {TRANS, TAGS, "25931 $", "different test to ensure transcriptions are pronounceable"},
+    };
+    for (const Case &c : cases) {
+        test::ModuleHarness other;
+        std::string source = std::string("[header]\ntransrules = ") + c.trans +
+                             "\ntagrules = " + c.tags + "\npronounce = " + c.revision +
+                             "\n[entries]\nle\tLE\n";
+        std::string out = dir.path + "/bad.lex";
+        std::string error;
+        ASSERT_TRUE(compileLexiconSource(dir.write("bad.txt", source), out, &error)) << error;
+        other.file("lexiconFile", out.c_str());
+        other.param("recursive.morphology", "0");
+        other.param("accentuation", "1");
+        EXPECT_EQ(test::thrownCode([&] { other.start<FrLexiqueModule>(); }), ERR_CONFIG);
+        EXPECT_TRUE(other.trace.contains(c.message)) << c.message;
+    }
+}
+
+TEST_F(FrLexique, SlotConstants) {
+    FrLexiqueModule &m = start();
+    EXPECT_STREQ(m.cutRulesStamp(), "Mon Apr  3 17:19:03 2017");
+    EXPECT_STREQ(m.diacrRulesStamp(), "Mon Apr  3 17:19:04 2017");
+    EXPECT_STREQ(m.morphRulesStamp(), "Mon Apr  3 17:14:04 2017");
+    EXPECT_STREQ(m.morphTagPatterns(), "V.n/A..sm/NC..s./P.../D.../R./S./C./I/F/O/X");
+    EXPECT_STREQ(m.punctuationTag(".", 1), "F");
+    EXPECT_STREQ(m.tagRulesStamp(), TAGS);
+    EXPECT_STREQ(m.transRulesStamp(), TRANS);
+    EXPECT_STREQ(m.pronounceTestRevision(), REVISION);
+    // The cut-rule table is its end record: no French word is cut by rule.
+    ASSERT_NE(m.cutRules(), nullptr);
+    EXPECT_EQ(m.cutRules()->program, nullptr);
+}
+
+TEST_F(FrLexique, CharacterNames) {
+    FrLexiqueModule &m = start();
+    const char *const *names = m.codeStrings();
+    struct Case {
+        uint8_t byte;
+        const char *name;
+    } cases[] = {{'0', "ZEI\"RO"},
+                 {'1', "UN\"(N)"},
+                 {'9', "NOE\"F(-V)"},
+                 {'@', "AROBAZE"},
+                 {'%', "POU\"RSAN\"(T)"},
+                 {'&', "EI\""},
+                 {0x80, "OE\"RO"},
+                 {'A', "'A'"},
+                 {'a', "'A'"},
+                 {'b', "BEI\""},
+                 {0xBD, "UN\"DMI"},
+                 {0, "NUL"},
+                 {0x7F, "SUPRIME"},
+                 {'.', ""},
+                 {0x81, ""},
+                 {0x9D, ""}};
+    for (const Case &c : cases)
+        EXPECT_STREQ(names[c.byte], c.name) << int(c.byte);
+}
+
+TEST_F(FrLexique, DiacriticRulesRestoreAccentsOfWordStarts) {
+    FrLexiqueModule &m = start();
+    std::string word = "abcedaire";
+    EXPECT_EQ(applyDiacrRules(m, word.data(), word.size()), 1);
+    EXPECT_EQ(word, "abc\xE9"
+                    "daire");
+    word = "zosterien";
+    EXPECT_EQ(applyDiacrRules(m, word.data(), word.size()), 1);
+    EXPECT_EQ(word, "zost\xE9rien");
+    word = "chat";
+    EXPECT_EQ(applyDiacrRules(m, word.data(), word.size()), 0);
+}
+
+TEST_F(FrLexique, ReadsATimeAsWordsOfTheLexicon) {
+    start();
+    feed("12h30", "_TIME_");
+    EXPECT_EQ(words(), "douze/DUZE heure/OE\"RE trente/TRAN\"TE");
+}
+
+TEST_F(FrLexique, TheReadingsBracketsAreBracketsNotWords) {
+    start();
+    feed("12", "_NUMBER_");
+    EXPECT_EQ(words(), "douze/DUZE");
+    int brackets = 0;
+    for (const auto &item : h.output)
+        if (item->type == ITEM_LNGST && static_cast<const LngstItem &>(*item).bracket)
+            brackets++;
+    // The reader's pair, inside the pair the lexique puts around a word read as several parts.
+    EXPECT_EQ(brackets, 4);
+}
+
+TEST_F(FrLexique, SentenceInitialLeIsTheArticle) {
+    start();
+    feed("Le", "_ROMAN_ORDINAL_");
+    EXPECT_EQ(words(), "Le/LE");
+}
+
+TEST_F(FrLexique, AWordTooLongForTheScannerIsRefusedNotTruncated) {
+    FrLexiqueModule &m = start();
+    std::string word = "\x02" + std::string(50, 'a') + "\x03";
+    char out[8];
+    EXPECT_EQ(m.runTransScanner(word.data(), word.size(), out, sizeof out, nullptr, nullptr), 0u);
+    EXPECT_STREQ(out, "");
+    EXPECT_TRUE(h.trace.contains("does not fit"));
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "modules/fr/fr_tag_scanner.h"
+#include "modules/fr/fr_tag_tables.h"
+#include "modules/polyglot/tagset.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+class FrTagging : public ::testing::Test {
+protected:
+    // The tags of a word, "-" for none.
+    std::string tags(const std::string &word, int trace = 0) {
+        std::vector<char> buffer(word.begin(), word.end());
+        buffer.push_back('\n');
+        buffer.push_back(0);
+        buffer.push_back(0);
+        std::string out = "unset";
+        size_t size = 99;
+        fr_runTagScanner(buffer.data(), word.size(), &out, &size, &tagSet, trace, &module);
+        EXPECT_EQ(size, out.empty() ? 0u : out.size() + 1) << word;
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + word.size()), word);
+        return out.empty() ? "-" : out;
+    }
+
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "fr_lexique"};
+    TagSet tagSet{33};
+};
+
+TEST_F(FrTagging, TheGroupsAndResultRows) {
+    EXPECT_STREQ(frTagRuleResults[0].text, "NConsf");
+    EXPECT_STREQ(frTagRuleResults[80].text, "AQ.pm");
+    EXPECT_STREQ(frTagRuleResults[102].text, "NP.n.._fra");
+    EXPECT_EQ(frTagRuleResults[12].length, 26u);
+    EXPECT_EQ(frTagGroups[0].skipTo, 0);
+    EXPECT_EQ(frTagGroups[1].skipTo, 22);
+    EXPECT_EQ(frTagGroups[22].skipTo, 22);
+    for (int g = 2; g <= 21; g++)
+        EXPECT_EQ(frTagGroups[g].skipTo, 21) << g;
+    EXPECT_EQ(frTagGroups[20].admission, FR_TAG_ADMIT_MARK);
+    EXPECT_EQ(frTagGroups[21].admission, FR_TAG_ADMIT_SHORT_CAPITALS);
+    EXPECT_EQ(frTagGroups[13].exclusions, 18);
+    int rules = 0;
+    for (const FrTagGroup &g : frTagGroups)
+        rules += g.rules;
+    EXPECT_EQ(rules, 1190);
+}
+
+TEST_F(FrTagging, Words) {
+    struct Case {
+        const char *word, *tags;
+    } cases[] = {
+        {"", "-"},
+        {"xyz", "-"},
+        {"promenade", "NConsf"},
+        {"chantaient", "VOii3p"},
+        {"parleraient", "VOc3p"},
+        {"rapidement", "NConsm/RGm"},
+        {"Legrand", "NPon.."},
+        {"Johnson", "NConsm;NP.n.._swe;NP.n.._fra"},
+        {"Dubois", "AQn.m/NCon.m;NPon.."},
+        {"Champion", "NConsf;NP.n.._fra"},
+        {"Champvert", "NPon.."},
+        {"S.N.C.F.", "NPoe.."},
+        {"ABCDE", "NPoc.."},
+        {"ABCDEF", "-"},
+        {"X", "NP.n.._fra"},
+        {"Jean-Pierre", "-"},
+        {"Le", "NPon.."},
+        // An exclusion of group 1 sends the name on to the origin groups.
+        {"Grandheim", "NP.n.._fra"},
+        {"Djgrand", "NP.n.._fra"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tags(c.word), c.tags) << c.word;
+}
+
+TEST_F(FrTagging, TraceNamesTheRuleLine) {
+    tags("promenade", 1);
+    EXPECT_EQ(trace.texts(), "fr_lexique_tagrules (44): rule applied\n");
+    trace.records.clear();
+    tags("promenade", 0);
+    EXPECT_TRUE(trace.records.empty());
+}
+
+TEST_F(FrTagging, ABufferWithoutItsTwoNulsIsLeftAlone) {
+    std::string buffer = "ade\nxx";
+    std::string out = "unset";
+    size_t size = 7;
+    fr_runTagScanner(buffer.data(), 3, &out, &size, &tagSet, 0, &module);
+    EXPECT_EQ(out, "unset");
+    EXPECT_EQ(size, 7u);
+}
+
+} // namespace
