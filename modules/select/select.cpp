@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "kernel/text/language_tag.h"
 
@@ -130,7 +131,19 @@ int ForbiddenDiphones::contains(uint32_t id) const {
     return 0;
 }
 
+template <class F> void SelectModule::guardMemory(F &&body) {
+    try {
+        body();
+    } catch (const std::bad_alloc &) {
+        throwError(codeOfCaught(this));
+    }
+}
+
 void SelectModule::init() {
+    guardMemory([&] { initModule(); });
+}
+
+void SelectModule::initModule() {
     phonemes = &getPhonemeList();
     if (const char *metaFile = getFileParamOptional("phonemes_meta"))
         loadPhonemesMeta(metaTable, metaFile);
@@ -182,8 +195,11 @@ void SelectModule::init() {
 }
 
 void SelectModule::processItem(Item *item) {
-    if (!item)
-        return;
+    if (item)
+        guardMemory([&] { processOne(item); });
+}
+
+void SelectModule::processOne(Item *item) {
     switch (item->type) {
     case ITEM_GROUPE: {
         const int8_t flag = static_cast<GroupeItem *>(item)->flagGroupe;

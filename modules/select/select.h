@@ -121,6 +121,10 @@ public:
     const Diphone &getDiphone(size_t i) const { return diphones.at(i); }
 
 private:
+    // Runs body with memory exhaustion reported and thrown as code 4.
+    template <class F> void guardMemory(F &&body);
+    void initModule();
+    void processOne(Item *item);
     void runSelection();
     void viterbi();
     void findCandidates();

@@ -70,6 +70,7 @@ public:
 
     void feed(std::unique_ptr<Item> item) { chain.feed(std::move(item), *this); }
     void flush() { chain.flush(*this); }
+    void purge() { chain.purge(); }
 
     std::unique_ptr<PhoItem> pho(const char *name, int segmentLength = 0) {
         auto item = std::make_unique<PhoItem>(*phonemes.getPhoneme(name));

@@ -527,3 +527,96 @@ TEST(SelectModule, EmphasisItemsUnlessIgnored) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SelectModule, DiphoneDictionaryOfAnotherLanguage) {
+    SelectHarness h;
+    TestVoiceSpec spec;
+    spec.language = "en-GB";
+    h.useVoice(spec);
+    h.start();
+    EXPECT_TRUE(h.trace.contains("Using a Diphone dictionary"));
+    h.group({"#", "a", "m", "#"});
+    EXPECT_EQ(h.describe(), "# U a U m U #");
+    for (UacIdPolItem *u : h.units())
+        EXPECT_EQ(u->targetCost, 0);
+}
+
+TEST(SelectModule, TheNewestRateItemOfAGroupSetsTheRateSwitch) {
+    SelectHarness h;
+    h.useVoice(spcVoice());
+    SelectModule &m = h.start();
+    auto rate = [&](int mode) {
+        auto r = std::make_unique<RateItem>();
+        r->mode = mode;
+        h.feed(std::move(r));
+    };
+    rate(1);
+    EXPECT_EQ(m.getRateSwitch(), 1);
+    h.groupe(1);
+    rate(0);
+    h.feed(h.pho("#"));
+    h.feed(h.pho("a"));
+    rate(1);
+    rate(0);
+    h.feed(h.pho("#"));
+    h.groupe(0);
+    EXPECT_EQ(m.getRateSwitch(), 0);
+    h.purge();
+    EXPECT_EQ(m.getRateSwitch(), 0);
+}
+
+TEST(SelectModule, PauseCellWithTheRedirectionUnit) {
+    SelectHarness h;
+    TestVoiceSpec spec = spcVoice();
+    spec.adjust = [](TestUnit &u) {
+        if (u.left == 0 && u.right == 0)
+            u.id = 1;
+    };
+    h.useVoice(spec);
+    h.start();
+    h.group({"#", "#", "a", "#"});
+    EXPECT_TRUE(h.trace.contains("Diphone redirected to #_#"));
+    ASSERT_EQ(h.units().size(), 3u);
+    EXPECT_EQ(h.units()[0]->ID, 1);
+}
+
+TEST(SelectModule, PolyfillerClosesTheSyllableAndStartsItsOwn) {
+    SelectHarness h;
+    TestVoiceSpec spec = spcVoice();
+    spec.phonemes.push_back({"euh", 4, 0, 0, TestSignal::Vowel, 10}); // index 7
+    h.useVoice(spec);
+    SelectModule &m = h.start();
+    h.groupe(1);
+    h.feed(h.pho("#"));
+    auto word = std::make_unique<LngstItem>();
+    word->meta = 0x42;
+    h.feed(std::move(word));
+    h.feed(h.pho("p"));
+    h.feed(h.pho("a"));
+    h.feed(h.pho("m"));
+    h.feed(h.pho("euh"));
+    h.sgm(SGM_SLB, 4);
+    h.sgm(SGM_MOT);
+    h.feed(h.pho("#"));
+    h.groupe(0);
+    const GroupTargets &t = m.getExtractor()->getTargets();
+    EXPECT_EQ(t.syllable[3], 0);
+    EXPECT_EQ(t.partCode[3], PART_CODA_FIRST);
+    EXPECT_EQ(t.syllableByte[0], 6); // consonant, vowel, consonant
+    EXPECT_EQ(t.breakValue[0], 0);
+    EXPECT_EQ(t.syllable[4], 1);
+    EXPECT_EQ(t.partCode[4], PART_NUCLEUS);
+    EXPECT_EQ(t.syllableByte[1], 72);
+    EXPECT_EQ(t.breakValue[1], 4);
+    EXPECT_EQ(t.metaValue[4], 0x42u);
+    EXPECT_FALSE(h.trace.contains("missing meta attribute"));
+    // The polyfiller's edges are uncuttable in its units.
+    const auto &d = m.getDiphone(3);
+    ASSERT_FALSE(d.kept.empty());
+    EXPECT_NE(d.kept[0].rightJoinClass & 0x80, 0);
+    EXPECT_EQ(d.kept[0].leftJoinClass & 0x80, 0);
+}
+
+} // namespace
