@@ -620,3 +620,32 @@ TEST(SelectModule, PolyfillerClosesTheSyllableAndStartsItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SelectModule, OnlyTheLaterUnitOfARecordedPairJoinsFree) {
+    struct Case {
+        uint32_t first, second;
+        int concat, next;
+    };
+    // (#,a) ends in join class 1 and (a,#) starts in it; "a" costs 10.
+    for (Case c : {Case{100, 101, 0, 1}, Case{101, 100, 10, 2}}) {
+        SelectHarness h;
+        TestVoiceSpec spec = spcVoice();
+        spec.adjust = [&](TestUnit &u) {
+            if (u.left == 0 && u.right == 1)
+                u.id = c.first;
+            if (u.left == 1 && u.right == 0)
+                u.id = c.second;
+        };
+        h.useVoice(spec);
+        h.start();
+        h.group({"#", "a", "#"});
+        auto units = h.units();
+        ASSERT_EQ(units.size(), 2u);
+        EXPECT_EQ(units[0]->concatCost, c.concat) << c.first;
+        EXPECT_EQ(units[0]->next, c.next) << c.first;
+    }
+}
+
+} // namespace
