@@ -531,6 +531,25 @@ def dico_seeds():
     }
 
 
+def select_seeds():
+    sep = b"\n--select--\n"
+    costs = b"# 0\na 10\ni 10\nm 20\ns 20\np 30\nl 20\n"
+    group = bytes([0, 5, 1, 0xCA, 0x90, 3, 0x42, 0xA4, 0])
+
+    def matrix(*args, **kwargs):
+        return dico_bytes(*args, **kwargs).split(b"\n--dico--\n")[0]
+
+    return {
+        "fr4": sep.join([matrix(7, "SPC", "FR4", record_size=16), costs, b"1_2_3\n70000\n", group]),
+        "snf_fr2": sep.join([matrix(7, "SNF", "SNF_FR2", record_size=24), costs, b"", group]),
+        "diphone": sep.join([matrix(7), costs]),
+        "short_costs": sep.join([matrix(7, "SPC", "FR4", record_size=16), b"# 0\na 10\n"]),
+        "bad_interdits": sep.join([matrix(7), costs, b"0_5\n"]),
+        "outside": sep.join([matrix(7, "SPC", "FR4", record_size=16), costs, b"",
+                             bytes([0, 7, 8, 1, 0])]),
+    }
+
+
 def long_reproducers():
     return {
         # Matched by the firewall's expressions, which recurse per byte.
@@ -721,7 +740,8 @@ def main():
                          ("ftp", ftp_seeds), ("firewall", firewall_seeds),
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
                          ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),
-                         ("dico", dico_seeds), ("phonetic_rules", phonetic_rules_seeds),
+                         ("dico", dico_seeds), ("select", select_seeds),
+                         ("phonetic_rules", phonetic_rules_seeds),
                          ("audio_file", audio_file_seeds), ("fr_numbers", fr_numbers_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data

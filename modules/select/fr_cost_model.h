@@ -1,0 +1,120 @@
+#pragma once
+// The French cost model: SPC dictionaries use the legacy classes and the "FR4" record layout,
+// SNF dictionaries the SNF classes and "SNF_FR2"; both apply the same rules at their layout's
+// offsets, and the SNF classes also compare the polyfiller meta value.
+#include "modules/select/cost_model.h"
+
+namespace tessivane {
+
+class FrUnitFeature : public UnitFeature {
+public:
+    using UnitFeature::UnitFeature;
+    // "%2d %2d %2d": contextClass, positionClass, melodyClass.
+    std::string describe() const override;
+    void setFeature(int index, const void *value) override;
+
+    int8_t melodyClass = -1;
+    int8_t contextClass = -1;
+    int8_t positionClass = -1;
+    int16_t emphasis = 0;
+};
+
+class FrUnitFeatureSnf final : public FrUnitFeature {
+public:
+    using FrUnitFeature::FrUnitFeature;
+    // The legacy text and metaValue as "%08x".
+    std::string describe() const override;
+    void setFeature(int index, const void *value) override;
+
+    uint32_t metaValue = 0;
+};
+
+class FrFeatureExtractor : public FeatureExtractor {
+public:
+    using FeatureExtractor::FeatureExtractor;
+    std::unique_ptr<UnitFeature> createUnitFeature(const PhoItem *pho) const override;
+    int8_t computeMelodyClass(int16_t melCode, int16_t footValue, bool isLastSyllableOfWord,
+                              bool isInLastWord) const override;
+    int8_t computeContextClass(const GroupTargets &, int p) const override;
+    int8_t computePositionClass(const GroupTargets &, int p,
+                                bool isLastSyllableOfGroup) const override;
+};
+
+class FrFeatureExtractorSnf final : public FrFeatureExtractor {
+public:
+    using FrFeatureExtractor::FrFeatureExtractor;
+    std::unique_ptr<UnitFeature> createUnitFeature(const PhoItem *pho) const override;
+};
+
+// Where a French layout keeps the values the rules read (record offsets of the left value).
+struct FrLayoutOffsets {
+    int contextClass, positionClass, melodyClass, leftJoin, rightJoin, contextPhoneme, stride;
+};
+constexpr FrLayoutOffsets FR4_OFFSETS{4, 6, 8, 10, 12, 13, 24};
+constexpr FrLayoutOffsets SNF_FR2_OFFSETS{12, 14, 16, 18, 19, 20, 32};
+
+// The French rules, each over the diphone's two targets and one unit record. Only vowels
+// (class 2) count in the position and melody rules; emphasis looks at every phoneme.
+namespace fr_rules {
+int32_t positionCost(const FrUnitFeature &l, const FrUnitFeature &r, const uint8_t *record,
+                     const FrLayoutOffsets &o);
+int32_t emphasisCost(const FrUnitFeature &l, const FrUnitFeature &r, const uint8_t *record,
+                     const FrLayoutOffsets &o);
+int32_t melodyCost(const FrUnitFeature &l, const FrUnitFeature &r, const uint8_t *record,
+                   const FrLayoutOffsets &o);
+int32_t forbidPosition(const FrUnitFeature &l, const FrUnitFeature &r, const uint8_t *record,
+                       const FrLayoutOffsets &o);
+int32_t forbidEmphasis(const FrUnitFeature &l, const FrUnitFeature &r, const uint8_t *record,
+                       const FrLayoutOffsets &o);
+int32_t forbidMelody(const FrUnitFeature &l, const FrUnitFeature &r, const uint8_t *record,
+                     const FrLayoutOffsets &o);
+} // namespace fr_rules
+
+// Everything but filterCost, at the offsets of one layout.
+class FrCostRules : public CostFunction {
+public:
+    FrCostRules(const CostWeights *weights, const PhonemeList *phonemes,
+                const FrLayoutOffsets &offsets)
+        : CostFunction(weights, phonemes), o(offsets) {}
+
+    int32_t neighbourMismatch(const DiphoneContext &, const uint8_t *entry) const override;
+    int entryStride() const override { return o.stride; }
+    int32_t contextCost(const DiphoneContext &, const uint8_t *entry) const override;
+    int32_t weightedCost(const DiphoneContext &, const uint8_t *entry) const override;
+    void setJoinData(const DiphoneContext &, UnitCandidate &candidate) const override;
+
+protected:
+    static const FrUnitFeature &leftOf(const DiphoneContext &d) {
+        return static_cast<const FrUnitFeature &>(*d.leftFeature);
+    }
+    static const FrUnitFeature &rightOf(const DiphoneContext &d) {
+        return static_cast<const FrUnitFeature &>(*d.rightFeature);
+    }
+    const FrLayoutOffsets o;
+};
+
+class FrCostFunctionBase : public FrCostRules {
+public:
+    FrCostFunctionBase(const CostWeights *weights, const PhonemeList *phonemes)
+        : FrCostRules(weights, phonemes, FR4_OFFSETS) {}
+};
+
+class FrCostFunction final : public FrCostFunctionBase {
+public:
+    using FrCostFunctionBase::FrCostFunctionBase;
+    int32_t filterCost(const DiphoneContext &, const uint8_t *entry) const override;
+};
+
+class FrCostFunctionSnfBase : public FrCostRules {
+public:
+    FrCostFunctionSnfBase(const CostWeights *weights, const PhonemeList *phonemes)
+        : FrCostRules(weights, phonemes, SNF_FR2_OFFSETS) {}
+};
+
+class FrCostFunctionSnf final : public FrCostFunctionSnfBase {
+public:
+    using FrCostFunctionSnfBase::FrCostFunctionSnfBase;
+    int32_t filterCost(const DiphoneContext &, const uint8_t *entry) const override;
+};
+
+} // namespace tessivane
