@@ -322,3 +322,64 @@ TEST(FrPromotRules, AFrontedQuestionWordEndsWithTheQuestionBreak) {
     EXPECT_EQ(words[2].breakLevel, 46);
     EXPECT_EQ(words[2].pause, 240);
 }
+
+TEST(FrPromotRules, SevenWordsAndAnExclamationMarkEndWithBreak23) {
+    Rules r;
+    std::vector<PhrasingWord> words;
+    for (int i = 0; i < 7; i++)
+        words.push_back(pw("mot", "NCtesm", 1));
+    words.push_back(pw("!", "F", 0));
+    std::vector<SyntaxGroup> groups{{0, 7, -1, 0, FR_GROUP_STRONG_END}, {}};
+    applyFrPhrasingRules(r.context(), words, groups, 1);
+    EXPECT_EQ(words[6].breakLevel, 23);
+    EXPECT_EQ(words[6].pause, 450);
+}
+
+TEST(FrPromotRules, AJoinedInnerGroup151BeforeAShortSpanIsCutWithBreak27) {
+    Rules r;
+    std::vector<PhrasingWord> words{pw("a", "NCtesm", 1), pw("b", "NCtesm", 2),
+                                    pw("c", "NCtesm", 1), pw(".", "F", 0)};
+    std::vector<SyntaxGroup> groups{{151, 0, -1, 0, FR_GROUP_JOINED},
+                                    {20, 2, -1, 0, 0},
+                                    {0, 3, -1, 0, FR_GROUP_STRONG_END},
+                                    {}};
+    applyFrPhrasingRules(r.context(), words, groups, 3);
+    EXPECT_EQ(groups[0].flags & FR_GROUP_JOINED, 0);
+    EXPECT_EQ(groups[0].melCode, 27);
+    EXPECT_EQ(words[0].breakLevel, 27);
+}
+
+TEST(FrPromotRules, GroupsOfHighIdsJoinTheNextLowOneWithinOneBreath) {
+    for (int syllables : {1, 10}) {
+        std::vector<PhrasingWord> words{pw("a", "NCtesm", syllables), pw("b", "NCtesm", syllables),
+                                        pw("c", "NCtesm", syllables), pw(".", "F", 0)};
+        std::vector<SyntaxGroup> groups{
+            {100, 0, -1, 0, 0}, {120, 1, -1, 0, 0}, {20, 2, -1, 0, 0}, {0, 3, -1, 0, 0}, {}};
+        frSplitBreathGroups(words, groups, 4);
+        // 3 syllables: one breath; 30: the weakest boundaries stay open.
+        const int joined = syllables == 1 ? FR_GROUP_JOINED : 0;
+        EXPECT_EQ(groups[0].flags, joined) << syllables;
+        EXPECT_EQ(groups[1].flags, joined) << syllables;
+        EXPECT_EQ(groups[2].flags, 0) << syllables;
+        EXPECT_EQ(groups[3].flags, 0) << syllables;
+    }
+}
+
+TEST_F(FrPromot, WordsInsideBracketsGetNoBreakAndTheLastOneFollowsTheBracket) {
+    start();
+    auto bracket = [](const char *which) {
+        auto b = std::make_unique<LngstItem>();
+        b->encoding = TESSIVANE_CP1252;
+        b->bracket = which;
+        return b;
+    };
+    h.feed(bracket("("));
+    h.feed(word("x", "NCtesm"));
+    h.feed(word("y", "NCtesm"));
+    h.feed(bracket(")"));
+    h.feed(word("z", "NCtesm"));
+    h.feed(punct("."));
+    h.feed(sgm(SGM_PHR));
+    EXPECT_EQ(output(),
+              (Strings{"?", "x", "y", "?", "MEL36", "z", "MEL0", "SIL450", ".", "SGM-1"}));
+}
