@@ -383,3 +383,24 @@ TEST_F(FrPromot, WordsInsideBracketsGetNoBreakAndTheLastOneFollowsTheBracket) {
     EXPECT_EQ(output(),
               (Strings{"?", "x", "y", "?", "MEL36", "z", "MEL0", "SIL450", ".", "SGM-1"}));
 }
+
+TEST(FrPromotModes, PunctuationModeSpeaksAPauseOnlyBeforeInputPunctuation) {
+    for (bool fromInput : {true, false}) {
+        test::ModuleHarness h;
+        h.param("pause.level", "punctuation");
+        h.start<FrPromotModule>(test::zzTagTree);
+        h.feed(word("a", "NCtesm"));
+        auto comma = punct(",", nullptr);
+        if (!fromInput)
+            comma->inputText = nullptr;
+        h.feed(std::move(comma));
+        h.feed(word("b", "NCtesm"));
+        int sils = 0, mels = 0;
+        for (const auto &item : h.output) {
+            sils += item->type == ITEM_SIL;
+            mels += item->type == ITEM_SGM;
+        }
+        EXPECT_EQ(mels, 1) << fromInput;
+        EXPECT_EQ(sils, fromInput ? 1 : 0) << fromInput;
+    }
+}
