@@ -8,8 +8,11 @@
 #include <tessivane/io.h>
 
 #include "kernel/items/items.h"
+#include "modules/fr/fr_lexique.h"
 #include "modules/fr/fr_liaison.h"
+#include "modules/polyglot/lexicon_source.h"
 #include "support/module_harness.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -113,8 +116,7 @@ TEST_F(FrLiaison, FixedPhrasesLinkWhereTheirWordsAloneWouldNot) {
               Texts({"tout=TU", "entier=AN\"TYEI\""}));
     EXPECT_EQ(say({{"comment", "KOMAN\"(T)"}, {"allez", "ALEI\"(Z)"}}),
               Texts({"comment=KOMAN\"", "allez=TALEI\""}));
-    EXPECT_EQ(say({{"comment", "KOMAN\"(T)"}, {"il", "IL"}}),
-              Texts({"comment=KOMAN\"", "il=IL"}));
+    EXPECT_EQ(say({{"comment", "KOMAN\"(T)"}, {"il", "IL"}}), Texts({"comment=KOMAN\"", "il=IL"}));
     EXPECT_EQ(say({{"est", "AI\"(T)"}, {"-il", "IL"}}), Texts({"est=AI\"", "-il=TIL"}));
 }
 
@@ -164,6 +166,39 @@ TEST_F(FrLiaison, ALevelIsMadeOnceTheConfiguredLevelReachesIt) {
         EXPECT_EQ(local.say({{"est", "AI\"(T)"}, {"un", "UN\""}}), c.est) << c.level;
         EXPECT_EQ(local.say({{"ont", "ON\"(T)"}, {"un", "UN\""}}), c.ont) << c.level;
     }
+}
+
+// Words read by the lexique, with its tags and transcriptions, then linked.
+TEST_F(FrLiaison, WordsFromTheLexiqueLink) {
+    test::ScratchDir dir;
+    std::string source = "[header]\ntransrules = Mon Apr  3 17:22:26 2017\n"
+                         "tagrules = Mon Apr  3 17:19:04 2017\npronounce = 25930 $\n[entries]\n"
+                         "les\tLEI\"(Z)\tDa-mp-d/Da-fp-d\tle\n"
+                         "un\tUN\"(N);UN\"(N)\tDa-ms-i;Pi-ms\tun;un\n"
+                         "ami\tAMI\tNConsm\tami\namis\tAMI(Z)\tNConpm\tami\n"
+                         "ils\tIL(Z)\tPp3mpn\til\nont\tON\"(T)\tVmip3p\tavoir\n"
+                         "et\tEI\"\tCc\tet\n";
+    std::string out = dir.path + "/fr.lex", error;
+    ASSERT_TRUE(compileLexiconSource(dir.write("fr.lex.txt", source), out, &error)) << error;
+    test::ModuleHarness lexique;
+    lexique.file("lexiconFile", out.c_str());
+    lexique.param("recursive.morphology", "0");
+    lexique.param("accentuation", "1");
+    lexique.start<FrLexiqueModule>();
+    for (const char *text : {"les", "amis", "ont", "un", "ami", "et", "un", "ami", "ils", "ont"}) {
+        auto w = std::make_unique<LngstItem>();
+        w->encoding = TESSIVANE_CP1252;
+        w->word = text;
+        w->comment = "_LC_";
+        lexique.feed(std::move(w));
+    }
+    lexique.flush();
+    start();
+    for (auto &item : lexique.output)
+        if (item->type == ITEM_LNGST && static_cast<const LngstItem &>(*item).xsc)
+            h.feed(std::move(item));
+    EXPECT_EQ(say({}), Texts({"les=LEI\"", "amis=ZAMI", "ont=ON\"", "un=UN\";UN\"", "ami=NAMI",
+                              "et=EI\"", "un=UN\";UN\"", "ami=NAMI", "ils=IL", "ont=ZON\""}));
 }
 
 TEST_F(FrLiaison, TheModuleNamesItsRulesStamp) {
