@@ -7,7 +7,8 @@ list of fr_liaison. Run by the build:
 Rule source: one rule a line, tab-separated: line, level, then one field per element
 "offset:type:text" (type "word" or "tags", "!" before it negates the test); the line
 "end<TAB>level<TAB>line" gives the closing rule. Lines starting with "#" and blank lines are
-comments. Texts are UTF-8 in the source and written as cp1252 bytes.
+comments. Offsets run from -3 to 3, the words the seven-word window holds around the left word
+of the junction. Texts are UTF-8 in the source and written as cp1252 bytes.
 """
 import argparse
 import sys
@@ -62,7 +63,7 @@ def parse(path):
                 offset, kind, text = int(parts[0]), parts[1], parts[2]
                 negate = kind.startswith("!")
                 kind = kind.lstrip("!")
-                if kind not in TYPES or not -8 <= offset <= 7 or not text:
+                if kind not in TYPES or not -3 <= offset <= 3 or not text:
                     raise RuleError(f"{where}: bad element {field!r}")
                 elements.append(((offset & 0xF) | (TYPES[kind] << 4) | (NEGATE if negate else 0),
                                  text))
