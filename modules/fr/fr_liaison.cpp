@@ -1,0 +1,28 @@
+#include "modules/fr/fr_liaison.h"
+
+#include <new>
+
+#include <tessivane/io.h>
+
+namespace tessivane {
+
+namespace {
+constexpr int FRENCH = 33;
+}
+
+FrLiaisonModule::FrLiaisonModule(const Reporter *owner)
+    : LiaisonModule(owner, LanguageCode(FRENCH), TESSIVANE_CP1252) {}
+
+const char *FrLiaisonModule::rulesStamp() {
+    return "Mon May 22 16:21:02 2017";
+}
+
+const LiaisonRule *FrLiaisonModule::liaisonRules() {
+    return frLiaisonRules;
+}
+
+ProcessingModule *createFrLiaisonModule(const Reporter *owner) {
+    return new (std::nothrow) FrLiaisonModule(owner);
+}
+
+} // namespace tessivane
