@@ -293,6 +293,29 @@ TEST_F(FrProsodial, TheFrenchSettingsTimeASentence) {
     EXPECT_EQ(h.trace.texts(2), "");
 }
 
+TEST_F(FrProsodial, AfterMel6_29Or55TheNextWordKeepsThePauseState) {
+    start();
+    // At the start the words follow a pause: the first voiced consonant of a word after a
+    // pause starts 5 below its contour, otherwise where the word before ended.
+    const struct {
+        int mel;
+        int consonantStart;
+    } cases[] = {{0, 1005}, {6, 995}, {29, 995}, {55, 995}, {40, 995}, {41, 1046}};
+    for (const auto &c : cases) {
+        h.output.clear();
+        h.flush();
+        word(1, c.mel);
+        pho("L");
+        pho("A");
+        slb();
+        sgm(SGM_MEL, 0);
+        sgm(SGM_STG, 0);
+        std::vector<const PhoItem *> p = phonemes();
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_EQ(p[1]->startValue, c.consonantStart) << c.mel;
+    }
+}
+
 TEST_F(FrProsodial, MissingSettingsFail) {
     h.phonemeList = &french;
     h.voiceAttribute("phonemes_alphabet");
