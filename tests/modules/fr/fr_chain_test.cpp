@@ -118,4 +118,22 @@ TEST_F(FrChain, AVeryLongWordInASentence) {
     EXPECT_FALSE(prosodial.trace.contains("Invalid prosodic contour indices"));
 }
 
+TEST_F(FrChain, AWordWithoutVowelIsSpelledAndTimed) {
+    Items out = speak("La TV arrive.");
+    expectTimed(out);
+    std::string tv;
+    bool inTv = false;
+    for (const auto &item : out) {
+        if (item->type == ITEM_LNGST) {
+            const auto &w = static_cast<const LngstItem &>(*item);
+            inTv = w.word && std::string(w.word.get()) == "TV";
+        } else if (inTv && item->type == ITEM_PHO) {
+            tv += std::string(tv.empty() ? "" : " ") +
+                  static_cast<const PhoItem &>(*item).label.get();
+        }
+    }
+    EXPECT_EQ(tv, "T EI V EI");
+    EXPECT_EQ(errors(), "");
+}
+
 } // namespace
