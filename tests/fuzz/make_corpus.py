@@ -619,6 +619,40 @@ def fr_numbers_seeds():
     }
 
 
+def fr_prosody_seeds(kind):
+    """The French prosody settings files: small valid files and the faults the readers refuse."""
+    scheme = b"".join(b"%d %d " % (m, r) + b" ".join(b"%d" % (100 + 5 * c) for c in range(10)) + b"\n"
+                      for m in range(3) for r in range(5))
+    seeds = {
+        "durminmax": {
+            "vowels": b"\x00// classes\n" + b"80 100 85 105 90 110 60 80 95 115\n" * 14,
+            "consonants": b"\x01" + b"70 90 65 85 75 95 70 90 60 80 55 75 50 70 65 85 17\n" * 3,
+            "short": b"\x01" + b"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n",
+            "big": b"\x00" + b"2147483647 -2147483648 " * 5 + b"\n",
+        },
+        "durint": {
+            "plain": b"A 100 2\nI 85 0\nP 80 0 // stop\nR 65 5\nZZ 10 1\n",
+            "duplicate": b"A 100 2\nA 90 2\n",
+            "category": b"A 100 7\n",
+            "name": b"ABC 1 1\n",
+        },
+        "donmark": {
+            "plain": b"0 2 0 3 0\n1 0 0 5 0\n5 1 0 8 0\n",
+            "negative": b"-1 0 0 3 0\n",
+            "absurd": b"2147483647 0 0 3 0\n",
+            "long": b"0 0 0 3 " + b"0" * 120 + b"\n",
+        },
+        "donmel": {
+            "plain": scheme,
+            "missing": scheme.split(b"\n", 1)[1],
+            "row": b"0 5 1 2 3 4 5 6 7 8 9 10\n",
+            "negative": b"-3 0 1 2 3 4 5 6 7 8 9 10\n",
+            "absurd": b"2000000000 0 1 2 3 4 5 6 7 8 9 10\n",
+        },
+    }
+    return seeds[kind]
+
+
 def write(root, seeds):
     for name, data in seeds.items():
         path = os.path.join(root, name)
@@ -742,7 +776,11 @@ def main():
                          ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),
                          ("dico", dico_seeds), ("select", select_seeds),
                          ("phonetic_rules", phonetic_rules_seeds),
-                         ("audio_file", audio_file_seeds), ("fr_numbers", fr_numbers_seeds)]:
+                         ("audio_file", audio_file_seeds), ("fr_numbers", fr_numbers_seeds),
+                         ("fr_durminmax", lambda: fr_prosody_seeds("durminmax")),
+                         ("fr_durint", lambda: fr_prosody_seeds("durint")),
+                         ("fr_donmark", lambda: fr_prosody_seeds("donmark")),
+                         ("fr_donmel", lambda: fr_prosody_seeds("donmel"))]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)

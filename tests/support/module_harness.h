@@ -52,7 +52,7 @@ public:
         stage.module = ModulePtr(new M(&reporter, std::forward<Args>(args)...));
         M &module = static_cast<M &>(*stage.module);
         stage.config = config;
-        stage.node = std::make_unique<ModuleNode>(&reporter, "m", &context, config, &phonemes);
+        stage.node = std::make_unique<ModuleNode>(&reporter, "m", &context, config, phonemeList);
         module.node = stage.node.get();
         module.config = config;
         chain.stages.push_back(std::move(stage));
@@ -71,6 +71,8 @@ public:
     VoiceConfig *voice = nullptr;
     ModuleConfig *config = nullptr;
     PhonemeList phonemes;
+    // The list the module sees; a test may point it at a list of its own before start.
+    const PhonemeList *phonemeList = &phonemes;
     EngineContext context;
     // What left the module, in order; with collect off the items are dropped as they leave, the
     // way a next module would take them (for benchmarks).
