@@ -164,7 +164,10 @@ int DisambigModule::matchClass(int32_t classIndex, int place) const {
     const DisambigWord *word = wordAt(place, 0);
     if (!word)
         return 0;
-    if (classIndex >= 0)
+    // Word test 0 (the null entry) takes any word.
+    if (classIndex == 0)
+        return word->tagType != 2 ? 1 : 0;
+    if (classIndex > 0)
         return word->tagType != 2 && tagsCover(word->tags, strings[classIndex]) ? 1 : 0;
     const char *p = strings[static_cast<size_t>(-static_cast<int64_t>(classIndex))];
     int n = 0;
@@ -525,7 +528,8 @@ int DisambigModule::setWordTags(DisambigWord &word, const char *classText, const
         if (replaced)
             continue;
         std::string alone(a.p, a.n);
-        if (classText && tagSet.matchTag(alone.c_str(), alone.size(), classText))
+        // Without a class text (word test 0, any word) every other reading is dropped.
+        if (!classText || tagSet.matchTag(alone.c_str(), alone.size(), classText))
             continue; // dropped
         out.push_back({alone, a.group, i});
     }

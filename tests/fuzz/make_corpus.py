@@ -598,6 +598,18 @@ def audio_file_seeds():
     }
 
 
+def fr_words_seeds():
+    # byte 0 even: merge of "tag\nxsc\nlemma"; odd: the topic questions over the word
+    return {
+        "merge": b"\x00NCtesm_eng;NCtesm_deu\npAri;pari\nParis@2;Paris@1",
+        "merge_dash": b"\x00-\npAri;pari\nx@2;y@1",
+        "merge_groups": b"\x00NCtesm_eng/NCtesm_deu;VCnn_x\npAri;pari\na@4;b@2;c@1;d",
+        "question": b"\x01films",
+        "question_case": b"\x03ACTIONNAIRE",
+        "question_empty": b"\x01",
+    }
+
+
 def fr_numbers_seeds():
     # kind byte (0 time, 1 real, 2 sequence, 3 ordinal, 4 roman ordinal, 5 alphanumeric,
     # 6 number, 7 decimal, 8 roman), SAY_AS byte (bit 6: given; code, format, bit 7: currency)
@@ -780,7 +792,8 @@ def main():
                          ("fr_durminmax", lambda: fr_prosody_seeds("durminmax")),
                          ("fr_durint", lambda: fr_prosody_seeds("durint")),
                          ("fr_donmark", lambda: fr_prosody_seeds("donmark")),
-                         ("fr_donmel", lambda: fr_prosody_seeds("donmel"))]:
+                         ("fr_donmel", lambda: fr_prosody_seeds("donmel")),
+                         ("fr_words", fr_words_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)
