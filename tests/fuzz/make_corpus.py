@@ -530,6 +530,19 @@ def dico_seeds():
     }
 
 
+def unit_signal_seeds():
+    """Segmentation, signal and unit list (offSgm, next) for rgl and tds."""
+    seeds = {}
+    for name, encoding in [("lin", "lin"), ("loia", "loia"), ("opus", "opus24_32"),
+                           ("g726", "g726_32")]:
+        parts = dico_bytes(2, encoding=encoding).split(b"\n--dico--\n")
+        record = 20 + 2 * 5
+        units = b"".join(struct.pack("<IB", k * record, next_) for k, next_ in
+                         [(0, 2), (1, 1), (2, 2), (3, 0)])
+        seeds[name] = b"\n--dico--\n".join([parts[1], parts[2], units])
+    return seeds
+
+
 def long_reproducers():
     return {
         # Matched by the firewall's expressions, which recurse per byte.
@@ -662,7 +675,8 @@ def main():
                          ("ftp", ftp_seeds), ("firewall", firewall_seeds),
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
                          ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),
-                         ("dico", dico_seeds), ("phonetic_rules", phonetic_rules_seeds)]:
+                         ("dico", dico_seeds), ("unit_signal", unit_signal_seeds),
+                         ("phonetic_rules", phonetic_rules_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)
