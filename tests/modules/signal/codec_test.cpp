@@ -131,6 +131,35 @@ TEST(Codec, G726FrameDecodesToLinearSamples) {
         EXPECT_EQ(codec->frame[static_cast<size_t>(i)], alawExpansionTable[alaw[i]]);
 }
 
+TEST(Codec, G726RoundTripMatchesTheLibrarysOwnDecoder) {
+    for (int bits : {2, 3, 4, 5}) {
+        SCOPED_TRACE(bits);
+        auto tone = sine(160, 300, 8000, 6000);
+        g726_state_t *enc =
+            g726_init(nullptr, bits * 8000, G726_ENCODING_LINEAR, G726_PACKING_NONE);
+        std::vector<uint8_t> codes(160);
+        ASSERT_EQ(g726_encode(enc, codes.data(), tone.data(), 160), 160);
+        g726_free(enc);
+        // Packed least significant bit first.
+        std::vector<uint8_t> frame(static_cast<size_t>(bits) * 20, 0);
+        for (int i = 0; i < 160; ++i)
+            for (int k = 0; k < bits; ++k)
+                if (codes[static_cast<size_t>(i)] >> k & 1)
+                    frame[static_cast<size_t>((i * bits + k) / 8)] |=
+                        static_cast<uint8_t>(1 << ((i * bits + k) % 8));
+        auto codec = codecCreate(("g726_" + std::to_string(bits * 8)).c_str());
+        ASSERT_TRUE(codec);
+        ASSERT_EQ(codec->decode(frame.data()), frame.size());
+        g726_state_t *dec = g726_init(nullptr, bits * 8000, G726_ENCODING_ALAW, G726_PACKING_NONE);
+        int16_t raw[160];
+        ASSERT_EQ(g726_decode(dec, raw, codes.data(), 160), 160);
+        g726_free(dec);
+        const auto *alaw = reinterpret_cast<const uint8_t *>(raw);
+        for (int i = 0; i < 160; ++i)
+            EXPECT_EQ(codec->frame[static_cast<size_t>(i)], alawExpansionTable[alaw[i]]) << i;
+    }
+}
+
 // Opus frames of a tone, constant bit rate so that every frame has the same size.
 std::string opusFrames(int frames, int rate, int kbps) {
     int error = 0;

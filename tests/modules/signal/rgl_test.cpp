@@ -122,6 +122,42 @@ TEST_F(Rgl, PhonemeBeforeAnyPitchItemIsRefused) {
     EXPECT_TRUE(h.trace.contains("Pitch mode is not initialized."));
 }
 
+TEST_F(Rgl, PurgeForgetsThePitchMode) {
+    start();
+    pitch(1);
+    h.purge();
+    EXPECT_EQ(rgl->getPitchMode(), -1);
+    EXPECT_THROW(h.feed(pho("a")), int);
+    EXPECT_TRUE(h.trace.contains("Pitch mode is not initialized."));
+}
+
+TEST_F(Rgl, SecondPhonemeInARowReleasesOnlyItselfAndFlushDeletesTheFirst) {
+    start();
+    pitch(1);
+    h.feed(pho("#"));
+    h.feed(pho("a"));
+    EXPECT_EQ(types(), "PITCH");
+    h.feed(unit("a", "#", 0));
+    // The unit released the newest PHO, which the held one still keeps back.
+    EXPECT_EQ(types(), "PITCH");
+    h.flush();
+    // The held "#" is deleted; the completed frames of the last unit are kept.
+    EXPECT_EQ(types(), "PITCH PHO UAC_FAC UAC_ID_POL");
+    EXPECT_STREQ(static_cast<const PhoItem &>(*h.output[1]).label.get(), "a");
+}
+
+TEST_F(Rgl, ZeroPitchScaleInNaturalModeStillGivesPlayableFactors) {
+    start();
+    pitch(0, 0, 0);
+    h.feed(pho("#"));
+    h.feed(unit("#", "a", 0));
+    h.feed(pho("a"));
+    auto f = frames();
+    ASSERT_EQ(f.size(), 1u);
+    for (int i = 0; i < f[0]->nbTSd; ++i)
+        EXPECT_GT(f[0]->targetsSd[i].pitch, 0);
+}
+
 TEST_F(Rgl, SingleUnitGroupPlaysEveryPeriodOnce) {
     start();
     pitch(1);

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/reporter.h"
 #include "modules/signal/tds.h"
 #include "signal_items.h"
+#include "support/capture_trace.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
 #include "tds_support.h"
@@ -173,6 +175,32 @@ TEST_F(Tds, ALawUnitsAreExpanded) {
     ASSERT_EQ(out.size(), 400u);
     for (size_t i = 0; i < out.size(); ++i)
         EXPECT_NEAR(out[i], s[i], std::abs(s[i]) / 16 + 16);
+}
+
+TEST_F(Tds, LongSilenceDoesNotOverflow) {
+    start(ramp(10));
+    auto silent = std::make_unique<PhoItem>();
+    silent->samples = 100000; // 100 s: 2.4e9 before the division
+    h.feed(std::move(silent));
+    ASSERT_EQ(types(), "PHO SIG");
+    EXPECT_EQ(pho(0).samples, 2400000);
+}
+
+TEST_F(Tds, SignalOutsideTheComponentIsRefused) {
+    start(ramp(100));
+    h.feed(labelledPho("a"));
+    EXPECT_THROW(h.feed(unitFrames(1000, 400, {100, 100}, 1, neutral(0, 1), neutral(1, 2), 0)),
+                 int);
+    EXPECT_TRUE(h.trace.contains("tds:can't get signal at offset 1000, lg 400"));
+}
+
+TEST(TdsAlone, FetchWithoutSignalComponentIsRefused) {
+    CaptureTrace trace;
+    Reporter reporter(&trace, 1, nullptr, "tds");
+    TdsModule tds(&reporter);
+    UnitSignal unit;
+    EXPECT_THROW(tds.getSig(unit), int);
+    EXPECT_TRUE(trace.contains("tds:getSig _dico is NULL"));
 }
 
 TEST_F(Tds, MissingLowSilenceFailsInit) {
