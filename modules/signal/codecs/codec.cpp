@@ -65,7 +65,7 @@ private:
 
 class OpusCodec : public Codec {
 public:
-    OpusCodec(OpusDecoder *decoder, int bitRate) : decoder(decoder), bitRate(bitRate) {
+    OpusCodec(OpusDecoder *decoder, int bitRate) : bitRate(bitRate), decoder(decoder) {
         kind = CODEC_OPUS;
     }
     ~OpusCodec() override { opus_decoder_destroy(decoder); }
@@ -78,9 +78,10 @@ public:
 
     void reset() override { opus_decoder_ctl(decoder, OPUS_RESET_STATE); }
 
+    const int bitRate; // kbit/s
+
 private:
     OpusDecoder *decoder;
-    int bitRate;
 };
 
 // A decimal number at text (digits only), -1 when there are none or it is too large.
