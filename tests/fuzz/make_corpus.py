@@ -550,6 +550,19 @@ def select_seeds():
     }
 
 
+def unit_signal_seeds():
+    """Segmentation, signal and unit list (offSgm, next) for rgl and tds."""
+    seeds = {}
+    for name, encoding in [("lin", "lin"), ("loia", "loia"), ("opus", "opus24_32"),
+                           ("g726", "g726_32")]:
+        parts = dico_bytes(2, encoding=encoding).split(b"\n--dico--\n")
+        record = 20 + 2 * 5
+        units = b"".join(struct.pack("<IB", k * record, next_) for k, next_ in
+                         [(0, 2), (1, 1), (2, 2), (3, 0)])
+        seeds[name] = b"\n--dico--\n".join([parts[1], parts[2], units])
+    return seeds
+
+
 def long_reproducers():
     return {
         # Matched by the firewall's expressions, which recurse per byte.
@@ -793,7 +806,7 @@ def main():
                          ("fr_durint", lambda: fr_prosody_seeds("durint")),
                          ("fr_donmark", lambda: fr_prosody_seeds("donmark")),
                          ("fr_donmel", lambda: fr_prosody_seeds("donmel")),
-                         ("fr_words", fr_words_seeds)]:
+                         ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)
