@@ -7,19 +7,12 @@
 #include <new>
 
 #include "kernel/core/reporter.h"
+#include "modules/signal/signal_util.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
 
 namespace {
-
-template <class T> void resizeOrThrow(std::vector<T> &v, size_t n) {
-    try {
-        v.resize(n);
-    } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
-    }
-}
 
 bool isPowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
@@ -53,12 +46,7 @@ int nextPowerOfTwo(int n) {
 }
 
 int16_t floatToQ15(float x) {
-    float v = x * 32768.0f;
-    if (v < -32768.0f)
-        return -32768;
-    if (v > 32767.0f)
-        return 32767;
-    return static_cast<int16_t>(v);
+    return saturateSample(x * 32768.0f);
 }
 
 int findPeak(const float *values, int from, int to, float &peak) {
