@@ -37,30 +37,6 @@ int16_t *samplesOf(SigItem &item) {
 
 } // namespace
 
-void AudioGainLimiter::apply(int16_t *samples, size_t count, int rate) {
-    size_t window = static_cast<size_t>(std::max(1, rate * 8 / 1000));
-    for (size_t start = 0; start < count; start += window) {
-        size_t n = std::min(window, count - start);
-        int16_t *s = samples + start;
-        int maximum = 0, minimum = 0;
-        for (size_t i = 0; i < n; ++i) {
-            if (s[i] > maximum)
-                maximum = s[i];
-            else if (s[i] < minimum)
-                minimum = s[i];
-        }
-        int peak = minimum == -32768 ? 32767 : std::max(maximum, -minimum);
-        if (peak != 0) {
-            float allowed = std::min(target, 23264.568f / static_cast<float>(peak));
-            applied = applied < allowed ? 0.04f * allowed + 0.96f * applied : allowed;
-            for (size_t i = 0; i < n; ++i)
-                s[i] = static_cast<int16_t>(static_cast<float>(s[i]) * applied);
-        }
-        target += static_cast<float>(n) * step;
-        applied += static_cast<float>(n) * step;
-    }
-}
-
 void softLimitMix(int32_t *sums, size_t n, int32_t peak) {
     const int64_t a = 314474496 / (peak - 23170);
     const int64_t b = ((32767 - a) * 23170) >> 15;
@@ -117,7 +93,7 @@ void AudioEnvelope::shapePiece(int16_t *samples, int64_t from, int64_t to, int64
         return;
     int16_t *p = samples + (i0 - base);
     size_t len = static_cast<size_t>(i1 - i0);
-    AudioGainLimiter limiter;
+    GainLimiter limiter;
     if (pieceLevel != 1.0f) {
         limiter.setGain(pieceLevel, 0.0f);
         limiter.apply(p, len, rate);

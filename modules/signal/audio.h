@@ -6,25 +6,9 @@
 #include "kernel/items/items.h"
 #include "kernel/voice/module.h"
 #include "modules/signal/audio_file.h"
+#include "modules/signal/volume.h"
 
 namespace tessivane {
-
-// A gain applied to 16-bit PCM in windows of 8 ms: each window's peak is kept below a ceiling,
-// and a lowered gain recovers smoothly; a step changes the gain per sample (a ramp).
-class AudioGainLimiter {
-public:
-    void setGain(float gain, float gainStep) {
-        target = gain;
-        step = gainStep;
-        applied = gain;
-    }
-    void apply(int16_t *samples, size_t count, int rate);
-
-private:
-    float target = 1.0f;
-    float step = 0.0f;
-    float applied = 1.0f;
-};
 
 // Maps the sums of a mix whose peak exceeds 32767 from 23170..peak linearly onto 23170..32767.
 void softLimitMix(int32_t *sums, size_t n, int32_t peak);

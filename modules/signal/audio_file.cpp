@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <string>
 
 #include "kernel/core/reporter.h"
@@ -14,6 +13,8 @@
 #include "kernel/items/items.h"
 #include "kernel/net/uri.h"
 #include "kernel/net/uri_fetcher.h"
+#include "modules/signal/resampler.h"
+#include "modules/signal/signal_util.h"
 #include "modules/signal/wsola.h"
 
 namespace tessivane {
@@ -31,16 +32,6 @@ uint16_t read16(const uint8_t *p, bool big) {
 
 constexpr bool machineBigEndian() {
     return std::endian::native == std::endian::big;
-}
-
-template <class T> void resizeOrThrow(std::vector<T> &v, size_t n) {
-    try {
-        v.resize(n);
-    } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
-    } catch (const std::length_error &) {
-        throwError(ERR_MEMORY);
-    }
 }
 
 bool endsWithNoCase(const std::string &text, const char *suffix) {
@@ -428,47 +419,13 @@ std::vector<int16_t> resampleClip(const std::vector<int16_t> &in, int from, int 
     std::vector<int16_t> out;
     if (in.empty() || from <= 0 || to <= 0)
         return out;
-    const int g = std::gcd(from, to);
-    const int64_t up = to / g, down = from / g;
-    // Taps over the input: a fixed count when upsampling, more when the cut-off falls.
-    const int taps = down > up ? static_cast<int>(25 * down / up) : 25;
-    const int half = taps / 2;
-    const double cutoff = 0.9 * std::min(1.0, static_cast<double>(up) / static_cast<double>(down));
-    std::vector<float> table;
-    resizeOrThrow(table, static_cast<size_t>(up) * static_cast<size_t>(2 * half + 1));
-    for (int64_t phase = 0; phase < up; ++phase) {
-        float *row = table.data() + phase * (2 * half + 1);
-        double sum = 0;
-        for (int j = -half; j <= half; ++j) {
-            // Distance from input sample (i0 - j) to the output instant.
-            double t = static_cast<double>(phase) / static_cast<double>(up) + j;
-            double x = M_PI * cutoff * t;
-            double sinc = t == 0 ? 1.0 : std::sin(x) / x;
-            double w = 0.42 + 0.5 * std::cos(M_PI * t / (half + 1)) +
-                       0.08 * std::cos(2 * M_PI * t / (half + 1));
-            double h = sinc * std::max(w, 0.0);
-            row[j + half] = static_cast<float>(h);
-            sum += h;
-        }
-        for (int j = 0; j <= 2 * half; ++j)
-            row[j] = static_cast<float>(row[j] / sum);
-    }
-    const size_t count = static_cast<size_t>(static_cast<int64_t>(in.size()) * up / down);
-    resizeOrThrow(out, count);
-    const int64_t n = static_cast<int64_t>(in.size());
-    for (size_t k = 0; k < count; ++k) {
-        int64_t position = static_cast<int64_t>(k) * down;
-        int64_t i0 = position / up;
-        const float *row = table.data() + (position % up) * (2 * half + 1);
-        float acc = 0;
-        for (int j = -half; j <= half; ++j) {
-            int64_t i = i0 - j;
-            if (i >= 0 && i < n)
-                acc += row[j + half] * in[static_cast<size_t>(i)];
-        }
-        acc = std::round(acc);
-        out[k] = static_cast<int16_t>(std::clamp(acc, -32768.0f, 32767.0f));
-    }
+    // One block with a zero history, then the end of the signal: no lookahead.
+    Resampler converter;
+    converter.init(from, to);
+    const int64_t count = converter.takeBlock(in.data(), static_cast<int64_t>(in.size()));
+    converter.feedLookahead(nullptr, 0);
+    resizeOrThrow(out, static_cast<size_t>(count));
+    converter.produce(out.data());
     return out;
 }
 

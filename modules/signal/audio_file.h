@@ -88,8 +88,8 @@ private:
     size_t readPosition = 0;
 };
 
-// Converts a whole clip from one sampling rate to another (windowed-sinc polyphase filter,
-// history and lookahead zero).
+// Converts a whole clip from one sampling rate to another through the engine's Resampler, with a
+// zero history and zero padding after the end. Throws 5 when no filter can be designed.
 std::vector<int16_t> resampleClip(const std::vector<int16_t> &in, int from, int to);
 
 } // namespace tessivane

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "modules/signal/signal_util.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
@@ -31,16 +32,6 @@ int64_t filterLength(int64_t inputRate, int64_t outputRate) {
     int64_t M = inputRate / g, L = outputRate / g;
     int64_t K = L >= M ? 25 : M * 25 / L;
     return L * (K + 1);
-}
-
-template <class F> void guardMemory(F &&f) {
-    try {
-        f();
-    } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
-    } catch (const std::length_error &) {
-        throwError(ERR_MEMORY);
-    }
 }
 
 } // namespace
@@ -146,8 +137,7 @@ void Resampler::produce(int16_t *out) {
             y = y * 0.471f + 15449.1f;
         else if (y < -29204.5f)
             y = y * 0.471f - 15449.1f;
-        y = std::min(32767.0f, std::max(-32768.0f, y));
-        out[j] = static_cast<int16_t>(y);
+        out[j] = saturateSample(y);
         phase += M;
         position += phase / L;
         phase %= L;

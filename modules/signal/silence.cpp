@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "modules/signal/signal_util.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
@@ -12,21 +13,6 @@ namespace {
 
 // Rates above this are not adopted: the windows would grow without use.
 constexpr int MAX_RATE = 384000;
-
-int16_t saturate(double v) {
-    if (!(v == v))
-        return 0;
-    v = std::min(32767.0, std::max(-32768.0, v));
-    return static_cast<int16_t>(v);
-}
-
-template <class F> void guardMemory(F &&f) {
-    try {
-        f();
-    } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
-    }
-}
 
 } // namespace
 
@@ -112,7 +98,7 @@ public:
     void set(int64_t i, double v) {
         const Span &s = spanOf(i);
         if (s.data)
-            s.data[i - s.start] = saturate(v);
+            s.data[i - s.start] = saturateSample(v);
     }
     const SigItem *firstItem() const { return items.empty() ? nullptr : items.front(); }
 

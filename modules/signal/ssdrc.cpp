@@ -7,19 +7,12 @@
 #include <new>
 
 #include "kernel/core/reporter.h"
+#include "modules/signal/signal_util.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
 
 namespace {
-
-template <class T> void resizeOrThrow(std::vector<T> &v, size_t n) {
-    try {
-        v.resize(n);
-    } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
-    }
-}
 
 bool isPowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
@@ -33,11 +26,8 @@ constexpr float BREAK_GAIN[2][6] = {{0.2f, 1, 4, 4, 2, 1}, {0.2f, 1, 1, 1, 2, 1}
 constexpr float CURVE_IN[6] = {-40, -30, -25, -15, -10, 0};
 constexpr float CURVE_OUT[6] = {-40, -30, -10, -2, 0, 0};
 
-float lineAt(float x0, float y0, float x1, float y1, float x) {
-    if (x1 == x0)
-        return y0;
-    return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
-}
+constexpr float LN2 = 0.693147181f;
+constexpr float LOG2E = 1.44269504f;
 
 } // namespace
 
@@ -53,12 +43,7 @@ int nextPowerOfTwo(int n) {
 }
 
 int16_t floatToQ15(float x) {
-    float v = x * 32768.0f;
-    if (v < -32768.0f)
-        return -32768;
-    if (v > 32767.0f)
-        return 32767;
-    return static_cast<int16_t>(v);
+    return saturateSample(x * 32768.0f);
 }
 
 int findPeak(const float *values, int from, int to, float &peak) {
@@ -83,12 +68,20 @@ void interpolateLinear(int n, const float *xs, const float *ys, int count, const
         std::fill(out, out + count, ys[0]);
         return;
     }
-    int j = 0; // the pair j, j+1 around the query
-    for (int q = 0; q < count; ++q) {
-        float x = queries[q];
-        while (j < n - 2 && x > xs[j + 1])
-            ++j;
-        out[q] = lineAt(xs[j], ys[j], xs[j + 1], ys[j + 1], x);
+    // The queries rise: each pair j, j+1 takes those up to xs[j+1], the last pair the rest.
+    int q = 0;
+    for (int j = 0; j < n - 1 && q < count; ++j) {
+        int end = q;
+        if (j == n - 2)
+            end = count;
+        else
+            while (end < count && queries[end] <= xs[j + 1])
+                ++end;
+        const float x0 = xs[j], y0 = ys[j];
+        const float slope = xs[j + 1] == x0 ? 0.0f : (ys[j + 1] - y0) / (xs[j + 1] - x0);
+        for (int k = q; k < end; ++k)
+            out[k] = y0 + slope * (queries[k] - x0);
+        q = end;
     }
 }
 
@@ -99,12 +92,15 @@ void interpolateLinearInt(int n, const int *xs, const float *ys, int count, floa
         std::fill(out, out + count, ys[0]);
         return;
     }
-    int j = 0;
-    for (int q = 0; q < count; ++q) {
-        while (j < n - 2 && q > xs[j + 1])
-            ++j;
-        out[q] = lineAt(static_cast<float>(xs[j]), ys[j], static_cast<float>(xs[j + 1]), ys[j + 1],
-                        static_cast<float>(q));
+    int q = 0;
+    for (int j = 0; j < n - 1 && q < count; ++j) {
+        const int end = j == n - 2 ? count : std::clamp(xs[j + 1] + 1, q, count);
+        const float x0 = static_cast<float>(xs[j]), y0 = ys[j];
+        const float x1 = static_cast<float>(xs[j + 1]);
+        const float slope = x1 == x0 ? 0.0f : (ys[j + 1] - y0) / (x1 - x0);
+        for (int k = q; k < end; ++k)
+            out[k] = y0 + slope * (static_cast<float>(k) - x0);
+        q = end;
     }
 }
 
@@ -305,7 +301,7 @@ void SpectralShaper::processFrame(const float *input, float x, float *output) {
             float peak;
             int p = findPeak(magnitude.data(), bin, bin + peakSpan, peak);
             peakAngles[points] = angles[p];
-            peakLogs[points] = std::log(std::max(magnitude[p], 1e-30f));
+            peakLogs[points] = LN2 * fastLog2(std::max(magnitude[p], 1e-30f));
             ++points;
             bin = p + peakStep;
         }
@@ -325,15 +321,16 @@ void SpectralShaper::processFrame(const float *input, float x, float *output) {
             }
             c0 /= K;
             c1 /= K;
-            const float power = sharpening * x;
+            // e^y as 2^(y log2 e), in a loop that vectorises.
+            const float power = sharpening * x * LOG2E;
+            const float f0 = static_cast<float>(c0), f1 = static_cast<float>(2 * c1);
             for (int i = 0; i < K; ++i) {
-                float smoothed = static_cast<float>(c0 + 2 * c1 * cosAngles[i]);
-                gains[i] = std::exp(power * (gains[i] - smoothed)) * weighting[i];
+                const float smoothed = f0 + f1 * cosAngles[i];
+                gains[i] = fastExp2(power * (gains[i] - smoothed)) * weighting[i];
             }
         }
         for (int i = 0; i < K; ++i)
-            if (angles[i] >= tiltStart)
-                gains[i] *= 1.0f + (angles[i] - tiltStart) * tilt * x;
+            gains[i] *= angles[i] >= tiltStart ? 1.0f + (angles[i] - tiltStart) * tilt * x : 1.0f;
     }
     // The bins above K mirror these (a real signal), as the inverse real transform takes them.
     for (int i = 0; i < K; ++i) {
@@ -398,16 +395,28 @@ float LevelCompressor::normalise(float *samples, int n) {
             // Decibels through base-2 logarithms: 20 log10(x) = DB_PER_OCTAVE log2(x).
             constexpr float DB_PER_OCTAVE = 6.0205999f;
             const float ref = 20.0f * std::log10(0.3f * peak);
+            // The curve's piece j maps in to CURVE_OUT[j] + slope (in - CURVE_IN[j]); the gain
+            // 2^((out - in) / DB_PER_OCTAVE) is then 2^(a_j + b_j in). Selects instead of a
+            // search keep the loop vectorisable.
+            float a[5], b[5];
+            for (int j = 0; j < 5; ++j) {
+                const float slope =
+                    (CURVE_OUT[j + 1] - CURVE_OUT[j]) / (CURVE_IN[j + 1] - CURVE_IN[j]);
+                a[j] = (CURVE_OUT[j] - slope * CURVE_IN[j]) / DB_PER_OCTAVE;
+                b[j] = (slope - 1.0f) / DB_PER_OCTAVE;
+            }
             for (int i = 0; i < n; ++i) {
-                if (!(envelope[i] > 1e-20f))
-                    continue;
-                float in = DB_PER_OCTAVE * std::log2(envelope[i]) - ref;
-                int j = 0;
-                while (j < 4 && in > CURVE_IN[j + 1])
-                    ++j;
-                float out =
-                    lineAt(CURVE_IN[j], CURVE_OUT[j], CURVE_IN[j + 1], CURVE_OUT[j + 1], in);
-                samples[i] *= std::exp2((out - in) / DB_PER_OCTAVE);
+                const float e = envelope[i];
+                const bool live = e > 1e-20f;
+                const float in = DB_PER_OCTAVE * fastLog2(live ? e : 1.0f) - ref;
+                float aj = a[0], bj = b[0];
+                for (int j = 1; j < 5; ++j) {
+                    const bool above = in > CURVE_IN[j];
+                    aj = above ? a[j] : aj;
+                    bj = above ? b[j] : bj;
+                }
+                const float gain = fastExp2(aj + bj * in);
+                samples[i] *= live ? gain : 1.0f;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "modules/signal/signal_util.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
@@ -35,9 +36,7 @@ void GainLimiter::apply(int16_t *samples, size_t count, int rate) {
                 appliedGain = allowed;
             for (size_t i = 0; i < length; ++i) {
                 // The ceiling keeps positive gains in range; a negative one is clamped.
-                float v = static_cast<float>(window[i]) * appliedGain;
-                v = std::min(32767.0f, std::max(-32768.0f, v));
-                window[i] = static_cast<int16_t>(v);
+                window[i] = saturateSample(static_cast<float>(window[i]) * appliedGain);
             }
         }
         targetGain += static_cast<float>(length) * step;

@@ -6,20 +6,9 @@
 
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "modules/signal/signal_util.h"
 
 namespace tessivane {
-
-namespace {
-
-template <class T> void resizeOrThrow(std::vector<T> &v, size_t n) {
-    try {
-        v.resize(n);
-    } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
-    }
-}
-
-} // namespace
 
 Wsola::Engine::Engine(const Reporter *owner, int rate) : owner(owner) {
     int k = rate / 1000;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/items/items.h"
+#include "modules/signal/signal_util.h"
 #include "modules/signal/ssdrc.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
@@ -282,4 +283,26 @@ TEST(SsdrcShaper, ThePackagedTransformGivesThePlainRadix2Results) {
     fftInPlace(nullptr, F, re.data(), im.data(), true);
     for (int i = 0; i < 512; ++i)
         ASSERT_NEAR(out[i], re[i], 1e-5) << i;
+}
+
+TEST(SsdrcFastMath, Log2AndExp2StayWithinTheirBounds) {
+    // The shaper's per-bin exponentials and the compressor's per-sample logarithms go through
+    // these: log2 within 2e-7 · max(1, |log2 x|) over the normal floats, 2^x within a relative
+    // 3e-7 over [-126, 127], clamped outside it.
+    double worstLog = 0, worstExp = 0;
+    for (float x = 1.2e-38f; x < 3e38f; x *= 1.000373f) {
+        const double exact = std::log2(static_cast<double>(x));
+        worstLog =
+            std::max(worstLog, std::fabs(fastLog2(x) - exact) / std::max(1.0, std::fabs(exact)));
+    }
+    for (float x = -126.0f; x <= 127.0f; x += 0.000731f) {
+        const double exact = std::exp2(static_cast<double>(x));
+        worstExp = std::max(worstExp, std::fabs(fastExp2(x) - exact) / exact);
+    }
+    EXPECT_LT(worstLog, 2e-7);
+    EXPECT_LT(worstExp, 3e-7);
+    EXPECT_EQ(fastLog2(1.0f), 0.0f);
+    EXPECT_EQ(fastExp2(0.0f), 1.0f);
+    EXPECT_EQ(fastExp2(-1000.0f), std::exp2(-126.0f));
+    EXPECT_EQ(fastExp2(1000.0f), fastExp2(127.0f));
 }
