@@ -11,7 +11,20 @@ namespace tessivane {
 
 namespace {
 
-// G.711 A-law: the code XOR 0x55 holds the sign (set for positive), a segment and a mantissa.
+// Magnitudes of the µ-law codes 0x00..0x7F, loudest first; the extreme codes give 32256.
+constexpr int16_t ulawMagnitudes[128] = {
+    32256, 31228, 30200, 29172, 28143, 27115, 26087, 25059, 24031, 23002, 21974, 20946, 19918,
+    18889, 17861, 16833, 16062, 15548, 15033, 14519, 14005, 13491, 12977, 12463, 11949, 11435,
+    10920, 10406, 9892,  9378,  8864,  8350,  7964,  7707,  7450,  7193,  6936,  6679,  6422,
+    6165,  5908,  5651,  5394,  5137,  4880,  4623,  4365,  4108,  3916,  3787,  3659,  3530,
+    3402,  3273,  3144,  3016,  2887,  2759,  2630,  2502,  2373,  2245,  2116,  1988,  1891,
+    1827,  1763,  1698,  1634,  1570,  1506,  1441,  1377,  1313,  1249,  1184,  1120,  1056,
+    992,   927,   879,   847,   815,   783,   751,   718,   686,   654,   622,   590,   558,
+    526,   494,   461,   429,   397,   373,   357,   341,   325,   309,   293,   277,   261,
+    245,   228,   212,   196,   180,   164,   148,   132,   120,   112,   104,   96,    88,
+    80,    72,    64,    56,    48,    40,    32,    24,    16,    8,     0,
+};
+
 constexpr int16_t alawDecode(uint8_t code) {
     int a = code ^ 0x55;
     int t = (a & 0x0F) << 4;
@@ -25,14 +38,6 @@ constexpr int16_t alawDecode(uint8_t code) {
     return static_cast<int16_t>((a & 0x80) ? t : -t);
 }
 
-// G.711 µ-law: the complemented code holds the sign (set for negative), an exponent e and a
-// mantissa m; the magnitude is ((m << 3) + 132) << e, less the bias 132 (full scale 32124).
-constexpr int16_t ulawDecode(uint8_t code) {
-    const int u = ~code & 0xFF;
-    const int t = (((u & 0x0F) << 3) + 132) << ((u & 0x70) >> 4);
-    return static_cast<int16_t>((u & 0x80) ? 132 - t : t - 132);
-}
-
 constexpr std::array<int16_t, 256> buildAlawTable() {
     std::array<int16_t, 256> t{};
     for (int i = 0; i < 256; ++i)
@@ -43,7 +48,7 @@ constexpr std::array<int16_t, 256> buildAlawTable() {
 constexpr std::array<int16_t, 256> buildUlawTable() {
     std::array<int16_t, 256> t{};
     for (int i = 0; i < 256; ++i)
-        t[i] = ulawDecode(static_cast<uint8_t>(i));
+        t[i] = i < 128 ? static_cast<int16_t>(-ulawMagnitudes[i]) : ulawMagnitudes[i - 128];
     return t;
 }
 
