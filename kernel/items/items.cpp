@@ -63,19 +63,35 @@ const char *getItemTypeName(int type) {
 
 void OwnedString::set(const char *value) {
     if (!value) {
-        text.reset();
+        reset();
         return;
     }
     set(value, std::strlen(value));
 }
 
 void OwnedString::set(const char *value, size_t n) {
-    // Copy before releasing: value may point into the current text.
-    auto copy = allocateArray<char>(n + 1);
-    if (n > 0)
-        std::memcpy(copy.get(), value, n);
+    // value may point into the current text: copy it before releasing that.
+    if (n <= INLINE_TEXT) {
+        if (ptr_ && !isInline()) {
+            // The heap text goes once the bytes are in place (inline_ is unused meanwhile).
+            char *old = ptr_;
+            if (n > 0)
+                std::memcpy(inline_, value, n);
+            delete[] old;
+        } else if (n > 0) {
+            std::memmove(inline_, value, n);
+        }
+        inline_[n] = 0;
+        ptr_ = inline_;
+        return;
+    }
+    char *copy = new (std::nothrow) char[n + 1];
+    if (!copy)
+        throwError(ERR_MEMORY);
+    std::memcpy(copy, value, n);
     copy[n] = 0;
-    text = std::move(copy);
+    release();
+    ptr_ = copy;
 }
 
 void PhoItem::initPitch() {
