@@ -197,6 +197,16 @@ public:
     Item &operator=(const Item &) = delete;
     virtual ~Item() = default;
 
+    // Items come from a pool per thread: the blocks of destroyed items are kept by size and
+    // given to the next items of that size, so the items of a stream cost no trip to the
+    // allocator once its first batch has passed. Plain new throws std::bad_alloc, the nothrow
+    // form returns null.
+    static void *operator new(size_t size);
+    static void *operator new(size_t size, const std::nothrow_t &) noexcept;
+    static void operator delete(void *block, size_t size) noexcept;
+    // Frees the block of a nothrow new whose constructor threw.
+    static void operator delete(void *block, const std::nothrow_t &) noexcept;
+
     // Fills the fields from a serialised body (throws 5 on a body that does not fit, 4 on memory).
     virtual void read(BinaryReader &reader) = 0;
     // Appends the serialised body.

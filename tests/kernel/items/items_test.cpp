@@ -120,6 +120,22 @@ TEST(Items, OwnedStringKeepsShortAndLongTexts) {
     }
 }
 
+// The block of a destroyed item goes to the next item of that size; the item starts afresh.
+TEST(Items, DestroyedItemBlockIsReused) {
+    auto first = std::make_unique<LngstItem>();
+    first->word = "une phrase bien plus longue que la place";
+    first->tag = "NOM";
+    const void *block = first.get();
+    first.reset();
+    auto next = makeOwned<LngstItem>();
+    EXPECT_EQ(static_cast<const void *>(next.get()), block);
+    EXPECT_TRUE(next->word.isNull());
+    EXPECT_TRUE(next->tag.isNull());
+    EXPECT_EQ(next->link, nullptr);
+    std::unique_ptr<Item> other = std::make_unique<SgmItem>();
+    EXPECT_NE(static_cast<const void *>(other.get()), block);
+}
+
 TEST(SigItemTest, ReserveTakesTheCodingOfAnEmptyItem) {
     SigItem sig;
     EXPECT_EQ(sig.data, nullptr);
