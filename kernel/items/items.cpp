@@ -84,12 +84,12 @@ namespace {
 #define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-// Blocks of destroyed items, by size in steps of POOL_STEP bytes up to POOL_LARGEST; at most
-// POOL_KEPT of a size are kept (about a batch of a module's output), the others go back.
+// Blocks of destroyed items, by size in steps of POOL_STEP bytes up to POOL_LARGEST. A thread
+// keeps at most POOL_KEPT_BYTES of them (a few batches of a module's output); the others go back.
 constexpr size_t POOL_STEP = 16;
 constexpr size_t POOL_LARGEST = 512;
 constexpr size_t POOL_CLASSES = POOL_LARGEST / POOL_STEP;
-constexpr int POOL_KEPT = 4096;
+constexpr size_t POOL_KEPT_BYTES = size_t(4) << 20;
 
 struct FreeBlock {
     FreeBlock *next;
@@ -113,16 +113,16 @@ public:
             return nullptr;
         POOL_UNPOISON(block, (c + 1) * POOL_STEP);
         heads[c] = block->next;
-        --counts[c];
+        kept -= (c + 1) * POOL_STEP;
         return block;
     }
     bool push(size_t c, void *p) {
-        if (counts[c] >= POOL_KEPT)
+        if (kept + (c + 1) * POOL_STEP > POOL_KEPT_BYTES)
             return false;
         auto *block = static_cast<FreeBlock *>(p);
         block->next = heads[c];
         heads[c] = block;
-        ++counts[c];
+        kept += (c + 1) * POOL_STEP;
         POOL_POISON(block, (c + 1) * POOL_STEP);
         return true;
     }
@@ -133,7 +133,7 @@ public:
 
 private:
     FreeBlock *heads[POOL_CLASSES] = {};
-    int counts[POOL_CLASSES] = {};
+    size_t kept = 0; // bytes of the blocks held
 };
 
 thread_local bool ItemPool::alive = false;
