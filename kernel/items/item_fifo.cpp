@@ -1,5 +1,6 @@
 #include "kernel/items/item_fifo.h"
 
+#include <algorithm>
 #include <new>
 
 #include "kernel/core/reporter.h"
@@ -63,7 +64,9 @@ void ItemFifo::clear() {
 
 void ItemFifo::releaseLink(FifoLink *link) {
     DataLink *data = link->asDataLink();
-    if (!data || !data->recyclable || spareCount >= SPARE_LINK_LIMIT) {
+    if (data && data->recyclable && linksInUse > 0)
+        --linksInUse;
+    if (!data || !data->recyclable || spareCount >= spareLimit) {
         delete link;
         return;
     }
@@ -193,6 +196,8 @@ DataLink *ItemFifo::makeLink(std::unique_ptr<Item> item, int32_t locked) {
             throwError(ERR_MEMORY);
         link->recyclable = true;
     }
+    if (++linksInUse > spareLimit)
+        spareLimit = std::min(linksInUse, SPARE_LINK_LIMIT);
     link->attach(std::move(item));
     return link;
 }

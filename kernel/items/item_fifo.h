@@ -149,8 +149,11 @@ public:
     FifoLink *newest = nullptr;
 
 private:
-    // Free links kept for later items; beyond this many, freed links are deleted.
-    static constexpr int SPARE_LINK_LIMIT = 64;
+    // Free links kept for later items: as many as the fifo has had in use at once (a module
+    // whose output is drained in batches finds a link for each item of the next batch), at
+    // least SPARE_LINK_FLOOR and at most SPARE_LINK_LIMIT; beyond that, freed links are deleted.
+    static constexpr int SPARE_LINK_FLOOR = 64;
+    static constexpr int SPARE_LINK_LIMIT = 4096;
 
     void checkUnlinked(std::unique_ptr<Item> &item, const char *operation) const;
     DataLink *makeLink(std::unique_ptr<Item> item, int32_t locked);
@@ -161,6 +164,8 @@ private:
     const Reporter *owner;
     DataLink *spareLinks = nullptr; // chained through their older pointers
     int spareCount = 0;
+    int linksInUse = 0; // links made by this fifo and not released to it since
+    int spareLimit = SPARE_LINK_FLOOR;
 };
 
 } // namespace tessivane

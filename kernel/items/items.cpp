@@ -3,6 +3,11 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#ifdef __has_include
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 #include <vector>
 
 #include "kernel/core/reporter.h"
@@ -61,21 +66,145 @@ const char *getItemTypeName(int type) {
     return names[type];
 }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSIVANE_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSIVANE_POOL_POISON 1
+#endif
+#endif
+#ifdef TESSIVANE_POOL_POISON
+// A kept block stays poisoned, so that a use after destruction is still caught.
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+// Blocks of destroyed items, by size in steps of POOL_STEP bytes up to POOL_LARGEST. A thread
+// keeps at most POOL_KEPT_BYTES of them (a few batches of a module's output); the others go back.
+constexpr size_t POOL_STEP = 16;
+constexpr size_t POOL_LARGEST = 512;
+constexpr size_t POOL_CLASSES = POOL_LARGEST / POOL_STEP;
+constexpr size_t POOL_KEPT_BYTES = size_t(4) << 20;
+
+struct FreeBlock {
+    FreeBlock *next;
+};
+
+class ItemPool {
+public:
+    ItemPool() { alive = true; }
+    ~ItemPool() {
+        alive = false;
+        for (size_t c = 0; c < POOL_CLASSES; ++c)
+            while (FreeBlock *block = pop(c))
+                ::operator delete(block);
+    }
+
+    static size_t classOf(size_t size) { return (size + POOL_STEP - 1) / POOL_STEP - 1; }
+
+    FreeBlock *pop(size_t c) {
+        FreeBlock *block = heads[c];
+        if (!block)
+            return nullptr;
+        POOL_UNPOISON(block, (c + 1) * POOL_STEP);
+        heads[c] = block->next;
+        kept -= (c + 1) * POOL_STEP;
+        return block;
+    }
+    bool push(size_t c, void *p) {
+        if (kept + (c + 1) * POOL_STEP > POOL_KEPT_BYTES)
+            return false;
+        auto *block = static_cast<FreeBlock *>(p);
+        block->next = heads[c];
+        heads[c] = block;
+        kept += (c + 1) * POOL_STEP;
+        POOL_POISON(block, (c + 1) * POOL_STEP);
+        return true;
+    }
+
+    // False before the thread's pool is made and once it is destroyed (items destroyed later
+    // go straight back).
+    static thread_local bool alive;
+
+private:
+    FreeBlock *heads[POOL_CLASSES] = {};
+    size_t kept = 0; // bytes of the blocks held
+};
+
+thread_local bool ItemPool::alive = false;
+thread_local ItemPool pool;
+
+void *takeBlock(size_t size) {
+    if (size == 0 || size > POOL_LARGEST)
+        return ::operator new(size, std::nothrow);
+    size_t c = ItemPool::classOf(size);
+    // Touching pool makes the thread's pool (and sets alive) on first use.
+    if (FreeBlock *block = pool.pop(c))
+        return block;
+    return ::operator new((c + 1) * POOL_STEP, std::nothrow);
+}
+
+} // namespace
+
+void *Item::operator new(size_t size) {
+    void *block = takeBlock(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void *Item::operator new(size_t size, const std::nothrow_t &) noexcept {
+    return takeBlock(size);
+}
+
+void Item::operator delete(void *block, const std::nothrow_t &) noexcept {
+    ::operator delete(block);
+}
+
+void Item::operator delete(void *block, size_t size) noexcept {
+    if (!block)
+        return;
+    if (size == 0 || size > POOL_LARGEST || !ItemPool::alive ||
+        !pool.push(ItemPool::classOf(size), block))
+        ::operator delete(block);
+}
+
 void OwnedString::set(const char *value) {
     if (!value) {
-        text.reset();
+        reset();
         return;
     }
     set(value, std::strlen(value));
 }
 
 void OwnedString::set(const char *value, size_t n) {
-    // Copy before releasing: value may point into the current text.
-    auto copy = allocateArray<char>(n + 1);
-    if (n > 0)
-        std::memcpy(copy.get(), value, n);
+    // value may point into the current text: copy it before releasing that.
+    if (n <= INLINE_TEXT) {
+        if (ptr_ && !isInline()) {
+            // The heap text goes once the bytes are in place (inline_ is unused meanwhile).
+            char *old = ptr_;
+            if (n > 0)
+                std::memcpy(inline_, value, n);
+            delete[] old;
+        } else if (n > 0) {
+            std::memmove(inline_, value, n);
+        }
+        inline_[n] = 0;
+        ptr_ = inline_;
+        return;
+    }
+    char *copy = new (std::nothrow) char[n + 1];
+    if (!copy)
+        throwError(ERR_MEMORY);
+    std::memcpy(copy, value, n);
     copy[n] = 0;
-    text = std::move(copy);
+    release();
+    ptr_ = copy;
 }
 
 void PhoItem::initPitch() {

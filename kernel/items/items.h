@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -121,18 +122,33 @@ private:
     size_t room = 0; // entries allocated; 0 when unknown
 };
 
-// An owned NUL-terminated copy of a text, or null. Allocation failures throw 4.
+// An owned NUL-terminated copy of a text, or null. Texts of up to INLINE_TEXT bytes (most words,
+// kind names and separators) are kept in the object itself, so that making an item's strings
+// costs no allocation; longer ones go on the heap. The text moves with the object: a pointer got
+// from get() holds until the string is changed, moved from or destroyed. Allocation failures
+// throw 4.
 class OwnedString {
 public:
+    // Bytes of text held in place, the NUL not counted.
+    static constexpr size_t INLINE_TEXT = 15;
+
     OwnedString() = default;
     OwnedString(const char *text) { set(text); }
-    OwnedString(const OwnedString &other) { set(other.text.get()); }
-    OwnedString(OwnedString &&) noexcept = default;
+    OwnedString(const OwnedString &other) { set(other.ptr_); }
+    OwnedString(OwnedString &&other) noexcept { take(other); }
+    ~OwnedString() { release(); }
     OwnedString &operator=(const OwnedString &other) {
-        set(other.text.get());
+        if (this != &other)
+            set(other.ptr_);
         return *this;
     }
-    OwnedString &operator=(OwnedString &&) noexcept = default;
+    OwnedString &operator=(OwnedString &&other) noexcept {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
     OwnedString &operator=(const char *value) {
         set(value);
         return *this;
@@ -142,14 +158,35 @@ public:
     void set(const char *value);
     // Copies n bytes of value and adds the NUL.
     void set(const char *value, size_t n);
-    void reset() { text.reset(); }
+    void reset() {
+        release();
+        ptr_ = nullptr;
+    }
 
-    const char *get() const { return text.get(); }
-    operator const char *() const { return text.get(); }
-    bool isNull() const { return !text; }
+    const char *get() const { return ptr_; }
+    operator const char *() const { return ptr_; }
+    bool isNull() const { return !ptr_; }
 
 private:
-    std::unique_ptr<char[]> text;
+    bool isInline() const { return ptr_ == inline_; }
+    // Frees a heap text; leaves ptr_ dangling for the caller to set.
+    void release() noexcept {
+        if (ptr_ && !isInline())
+            delete[] ptr_;
+    }
+    // Takes other's text (the object holds none), leaving other null.
+    void take(OwnedString &other) noexcept {
+        if (other.isInline()) {
+            std::memcpy(inline_, other.inline_, sizeof inline_);
+            ptr_ = inline_;
+        } else {
+            ptr_ = other.ptr_;
+        }
+        other.ptr_ = nullptr;
+    }
+
+    char *ptr_ = nullptr; // null, inline_, or a heap copy
+    char inline_[INLINE_TEXT + 1];
 };
 
 // The abstract item: its type is fixed by its class; link is the data link carrying it.
@@ -159,6 +196,16 @@ public:
     Item(const Item &) = delete;
     Item &operator=(const Item &) = delete;
     virtual ~Item() = default;
+
+    // Items come from a pool per thread: the blocks of destroyed items are kept by size and
+    // given to the next items of that size, so the items of a stream cost no trip to the
+    // allocator once its first batch has passed. Plain new throws std::bad_alloc, the nothrow
+    // form returns null.
+    static void *operator new(size_t size);
+    static void *operator new(size_t size, const std::nothrow_t &) noexcept;
+    static void operator delete(void *block, size_t size) noexcept;
+    // Frees the block of a nothrow new whose constructor threw.
+    static void operator delete(void *block, const std::nothrow_t &) noexcept;
 
     // Fills the fields from a serialised body (throws 5 on a body that does not fit, 4 on memory).
     virtual void read(BinaryReader &reader) = 0;

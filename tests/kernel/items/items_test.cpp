@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "kernel/core/reporter.h"
@@ -84,6 +87,53 @@ TEST(Items, OwnedStringCopiesAndKeepsNullApart) {
     a = nullptr;
     EXPECT_STREQ(b, "ord");
     EXPECT_TRUE(a.isNull());
+}
+
+// Texts on both sides of the in-place limit, moved, copied and set from their own bytes.
+TEST(Items, OwnedStringKeepsShortAndLongTexts) {
+    const std::string longest(OwnedString::INLINE_TEXT, 'a');
+    const std::string longer(OwnedString::INLINE_TEXT + 1, 'b');
+    for (const std::string &text : {std::string("le"), longest, longer, std::string(400, 'c')}) {
+        OwnedString a(text.c_str());
+        EXPECT_EQ(a.get(), text);
+        OwnedString moved(std::move(a));
+        EXPECT_TRUE(a.isNull());
+        EXPECT_EQ(moved.get(), text);
+        OwnedString assigned;
+        assigned = "old";
+        assigned = std::move(moved);
+        EXPECT_TRUE(moved.isNull());
+        EXPECT_EQ(assigned.get(), text);
+        OwnedString copy;
+        copy = assigned;
+        copy = copy; // self-assignment keeps the text
+        EXPECT_EQ(copy.get(), text);
+        EXPECT_NE(copy.get(), assigned.get());
+        // A tail of its own text, from the heap into place and within place.
+        copy.set(copy.get() + 1, std::min<size_t>(text.size() - 1, 3));
+        EXPECT_EQ(copy.get(), text.substr(1, std::min<size_t>(text.size() - 1, 3)));
+        std::vector<OwnedString> grown;
+        for (int i = 0; i < 20; i++)
+            grown.emplace_back(text.c_str());
+        for (const OwnedString &s : grown)
+            EXPECT_EQ(s.get(), text);
+    }
+}
+
+// The block of a destroyed item goes to the next item of that size; the item starts afresh.
+TEST(Items, DestroyedItemBlockIsReused) {
+    auto first = std::make_unique<LngstItem>();
+    first->word = "une phrase bien plus longue que la place";
+    first->tag = "NOM";
+    const void *block = first.get();
+    first.reset();
+    auto next = makeOwned<LngstItem>();
+    EXPECT_EQ(static_cast<const void *>(next.get()), block);
+    EXPECT_TRUE(next->word.isNull());
+    EXPECT_TRUE(next->tag.isNull());
+    EXPECT_EQ(next->link, nullptr);
+    std::unique_ptr<Item> other = std::make_unique<SgmItem>();
+    EXPECT_NE(static_cast<const void *>(other.get()), block);
 }
 
 TEST(SigItemTest, ReserveTakesTheCodingOfAnEmptyItem) {
