@@ -4,6 +4,7 @@ namespace tessivane {
 
 // The languages add their trees here.
 const TagTreeRef tagTrees[] = {
+    {33, frenchTagTree},
     {0, nullptr},
 };
 

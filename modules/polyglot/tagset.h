@@ -21,6 +21,8 @@ struct TagTreeRef {
 };
 // Trees compiled into the program, ended by a record with a null root.
 extern const TagTreeRef tagTrees[];
+// The French tree (language 33), generated into tag_tree_fr.cpp.
+extern const TagNode frenchTagTree[];
 
 // Position-coded grammatical tags of a language: validation, compatibility, unification and
 // matching against "/"- and ";"-separated tag lists. Compare results are 0 when the tags agree.

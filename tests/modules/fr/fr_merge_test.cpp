@@ -160,3 +160,14 @@ TEST_F(FrMerge, PurgeAndFlushClearTheState) {
     EXPECT_EQ(module->alternativeCount(), 0);
     EXPECT_EQ(module->outputCount(), 0);
 }
+
+TEST(FrMergeFrench, TwoReadingsOfOneFrenchTagFold) {
+    // The module's own French tag set: proper-name readings of two origins are one reading.
+    test::ModuleHarness h;
+    h.start<FrMergeModule>();
+    h.feed(word({"NPonsm_eng;NPonsm_deu", "pAri;pari", "Paris@2;Paris@1"}));
+    const auto &w = static_cast<const LngstItem &>(*h.output.back());
+    EXPECT_EQ(text(w.tag), "NPonsm");
+    EXPECT_EQ(text(w.xsc), united({"pAri", "pari"}));
+    EXPECT_EQ(text(w.lemma), "Paris;Paris");
+}

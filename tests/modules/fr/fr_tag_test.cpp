@@ -99,3 +99,19 @@ TEST_F(FrTagging, ABufferWithoutItsTwoNulsIsLeftAlone) {
 }
 
 } // namespace
+
+TEST(FrTagResults, EveryResultAlternativeIsAFrenchTag) {
+    TagSet tagSet(33);
+    for (const FrTagResult &r : frTagRuleResults) {
+        std::string text(r.text, r.length);
+        size_t start = 0;
+        for (;;) {
+            size_t end = text.find('/', start);
+            std::string tag = text.substr(start, end == std::string::npos ? end : end - start);
+            EXPECT_EQ(tagSet.isValid(tag.data(), tag.size()), 1) << tag << " in " << text;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+}
