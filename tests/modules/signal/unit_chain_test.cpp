@@ -200,6 +200,22 @@ TEST_P(UnitChainVoices, EveryPhonemeLeavesWithOneSignalOfItsSamples) {
     EXPECT_NE(labels().find("m a s i"), std::string::npos) << labels();
     EXPECT_NE(labels().find("p a l i"), std::string::npos) << labels();
     EXPECT_GT(totalSamples(), 0);
+    // A diphone voice keeps the durations asked for, to within one pitch period (200 samples).
+    if (GetParam().type == TestDicoType::Diphone) {
+        const std::vector<int> wanted = {90, 90, 90, 90, 80, 80, 80, 80};
+        size_t k = 0;
+        for (const auto &item : output) {
+            if (item->type != ITEM_PHO)
+                continue;
+            const auto &p = static_cast<const PhoItem &>(*item);
+            if (std::string(p.label.get()) == "#")
+                continue;
+            ASSERT_LT(k, wanted.size());
+            EXPECT_NEAR(p.samples, wanted[k] * 24, 200) << p.label.get() << " " << k;
+            ++k;
+        }
+        EXPECT_EQ(k, wanted.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
