@@ -7,6 +7,7 @@
 
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
+#include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
 #include "modules/select/unit_descriptor.h"
 
@@ -15,6 +16,7 @@ namespace tessivane {
 namespace {
 
 constexpr int LANGUAGE_FRENCH = 33;
+constexpr int LANGUAGE_ENGLISH = 44;
 constexpr int16_t NO_MEL = -1; // 65535 read as a signed 16-bit value
 
 template <class T, class... Args> std::unique_ptr<T> makeNothrow(Args &&...args) {
@@ -32,6 +34,13 @@ constexpr std::array<std::array<int32_t, 128>, 128> makeJoinTable() {
 }
 
 constexpr auto joinTable = makeJoinTable();
+
+template <class Extractor, class Cost>
+void setModel(CostModel &model, ProcessingModule *owner, const CostWeights *weights,
+              const PhonemeList *phonemes) {
+    model.extractor = makeNothrow<Extractor>(owner);
+    model.costFunction = makeNothrow<Cost>(weights, phonemes);
+}
 
 } // namespace
 
@@ -280,16 +289,23 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         model.extractor = makeNothrow<DiphoneFeatureExtractor>(owner);
         model.costFunction = makeNothrow<DiphoneCostFunction>(weights, phonemes);
     } else {
-        if (getMacroLanguageCode(language) != LANGUAGE_FRENCH)
-            return COST_MODEL_LANGUAGE;
-        if (dicoType == DICO_SPC) {
-            model.extractor = makeNothrow<FrFeatureExtractor>(owner);
-            model.costFunction = makeNothrow<FrCostFunction>(weights, phonemes);
-        } else if (dicoType == DICO_SNF) {
-            model.extractor = makeNothrow<FrFeatureExtractorSnf>(owner);
-            model.costFunction = makeNothrow<FrCostFunctionSnf>(weights, phonemes);
+        const int code = getMacroLanguageCode(language);
+        if (dicoType != DICO_SPC && dicoType != DICO_SNF)
+            return code == LANGUAGE_FRENCH || code == LANGUAGE_ENGLISH ? COST_MODEL_TYPE
+                                                                       : COST_MODEL_LANGUAGE;
+        const bool snf = dicoType == DICO_SNF;
+        if (code == LANGUAGE_FRENCH) {
+            if (snf)
+                setModel<FrFeatureExtractorSnf, FrCostFunctionSnf>(model, owner, weights, phonemes);
+            else
+                setModel<FrFeatureExtractor, FrCostFunction>(model, owner, weights, phonemes);
+        } else if (code == LANGUAGE_ENGLISH) {
+            if (snf)
+                setModel<EnFeatureExtractorSnf, EnCostFunctionSnf>(model, owner, weights, phonemes);
+            else
+                setModel<EnFeatureExtractor, EnCostFunction>(model, owner, weights, phonemes);
         } else {
-            return COST_MODEL_TYPE;
+            return COST_MODEL_LANGUAGE;
         }
     }
     if (!model.extractor || !model.costFunction)
