@@ -7,6 +7,7 @@
 
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
+#include "modules/select/de_es_cost_model.h"
 #include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
 #include "modules/select/unit_descriptor.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int LANGUAGE_FRENCH = 33;
 constexpr int LANGUAGE_ENGLISH = 44;
+constexpr int LANGUAGE_GERMAN = 49;
+constexpr int LANGUAGE_SPANISH = 34;
 constexpr int16_t NO_MEL = -1; // 65535 read as a signed 16-bit value
 
 template <class T, class... Args> std::unique_ptr<T> makeNothrow(Args &&...args) {
@@ -290,22 +293,36 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         model.costFunction = makeNothrow<DiphoneCostFunction>(weights, phonemes);
     } else {
         const int code = getMacroLanguageCode(language);
-        if (dicoType != DICO_SPC && dicoType != DICO_SNF)
-            return code == LANGUAGE_FRENCH || code == LANGUAGE_ENGLISH ? COST_MODEL_TYPE
-                                                                       : COST_MODEL_LANGUAGE;
-        const bool snf = dicoType == DICO_SNF;
-        if (code == LANGUAGE_FRENCH) {
-            if (snf)
-                setModel<FrFeatureExtractorSnf, FrCostFunctionSnf>(model, owner, weights, phonemes);
-            else
-                setModel<FrFeatureExtractor, FrCostFunction>(model, owner, weights, phonemes);
-        } else if (code == LANGUAGE_ENGLISH) {
-            if (snf)
-                setModel<EnFeatureExtractorSnf, EnCostFunctionSnf>(model, owner, weights, phonemes);
-            else
-                setModel<EnFeatureExtractor, EnCostFunction>(model, owner, weights, phonemes);
-        } else {
+        const bool known = code == LANGUAGE_FRENCH || code == LANGUAGE_ENGLISH ||
+                           code == LANGUAGE_GERMAN || code == LANGUAGE_SPANISH;
+        if (!known)
             return COST_MODEL_LANGUAGE;
+        if (dicoType != DICO_SPC && dicoType != DICO_SNF)
+            return COST_MODEL_TYPE;
+        const bool snf = dicoType == DICO_SNF;
+        auto choose = [&](auto legacy, auto snfModel) {
+            if (snf)
+                snfModel(model, owner, weights, phonemes);
+            else
+                legacy(model, owner, weights, phonemes);
+        };
+        switch (code) {
+        case LANGUAGE_FRENCH:
+            choose(setModel<FrFeatureExtractor, FrCostFunction>,
+                   setModel<FrFeatureExtractorSnf, FrCostFunctionSnf>);
+            break;
+        case LANGUAGE_ENGLISH:
+            choose(setModel<EnFeatureExtractor, EnCostFunction>,
+                   setModel<EnFeatureExtractorSnf, EnCostFunctionSnf>);
+            break;
+        case LANGUAGE_GERMAN:
+            choose(setModel<DeFeatureExtractor, DeCostFunction>,
+                   setModel<DeFeatureExtractorSnf, DeCostFunctionSnf>);
+            break;
+        default:
+            choose(setModel<EsFeatureExtractor, EsCostFunction>,
+                   setModel<EsFeatureExtractorSnf, EsCostFunctionSnf>);
+            break;
         }
     }
     if (!model.extractor || !model.costFunction)

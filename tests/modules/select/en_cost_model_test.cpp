@@ -526,10 +526,10 @@ TEST(EnglishCostModel, Language44GivesTheEnglishClassesForBothCountries) {
         EXPECT_EQ(createCostModel(DICO_TYPE_NONE, language, nullptr, &weights, &noNg, model),
                   COST_MODEL_TYPE);
     }
-    LanguageTag german;
-    german.parse("de-DE");
+    LanguageTag italian;
+    italian.parse("it-IT");
     CostModel model;
-    EXPECT_EQ(createCostModel(DICO_SPC, german, nullptr, &weights, &noNg, model),
+    EXPECT_EQ(createCostModel(DICO_SPC, italian, nullptr, &weights, &noNg, model),
               COST_MODEL_LANGUAGE);
 }
 
