@@ -51,6 +51,27 @@ int32_t joinClassCost(int rightClass, int leftClass) {
     return joinTable[static_cast<size_t>(rightClass & 0x7F)][static_cast<size_t>(leftClass & 0x7F)];
 }
 
+void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate) {
+    const uint8_t *record = unit_record::recordOf(candidate.entry);
+    const uint8_t leftByte = record[leftJoinOffset];
+    const uint8_t rightByte = record[leftJoinOffset + 1];
+    candidate.leftJoinClass = leftByte;
+    candidate.rightJoinClass = rightByte;
+    const int32_t leftDuration = unit_record::int16At(record, 0);
+    const int32_t rightDuration = unit_record::int16At(record, 2);
+    candidate.leftJoinCost = leftDuration < 10 ? 5 : 0;
+    candidate.rightJoinCost = rightDuration < 10 ? 5 : 0;
+    const int32_t leftShift = (leftDuration + (leftByte & 127)) >> 4;
+    const int32_t rightShift = (rightDuration + (rightByte & 127)) >> 4;
+    if (emphasis == -1) {
+        candidate.leftJoinCost += leftShift;
+        candidate.rightJoinCost += rightShift;
+    } else if (emphasis >= 1) {
+        candidate.leftJoinCost -= leftShift;
+        candidate.rightJoinCost -= rightShift;
+    }
+}
+
 UnitFeature::~UnitFeature() = default;
 
 std::string UnitFeature::describe() const {

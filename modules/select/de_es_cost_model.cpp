@@ -75,27 +75,6 @@ int32_t spanishMelody(int a, int m, int v) {
 
 } // namespace
 
-void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate) {
-    const uint8_t *record = unit_record::recordOf(candidate.entry);
-    const uint8_t leftByte = record[leftJoinOffset];
-    const uint8_t rightByte = record[leftJoinOffset + 1];
-    candidate.leftJoinClass = leftByte;
-    candidate.rightJoinClass = rightByte;
-    const int32_t leftDuration = unit_record::int16At(record, 0);
-    const int32_t rightDuration = unit_record::int16At(record, 2);
-    candidate.leftJoinCost = leftDuration < 10 ? 5 : 0;
-    candidate.rightJoinCost = rightDuration < 10 ? 5 : 0;
-    const int32_t leftShift = (leftDuration + (leftByte & 127)) >> 4;
-    const int32_t rightShift = (rightDuration + (rightByte & 127)) >> 4;
-    if (emphasis == -1) {
-        candidate.leftJoinCost += leftShift;
-        candidate.rightJoinCost += rightShift;
-    } else if (emphasis >= 1) {
-        candidate.leftJoinCost -= leftShift;
-        candidate.rightJoinCost -= rightShift;
-    }
-}
-
 std::unique_ptr<UnitFeature> DeFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
     return std::unique_ptr<UnitFeature>(new (std::nothrow) DeUnitFeature(pho));
 }

@@ -14,10 +14,6 @@ struct DeEsLayoutOffsets {
 constexpr DeEsLayoutOffsets DE_ES_LEGACY_OFFSETS{4, 6, 8, 10, 12, 14, 24};
 constexpr DeEsLayoutOffsets DE_ES_SNF_OFFSETS{12, 14, 16, 18, 20, 22, 32};
 
-// The join data shared by German, Spanish and the languages that follow their form: the
-// French rule with the amounts subtracted from emphasis 1 on.
-void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate);
-
 class DeFeatureExtractor : public FeatureExtractor {
 public:
     using FeatureExtractor::FeatureExtractor;
