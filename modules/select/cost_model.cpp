@@ -7,6 +7,8 @@
 
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
+#include "modules/select/de_es_cost_model.h"
+#include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
 #include "modules/select/unit_descriptor.h"
 
@@ -15,6 +17,9 @@ namespace tessivane {
 namespace {
 
 constexpr int LANGUAGE_FRENCH = 33;
+constexpr int LANGUAGE_ENGLISH = 44;
+constexpr int LANGUAGE_GERMAN = 49;
+constexpr int LANGUAGE_SPANISH = 34;
 constexpr int16_t NO_MEL = -1; // 65535 read as a signed 16-bit value
 
 template <class T, class... Args> std::unique_ptr<T> makeNothrow(Args &&...args) {
@@ -33,10 +38,38 @@ constexpr std::array<std::array<int32_t, 128>, 128> makeJoinTable() {
 
 constexpr auto joinTable = makeJoinTable();
 
+template <class Extractor, class Cost>
+void setModel(CostModel &model, ProcessingModule *owner, const CostWeights *weights,
+              const PhonemeList *phonemes) {
+    model.extractor = makeNothrow<Extractor>(owner);
+    model.costFunction = makeNothrow<Cost>(weights, phonemes);
+}
+
 } // namespace
 
 int32_t joinClassCost(int rightClass, int leftClass) {
     return joinTable[static_cast<size_t>(rightClass & 0x7F)][static_cast<size_t>(leftClass & 0x7F)];
+}
+
+void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate) {
+    const uint8_t *record = unit_record::recordOf(candidate.entry);
+    const uint8_t leftByte = record[leftJoinOffset];
+    const uint8_t rightByte = record[leftJoinOffset + 1];
+    candidate.leftJoinClass = leftByte;
+    candidate.rightJoinClass = rightByte;
+    const int32_t leftDuration = unit_record::int16At(record, 0);
+    const int32_t rightDuration = unit_record::int16At(record, 2);
+    candidate.leftJoinCost = leftDuration < 10 ? 5 : 0;
+    candidate.rightJoinCost = rightDuration < 10 ? 5 : 0;
+    const int32_t leftShift = (leftDuration + (leftByte & 127)) >> 4;
+    const int32_t rightShift = (rightDuration + (rightByte & 127)) >> 4;
+    if (emphasis == -1) {
+        candidate.leftJoinCost += leftShift;
+        candidate.rightJoinCost += rightShift;
+    } else if (emphasis >= 1) {
+        candidate.leftJoinCost -= leftShift;
+        candidate.rightJoinCost -= rightShift;
+    }
 }
 
 UnitFeature::~UnitFeature() = default;
@@ -280,16 +313,37 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         model.extractor = makeNothrow<DiphoneFeatureExtractor>(owner);
         model.costFunction = makeNothrow<DiphoneCostFunction>(weights, phonemes);
     } else {
-        if (getMacroLanguageCode(language) != LANGUAGE_FRENCH)
+        const int code = getMacroLanguageCode(language);
+        const bool known = code == LANGUAGE_FRENCH || code == LANGUAGE_ENGLISH ||
+                           code == LANGUAGE_GERMAN || code == LANGUAGE_SPANISH;
+        if (!known)
             return COST_MODEL_LANGUAGE;
-        if (dicoType == DICO_SPC) {
-            model.extractor = makeNothrow<FrFeatureExtractor>(owner);
-            model.costFunction = makeNothrow<FrCostFunction>(weights, phonemes);
-        } else if (dicoType == DICO_SNF) {
-            model.extractor = makeNothrow<FrFeatureExtractorSnf>(owner);
-            model.costFunction = makeNothrow<FrCostFunctionSnf>(weights, phonemes);
-        } else {
+        if (dicoType != DICO_SPC && dicoType != DICO_SNF)
             return COST_MODEL_TYPE;
+        const bool snf = dicoType == DICO_SNF;
+        auto choose = [&](auto legacy, auto snfModel) {
+            if (snf)
+                snfModel(model, owner, weights, phonemes);
+            else
+                legacy(model, owner, weights, phonemes);
+        };
+        switch (code) {
+        case LANGUAGE_FRENCH:
+            choose(setModel<FrFeatureExtractor, FrCostFunction>,
+                   setModel<FrFeatureExtractorSnf, FrCostFunctionSnf>);
+            break;
+        case LANGUAGE_ENGLISH:
+            choose(setModel<EnFeatureExtractor, EnCostFunction>,
+                   setModel<EnFeatureExtractorSnf, EnCostFunctionSnf>);
+            break;
+        case LANGUAGE_GERMAN:
+            choose(setModel<DeFeatureExtractor, DeCostFunction>,
+                   setModel<DeFeatureExtractorSnf, DeCostFunctionSnf>);
+            break;
+        default:
+            choose(setModel<EsFeatureExtractor, EsCostFunction>,
+                   setModel<EsFeatureExtractorSnf, EsCostFunctionSnf>);
+            break;
         }
     }
     if (!model.extractor || !model.costFunction)

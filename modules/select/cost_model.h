@@ -237,6 +237,12 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
                                 const CostWeights *weights, const PhonemeList *phonemes,
                                 CostModel &model);
 
+// The join data of the languages that subtract from emphasis 1 on (English, German, Spanish
+// and those that follow their form): the join class bytes at leftJoinOffset and the next byte
+// copied whole; each side costs 5 when its duration is below 10 ms; then (duration + class)
+// >> 4 is added for emphasis -1 and subtracted for emphasis 1 or more.
+void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate);
+
 // The join cost between an earlier unit's right join class and a later unit's left join class
 // (7-bit each): 0 when they differ by at most 1, else their difference capped at 12.
 int32_t joinClassCost(int rightClass, int leftClass);

@@ -20,9 +20,11 @@
 //     otherwise;
 //   - signals are "lin" (16-bit little-endian PCM) or "loia" (A-law bytes), starting at the
 //     unit's first mark; lg is their length in bytes;
-//   - SPC and SNF dictionaries are French: records in the "FR4" (16 bytes) or "SNF_FR2"
-//     (24 bytes) layout, filled from each unit's TestRecord (durations of the two halves in ms,
-//     join classes the phoneme indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
+//   - SPC and SNF dictionaries are French or English: records in the "FR4" (16 bytes) or
+//     "SNF_FR2" (24 bytes) layout, or for en-GB / en-US "GB4" / "US4" (20 bytes) or "SNF_GB1" /
+//     "SNF_US1" (28 bytes), filled from each unit's TestRecord (durations of the two halves in
+//     ms, join classes the phoneme indices, -1 elsewhere), which TestVoiceSpec::adjust may
+//     change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -69,7 +71,11 @@ struct TestRecord {
     uint8_t rightJoinClass = 0;
     bool leftUncuttable = false;
     bool rightUncuttable = false;
-    uint8_t extraByte = 0; // FR4 only
+    uint8_t extraByte = 0;      // FR4 only
+    int8_t leftBreakValue = -1; // English only
+    int8_t rightBreakValue = -1;
+    int8_t leftFootValue = -1;
+    int8_t rightFootValue = -1;
     int8_t leftContextPhoneme = -1;
     int8_t rightContextPhoneme = -1;
 };
@@ -100,7 +106,7 @@ inline std::vector<TestPhoneme> defaultTestPhonemes() {
 struct TestVoiceSpec {
     std::vector<TestPhoneme> phonemes = defaultTestPhonemes();
     TestDicoType type = TestDicoType::Diphone;
-    std::string language = "fr-FR"; // SPC and SNF voices must be French
+    std::string language = "fr-FR"; // SPC and SNF voices: French, en-GB or en-US
     std::string identifier = "tessivane-test";
     std::string encoding = "lin"; // or "loia"
     int frequency = 24000;
@@ -244,6 +250,24 @@ inline std::string record(const TestVoiceSpec &spec, const TestRecord &r) {
         putLe32(out, r.rightMetaValue);
     }
     auto byte = [&](int v) { out.push_back(static_cast<char>(v & 0xFF)); };
+    if (spec.language.compare(0, 2, "en") == 0) {
+        byte(r.leftContextClass);
+        byte(r.rightContextClass);
+        byte(r.leftPositionClass);
+        byte(r.rightPositionClass);
+        byte(r.leftBreakValue);
+        byte(r.rightBreakValue);
+        byte(r.leftMelodyClass);
+        byte(r.rightMelodyClass);
+        byte(r.leftFootValue);
+        byte(r.rightFootValue);
+        byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
+        byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
+        byte(r.leftContextPhoneme);
+        byte(r.rightContextPhoneme);
+        out.resize(snf ? 28 : 20, '\0');
+        return out;
+    }
     byte(r.leftContextClass);
     byte(r.rightContextClass);
     byte(r.leftPositionClass);
@@ -295,8 +319,9 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     const int n = static_cast<int>(spec.phonemes.size());
     if (n > 255)
         throw std::invalid_argument("test voice: more than 255 phonemes");
-    if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0)
-        throw std::invalid_argument("test voice: SPC and SNF voices are French");
+    const bool english = spec.language == "en-GB" || spec.language == "en-US";
+    if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english)
+        throw std::invalid_argument("test voice: SPC and SNF voices are French or English");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -330,9 +355,11 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     const char *typeName = spec.type == TestDicoType::Diphone ? "DIPHONE"
                            : spec.type == TestDicoType::Spc   ? "SPC"
                                                               : "SNF";
+    const bool american = spec.language == "en-US";
     const char *version = spec.type == TestDicoType::Diphone ? "DI1"
-                          : spec.type == TestDicoType::Spc   ? "FR4"
-                                                             : "SNF_FR2";
+                          : spec.type == TestDicoType::Spc
+                              ? (english ? (american ? "US4" : "GB4") : "FR4")
+                              : (english ? (american ? "SNF_US1" : "SNF_GB1") : "SNF_FR2");
     for (int l = 0; l < n; ++l) {
         for (int r = 0; r < n; ++r) {
             std::vector<TestUnit> &units = cells[static_cast<size_t>(l * n + r)];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/items/items.h"
+#include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
 #include "modules/select/select.h"
 #include "support/capture_trace.h"
@@ -646,6 +647,35 @@ TEST(SelectModule, OnlyTheLaterUnitOfARecordedPairJoinsFree) {
         EXPECT_EQ(units[0]->concatCost, c.concat) << c.first;
         EXPECT_EQ(units[0]->next, c.next) << c.first;
     }
+}
+
+} // namespace
+
+namespace {
+
+// English voices of both countries and both dictionary types, whose phoneme list has none of
+// "n", "ng", "h", "t" and "d": the English classes are built and select each diphone's unit.
+TEST(SelectModule, EnglishVoiceWithoutTheNamedPhonemes) {
+    for (const char *language : {"en-GB", "en-US"})
+        for (TestDicoType type : {TestDicoType::Spc, TestDicoType::Snf}) {
+            SCOPED_TRACE(std::string(language) + (type == TestDicoType::Spc ? " SPC" : " SNF"));
+            SelectHarness h;
+            TestVoiceSpec spec;
+            spec.type = type;
+            spec.language = language;
+            h.useVoice(spec);
+            SelectModule &m = h.start();
+            if (type == TestDicoType::Spc)
+                EXPECT_NE(dynamic_cast<const EnCostFunction *>(m.getCostFunction()), nullptr);
+            else
+                EXPECT_NE(dynamic_cast<const EnCostFunctionSnf *>(m.getCostFunction()), nullptr);
+            h.group({"#", "a", "m", "#"});
+            const std::vector<UacIdPolItem *> units = h.units();
+            ASSERT_EQ(units.size(), 3u);
+            EXPECT_EQ(units[0]->ID, baseId(0, 1));
+            EXPECT_EQ(units[1]->ID, baseId(1, 3));
+            EXPECT_EQ(units[2]->ID, baseId(3, 0));
+        }
 }
 
 } // namespace
