@@ -10,6 +10,7 @@
 #include "modules/select/de_es_cost_model.h"
 #include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
+#include "modules/select/it_cost_model.h"
 #include "modules/select/nl_pt_sw_cost_model.h"
 #include "modules/select/unit_descriptor.h"
 
@@ -24,6 +25,7 @@ constexpr int LANGUAGE_SPANISH = 34;
 constexpr int LANGUAGE_DUTCH = 31;
 constexpr int LANGUAGE_PORTUGUESE = 3;
 constexpr int LANGUAGE_SWAHILI = 254;
+constexpr int LANGUAGE_ITALIAN = 39;
 constexpr int16_t NO_MEL = -1; // 65535 read as a signed 16-bit value
 
 template <class T, class... Args> std::unique_ptr<T> makeNothrow(Args &&...args) {
@@ -321,7 +323,7 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         const bool known = code == LANGUAGE_FRENCH || code == LANGUAGE_ENGLISH ||
                            code == LANGUAGE_GERMAN || code == LANGUAGE_SPANISH ||
                            code == LANGUAGE_DUTCH || code == LANGUAGE_PORTUGUESE ||
-                           code == LANGUAGE_SWAHILI;
+                           code == LANGUAGE_SWAHILI || code == LANGUAGE_ITALIAN;
         if (!known)
             return COST_MODEL_LANGUAGE;
         if (dicoType != DICO_SPC && dicoType != DICO_SNF)
@@ -357,6 +359,10 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         case LANGUAGE_SWAHILI:
             choose(setModel<SwFeatureExtractor, SwCostFunction>,
                    setModel<SwFeatureExtractorSnf, SwCostFunctionSnf>);
+            break;
+        case LANGUAGE_ITALIAN:
+            choose(setModel<ItFeatureExtractor, ItCostFunction>,
+                   setModel<ItFeatureExtractorSnf, ItCostFunctionSnf>);
             break;
         default:
             choose(setModel<EsFeatureExtractor, EsCostFunction>,

@@ -526,10 +526,11 @@ TEST(EnglishCostModel, Language44GivesTheEnglishClassesForBothCountries) {
         EXPECT_EQ(createCostModel(DICO_TYPE_NONE, language, nullptr, &weights, &noNg, model),
                   COST_MODEL_TYPE);
     }
-    LanguageTag italian;
-    italian.parse("it-IT");
+    // Russian has no cost classes.
+    LanguageTag russian;
+    russian.parse("ru-RU");
     CostModel model;
-    EXPECT_EQ(createCostModel(DICO_SPC, italian, nullptr, &weights, &noNg, model),
+    EXPECT_EQ(createCostModel(DICO_SPC, russian, nullptr, &weights, &noNg, model),
               COST_MODEL_LANGUAGE);
 }
 
