@@ -54,7 +54,7 @@ protected:
         chain.stages.push_back(std::move(s));
     }
 
-    // The four modules over a voice of the spec, as a voice configuration names them.
+    // The four modules over a voice of the given form, as a voice configuration names them.
     void start(const TestVoiceSpec &voiceSpec) {
         spec = voiceSpec;
         built = buildTestVoice(dir.path, spec);
