@@ -7,6 +7,7 @@
 
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
+#include "modules/select/ar_cost_model.h"
 #include "modules/select/de_es_cost_model.h"
 #include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
@@ -20,6 +21,7 @@ constexpr int LANGUAGE_FRENCH = 33;
 constexpr int LANGUAGE_ENGLISH = 44;
 constexpr int LANGUAGE_GERMAN = 49;
 constexpr int LANGUAGE_SPANISH = 34;
+constexpr int LANGUAGE_ARABIC = 96;
 constexpr int16_t NO_MEL = -1; // 65535 read as a signed 16-bit value
 
 template <class T, class... Args> std::unique_ptr<T> makeNothrow(Args &&...args) {
@@ -315,7 +317,8 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
     } else {
         const int code = getMacroLanguageCode(language);
         const bool known = code == LANGUAGE_FRENCH || code == LANGUAGE_ENGLISH ||
-                           code == LANGUAGE_GERMAN || code == LANGUAGE_SPANISH;
+                           code == LANGUAGE_GERMAN || code == LANGUAGE_SPANISH ||
+                           code == LANGUAGE_ARABIC;
         if (!known)
             return COST_MODEL_LANGUAGE;
         if (dicoType != DICO_SPC && dicoType != DICO_SNF)
@@ -339,6 +342,10 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         case LANGUAGE_GERMAN:
             choose(setModel<DeFeatureExtractor, DeCostFunction>,
                    setModel<DeFeatureExtractorSnf, DeCostFunctionSnf>);
+            break;
+        case LANGUAGE_ARABIC:
+            choose(setModel<ArFeatureExtractor, ArCostFunction>,
+                   setModel<ArFeatureExtractorSnf, ArCostFunctionSnf>);
             break;
         default:
             choose(setModel<EsFeatureExtractor, EsCostFunction>,
