@@ -7,6 +7,7 @@
 
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
+#include "modules/select/ar_cost_model.h"
 #include "modules/select/de_es_cost_model.h"
 #include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
@@ -26,6 +27,7 @@ constexpr int LANGUAGE_DUTCH = 31;
 constexpr int LANGUAGE_PORTUGUESE = 3;
 constexpr int LANGUAGE_SWAHILI = 254;
 constexpr int LANGUAGE_ITALIAN = 39;
+constexpr int LANGUAGE_ARABIC = 96;
 constexpr int16_t NO_MEL = -1; // 65535 read as a signed 16-bit value
 
 template <class T, class... Args> std::unique_ptr<T> makeNothrow(Args &&...args) {
@@ -323,7 +325,8 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         const bool known = code == LANGUAGE_FRENCH || code == LANGUAGE_ENGLISH ||
                            code == LANGUAGE_GERMAN || code == LANGUAGE_SPANISH ||
                            code == LANGUAGE_DUTCH || code == LANGUAGE_PORTUGUESE ||
-                           code == LANGUAGE_SWAHILI || code == LANGUAGE_ITALIAN;
+                           code == LANGUAGE_SWAHILI || code == LANGUAGE_ITALIAN ||
+                           code == LANGUAGE_ARABIC;
         if (!known)
             return COST_MODEL_LANGUAGE;
         if (dicoType != DICO_SPC && dicoType != DICO_SNF)
@@ -363,6 +366,10 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         case LANGUAGE_ITALIAN:
             choose(setModel<ItFeatureExtractor, ItCostFunction>,
                    setModel<ItFeatureExtractorSnf, ItCostFunctionSnf>);
+            break;
+        case LANGUAGE_ARABIC:
+            choose(setModel<ArFeatureExtractor, ArCostFunction>,
+                   setModel<ArFeatureExtractorSnf, ArCostFunctionSnf>);
             break;
         default:
             choose(setModel<EsFeatureExtractor, EsCostFunction>,
