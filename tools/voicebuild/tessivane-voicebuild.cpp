@@ -1,27 +1,47 @@
 // tessivane-voicebuild: builds a voice folder from a corpus of recordings and their texts.
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/voice_writer.h"
 
 namespace {
 
+using namespace tessivane::voicebuild;
+
 const char *const usageText =
-    "usage: tessivane-voicebuild COMMAND ARGS...\n"
-    "Builds a French unit-selection voice from recorded prompts, one stage a command; each stage\n"
-    "reads and writes files of a work folder WORK.\n"
-    "  corpus ...   decode the recordings and write WORK/prompts.tsv and WORK/audio/\n"
-    "  align ...    label every prompt's phones: WORK/labels/\n"
-    "  marks ...    place the pitch marks: WORK/marks/\n"
-    "  voice WORK VOICE_DIR --data FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]\n"
-    "               write the voice folder from the work folder\n"
-    "  all ...      every stage in turn, into a voice folder\n"
-    "Each command prints its own usage when its arguments are wrong.\n";
+    "usage: tessivane-voicebuild COMMAND OPTIONS...\n"
+    "Builds a French unit-selection voice from recorded prompts, one stage a command; the stages\n"
+    "read and write the files of a work folder.\n"
+    "  corpus --work DIR [--sounds DIR] [--texts FILE] --fixes FILE\n"
+    "         decode the recordings: DIR/prompts.tsv, DIR/audio/, DIR/excluded.txt\n"
+    "  align --work DIR      label every prompt's phones: DIR/labels/\n"
+    "  marks --work DIR      place the pitch marks: DIR/marks/\n"
+    "  voice --work DIR --voice VOICE_DIR --data FR_DATA --lexicon LEXICON\n"
+    "        [--copyright FILE] [--name NAME]\n"
+    "         write the voice folder from the work folder\n"
+    "  all    every stage in turn, with the options of all of them\n";
 
 int usage() {
     std::fputs(usageText, stderr);
     return 2;
+}
+
+// The options of args that a stage takes, as key-value pairs; false on a dangling key.
+bool optionsFor(const std::vector<std::string> &args, const std::set<std::string> &keys,
+                std::vector<std::string> &out) {
+    for (size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size() || args[i].compare(0, 2, "--") != 0)
+            return false;
+        if (keys.count(args[i])) {
+            out.push_back(args[i]);
+            out.push_back(args[i + 1]);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -30,13 +50,31 @@ int main(int argc, char **argv) {
     if (argc < 2)
         return usage();
     const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h") {
         std::fputs(usageText, stdout);
         return 0;
     }
+    if (command == "corpus")
+        return runCorpus(args);
     if (command == "voice")
-        return tessivane::voicebuild::runVoice(argc - 2, argv + 2);
-    if (command == "corpus" || command == "align" || command == "marks" || command == "all") {
+        return runVoice(args);
+    if (command == "all") {
+        const std::set<std::string> all = {"--work",    "--sounds",  "--texts",     "--fixes",
+                                           "--voice",   "--data",    "--lexicon",   "--copyright",
+                                           "--name"};
+        std::vector<std::string> check, corpus, voice;
+        if (!optionsFor(args, all, check) || check.size() != args.size() ||
+            !optionsFor(args, {"--work", "--sounds", "--texts", "--fixes"}, corpus) ||
+            !optionsFor(args, {"--work", "--voice", "--data", "--lexicon", "--copyright", "--name"},
+                        voice))
+            return usage();
+        int status = runCorpus(corpus);
+        if (status == 0)
+            status = runVoice(voice);
+        return status;
+    }
+    if (command == "align" || command == "marks") {
         std::fprintf(stderr, "tessivane-voicebuild: this build has no '%s' stage\n",
                      command.c_str());
         return 1;

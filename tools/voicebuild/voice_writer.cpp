@@ -355,7 +355,9 @@ bool readPrompts(const std::string &path, std::vector<std::pair<std::string, std
         if (line.empty())
             continue;
         size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0 || line.find('/') < tab)
+        const std::string name = line.substr(0, tab == std::string::npos ? 0 : tab);
+        if (tab == std::string::npos || tab == 0 || name[0] == '/' ||
+            ("/" + name + "/").find("/../") != std::string::npos)
             return error = path + " (" + std::to_string(number) + "): bad prompt line", false;
         out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
     }
@@ -949,44 +951,37 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     return true;
 }
 
-int runVoice(int argc, char **argv) {
+int runVoice(const std::vector<std::string> &args) {
     VoiceWriterOptions o;
     o.log = stdout;
-    std::vector<std::string> positional;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string &out) {
-            if (i + 1 >= argc)
-                return false;
-            out = argv[++i];
-            return true;
-        };
-        bool ok = true;
-        if (a == "--data")
-            ok = value(o.dataDir);
-        else if (a == "--lexicon")
-            ok = value(o.lexicon);
-        else if (a == "--copyright")
-            ok = value(o.copyright);
-        else if (a == "--name")
-            ok = value(o.identifier);
-        else if (!a.empty() && a[0] == '-')
-            ok = false;
-        else
-            positional.push_back(a);
-        if (!ok) {
-            std::fprintf(stderr, "tessivane-voicebuild voice: bad option '%s'\n", a.c_str());
-            return 2;
-        }
-    }
-    if (positional.size() != 2 || o.dataDir.empty() || o.lexicon.empty() ||
-        o.identifier.size() > 47) {
-        std::fprintf(stderr, "usage: tessivane-voicebuild voice WORK VOICE_DIR --data FR_DATA "
-                             "--lexicon LEXICON [--copyright FILE] [--name NAME]\n");
+    auto usage = [] {
+        std::fprintf(stderr, "usage: tessivane-voicebuild voice --work DIR --voice DIR --data "
+                             "FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]\n");
         return 2;
+    };
+    for (size_t i = 0; i < args.size(); i += 2) {
+        const std::string &key = args[i];
+        if (i + 1 >= args.size())
+            return usage();
+        const std::string &value = args[i + 1];
+        if (key == "--work")
+            o.work = value;
+        else if (key == "--voice")
+            o.output = value;
+        else if (key == "--data")
+            o.dataDir = value;
+        else if (key == "--lexicon")
+            o.lexicon = value;
+        else if (key == "--copyright")
+            o.copyright = value;
+        else if (key == "--name")
+            o.identifier = value;
+        else
+            return usage();
     }
-    o.work = positional[0];
-    o.output = positional[1];
+    if (o.work.empty() || o.output.empty() || o.dataDir.empty() || o.lexicon.empty() ||
+        o.identifier.empty() || o.identifier.size() > 47)
+        return usage();
     VoiceReport report;
     std::string error;
     if (!writeVoice(o, report, error)) {

@@ -99,7 +99,9 @@ bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phone
 bool readMarks(const std::string &path, std::vector<int64_t> &marks, std::vector<int> &voicing,
                std::string &error);
 
-// "tessivane-voicebuild voice ...": the options from the command line; 2 on bad usage.
-int runVoice(int argc, char **argv);
+// voice --work DIR --voice DIR --data FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]
+// Writes the voice folder from the work folder and prints its figures. Returns 0 on success,
+// else prints the fault and returns 1 (2 on bad usage).
+int runVoice(const std::vector<std::string> &args);
 
 } // namespace tessivane::voicebuild
