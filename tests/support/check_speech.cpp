@@ -21,7 +21,8 @@ namespace {
 
 class Text : public InputText {
 public:
-    explicit Text(std::string t) : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8), t(std::move(t)) {}
+    explicit Text(std::string t)
+        : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8), t(std::move(t)) {}
     int readText(char *buffer, int size) override {
         size_t n = std::min(static_cast<size_t>(size), t.size() - at);
         std::memcpy(buffer, t.data() + at, n);

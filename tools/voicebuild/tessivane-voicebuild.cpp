@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/voicebuild/corpus_reader.h"
+#include "tools/voicebuild/pitchmarks.h"
 #include "tools/voicebuild/voice_writer.h"
 
 namespace {
@@ -19,7 +20,7 @@ const char *const usageText =
     "  corpus --work DIR [--sounds DIR] [--texts FILE] --fixes FILE\n"
     "         decode the recordings: DIR/prompts.tsv, DIR/audio/, DIR/excluded.txt\n"
     "  align --work DIR      label every prompt's phones: DIR/labels/\n"
-    "  marks --work DIR      place the pitch marks: DIR/marks/\n"
+    "  marks DIR [--jobs N]  place the pitch marks: DIR/marks/\n"
     "  voice --work DIR --voice VOICE_DIR --data FR_DATA --lexicon LEXICON\n"
     "        [--copyright FILE] [--name NAME]\n"
     "         write the voice folder from the work folder\n"
@@ -57,24 +58,29 @@ int main(int argc, char **argv) {
     }
     if (command == "corpus")
         return runCorpus(args);
+    if (command == "marks")
+        return runMarks(args);
     if (command == "voice")
         return runVoice(args);
     if (command == "all") {
-        const std::set<std::string> all = {"--work",    "--sounds",  "--texts",     "--fixes",
-                                           "--voice",   "--data",    "--lexicon",   "--copyright",
-                                           "--name"};
-        std::vector<std::string> check, corpus, voice;
+        const std::set<std::string> all = {"--work",    "--sounds",    "--texts",
+                                           "--fixes",   "--voice",     "--data",
+                                           "--lexicon", "--copyright", "--name"};
+        std::vector<std::string> check, corpus, work, voice;
         if (!optionsFor(args, all, check) || check.size() != args.size() ||
             !optionsFor(args, {"--work", "--sounds", "--texts", "--fixes"}, corpus) ||
+            !optionsFor(args, {"--work"}, work) || work.size() != 2 ||
             !optionsFor(args, {"--work", "--voice", "--data", "--lexicon", "--copyright", "--name"},
                         voice))
             return usage();
         int status = runCorpus(corpus);
         if (status == 0)
+            status = runMarks({work[1]});
+        if (status == 0)
             status = runVoice(voice);
         return status;
     }
-    if (command == "align" || command == "marks") {
+    if (command == "align") {
         std::fprintf(stderr, "tessivane-voicebuild: this build has no '%s' stage\n",
                      command.c_str());
         return 1;

@@ -1,5 +1,7 @@
 #include "tools/voicebuild/voice_writer.h"
 
+#include "tools/voicebuild/pitchmarks.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -270,26 +272,6 @@ struct TimedPhone {
     bool breakBefore = true; // not contiguous with the previous timed phone
 };
 
-// A period of the recording between two marks is voiced when it resembles its neighbour.
-bool periodVoiced(const std::vector<int16_t> &x, int64_t a, int64_t b) {
-    const int64_t len = b - a;
-    if (len < RATE / 500 || len > RATE / 60)
-        return false;
-    auto correlation = [&](int64_t p, int64_t q) {
-        if (p < 0 || q + len > static_cast<int64_t>(x.size()))
-            return 0.0;
-        double xy = 0, xx = 0, yy = 0;
-        for (int64_t k = 0; k < len; ++k) {
-            double u = x[static_cast<size_t>(p + k)], v = x[static_cast<size_t>(q + k)];
-            xy += u * v;
-            xx += u * u;
-            yy += v * v;
-        }
-        return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
-    };
-    return std::max(correlation(a - len, a), correlation(a, b)) > 0.6;
-}
-
 double rmsOf(const std::vector<int16_t> &x, int64_t a, int64_t b) {
     a = std::max<int64_t>(a, 0);
     b = std::min<int64_t>(b, static_cast<int64_t>(x.size()));
@@ -364,25 +346,25 @@ bool readPrompts(const std::string &path, std::vector<std::pair<std::string, std
     return true;
 }
 
-// Adds pseudo-marks in gaps too long for a period, and the voicing of every period.
+// Adds pseudo-marks in gaps too long for a period. A period is voiced when both its marks lie
+// on glottal cycles.
 void prepareMarks(PromptData &p) {
     std::vector<int64_t> marks;
     std::vector<int> voicing;
     for (size_t k = 0; k < p.marks.size(); ++k) {
-        marks.push_back(p.marks[k]);
-        voicing.push_back(p.voicing[k]);
-        if (k + 1 < p.marks.size() && p.marks[k + 1] - p.marks[k] > MAX_PERIOD) {
-            voicing.back() = 0;
-            for (int64_t t = p.marks[k] + UNVOICED_STEP; t + UNVOICED_STEP / 2 < p.marks[k + 1];
+        if (k > 0 && p.marks[k] - p.marks[k - 1] > MAX_PERIOD) {
+            for (int64_t t = p.marks[k - 1] + UNVOICED_STEP; t + UNVOICED_STEP / 2 < p.marks[k];
                  t += UNVOICED_STEP) {
                 marks.push_back(t);
                 voicing.push_back(0);
             }
+            marks.push_back(p.marks[k]);
+            voicing.push_back(0);
+            continue;
         }
+        marks.push_back(p.marks[k]);
+        voicing.push_back(k < p.voicing.size() ? p.voicing[k] : 0);
     }
-    for (size_t k = 0; k < marks.size(); ++k)
-        if (voicing[k] < 0)
-            voicing[k] = k + 1 < marks.size() && periodVoiced(p.samples, marks[k], marks[k + 1]);
     p.marks = std::move(marks);
     p.voicing = std::move(voicing);
 }
@@ -547,37 +529,6 @@ bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phone
     return true;
 }
 
-bool readMarks(const std::string &path, std::vector<int64_t> &marks, std::vector<int> &voicing,
-               std::string &error) {
-    std::string text;
-    if (!readText(path, text, error))
-        return false;
-    marks.clear();
-    voicing.clear();
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        line = trim(line);
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        long long t = 0;
-        std::string flag;
-        if (!(fields >> t) || t < 0 || (!marks.empty() && t <= marks.back()))
-            return error = path + " (" + std::to_string(number) + "): bad mark line", false;
-        int v = -1;
-        if (fields >> flag) {
-            if (flag == "1" || flag == "V" || flag == "v")
-                v = 1;
-            else if (flag == "0" || flag == "U" || flag == "u")
-                v = 0;
-        }
-        marks.push_back(t);
-        voicing.push_back(v);
-    }
-    return true;
-}
-
 bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &error) {
     FILE *log = o.log;
     std::vector<VoicePhoneme> phonemes;
@@ -666,9 +617,10 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         p.name = name;
         p.text = text;
         std::string why;
+        std::vector<uint8_t> voiced;
         if (!readSamples(o.work + "/audio/" + name + ".raw", p.samples, why) ||
             !readPhones(o.work + "/labels/" + name + ".lab", p.labels, why) ||
-            !readMarks(o.work + "/marks/" + name + ".pm", p.marks, p.voicing, why)) {
+            !readMarks(o.work + "/marks/" + name + ".pm", p.marks, voiced, why)) {
             logf(log, "skipped %s: %s\n", name.c_str(), why.c_str());
             ++report.promptsSkipped;
             continue;
@@ -682,6 +634,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
                                       return x.name == "#" && y.name == "#";
                                   }),
                       p.chain.end());
+        p.voicing.assign(voiced.begin(), voiced.end());
         prepareMarks(p);
         // Align the reading with the labels; matched and substituted phones take the label
         // times, and units are cut only between phones that follow each other in both.
@@ -793,8 +746,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             for (int m = ma + 1; m <= mb; ++m) {
                 auto period =
                     static_cast<int16_t>(M[static_cast<size_t>(m)] - M[static_cast<size_t>(m - 1)]);
-                u.periods.push_back(
-                    p.voicing[static_cast<size_t>(m - 1)] ? period : static_cast<int16_t>(-period));
+                const bool voiced =
+                    p.voicing[static_cast<size_t>(m - 1)] && p.voicing[static_cast<size_t>(m)];
+                u.periods.push_back(voiced ? period : static_cast<int16_t>(-period));
             }
             // The level of each side brought toward its phoneme's median, in a ramp.
             double gl = gainOf(a, li), gr = gainOf(b, ri);

@@ -94,11 +94,6 @@ bool writeVoice(const VoiceWriterOptions &options, VoiceReport &report, std::str
 bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phonemes,
                        std::string &error);
 
-// Pitch marks, one a line: the sample, optionally followed by a voicing flag (1 or V voiced,
-// 0 or U unvoiced; -1 when absent). Marks must increase.
-bool readMarks(const std::string &path, std::vector<int64_t> &marks, std::vector<int> &voicing,
-               std::string &error);
-
 // voice --work DIR --voice DIR --data FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]
 // Writes the voice folder from the work folder and prints its figures. Returns 0 on success,
 // else prints the fault and returns 1 (2 on bad usage).

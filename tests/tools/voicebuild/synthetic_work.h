@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/voicebuild/corpus.h"
+#include "tools/voicebuild/pitchmarks.h"
 #include "tools/voicebuild/voice_writer.h"
 
 namespace tessivane::test {
@@ -40,7 +41,8 @@ inline bool writeSyntheticWork(const std::string &work, const std::vector<Synthe
         list << p.name << '\t' << p.text << '\n';
         std::vector<int16_t> samples;
         std::vector<Phone> labels;
-        std::string marks;
+        std::vector<int64_t> marks;
+        std::vector<uint8_t> voicedMarks;
         for (size_t k = 0; k < p.phones.size(); ++k) {
             int kind = 0, index = 0;
             for (size_t i = 0; i < phonemes.size(); ++i)
@@ -56,7 +58,8 @@ inline bool writeSyntheticWork(const std::string &work, const std::vector<Synthe
                 double f0 =
                     220.0 - 60.0 * static_cast<double>(k) / static_cast<double>(p.phones.size());
                 int period = voiced ? static_cast<int>(rate / f0) : rate / 200;
-                marks += std::to_string(start + t) + (voiced ? " 1\n" : " 0\n");
+                marks.push_back(start + t);
+                voicedMarks.push_back(voiced ? 1 : 0);
                 double resonance = 500.0 + 90.0 * index, gain = kind == 1 ? 9000 : 4000;
                 for (int s = 0; s < period && t < length; ++s, ++t) {
                     double v = 0;
@@ -74,11 +77,8 @@ inline bool writeSyntheticWork(const std::string &work, const std::vector<Synthe
         }
         std::string error;
         if (!writeSamples(work + "/audio/" + p.name + ".raw", samples, error) ||
-            !writePhones(work + "/labels/" + p.name + ".lab", labels, error))
-            return false;
-        std::ofstream pm(work + "/marks/" + p.name + ".pm");
-        pm << marks;
-        if (!pm)
+            !writePhones(work + "/labels/" + p.name + ".lab", labels, error) ||
+            !writeMarks(work + "/marks/" + p.name + ".pm", marks, voicedMarks, error))
             return false;
     }
     return static_cast<bool>(list.flush());

@@ -176,20 +176,6 @@ TEST(Alignment, ChainPhonesTakeTheLabelsByKind) {
     }
 }
 
-TEST(Marks, ReadWithOrWithoutVoicingAndRefusedOutOfOrder) {
-    ScratchDir dir("marks");
-    std::vector<int64_t> marks;
-    std::vector<int> voicing;
-    std::string error;
-    ASSERT_TRUE(readMarks(dir.write("a.pm", "10 1\n90 0\n\n170\n"), marks, voicing, error))
-        << error;
-    EXPECT_EQ(marks, (std::vector<int64_t>{10, 90, 170}));
-    EXPECT_EQ(voicing, (std::vector<int>{1, 0, -1}));
-    EXPECT_FALSE(readMarks(dir.write("b.pm", "10\n10\n"), marks, voicing, error));
-    EXPECT_NE(error.find("(2): bad mark line"), std::string::npos) << error;
-    EXPECT_FALSE(readMarks(dir.write("c.pm", "x\n"), marks, voicing, error));
-}
-
 // Speaks a text with a voice; the samples, or empty after a failure.
 std::vector<int16_t> speak(const std::string &voice, const std::string &text, std::string &errors) {
     class Collect : public OutputSignal {
