@@ -355,10 +355,11 @@ int runAlign(const std::vector<std::string> &args) {
             return;
         }
         if (!espeakRender(item.text, voice, rate, item.reference, why)) {
+            // A text espeak-ng cannot render is left out and listed, as a mismatch is.
             if (why.rfind("language switch", 0) == 0)
                 item.reason = "espeak-ng reads it as another language (" + why + ")";
             else
-                item.fault = item.name + ": " + why;
+                item.reason = "espeak-ng cannot render it (" + why + ")";
             return;
         }
         const double ref = activeSpeechSeconds(item.reference.samples, item.reference.rate);

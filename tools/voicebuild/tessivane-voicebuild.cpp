@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/voicebuild/align.h"
 #include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/pitchmarks.h"
 #include "tools/voicebuild/voice_writer.h"
@@ -19,7 +20,8 @@ const char *const usageText =
     "read and write the files of a work folder.\n"
     "  corpus --work DIR [--sounds DIR] [--texts FILE] --fixes FILE\n"
     "         decode the recordings: DIR/prompts.tsv, DIR/audio/, DIR/excluded.txt\n"
-    "  align --work DIR      label every prompt's phones: DIR/labels/\n"
+    "  align --work DIR [--voice V] [--rate WPM] [--threads N]\n"
+    "         label every prompt's phones: DIR/labels/\n"
     "  marks DIR [--jobs N]  place the pitch marks: DIR/marks/\n"
     "  voice --work DIR --voice VOICE_DIR --data FR_DATA --lexicon LEXICON\n"
     "        [--copyright FILE] [--name NAME]\n"
@@ -75,16 +77,15 @@ int main(int argc, char **argv) {
             return usage();
         int status = runCorpus(corpus);
         if (status == 0)
+            status = runAlign(work);
+        if (status == 0)
             status = runMarks({work[1]});
         if (status == 0)
             status = runVoice(voice);
         return status;
     }
-    if (command == "align") {
-        std::fprintf(stderr, "tessivane-voicebuild: this build has no '%s' stage\n",
-                     command.c_str());
-        return 1;
-    }
+    if (command == "align")
+        return runAlign(args);
     std::fprintf(stderr, "tessivane-voicebuild: unknown command '%s'\n", command.c_str());
     return usage();
 }

@@ -3,6 +3,7 @@
 #include "tools/voicebuild/pitchmarks.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -265,9 +266,10 @@ public:
     }
 };
 
-// One prompt's phone on the recording with the chain's reading of it.
+// One labelled phone of a recording: the chain's phone aligned with it (its name and target
+// features), or for a label the chain lacks, the label's name without features.
 struct TimedPhone {
-    int chain = -1; // index in the chain reading
+    ChainPhone phone;
     int64_t start = 0, end = 0;
     bool breakBefore = true; // not contiguous with the previous timed phone
 };
@@ -374,7 +376,45 @@ struct BuiltUnit {
     int left = 0, right = 0;
     DicoUnit unit;
     bool forbidden = false;
+    std::array<int8_t, 6> features{}; // context, position and melody classes of both sides
+    int duration = 0;                 // ms, both halves
 };
+
+// At most cap units of one diphone: the target features spread as widely as the instances
+// allow (one of each feature set in turn, the most frequent sets first), within a set those
+// whose length is nearest the diphone's median, and units with short halves last.
+std::vector<size_t> keptUnits(const std::vector<BuiltUnit> &units, std::vector<size_t> cell,
+                              size_t cap) {
+    if (cap == 0 || cell.size() <= cap)
+        return cell;
+    std::vector<int> lengths;
+    for (size_t k : cell)
+        lengths.push_back(units[k].duration);
+    std::nth_element(lengths.begin(), lengths.begin() + static_cast<long>(lengths.size() / 2),
+                     lengths.end());
+    const int median = lengths[lengths.size() / 2];
+    std::map<std::array<int8_t, 6>, std::vector<size_t>> sets;
+    for (size_t k : cell)
+        sets[units[k].features].push_back(k);
+    std::vector<std::vector<size_t>> order;
+    for (auto &[key, members] : sets) {
+        std::stable_sort(members.begin(), members.end(), [&](size_t a, size_t b) {
+            if (units[a].forbidden != units[b].forbidden)
+                return !units[a].forbidden;
+            return std::abs(units[a].duration - median) < std::abs(units[b].duration - median);
+        });
+        order.push_back(members);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.size() > b.size(); });
+    std::vector<size_t> kept;
+    for (size_t round = 0; kept.size() < cap; ++round)
+        for (const auto &members : order)
+            if (round < members.size() && kept.size() < cap)
+                kept.push_back(members[round]);
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
 
 } // namespace
 
@@ -637,7 +677,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         p.voicing.assign(voiced.begin(), voiced.end());
         prepareMarks(p);
         // Align the reading with the labels; matched and substituted phones take the label
-        // times, and units are cut only between phones that follow each other in both.
+        // times.
         std::vector<std::string> chainNames, labelNames;
         for (const ChainPhone &c : p.chain)
             chainNames.push_back(c.name);
@@ -645,26 +685,29 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             labelNames.push_back(l.name);
         std::vector<AlignedPair> path =
             alignPhones(chainNames, labelNames, phonemes, report.alignment);
+        // Every label becomes a timed phone, so the units follow the recording; the chain's
+        // phones that the labels lack have no time and are dropped.
         bool broken = true;
-        int lastLabel = -2;
         for (const AlignedPair &step : path) {
-            if (step.chain < 0 || step.label < 0) {
-                broken = true;
+            if (step.label < 0)
                 continue;
-            }
-            if (indexOf(chainNames[static_cast<size_t>(step.chain)]) < 0) {
-                broken = true;
-                continue;
-            }
             const Phone &l = p.labels[static_cast<size_t>(step.label)];
             TimedPhone t;
-            t.chain = step.chain;
+            if (step.chain >= 0) {
+                t.phone = p.chain[static_cast<size_t>(step.chain)];
+            } else {
+                t.phone.name = l.name;
+                t.phone.index = indexOf(l.name);
+            }
             t.start = l.start;
             t.end = std::min<int64_t>(l.end, static_cast<int64_t>(p.samples.size()));
-            t.breakBefore = broken || step.label != lastLabel + 1 || t.end <= t.start;
+            if (indexOf(t.phone.name) < 0 || t.end <= t.start) {
+                broken = true;
+                continue;
+            }
+            t.breakBefore = broken;
             p.timed.push_back(t);
             broken = false;
-            lastLabel = step.label;
         }
         prompts.push_back(std::move(p));
     }
@@ -680,7 +723,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     };
     for (const PromptData &p : prompts)
         for (const TimedPhone &t : p.timed) {
-            int index = indexOf(p.chain[static_cast<size_t>(t.chain)].name);
+            int index = indexOf(t.phone.name);
             if (index != silence)
                 levels[static_cast<size_t>(index)].push_back(middleRms(p, t));
         }
@@ -715,8 +758,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
                 lastEndMark = -1;
                 continue;
             }
-            const ChainPhone &ca = p.chain[static_cast<size_t>(a.chain)];
-            const ChainPhone &cb = p.chain[static_cast<size_t>(b.chain)];
+            const ChainPhone &ca = a.phone, &cb = b.phone;
             const int li = indexOf(ca.name), ri = indexOf(cb.name);
             // Cut points: phone middles, pauses only 25 ms from the phone beside them.
             int64_t ta = li == silence ? std::max((a.start + a.end) / 2, a.end - PAUSE_HALF)
@@ -781,12 +823,13 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             r.leftJoinClass = joinClassOf(u.periods[1]);
             r.rightJoinClass = joinClassOf(u.periods.back());
             if (k >= 2 && !a.breakBefore)
-                r.leftContextPhoneme = static_cast<int8_t>(
-                    indexOf(p.chain[static_cast<size_t>(p.timed[k - 2].chain)].name));
+                r.leftContextPhoneme = static_cast<int8_t>(indexOf(p.timed[k - 2].phone.name));
             if (k + 1 < p.timed.size() && !p.timed[k + 1].breakBefore)
-                r.rightContextPhoneme = static_cast<int8_t>(
-                    indexOf(p.chain[static_cast<size_t>(p.timed[k + 1].chain)].name));
+                r.rightContextPhoneme = static_cast<int8_t>(indexOf(p.timed[k + 1].phone.name));
             u.record = unitRecord(RecordLayout::FR4, r);
+            built.features = {r.leftContextClass,   r.rightContextClass, r.leftPositionClass,
+                              r.rightPositionClass, r.leftMelodyClass,   r.rightMelodyClass};
+            built.duration = r.leftDuration + r.rightDuration;
             // Halves of a single period cannot be squeezed: such units stand in only where no
             // other unit of their diphone exists.
             const int nR = static_cast<int>(u.periods.size()) - u.nL;
@@ -823,14 +866,21 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     std::vector<CellPlan> plans = planCells(inventory, recorded);
     std::vector<DicoCell> cells(static_cast<size_t>(n * n));
     std::vector<std::string> forbidden;
-    for (BuiltUnit &b : units) {
-        if (b.forbidden) {
-            forbidden.push_back(std::to_string(b.unit.id));
-            ++report.forbidden;
+    std::vector<std::vector<size_t>> byCell(static_cast<size_t>(n * n));
+    for (size_t k = 0; k < units.size(); ++k)
+        byCell[static_cast<size_t>(units[k].left * n + units[k].right)].push_back(k);
+    report.instances = static_cast<int>(units.size());
+    for (size_t c = 0; c < byCell.size(); ++c) {
+        for (size_t k : keptUnits(units, byCell[c], o.maxUnitsPerDiphone)) {
+            BuiltUnit &b = units[k];
+            if (b.forbidden) {
+                forbidden.push_back(std::to_string(b.unit.id));
+                ++report.forbidden;
+            }
+            cells[c].units.push_back(std::move(b.unit));
+            ++report.units;
         }
-        cells[static_cast<size_t>(b.left * n + b.right)].units.push_back(std::move(b.unit));
     }
-    report.units = static_cast<int>(units.size());
     report.cells = n * n;
     for (int c = 0; c < n * n; ++c) {
         const CellPlan &plan = plans[static_cast<size_t>(c)];
@@ -892,11 +942,12 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             report.bytes += st.st_size;
     }
     logf(log,
-         "voice: %d units; diphones %d natural, %d substituted, %d empty of %d; %d instances "
+         "voice: %d units (of %d diphone instances); diphones %d natural, %d substituted, %d empty "
+         "of %d; %d instances "
          "too short to cut, %d units forbidden; alignment %d matched, %d substituted, %d "
          "inserted, %d deleted; %.1f MB\n",
-         report.units, report.natural, report.substituted, report.empty, report.cells,
-         report.shortUnits, report.forbidden, report.alignment.matched,
+         report.units, report.instances, report.natural, report.substituted, report.empty,
+         report.cells, report.shortUnits, report.forbidden, report.alignment.matched,
          report.alignment.substituted, report.alignment.inserted, report.alignment.deleted,
          static_cast<double>(report.bytes) / 1e6);
     for (int k = 1; k < 7; ++k)

@@ -74,11 +74,14 @@ struct VoiceWriterOptions {
     std::string copyright; // the corpus's copyright file, quoted in the README (may be empty)
     std::string identifier = "tessivane-fr-prompts";
     FILE *log = nullptr; // progress and figures, or null
+    // Units kept per diphone (0: every instance), the voice's size bound.
+    size_t maxUnitsPerDiphone = 32;
 };
 
 struct VoiceReport {
     int prompts = 0, promptsSkipped = 0;
-    int units = 0;
+    int units = 0;     // units written
+    int instances = 0; // diphone instances cut from the recordings
     int cells = 0, natural = 0, substituted = 0, empty = 0;
     int shortUnits = 0;  // diphone instances with a half too short to cut
     int forbidden = 0;   // units listed in interdits
