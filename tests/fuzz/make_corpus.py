@@ -644,6 +644,22 @@ def fr_numbers_seeds():
     }
 
 
+def voicebuild_work_seeds():
+    """The voice writer's readers: a phoneme list, a prompt list and phone labels (the first byte
+    chooses the reader), valid ones and the faults they refuse."""
+    return {
+        "phonemes": b"\x00// list\ncase 1\n#   0 0 0\nA 2 5 1\nS 1 4 0x0\n",
+        "phonemes-two-pauses": b"\x00# 0 0 0\n# 0 0 0\n",
+        "phonemes-long-name": b"\x00# 0 0 0\nABCDE 2 1 1\n",
+        "prompts": b"\x01digits/1\tun\nhello\tbonjour\r\n\n",
+        "prompts-escape": b"\x01../x\ty\n",
+        "prompts-absolute": b"\x01/etc/x\ty\n",
+        "labels": b"\x020 960 #\n960 2335 M\n2335 4457 A\n4457 5000 Z\n5000 6000 #\n",
+        "labels-gap": b"\x020 10 #\n20 30 A\n",
+        "labels-empty": b"\x02",
+    }
+
+
 def fr_prosody_seeds(kind):
     """The French prosody settings files: small valid files and the faults the readers refuse."""
     scheme = b"".join(b"%d %d " % (m, r) + b" ".join(b"%d" % (100 + 5 * c) for c in range(10)) + b"\n"
@@ -806,7 +822,8 @@ def main():
                          ("fr_durint", lambda: fr_prosody_seeds("durint")),
                          ("fr_donmark", lambda: fr_prosody_seeds("donmark")),
                          ("fr_donmel", lambda: fr_prosody_seeds("donmel")),
-                         ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds)]:
+                         ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
+                         ("voicebuild_work", voicebuild_work_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)

@@ -26,7 +26,7 @@ const char *const usageText =
     "  voice --work DIR --voice VOICE_DIR --data FR_DATA --lexicon LEXICON\n"
     "        [--copyright FILE] [--name NAME]\n"
     "         write the voice folder from the work folder\n"
-    "  all    every stage in turn, with the options of all of them\n";
+    "  all    every stage in turn, with the options of all of them and --threads N\n";
 
 int usage() {
     std::fputs(usageText, stderr);
@@ -65,21 +65,27 @@ int main(int argc, char **argv) {
     if (command == "voice")
         return runVoice(args);
     if (command == "all") {
-        const std::set<std::string> all = {"--work",    "--sounds",    "--texts",
-                                           "--fixes",   "--voice",     "--data",
-                                           "--lexicon", "--copyright", "--name"};
-        std::vector<std::string> check, corpus, work, voice;
+        const std::set<std::string> all = {"--work",  "--sounds", "--texts",   "--fixes",
+                                           "--voice", "--data",   "--lexicon", "--copyright",
+                                           "--name",  "--threads"};
+        std::vector<std::string> check, corpus, work, threads, voice;
         if (!optionsFor(args, all, check) || check.size() != args.size() ||
             !optionsFor(args, {"--work", "--sounds", "--texts", "--fixes"}, corpus) ||
             !optionsFor(args, {"--work"}, work) || work.size() != 2 ||
+            !optionsFor(args, {"--threads"}, threads) ||
             !optionsFor(args, {"--work", "--voice", "--data", "--lexicon", "--copyright", "--name"},
                         voice))
             return usage();
+        std::vector<std::string> align = work, marks = {work[1]};
+        if (threads.size() == 2) {
+            align.insert(align.end(), threads.begin(), threads.end());
+            marks.insert(marks.end(), {"--jobs", threads[1]});
+        }
         int status = runCorpus(corpus);
         if (status == 0)
-            status = runAlign(work);
+            status = runAlign(align);
         if (status == 0)
-            status = runMarks({work[1]});
+            status = runMarks(marks);
         if (status == 0)
             status = runVoice(voice);
         return status;

@@ -94,8 +94,9 @@ std::string xmlEscape(const std::string &s) {
 }
 
 // The voice configuration: the ten French text modules over the files copied into the voice
-// folder, then groupe and select; the full voice adds rgl and tds (the host's OUTPUT item sets
-// the resampler's rate), the analysis voice ends at select and describes every target.
+// folder, then groupe and select; the full voice adds consigne (the markup's rate and pitch
+// requests), rgl, tds and the resampler (to the rate the host asks for, 24000 Hz by default);
+// the analysis voice ends at select and describes every target.
 std::string voiceConfig(const std::string &name, bool analysis) {
     std::string weights;
     const std::pair<const char *, int> select[] = {
@@ -173,7 +174,8 @@ std::string voiceConfig(const std::string &name, bool analysis) {
         x += "    <param key=\"showEnr\" value=\"1\"/>\n";
     x += "  </module>\n";
     if (!analysis)
-        x += "  <module id=\"rgl\" class=\"rgl\">\n"
+        x += "  <module id=\"consigne\" class=\"consigne\"/>\n"
+             "  <module id=\"rgl\" class=\"rgl\">\n"
              "    <param key=\"correlation\" value=\"1\"/>\n"
              "    <param key=\"lissage_FO\" value=\"0\"/>\n"
              "    <param key=\"lissage_energie\" value=\"1\"/>\n"
@@ -326,8 +328,10 @@ struct PromptData {
     std::vector<TimedPhone> timed;
 };
 
-bool readPrompts(const std::string &path, std::vector<std::pair<std::string, std::string>> &out,
-                 std::string &error) {
+} // namespace
+
+bool readPromptList(const std::string &path, std::vector<std::pair<std::string, std::string>> &out,
+                    std::string &error) {
     std::string text;
     if (!readText(path, text, error))
         return false;
@@ -347,6 +351,8 @@ bool readPrompts(const std::string &path, std::vector<std::pair<std::string, std
     }
     return true;
 }
+
+namespace {
 
 // Adds pseudo-marks in gaps too long for a period. A period is voiced when both its marks lie
 // on glottal cycles.
@@ -649,7 +655,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
 
     // Every prompt: its reading, its recording, labels and marks.
     std::vector<std::pair<std::string, std::string>> list;
-    if (!readPrompts(o.work + "/prompts.tsv", list, error))
+    if (!readPromptList(o.work + "/prompts.tsv", list, error))
         return false;
     std::vector<PromptData> prompts;
     for (const auto &[name, text] : list) {

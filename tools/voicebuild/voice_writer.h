@@ -97,6 +97,11 @@ bool writeVoice(const VoiceWriterOptions &options, VoiceReport &report, std::str
 bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phonemes,
                        std::string &error);
 
+// The work folder's prompt list: "name<TAB>text" lines; a name is a relative path that stays
+// inside the folder. A fault gives false and a message naming the line.
+bool readPromptList(const std::string &path,
+                    std::vector<std::pair<std::string, std::string>> &prompts, std::string &error);
+
 // voice --work DIR --voice DIR --data FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]
 // Writes the voice folder from the work folder and prints its figures. Returns 0 on success,
 // else prints the fault and returns 1 (2 on bad usage).
