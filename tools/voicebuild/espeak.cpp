@@ -42,6 +42,19 @@ std::string bare(const std::string &m) {
     return out;
 }
 
+// espeak-ng may write a pause glued to the next phoneme ("_!a"): split it off.
+std::vector<std::string> expandMnemonic(const std::string &raw) {
+    static const char *pauses[] = {"_:", "_!", "_|", "_"};
+    for (const char *p : pauses) {
+        const std::string pause = p;
+        if (raw == pause)
+            return {raw};
+        if (raw.compare(0, pause.size(), pause) == 0)
+            return {pause, raw.substr(pause.size())};
+    }
+    return {raw};
+}
+
 } // namespace
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
@@ -72,20 +85,22 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
                 size_t pe = word.find('|', p);
                 if (pe == std::string::npos)
                     pe = word.size();
-                const std::string raw = word.substr(p, pe - p);
+                const std::string glued = word.substr(p, pe - p);
                 p = pe + 1;
-                if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
-                    if (raw != "(fr)")
-                        return error = "language switch " + raw, false;
-                    continue;
+                for (const std::string &raw : expandMnemonic(glued)) {
+                    if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
+                        if (raw != "(fr)")
+                            return error = "language switch " + raw, false;
+                        continue;
+                    }
+                    const std::string m = bare(raw);
+                    if (m.empty() || m == ";")
+                        continue;
+                    auto it = mnemonicTable().find(m);
+                    if (it == mnemonicTable().end())
+                        return error = "unknown espeak-ng phoneme '" + raw + "'", false;
+                    names.push_back(it->second);
                 }
-                const std::string m = bare(raw);
-                if (m.empty() || m == ";")
-                    continue;
-                auto it = mnemonicTable().find(m);
-                if (it == mnemonicTable().end())
-                    return error = "unknown espeak-ng phoneme '" + raw + "'", false;
-                names.push_back(it->second);
             }
             for (size_t k = 0; k < names.size(); ++k) {
                 if (names[k] == "#") {
@@ -137,7 +152,8 @@ std::vector<std::string> split(const std::string &s, char sep) {
     }
 }
 
-// The samples of a WAV stream as espeak-ng writes it to standard output (its sizes unset).
+} // namespace
+
 bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string &error) {
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return error = "espeak-ng gave no WAV", false;
@@ -173,6 +189,8 @@ bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string 
     }
     return error = "espeak-ng's WAV has no data", false;
 }
+
+namespace {
 
 bool renderPhonemeInput(const std::string &input, const std::string &voice, int rate,
                         EspeakRendering &out, std::string &error) {
@@ -210,9 +228,10 @@ bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) 
         std::vector<std::vector<std::string>> words;
         for (const std::string &word : split(line, ' ')) {
             std::vector<std::string> ms;
-            for (const std::string &m : split(word, '|'))
-                if (!m.empty() && m != ";")
-                    ms.push_back(m);
+            for (const std::string &glued : split(word, '|'))
+                for (const std::string &m : expandMnemonic(glued))
+                    if (!m.empty() && m != ";")
+                        ms.push_back(m);
             if (!ms.empty())
                 words.push_back(std::move(ms));
         }
