@@ -243,6 +243,10 @@ bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) 
 
 bool espeakRender(const std::string &text, const std::string &voice, int rate,
                   EspeakRendering &rendering, std::string &error, int padMs, int pauseMs) {
+    // Control characters would be read as espeak-ng's own commands.
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return error = "text with a control character", false;
     std::string mnemonics;
     if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voice, "-s", std::to_string(rate),
                    " " + text},
