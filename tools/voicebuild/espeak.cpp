@@ -42,6 +42,17 @@ std::string bare(const std::string &m) {
     return out;
 }
 
+// Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
+bool isObstruent(const std::string &mnemonic) {
+    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",
+                                  "v", "s", "z", "S", "Z", "t2", "z2"};
+    const std::string m = bare(mnemonic);
+    for (const char *n : names)
+        if (m == n)
+            return true;
+    return false;
+}
+
 // espeak-ng may write a pause glued to the next phoneme ("_!a"): split it off.
 std::vector<std::string> expandMnemonic(const std::string &raw) {
     static const char *pauses[] = {"_:", "_!", "_|", "_"};
@@ -311,15 +322,30 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
             return error =
                        "espeak-ng did not render phoneme '" + flat[sounding.front()] + "' as given",
                    false;
+        // Several phonemes may show one start: a nasal, liquid or glide changes the sound only
+        // from the vowel after it on. The start is the vowel's, or an obstruent's when the run
+        // begins with one (its noise follows the amplitude at once).
         std::vector<bool> found(sounding.size(), false);
-        size_t previous = starts[sounding.front()];
-        found[0] = true;
-        for (size_t k = 1; k < sounding.size(); ++k) {
-            const size_t at = starts[sounding[k]];
-            if (at < last && at > previous) {
-                found[k] = true;
+        size_t previous = 0;
+        for (size_t k = 0; k < sounding.size();) {
+            size_t end = k + 1;
+            while (end < sounding.size() && starts[sounding[end]] == starts[sounding[k]])
+                ++end;
+            const size_t owner = isObstruent(flat[sounding[k]]) ? k : end - 1;
+            const size_t at = starts[sounding[owner]];
+            if (at < last && (owner == 0 || at > previous)) {
+                found[owner] = true;
                 previous = at;
             }
+            k = end;
+        }
+        if (!found[0]) {
+            // A clause opening on a sonorant: it starts with the clause's first sound.
+            size_t onset = 0;
+            while (onset < last && std::abs(full.samples[onset]) <= 1)
+                ++onset;
+            starts[sounding[0]] = onset;
+            found[0] = true;
         }
         for (size_t k = 1; k < sounding.size(); ++k) {
             if (found[k])
