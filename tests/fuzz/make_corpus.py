@@ -413,6 +413,18 @@ def phoneme_list_seeds():
     }
 
 
+def voicebuild_corpus_seeds():
+    wav = (b"RIFF\x24\xf0\xff\x7fWAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00"
+           b"\x44\xac\x00\x00\x02\x00\x10\x00data\x00\xf0\xff\x7f" + b"\x01\x00\xff\xff" * 8)
+    return {
+        "texts": b"\x00; Core Sounds\nactivated: activ\xc3\xa9\ndigits/1: un\nbeeperr: (ahooga)\n",
+        "fixes": b"\x01fix\tetes\t\xc3\xaates\nfix\t(emphase)\t\ndrop\tspy\tEnglish\n\x01Vous etes (emphase)",
+        "mnemonics": b"\x02b|O~|Z|'u|r\ns|y|i|v|'i\nv|u|z2 E|t\n(en)|b|l|'u:\n",
+        "g722": b"\x03" + bytes(range(256)),
+        "wav": b"\x04" + wav,
+    }
+
+
 def http_seeds():
     # The first byte: 1 proxy, 2 size limit, 4 resumed, pieces of 8 << (bits 3-5), 64 user info.
     return {
@@ -812,6 +824,7 @@ def main():
                          ("language_tag", language_tag_seeds), ("charset", charset_seeds),
                          ("transcription", transcription_seeds), ("xml_guard", xml_guard_seeds),
                          ("phoneme_list", phoneme_list_seeds), ("http", http_seeds),
+                         ("voicebuild_corpus", voicebuild_corpus_seeds),
                          ("ftp", ftp_seeds), ("firewall", firewall_seeds),
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
                          ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),

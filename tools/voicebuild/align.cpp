@@ -327,14 +327,14 @@ int runAlign(const std::vector<std::string> &args) {
         std::vector<int16_t> samples;
         double ratio = 0, referenceSeconds = 0;
         std::string reason, fault;
-        size_t phones = 0;
+        size_t phones = 0, estimated = 0;
     };
     std::vector<Item> items;
     for (const std::string &line : lines(content)) {
         const std::vector<std::string> f = splitTab(line);
         if (f.size() != 2 || f[0].empty())
             return fail(work + "/prompts.tsv: bad line '" + line + "'");
-        items.push_back({f[0], f[1], {}, {}, 0, 0, {}, {}, 0});
+        items.push_back({f[0], f[1], {}, {}, 0, 0, {}, {}, 0, 0});
     }
     auto parallel = [&](auto &&task) {
         std::atomic<size_t> next{0};
@@ -391,6 +391,7 @@ int runAlign(const std::vector<std::string> &args) {
         if (!makeParentFolders(path, why) || !writePhones(path, phones, why))
             item.fault = why;
         item.phones = phones.size();
+        item.estimated = item.reference.estimated;
         item.reference = {};
     });
     // excluded.txt: the corpus stage's lines, then this stage's (a rerun replaces them).
@@ -402,7 +403,7 @@ int runAlign(const std::vector<std::string> &args) {
         for (const std::string &line : lines(excludedText))
             if (!named.count(splitTab(line)[0]))
                 listing += line + "\n";
-    size_t kept = 0, phones = 0, left = 0;
+    size_t kept = 0, phones = 0, left = 0, estimated = 0;
     double seconds = 0;
     for (const Item &item : items) {
         if (!item.fault.empty())
@@ -414,13 +415,14 @@ int runAlign(const std::vector<std::string> &args) {
         }
         ++kept;
         phones += item.phones;
+        estimated += item.estimated;
         seconds += static_cast<double>(item.samples.size()) / 16000.0;
     }
     if (!writeWholeFile(work + "/excluded.txt", listing, error))
         return fail(error);
     std::printf("align: %zu prompts aligned (%zu phones with pauses, %.1f min), %zu left out, "
-                "speech ratio median %.2f\n",
-                kept, phones, seconds / 60, left, median);
+                "speech ratio median %.2f; %zu phone starts placed between their neighbours'\n",
+                kept, phones, seconds / 60, left, median, estimated);
     return 0;
 }
 

@@ -288,6 +288,11 @@ int runCorpus(const std::vector<std::string> &args) {
             excluded[p.name] = "text not UTF-8";
             continue;
         }
+        if (std::any_of(p.text.begin(), p.text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            excluded[p.name] = "text with control characters";
+            continue;
+        }
         if (auto d = dropped.find(p.name); d != dropped.end()) {
             excluded[p.name] = d->second;
             continue;

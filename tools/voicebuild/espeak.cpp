@@ -42,6 +42,30 @@ std::string bare(const std::string &m) {
     return out;
 }
 
+// Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
+bool isObstruent(const std::string &mnemonic) {
+    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",
+                                  "v", "s", "z", "S", "Z", "t2", "z2"};
+    const std::string m = bare(mnemonic);
+    for (const char *n : names)
+        if (m == n)
+            return true;
+    return false;
+}
+
+// espeak-ng may write a pause glued to the next phoneme ("_!a"): split it off.
+std::vector<std::string> expandMnemonic(const std::string &raw) {
+    static const char *pauses[] = {"_:", "_!", "_|", "_"};
+    for (const char *p : pauses) {
+        const std::string pause = p;
+        if (raw == pause)
+            return {raw};
+        if (raw.compare(0, pause.size(), pause) == 0)
+            return {pause, raw.substr(pause.size())};
+    }
+    return {raw};
+}
+
 } // namespace
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
@@ -72,20 +96,22 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
                 size_t pe = word.find('|', p);
                 if (pe == std::string::npos)
                     pe = word.size();
-                const std::string raw = word.substr(p, pe - p);
+                const std::string glued = word.substr(p, pe - p);
                 p = pe + 1;
-                if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
-                    if (raw != "(fr)")
-                        return error = "language switch " + raw, false;
-                    continue;
+                for (const std::string &raw : expandMnemonic(glued)) {
+                    if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
+                        if (raw != "(fr)")
+                            return error = "language switch " + raw, false;
+                        continue;
+                    }
+                    const std::string m = bare(raw);
+                    if (m.empty() || m == ";")
+                        continue;
+                    auto it = mnemonicTable().find(m);
+                    if (it == mnemonicTable().end())
+                        return error = "unknown espeak-ng phoneme '" + raw + "'", false;
+                    names.push_back(it->second);
                 }
-                const std::string m = bare(raw);
-                if (m.empty() || m == ";")
-                    continue;
-                auto it = mnemonicTable().find(m);
-                if (it == mnemonicTable().end())
-                    return error = "unknown espeak-ng phoneme '" + raw + "'", false;
-                names.push_back(it->second);
             }
             for (size_t k = 0; k < names.size(); ++k) {
                 if (names[k] == "#") {
@@ -137,7 +163,8 @@ std::vector<std::string> split(const std::string &s, char sep) {
     }
 }
 
-// The samples of a WAV stream as espeak-ng writes it to standard output (its sizes unset).
+} // namespace
+
 bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string &error) {
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return error = "espeak-ng gave no WAV", false;
@@ -173,6 +200,8 @@ bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string 
     }
     return error = "espeak-ng's WAV has no data", false;
 }
+
+namespace {
 
 bool renderPhonemeInput(const std::string &input, const std::string &voice, int rate,
                         EspeakRendering &out, std::string &error) {
@@ -210,9 +239,10 @@ bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) 
         std::vector<std::vector<std::string>> words;
         for (const std::string &word : split(line, ' ')) {
             std::vector<std::string> ms;
-            for (const std::string &m : split(word, '|'))
-                if (!m.empty() && m != ";")
-                    ms.push_back(m);
+            for (const std::string &glued : split(word, '|'))
+                for (const std::string &m : expandMnemonic(glued))
+                    if (!m.empty() && m != ";")
+                        ms.push_back(m);
             if (!ms.empty())
                 words.push_back(std::move(ms));
         }
@@ -224,6 +254,10 @@ bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) 
 
 bool espeakRender(const std::string &text, const std::string &voice, int rate,
                   EspeakRendering &rendering, std::string &error, int padMs, int pauseMs) {
+    // Control characters would be read as espeak-ng's own commands.
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return error = "text with a control character", false;
     std::string mnemonics;
     if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voice, "-s", std::to_string(rate),
                    " " + text},
@@ -288,15 +322,30 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
             return error =
                        "espeak-ng did not render phoneme '" + flat[sounding.front()] + "' as given",
                    false;
+        // Several phonemes may show one start: a nasal, liquid or glide changes the sound only
+        // from the vowel after it on. The start is the vowel's, or an obstruent's when the run
+        // begins with one (its noise follows the amplitude at once).
         std::vector<bool> found(sounding.size(), false);
-        size_t previous = starts[sounding.front()];
-        found[0] = true;
-        for (size_t k = 1; k < sounding.size(); ++k) {
-            const size_t at = starts[sounding[k]];
-            if (at < last && at > previous) {
-                found[k] = true;
+        size_t previous = 0;
+        for (size_t k = 0; k < sounding.size();) {
+            size_t end = k + 1;
+            while (end < sounding.size() && starts[sounding[end]] == starts[sounding[k]])
+                ++end;
+            const size_t owner = isObstruent(flat[sounding[k]]) ? k : end - 1;
+            const size_t at = starts[sounding[owner]];
+            if (at < last && (owner == 0 || at > previous)) {
+                found[owner] = true;
                 previous = at;
             }
+            k = end;
+        }
+        if (!found[0]) {
+            // A clause opening on a sonorant: it starts with the clause's first sound.
+            size_t onset = 0;
+            while (onset < last && std::abs(full.samples[onset]) <= 1)
+                ++onset;
+            starts[sounding[0]] = onset;
+            found[0] = true;
         }
         for (size_t k = 1; k < sounding.size(); ++k) {
             if (found[k])

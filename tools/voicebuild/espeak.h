@@ -34,6 +34,10 @@ struct EspeakRendering {
     size_t estimated = 0; // phone starts placed between found ones (see espeakRender)
 };
 
+// The samples of a WAV stream as espeak-ng writes it to standard output (its sizes unset):
+// 16-bit mono PCM, the data running to the end. False and a message otherwise.
+bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string &error);
+
 // Renders the text with espeak-ng and finds where each phone starts. espeak-ng prints no timing,
 // so each clause is rendered from its phonemes with an amplitude command before every phoneme,
 // then once more for each phoneme with the amplitude lowered from that phoneme on: the two

@@ -26,6 +26,9 @@ const char *kSentences[] = {
     "La conférence est maintenant terminée.",
     "Pour écouter le message suivant, appuyez sur six.",
     "Désolé, je n'ai pas réussi à localiser la personne que vous désirez joindre.",
+    "Des fouineurs ont mangé notre système téléphonique.",
+    "Il y a présentement plus de",
+    "Votre message temporaire est actuellement en fonction.",
 };
 
 // The recording's own noise: a reference of digital silence against it is what the energy floor

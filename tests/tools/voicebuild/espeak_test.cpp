@@ -28,6 +28,7 @@ TEST(EspeakMapping, TableOfMnemonics) {
         {"i|l i|; a\n", "# I L I A #"},                           // il y a
         {"b|O~|Z|'u|r\ns|a|l|'y\n", "# B ON J OU R # S A L U #"}, // a comma: two clauses
         {"l|@ _:|t|r|'E~\n", "# L E # T R IN #"},
+        {"_!a|l _!|u\n", "# A L # OU #"}, // pauses, one glued to a phoneme
         {"\n\n", "#"},
     };
     for (const Case &c : cases) {
