@@ -20,8 +20,7 @@ namespace {
 std::vector<std::vector<int16_t>> corpus() {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it("/usr/share/asterisk/sounds/fr", ec),
-         end;
+    for (std::filesystem::recursive_directory_iterator it("/usr/share/asterisk/sounds/fr", ec), end;
          !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".g722")
             files.push_back(it->path());
@@ -33,9 +32,9 @@ std::vector<std::vector<int16_t>> corpus() {
                                 std::istreambuf_iterator<char>());
         std::vector<int16_t> samples(bytes.size() * 2 + 16);
         g722_decode_state_t *state = g722_decode_init(nullptr, 64000, 0);
-        const int n = g722_decode(state, samples.data(),
-                                  reinterpret_cast<const uint8_t *>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
+        const int n =
+            g722_decode(state, samples.data(), reinterpret_cast<const uint8_t *>(bytes.data()),
+                        static_cast<int>(bytes.size()));
         g722_decode_free(state);
         samples.resize(std::max(n, 0));
         prompts.push_back(std::move(samples));
