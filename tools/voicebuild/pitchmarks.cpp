@@ -25,8 +25,6 @@ constexpr double kVoicingPeak = 0.5;
 constexpr double kLevelGateDb = 35.0;
 constexpr double kOctaveCost = 0.02;      // per octave of lag: breaks ties of r(T) and r(2T)
 constexpr double kCandidateMargin = 0.15; // coarse peaks refined below the best
-constexpr double kBandF0Ratio = 1.4;      // the widest F0 range (max / min) one band-pass serves
-constexpr double kBandStep = 0.05;        // seconds between the centres of cross-faded bands
 constexpr double kUnvoicedStep = 0.005;   // seconds between pseudo-marks
 
 // One second-order section, y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 (first order: b2 = a2 = 0).
@@ -310,51 +308,19 @@ PitchMarks markPitch(const std::vector<int16_t> &samples, int rate) {
             continue;
         }
 
-        // The region's F0 band: one band-pass around its median F0, or, where its F0 spans too
-        // wide a range for one band to hold the fundamental without the second harmonic, bands
-        // around the median of each 100 ms, cross-faded so the phase moves smoothly.
-        const std::vector<double> regionF0(track.f0.begin() + first, track.f0.begin() + last + 1);
-        const auto [lowest, highest] = std::minmax_element(regionF0.begin(), regionF0.end());
-        const auto bandPass = [&](double centre, long from, long to) {
-            const long margin = std::lround(6 * rate / centre);
-            const long fromPadded = std::max(0L, from - margin);
-            Filter filter;
-            butterworth(filter, 3, 0.5 * centre, rate, true);
-            butterworth(filter, 3, 1.3 * centre, rate, false);
-            std::vector<double> part = filtfilt(x, static_cast<size_t>(fromPadded),
-                                                static_cast<size_t>(std::min(n, to + margin)),
-                                                filter, static_cast<size_t>(margin));
-            part.erase(part.begin(), part.begin() + (from - fromPadded));
-            part.resize(to - from);
-            return part;
-        };
-        std::vector<double> y;
-        if (*highest / *lowest <= kBandF0Ratio) {
-            y = bandPass(median(regionF0), begin, end);
-        } else {
-            y.assign(end - begin, 0);
-            std::vector<double> weights(end - begin, 0);
-            const long half = std::lround(kBandStep * rate);
-            for (long centre = begin; centre - half < end; centre += half) {
-                const long from = std::max(begin, centre - half);
-                const long to = std::min(end, centre + half);
-                std::vector<double> blockF0;
-                for (long f = first; f <= last; ++f)
-                    if (f * hop >= from && f * hop < to)
-                        blockF0.push_back(track.f0[f]);
-                if (blockF0.empty())
-                    blockF0.push_back(track.f0[std::clamp(centre / hop, first, last)]);
-                const std::vector<double> part = bandPass(median(blockF0), from, to);
-                for (long t = from; t < to; ++t) {
-                    const double w = 1 - static_cast<double>(std::abs(t - centre)) / half;
-                    y[t - begin] += w * part[t - from];
-                    weights[t - begin] += w;
-                }
-            }
-            for (size_t i = 0; i < y.size(); ++i)
-                if (weights[i] > 0)
-                    y[i] /= weights[i];
-        }
+        // The region's F0 band: a zero-phase band-pass around its median F0.
+        const double centre =
+            median(std::vector<double>(track.f0.begin() + first, track.f0.begin() + last + 1));
+        const long margin = std::lround(6 * rate / centre);
+        const long padded = std::max(0L, begin - margin);
+        Filter filter;
+        butterworth(filter, 3, 0.5 * centre, rate, true);
+        butterworth(filter, 3, 1.3 * centre, rate, false);
+        std::vector<double> y =
+            filtfilt(x, static_cast<size_t>(padded), static_cast<size_t>(std::min(n, end + margin)),
+                     filter, static_cast<size_t>(margin));
+        y.erase(y.begin(), y.begin() + (begin - padded));
+        y.resize(end - begin);
 
         // The local period from the F0 track, interpolated between frame centres.
         const auto period = [&](long t) {
