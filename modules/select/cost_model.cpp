@@ -13,6 +13,7 @@
 #include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
 #include "modules/select/it_cost_model.h"
+#include "modules/select/ja_cost_model.h"
 #include "modules/select/nl_pt_sw_cost_model.h"
 #include "modules/select/unit_descriptor.h"
 #include "modules/select/wa_cost_model.h"
@@ -35,6 +36,7 @@ constexpr int LANGUAGE_FULA = 222;
 constexpr int LANGUAGE_BAMBARA = 223;
 constexpr int LANGUAGE_HAUSA = 227;
 constexpr int LANGUAGE_ZARMA = 2270;
+constexpr int LANGUAGE_JAPANESE = 81;
 constexpr int16_t NO_MEL = -1; // 65535 read as a signed 16-bit value
 
 template <class T, class... Args> std::unique_ptr<T> makeNothrow(Args &&...args) {
@@ -333,7 +335,7 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
             LANGUAGE_FRENCH, LANGUAGE_ENGLISH,    LANGUAGE_GERMAN,  LANGUAGE_SPANISH,
             LANGUAGE_DUTCH,  LANGUAGE_PORTUGUESE, LANGUAGE_SWAHILI, LANGUAGE_ITALIAN,
             LANGUAGE_ARABIC, LANGUAGE_WOLOF,      LANGUAGE_FULA,    LANGUAGE_BAMBARA,
-            LANGUAGE_HAUSA,  LANGUAGE_ZARMA};
+            LANGUAGE_HAUSA,  LANGUAGE_ZARMA,      LANGUAGE_JAPANESE};
         if (std::find(std::begin(knownLanguages), std::end(knownLanguages), code) ==
             std::end(knownLanguages))
             return COST_MODEL_LANGUAGE;
@@ -398,6 +400,10 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         case LANGUAGE_ZARMA:
             choose(setModel<DjeFeatureExtractor, DjeCostFunction>,
                    setModel<DjeFeatureExtractorSnf, DjeCostFunctionSnf>);
+            break;
+        case LANGUAGE_JAPANESE:
+            choose(setModel<JaFeatureExtractor, JaCostFunction>,
+                   setModel<JaFeatureExtractorSnf, JaCostFunctionSnf>);
             break;
         default:
             choose(setModel<EsFeatureExtractor, EsCostFunction>,
