@@ -42,7 +42,7 @@ TESSIVANE_NL_PT_SW_EXTRACTORS(Pt)
 TESSIVANE_NL_PT_SW_EXTRACTORS(Sw)
 #undef TESSIVANE_NL_PT_SW_EXTRACTORS
 
-// A consonant of subclass 1 that follows neither a subclass-5 consonant nor its own phoneme and
+// A consonant of subclass 1 that follows neither a phoneme of subclass 5 nor its own phoneme and
 // ends its word (or the group): context class 5 of Swahili, Wolof and Fula.
 bool isWordFinalPlainConsonant(const GroupTargets &, int p);
 
