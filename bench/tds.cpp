@@ -7,6 +7,7 @@
 #include <opus.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr int FRAMES_PER_UNIT = 9; // Opus frames of 480 samples covering a unit
 constexpr int UNIT_SAMPLES = PERIODS * PERIOD;
 constexpr int SECONDS = 60;
 constexpr int UNITS = SECONDS * RATE / UNIT_SAMPLES;
+constexpr int OPUS_FRAMES = UNITS * (FRAMES_PER_UNIT - 1) + 1;
 
 // A voiced signal: a decaying resonance at every pitch mark.
 std::vector<int16_t> voiced(size_t n) {
@@ -104,29 +106,62 @@ void BM_TdsPcm(benchmark::State &state) {
     play(state, file, UNIT_SAMPLES * 2, [](int) { return 0; });
 }
 
+// The Opus frames of the coded bench: one stretch of frames of 80 bytes ("opus24_32"), made once.
+const std::string &opusFrames() {
+    static const std::string data = [] {
+        const int totalFrames = OPUS_FRAMES;
+        auto s = voiced(static_cast<size_t>(totalFrames) * 480);
+        int error = 0;
+        OpusEncoder *enc = opus_encoder_create(RATE, 1, OPUS_APPLICATION_AUDIO, &error);
+        opus_encoder_ctl(enc, OPUS_SET_BITRATE(32000));
+        opus_encoder_ctl(enc, OPUS_SET_VBR(0));
+        std::string bytes;
+        std::vector<unsigned char> packet(80);
+        for (int f = 0; f < totalFrames; ++f) {
+            if (opus_encode(enc, s.data() + f * 480, 480, packet.data(), 80) != 80)
+                std::abort();
+            bytes.append(reinterpret_cast<const char *>(packet.data()), 80);
+        }
+        opus_encoder_destroy(enc);
+        return bytes;
+    }();
+    return data;
+}
+
 void BM_TdsOpus(benchmark::State &state) {
     static ScratchDir dir;
-    // One coded stretch; unit k starts FRAMES_PER_UNIT - 1 frames after unit k - 1, so that
-    // consecutive units share a frame.
-    const int totalFrames = UNITS * (FRAMES_PER_UNIT - 1) + 1;
-    auto s = voiced(static_cast<size_t>(totalFrames) * 480);
-    int error = 0;
-    OpusEncoder *enc = opus_encoder_create(RATE, 1, OPUS_APPLICATION_AUDIO, &error);
-    opus_encoder_ctl(enc, OPUS_SET_BITRATE(32000));
-    opus_encoder_ctl(enc, OPUS_SET_VBR(0));
-    std::string data;
-    std::vector<unsigned char> packet(80);
-    for (int f = 0; f < totalFrames; ++f) {
-        opus_encode(enc, s.data() + f * 480, 480, packet.data(), 80);
-        data.append(reinterpret_cast<const char *>(packet.data()), 80);
-    }
-    opus_encoder_destroy(enc);
-    const std::string file = dir.write("opus.ana", ana("opus24_32", data));
+    // Unit k starts FRAMES_PER_UNIT - 1 frames after unit k - 1, so that consecutive units share
+    // a frame.
+    const std::string file = dir.write("opus.ana", ana("opus24_32", opusFrames()));
     play(state, file, FRAMES_PER_UNIT * 80, [](int k) { return k * (FRAMES_PER_UNIT - 1) * 80; });
+}
+
+// The reference line: libopus alone decoding the same frames, each once and in order, with one
+// decoder (what tds decodes for the 60 s above, without the overlap-add). audio_s counts the
+// seconds decoded per second.
+void BM_OpusDecodeAlone(benchmark::State &state) {
+    const std::string &data = opusFrames();
+    int error = 0;
+    OpusDecoder *dec = opus_decoder_create(RATE, 1, &error);
+    std::vector<int16_t> out(480);
+    for (auto _ : state) {
+        opus_decoder_ctl(dec, OPUS_RESET_STATE);
+        for (int f = 0; f < OPUS_FRAMES; ++f) {
+            const auto *packet = reinterpret_cast<const unsigned char *>(data.data()) + f * 80;
+            if (opus_decode(dec, packet, 80, out.data(), 480, 0) != 480)
+                std::abort();
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    opus_decoder_destroy(dec);
+    state.SetLabel("libopus decode alone");
+    state.counters["audio_s"] = benchmark::Counter(
+        OPUS_FRAMES * 0.02 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
 BENCHMARK(BM_TdsPcm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TdsOpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpusDecodeAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

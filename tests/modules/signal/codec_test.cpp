@@ -250,6 +250,49 @@ TEST_F(CodedTds, UnitInsideThePreviousOneDecodesOnlyItsNewFrames) {
     EXPECT_EQ(tds.getFramesDecoded(), 2u);
 }
 
+// A chain of units that share frames, then a unit elsewhere: neutral units play their samples
+// unchanged, and these must be exactly the samples of one decoder run through the stretch in
+// order (restarted from its initial state for the unit elsewhere).
+TEST_F(CodedTds, SharedFramesGiveTheSamplesOfOneStraightDecode) {
+    const std::string frames = opusFrames(8, 24000, 32);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(frames.data());
+    std::vector<int16_t> straight(8 * 480);
+    int error = 0;
+    OpusDecoder *dec = opus_decoder_create(24000, 1, &error);
+    ASSERT_TRUE(dec);
+    for (int f = 0; f < 8; ++f)
+        ASSERT_EQ(opus_decode(dec, bytes + 80 * f, 80, straight.data() + 480 * f, 480, 0), 480);
+    opus_decoder_destroy(dec);
+
+    TdsModule &tds = start("opus24_32", frames);
+    const std::vector<int> four(4, 480);
+    h.feed(labelledPho("a"));
+    // Frames 0-3, then 2-5 (two shared), then 5-7 (one shared), then 0-1 again (a restart).
+    h.feed(unitFrames(0, 320, four, 2, neutral(0, 2), neutral(2, 4), 1));
+    h.feed(labelledPho("i"));
+    h.feed(unitFrames(160, 320, four, 2, neutral(0, 2), neutral(2, 4), 1));
+    EXPECT_EQ(tds.getFramesDecoded(), 2u);
+    h.feed(labelledPho("a"));
+    h.feed(unitFrames(400, 240, {480, 480, 480}, 1, neutral(0, 1), neutral(1, 3), 1));
+    EXPECT_EQ(tds.getFramesDecoded(), 2u);
+    h.feed(labelledPho("i"));
+    h.feed(unitFrames(0, 160, {480, 480}, 1, neutral(0, 1), neutral(1, 2), 0));
+    EXPECT_EQ(tds.getFramesDecoded(), 2u);
+    h.feed(labelledPho("a"));
+    EXPECT_EQ(tds.getState(), 0);
+
+    std::vector<int16_t> expected;
+    for (auto [from, to] : {std::pair{0, 1920}, {960, 2880}, {2400, 3840}, {0, 960}})
+        expected.insert(expected.end(), straight.begin() + from, straight.begin() + to);
+    std::vector<int16_t> played;
+    for (const auto &item : h.output)
+        if (item->type == ITEM_SIG) {
+            auto s = samplesOf(*item);
+            played.insert(played.end(), s.begin(), s.end());
+        }
+    EXPECT_EQ(played, expected);
+}
+
 TEST_F(CodedTds, LengthThatIsNotWholeFramesIsRefused) {
     std::string frames = opusFrames(3, 24000, 32);
     start("opus24_32", frames);
