@@ -195,6 +195,68 @@ TEST(Codec, OpusDecodesWholeFrames) {
     (void)codec->decode(garbage.data()); // must not crash; a refusal gives 0
 }
 
+// The codec's reset must leave the decoder exactly as libopus's own reset does: streams in the
+// SILK, hybrid and CELT modes at every rate, reset every few frames, decode to the samples of a
+// libopus decoder reset with OPUS_RESET_STATE at the same frames.
+TEST(Codec, OpusResetActsAsTheLibraryReset) {
+    const struct {
+        const char *name;
+        int rate, kbps, application;
+    } cases[] = {
+        {"opus8_12", 8000, 12, OPUS_APPLICATION_VOIP},
+        {"opus16_16", 16000, 16, OPUS_APPLICATION_VOIP},
+        {"opus24_24", 24000, 24, OPUS_APPLICATION_VOIP},
+        {"opus24_32", 24000, 32, OPUS_APPLICATION_AUDIO},
+        {"opus48_64", 48000, 64, OPUS_APPLICATION_AUDIO},
+    };
+    bool modes[3] = {};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = c.rate / 50, bytes = c.kbps * 1000 / 400, frames = 48;
+        int error = 0;
+        OpusEncoder *enc = opus_encoder_create(c.rate, 1, c.application, &error);
+        ASSERT_TRUE(enc);
+        opus_encoder_ctl(enc, OPUS_SET_BITRATE(c.kbps * 1000));
+        opus_encoder_ctl(enc, OPUS_SET_VBR(0));
+        // A tone with noise bursts, voice then music, so that the coded modes change in a stream.
+        auto tone = sine(static_cast<size_t>(n * frames), 210, c.rate, 9000);
+        uint32_t seed = 7;
+        for (size_t i = 0; i < tone.size(); ++i) {
+            seed = seed * 1103515245 + 12345;
+            if ((i / static_cast<size_t>(n)) % 5 == 3)
+                tone[i] = static_cast<int16_t>(tone[i] / 2 + static_cast<int>(seed >> 20) - 2048);
+        }
+        std::vector<unsigned char> data(static_cast<size_t>(bytes * frames));
+        for (int f = 0; f < frames; ++f) {
+            opus_encoder_ctl(
+                enc, OPUS_SET_SIGNAL(f < frames / 2 ? OPUS_SIGNAL_VOICE : OPUS_SIGNAL_MUSIC));
+            ASSERT_EQ(opus_encode(enc, tone.data() + f * n, n, data.data() + f * bytes, bytes),
+                      bytes);
+            const int config = data[static_cast<size_t>(f * bytes)] >> 3;
+            modes[config < 12 ? 0 : config < 16 ? 1 : 2] = true;
+        }
+        opus_encoder_destroy(enc);
+
+        auto codec = codecCreate(c.name);
+        ASSERT_TRUE(codec);
+        OpusDecoder *ref = opus_decoder_create(c.rate, 1, &error);
+        ASSERT_TRUE(ref);
+        std::vector<int16_t> expected(static_cast<size_t>(n));
+        for (int f = 0; f < frames; ++f) {
+            if (f % 7 == 3) {
+                codec->reset();
+                opus_decoder_ctl(ref, OPUS_RESET_STATE);
+            }
+            const uint8_t *packet = data.data() + f * bytes;
+            ASSERT_EQ(codec->decode(packet), static_cast<uint32_t>(bytes));
+            ASSERT_EQ(opus_decode(ref, packet, bytes, expected.data(), n, 0), n);
+            ASSERT_EQ(codec->frame, expected) << "frame " << f;
+        }
+        opus_decoder_destroy(ref);
+    }
+    EXPECT_TRUE(modes[0] && modes[1] && modes[2]) << modes[0] << modes[1] << modes[2];
+}
+
 class CodedTds : public ::testing::Test {
 protected:
     TdsModule &start(const std::string &encoding, const std::string &data) {
