@@ -378,4 +378,39 @@ TEST_F(CodedTds, G726UnitStartsAtItsFirstMark) {
     EXPECT_EQ(sigs, 200);
 }
 
+// A first mark before the decoded frames, or one that leaves the unit reaching past them: the
+// samples outside the frames play as silence.
+TEST_F(CodedTds, SamplesOutsideTheDecodedFramesAreSilence) {
+    std::string data(200, '\x5a');
+    auto reference = codecCreate("g726_40");
+    ASSERT_TRUE(reference);
+    std::vector<int16_t> straight;
+    for (int f = 0; f < 2; ++f) {
+        ASSERT_EQ(reference->decode(reinterpret_cast<const uint8_t *>(data.data()) + 100 * f),
+                  100u);
+        straight.insert(straight.end(), reference->frame.begin(), reference->frame.end());
+    }
+    start("g726_40", data);
+    for (int offsigUt : {-40, 200}) {
+        SCOPED_TRACE(offsigUt);
+        h.output.clear();
+        h.feed(labelledPho("a"));
+        h.feed(unitFrames(0, 200, {100, 100, 100}, 1, neutral(0, 1), neutral(1, 3), 0, offsigUt));
+        h.feed(labelledPho("i"));
+        std::vector<int16_t> expected(300, 0);
+        for (int i = 0; i < 300; ++i) {
+            const int at = offsigUt / 2 + i;
+            if (at >= 0 && at < 320)
+                expected[static_cast<size_t>(i)] = straight[static_cast<size_t>(at)];
+        }
+        std::vector<int16_t> played;
+        for (const auto &item : h.output)
+            if (item->type == ITEM_SIG) {
+                auto s = samplesOf(*item);
+                played.insert(played.end(), s.begin(), s.end());
+            }
+        EXPECT_EQ(played, expected);
+    }
+}
+
 } // namespace
