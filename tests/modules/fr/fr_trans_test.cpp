@@ -109,7 +109,17 @@ TEST_F(FrTrans, WordsOfTheRuleSet) {
         {"roger", "NPmnsm_eng", "ROGOE\"R"}, // the English and common blocks only
         {"fontd", nullptr, "FON\"(T)"},
         {"emment", nullptr, "AMAN\"<+(T)>"},
-        {"emment", "Vis", "AI\"ME(T)"}, // excluded for verbs: the verb ending instead
+        {"emment", "Vis", "AI\"ME(T)"},           // excluded for verbs: the verb ending instead
+        {"club", "NPmnsm", "KLOE\"B"},            // a proper-noun ending
+        {"parlez", "Vis", "PARLEI\"(Z)"},         // a verb ending
+        {"portions", "Vis", "PORTYON\"(Z)"},      // -tions of a verb
+        {"portions", nullptr, "PORSYON\"(Z)"},    // -tions of a noun
+        {"nitroamine", nullptr, "NITRO'AMINE"},   // a learned prefix before a vowel
+        {"instinct", nullptr, "IN\"STIN\""},      // no -ct after "in"
+        {"maison", nullptr, "MAI\"ZON\""},        // s between vowels
+        {"antisocial", nullptr, "AN\"TI'SOSYAL"}, // s after a learned prefix
+        {"ville", nullptr, "VILE"},
+        {"fille", nullptr, "FIYE"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(run(c.word, c.tags).text, c.text) << c.word << " " << (c.tags ? c.tags : "-");
