@@ -5,6 +5,7 @@
 // chain's rewriting keeps or drops by context. The reached figure is held as a floor.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -124,6 +125,44 @@ TEST_F(G2pScore, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_GE(permille, kFloorPermille);
     EXPECT_EQ(unread, 0u) << "words without a reading";
     EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore) << "error traces";
+}
+
+// A news paragraph: every word gets a reading and nothing is reported as an error.
+TEST_F(G2pScore, ProseReadsCompletely) {
+    ASSERT_TRUE(loaded);
+    const char *const sentences[] = {
+        "Le gouvernement a présenté mardi un nouveau projet de loi sur la protection de "
+        "l'environnement.",
+        "Selon le ministre, les entreprises devront réduire leurs émissions de gaz à effet de "
+        "serre "
+        "avant la fin de la décennie.",
+        "Les syndicats estiment que cette réforme risque de coûter cher aux travailleurs des "
+        "régions "
+        "industrielles.",
+        "À Marseille, plusieurs milliers de personnes ont manifesté dans le calme samedi "
+        "après-midi.",
+        "Les enfants ont été accueillis par des bénévoles qui leur ont distribué des boissons "
+        "chaudes.",
+        "Dans les hôpitaux, les médecins s'inquiètent d'une épidémie de grippe qui pourrait "
+        "s'étendre rapidement.",
+    };
+    int errorsBefore = trace.counts[TessivaneTrace::TRACE_ERROR];
+    for (const char *sentence : sentences) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader->read(sentence, words), 0) << sentence;
+        size_t read = 0;
+        for (const auto &w : words) {
+            bool hasLetter = false;
+            for (unsigned char c : w.word)
+                hasLetter = hasLetter || c >= 0x80 || isalpha(c);
+            if (hasLetter) {
+                EXPECT_FALSE(w.xsc.empty()) << "no reading for '" << w.word << "' in " << sentence;
+                ++read;
+            }
+        }
+        EXPECT_GE(read, 8u) << sentence;
+    }
+    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore);
 }
 
 } // namespace
