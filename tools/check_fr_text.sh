@@ -3,8 +3,8 @@
 #   check_fr_text.sh SAY VOICE corpus FILE...    every line of every FILE (a gzip file is
 #       read unpacked; "name: text" lines of a prompt list are read as their text) reads
 #       without an error-level message, and every word gets a reading;
-#   check_fr_text.sh SAY VOICE table FILE        rows "text<TAB>word<TAB>reading": the first
-#       word of the text spelled so reads exactly so.
+#   check_fr_text.sh SAY VOICE table FILE        rows "text<TAB>word<TAB>reading[<TAB>tag]":
+#       the first word of the text spelled so reads exactly so (and has exactly that tag).
 # Files are UTF-8; lines starting with ";" or "#" and empty lines are skipped.
 set -u
 say=$1
@@ -22,7 +22,16 @@ readings() {
     iconv -f cp1252 -t utf-8 "$work/out" >"$work/dump" 2>/dev/null || cp "$work/out" "$work/dump"
     sed -n 's/^LNGST  *word:\([^ ]*\) .*/&/p' "$work/dump" |
         sed 's/^LNGST  *word:\([^ ]*\) \(.*\)$/\1\t\2/' |
-        awk -F'\t' '{ r = "-"; if (match($2, /(^| )xsc:[^ ]*/)) { r = substr($2, RSTART, RLENGTH); sub(/^ ?xsc:/, "", r) } print $1 "\t" r }' >"$work/words"
+        awk -F'\t' '
+            function field(name,  v) {
+                v = "-"
+                if (match($2, "(^| )" name ":[^ ]*")) {
+                    v = substr($2, RSTART, RLENGTH)
+                    sub("^ ?" name ":", "", v)
+                }
+                return v
+            }
+            { print $1 "\t" field("xsc") "\t" field("tag") }' >"$work/words"
     return $status
 }
 
@@ -64,12 +73,17 @@ corpus)
     done
     ;;
 table)
-    while IFS="$(printf '\t')" read -r text word expected; do
+    while IFS="$(printf '\t')" read -r text word expected tag; do
         case $text in '#'* | '') continue ;; esac
         readings "$text"
         got=$(awk -F'\t' -v w="$word" '$1 == w { print $2; exit }' "$work/words")
         if [ "$got" != "$expected" ]; then
             echo "$text: $word reads '$got', expected '$expected'"
+            faults=$((faults + 1))
+        fi
+        gotTag=$(awk -F'\t' -v w="$word" '$1 == w { print $3; exit }' "$work/words")
+        if [ -n "$tag" ] && [ "$gotTag" != "$tag" ]; then
+            echo "$text: $word has the tag '$gotTag', expected '$tag'"
             faults=$((faults + 1))
         fi
     done <"$1"
