@@ -159,8 +159,9 @@ TEST(FrLexiconData, TheIrregularWordsHaveTheirOwnSectionAtTheEnd) {
     bool seen = false;
     int count = 0;
     while (std::getline(in, line)) {
-        count += line == "# words the rules cannot read";
-        seen = seen || line == "# words the rules cannot read";
+        const bool heading = line.rfind("# words the rules cannot read", 0) == 0;
+        count += heading;
+        seen = seen || heading;
         if (seen && !line.empty() && line[0] == '#') {
             EXPECT_EQ(line.find("# Words "), std::string::npos) << line;
         }
