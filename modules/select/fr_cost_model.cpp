@@ -1,26 +1,10 @@
 #include "modules/select/fr_cost_model.h"
 
-#include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace tessivane {
 
 namespace {
-
-constexpr size_t LEGACY_TEXT_LIMIT = 20;
-constexpr size_t SNF_TEXT_LIMIT = 32;
-
-std::string formatted(size_t limit, const char *format, int a, int b, int c, unsigned meta,
-                      bool withMeta) {
-    char text[64];
-    if (withMeta)
-        std::snprintf(text, sizeof text, format, a, b, c, meta);
-    else
-        std::snprintf(text, sizeof text, format, a, b, c);
-    text[limit] = 0;
-    return text;
-}
 
 bool isVowel(const FrUnitFeature &f) {
     return f.phoItem->phonemeClass == 2;
@@ -68,47 +52,6 @@ bool sideMelodyFails(int t, int u, int m, int v) {
 }
 
 } // namespace
-
-std::string FrUnitFeature::describe() const {
-    return formatted(LEGACY_TEXT_LIMIT, "%2d %2d %2d", contextClass, positionClass, melodyClass, 0,
-                     false);
-}
-
-void FrUnitFeature::setFeature(int index, const void *value) {
-    switch (index) {
-    case TARGET_MELODY_CLASS:
-        std::memcpy(&melodyClass, value, 1);
-        break;
-    case TARGET_POSITION_CLASS:
-        std::memcpy(&positionClass, value, 1);
-        break;
-    case TARGET_CONTEXT_CLASS:
-        std::memcpy(&contextClass, value, 1);
-        break;
-    case TARGET_EMPHASIS:
-        std::memcpy(&emphasis, value, 2);
-        break;
-    case TARGET_SYLLABLE_CLASS:
-    case TARGET_BREAK_VALUE:
-    case TARGET_FOOT_VALUE:
-    case TARGET_META_VALUE:
-        break;
-    default:
-        throwError(ERR_MISUSE);
-    }
-}
-
-std::string FrUnitFeatureSnf::describe() const {
-    return formatted(SNF_TEXT_LIMIT, "%2d %2d %2d %08x", contextClass, positionClass, melodyClass,
-                     metaValue, true);
-}
-
-void FrUnitFeatureSnf::setFeature(int index, const void *value) {
-    if (index == TARGET_META_VALUE)
-        std::memcpy(&metaValue, value, 4);
-    else
-        FrUnitFeature::setFeature(index, value);
-}
 
 std::unique_ptr<UnitFeature> FrFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
     return std::unique_ptr<UnitFeature>(new (std::nothrow) FrUnitFeature(pho));

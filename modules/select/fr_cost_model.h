@@ -3,31 +3,9 @@
 // SNF dictionaries the SNF classes and "SNF_FR2"; both apply the same rules at their layout's
 // offsets, and the SNF classes also compare the polyfiller meta value.
 #include "modules/select/cost_model.h"
+#include "modules/select/unit_features.h"
 
 namespace tessivane {
-
-class FrUnitFeature : public UnitFeature {
-public:
-    using UnitFeature::UnitFeature;
-    // "%2d %2d %2d": contextClass, positionClass, melodyClass.
-    std::string describe() const override;
-    void setFeature(int index, const void *value) override;
-
-    int8_t melodyClass = -1;
-    int8_t contextClass = -1;
-    int8_t positionClass = -1;
-    int16_t emphasis = 0;
-};
-
-class FrUnitFeatureSnf final : public FrUnitFeature {
-public:
-    using FrUnitFeature::FrUnitFeature;
-    // The legacy text and metaValue as "%08x".
-    std::string describe() const override;
-    void setFeature(int index, const void *value) override;
-
-    uint32_t metaValue = 0;
-};
 
 class FrFeatureExtractor : public FeatureExtractor {
 public:
