@@ -8,16 +8,13 @@
 #include "kernel/items/items.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/word_items.h"
 
 namespace tessivane {
 
 namespace {
 
 constexpr const char *SOURCE = "modules/polyglot/disambig/disambig";
-
-bool isBracket(const LngstItem *item, const char *which) {
-    return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
-}
 
 // A lone quote mark (ASCII or code page 1252) never enters the window.
 bool isQuote(const char *text) {
@@ -238,16 +235,13 @@ void DisambigModule::processItem(Item *item) {
             releaseWords();
         }
         break;
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (addWord(word))
-            runPasses(false);
-        releaseWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (addWord(word))
+                runPasses(false);
+            releaseWords();
+        }
         break;
-    }
     default:
         break;
     }

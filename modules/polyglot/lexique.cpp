@@ -14,6 +14,7 @@
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/word_items.h"
 
 namespace tessivane {
 
@@ -169,16 +170,13 @@ void LexiqueModule::processItem(Item *item) {
             emitWords();
         }
         break;
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        int added = addWord(word);
-        analyseWindow(added == 2);
-        emitWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            int added = addWord(word);
+            analyseWindow(added == 2);
+            emitWords();
+        }
         break;
-    }
     case ITEM_OPTIONS: {
         int requested = static_cast<OptionsItem *>(item)->accentuation;
         int value = accentuation_;

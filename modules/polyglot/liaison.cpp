@@ -1,4 +1,5 @@
 #include "modules/polyglot/liaison.h"
+#include "modules/polyglot/word_items.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,16 +119,13 @@ void LiaisonModule::processItem(Item *item) {
             releaseWords();
         }
         break;
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (addWord(word))
-            runRules(false);
-        releaseWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (addWord(word))
+                runRules(false);
+            releaseWords();
+        }
         break;
-    }
     default:
         break;
     }

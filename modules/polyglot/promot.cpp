@@ -7,16 +7,13 @@
 #include "kernel/items/items.h"
 #include "modules/polyglot/syntagme.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/word_items.h"
 
 namespace tessivane {
 
 namespace {
 
 constexpr const char *SOURCE = "modules/polyglot/promot/promot";
-
-bool isBracket(const LngstItem *item, const char *which) {
-    return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
-}
 
 bool nonEmpty(const OwnedString &text) {
     return !text.isNull() && *text;
@@ -137,20 +134,17 @@ void PromotModule::processItem(Item *item) {
         }
         break;
     }
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (phrasingRequested_) {
-            held_ = word;
-            runPhrasing();
-            emitWords();
-        } else if (addWord(word) == 1) {
-            phrasingRequested_ = 1;
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (phrasingRequested_) {
+                held_ = word;
+                runPhrasing();
+                emitWords();
+            } else if (addWord(word) == 1) {
+                phrasingRequested_ = 1;
+            }
         }
         break;
-    }
     case ITEM_OPTIONS: {
         int pauses = static_cast<OptionsItem *>(item)->pauses;
         int level = pauseLevel_;

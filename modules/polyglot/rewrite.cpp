@@ -1,4 +1,5 @@
 #include "modules/polyglot/rewrite.h"
+#include "modules/polyglot/word_items.h"
 
 #include <algorithm>
 #include <cstring>
@@ -256,16 +257,13 @@ void RewriteModule::processItem(Item *item) {
         }
         break;
     }
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (addWord(word))
-            runRules(false);
-        releaseWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (addWord(word))
+                runRules(false);
+            releaseWords();
+        }
         break;
-    }
     default:
         break;
     }
