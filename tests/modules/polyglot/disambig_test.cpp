@@ -9,6 +9,7 @@
 #include "kernel/text/charset.h"
 #include "modules/polyglot/disambig.h"
 #include "support/module_harness.h"
+#include "support/zz_items.h"
 #include "support/zz_language.h"
 
 using namespace tessivane;
@@ -89,27 +90,15 @@ private:
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
                                 const char *xsc = nullptr, const char *lemma = nullptr) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->word = text;
-    w->tag = tag;
-    w->xsc = xsc;
-    w->lemma = lemma;
-    return w;
+    return test::zzWord(text, tag, xsc, lemma);
 }
 
 std::unique_ptr<LngstItem> punct(const char *text) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->punct = text;
-    return w;
+    return test::zzPunct(text);
 }
 
 std::unique_ptr<LngstItem> bracket(const char *text) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->bracket = text;
-    return w;
+    return test::zzBracket(text);
 }
 
 std::unique_ptr<SgmItem> phrase() {

@@ -16,6 +16,7 @@
 #include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
+#include "support/zz_items.h"
 #include "support/zz_language.h"
 #include "support/zz_lexique.h"
 
@@ -30,19 +31,11 @@ using test::ZzLexique;
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
                                 const char *xsc = nullptr) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->word = text;
-    w->tag = tag;
-    w->xsc = xsc;
-    return w;
+    return test::zzWord(text, tag, xsc);
 }
 
 std::unique_ptr<LngstItem> punct(const char *text) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->punct = text;
-    return w;
+    return test::zzPunct(text);
 }
 
 std::string manyTags(int n) {

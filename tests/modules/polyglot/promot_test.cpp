@@ -9,6 +9,7 @@
 #include "kernel/text/charset.h"
 #include "modules/polyglot/promot.h"
 #include "support/module_harness.h"
+#include "support/zz_items.h"
 #include "support/zz_language.h"
 #include "support/zz_promot.h"
 
@@ -20,18 +21,11 @@ using test::ZzPromot;
 
 std::unique_ptr<LngstItem> word(const char *text, const char *xsc = "PA",
                                 const char *tag = "NCtesm") {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->word = text;
-    w->tag = tag;
-    w->xsc = xsc;
-    return w;
+    return test::zzWord(text, tag, xsc);
 }
 
 std::unique_ptr<LngstItem> punct(const char *text) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->punct = text;
+    auto w = test::zzPunct(text);
     w->inputText = text;
     w->tag = "F";
     return w;
