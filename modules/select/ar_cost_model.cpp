@@ -41,10 +41,10 @@ bool marksContext(const PhoItem *pho) {
 } // namespace
 
 std::unique_ptr<UnitFeature> ArFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) ArUnitFeature(pho));
+    return newUnitFeature<ArUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> ArFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) ArUnitFeatureSnf(pho));
+    return newUnitFeature<ArUnitFeatureSnf>(pho);
 }
 
 int8_t ArFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool,

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,11 @@ enum CostModelChoice {
 CostModelChoice createCostModel(int dicoType, const LanguageTag &language, ProcessingModule *owner,
                                 const CostWeights *weights, const PhonemeList *phonemes,
                                 CostModel &model);
+// A new unit feature of class Feature; null when memory runs out.
+template <class Feature> std::unique_ptr<UnitFeature> newUnitFeature(const PhoItem *pho) {
+    return std::unique_ptr<UnitFeature>(new (std::nothrow) Feature(pho));
+}
+
 
 // The join data of the languages that subtract from emphasis 1 on (English, German, Spanish
 // and those that follow their form): the join class bytes at leftJoinOffset and the next byte

@@ -76,16 +76,16 @@ int32_t spanishMelody(int a, int m, int v) {
 } // namespace
 
 std::unique_ptr<UnitFeature> DeFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) DeUnitFeature(pho));
+    return newUnitFeature<DeUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> DeFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) DeUnitFeatureSnf(pho));
+    return newUnitFeature<DeUnitFeatureSnf>(pho);
 }
 std::unique_ptr<UnitFeature> EsFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) EsUnitFeature(pho));
+    return newUnitFeature<EsUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> EsFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) EsUnitFeatureSnf(pho));
+    return newUnitFeature<EsUnitFeatureSnf>(pho);
 }
 
 int8_t DeFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool, bool) const {

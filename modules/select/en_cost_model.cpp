@@ -50,11 +50,11 @@ int32_t sideContextCost(uint8_t a, uint8_t b, bool left) {
 } // namespace
 
 std::unique_ptr<UnitFeature> EnFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) EnUnitFeature(pho));
+    return newUnitFeature<EnUnitFeature>(pho);
 }
 
 std::unique_ptr<UnitFeature> EnFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) EnUnitFeatureSnf(pho));
+    return newUnitFeature<EnUnitFeatureSnf>(pho);
 }
 
 void EnFeatureExtractor::prepareGroup(GroupTargets &t) {

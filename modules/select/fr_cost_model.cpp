@@ -54,11 +54,11 @@ bool sideMelodyFails(int t, int u, int m, int v) {
 } // namespace
 
 std::unique_ptr<UnitFeature> FrFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) FrUnitFeature(pho));
+    return newUnitFeature<FrUnitFeature>(pho);
 }
 
 std::unique_ptr<UnitFeature> FrFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) FrUnitFeatureSnf(pho));
+    return newUnitFeature<FrUnitFeatureSnf>(pho);
 }
 
 int8_t FrFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool,

@@ -22,10 +22,10 @@ bool inSyllableSet(int v) {
 } // namespace
 
 std::unique_ptr<UnitFeature> ItFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) ItUnitFeature(pho));
+    return newUnitFeature<ItUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> ItFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) ItUnitFeatureSnf(pho));
+    return newUnitFeature<ItUnitFeatureSnf>(pho);
 }
 
 int8_t ItFeatureExtractor::computeContextClass(const GroupTargets &t, int i) const {

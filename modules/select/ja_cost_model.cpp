@@ -26,10 +26,10 @@ const Feature &rightOf(const DiphoneContext &d) {
 } // namespace
 
 std::unique_ptr<UnitFeature> JaFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) JaUnitFeature(pho));
+    return newUnitFeature<JaUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> JaFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) JaUnitFeatureSnf(pho));
+    return newUnitFeature<JaUnitFeatureSnf>(pho);
 }
 
 int8_t JaFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool,

@@ -103,11 +103,11 @@ int8_t NlPtSwFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool
 #define TESSIVANE_NL_PT_SW_CREATE(Prefix)                                                          \
     std::unique_ptr<UnitFeature> Prefix##FeatureExtractor::createUnitFeature(const PhoItem *pho)   \
         const {                                                                                    \
-        return std::unique_ptr<UnitFeature>(new (std::nothrow) Prefix##UnitFeature(pho));          \
+        return newUnitFeature<Prefix##UnitFeature>(pho);                                           \
     }                                                                                              \
     std::unique_ptr<UnitFeature> Prefix##FeatureExtractorSnf::createUnitFeature(                   \
         const PhoItem *pho) const {                                                                \
-        return std::unique_ptr<UnitFeature>(new (std::nothrow) Prefix##UnitFeatureSnf(pho));       \
+        return newUnitFeature<Prefix##UnitFeatureSnf>(pho);                                        \
     }
 TESSIVANE_NL_PT_SW_CREATE(Nl)
 TESSIVANE_NL_PT_SW_CREATE(Pt)

@@ -76,10 +76,6 @@ private:
     const WaLayoutOffsets o;
 };
 
-template <class Feature> std::unique_ptr<UnitFeature> newUnitFeature(const PhoItem *pho) {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) Feature(pho));
-}
-
 #define TESSIVANE_WA_CLASSES(Prefix, Language)                                                     \
     class Prefix##FeatureExtractor : public WaFeatureExtractor {                                   \
     public:                                                                                        \
