@@ -149,7 +149,7 @@ int32_t forbidBreak(const Feature &l, const Feature &r, const uint8_t *record,
 
 ArCostRules::ArCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                          const ArLayoutOffsets &offsets)
-    : CostFunction(weights, phonemes), o(offsets) {
+    : LayoutCostFunction(weights, phonemes, offsets) {
     if (phonemes) {
         phonemeR = phonemes->getPhonemeIndex("r");
         phonemeH = phonemes->getPhonemeIndex("H");

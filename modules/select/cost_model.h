@@ -207,6 +207,25 @@ protected:
     const PhonemeList *phonemes;
 };
 
+// The base of a language's cost rules: the record layout's offsets, whose stride is the
+// entry stride, and the diphone's two targets as the language's unit feature class.
+template <class Feature, class Offsets> class LayoutCostFunction : public CostFunction {
+public:
+    LayoutCostFunction(const CostWeights *weights, const PhonemeList *phonemes,
+                       const Offsets &offsets)
+        : CostFunction(weights, phonemes), o(offsets) {}
+    int entryStride() const override { return o.stride; }
+
+protected:
+    static const Feature &leftOf(const DiphoneContext &d) {
+        return static_cast<const Feature &>(*d.leftFeature);
+    }
+    static const Feature &rightOf(const DiphoneContext &d) {
+        return static_cast<const Feature &>(*d.rightFeature);
+    }
+    const Offsets o;
+};
+
 class DiphoneCostFunction final : public CostFunction {
 public:
     using CostFunction::CostFunction;
@@ -217,6 +236,11 @@ public:
     int32_t weightedCost(const DiphoneContext &, const uint8_t *) const override { return 0; }
     void setJoinData(const DiphoneContext &, UnitCandidate &) const override {}
 };
+
+// A new unit feature of class Feature; null when memory runs out.
+template <class Feature> std::unique_ptr<UnitFeature> newUnitFeature(const PhoItem *pho) {
+    return std::unique_ptr<UnitFeature>(new (std::nothrow) Feature(pho));
+}
 
 // The extractor and cost function of a dictionary.
 struct CostModel {
@@ -237,11 +261,6 @@ enum CostModelChoice {
 CostModelChoice createCostModel(int dicoType, const LanguageTag &language, ProcessingModule *owner,
                                 const CostWeights *weights, const PhonemeList *phonemes,
                                 CostModel &model);
-// A new unit feature of class Feature; null when memory runs out.
-template <class Feature> std::unique_ptr<UnitFeature> newUnitFeature(const PhoItem *pho) {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) Feature(pho));
-}
-
 
 // The join data of the languages that subtract from emphasis 1 on (English, German, Spanish
 // and those that follow their form): the join class bytes at leftJoinOffset and the next byte

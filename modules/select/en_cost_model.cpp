@@ -251,7 +251,7 @@ int32_t forbidMelody(const EnUnitFeature &l, const EnUnitFeature &r, const uint8
 
 EnCostRules::EnCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                          const EnLayoutOffsets &offsets)
-    : CostFunction(weights, phonemes), o(offsets) {
+    : LayoutCostFunction(weights, phonemes, offsets) {
     if (phonemes) {
         phonemeN = phonemes->getPhonemeIndex("n");
         phonemeNg = phonemes->getPhonemeIndex("ng");

@@ -49,26 +49,18 @@ int32_t forbidMelody(const FrUnitFeature &l, const FrUnitFeature &r, const uint8
 } // namespace fr_rules
 
 // Everything but filterCost, at the offsets of one layout.
-class FrCostRules : public CostFunction {
+class FrCostRules : public LayoutCostFunction<FrUnitFeature, FrLayoutOffsets> {
 public:
     FrCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                 const FrLayoutOffsets &offsets)
-        : CostFunction(weights, phonemes), o(offsets) {}
+        : LayoutCostFunction(weights, phonemes, offsets) {}
 
     int32_t neighbourMismatch(const DiphoneContext &, const uint8_t *entry) const override;
-    int entryStride() const override { return o.stride; }
     int32_t contextCost(const DiphoneContext &, const uint8_t *entry) const override;
     int32_t weightedCost(const DiphoneContext &, const uint8_t *entry) const override;
     void setJoinData(const DiphoneContext &, UnitCandidate &candidate) const override;
 
 protected:
-    static const FrUnitFeature &leftOf(const DiphoneContext &d) {
-        return static_cast<const FrUnitFeature &>(*d.leftFeature);
-    }
-    static const FrUnitFeature &rightOf(const DiphoneContext &d) {
-        return static_cast<const FrUnitFeature &>(*d.rightFeature);
-    }
-    const FrLayoutOffsets o;
 };
 
 class FrCostFunctionBase : public FrCostRules {

@@ -16,13 +16,6 @@ template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule
     return rule(l, 0) + rule(r, 1);
 }
 
-const Feature &leftOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.leftFeature);
-}
-const Feature &rightOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.rightFeature);
-}
-
 } // namespace
 
 std::unique_ptr<UnitFeature> JaFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
@@ -78,7 +71,7 @@ int32_t forbidBreak(const Feature &l, const Feature &r, const uint8_t *record,
 } // namespace ja_rules
 
 JaCostRules::JaCostRules(const CostWeights *weights, const PhonemeList *phonemes, bool snf)
-    : CostFunction(weights, phonemes), snf(snf), o(snf ? JA_SNF_OFFSETS : JA_LEGACY_OFFSETS) {
+    : LayoutCostFunction(weights, phonemes, snf ? JA_SNF_OFFSETS : JA_LEGACY_OFFSETS), snf(snf) {
     if (phonemes) {
         phonemeCl = phonemes->getPhonemeIndex("cl");
         const char *names[] = {"f", "v", "s", "z", "sh"};

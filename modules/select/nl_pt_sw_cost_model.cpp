@@ -207,15 +207,6 @@ int32_t forbidContext(const Feature &l, const Feature &r, const uint8_t *record,
 
 } // namespace nl_rules
 
-namespace {
-const Feature &leftOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.leftFeature);
-}
-const Feature &rightOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.rightFeature);
-}
-} // namespace
-
 void NlPtSwCostFunction::setJoinData(const DiphoneContext &d, UnitCandidate &candidate) const {
     sharedJoinData(leftOf(d).emphasis, o.leftJoin, candidate);
 }
