@@ -7,20 +7,12 @@ namespace tessivane {
 
 namespace {
 
-using Feature = LanguageUnitFeature;
+using subcost::bothSides;
+using subcost::firstFailure;
+using subcost::isVowel;
+using subcost::unitByte;
 
-bool isVowel(const Feature &f) {
-    return f.phoItem->phonemeClass == 2;
-}
-int8_t unitByte(const uint8_t *record, int offset, int k) {
-    return unit_record::byteAt(record, offset + k);
-}
-template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule rule) {
-    return rule(l, 0) + rule(r, 1);
-}
-template <class Rule> int32_t firstFailure(const Feature &l, const Feature &r, Rule fails) {
-    return fails(l, 0) || fails(r, 1) ? 1 : 0;
-}
+using Feature = LanguageUnitFeature;
 
 bool isClosed(int v) {
     return v == 3 || v == 4 || v == 6 || v == 7;

@@ -305,6 +305,22 @@ inline uint32_t uint32At(const uint8_t *record, int offset) {
 // up over both sides.
 namespace subcost {
 
+// A side rule over the left (0) and right (1) targets: summed, or 1 when it fails on either.
+template <class F, class Rule> int32_t bothSides(const F &l, const F &r, Rule rule) {
+    return rule(l, 0) + rule(r, 1);
+}
+template <class F, class Rule> int32_t firstFailure(const F &l, const F &r, Rule fails) {
+    return fails(l, 0) || fails(r, 1) ? 1 : 0;
+}
+
+inline bool isVowel(const UnitFeature &f) {
+    return f.phoItem->phonemeClass == 2;
+}
+// The record byte of side k of the pair at offset.
+inline int8_t unitByte(const uint8_t *record, int offset, int k) {
+    return unit_record::byteAt(record, offset + k);
+}
+
 inline bool isNucleus(const PhoItem *pho) {
     return pho->phonemeClass == 2 || pho->subclass == 9;
 }

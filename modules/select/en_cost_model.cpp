@@ -8,11 +8,10 @@ namespace tessivane {
 
 namespace {
 
+using subcost::isVowel;
+
 bool labelIs(const PhoItem *item, const char *label) {
     return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
-}
-bool isVowel(const EnUnitFeature &f) {
-    return f.phoItem->phonemeClass == 2;
 }
 bool isNuclear(int v) {
     return v == 5 || v == 8;

@@ -6,9 +6,8 @@ namespace tessivane {
 
 namespace {
 
-bool isVowel(const FrUnitFeature &f) {
-    return f.phoItem->phonemeClass == 2;
-}
+using subcost::isVowel;
+
 bool isOneOrTwo(int v) {
     return v == 1 || v == 2;
 }

@@ -6,15 +6,10 @@ namespace tessivane {
 
 namespace {
 
+using subcost::bothSides;
+using subcost::isVowel;
+
 using Feature = LanguageUnitFeature;
-
-bool isVowel(const Feature &f) {
-    return f.phoItem->phonemeClass == 2;
-}
-
-template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule rule) {
-    return rule(l, 0) + rule(r, 1);
-}
 
 } // namespace
 

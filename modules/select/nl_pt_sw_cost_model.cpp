@@ -7,6 +7,8 @@ namespace tessivane {
 
 namespace {
 
+using subcost::bothSides;
+
 using Feature = LanguageUnitFeature;
 
 bool labelIs(const PhoItem *item, const char *label) {
@@ -23,10 +25,6 @@ uint8_t unitByte(const uint8_t *record, int offset, int k) {
 }
 bool isMarked(uint8_t v) {
     return v == 15 || v == 246;
-}
-
-template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule rule) {
-    return rule(l, 0) + rule(r, 1);
 }
 
 // The neighbouring PHO items and the per-phoneme arrays of position i.
