@@ -262,11 +262,16 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
                                 const CostWeights *weights, const PhonemeList *phonemes,
                                 CostModel &model);
 
+// A candidate's join data: the join class bytes at the two offsets copied whole; each side
+// costs 5 when its duration is below 10 ms; then (duration + class) >> 4 is added for
+// emphasis -1 and subtracted for emphasis subtractFrom or more.
+void joinData(int16_t emphasis, int leftJoinOffset, int rightJoinOffset, int16_t subtractFrom,
+              UnitCandidate &candidate);
 // The join data of the languages that subtract from emphasis 1 on (English, German, Spanish
-// and those that follow their form): the join class bytes at leftJoinOffset and the next byte
-// copied whole; each side costs 5 when its duration is below 10 ms; then (duration + class)
-// >> 4 is added for emphasis -1 and subtracted for emphasis 1 or more.
-void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate);
+// and those that follow their form), the right join class byte following the left one.
+inline void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate) {
+    joinData(emphasis, leftJoinOffset, leftJoinOffset + 1, 1, candidate);
+}
 
 // The join cost between an earlier unit's right join class and a later unit's left join class
 // (7-bit each): 0 when they differ by at most 1, else their difference capped at 12.

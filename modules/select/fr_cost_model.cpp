@@ -235,25 +235,8 @@ int32_t FrCostRules::weightedCost(const DiphoneContext &d, const uint8_t *entry)
 }
 
 void FrCostRules::setJoinData(const DiphoneContext &d, UnitCandidate &candidate) const {
-    const uint8_t *record = unit_record::recordOf(candidate.entry);
-    const uint8_t leftByte = record[o.leftJoin];
-    const uint8_t rightByte = record[o.rightJoin];
-    candidate.leftJoinClass = leftByte;
-    candidate.rightJoinClass = rightByte;
-    const int32_t leftDuration = unit_record::int16At(record, 0);
-    const int32_t rightDuration = unit_record::int16At(record, 2);
-    candidate.leftJoinCost = leftDuration < 10 ? 5 : 0;
-    candidate.rightJoinCost = rightDuration < 10 ? 5 : 0;
-    const int16_t e = leftOf(d).emphasis;
-    const int32_t leftShift = (leftDuration + (leftByte & 127)) >> 4;
-    const int32_t rightShift = (rightDuration + (rightByte & 127)) >> 4;
-    if (e == -1) {
-        candidate.leftJoinCost += leftShift;
-        candidate.rightJoinCost += rightShift;
-    } else if (e >= 2) {
-        candidate.leftJoinCost -= leftShift;
-        candidate.rightJoinCost -= rightShift;
-    }
+    // French subtracts from emphasis 2 on.
+    joinData(leftOf(d).emphasis, o.leftJoin, o.rightJoin, 2, candidate);
 }
 
 int32_t FrCostFunction::filterCost(const DiphoneContext &d, const uint8_t *entry) const {
