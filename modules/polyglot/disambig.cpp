@@ -473,30 +473,24 @@ void DisambigModule::releaseWords() {
     const Item *stop = nullptr;
     if (!finalRun_ && count_ > 1)
         stop = ring_[(start_ + 1) % WINDOW]->item;
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding == encoding_) {
-            DisambigWord &oldest = *ring_[start_];
-            if (count_ > 0 && released_ > 0 && oldest.item == word) {
-                writeBack(oldest, word);
-                if (!oldest.mergedItems.empty()) {
-                    oldest.item = oldest.mergedItems.front();
-                    oldest.mergedItems.erase(oldest.mergedItems.begin());
-                } else {
-                    oldest.clear();
-                    start_ = (start_ + 1) % WINDOW;
-                    count_--;
-                    released_--;
-                    for (int &position : positions_)
-                        position = std::max(0, position - 1);
-                }
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
+        DisambigWord &oldest = *ring_[start_];
+        if (count_ > 0 && released_ > 0 && oldest.item == word) {
+            writeBack(oldest, word);
+            if (!oldest.mergedItems.empty()) {
+                oldest.item = oldest.mergedItems.front();
+                oldest.mergedItems.erase(oldest.mergedItems.begin());
+            } else {
+                oldest.clear();
+                start_ = (start_ + 1) % WINDOW;
+                count_--;
+                released_--;
+                for (int &position : positions_)
+                    position = std::max(0, position - 1);
             }
-            unlockItem(item);
         }
-        item = next;
-    }
+        return true;
+    });
     if (count_ == 0) {
         start_ = released_ = 0;
         std::fill(positions_.begin(), positions_.end(), 0);

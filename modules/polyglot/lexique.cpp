@@ -423,33 +423,27 @@ void LexiqueModule::emitWords() {
     const Item *stop = nullptr;
     if (!flushAll_ && analysed_ < added_)
         stop = items_[(start_ + analysed_) % WINDOW];
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding == encoding_) {
-            if (!word->bracket.isNull() && std::strcmp(word->bracket, "(") == 0)
-                bracketDepth_++;
-            if (added_ > 0 && item == items_[start_]) {
-                if (analysed_ == 0)
-                    break; // the oldest word waits for its analysis
-                std::unique_ptr<LexiqueWord> record = std::move(words_[start_]);
-                items_[start_] = nullptr;
-                start_ = (start_ + 1) % WINDOW;
-                added_--;
-                analysed_--;
-                emitWord(word, *record);
-                if (spare_.size() < WINDOW) {
-                    record->nextPart.reset();
-                    spare_.push_back(std::move(record));
-                }
-            } else if (!word->bracket.isNull() && std::strcmp(word->bracket, ")") == 0) {
-                bracketDepth_--;
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
+        if (!word->bracket.isNull() && std::strcmp(word->bracket, "(") == 0)
+            bracketDepth_++;
+        if (added_ > 0 && word == items_[start_]) {
+            if (analysed_ == 0)
+                return false; // the oldest word waits for its analysis
+            std::unique_ptr<LexiqueWord> record = std::move(words_[start_]);
+            items_[start_] = nullptr;
+            start_ = (start_ + 1) % WINDOW;
+            added_--;
+            analysed_--;
+            emitWord(word, *record);
+            if (spare_.size() < WINDOW) {
+                record->nextPart.reset();
+                spare_.push_back(std::move(record));
             }
-            unlockItem(item);
+        } else if (!word->bracket.isNull() && std::strcmp(word->bracket, ")") == 0) {
+            bracketDepth_--;
         }
-        item = next;
-    }
+        return true;
+    });
     if (added_ == 0) {
         start_ = analysed_ = 0;
         if (sayAsList_.size() > 1)

@@ -191,33 +191,24 @@ void LiaisonModule::releaseWords() {
         if (first_ > 1)
             return;
         stop = items_[1];
-        const Item *oldest = getFirstItemOfType(ITEM_LNGST);
-        while (oldest && static_cast<const LngstItem *>(oldest)->encoding != encoding_)
-            oldest = getNextItemOfType(oldest, ITEM_LNGST);
-        if (oldest == stop)
+        if (firstOwnWord(*this, encoding_) == stop)
             return;
     }
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding == encoding_) {
-            if (first_ < WINDOW && item == items_[first_]) {
-                LiaisonWord &record = *words_[first_];
-                writeBack(word, record);
-                if (record.written <= record.merged.size()) {
-                    // The next joined item stands for the word.
-                    items_[first_] = record.merged[record.written - 1];
-                } else {
-                    words_[first_].reset();
-                    items_[first_] = nullptr;
-                    ++first_;
-                }
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
+        if (first_ < WINDOW && word == items_[first_]) {
+            LiaisonWord &record = *words_[first_];
+            writeBack(word, record);
+            if (record.written <= record.merged.size()) {
+                // The next joined word stands for the word.
+                items_[first_] = record.merged[record.written - 1];
+            } else {
+                words_[first_].reset();
+                items_[first_] = nullptr;
+                ++first_;
             }
-            unlockItem(item);
         }
-        item = next;
-    }
+        return true;
+    });
     if (final_)
         clearWindow();
 }

@@ -383,44 +383,38 @@ void SyntagmeModule::releaseWords() {
     const Item *stop = nullptr;
     if (!final_ && count_ > 1)
         stop = words_[(start_ + 1) % WINDOW].item;
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *lngst = static_cast<LngstItem *>(item);
-        if (lngst->encoding == encoding_) {
-            SyntagmeWord &oldest = words_[start_];
-            if (count_ > 0 && oldest.item == lngst) {
-                const Item *after = item;
-                bool fenced = !fence_.empty() && fence_.front() == item;
-                for (Item *i = fenced ? nullptr : getNextItem(item); i; i = getNextItem(i)) {
-                    if (i->type == ITEM_LNGST ||
-                        (i->type == ITEM_SGM && static_cast<SgmItem *>(i)->code >= SGM_STG))
-                        break;
-                    after = i;
-                    if (!fence_.empty() && fence_.front() == i) {
-                        fenced = true;
-                        break;
-                    }
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *lngst) {
+        SyntagmeWord &oldest = words_[start_];
+        if (count_ > 0 && oldest.item == lngst) {
+            const Item *after = lngst;
+            bool fenced = !fence_.empty() && fence_.front() == lngst;
+            for (Item *i = fenced ? nullptr : getNextItem(lngst); i; i = getNextItem(i)) {
+                if (i->type == ITEM_LNGST ||
+                    (i->type == ITEM_SGM && static_cast<SgmItem *>(i)->code >= SGM_STG))
+                    break;
+                after = i;
+                if (!fence_.empty() && fence_.front() == i) {
+                    fenced = true;
+                    break;
                 }
-                if (fenced)
-                    fence_.pop_front();
-                if (oldest.value > 0) {
-                    auto stg = std::make_unique<SgmItem>();
-                    stg->code = SGM_STG;
-                    stg->number = oldest.value;
-                    insertItemAfter(after, std::move(stg), 0);
-                }
-                if (bracketStart_ == start_)
-                    bracketStart_ = (start_ + 1) % WINDOW;
-                oldest = SyntagmeWord();
-                start_ = (start_ + 1) % WINDOW;
-                count_--;
-                processed_ = std::max(0, processed_ - 1);
             }
-            unlockItem(item);
+            if (fenced)
+                fence_.pop_front();
+            if (oldest.value > 0) {
+                auto stg = std::make_unique<SgmItem>();
+                stg->code = SGM_STG;
+                stg->number = oldest.value;
+                insertItemAfter(after, std::move(stg), 0);
+            }
+            if (bracketStart_ == start_)
+                bracketStart_ = (start_ + 1) % WINDOW;
+            oldest = SyntagmeWord();
+            start_ = (start_ + 1) % WINDOW;
+            count_--;
+            processed_ = std::max(0, processed_ - 1);
         }
-        item = next;
-    }
+        return true;
+    });
     if (count_ == 0) {
         fence_.clear();
         start_ = processed_ = 0;

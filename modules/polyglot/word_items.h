@@ -20,6 +20,32 @@ inline LngstItem *lockOwnWord(ProcessingModule &module, Item *item, int encoding
     return word;
 }
 
+// The oldest LNGST item in the module's encoding; null when there is none.
+inline const Item *firstOwnWord(const ProcessingModule &module, int encoding) {
+    const Item *item = module.getFirstItemOfType(ITEM_LNGST);
+    while (item && static_cast<const LngstItem *>(item)->encoding != encoding)
+        item = module.getNextItemOfType(item, ITEM_LNGST);
+    return item;
+}
+
+// Hands the module's words, oldest first and up to stop (not included; null for all), to
+// visit, and unlocks each one it returns true for; the walk ends at the first it returns false
+// for, which stays locked. An item visit links in after the word is not visited.
+template <class Visit>
+void releaseOwnWords(ProcessingModule &module, int encoding, const Item *stop, Visit visit) {
+    Item *item = module.getFirstItemOfType(ITEM_LNGST);
+    while (item && item != stop) {
+        Item *next = module.getNextItemOfType(item, ITEM_LNGST);
+        auto *word = static_cast<LngstItem *>(item);
+        if (word->encoding == encoding) {
+            if (!visit(word))
+                break;
+            module.unlockItem(item);
+        }
+        item = next;
+    }
+}
+
 // Whether the word is the bracket which ("(" or ")").
 inline bool isBracket(const LngstItem *item, const char *which) {
     return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
