@@ -264,13 +264,7 @@ void DisambigModule::voiceChange(int) {}
 
 bool DisambigModule::addWord(LngstItem *item) {
     if (isBracket(item, "(")) {
-        uint32_t kind = tokenKindCode(item->comment);
-        if (kind) {
-            bracketKind_ = static_cast<int>(kind);
-            bracketDepth_ = 0;
-        }
-        if (bracketKind_)
-            bracketDepth_++;
+        openBracket(item, bracketKind_, bracketDepth_);
         opensSinceWord_++;
         return false;
     }

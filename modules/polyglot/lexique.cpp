@@ -424,7 +424,7 @@ void LexiqueModule::emitWords() {
     if (!flushAll_ && analysed_ < added_)
         stop = items_[(start_ + analysed_) % WINDOW];
     releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
-        if (!word->bracket.isNull() && std::strcmp(word->bracket, "(") == 0)
+        if (isBracket(word, "("))
             bracketDepth_++;
         if (added_ > 0 && word == items_[start_]) {
             if (analysed_ == 0)
@@ -439,7 +439,7 @@ void LexiqueModule::emitWords() {
                 record->nextPart.reset();
                 spare_.push_back(std::move(record));
             }
-        } else if (!word->bracket.isNull() && std::strcmp(word->bracket, ")") == 0) {
+        } else if (isBracket(word, ")")) {
             bracketDepth_--;
         }
         return true;

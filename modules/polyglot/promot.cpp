@@ -210,13 +210,7 @@ bool PromotModule::isPunctuation(const PromotWord &word) const {
 int PromotModule::addWord(LngstItem *item) {
     const char *bracketName = tokenKindName(static_cast<uint32_t>(bracketKind_));
     if (isBracket(item, "(")) {
-        uint32_t kind = tokenKindCode(item->comment);
-        if (kind) {
-            bracketKind_ = static_cast<int>(kind);
-            bracketDepth_ = 0;
-        }
-        if (bracketKind_)
-            bracketDepth_++;
+        openBracket(item, bracketKind_, bracketDepth_);
         bracketStart_ = count_;
         phrased_ = 0;
         return 0;

@@ -176,13 +176,7 @@ void SyntagmeModule::voiceChange(int) {
 
 bool SyntagmeModule::addWord(LngstItem *item) {
     if (isBracket(item, "(")) {
-        uint32_t kind = tokenKindCode(item->comment);
-        if (kind) {
-            bracketKind_ = static_cast<int>(kind);
-            bracketDepth_ = 0;
-        }
-        if (bracketKind_)
-            bracketDepth_++;
+        openBracket(item, bracketKind_, bracketDepth_);
         bracketStart_ = (start_ + count_) % WINDOW;
         final_ = 0;
         return false;

@@ -5,6 +5,7 @@
 
 #include "kernel/items/items.h"
 #include "kernel/voice/module.h"
+#include "modules/polyglot/token_kinds.h"
 
 namespace tessivane {
 
@@ -49,6 +50,17 @@ void releaseOwnWords(ProcessingModule &module, int encoding, const Item *stop, V
 // Whether the word is the bracket which ("(" or ")").
 inline bool isBracket(const LngstItem *item, const char *which) {
     return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
+}
+
+// An opening bracket: one whose comment names a token kind starts a nesting of that kind;
+// within a kind each opening bracket adds a level.
+inline void openBracket(const LngstItem *item, int &kind, int &depth) {
+    if (uint32_t code = tokenKindCode(item->comment)) {
+        kind = static_cast<int>(code);
+        depth = 0;
+    }
+    if (kind)
+        depth++;
 }
 
 } // namespace tessivane
