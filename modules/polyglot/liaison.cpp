@@ -48,6 +48,19 @@ struct SequenceList {
     std::vector<std::vector<int32_t>> *out;
 };
 
+constexpr size_t NO_MARK = static_cast<size_t>(-1);
+
+// The open mark of the liaison the mark at close ends: its index, or close when none comes
+// before it; NO_MARK when close is not a close mark.
+size_t openMarkOf(const std::vector<int32_t> &sequence, size_t close) {
+    if (close >= sequence.size() || sequence[close] != MARK_CLOSE)
+        return NO_MARK;
+    size_t open = close;
+    while (open > 0 && sequence[open] != MARK_OPEN)
+        --open;
+    return sequence[open] == MARK_OPEN ? open : close;
+}
+
 } // namespace
 
 struct LiaisonModule::Decision {
@@ -474,12 +487,8 @@ size_t LiaisonModule::chooseAlternative(std::vector<int32_t> &sequence, size_t c
 
 void LiaisonModule::makeLiaison(std::vector<int32_t> &sequence, size_t close,
                                 std::vector<int32_t> *next) const {
-    if (close >= sequence.size() || sequence[close] != MARK_CLOSE)
-        return;
-    size_t open = close;
-    while (open > 0 && sequence[open] != MARK_OPEN)
-        --open;
-    if (sequence[open] != MARK_OPEN)
+    size_t open = openMarkOf(sequence, close);
+    if (open == NO_MARK || open == close)
         return;
     bool ends = close == sequence.size() - 1;
     std::vector<int32_t> content(sequence.begin() + static_cast<ptrdiff_t>(open) + 1,
@@ -506,13 +515,9 @@ void LiaisonModule::makeLiaison(std::vector<int32_t> &sequence, size_t close,
 }
 
 void LiaisonModule::removeLiaison(std::vector<int32_t> &sequence, size_t close) const {
-    if (close >= sequence.size() || sequence[close] != MARK_CLOSE)
+    size_t open = openMarkOf(sequence, close);
+    if (open == NO_MARK)
         return;
-    size_t open = close;
-    while (open > 0 && sequence[open] != MARK_OPEN)
-        --open;
-    if (sequence[open] != MARK_OPEN)
-        open = close;
     sequence.erase(sequence.begin() + static_cast<ptrdiff_t>(open),
                    sequence.begin() + static_cast<ptrdiff_t>(close) + 1);
 }
