@@ -147,23 +147,8 @@ protected:
         return h.start<ZzLexique>();
     }
 
-    // Each item that left: its text, then "/" tag, "/" transcriptions and "/" lemma when set.
-    std::vector<std::string> output() const {
-        std::vector<std::string> out;
-        for (const auto &item : h.output) {
-            if (item->type != ITEM_LNGST) {
-                out.push_back(getItemTypeName(item->type));
-                continue;
-            }
-            const auto &w = static_cast<const LngstItem &>(*item);
-            std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : w.bracket.get();
-            for (const char *field : {w.tag.get(), w.xsc.get(), w.lemma.get()})
-                if (field)
-                    s += std::string("/") + field;
-            out.push_back(s);
-        }
-        return out;
-    }
+    // Each item that left, as zzWordTexts gives it.
+    std::vector<std::string> output() const { return test::zzWordTexts(h.output); }
 
     test::ScratchDir dir;
     test::ModuleHarness h;
