@@ -1,5 +1,6 @@
 #pragma once
-// Word items as the zz tests feed them to the window modules: LNGST items in UTF-8.
+// Word items as the zz tests feed them to the window modules: LNGST items in UTF-8 (words
+// from zzWord), and what the modules let out, as text.
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,20 +8,9 @@
 #include <tessivane/io.h>
 
 #include "kernel/items/items.h"
+#include "support/zz_phonetics.h" // zzWord
 
 namespace tessivane::test {
-
-// A word with its tag, transcription and lemma; a null one is left unset.
-inline std::unique_ptr<LngstItem> zzWord(const char *text, const char *tag,
-                                         const char *xsc = nullptr, const char *lemma = nullptr) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->word = text;
-    w->tag = tag;
-    w->xsc = xsc;
-    w->lemma = lemma;
-    return w;
-}
 
 // A punctuation token.
 inline std::unique_ptr<LngstItem> zzPunct(const char *text) {

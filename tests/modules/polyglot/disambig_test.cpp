@@ -90,7 +90,9 @@ private:
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
                                 const char *xsc = nullptr, const char *lemma = nullptr) {
-    return test::zzWord(text, tag, xsc, lemma);
+    auto w = test::zzWord(text, xsc, tag);
+    w->lemma = lemma;
+    return w;
 }
 
 std::unique_ptr<LngstItem> punct(const char *text) {

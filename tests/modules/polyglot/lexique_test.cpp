@@ -31,7 +31,7 @@ using test::ZzLexique;
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
                                 const char *xsc = nullptr) {
-    return test::zzWord(text, tag, xsc);
+    return test::zzWord(text, xsc, tag);
 }
 
 std::unique_ptr<LngstItem> punct(const char *text) {

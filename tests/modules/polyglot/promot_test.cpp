@@ -21,7 +21,7 @@ using test::ZzPromot;
 
 std::unique_ptr<LngstItem> word(const char *text, const char *xsc = "PA",
                                 const char *tag = "NCtesm") {
-    return test::zzWord(text, tag, xsc);
+    return test::zzWord(text, xsc, tag);
 }
 
 std::unique_ptr<LngstItem> punct(const char *text) {

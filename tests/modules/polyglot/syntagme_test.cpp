@@ -66,7 +66,7 @@ private:
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = "NCtesm",
                                 const char *xsc = nullptr) {
-    return test::zzWord(text, tag, xsc);
+    return test::zzWord(text, xsc, tag);
 }
 
 std::unique_ptr<LngstItem> bracket(const char *text) {
