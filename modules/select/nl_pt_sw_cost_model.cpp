@@ -7,6 +7,8 @@ namespace tessivane {
 
 namespace {
 
+using subcost::bothSides;
+
 using Feature = LanguageUnitFeature;
 
 bool labelIs(const PhoItem *item, const char *label) {
@@ -23,10 +25,6 @@ uint8_t unitByte(const uint8_t *record, int offset, int k) {
 }
 bool isMarked(uint8_t v) {
     return v == 15 || v == 246;
-}
-
-template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule rule) {
-    return rule(l, 0) + rule(r, 1);
 }
 
 // The neighbouring PHO items and the per-phoneme arrays of position i.
@@ -103,11 +101,11 @@ int8_t NlPtSwFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool
 #define TESSIVANE_NL_PT_SW_CREATE(Prefix)                                                          \
     std::unique_ptr<UnitFeature> Prefix##FeatureExtractor::createUnitFeature(const PhoItem *pho)   \
         const {                                                                                    \
-        return std::unique_ptr<UnitFeature>(new (std::nothrow) Prefix##UnitFeature(pho));          \
+        return newUnitFeature<Prefix##UnitFeature>(pho);                                           \
     }                                                                                              \
     std::unique_ptr<UnitFeature> Prefix##FeatureExtractorSnf::createUnitFeature(                   \
         const PhoItem *pho) const {                                                                \
-        return std::unique_ptr<UnitFeature>(new (std::nothrow) Prefix##UnitFeatureSnf(pho));       \
+        return newUnitFeature<Prefix##UnitFeatureSnf>(pho);                                        \
     }
 TESSIVANE_NL_PT_SW_CREATE(Nl)
 TESSIVANE_NL_PT_SW_CREATE(Pt)
@@ -137,13 +135,20 @@ int8_t PtFeatureExtractor::computeContextClass(const GroupTargets &t, int i) con
     return 0;
 }
 
+bool isWordFinalPlainConsonant(const GroupTargets &t, int i) {
+    const Around a(t, i);
+    const PhoItem *pho = a.pho, *prev = a.previous;
+    return isConsonant(pho) && pho->subclass == 1 &&
+           (!prev || (prev->subclass != 5 && prev->index != pho->index)) &&
+           (!a.next || a.wNext < a.w);
+}
+
 int8_t SwFeatureExtractor::computeContextClass(const GroupTargets &t, int i) const {
     const Around a(t, i);
     const PhoItem *pho = a.pho, *prev = a.previous, *next = a.next;
     if (pho->phonemeClass != 1)
         return 0;
-    if (pho->subclass == 1 && (!prev || (prev->subclass != 5 && prev->index != pho->index)) &&
-        (!next || a.wNext < a.w))
+    if (isWordFinalPlainConsonant(t, i))
         return 5;
     const bool pairedSubclass = pho->subclass == 1 || pho->subclass == 3;
     if (i > 0 && isConsonant(prev) && prev->subclass == 5 && a.wPrevious == a.w &&
@@ -200,15 +205,6 @@ int32_t forbidContext(const Feature &l, const Feature &r, const uint8_t *record,
 
 } // namespace nl_rules
 
-namespace {
-const Feature &leftOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.leftFeature);
-}
-const Feature &rightOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.rightFeature);
-}
-} // namespace
-
 void NlPtSwCostFunction::setJoinData(const DiphoneContext &d, UnitCandidate &candidate) const {
     sharedJoinData(leftOf(d).emphasis, o.leftJoin, candidate);
 }
@@ -221,7 +217,7 @@ int32_t NlPtSwCostFunction::contextCost(const DiphoneContext &d, const uint8_t *
     const uint8_t *record = unit_record::recordOf(entry);
     const Feature &l = leftOf(d), &r = rightOf(d);
     int32_t terms = 0;
-    if (language != NlPtSwLanguage::Swahili) {
+    if (language == NlPtSwLanguage::Dutch || language == NlPtSwLanguage::Portuguese) {
         terms = subcost::pairDiffers(l.contextClass, r.contextClass, record, o.contextClass) +
                 subcost::pairDiffers(l.breakValue, r.breakValue, record, o.breakValue) +
                 subcost::pairDiffers(l.melodyClass, r.melodyClass, record, o.melodyClass);
@@ -242,12 +238,16 @@ int32_t NlPtSwCostFunction::weightedCost(const DiphoneContext &d, const uint8_t 
     const bool dutch = language == NlPtSwLanguage::Dutch;
     const int32_t position = dutch ? nl_rules::positionCost(l, r, record, o)
                                    : subcost::positionCost(l, r, record, o.positionClass);
-    const int32_t context = dutch ? nl_rules::contextClassCost(l, r, record, o)
-                                  : subcost::contextClassCost(l, r, record, o.contextClass);
-    return static_cast<int32_t>(
-        term(position, weights->coefPS) + term(context, weights->coefAD) +
-        term(subcost::melodyCost(l, r, record, o.melodyClass), weights->coefTM) +
-        term(subcost::breakCost(l, r, record, o.breakValue), weights->coefAL));
+    uint32_t sum = term(position, weights->coefPS) +
+                   term(subcost::melodyCost(l, r, record, o.melodyClass), weights->coefTM);
+    // Fula weighs position and melody only.
+    if (language != NlPtSwLanguage::Fula) {
+        const int32_t context = dutch ? nl_rules::contextClassCost(l, r, record, o)
+                                      : subcost::contextClassCost(l, r, record, o.contextClass);
+        sum += term(context, weights->coefAD) +
+               term(subcost::breakCost(l, r, record, o.breakValue), weights->coefAL);
+    }
+    return static_cast<int32_t>(sum);
 }
 
 int32_t NlPtSwCostFunction::filterCost(const DiphoneContext &d, const uint8_t *entry) const {
@@ -264,6 +264,7 @@ int32_t NlPtSwCostFunction::filterCost(const DiphoneContext &d, const uint8_t *e
         total += subcost::forbidMelody(l, r, record, o.melodyClass);
         break;
     case NlPtSwLanguage::Swahili:
+    case NlPtSwLanguage::Fula:
         total += subcost::forbidContext(l, r, record, o.contextClass);
         break;
     }
