@@ -876,8 +876,19 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     for (size_t k = 0; k < units.size(); ++k)
         byCell[static_cast<size_t>(units[k].left * n + units[k].right)].push_back(k);
     report.instances = static_cast<int>(units.size());
+    // The largest number of units a diphone (up to the option's) whose signals fit the budget.
+    size_t cap = o.maxUnitsPerDiphone;
+    for (; cap > 1; --cap) {
+        size_t bytes = 0;
+        for (const std::vector<size_t> &cell : byCell)
+            for (size_t k : keptUnits(units, cell, cap))
+                bytes += units[k].unit.signal.size() + 2 * units[k].unit.periods.size() + 44;
+        if (o.signalBudget == 0 || bytes <= o.signalBudget)
+            break;
+    }
+    report.unitsPerDiphone = static_cast<int>(cap);
     for (size_t c = 0; c < byCell.size(); ++c) {
-        for (size_t k : keptUnits(units, byCell[c], o.maxUnitsPerDiphone)) {
+        for (size_t k : keptUnits(units, byCell[c], cap)) {
             BuiltUnit &b = units[k];
             if (b.forbidden) {
                 forbidden.push_back(std::to_string(b.unit.id));
@@ -948,12 +959,13 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             report.bytes += st.st_size;
     }
     logf(log,
-         "voice: %d units (of %d diphone instances); diphones %d natural, %d substituted, %d empty "
+         "voice: %d units (of %d diphone instances, at most %d a diphone); diphones %d natural, %d "
+         "substituted, %d empty "
          "of %d; %d instances "
          "too short to cut, %d units forbidden; alignment %d matched, %d substituted, %d "
          "inserted, %d deleted; %.1f MB\n",
-         report.units, report.instances, report.natural, report.substituted, report.empty,
-         report.cells, report.shortUnits, report.forbidden, report.alignment.matched,
+         report.units, report.instances, report.unitsPerDiphone, report.natural, report.substituted,
+         report.empty, report.cells, report.shortUnits, report.forbidden, report.alignment.matched,
          report.alignment.substituted, report.alignment.inserted, report.alignment.deleted,
          static_cast<double>(report.bytes) / 1e6);
     for (int k = 1; k < 7; ++k)

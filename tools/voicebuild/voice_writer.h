@@ -74,14 +74,17 @@ struct VoiceWriterOptions {
     std::string copyright; // the corpus's copyright file, quoted in the README (may be empty)
     std::string identifier = "tessivane-fr-prompts";
     FILE *log = nullptr; // progress and figures, or null
-    // Units kept per diphone (0: every instance), the voice's size bound.
-    size_t maxUnitsPerDiphone = 32;
+    // Units kept per diphone (0: every instance), fewer when their signals and segments would
+    // pass the budget in bytes (0: no budget), so that the voice stays under 30 MB.
+    size_t maxUnitsPerDiphone = 40;
+    size_t signalBudget = 26'000'000;
 };
 
 struct VoiceReport {
     int prompts = 0, promptsSkipped = 0;
-    int units = 0;     // units written
-    int instances = 0; // diphone instances cut from the recordings
+    int units = 0;           // units written
+    int instances = 0;       // diphone instances cut from the recordings
+    int unitsPerDiphone = 0; // the bound the budget left
     int cells = 0, natural = 0, substituted = 0, empty = 0;
     int shortUnits = 0;  // diphone instances with a half too short to cut
     int forbidden = 0;   // units listed in interdits
