@@ -42,7 +42,7 @@ lines() {
     case $1 in
     *.gz) zcat "$1" ;;
     *) cat "$1" ;;
-    esac | grep -v '^[;#]' | grep -v '^[[:space:]]*$' | sed 's/^[A-Za-z0-9_-]*: //'
+    esac | grep -v '^[;#]' | sed 's/^[A-Za-z0-9_/-]*:\( \|$\)//' | grep -v '^[[:space:]]*$'
 }
 
 case $mode in
