@@ -4,7 +4,8 @@
 #       read unpacked; "name: text" lines of a prompt list are read as their text) reads
 #       without an error-level message, and every word gets a reading;
 #   check_fr_text.sh SAY VOICE table FILE        rows "text<TAB>word<TAB>reading[<TAB>tag]":
-#       the first word of the text spelled so reads exactly so (and has exactly that tag).
+#       the first word of the text spelled so reads exactly so ("*": any reading) and has
+#       exactly that tag.
 # Files are UTF-8; lines starting with ";" or "#" and empty lines are skipped.
 set -u
 say=$1
@@ -17,8 +18,10 @@ faults=0
 
 # The dump of one text, as "word<TAB>reading" lines (reading "-" when absent), in UTF-8.
 readings() {
-    "$say" -v "$voice" --dump -- "$1" >"$work/out" 2>&1
+    # Messages go apart from the dump, so that none lands inside one of its lines.
+    "$say" -v "$voice" --dump -- "$1" >"$work/out" 2>"$work/messages"
     status=$?
+    cat "$work/messages" >>"$work/out"
     iconv -f cp1252 -t utf-8 "$work/out" >"$work/dump" 2>/dev/null || cp "$work/out" "$work/dump"
     sed -n 's/^LNGST  *word:\([^ ]*\) .*/&/p' "$work/dump" |
         sed 's/^LNGST  *word:\([^ ]*\) \(.*\)$/\1\t\2/' |
@@ -39,7 +42,7 @@ lines() {
     case $1 in
     *.gz) zcat "$1" ;;
     *) cat "$1" ;;
-    esac | grep -v '^[;#]' | grep -v '^[[:space:]]*$' | sed 's/^[A-Za-z0-9_-]*: //'
+    esac | grep -v '^[;#]' | sed 's/^[A-Za-z0-9_/-]*:\( \|$\)//' | grep -v '^[[:space:]]*$'
 }
 
 case $mode in
@@ -77,7 +80,7 @@ table)
         case $text in '#'* | '') continue ;; esac
         readings "$text"
         got=$(awk -F'\t' -v w="$word" '$1 == w { print $2; exit }' "$work/words")
-        if [ "$got" != "$expected" ]; then
+        if [ "$expected" != "*" ] && [ "$got" != "$expected" ]; then
             echo "$text: $word reads '$got', expected '$expected'"
             faults=$((faults + 1))
         fi

@@ -19,7 +19,7 @@ using namespace tessivane;
 namespace {
 
 // The share of the list, in tenths of a percent, read exactly: it only rises.
-constexpr int kFloorPermille = 994;
+constexpr int kFloorPermille = 999;
 
 // The phonemes of a transcription in the French alphabet: a symbol is two letters and a double
 // quote, or one letter; a liaison part in parentheses is not said in a word read alone.
