@@ -224,7 +224,11 @@ int main(int argc, char **argv) {
         printf("voice        %s (loaded in %.1f ms)\n", voice.c_str(), loadSeconds * 1e3);
 
         // First audio: one sentence, after one warm-up.
-        speakOnce(engine, SENTENCE, false);
+        Run warm = speakOnce(engine, SENTENCE, false);
+        if (warm.status != 0 || warm.audio == 0) {
+            fprintf(stderr, "speak: the voice cannot speak the sentence '%s'\n", SENTENCE);
+            return 1;
+        }
         std::vector<double> latencies, sentenceCpu;
         for (int k = 0; k < latencyRuns; ++k) {
             Run r = speakOnce(engine, SENTENCE, false);

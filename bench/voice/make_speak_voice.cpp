@@ -1,9 +1,10 @@
 // Writes the synthetic French unit voice the speech benchmark uses until a recorded voice is at
-// hand: the French front end of FRONT_XML followed by groupe, select, rgl and tds over a test
-// dictionary whose phonemes are those of the French phoneme list. Every diphone has a base unit
-// plus the units of random carriers, about CANDIDATES per diphone, so that select chooses among
-// real candidates as it does with a recorded voice. The pause "#" takes subclass 15, as the
-// unit modules want it.
+// hand: the French front end of FRONT_XML followed by groupe, select, rgl, tds and the resampler
+// over a test dictionary whose phonemes are those of the French phoneme list. Every diphone has
+// a base unit plus the units of random carriers, about CANDIDATES per diphone, so that select
+// chooses among real candidates as it does with a recorded voice. Its signals are 16 kHz PCM, as
+// recordings are. The pause "#" takes subclass 15, as the unit modules want it.
+//
 // usage: make_speak_voice FRONT_XML PHONEMES DIRECTORY [CANDIDATES]
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,8 @@ int main(int argc, char **argv) {
         TestVoiceSpec spec;
         spec.phonemes = readPhonemes(phonemes);
         spec.periodsPerHalf = 8;
+        // The rate of the recordings a French voice is built from: the engine resamples to 24 kHz.
+        spec.frequency = 16000;
         // Random carriers of 40 phonemes: (candidates - 1) more units per diphone on average.
         const size_t n = spec.phonemes.size();
         const size_t carriers =
@@ -114,7 +117,9 @@ int main(int argc, char **argv) {
                  "  <module id=\"tds\" class=\"tds\">\n"
                  "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
                  "    <file key=\"ana\" value=\"" +
-                 voice.ana + "\"/>\n  </module>\n";
+                 voice.ana +
+                 "\"/>\n  </module>\n"
+                 "  <module id=\"resampler\" class=\"resampler\"/>\n";
         std::string xml = readFile(front);
         const std::string end = "</TESSIVANE_VOICE>";
         const size_t at = xml.rfind(end);

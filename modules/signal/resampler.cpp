@@ -14,6 +14,8 @@ namespace {
 
 // The largest filter designed: 2^24 coefficients (64 MB) covers every ratio of the usual rates.
 constexpr int64_t MAX_COEFFICIENTS = int64_t{1} << 24;
+// The largest polyphase table (4 MB); filters beyond it are applied from h directly.
+constexpr int64_t MAX_POLYPHASE = int64_t{1} << 20;
 // Longest sample array of one SIG item; longer outputs are split.
 constexpr int64_t MAX_ITEM_SAMPLES = (int64_t{1} << 30) - 1;
 
@@ -65,6 +67,22 @@ void Resampler::init(int inputRate, int outputRate) {
     const float scale = 1.0f / (2.0f * S + h[0]);
     for (float &c : h)
         c *= scale;
+    // Each phase's 2K + 1 taps in the order of the input samples they weigh, x[-K] to x[K], so
+    // that an output sample is one dot product over contiguous arrays.
+    // Rows are padded with zero taps to a multiple of 8.
+    const int64_t taps = 2 * K + 1;
+    polyRow = (taps + 7) & ~int64_t{7};
+    if (polyRow * L <= MAX_POLYPHASE) {
+        guardMemory([&] { poly.assign(static_cast<size_t>(polyRow * L), 0.0f); });
+        for (int p = 0; p < L; ++p)
+            for (int64_t i = 0; i < taps; ++i) {
+                const int64_t m = i - K;
+                poly[static_cast<size_t>(p * polyRow + i)] =
+                    m <= 0 ? h[static_cast<size_t>(-m * L + p)] : h[static_cast<size_t>(m * L - p)];
+            }
+    } else {
+        poly.clear();
+    }
     position = 0;
     phase = 0;
     state = 1;
@@ -121,30 +139,63 @@ int64_t Resampler::feedLookahead(const int16_t *samples, int64_t count) {
     return stillNeeded;
 }
 
+// The dot product of n samples and taps in eight running sums, which the compiler keeps in
+// vector registers; the order of the additions depends on n only, so that an output sample is
+// the same whichever block it falls in.
+float Resampler::dot(const float *x, const float *c, int64_t n) {
+    float sums[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+            sums[k] += x[i + k] * c[i + k];
+    float y =
+        ((sums[0] + sums[4]) + (sums[1] + sums[5])) + ((sums[2] + sums[6]) + (sums[3] + sums[7]));
+    for (; i < n; ++i)
+        y += x[i] * c[i];
+    return y;
+}
+
 void Resampler::produce(int16_t *out) {
     if (state != 3 && state != 4)
         throwError(ERR_MISUSE);
     const float *c = h.data();
+    const int stepQuotient = M / L, stepRemainder = M % L;
+    if (!poly.empty())
+        guardMemory([&] {
+            // The padding taps read up to 7 samples past the block: zeros.
+            samples.assign(work.size() + 8, 0.0f);
+            std::copy(work.begin(), work.end(), samples.begin());
+        });
     for (int64_t j = 0; j < outputCount; ++j) {
-        const int16_t *x = work.data() + K + position;
         float y = 0.0f;
-        for (int64_t m = K; m >= 0; --m)
-            y += static_cast<float>(x[-m]) * c[m * L + phase];
-        for (int64_t m = 1; m <= K; ++m)
-            y += static_cast<float>(x[m]) * c[m * L - phase];
+        if (!poly.empty()) {
+            y = dot(samples.data() + position, poly.data() + phase * polyRow, polyRow);
+        } else {
+            const int16_t *x = work.data() + K + position;
+            for (int64_t m = K; m >= 0; --m)
+                y += static_cast<float>(x[-m]) * c[m * L + phase];
+            for (int64_t m = 1; m <= K; ++m)
+                y += static_cast<float>(x[m]) * c[m * L - phase];
+        }
         // Soft knee near full scale; what is still beyond 16 bits after it is clamped.
         if (y > 29204.5f)
             y = y * 0.471f + 15449.1f;
         else if (y < -29204.5f)
             y = y * 0.471f - 15449.1f;
         out[j] = saturateSample(y);
-        phase += M;
-        position += phase / L;
-        phase %= L;
+        // phase + M = (phase + M % L) + L * (M / L), without a division per sample.
+        phase += stepRemainder;
+        position += stepQuotient;
+        if (phase >= L) {
+            phase -= L;
+            ++position;
+        }
     }
     position -= blockLength;
     work.clear();
     work.shrink_to_fit();
+    samples.clear();
+    samples.shrink_to_fit();
     if (state == 4) {
         std::fill(history.begin(), history.end(), 0);
         position = 0;
@@ -156,6 +207,8 @@ void Resampler::produce(int16_t *out) {
 void Resampler::free() {
     h.clear();
     h.shrink_to_fit();
+    poly.clear();
+    poly.shrink_to_fit();
     history.clear();
     history.shrink_to_fit();
     work.clear();
