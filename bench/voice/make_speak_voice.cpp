@@ -74,6 +74,7 @@ int main(int argc, char **argv) {
     try {
         TestVoiceSpec spec;
         spec.phonemes = readPhonemes(phonemes);
+        spec.type = TestDicoType::Spc; // FR4 records: select runs the French cost model
         spec.periodsPerHalf = 8;
         // The rate of the recordings a French voice is built from: the engine resamples to 24 kHz.
         spec.frequency = 16000;
