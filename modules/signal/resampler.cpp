@@ -139,20 +139,29 @@ int64_t Resampler::feedLookahead(const int16_t *samples, int64_t count) {
     return stillNeeded;
 }
 
-// The dot product of n samples and taps in eight running sums, which the compiler keeps in
-// vector registers; the order of the additions depends on n only, so that an output sample is
-// the same whichever block it falls in.
-float Resampler::dot(const float *x, const float *c, int64_t n) {
-    float sums[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int64_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (int k = 0; k < 8; ++k)
-            sums[k] += x[i + k] * c[i + k];
-    float y =
-        ((sums[0] + sums[4]) + (sums[1] + sums[5])) + ((sums[2] + sums[6]) + (sums[3] + sums[7]));
-    for (; i < n; ++i)
-        y += x[i] * c[i];
-    return y;
+// The dot products of n samples and taps (n a multiple of 8) for two output samples at once, each
+// in eight running sums the compiler keeps in vector registers: the two chains of additions
+// overlap. Each sum's order depends on n only, so that an output sample is the same whichever
+// block, or which of the pair, it falls in.
+void Resampler::dot2(const float *x0, const float *c0, const float *x1, const float *c1, int64_t n,
+                     float &y0, float &y1) {
+    // Four lanes of four floats each: sums k and k + 4 of both products.
+    typedef float Lanes __attribute__((vector_size(16)));
+    auto load = [](const float *p) {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    Lanes a0 = {0, 0, 0, 0}, a1 = a0, b0 = a0, b1 = a0;
+    for (int64_t i = 0; i < n; i += 8) {
+        a0 += load(x0 + i) * load(c0 + i);
+        a1 += load(x0 + i + 4) * load(c0 + i + 4);
+        b0 += load(x1 + i) * load(c1 + i);
+        b1 += load(x1 + i + 4) * load(c1 + i + 4);
+    }
+    const Lanes a = a0 + a1, b = b0 + b1;
+    y0 = (a[0] + a[1]) + (a[2] + a[3]);
+    y1 = (b[0] + b[1]) + (b[2] + b[3]);
 }
 
 void Resampler::produce(int16_t *out) {
@@ -160,35 +169,54 @@ void Resampler::produce(int16_t *out) {
         throwError(ERR_MISUSE);
     const float *c = h.data();
     const int stepQuotient = M / L, stepRemainder = M % L;
-    if (!poly.empty())
-        guardMemory([&] {
-            // The padding taps read up to 7 samples past the block: zeros.
-            samples.assign(work.size() + 8, 0.0f);
-            std::copy(work.begin(), work.end(), samples.begin());
-        });
-    for (int64_t j = 0; j < outputCount; ++j) {
-        float y = 0.0f;
-        if (!poly.empty()) {
-            y = dot(samples.data() + position, poly.data() + phase * polyRow, polyRow);
-        } else {
-            const int16_t *x = work.data() + K + position;
-            for (int64_t m = K; m >= 0; --m)
-                y += static_cast<float>(x[-m]) * c[m * L + phase];
-            for (int64_t m = 1; m <= K; ++m)
-                y += static_cast<float>(x[m]) * c[m * L - phase];
-        }
-        // Soft knee near full scale; what is still beyond 16 bits after it is clamped.
-        if (y > 29204.5f)
-            y = y * 0.471f + 15449.1f;
-        else if (y < -29204.5f)
-            y = y * 0.471f - 15449.1f;
-        out[j] = saturateSample(y);
-        // phase + M = (phase + M % L) + L * (M / L), without a division per sample.
+    // phase + M = (phase + M % L) + L * (M / L), without a division per sample.
+    auto advance = [&] {
         phase += stepRemainder;
         position += stepQuotient;
         if (phase >= L) {
             phase -= L;
             ++position;
+        }
+    };
+    // Soft knee near full scale; what is still beyond 16 bits after it is clamped.
+    auto shape = [](float y) {
+        if (y > 29204.5f)
+            y = y * 0.471f + 15449.1f;
+        else if (y < -29204.5f)
+            y = y * 0.471f - 15449.1f;
+        return saturateSample(y);
+    };
+    if (!poly.empty()) {
+        guardMemory([&] {
+            // The padding taps read up to 7 samples past the block: zeros.
+            samples.assign(work.size() + 8, 0.0f);
+            std::copy(work.begin(), work.end(), samples.begin());
+        });
+        const float *x = samples.data(), *rows = poly.data();
+        for (int64_t j = 0; j < outputCount; j += 2) {
+            const float *x0 = x + position, *c0 = rows + phase * polyRow;
+            advance();
+            // An odd last sample is paired with a copy of itself.
+            const bool pair = j + 1 < outputCount;
+            const float *x1 = pair ? x + position : x0, *c1 = pair ? rows + phase * polyRow : c0;
+            if (pair)
+                advance();
+            float y0, y1;
+            dot2(x0, c0, x1, c1, polyRow, y0, y1);
+            out[j] = shape(y0);
+            if (pair)
+                out[j + 1] = shape(y1);
+        }
+    } else {
+        for (int64_t j = 0; j < outputCount; ++j) {
+            const int16_t *x = work.data() + K + position;
+            float y = 0.0f;
+            for (int64_t m = K; m >= 0; --m)
+                y += static_cast<float>(x[-m]) * c[m * L + phase];
+            for (int64_t m = 1; m <= K; ++m)
+                y += static_cast<float>(x[m]) * c[m * L - phase];
+            out[j] = shape(y);
+            advance();
         }
     }
     position -= blockLength;

@@ -49,7 +49,8 @@ private:
     bool lookaheadFed = false;
 
     void appendToHistory(const int16_t *samples, int64_t count);
-    static float dot(const float *x, const float *c, int64_t n);
+    static void dot2(const float *x0, const float *c0, const float *x1, const float *c1, int64_t n,
+                     float &y0, float &y1);
 };
 
 // Converts the PCM signal of SIG items to the output frequency times the constant ratio and the
