@@ -9,7 +9,7 @@
 //     one-sentence text, median of many;
 //   - CPU cost per word for texts of 200, 2,000 and 20,000 words (the text repeated), to show
 //     that the cost is linear.
-// usage: speak [VOICE_XML] [--text FILE] [--runs N] [--latency-runs N] [--quiet]
+// usage: speak [VOICE_XML] [--text FILE] [--runs N] [--latency-runs N]
 // Lines "key value" at the end are read by bench/compare.sh.
 #include <algorithm>
 #include <cstdio>
@@ -21,11 +21,15 @@
 #include <vector>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <tessivane/tessivane.h>
 
 #ifndef TESSIVANE_SPEAK_VOICE
 #define TESSIVANE_SPEAK_VOICE ""
+#endif
+#ifndef TESSIVANE_SPEAK_FALLBACK_VOICE
+#define TESSIVANE_SPEAK_FALLBACK_VOICE ""
 #endif
 #ifndef TESSIVANE_SPEAK_TEXT
 #define TESSIVANE_SPEAK_TEXT ""
@@ -185,6 +189,7 @@ double median(std::vector<double> v) {
 int main(int argc, char **argv) {
     std::string voice = TESSIVANE_SPEAK_VOICE, textPath = TESSIVANE_SPEAK_TEXT;
     int runs = 3, latencyRuns = 101;
+    bool voiceGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--text" && i + 1 < argc)
@@ -193,13 +198,20 @@ int main(int argc, char **argv) {
             runs = std::max(1, atoi(argv[++i]));
         else if (a == "--latency-runs" && i + 1 < argc)
             latencyRuns = std::max(1, atoi(argv[++i]));
-        else if (!a.empty() && a[0] != '-')
+        else if (!a.empty() && a[0] != '-') {
             voice = a;
-        else {
+            voiceGiven = true;
+        } else {
             fprintf(stderr, "usage: speak [VOICE_XML] [--text FILE] [--runs N] "
                             "[--latency-runs N]\n");
             return 2;
         }
+    }
+    // Without a voice argument: the default voice, or the synthetic one while it is not built.
+    if (!voiceGiven && access(voice.c_str(), R_OK) != 0 && *TESSIVANE_SPEAK_FALLBACK_VOICE) {
+        fprintf(stderr, "speak: %s is not built; speaking with the synthetic voice\n",
+                voice.c_str());
+        voice = TESSIVANE_SPEAK_FALLBACK_VOICE;
     }
     const std::string prose = readFile(textPath);
     if (voice.empty() || prose.empty()) {
