@@ -1,12 +1,15 @@
-// Overlap-add playback of 60 s of 24 kHz voiced speech by the tds module, from units of 16-bit
-// PCM and from Opus-coded units ("opus24_32"). Every period is re-pitched (so that none is a
-// plain copy) and every join is a cross-fade. The audio_s counter, a rate, is the number of
-// seconds of speech made per second: times real time.
+// Overlap-add playback of units covering 60 s of 24 kHz voiced speech by the tds module, from
+// units of 16-bit PCM and from Opus-coded units ("opus24_32"), and libopus decoding the same
+// frames alone as the reference for the coded runs. Every period is re-pitched (so that none is a
+// plain copy; the raised pitch makes about 57 s of speech) and every join is a cross-fade. The
+// audio_s counter, a rate, is the number of seconds of speech made (or decoded) per second:
+// times real time.
 #include <benchmark/benchmark.h>
 
 #include <opus.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,9 @@ constexpr int FRAMES_PER_UNIT = 9; // Opus frames of 480 samples covering a unit
 constexpr int UNIT_SAMPLES = PERIODS * PERIOD;
 constexpr int SECONDS = 60;
 constexpr int UNITS = SECONDS * RATE / UNIT_SAMPLES;
+// Frames decoded when consecutive units share a frame.
+constexpr int SHARED_FRAMES = UNITS * (FRAMES_PER_UNIT - 1) + 1;
+constexpr int OPUS_FRAMES = UNITS * FRAMES_PER_UNIT;
 
 // A voiced signal: a decaying resonance at every pitch mark.
 std::vector<int16_t> voiced(size_t n) {
@@ -75,6 +81,7 @@ std::unique_ptr<PhoItem> pho() {
 // Plays UNITS units, unit k at offSig(k) with lg bytes, through a fresh tds module per run.
 template <class Place>
 void play(benchmark::State &state, const std::string &file, int32_t lg, Place offSig) {
+    int64_t made = 0;
     for (auto _ : state) {
         ModuleHarness h;
         h.phonemes.add("#", 0, 15, 0);
@@ -85,13 +92,15 @@ void play(benchmark::State &state, const std::string &file, int32_t lg, Place of
         for (int k = 0; k < UNITS; ++k) {
             h.feed(frames(offSig(k), lg, k + 1 < UNITS ? 2 : 0));
             h.feed(pho());
+            for (const auto &item : h.output)
+                if (item->type == ITEM_SIG)
+                    made += static_cast<SigItem &>(*item).sampleCount;
             h.output.clear();
         }
         benchmark::DoNotOptimize(h.output.data());
     }
     state.counters["audio_s"] =
-        benchmark::Counter(static_cast<double>(SECONDS) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(made) / RATE, benchmark::Counter::kIsRate);
 }
 
 void BM_TdsPcm(benchmark::State &state) {
@@ -104,29 +113,74 @@ void BM_TdsPcm(benchmark::State &state) {
     play(state, file, UNIT_SAMPLES * 2, [](int) { return 0; });
 }
 
+// The Opus frames of the coded benches: one stretch of frames of 80 bytes ("opus24_32"), made
+// once.
+const std::string &opusFrames() {
+    static const std::string data = [] {
+        const int totalFrames = OPUS_FRAMES;
+        auto s = voiced(static_cast<size_t>(totalFrames) * 480);
+        int error = 0;
+        OpusEncoder *enc = opus_encoder_create(RATE, 1, OPUS_APPLICATION_AUDIO, &error);
+        opus_encoder_ctl(enc, OPUS_SET_BITRATE(32000));
+        opus_encoder_ctl(enc, OPUS_SET_VBR(0));
+        std::string bytes;
+        std::vector<unsigned char> packet(80);
+        for (int f = 0; f < totalFrames; ++f) {
+            if (opus_encode(enc, s.data() + f * 480, 480, packet.data(), 80) != 80)
+                std::abort();
+            bytes.append(reinterpret_cast<const char *>(packet.data()), 80);
+        }
+        opus_encoder_destroy(enc);
+        return bytes;
+    }();
+    return data;
+}
+
 void BM_TdsOpus(benchmark::State &state) {
     static ScratchDir dir;
-    // One coded stretch; unit k starts FRAMES_PER_UNIT - 1 frames after unit k - 1, so that
-    // consecutive units share a frame.
-    const int totalFrames = UNITS * (FRAMES_PER_UNIT - 1) + 1;
-    auto s = voiced(static_cast<size_t>(totalFrames) * 480);
-    int error = 0;
-    OpusEncoder *enc = opus_encoder_create(RATE, 1, OPUS_APPLICATION_AUDIO, &error);
-    opus_encoder_ctl(enc, OPUS_SET_BITRATE(32000));
-    opus_encoder_ctl(enc, OPUS_SET_VBR(0));
-    std::string data;
-    std::vector<unsigned char> packet(80);
-    for (int f = 0; f < totalFrames; ++f) {
-        opus_encode(enc, s.data() + f * 480, 480, packet.data(), 80);
-        data.append(reinterpret_cast<const char *>(packet.data()), 80);
-    }
-    opus_encoder_destroy(enc);
-    const std::string file = dir.write("opus.ana", ana("opus24_32", data));
+    // Unit k starts FRAMES_PER_UNIT - 1 frames after unit k - 1, so that consecutive units share
+    // a frame and the decoder goes on through the stretch.
+    const std::string file = dir.write("opus.ana", ana("opus24_32", opusFrames()));
     play(state, file, FRAMES_PER_UNIT * 80, [](int k) { return k * (FRAMES_PER_UNIT - 1) * 80; });
+}
+
+// Units that do not continue each other, as selected units mostly are: every unit restarts the
+// decoder and decodes all its frames.
+void BM_TdsOpusScattered(benchmark::State &state) {
+    static ScratchDir dir;
+    const std::string file = dir.write("opus.ana", ana("opus24_32", opusFrames()));
+    play(state, file, FRAMES_PER_UNIT * 80, [](int k) { return k * FRAMES_PER_UNIT * 80; });
+}
+
+// The reference lines: libopus alone decoding the frames tds decodes above, with one decoder:
+// the shared stretch in order (argument 0), or the scattered units each from a reset decoder
+// (argument 1). audio_s counts the seconds decoded per second.
+void BM_OpusDecodeAlone(benchmark::State &state) {
+    const bool scattered = state.range(0) != 0;
+    const auto *data = reinterpret_cast<const unsigned char *>(opusFrames().data());
+    const int count = scattered ? OPUS_FRAMES : SHARED_FRAMES;
+    int error = 0;
+    OpusDecoder *dec = opus_decoder_create(RATE, 1, &error);
+    std::vector<int16_t> out(480);
+    for (auto _ : state) {
+        for (int f = 0; f < count; ++f) {
+            if (f == 0 || (scattered && f % FRAMES_PER_UNIT == 0))
+                opus_decoder_ctl(dec, OPUS_RESET_STATE);
+            if (opus_decode(dec, data + f * 80, 80, out.data(), 480, 0) != 480)
+                std::abort();
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    opus_decoder_destroy(dec);
+    state.SetLabel(scattered ? "libopus decode alone, reset per unit" : "libopus decode alone");
+    state.counters["audio_s"] = benchmark::Counter(
+        count * 0.02 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
 BENCHMARK(BM_TdsPcm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TdsOpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TdsOpusScattered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpusDecodeAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -13,9 +13,13 @@
 
 #include <tessivane/tessivane.h>
 
+#include "tool_support.h"
+
 namespace {
 
 using namespace tessivane;
+using tools::StderrTrace;
+using tools::TextSource;
 
 // The first error writing standard output, reported once the engine is done.
 int stdoutError = 0;
@@ -27,44 +31,6 @@ bool writeStdout(const void *bytes, size_t n) {
         stdoutError = errno ? errno : EIO;
     return false;
 }
-
-const char *levelName(int level) {
-    static const char *const names[] = {"error", "info", "warning", "trace"};
-    return level >= 0 && level <= 3 ? names[level] : "?";
-}
-
-// Engine messages go to standard error, up to the chosen verbosity: errors, then warnings,
-// then information, then traces.
-class StderrTrace : public TessivaneTrace {
-public:
-    int verbosity = 1;
-    void output(TraceLevel level, int engineNumber, const char *name, const void *,
-                const char *format, va_list args) override {
-        static const int rank[] = {0, 2, 1, 3};
-        if (level < 0 || level > 3 || rank[level] > verbosity)
-            return;
-        fprintf(stderr, "[%s] %s #%d: ", levelName(level), name ? name : "?", engineNumber);
-        vfprintf(stderr, format, args);
-        fputc('\n', stderr);
-    }
-};
-
-class TextSource : public InputText {
-public:
-    TextSource(std::string text, TESSIVANE_PARSING parsing, TESSIVANE_TEXT_ENCODING encoding,
-               const char *modules)
-        : InputText(parsing, encoding, 0, modules), text(std::move(text)) {}
-    int readText(char *buffer, int size) override {
-        size_t n = std::min(static_cast<size_t>(size), text.size() - position);
-        std::memcpy(buffer, text.data() + position, n);
-        position += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    std::string text;
-    size_t position = 0;
-};
 
 // Reads standard input or a file as it goes; a read error ends the utterance with a failure.
 class StreamSource : public InputText {

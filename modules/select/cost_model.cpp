@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "kernel/text/language_tag.h"
@@ -12,8 +13,10 @@
 #include "modules/select/en_cost_model.h"
 #include "modules/select/fr_cost_model.h"
 #include "modules/select/it_cost_model.h"
+#include "modules/select/ja_cost_model.h"
 #include "modules/select/nl_pt_sw_cost_model.h"
 #include "modules/select/unit_descriptor.h"
+#include "modules/select/wa_cost_model.h"
 
 namespace tessivane {
 
@@ -28,6 +31,12 @@ constexpr int LANGUAGE_PORTUGUESE = 3;
 constexpr int LANGUAGE_SWAHILI = 254;
 constexpr int LANGUAGE_ITALIAN = 39;
 constexpr int LANGUAGE_ARABIC = 96;
+constexpr int LANGUAGE_WOLOF = 221;
+constexpr int LANGUAGE_FULA = 222;
+constexpr int LANGUAGE_BAMBARA = 223;
+constexpr int LANGUAGE_HAUSA = 227;
+constexpr int LANGUAGE_ZARMA = 2270;
+constexpr int LANGUAGE_JAPANESE = 81;
 constexpr int16_t NO_MEL = -1; // 65535 read as a signed 16-bit value
 
 template <class T, class... Args> std::unique_ptr<T> makeNothrow(Args &&...args) {
@@ -322,12 +331,13 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         model.costFunction = makeNothrow<DiphoneCostFunction>(weights, phonemes);
     } else {
         const int code = getMacroLanguageCode(language);
-        const bool known = code == LANGUAGE_FRENCH || code == LANGUAGE_ENGLISH ||
-                           code == LANGUAGE_GERMAN || code == LANGUAGE_SPANISH ||
-                           code == LANGUAGE_DUTCH || code == LANGUAGE_PORTUGUESE ||
-                           code == LANGUAGE_SWAHILI || code == LANGUAGE_ITALIAN ||
-                           code == LANGUAGE_ARABIC;
-        if (!known)
+        static constexpr int knownLanguages[] = {
+            LANGUAGE_FRENCH, LANGUAGE_ENGLISH,    LANGUAGE_GERMAN,  LANGUAGE_SPANISH,
+            LANGUAGE_DUTCH,  LANGUAGE_PORTUGUESE, LANGUAGE_SWAHILI, LANGUAGE_ITALIAN,
+            LANGUAGE_ARABIC, LANGUAGE_WOLOF,      LANGUAGE_FULA,    LANGUAGE_BAMBARA,
+            LANGUAGE_HAUSA,  LANGUAGE_ZARMA,      LANGUAGE_JAPANESE};
+        if (std::find(std::begin(knownLanguages), std::end(knownLanguages), code) ==
+            std::end(knownLanguages))
             return COST_MODEL_LANGUAGE;
         if (dicoType != DICO_SPC && dicoType != DICO_SNF)
             return COST_MODEL_TYPE;
@@ -370,6 +380,30 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
         case LANGUAGE_ARABIC:
             choose(setModel<ArFeatureExtractor, ArCostFunction>,
                    setModel<ArFeatureExtractorSnf, ArCostFunctionSnf>);
+            break;
+        case LANGUAGE_WOLOF:
+            choose(setModel<WoFeatureExtractor, WoCostFunction>,
+                   setModel<WoFeatureExtractorSnf, WoCostFunctionSnf>);
+            break;
+        case LANGUAGE_FULA:
+            choose(setModel<FfFeatureExtractor, FfCostFunction>,
+                   setModel<FfFeatureExtractorSnf, FfCostFunctionSnf>);
+            break;
+        case LANGUAGE_BAMBARA:
+            choose(setModel<BmFeatureExtractor, BmCostFunction>,
+                   setModel<BmFeatureExtractorSnf, BmCostFunctionSnf>);
+            break;
+        case LANGUAGE_HAUSA:
+            choose(setModel<HaFeatureExtractor, HaCostFunction>,
+                   setModel<HaFeatureExtractorSnf, HaCostFunctionSnf>);
+            break;
+        case LANGUAGE_ZARMA:
+            choose(setModel<DjeFeatureExtractor, DjeCostFunction>,
+                   setModel<DjeFeatureExtractorSnf, DjeCostFunctionSnf>);
+            break;
+        case LANGUAGE_JAPANESE:
+            choose(setModel<JaFeatureExtractor, JaCostFunction>,
+                   setModel<JaFeatureExtractorSnf, JaCostFunctionSnf>);
             break;
         default:
             choose(setModel<EsFeatureExtractor, EsCostFunction>,

@@ -137,13 +137,20 @@ int8_t PtFeatureExtractor::computeContextClass(const GroupTargets &t, int i) con
     return 0;
 }
 
+bool isWordFinalPlainConsonant(const GroupTargets &t, int i) {
+    const Around a(t, i);
+    const PhoItem *pho = a.pho, *prev = a.previous;
+    return isConsonant(pho) && pho->subclass == 1 &&
+           (!prev || (prev->subclass != 5 && prev->index != pho->index)) &&
+           (!a.next || a.wNext < a.w);
+}
+
 int8_t SwFeatureExtractor::computeContextClass(const GroupTargets &t, int i) const {
     const Around a(t, i);
     const PhoItem *pho = a.pho, *prev = a.previous, *next = a.next;
     if (pho->phonemeClass != 1)
         return 0;
-    if (pho->subclass == 1 && (!prev || (prev->subclass != 5 && prev->index != pho->index)) &&
-        (!next || a.wNext < a.w))
+    if (isWordFinalPlainConsonant(t, i))
         return 5;
     const bool pairedSubclass = pho->subclass == 1 || pho->subclass == 3;
     if (i > 0 && isConsonant(prev) && prev->subclass == 5 && a.wPrevious == a.w &&
@@ -221,7 +228,7 @@ int32_t NlPtSwCostFunction::contextCost(const DiphoneContext &d, const uint8_t *
     const uint8_t *record = unit_record::recordOf(entry);
     const Feature &l = leftOf(d), &r = rightOf(d);
     int32_t terms = 0;
-    if (language != NlPtSwLanguage::Swahili) {
+    if (language == NlPtSwLanguage::Dutch || language == NlPtSwLanguage::Portuguese) {
         terms = subcost::pairDiffers(l.contextClass, r.contextClass, record, o.contextClass) +
                 subcost::pairDiffers(l.breakValue, r.breakValue, record, o.breakValue) +
                 subcost::pairDiffers(l.melodyClass, r.melodyClass, record, o.melodyClass);
@@ -242,12 +249,16 @@ int32_t NlPtSwCostFunction::weightedCost(const DiphoneContext &d, const uint8_t 
     const bool dutch = language == NlPtSwLanguage::Dutch;
     const int32_t position = dutch ? nl_rules::positionCost(l, r, record, o)
                                    : subcost::positionCost(l, r, record, o.positionClass);
-    const int32_t context = dutch ? nl_rules::contextClassCost(l, r, record, o)
-                                  : subcost::contextClassCost(l, r, record, o.contextClass);
-    return static_cast<int32_t>(
-        term(position, weights->coefPS) + term(context, weights->coefAD) +
-        term(subcost::melodyCost(l, r, record, o.melodyClass), weights->coefTM) +
-        term(subcost::breakCost(l, r, record, o.breakValue), weights->coefAL));
+    uint32_t sum = term(position, weights->coefPS) +
+                   term(subcost::melodyCost(l, r, record, o.melodyClass), weights->coefTM);
+    // Fula weighs position and melody only.
+    if (language != NlPtSwLanguage::Fula) {
+        const int32_t context = dutch ? nl_rules::contextClassCost(l, r, record, o)
+                                      : subcost::contextClassCost(l, r, record, o.contextClass);
+        sum += term(context, weights->coefAD) +
+               term(subcost::breakCost(l, r, record, o.breakValue), weights->coefAL);
+    }
+    return static_cast<int32_t>(sum);
 }
 
 int32_t NlPtSwCostFunction::filterCost(const DiphoneContext &d, const uint8_t *entry) const {
@@ -264,6 +275,7 @@ int32_t NlPtSwCostFunction::filterCost(const DiphoneContext &d, const uint8_t *e
         total += subcost::forbidMelody(l, r, record, o.melodyClass);
         break;
     case NlPtSwLanguage::Swahili:
+    case NlPtSwLanguage::Fula:
         total += subcost::forbidContext(l, r, record, o.contextClass);
         break;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The Dutch, Portuguese and Swahili cost models. The three share one record layout, one melody
 // rule, the shared neighbour test and join data; they differ in their context classes, and Dutch
-// has its own context-class and position sub-costs and context-class check.
+// has its own context-class and position sub-costs and context-class check. Fula keeps the same
+// layout, melody rule and cost function with fewer terms (wa_cost_model.h).
 // Records: "NL1"/"SNF_NL1", "PT1"/"SNF_PT1" and "SW1"/"SNF_SW1", placed alike.
 #include "modules/select/cost_model.h"
 #include "modules/select/unit_features.h"
@@ -41,6 +42,10 @@ TESSIVANE_NL_PT_SW_EXTRACTORS(Pt)
 TESSIVANE_NL_PT_SW_EXTRACTORS(Sw)
 #undef TESSIVANE_NL_PT_SW_EXTRACTORS
 
+// A consonant of subclass 1 that follows neither a phoneme of subclass 5 nor its own phoneme and
+// ends its word (or the group): context class 5 of Swahili, Wolof and Fula.
+bool isWordFinalPlainConsonant(const GroupTargets &, int p);
+
 namespace nl_rules {
 int32_t contextClassCost(const LanguageUnitFeature &l, const LanguageUnitFeature &r,
                          const uint8_t *record, const NlPtSwLayoutOffsets &o);
@@ -50,7 +55,7 @@ int32_t forbidContext(const LanguageUnitFeature &l, const LanguageUnitFeature &r
                       const uint8_t *record, const NlPtSwLayoutOffsets &o);
 } // namespace nl_rules
 
-enum class NlPtSwLanguage { Dutch, Portuguese, Swahili };
+enum class NlPtSwLanguage { Dutch, Portuguese, Swahili, Fula };
 
 // One cost function per language and layout; the language picks the sub-costs and checks.
 class NlPtSwCostFunction : public CostFunction {

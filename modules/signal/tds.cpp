@@ -37,8 +37,10 @@ void TdsModule::init() {
         fail(this, ERR_MISUSE, "TDS: can't get name of low silence");
     const int coding = dico->getCoding();
     codec.reset();
-    frameBuffer.clear();
-    frameCapacity = decodedFrames = 0;
+    for (auto &buffer : frameBuffers)
+        buffer.clear();
+    heldBuffer = 0;
+    decodedFrames = 0;
     if (coding == DICO_CODING_G722_1 || coding == DICO_CODING_G726 || coding == DICO_CODING_OPUS) {
         const char *name = dico->getHeader().encoding.c_str();
         codec = codecCreate(name);
@@ -49,8 +51,8 @@ void TdsModule::init() {
             fail(this, ERR_MISUSE, "tds: missing %s decoder", name);
         }
         try {
-            frameCapacity = 10;
-            frameBuffer.assign(static_cast<size_t>(frameCapacity) * codec->samplesPerFrame, 0);
+            for (auto &buffer : frameBuffers)
+                buffer.assign(size_t{10} * codec->samplesPerFrame, 0);
         } catch (const std::bad_alloc &) {
             throwError(ERR_MEMORY);
         }
@@ -239,13 +241,14 @@ void TdsModule::getSig(UnitSignal &unit) {
 }
 
 void TdsModule::decodeUnit(UnitSignal &unit, const uint8_t *bytes) {
-    if (!codec || frameBuffer.empty())
+    if (!codec || frameBuffers[0].empty() || frameBuffers[1].empty())
         fail(this, ERR_MISUSE, "no signal decoder ready");
     int64_t t = 0;
     for (int i = 0; i < unit.unit.nbTA; ++i)
         t += std::max<int32_t>(unit.unit.frames[i].lg, 0);
-    unit.decoded.assign(static_cast<size_t>(t), 0);
     const uint32_t bpf = codec->bytesPerFrame, spf = codec->samplesPerFrame;
+    const std::vector<int16_t> &held = frameBuffers[heldBuffer];
+    std::vector<int16_t> &buffer = frameBuffers[1 - heldBuffer];
     const int64_t op = previous.offSig, lp = previous.lg;
     uint32_t frameIndex = 0;
     int64_t consumed = 0;
@@ -254,8 +257,8 @@ void TdsModule::decodeUnit(UnitSignal &unit, const uint8_t *bytes) {
         uint32_t n = static_cast<uint32_t>((op + lp - unit.offSig) / bpf);
         // Only frames still held from the previous unit can be reused.
         n = from < decodedFrames ? std::min(n, decodedFrames - from) : 0;
-        std::memmove(frameBuffer.data(), frameBuffer.data() + static_cast<size_t>(from) * spf,
-                     static_cast<size_t>(n) * spf * sizeof(int16_t));
+        std::memcpy(buffer.data(), held.data() + static_cast<size_t>(from) * spf,
+                    static_cast<size_t>(n) * spf * sizeof(int16_t));
         frameIndex = n;
         consumed = static_cast<int64_t>(n) * bpf;
     } else {
@@ -263,29 +266,38 @@ void TdsModule::decodeUnit(UnitSignal &unit, const uint8_t *bytes) {
     }
     framesDecoded = 0;
     while (consumed < unit.lg && consumed + bpf <= unit.lg) {
-        if (frameIndex == frameCapacity) {
-            frameCapacity += 10;
-            frameBuffer.resize(static_cast<size_t>(frameCapacity) * spf);
-        }
-        const uint32_t used = codec->decode(bytes + consumed);
+        if (static_cast<size_t>(frameIndex + 1) * spf > buffer.size())
+            buffer.resize(buffer.size() + size_t{10} * spf);
+        const uint32_t used = codec->decodeTo(
+            bytes + consumed, buffer.data() + static_cast<size_t>(frameIndex) * spf);
         if (used == 0)
             break;
-        std::memcpy(frameBuffer.data() + static_cast<size_t>(frameIndex) * spf, codec->frame.data(),
-                    spf * sizeof(int16_t));
         consumed += used;
         ++frameIndex;
         ++framesDecoded;
     }
-    decodedFrames = frameIndex;
     if (consumed != unit.lg) {
         decodedFrames = 0;
         fail(this, ERR_MISUSE, "expected size differs from read size in GET_SIG");
     }
+    heldBuffer = 1 - heldBuffer;
+    decodedFrames = frameIndex;
     const int64_t start = unit.offsigUt / 2;
     const int64_t available = static_cast<int64_t>(frameIndex) * spf;
-    for (int64_t i = 0; i < t && start + i < available; ++i)
-        unit.decoded[static_cast<size_t>(i)] = frameBuffer[static_cast<size_t>(start + i)];
-    unit.unit.samples = unit.decoded.data();
+    unit.decoded.clear();
+    if (start >= 0 && start + t <= available) {
+        // The unit's samples are read in place in the frame buffer.
+        unit.unit.samples = buffer.data() + start;
+    } else {
+        // Samples outside the decoded frames read as silence.
+        unit.decoded.assign(static_cast<size_t>(t), 0);
+        const int64_t first = std::max<int64_t>(0, -start);
+        const int64_t last = std::min(t, available - start);
+        if (first < last)
+            std::memcpy(unit.decoded.data() + first, buffer.data() + start + first,
+                        static_cast<size_t>(last - first) * sizeof(int16_t));
+        unit.unit.samples = unit.decoded.data();
+    }
     unit.unit.sampleCount = t;
 }
 

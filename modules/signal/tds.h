@@ -78,9 +78,11 @@ private:
     int frequency = 24000;
     const Phoneme *lowSilence = nullptr;
     std::unique_ptr<Codec> codec;
-    std::vector<int16_t> frameBuffer;
-    uint32_t frameCapacity = 0; // in frames
-    uint32_t decodedFrames = 0; // frames of the previous unit held in the buffer
+    // Two frame buffers: a coded unit is decoded into the one the previous unit does not use, so
+    // that the previous unit's samples can stay in place while the next one is fetched.
+    std::vector<int16_t> frameBuffers[2];
+    int heldBuffer = 0;         // the buffer holding the previous unit's frames
+    uint32_t decodedFrames = 0; // frames of the previous unit held in that buffer
     uint32_t framesDecoded = 0;
 };
 

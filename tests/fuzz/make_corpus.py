@@ -356,6 +356,14 @@ def language_tag_seeds():
     }
 
 
+def pitch_marks_seeds():
+    return {
+        "marks": b"0 0\n80 0\n160 1\n243 1\n325 1\n405 0\n",
+        "unterminated": b"0 1\n7 0",
+        "bad": b"0 0\n80 2\n-5 1\n80  1\n+9 0\n99999999999999999999 1\n",
+    }
+
+
 def charset_seeds():
     # The first byte: charset index + 11 * the source charset index.
     return {
@@ -806,7 +814,8 @@ def main():
                          ("fr_durint", lambda: fr_prosody_seeds("durint")),
                          ("fr_donmark", lambda: fr_prosody_seeds("donmark")),
                          ("fr_donmel", lambda: fr_prosody_seeds("donmel")),
-                         ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds)]:
+                         ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
+                         ("pitch_marks", pitch_marks_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     write(root, seeds)

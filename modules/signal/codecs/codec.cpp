@@ -1,5 +1,6 @@
 #include "modules/signal/codecs/codec.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -42,14 +43,14 @@ public:
         frame.assign(samplesPerFrame, 0);
     }
 
-    uint32_t decode(const uint8_t *bytes) override {
+    uint32_t decodeTo(const uint8_t *bytes, int16_t *out) override {
         if (!unpackCodes(bytes, bytesPerFrame, bits, 160, codes))
             return 0;
         uint8_t alaw[160];
         if (!decoder.decodeBlock(codes, alaw, 160, bits, resetPending))
             return 0;
         for (int i = 0; i < 160; ++i)
-            frame[static_cast<size_t>(i)] = alawExpansionTable[alaw[i]];
+            out[i] = alawExpansionTable[alaw[i]];
         resetPending = false;
         return bytesPerFrame;
     }
@@ -63,25 +64,46 @@ private:
     G726Decoder decoder;
 };
 
+// The libopus decoder lives in a buffer of the codec, next to a copy of its state as freshly
+// initialised and reset: a reset copies that state back, which libopus allows (its states are
+// position independent) and which costs far less than OPUS_RESET_STATE, paid at every unit that
+// does not continue the previous one.
 class OpusCodec : public Codec {
 public:
-    OpusCodec(OpusDecoder *decoder, int bitRate) : bitRate(bitRate), decoder(decoder) {
-        kind = CODEC_OPUS;
-    }
-    ~OpusCodec() override { opus_decoder_destroy(decoder); }
+    explicit OpusCodec(int bitRate) : bitRate(bitRate) { kind = CODEC_OPUS; }
 
-    uint32_t decode(const uint8_t *bytes) override {
-        int n = opus_decode(decoder, bytes, static_cast<opus_int32>(bytesPerFrame), frame.data(),
+    // Sets up the decoder for the rate; false when libopus refuses it.
+    bool init(opus_int32 rate) {
+        const int bytes = opus_decoder_get_size(1);
+        if (bytes <= 0)
+            return false;
+        size = static_cast<size_t>(bytes);
+        const size_t words = (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+        state.reset(new (std::nothrow) std::max_align_t[words]);
+        initial.reset(new (std::nothrow) std::max_align_t[words]);
+        if (!state || !initial || opus_decoder_init(decoder(), rate, 1) != OPUS_OK)
+            return false;
+        if (opus_decoder_ctl(decoder(), OPUS_RESET_STATE) != OPUS_OK)
+            return false;
+        std::memcpy(initial.get(), state.get(), size);
+        return true;
+    }
+
+    uint32_t decodeTo(const uint8_t *bytes, int16_t *out) override {
+        int n = opus_decode(decoder(), bytes, static_cast<opus_int32>(bytesPerFrame), out,
                             static_cast<int>(samplesPerFrame), 0);
         return n < 0 ? 0 : bytesPerFrame;
     }
 
-    void reset() override { opus_decoder_ctl(decoder, OPUS_RESET_STATE); }
+    void reset() override { std::memcpy(state.get(), initial.get(), size); }
 
     const int bitRate; // kbit/s
 
 private:
-    OpusDecoder *decoder;
+    OpusDecoder *decoder() { return reinterpret_cast<OpusDecoder *>(state.get()); }
+
+    size_t size = 0;
+    std::unique_ptr<std::max_align_t[]> state, initial;
 };
 
 // A decimal number at text (digits only), -1 when there are none or it is too large.
@@ -126,18 +148,9 @@ std::unique_ptr<Codec> codecOpusCreate(const char *name) {
     long kbps = readNumber(underscore + 1, &end);
     if (kbps <= 0)
         return nullptr;
-    int error = 0;
-    OpusDecoder *decoder = opus_decoder_create(static_cast<opus_int32>(khz * 1000), 1, &error);
-    if (!decoder || error != OPUS_OK) {
-        if (decoder)
-            opus_decoder_destroy(decoder);
+    std::unique_ptr<OpusCodec> codec(new (std::nothrow) OpusCodec(static_cast<int>(kbps)));
+    if (!codec || !codec->init(static_cast<opus_int32>(khz * 1000)))
         return nullptr;
-    }
-    std::unique_ptr<OpusCodec> codec(new (std::nothrow) OpusCodec(decoder, static_cast<int>(kbps)));
-    if (!codec) {
-        opus_decoder_destroy(decoder);
-        return nullptr;
-    }
     codec->samplesPerFrame = static_cast<uint32_t>(khz * 1000 / 50);
     codec->bytesPerFrame = static_cast<uint32_t>(kbps * 1000 / 400);
     try {

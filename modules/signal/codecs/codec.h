@@ -13,8 +13,11 @@ enum CodecKind : int32_t { CODEC_G722_1 = 0, CODEC_G726 = 1, CODEC_OPUS = 2 };
 class Codec {
 public:
     virtual ~Codec() = default;
-    // Decodes one frame of bytesPerFrame bytes into frame; the bytes consumed, 0 on failure.
-    virtual uint32_t decode(const uint8_t *bytes) = 0;
+    // Decodes one frame of bytesPerFrame bytes into the samplesPerFrame samples at out; the bytes
+    // consumed, 0 on failure.
+    virtual uint32_t decodeTo(const uint8_t *bytes, int16_t *out) = 0;
+    // Decodes one frame into frame.
+    uint32_t decode(const uint8_t *bytes) { return decodeTo(bytes, frame.data()); }
     // Forgets the decoder history before the next frame.
     virtual void reset() = 0;
 

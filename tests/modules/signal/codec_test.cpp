@@ -195,6 +195,68 @@ TEST(Codec, OpusDecodesWholeFrames) {
     (void)codec->decode(garbage.data()); // must not crash; a refusal gives 0
 }
 
+// The codec's reset must leave the decoder exactly as libopus's own reset does: streams in the
+// SILK, hybrid and CELT modes at every rate, reset every few frames, decode to the samples of a
+// libopus decoder reset with OPUS_RESET_STATE at the same frames.
+TEST(Codec, OpusResetActsAsTheLibraryReset) {
+    const struct {
+        const char *name;
+        int rate, kbps, application;
+    } cases[] = {
+        {"opus8_12", 8000, 12, OPUS_APPLICATION_VOIP},
+        {"opus16_16", 16000, 16, OPUS_APPLICATION_VOIP},
+        {"opus24_24", 24000, 24, OPUS_APPLICATION_VOIP},
+        {"opus24_32", 24000, 32, OPUS_APPLICATION_AUDIO},
+        {"opus48_64", 48000, 64, OPUS_APPLICATION_AUDIO},
+    };
+    bool modes[3] = {};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = c.rate / 50, bytes = c.kbps * 1000 / 400, frames = 48;
+        int error = 0;
+        OpusEncoder *enc = opus_encoder_create(c.rate, 1, c.application, &error);
+        ASSERT_TRUE(enc);
+        opus_encoder_ctl(enc, OPUS_SET_BITRATE(c.kbps * 1000));
+        opus_encoder_ctl(enc, OPUS_SET_VBR(0));
+        // A tone with noise bursts, voice then music, so that the coded modes change in a stream.
+        auto tone = sine(static_cast<size_t>(n * frames), 210, c.rate, 9000);
+        uint32_t seed = 7;
+        for (size_t i = 0; i < tone.size(); ++i) {
+            seed = seed * 1103515245 + 12345;
+            if ((i / static_cast<size_t>(n)) % 5 == 3)
+                tone[i] = static_cast<int16_t>(tone[i] / 2 + static_cast<int>(seed >> 20) - 2048);
+        }
+        std::vector<unsigned char> data(static_cast<size_t>(bytes * frames));
+        for (int f = 0; f < frames; ++f) {
+            opus_encoder_ctl(
+                enc, OPUS_SET_SIGNAL(f < frames / 2 ? OPUS_SIGNAL_VOICE : OPUS_SIGNAL_MUSIC));
+            ASSERT_EQ(opus_encode(enc, tone.data() + f * n, n, data.data() + f * bytes, bytes),
+                      bytes);
+            const int config = data[static_cast<size_t>(f * bytes)] >> 3;
+            modes[config < 12 ? 0 : config < 16 ? 1 : 2] = true;
+        }
+        opus_encoder_destroy(enc);
+
+        auto codec = codecCreate(c.name);
+        ASSERT_TRUE(codec);
+        OpusDecoder *ref = opus_decoder_create(c.rate, 1, &error);
+        ASSERT_TRUE(ref);
+        std::vector<int16_t> expected(static_cast<size_t>(n));
+        for (int f = 0; f < frames; ++f) {
+            if (f % 7 == 3) {
+                codec->reset();
+                opus_decoder_ctl(ref, OPUS_RESET_STATE);
+            }
+            const uint8_t *packet = data.data() + f * bytes;
+            ASSERT_EQ(codec->decode(packet), static_cast<uint32_t>(bytes));
+            ASSERT_EQ(opus_decode(ref, packet, bytes, expected.data(), n, 0), n);
+            ASSERT_EQ(codec->frame, expected) << "frame " << f;
+        }
+        opus_decoder_destroy(ref);
+    }
+    EXPECT_TRUE(modes[0] && modes[1] && modes[2]) << modes[0] << modes[1] << modes[2];
+}
+
 class CodedTds : public ::testing::Test {
 protected:
     TdsModule &start(const std::string &encoding, const std::string &data) {
@@ -250,6 +312,49 @@ TEST_F(CodedTds, UnitInsideThePreviousOneDecodesOnlyItsNewFrames) {
     EXPECT_EQ(tds.getFramesDecoded(), 2u);
 }
 
+// A chain of units that share frames, then a unit elsewhere: neutral units play their samples
+// unchanged, and these must be exactly the samples of one decoder run through the stretch in
+// order (restarted from its initial state for the unit elsewhere).
+TEST_F(CodedTds, SharedFramesGiveTheSamplesOfOneStraightDecode) {
+    const std::string frames = opusFrames(8, 24000, 32);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(frames.data());
+    std::vector<int16_t> straight(8 * 480);
+    int error = 0;
+    OpusDecoder *dec = opus_decoder_create(24000, 1, &error);
+    ASSERT_TRUE(dec);
+    for (int f = 0; f < 8; ++f)
+        ASSERT_EQ(opus_decode(dec, bytes + 80 * f, 80, straight.data() + 480 * f, 480, 0), 480);
+    opus_decoder_destroy(dec);
+
+    TdsModule &tds = start("opus24_32", frames);
+    const std::vector<int> four(4, 480);
+    h.feed(labelledPho("a"));
+    // Frames 0-3, then 2-5 (two shared), then 5-7 (one shared), then 0-1 again (a restart).
+    h.feed(unitFrames(0, 320, four, 2, neutral(0, 2), neutral(2, 4), 1));
+    h.feed(labelledPho("i"));
+    h.feed(unitFrames(160, 320, four, 2, neutral(0, 2), neutral(2, 4), 1));
+    EXPECT_EQ(tds.getFramesDecoded(), 2u);
+    h.feed(labelledPho("a"));
+    h.feed(unitFrames(400, 240, {480, 480, 480}, 1, neutral(0, 1), neutral(1, 3), 1));
+    EXPECT_EQ(tds.getFramesDecoded(), 2u);
+    h.feed(labelledPho("i"));
+    h.feed(unitFrames(0, 160, {480, 480}, 1, neutral(0, 1), neutral(1, 2), 0));
+    EXPECT_EQ(tds.getFramesDecoded(), 2u);
+    h.feed(labelledPho("a"));
+    EXPECT_EQ(tds.getState(), 0);
+
+    std::vector<int16_t> expected;
+    for (auto [from, to] : {std::pair{0, 1920}, {960, 2880}, {2400, 3840}, {0, 960}})
+        expected.insert(expected.end(), straight.begin() + from, straight.begin() + to);
+    std::vector<int16_t> played;
+    for (const auto &item : h.output)
+        if (item->type == ITEM_SIG) {
+            auto s = samplesOf(*item);
+            played.insert(played.end(), s.begin(), s.end());
+        }
+    EXPECT_EQ(played, expected);
+}
+
 TEST_F(CodedTds, LengthThatIsNotWholeFramesIsRefused) {
     std::string frames = opusFrames(3, 24000, 32);
     start("opus24_32", frames);
@@ -271,6 +376,41 @@ TEST_F(CodedTds, G726UnitStartsAtItsFirstMark) {
         if (item->type == ITEM_SIG)
             sigs += static_cast<SigItem &>(*item).sampleCount;
     EXPECT_EQ(sigs, 200);
+}
+
+// A first mark before the decoded frames, or one that leaves the unit reaching past them: the
+// samples outside the frames play as silence.
+TEST_F(CodedTds, SamplesOutsideTheDecodedFramesAreSilence) {
+    std::string data(200, '\x5a');
+    auto reference = codecCreate("g726_40");
+    ASSERT_TRUE(reference);
+    std::vector<int16_t> straight;
+    for (int f = 0; f < 2; ++f) {
+        ASSERT_EQ(reference->decode(reinterpret_cast<const uint8_t *>(data.data()) + 100 * f),
+                  100u);
+        straight.insert(straight.end(), reference->frame.begin(), reference->frame.end());
+    }
+    start("g726_40", data);
+    for (int offsigUt : {-40, 200}) {
+        SCOPED_TRACE(offsigUt);
+        h.output.clear();
+        h.feed(labelledPho("a"));
+        h.feed(unitFrames(0, 200, {100, 100, 100}, 1, neutral(0, 1), neutral(1, 3), 0, offsigUt));
+        h.feed(labelledPho("i"));
+        std::vector<int16_t> expected(300, 0);
+        for (int i = 0; i < 300; ++i) {
+            const int at = offsigUt / 2 + i;
+            if (at >= 0 && at < 320)
+                expected[static_cast<size_t>(i)] = straight[static_cast<size_t>(at)];
+        }
+        std::vector<int16_t> played;
+        for (const auto &item : h.output)
+            if (item->type == ITEM_SIG) {
+                auto s = samplesOf(*item);
+                played.insert(played.end(), s.begin(), s.end());
+            }
+        EXPECT_EQ(played, expected);
+    }
 }
 
 } // namespace
