@@ -67,9 +67,9 @@ void Resampler::init(int inputRate, int outputRate) {
     const float scale = 1.0f / (2.0f * S + h[0]);
     for (float &c : h)
         c *= scale;
-    // Each phase's 2K + 1 taps in the order of the input samples they weigh, x[-K] to x[K], so
-    // that an output sample is one dot product over contiguous arrays.
-    // Rows are padded with zero taps to a multiple of 8.
+    // Each phase's 2K + 1 taps in the order of the input samples they weigh, x[-K] to x[K], padded
+    // with zero taps to a multiple of 8: an output sample is one dot product over contiguous
+    // arrays.
     const int64_t taps = 2 * K + 1;
     polyRow = (taps + 7) & ~int64_t{7};
     if (polyRow * L <= MAX_POLYPHASE) {
@@ -189,10 +189,10 @@ void Resampler::produce(int16_t *out) {
     if (!poly.empty()) {
         guardMemory([&] {
             // The padding taps read up to 7 samples past the block: zeros.
-            samples.assign(work.size() + 8, 0.0f);
-            std::copy(work.begin(), work.end(), samples.begin());
+            floatWork.assign(work.size() + 8, 0.0f);
+            std::copy(work.begin(), work.end(), floatWork.begin());
         });
-        const float *x = samples.data(), *rows = poly.data();
+        const float *x = floatWork.data(), *rows = poly.data();
         for (int64_t j = 0; j < outputCount; j += 2) {
             const float *x0 = x + position, *c0 = rows + phase * polyRow;
             advance();
@@ -222,8 +222,8 @@ void Resampler::produce(int16_t *out) {
     position -= blockLength;
     work.clear();
     work.shrink_to_fit();
-    samples.clear();
-    samples.shrink_to_fit();
+    floatWork.clear();
+    floatWork.shrink_to_fit();
     if (state == 4) {
         std::fill(history.begin(), history.end(), 0);
         position = 0;

@@ -40,9 +40,9 @@ private:
     int phase = 0;
     int state = 0;
     std::vector<int16_t> work;
-    std::vector<float> poly;    // the taps by phase, in input order (empty: apply h directly)
-    int64_t polyRow = 0;        // the taps of one phase in poly
-    std::vector<float> samples; // the work block as floats, for the polyphase taps
+    std::vector<float> poly;      // the taps by phase, in input order (empty: apply h directly)
+    int64_t polyRow = 0;          // the taps of one phase in poly
+    std::vector<float> floatWork; // the work block as floats, for the polyphase taps
     int64_t stillNeeded = 0;
     int64_t outputCount = 0;
     int64_t blockLength = 0;
