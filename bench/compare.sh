@@ -111,7 +111,8 @@ key() { sed -n "s/^$1 //p" "$work/speak"; }
 # The peers' fastest flite voice: the one with the most audio per CPU second on the text.
 : > "$work/results"
 for v in $(flite -lv | sed 's/^Voices available: //'); do
-    measure "$v" "$work/flite-$v.wav" flite -voice "$v" -f "$en_text" -o "$work/flite-$v.wav"
+    (measure "$v" "$work/flite-$v.wav" flite -voice "$v" -f "$en_text" -o "$work/flite-$v.wav") ||
+        echo "compare.sh: flite voice $v left out" >&2
 done
 best_flite=$(awk '{ print $2 / $3, $1 }' "$work/results" | sort -rn | awk 'NR == 1 { print $2 }')
 : > "$work/results"
