@@ -6,8 +6,9 @@
 # child process. For every program run the same way:
 #   - times real time: seconds of audio written (read from the output file's length) per second
 #     of CPU time (user + system of the child, from its rusage);
-#   - peak memory: the child's maximum resident set (rusage ru_maxrss: all its pages, heap, data
-#     files and code);
+#   - peak memory: the child's maximum resident set (ru_maxrss as /usr/bin/time reads it: all
+#     its pages, heap, data files and code), and its highest RssAnon (private pages, no file
+#     pages), sampled every 0.2 ms in a second run;
 #   - first audio: wall time from the start of the child to the first byte of sound on its
 #     standard output, for one sentence, median of 21 runs (start-up and voice loading included).
 # bench/speak adds the in-process figures of a host that keeps its engine loaded: first audio
