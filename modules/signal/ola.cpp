@@ -183,18 +183,29 @@ void OlaEngine::playPeriod(const OlaUnit &unit, int last, int b, int pitch, int 
         int32_t *out = prepare(n);
         const int D = n - o;
         const int16_t *s = unit.samples;
-        // The fast path reads in place once both ranges lie inside the unit.
+        // The fast path reads in place once both ranges lie inside the unit, one range at a
+        // time, in loops without branches.
         const bool inside =
             T >= 0 && T + m <= unit.sampleCount && S + L - o >= 0 && S + L <= unit.sampleCount;
-        for (int j = 0; j < n; ++j) {
-            int32_t v = 0;
-            if (j < m)
-                v += faded(wm[m - 1 - j], inside ? s[T + j] : at(unit, T + j), gainBefore);
-            if (j >= D) {
-                int64_t i = S + L - o + j - D;
-                v += faded(wo[j - D], inside ? s[i] : at(unit, i), gain);
+        if (inside) {
+            std::fill(out, out + n, 0);
+            const int fadeOut = std::min(m, n);
+            const int16_t *before = s + T;
+            for (int j = 0; j < fadeOut; ++j)
+                out[j] += faded(wm[m - 1 - j], before[j], gainBefore);
+            const int first = std::max(D, 0);
+            const int64_t current = S + L - o - D; // current + j lies in the unit from j = D
+            for (int j = first; j < n; ++j)
+                out[j] += faded(wo[j - D], s[current + j], gain);
+        } else {
+            for (int j = 0; j < n; ++j) {
+                int32_t v = 0;
+                if (j < m)
+                    v += faded(wm[m - 1 - j], at(unit, T + j), gainBefore);
+                if (j >= D)
+                    v += faded(wo[j - D], at(unit, S + L - o + j - D), gain);
+                out[j] = v;
             }
-            out[j] = v;
         }
         finishPeriod(n);
     }
