@@ -8,16 +8,13 @@
 #include "kernel/items/items.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/word_items.h"
 
 namespace tessivane {
 
 namespace {
 
 constexpr const char *SOURCE = "modules/polyglot/disambig/disambig";
-
-bool isBracket(const LngstItem *item, const char *which) {
-    return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
-}
 
 // A lone quote mark (ASCII or code page 1252) never enters the window.
 bool isQuote(const char *text) {
@@ -238,16 +235,13 @@ void DisambigModule::processItem(Item *item) {
             releaseWords();
         }
         break;
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (addWord(word))
-            runPasses(false);
-        releaseWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (addWord(word))
+                runPasses(false);
+            releaseWords();
+        }
         break;
-    }
     default:
         break;
     }
@@ -270,13 +264,7 @@ void DisambigModule::voiceChange(int) {}
 
 bool DisambigModule::addWord(LngstItem *item) {
     if (isBracket(item, "(")) {
-        uint32_t kind = tokenKindCode(item->comment);
-        if (kind) {
-            bracketKind_ = static_cast<int>(kind);
-            bracketDepth_ = 0;
-        }
-        if (bracketKind_)
-            bracketDepth_++;
+        openBracket(item, bracketKind_, bracketDepth_);
         opensSinceWord_++;
         return false;
     }
@@ -479,30 +467,24 @@ void DisambigModule::releaseWords() {
     const Item *stop = nullptr;
     if (!finalRun_ && count_ > 1)
         stop = ring_[(start_ + 1) % WINDOW]->item;
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding == encoding_) {
-            DisambigWord &oldest = *ring_[start_];
-            if (count_ > 0 && released_ > 0 && oldest.item == word) {
-                writeBack(oldest, word);
-                if (!oldest.mergedItems.empty()) {
-                    oldest.item = oldest.mergedItems.front();
-                    oldest.mergedItems.erase(oldest.mergedItems.begin());
-                } else {
-                    oldest.clear();
-                    start_ = (start_ + 1) % WINDOW;
-                    count_--;
-                    released_--;
-                    for (int &position : positions_)
-                        position = std::max(0, position - 1);
-                }
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
+        DisambigWord &oldest = *ring_[start_];
+        if (count_ > 0 && released_ > 0 && oldest.item == word) {
+            writeBack(oldest, word);
+            if (!oldest.mergedItems.empty()) {
+                oldest.item = oldest.mergedItems.front();
+                oldest.mergedItems.erase(oldest.mergedItems.begin());
+            } else {
+                oldest.clear();
+                start_ = (start_ + 1) % WINDOW;
+                count_--;
+                released_--;
+                for (int &position : positions_)
+                    position = std::max(0, position - 1);
             }
-            unlockItem(item);
         }
-        item = next;
-    }
+        return true;
+    });
     if (count_ == 0) {
         start_ = released_ = 0;
         std::fill(positions_.begin(), positions_.end(), 0);

@@ -14,6 +14,7 @@
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/word_items.h"
 
 namespace tessivane {
 
@@ -169,16 +170,13 @@ void LexiqueModule::processItem(Item *item) {
             emitWords();
         }
         break;
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        int added = addWord(word);
-        analyseWindow(added == 2);
-        emitWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            int added = addWord(word);
+            analyseWindow(added == 2);
+            emitWords();
+        }
         break;
-    }
     case ITEM_OPTIONS: {
         int requested = static_cast<OptionsItem *>(item)->accentuation;
         int value = accentuation_;
@@ -425,33 +423,27 @@ void LexiqueModule::emitWords() {
     const Item *stop = nullptr;
     if (!flushAll_ && analysed_ < added_)
         stop = items_[(start_ + analysed_) % WINDOW];
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding == encoding_) {
-            if (!word->bracket.isNull() && std::strcmp(word->bracket, "(") == 0)
-                bracketDepth_++;
-            if (added_ > 0 && item == items_[start_]) {
-                if (analysed_ == 0)
-                    break; // the oldest word waits for its analysis
-                std::unique_ptr<LexiqueWord> record = std::move(words_[start_]);
-                items_[start_] = nullptr;
-                start_ = (start_ + 1) % WINDOW;
-                added_--;
-                analysed_--;
-                emitWord(word, *record);
-                if (spare_.size() < WINDOW) {
-                    record->nextPart.reset();
-                    spare_.push_back(std::move(record));
-                }
-            } else if (!word->bracket.isNull() && std::strcmp(word->bracket, ")") == 0) {
-                bracketDepth_--;
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
+        if (isBracket(word, "("))
+            bracketDepth_++;
+        if (added_ > 0 && word == items_[start_]) {
+            if (analysed_ == 0)
+                return false; // the oldest word waits for its analysis
+            std::unique_ptr<LexiqueWord> record = std::move(words_[start_]);
+            items_[start_] = nullptr;
+            start_ = (start_ + 1) % WINDOW;
+            added_--;
+            analysed_--;
+            emitWord(word, *record);
+            if (spare_.size() < WINDOW) {
+                record->nextPart.reset();
+                spare_.push_back(std::move(record));
             }
-            unlockItem(item);
+        } else if (isBracket(word, ")")) {
+            bracketDepth_--;
         }
-        item = next;
-    }
+        return true;
+    });
     if (added_ == 0) {
         start_ = analysed_ = 0;
         if (sayAsList_.size() > 1)

@@ -1,4 +1,5 @@
 #include "modules/polyglot/liaison.h"
+#include "modules/polyglot/word_items.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,6 +47,19 @@ void addUnique(std::vector<std::string> &list, std::string text) {
 struct SequenceList {
     std::vector<std::vector<int32_t>> *out;
 };
+
+constexpr size_t NO_MARK = static_cast<size_t>(-1);
+
+// The open mark of the liaison the mark at close ends: its index, or close when none comes
+// before it; NO_MARK when close is not a close mark.
+size_t openMarkOf(const std::vector<int32_t> &sequence, size_t close) {
+    if (close >= sequence.size() || sequence[close] != MARK_CLOSE)
+        return NO_MARK;
+    size_t open = close;
+    while (open > 0 && sequence[open] != MARK_OPEN)
+        --open;
+    return sequence[open] == MARK_OPEN ? open : close;
+}
 
 } // namespace
 
@@ -118,16 +132,13 @@ void LiaisonModule::processItem(Item *item) {
             releaseWords();
         }
         break;
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (addWord(word))
-            runRules(false);
-        releaseWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (addWord(word))
+                runRules(false);
+            releaseWords();
+        }
         break;
-    }
     default:
         break;
     }
@@ -193,33 +204,24 @@ void LiaisonModule::releaseWords() {
         if (first_ > 1)
             return;
         stop = items_[1];
-        const Item *oldest = getFirstItemOfType(ITEM_LNGST);
-        while (oldest && static_cast<const LngstItem *>(oldest)->encoding != encoding_)
-            oldest = getNextItemOfType(oldest, ITEM_LNGST);
-        if (oldest == stop)
+        if (firstOwnWord(*this, encoding_) == stop)
             return;
     }
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding == encoding_) {
-            if (first_ < WINDOW && item == items_[first_]) {
-                LiaisonWord &record = *words_[first_];
-                writeBack(word, record);
-                if (record.written <= record.merged.size()) {
-                    // The next joined item stands for the word.
-                    items_[first_] = record.merged[record.written - 1];
-                } else {
-                    words_[first_].reset();
-                    items_[first_] = nullptr;
-                    ++first_;
-                }
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
+        if (first_ < WINDOW && word == items_[first_]) {
+            LiaisonWord &record = *words_[first_];
+            writeBack(word, record);
+            if (record.written <= record.merged.size()) {
+                // The next joined word stands for the word.
+                items_[first_] = record.merged[record.written - 1];
+            } else {
+                words_[first_].reset();
+                items_[first_] = nullptr;
+                ++first_;
             }
-            unlockItem(item);
         }
-        item = next;
-    }
+        return true;
+    });
     if (final_)
         clearWindow();
 }
@@ -485,12 +487,8 @@ size_t LiaisonModule::chooseAlternative(std::vector<int32_t> &sequence, size_t c
 
 void LiaisonModule::makeLiaison(std::vector<int32_t> &sequence, size_t close,
                                 std::vector<int32_t> *next) const {
-    if (close >= sequence.size() || sequence[close] != MARK_CLOSE)
-        return;
-    size_t open = close;
-    while (open > 0 && sequence[open] != MARK_OPEN)
-        --open;
-    if (sequence[open] != MARK_OPEN)
+    size_t open = openMarkOf(sequence, close);
+    if (open == NO_MARK || open == close)
         return;
     bool ends = close == sequence.size() - 1;
     std::vector<int32_t> content(sequence.begin() + static_cast<ptrdiff_t>(open) + 1,
@@ -517,13 +515,9 @@ void LiaisonModule::makeLiaison(std::vector<int32_t> &sequence, size_t close,
 }
 
 void LiaisonModule::removeLiaison(std::vector<int32_t> &sequence, size_t close) const {
-    if (close >= sequence.size() || sequence[close] != MARK_CLOSE)
+    size_t open = openMarkOf(sequence, close);
+    if (open == NO_MARK)
         return;
-    size_t open = close;
-    while (open > 0 && sequence[open] != MARK_OPEN)
-        --open;
-    if (sequence[open] != MARK_OPEN)
-        open = close;
     sequence.erase(sequence.begin() + static_cast<ptrdiff_t>(open),
                    sequence.begin() + static_cast<ptrdiff_t>(close) + 1);
 }

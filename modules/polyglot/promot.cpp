@@ -7,16 +7,13 @@
 #include "kernel/items/items.h"
 #include "modules/polyglot/syntagme.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/word_items.h"
 
 namespace tessivane {
 
 namespace {
 
 constexpr const char *SOURCE = "modules/polyglot/promot/promot";
-
-bool isBracket(const LngstItem *item, const char *which) {
-    return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
-}
 
 bool nonEmpty(const OwnedString &text) {
     return !text.isNull() && *text;
@@ -137,20 +134,17 @@ void PromotModule::processItem(Item *item) {
         }
         break;
     }
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (phrasingRequested_) {
-            held_ = word;
-            runPhrasing();
-            emitWords();
-        } else if (addWord(word) == 1) {
-            phrasingRequested_ = 1;
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (phrasingRequested_) {
+                held_ = word;
+                runPhrasing();
+                emitWords();
+            } else if (addWord(word) == 1) {
+                phrasingRequested_ = 1;
+            }
         }
         break;
-    }
     case ITEM_OPTIONS: {
         int pauses = static_cast<OptionsItem *>(item)->pauses;
         int level = pauseLevel_;
@@ -216,13 +210,7 @@ bool PromotModule::isPunctuation(const PromotWord &word) const {
 int PromotModule::addWord(LngstItem *item) {
     const char *bracketName = tokenKindName(static_cast<uint32_t>(bracketKind_));
     if (isBracket(item, "(")) {
-        uint32_t kind = tokenKindCode(item->comment);
-        if (kind) {
-            bracketKind_ = static_cast<int>(kind);
-            bracketDepth_ = 0;
-        }
-        if (bracketKind_)
-            bracketDepth_++;
+        openBracket(item, bracketKind_, bracketDepth_);
         bracketStart_ = count_;
         phrased_ = 0;
         return 0;
@@ -403,51 +391,45 @@ void PromotModule::advanceGroup(int index) {
 void PromotModule::emitWords() {
     if (!phrased_ && count_ > first_)
         return;
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != held_) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *lngst = static_cast<LngstItem *>(item);
-        if (lngst->encoding == encoding_) {
-            if (first_ < count_ && words_[static_cast<size_t>(first_)].item == lngst) {
-                PromotWord &w = words_[static_cast<size_t>(first_)];
-                const Item *silAfter = item;
-                const Item *marker = nullptr;
-                for (Item *i = getNextItem(item); i; i = getNextItem(i)) {
-                    if (i->type == ITEM_SIL || i->type == ITEM_LNGST ||
-                        (i->type == ITEM_SGM && static_cast<SgmItem *>(i)->code >= SGM_STG))
-                        break;
-                    if (i->type == ITEM_MARKER && !marker)
-                        marker = i;
-                    silAfter = i;
-                }
-                const PromotWord *following =
-                    first_ + 1 < count_ ? &words_[static_cast<size_t>(first_ + 1)] : nullptr;
-                if (w.pause > 0 && !w.pauseGiven &&
-                    (pauseLevel_ == PAUSE_SYNTAGMA ||
-                     (following && isPunctuation(*following) && following->hasInputText) ||
-                     (phrased_ && first_ == count_ - 1))) {
-                    auto sil = std::make_unique<SilItem>();
-                    sil->duration = w.pause;
-                    insertItemAfter(silAfter, std::move(sil), 0);
-                }
-                if (w.mel >= 0 && !w.melGiven) {
-                    auto mel = std::make_unique<SgmItem>();
-                    mel->code = SGM_MEL;
-                    mel->number = w.mel;
-                    if (marker)
-                        insertItemBefore(marker, std::move(mel), 0);
-                    else
-                        insertItemAfter(silAfter, std::move(mel), 0);
-                }
-                w = PromotWord();
-                if (bracketStart_ == first_)
-                    bracketStart_++;
-                first_++;
+    releaseOwnWords(*this, encoding_, held_, [&](LngstItem *lngst) {
+        if (first_ < count_ && words_[static_cast<size_t>(first_)].item == lngst) {
+            PromotWord &w = words_[static_cast<size_t>(first_)];
+            const Item *silAfter = lngst;
+            const Item *marker = nullptr;
+            for (Item *i = getNextItem(lngst); i; i = getNextItem(i)) {
+                if (i->type == ITEM_SIL || i->type == ITEM_LNGST ||
+                    (i->type == ITEM_SGM && static_cast<SgmItem *>(i)->code >= SGM_STG))
+                    break;
+                if (i->type == ITEM_MARKER && !marker)
+                    marker = i;
+                silAfter = i;
             }
-            unlockItem(item);
+            const PromotWord *following =
+                first_ + 1 < count_ ? &words_[static_cast<size_t>(first_ + 1)] : nullptr;
+            if (w.pause > 0 && !w.pauseGiven &&
+                (pauseLevel_ == PAUSE_SYNTAGMA ||
+                 (following && isPunctuation(*following) && following->hasInputText) ||
+                 (phrased_ && first_ == count_ - 1))) {
+                auto sil = std::make_unique<SilItem>();
+                sil->duration = w.pause;
+                insertItemAfter(silAfter, std::move(sil), 0);
+            }
+            if (w.mel >= 0 && !w.melGiven) {
+                auto mel = std::make_unique<SgmItem>();
+                mel->code = SGM_MEL;
+                mel->number = w.mel;
+                if (marker)
+                    insertItemBefore(marker, std::move(mel), 0);
+                else
+                    insertItemAfter(silAfter, std::move(mel), 0);
+            }
+            w = PromotWord();
+            if (bracketStart_ == first_)
+                bracketStart_++;
+            first_++;
         }
-        item = next;
-    }
+        return true;
+    });
     if (first_ == count_) {
         words_.clear();
         first_ = count_ = 0;

@@ -1,4 +1,5 @@
 #include "modules/polyglot/rewrite.h"
+#include "modules/polyglot/word_items.h"
 
 #include <algorithm>
 #include <cstring>
@@ -256,16 +257,13 @@ void RewriteModule::processItem(Item *item) {
         }
         break;
     }
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (addWord(word))
-            runRules(false);
-        releaseWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (addWord(word))
+                runRules(false);
+            releaseWords();
+        }
         break;
-    }
     default:
         break;
     }
@@ -335,27 +333,18 @@ void RewriteModule::releaseWords() {
         if (first_ > 1)
             return;
         stop = items_[1];
-        const Item *oldest = getFirstItemOfType(ITEM_LNGST);
-        while (oldest && static_cast<const LngstItem *>(oldest)->encoding != encoding_)
-            oldest = getNextItemOfType(oldest, ITEM_LNGST);
-        if (oldest == stop)
+        if (firstOwnWord(*this, encoding_) == stop)
             return;
     }
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding == encoding_) {
-            if (first_ < WINDOW && item == items_[first_]) {
-                writeBack(word, *words_[first_]);
-                words_[first_].reset();
-                items_[first_] = nullptr;
-                ++first_;
-            }
-            unlockItem(item);
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
+        if (first_ < WINDOW && word == items_[first_]) {
+            writeBack(word, *words_[first_]);
+            words_[first_].reset();
+            items_[first_] = nullptr;
+            ++first_;
         }
-        item = next;
-    }
+        return true;
+    });
     if (final_)
         clearWindow();
 }
@@ -569,7 +558,7 @@ bool RewriteModule::matchRule(int place, int64_t position, const RewriteRule &ru
                               int64_t &length) const {
     int at = place;
     int64_t index = position;
-    if (rule.focus && !matchForward(rule.focus, at, index))
+    if (rule.focus && !matchPattern(rule.focus, false, at, index))
         return false;
     // A focus that reached past the word's end takes the rest of the word.
     int64_t rest = static_cast<int64_t>(words_[place]->ids.size()) - position;
@@ -579,10 +568,10 @@ bool RewriteModule::matchRule(int place, int64_t position, const RewriteRule &ru
     if (rule.left) {
         int back = place;
         int64_t backIndex = position;
-        if (!matchBackward(rule.left, back, backIndex))
+        if (!matchPattern(rule.left, true, back, backIndex))
             return false;
     }
-    if (rule.right && !matchForward(rule.right, at, index))
+    if (rule.right && !matchPattern(rule.right, false, at, index))
         return false;
     return true;
 }
@@ -602,77 +591,52 @@ bool RewriteModule::inClass(const char *symbol, int32_t classIndex) const {
     return false;
 }
 
-bool RewriteModule::matchForward(const RewritePattern *pattern, int &place, int64_t &index) const {
+bool RewriteModule::matchPattern(const RewritePattern *pattern, bool backward, int &place,
+                                 int64_t &index) const {
     if (index < 0)
         return false;
     int p = place;
     int64_t i = index;
     switch (pattern->op) {
-    case REWRITE_LITERAL:
-        if (!matchLiteralForward(pattern->text, static_cast<size_t>(pattern->value), p, i))
+    case REWRITE_LITERAL: {
+        auto length = static_cast<size_t>(pattern->value);
+        if (backward ? !matchLiteralBackward(pattern->text, length, p, i)
+                     : !matchLiteralForward(pattern->text, length, p, i))
             return false;
         break;
+    }
     case REWRITE_CLASS: {
         const RewriteWord &word = *words_[p];
-        if (i >= static_cast<int64_t>(word.ids.size()) ||
-            !inClass(alphabet.symbol(word.ids[i]), pattern->value))
-            return false;
-        ++i;
+        if (backward) {
+            if (i <= 0 || !inClass(alphabet.symbol(word.ids[i - 1]), pattern->value))
+                return false;
+            --i;
+        } else {
+            if (i >= static_cast<int64_t>(word.ids.size()) ||
+                !inClass(alphabet.symbol(word.ids[i]), pattern->value))
+                return false;
+            ++i;
+        }
         break;
     }
     case REWRITE_ALTERNATIVE:
-        if (!matchForward(pattern->first, p, i)) {
+        if (!matchPattern(pattern->first, backward, p, i)) {
             p = place;
             i = index;
-            if (!matchForward(pattern->second, p, i))
+            if (!matchPattern(pattern->second, backward, p, i))
                 return false;
         }
         break;
-    case REWRITE_SEQUENCE:
-        if (!matchForward(pattern->first, p, i) || !matchForward(pattern->second, p, i))
+    case REWRITE_SEQUENCE: {
+        // Backwards the sequence is matched from its last part.
+        const RewritePattern *near = backward ? pattern->second : pattern->first;
+        const RewritePattern *far = backward ? pattern->first : pattern->second;
+        if (!matchPattern(near, backward, p, i) || !matchPattern(far, backward, p, i))
             return false;
-        break;
-    case REWRITE_NEGATION:
-        return !matchForward(pattern->first, p, i);
-    default:
-        return false;
-    }
-    place = p;
-    index = i;
-    return true;
-}
-
-bool RewriteModule::matchBackward(const RewritePattern *pattern, int &place, int64_t &index) const {
-    if (index < 0)
-        return false;
-    int p = place;
-    int64_t i = index;
-    switch (pattern->op) {
-    case REWRITE_LITERAL:
-        if (!matchLiteralBackward(pattern->text, static_cast<size_t>(pattern->value), p, i))
-            return false;
-        break;
-    case REWRITE_CLASS: {
-        const RewriteWord &word = *words_[p];
-        if (i <= 0 || !inClass(alphabet.symbol(word.ids[i - 1]), pattern->value))
-            return false;
-        --i;
         break;
     }
-    case REWRITE_ALTERNATIVE:
-        if (!matchBackward(pattern->first, p, i)) {
-            p = place;
-            i = index;
-            if (!matchBackward(pattern->second, p, i))
-                return false;
-        }
-        break;
-    case REWRITE_SEQUENCE:
-        if (!matchBackward(pattern->second, p, i) || !matchBackward(pattern->first, p, i))
-            return false;
-        break;
     case REWRITE_NEGATION:
-        return !matchBackward(pattern->first, p, i);
+        return !matchPattern(pattern->first, backward, p, i);
     default:
         return false;
     }

@@ -151,8 +151,10 @@ private:
     // Rewrites the word's ids; out gets the new text. True when a rule applied.
     bool applyRules(int place, const CompiledBlock &block, std::string &out);
     bool matchRule(int place, int64_t position, const RewriteRule &rule, int64_t &length) const;
-    bool matchForward(const RewritePattern *pattern, int &place, int64_t &index) const;
-    bool matchBackward(const RewritePattern *pattern, int &place, int64_t &index) const;
+    // Matches pattern from (place, index), rightwards or, backward, leftwards; on success the
+    // position moves past the match.
+    bool matchPattern(const RewritePattern *pattern, bool backward, int &place,
+                      int64_t &index) const;
     bool matchLiteralForward(const char *text, size_t length, int &place, int64_t &index) const;
     bool matchLiteralBackward(const char *text, size_t length, int &place, int64_t &index) const;
     bool checkRulePattern(const RewritePattern *pattern, int depth, int line);

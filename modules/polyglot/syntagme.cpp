@@ -11,16 +11,13 @@
 #include "modules/polyglot/text_buffer.h"
 #include "modules/polyglot/token_kinds.h"
 #include "modules/polyglot/transcription_parser.h"
+#include "modules/polyglot/word_items.h"
 
 namespace tessivane {
 
 namespace {
 
 constexpr const char *SOURCE = "modules/polyglot/syntagme/syntagme";
-
-bool isBracket(const LngstItem *item, const char *which) {
-    return !item->bracket.isNull() && std::strcmp(item->bracket, which) == 0;
-}
 
 // Keeps the first enumerated sequence.
 class FirstSequence : public Callback {
@@ -145,16 +142,13 @@ void SyntagmeModule::processItem(Item *item) {
         }
         break;
     }
-    case ITEM_LNGST: {
-        auto *word = static_cast<LngstItem *>(item);
-        if (word->encoding != encoding_)
-            break;
-        lockItem(item);
-        if (addWord(word))
-            runRules(false);
-        releaseWords();
+    case ITEM_LNGST:
+        if (LngstItem *word = lockOwnWord(*this, item, encoding_)) {
+            if (addWord(word))
+                runRules(false);
+            releaseWords();
+        }
         break;
-    }
     default:
         break;
     }
@@ -182,13 +176,7 @@ void SyntagmeModule::voiceChange(int) {
 
 bool SyntagmeModule::addWord(LngstItem *item) {
     if (isBracket(item, "(")) {
-        uint32_t kind = tokenKindCode(item->comment);
-        if (kind) {
-            bracketKind_ = static_cast<int>(kind);
-            bracketDepth_ = 0;
-        }
-        if (bracketKind_)
-            bracketDepth_++;
+        openBracket(item, bracketKind_, bracketDepth_);
         bracketStart_ = (start_ + count_) % WINDOW;
         final_ = 0;
         return false;
@@ -389,44 +377,38 @@ void SyntagmeModule::releaseWords() {
     const Item *stop = nullptr;
     if (!final_ && count_ > 1)
         stop = words_[(start_ + 1) % WINDOW].item;
-    Item *item = getFirstItemOfType(ITEM_LNGST);
-    while (item && item != stop) {
-        Item *next = getNextItemOfType(item, ITEM_LNGST);
-        auto *lngst = static_cast<LngstItem *>(item);
-        if (lngst->encoding == encoding_) {
-            SyntagmeWord &oldest = words_[start_];
-            if (count_ > 0 && oldest.item == lngst) {
-                const Item *after = item;
-                bool fenced = !fence_.empty() && fence_.front() == item;
-                for (Item *i = fenced ? nullptr : getNextItem(item); i; i = getNextItem(i)) {
-                    if (i->type == ITEM_LNGST ||
-                        (i->type == ITEM_SGM && static_cast<SgmItem *>(i)->code >= SGM_STG))
-                        break;
-                    after = i;
-                    if (!fence_.empty() && fence_.front() == i) {
-                        fenced = true;
-                        break;
-                    }
+    releaseOwnWords(*this, encoding_, stop, [&](LngstItem *lngst) {
+        SyntagmeWord &oldest = words_[start_];
+        if (count_ > 0 && oldest.item == lngst) {
+            const Item *after = lngst;
+            bool fenced = !fence_.empty() && fence_.front() == lngst;
+            for (Item *i = fenced ? nullptr : getNextItem(lngst); i; i = getNextItem(i)) {
+                if (i->type == ITEM_LNGST ||
+                    (i->type == ITEM_SGM && static_cast<SgmItem *>(i)->code >= SGM_STG))
+                    break;
+                after = i;
+                if (!fence_.empty() && fence_.front() == i) {
+                    fenced = true;
+                    break;
                 }
-                if (fenced)
-                    fence_.pop_front();
-                if (oldest.value > 0) {
-                    auto stg = std::make_unique<SgmItem>();
-                    stg->code = SGM_STG;
-                    stg->number = oldest.value;
-                    insertItemAfter(after, std::move(stg), 0);
-                }
-                if (bracketStart_ == start_)
-                    bracketStart_ = (start_ + 1) % WINDOW;
-                oldest = SyntagmeWord();
-                start_ = (start_ + 1) % WINDOW;
-                count_--;
-                processed_ = std::max(0, processed_ - 1);
             }
-            unlockItem(item);
+            if (fenced)
+                fence_.pop_front();
+            if (oldest.value > 0) {
+                auto stg = std::make_unique<SgmItem>();
+                stg->code = SGM_STG;
+                stg->number = oldest.value;
+                insertItemAfter(after, std::move(stg), 0);
+            }
+            if (bracketStart_ == start_)
+                bracketStart_ = (start_ + 1) % WINDOW;
+            oldest = SyntagmeWord();
+            start_ = (start_ + 1) % WINDOW;
+            count_--;
+            processed_ = std::max(0, processed_ - 1);
         }
-        item = next;
-    }
+        return true;
+    });
     if (count_ == 0) {
         fence_.clear();
         start_ = processed_ = 0;

@@ -7,20 +7,12 @@ namespace tessivane {
 
 namespace {
 
-using Feature = LanguageUnitFeature;
+using subcost::bothSides;
+using subcost::firstFailure;
+using subcost::isVowel;
+using subcost::unitByte;
 
-bool isVowel(const Feature &f) {
-    return f.phoItem->phonemeClass == 2;
-}
-int8_t unitByte(const uint8_t *record, int offset, int k) {
-    return unit_record::byteAt(record, offset + k);
-}
-template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule rule) {
-    return rule(l, 0) + rule(r, 1);
-}
-template <class Rule> int32_t firstFailure(const Feature &l, const Feature &r, Rule fails) {
-    return fails(l, 0) || fails(r, 1) ? 1 : 0;
-}
+using Feature = LanguageUnitFeature;
 
 bool isClosed(int v) {
     return v == 3 || v == 4 || v == 6 || v == 7;
@@ -41,10 +33,10 @@ bool marksContext(const PhoItem *pho) {
 } // namespace
 
 std::unique_ptr<UnitFeature> ArFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) ArUnitFeature(pho));
+    return newUnitFeature<ArUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> ArFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) ArUnitFeatureSnf(pho));
+    return newUnitFeature<ArUnitFeatureSnf>(pho);
 }
 
 int8_t ArFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool,
@@ -149,7 +141,7 @@ int32_t forbidBreak(const Feature &l, const Feature &r, const uint8_t *record,
 
 ArCostRules::ArCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                          const ArLayoutOffsets &offsets)
-    : CostFunction(weights, phonemes), o(offsets) {
+    : LayoutCostFunction(weights, phonemes, offsets) {
     if (phonemes) {
         phonemeR = phonemes->getPhonemeIndex("r");
         phonemeH = phonemes->getPhonemeIndex("H");

@@ -49,11 +49,10 @@ int32_t forbidBreak(const LanguageUnitFeature &l, const LanguageUnitFeature &r,
                     const uint8_t *record, const ArLayoutOffsets &o);
 } // namespace ar_rules
 
-class ArCostRules : public CostFunction {
+class ArCostRules : public LayoutCostFunction<LanguageUnitFeature, ArLayoutOffsets> {
 public:
     ArCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                 const ArLayoutOffsets &offsets);
-    int entryStride() const override { return o.stride; }
     int32_t neighbourMismatch(const DiphoneContext &, const uint8_t *entry) const override;
     int32_t contextCost(const DiphoneContext &, const uint8_t *entry) const override;
     int32_t weightedCost(const DiphoneContext &, const uint8_t *entry) const override;
@@ -63,13 +62,6 @@ public:
 protected:
     // The checks both layouts share.
     int32_t commonFilter(const DiphoneContext &, const uint8_t *record) const;
-    static const LanguageUnitFeature &leftOf(const DiphoneContext &d) {
-        return static_cast<const LanguageUnitFeature &>(*d.leftFeature);
-    }
-    static const LanguageUnitFeature &rightOf(const DiphoneContext &d) {
-        return static_cast<const LanguageUnitFeature &>(*d.rightFeature);
-    }
-    const ArLayoutOffsets o;
     // Indices of the voice's "r" and "H"; -1 when the voice lacks one.
     int32_t phonemeR = -1, phonemeH = -1;
 };

@@ -68,10 +68,11 @@ int32_t joinClassCost(int rightClass, int leftClass) {
     return joinTable[static_cast<size_t>(rightClass & 0x7F)][static_cast<size_t>(leftClass & 0x7F)];
 }
 
-void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate) {
+void joinData(int16_t emphasis, int leftJoinOffset, int rightJoinOffset, int16_t subtractFrom,
+              UnitCandidate &candidate) {
     const uint8_t *record = unit_record::recordOf(candidate.entry);
     const uint8_t leftByte = record[leftJoinOffset];
-    const uint8_t rightByte = record[leftJoinOffset + 1];
+    const uint8_t rightByte = record[rightJoinOffset];
     candidate.leftJoinClass = leftByte;
     candidate.rightJoinClass = rightByte;
     const int32_t leftDuration = unit_record::int16At(record, 0);
@@ -83,7 +84,7 @@ void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candida
     if (emphasis == -1) {
         candidate.leftJoinCost += leftShift;
         candidate.rightJoinCost += rightShift;
-    } else if (emphasis >= 1) {
+    } else if (emphasis >= subtractFrom) {
         candidate.leftJoinCost -= leftShift;
         candidate.rightJoinCost -= rightShift;
     }

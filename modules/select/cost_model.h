@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,25 @@ protected:
     const PhonemeList *phonemes;
 };
 
+// The base of a language's cost rules: the record layout's offsets, whose stride is the
+// entry stride, and the diphone's two targets as the language's unit feature class.
+template <class Feature, class Offsets> class LayoutCostFunction : public CostFunction {
+public:
+    LayoutCostFunction(const CostWeights *weights, const PhonemeList *phonemes,
+                       const Offsets &offsets)
+        : CostFunction(weights, phonemes), o(offsets) {}
+    int entryStride() const override { return o.stride; }
+
+protected:
+    static const Feature &leftOf(const DiphoneContext &d) {
+        return static_cast<const Feature &>(*d.leftFeature);
+    }
+    static const Feature &rightOf(const DiphoneContext &d) {
+        return static_cast<const Feature &>(*d.rightFeature);
+    }
+    const Offsets o;
+};
+
 class DiphoneCostFunction final : public CostFunction {
 public:
     using CostFunction::CostFunction;
@@ -216,6 +236,11 @@ public:
     int32_t weightedCost(const DiphoneContext &, const uint8_t *) const override { return 0; }
     void setJoinData(const DiphoneContext &, UnitCandidate &) const override {}
 };
+
+// A new unit feature of class Feature; null when memory runs out.
+template <class Feature> std::unique_ptr<UnitFeature> newUnitFeature(const PhoItem *pho) {
+    return std::unique_ptr<UnitFeature>(new (std::nothrow) Feature(pho));
+}
 
 // The extractor and cost function of a dictionary.
 struct CostModel {
@@ -237,11 +262,16 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
                                 const CostWeights *weights, const PhonemeList *phonemes,
                                 CostModel &model);
 
+// A candidate's join data: the join class bytes at the two offsets copied whole; each side
+// costs 5 when its duration is below 10 ms; then (duration + class) >> 4 is added for
+// emphasis -1 and subtracted for emphasis subtractFrom or more.
+void joinData(int16_t emphasis, int leftJoinOffset, int rightJoinOffset, int16_t subtractFrom,
+              UnitCandidate &candidate);
 // The join data of the languages that subtract from emphasis 1 on (English, German, Spanish
-// and those that follow their form): the join class bytes at leftJoinOffset and the next byte
-// copied whole; each side costs 5 when its duration is below 10 ms; then (duration + class)
-// >> 4 is added for emphasis -1 and subtracted for emphasis 1 or more.
-void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate);
+// and those that follow their form), the right join class byte following the left one.
+inline void sharedJoinData(int16_t emphasis, int leftJoinOffset, UnitCandidate &candidate) {
+    joinData(emphasis, leftJoinOffset, leftJoinOffset + 1, 1, candidate);
+}
 
 // The join cost between an earlier unit's right join class and a later unit's left join class
 // (7-bit each): 0 when they differ by at most 1, else their difference capped at 12.
@@ -279,6 +309,22 @@ inline uint32_t uint32At(const uint8_t *record, int offset) {
 // right value follows it). Forbid checks stop at the first failing side; counted sub-costs add
 // up over both sides.
 namespace subcost {
+
+// A side rule over the left (0) and right (1) targets: summed, or 1 when it fails on either.
+template <class F, class Rule> int32_t bothSides(const F &l, const F &r, Rule rule) {
+    return rule(l, 0) + rule(r, 1);
+}
+template <class F, class Rule> int32_t firstFailure(const F &l, const F &r, Rule fails) {
+    return fails(l, 0) || fails(r, 1) ? 1 : 0;
+}
+
+inline bool isVowel(const UnitFeature &f) {
+    return f.phoItem->phonemeClass == 2;
+}
+// The record byte of side k of the pair at offset.
+inline int8_t unitByte(const uint8_t *record, int offset, int k) {
+    return unit_record::byteAt(record, offset + k);
+}
 
 inline bool isNucleus(const PhoItem *pho) {
     return pho->phonemeClass == 2 || pho->subclass == 9;

@@ -6,22 +6,12 @@ namespace tessivane {
 
 namespace {
 
+using subcost::bothSides;
+using subcost::firstFailure;
+using subcost::isVowel;
+using subcost::unitByte;
+
 using Feature = LanguageUnitFeature;
-
-bool isVowel(const Feature &f) {
-    return f.phoItem->phonemeClass == 2;
-}
-int8_t unitByte(const uint8_t *record, int offset, int k) {
-    return unit_record::byteAt(record, offset + k);
-}
-
-// Sums a side rule over both phonemes.
-template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule rule) {
-    return rule(l, 0) + rule(r, 1);
-}
-template <class Rule> int32_t firstFailure(const Feature &l, const Feature &r, Rule fails) {
-    return fails(l, 0) || fails(r, 1) ? 1 : 0;
-}
 
 bool oneOf3(int v, int a, int b, int c) {
     return v == a || v == b || v == c;
@@ -76,16 +66,16 @@ int32_t spanishMelody(int a, int m, int v) {
 } // namespace
 
 std::unique_ptr<UnitFeature> DeFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) DeUnitFeature(pho));
+    return newUnitFeature<DeUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> DeFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) DeUnitFeatureSnf(pho));
+    return newUnitFeature<DeUnitFeatureSnf>(pho);
 }
 std::unique_ptr<UnitFeature> EsFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) EsUnitFeature(pho));
+    return newUnitFeature<EsUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> EsFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) EsUnitFeatureSnf(pho));
+    return newUnitFeature<EsUnitFeatureSnf>(pho);
 }
 
 int8_t DeFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool, bool) const {

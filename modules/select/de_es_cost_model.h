@@ -76,24 +76,16 @@ int32_t forbidFeatureMismatch(const LanguageUnitFeature &l, const LanguageUnitFe
 
 // What German and Spanish share: the stride, the join data and the feature terms of the
 // context cost.
-class DeEsCostRules : public CostFunction {
+class DeEsCostRules : public LayoutCostFunction<LanguageUnitFeature, DeEsLayoutOffsets> {
 public:
     DeEsCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                   const DeEsLayoutOffsets &offsets)
-        : CostFunction(weights, phonemes), o(offsets) {}
-    int entryStride() const override { return o.stride; }
+        : LayoutCostFunction(weights, phonemes, offsets) {}
     void setJoinData(const DiphoneContext &, UnitCandidate &candidate) const override;
 
 protected:
     // positionClass, syllableClass, melodyClass and breakValue against the record.
     int32_t featureTerms(const DiphoneContext &, const uint8_t *record) const;
-    static const LanguageUnitFeature &leftOf(const DiphoneContext &d) {
-        return static_cast<const LanguageUnitFeature &>(*d.leftFeature);
-    }
-    static const LanguageUnitFeature &rightOf(const DiphoneContext &d) {
-        return static_cast<const LanguageUnitFeature &>(*d.rightFeature);
-    }
-    const DeEsLayoutOffsets o;
 };
 
 class DeCostRules : public DeEsCostRules {

@@ -8,11 +8,10 @@ namespace tessivane {
 
 namespace {
 
+using subcost::isVowel;
+
 bool labelIs(const PhoItem *item, const char *label) {
     return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
-}
-bool isVowel(const EnUnitFeature &f) {
-    return f.phoItem->phonemeClass == 2;
 }
 bool isNuclear(int v) {
     return v == 5 || v == 8;
@@ -50,11 +49,11 @@ int32_t sideContextCost(uint8_t a, uint8_t b, bool left) {
 } // namespace
 
 std::unique_ptr<UnitFeature> EnFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) EnUnitFeature(pho));
+    return newUnitFeature<EnUnitFeature>(pho);
 }
 
 std::unique_ptr<UnitFeature> EnFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) EnUnitFeatureSnf(pho));
+    return newUnitFeature<EnUnitFeatureSnf>(pho);
 }
 
 void EnFeatureExtractor::prepareGroup(GroupTargets &t) {
@@ -251,7 +250,7 @@ int32_t forbidMelody(const EnUnitFeature &l, const EnUnitFeature &r, const uint8
 
 EnCostRules::EnCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                          const EnLayoutOffsets &offsets)
-    : CostFunction(weights, phonemes), o(offsets) {
+    : LayoutCostFunction(weights, phonemes, offsets) {
     if (phonemes) {
         phonemeN = phonemes->getPhonemeIndex("n");
         phonemeNg = phonemes->getPhonemeIndex("ng");

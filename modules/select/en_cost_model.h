@@ -61,25 +61,17 @@ int32_t forbidMelody(const EnUnitFeature &l, const EnUnitFeature &r, const uint8
 } // namespace en_rules
 
 // Everything but filterCost, at the offsets of one layout.
-class EnCostRules : public CostFunction {
+class EnCostRules : public LayoutCostFunction<EnUnitFeature, EnLayoutOffsets> {
 public:
     EnCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                 const EnLayoutOffsets &offsets);
 
     int32_t neighbourMismatch(const DiphoneContext &, const uint8_t *entry) const override;
-    int entryStride() const override { return o.stride; }
     int32_t contextCost(const DiphoneContext &, const uint8_t *entry) const override;
     int32_t weightedCost(const DiphoneContext &, const uint8_t *entry) const override;
     void setJoinData(const DiphoneContext &, UnitCandidate &candidate) const override;
 
 protected:
-    static const EnUnitFeature &leftOf(const DiphoneContext &d) {
-        return static_cast<const EnUnitFeature &>(*d.leftFeature);
-    }
-    static const EnUnitFeature &rightOf(const DiphoneContext &d) {
-        return static_cast<const EnUnitFeature &>(*d.rightFeature);
-    }
-    const EnLayoutOffsets o;
     // Indices of the voice's "n", "ng", "h", "t" and "d"; -1 when the voice lacks one.
     int32_t phonemeN = -1, phonemeNg = -1, phonemeH = -1, phonemeT = -1, phonemeD = -1;
 };

@@ -1,30 +1,13 @@
 #include "modules/select/fr_cost_model.h"
 
-#include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace tessivane {
 
 namespace {
 
-constexpr size_t LEGACY_TEXT_LIMIT = 20;
-constexpr size_t SNF_TEXT_LIMIT = 32;
+using subcost::isVowel;
 
-std::string formatted(size_t limit, const char *format, int a, int b, int c, unsigned meta,
-                      bool withMeta) {
-    char text[64];
-    if (withMeta)
-        std::snprintf(text, sizeof text, format, a, b, c, meta);
-    else
-        std::snprintf(text, sizeof text, format, a, b, c);
-    text[limit] = 0;
-    return text;
-}
-
-bool isVowel(const FrUnitFeature &f) {
-    return f.phoItem->phonemeClass == 2;
-}
 bool isOneOrTwo(int v) {
     return v == 1 || v == 2;
 }
@@ -69,53 +52,12 @@ bool sideMelodyFails(int t, int u, int m, int v) {
 
 } // namespace
 
-std::string FrUnitFeature::describe() const {
-    return formatted(LEGACY_TEXT_LIMIT, "%2d %2d %2d", contextClass, positionClass, melodyClass, 0,
-                     false);
-}
-
-void FrUnitFeature::setFeature(int index, const void *value) {
-    switch (index) {
-    case TARGET_MELODY_CLASS:
-        std::memcpy(&melodyClass, value, 1);
-        break;
-    case TARGET_POSITION_CLASS:
-        std::memcpy(&positionClass, value, 1);
-        break;
-    case TARGET_CONTEXT_CLASS:
-        std::memcpy(&contextClass, value, 1);
-        break;
-    case TARGET_EMPHASIS:
-        std::memcpy(&emphasis, value, 2);
-        break;
-    case TARGET_SYLLABLE_CLASS:
-    case TARGET_BREAK_VALUE:
-    case TARGET_FOOT_VALUE:
-    case TARGET_META_VALUE:
-        break;
-    default:
-        throwError(ERR_MISUSE);
-    }
-}
-
-std::string FrUnitFeatureSnf::describe() const {
-    return formatted(SNF_TEXT_LIMIT, "%2d %2d %2d %08x", contextClass, positionClass, melodyClass,
-                     metaValue, true);
-}
-
-void FrUnitFeatureSnf::setFeature(int index, const void *value) {
-    if (index == TARGET_META_VALUE)
-        std::memcpy(&metaValue, value, 4);
-    else
-        FrUnitFeature::setFeature(index, value);
-}
-
 std::unique_ptr<UnitFeature> FrFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) FrUnitFeature(pho));
+    return newUnitFeature<FrUnitFeature>(pho);
 }
 
 std::unique_ptr<UnitFeature> FrFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) FrUnitFeatureSnf(pho));
+    return newUnitFeature<FrUnitFeatureSnf>(pho);
 }
 
 int8_t FrFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool,
@@ -293,25 +235,8 @@ int32_t FrCostRules::weightedCost(const DiphoneContext &d, const uint8_t *entry)
 }
 
 void FrCostRules::setJoinData(const DiphoneContext &d, UnitCandidate &candidate) const {
-    const uint8_t *record = unit_record::recordOf(candidate.entry);
-    const uint8_t leftByte = record[o.leftJoin];
-    const uint8_t rightByte = record[o.rightJoin];
-    candidate.leftJoinClass = leftByte;
-    candidate.rightJoinClass = rightByte;
-    const int32_t leftDuration = unit_record::int16At(record, 0);
-    const int32_t rightDuration = unit_record::int16At(record, 2);
-    candidate.leftJoinCost = leftDuration < 10 ? 5 : 0;
-    candidate.rightJoinCost = rightDuration < 10 ? 5 : 0;
-    const int16_t e = leftOf(d).emphasis;
-    const int32_t leftShift = (leftDuration + (leftByte & 127)) >> 4;
-    const int32_t rightShift = (rightDuration + (rightByte & 127)) >> 4;
-    if (e == -1) {
-        candidate.leftJoinCost += leftShift;
-        candidate.rightJoinCost += rightShift;
-    } else if (e >= 2) {
-        candidate.leftJoinCost -= leftShift;
-        candidate.rightJoinCost -= rightShift;
-    }
+    // French subtracts from emphasis 2 on.
+    joinData(leftOf(d).emphasis, o.leftJoin, o.rightJoin, 2, candidate);
 }
 
 int32_t FrCostFunction::filterCost(const DiphoneContext &d, const uint8_t *entry) const {

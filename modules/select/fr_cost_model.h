@@ -3,31 +3,9 @@
 // SNF dictionaries the SNF classes and "SNF_FR2"; both apply the same rules at their layout's
 // offsets, and the SNF classes also compare the polyfiller meta value.
 #include "modules/select/cost_model.h"
+#include "modules/select/unit_features.h"
 
 namespace tessivane {
-
-class FrUnitFeature : public UnitFeature {
-public:
-    using UnitFeature::UnitFeature;
-    // "%2d %2d %2d": contextClass, positionClass, melodyClass.
-    std::string describe() const override;
-    void setFeature(int index, const void *value) override;
-
-    int8_t melodyClass = -1;
-    int8_t contextClass = -1;
-    int8_t positionClass = -1;
-    int16_t emphasis = 0;
-};
-
-class FrUnitFeatureSnf final : public FrUnitFeature {
-public:
-    using FrUnitFeature::FrUnitFeature;
-    // The legacy text and metaValue as "%08x".
-    std::string describe() const override;
-    void setFeature(int index, const void *value) override;
-
-    uint32_t metaValue = 0;
-};
 
 class FrFeatureExtractor : public FeatureExtractor {
 public:
@@ -71,26 +49,18 @@ int32_t forbidMelody(const FrUnitFeature &l, const FrUnitFeature &r, const uint8
 } // namespace fr_rules
 
 // Everything but filterCost, at the offsets of one layout.
-class FrCostRules : public CostFunction {
+class FrCostRules : public LayoutCostFunction<FrUnitFeature, FrLayoutOffsets> {
 public:
     FrCostRules(const CostWeights *weights, const PhonemeList *phonemes,
                 const FrLayoutOffsets &offsets)
-        : CostFunction(weights, phonemes), o(offsets) {}
+        : LayoutCostFunction(weights, phonemes, offsets) {}
 
     int32_t neighbourMismatch(const DiphoneContext &, const uint8_t *entry) const override;
-    int entryStride() const override { return o.stride; }
     int32_t contextCost(const DiphoneContext &, const uint8_t *entry) const override;
     int32_t weightedCost(const DiphoneContext &, const uint8_t *entry) const override;
     void setJoinData(const DiphoneContext &, UnitCandidate &candidate) const override;
 
 protected:
-    static const FrUnitFeature &leftOf(const DiphoneContext &d) {
-        return static_cast<const FrUnitFeature &>(*d.leftFeature);
-    }
-    static const FrUnitFeature &rightOf(const DiphoneContext &d) {
-        return static_cast<const FrUnitFeature &>(*d.rightFeature);
-    }
-    const FrLayoutOffsets o;
 };
 
 class FrCostFunctionBase : public FrCostRules {

@@ -7,13 +7,12 @@ namespace tessivane {
 
 namespace {
 
+using subcost::isVowel;
+
 using Feature = LanguageUnitFeature;
 
 bool labelIs(const PhoItem *item, const char *label) {
     return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
-}
-bool isVowel(const Feature &f) {
-    return f.phoItem->phonemeClass == 2;
 }
 bool inSyllableSet(int v) {
     return v == 2 || v == 3 || v == 5 || v == 9;
@@ -22,10 +21,10 @@ bool inSyllableSet(int v) {
 } // namespace
 
 std::unique_ptr<UnitFeature> ItFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) ItUnitFeature(pho));
+    return newUnitFeature<ItUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> ItFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) ItUnitFeatureSnf(pho));
+    return newUnitFeature<ItUnitFeatureSnf>(pho);
 }
 
 int8_t ItFeatureExtractor::computeContextClass(const GroupTargets &t, int i) const {

@@ -6,30 +6,18 @@ namespace tessivane {
 
 namespace {
 
+using subcost::bothSides;
+using subcost::isVowel;
+
 using Feature = LanguageUnitFeature;
-
-bool isVowel(const Feature &f) {
-    return f.phoItem->phonemeClass == 2;
-}
-
-template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule rule) {
-    return rule(l, 0) + rule(r, 1);
-}
-
-const Feature &leftOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.leftFeature);
-}
-const Feature &rightOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.rightFeature);
-}
 
 } // namespace
 
 std::unique_ptr<UnitFeature> JaFeatureExtractor::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) JaUnitFeature(pho));
+    return newUnitFeature<JaUnitFeature>(pho);
 }
 std::unique_ptr<UnitFeature> JaFeatureExtractorSnf::createUnitFeature(const PhoItem *pho) const {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) JaUnitFeatureSnf(pho));
+    return newUnitFeature<JaUnitFeatureSnf>(pho);
 }
 
 int8_t JaFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool,
@@ -78,7 +66,7 @@ int32_t forbidBreak(const Feature &l, const Feature &r, const uint8_t *record,
 } // namespace ja_rules
 
 JaCostRules::JaCostRules(const CostWeights *weights, const PhonemeList *phonemes, bool snf)
-    : CostFunction(weights, phonemes), snf(snf), o(snf ? JA_SNF_OFFSETS : JA_LEGACY_OFFSETS) {
+    : LayoutCostFunction(weights, phonemes, snf ? JA_SNF_OFFSETS : JA_LEGACY_OFFSETS), snf(snf) {
     if (phonemes) {
         phonemeCl = phonemes->getPhonemeIndex("cl");
         const char *names[] = {"f", "v", "s", "z", "sh"};

@@ -40,10 +40,9 @@ int32_t forbidBreak(const LanguageUnitFeature &l, const LanguageUnitFeature &r,
 } // namespace ja_rules
 
 // Both layouts' cost function; the SNF one adds the meta-value check.
-class JaCostRules : public CostFunction {
+class JaCostRules : public LayoutCostFunction<LanguageUnitFeature, JaLayoutOffsets> {
 public:
     JaCostRules(const CostWeights *weights, const PhonemeList *phonemes, bool snf);
-    int entryStride() const override { return o.stride; }
     void setJoinData(const DiphoneContext &, UnitCandidate &candidate) const override;
     int32_t neighbourMismatch(const DiphoneContext &, const uint8_t *entry) const override;
     int32_t contextCost(const DiphoneContext &, const uint8_t *entry) const override;
@@ -56,7 +55,6 @@ public:
 private:
     bool isFricative(int index) const;
     const bool snf;
-    const JaLayoutOffsets o;
     // Indices of the voice's "cl", then of its fricatives "f", "v", "s", "z" and "sh"; -1 when
     // the voice lacks one.
     int32_t phonemeCl = -1;

@@ -7,6 +7,8 @@ namespace tessivane {
 
 namespace {
 
+using subcost::bothSides;
+
 using Feature = LanguageUnitFeature;
 
 bool labelIs(const PhoItem *item, const char *label) {
@@ -23,10 +25,6 @@ uint8_t unitByte(const uint8_t *record, int offset, int k) {
 }
 bool isMarked(uint8_t v) {
     return v == 15 || v == 246;
-}
-
-template <class Rule> int32_t bothSides(const Feature &l, const Feature &r, Rule rule) {
-    return rule(l, 0) + rule(r, 1);
 }
 
 // The neighbouring PHO items and the per-phoneme arrays of position i.
@@ -103,11 +101,11 @@ int8_t NlPtSwFeatureExtractor::computeMelodyClass(int16_t melCode, int16_t, bool
 #define TESSIVANE_NL_PT_SW_CREATE(Prefix)                                                          \
     std::unique_ptr<UnitFeature> Prefix##FeatureExtractor::createUnitFeature(const PhoItem *pho)   \
         const {                                                                                    \
-        return std::unique_ptr<UnitFeature>(new (std::nothrow) Prefix##UnitFeature(pho));          \
+        return newUnitFeature<Prefix##UnitFeature>(pho);                                           \
     }                                                                                              \
     std::unique_ptr<UnitFeature> Prefix##FeatureExtractorSnf::createUnitFeature(                   \
         const PhoItem *pho) const {                                                                \
-        return std::unique_ptr<UnitFeature>(new (std::nothrow) Prefix##UnitFeatureSnf(pho));       \
+        return newUnitFeature<Prefix##UnitFeatureSnf>(pho);                                        \
     }
 TESSIVANE_NL_PT_SW_CREATE(Nl)
 TESSIVANE_NL_PT_SW_CREATE(Pt)
@@ -206,15 +204,6 @@ int32_t forbidContext(const Feature &l, const Feature &r, const uint8_t *record,
 }
 
 } // namespace nl_rules
-
-namespace {
-const Feature &leftOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.leftFeature);
-}
-const Feature &rightOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.rightFeature);
-}
-} // namespace
 
 void NlPtSwCostFunction::setJoinData(const DiphoneContext &d, UnitCandidate &candidate) const {
     sharedJoinData(leftOf(d).emphasis, o.leftJoin, candidate);

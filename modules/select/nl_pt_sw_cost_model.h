@@ -58,13 +58,13 @@ int32_t forbidContext(const LanguageUnitFeature &l, const LanguageUnitFeature &r
 enum class NlPtSwLanguage { Dutch, Portuguese, Swahili, Fula };
 
 // One cost function per language and layout; the language picks the sub-costs and checks.
-class NlPtSwCostFunction : public CostFunction {
+class NlPtSwCostFunction : public LayoutCostFunction<LanguageUnitFeature, NlPtSwLayoutOffsets> {
 public:
     NlPtSwCostFunction(const CostWeights *weights, const PhonemeList *phonemes,
                        NlPtSwLanguage language, bool snf)
-        : CostFunction(weights, phonemes), language(language), snf(snf),
-          o(snf ? NL_PT_SW_SNF_OFFSETS : NL_PT_SW_LEGACY_OFFSETS) {}
-    int entryStride() const override { return o.stride; }
+        : LayoutCostFunction(weights, phonemes,
+                             snf ? NL_PT_SW_SNF_OFFSETS : NL_PT_SW_LEGACY_OFFSETS),
+          language(language), snf(snf) {}
     void setJoinData(const DiphoneContext &, UnitCandidate &candidate) const override;
     int32_t neighbourMismatch(const DiphoneContext &, const uint8_t *entry) const override;
     int32_t contextCost(const DiphoneContext &, const uint8_t *entry) const override;
@@ -74,7 +74,6 @@ public:
 private:
     const NlPtSwLanguage language;
     const bool snf;
-    const NlPtSwLayoutOffsets o;
 };
 
 #define TESSIVANE_NL_PT_SW_COSTS(Prefix, Language)                                                 \

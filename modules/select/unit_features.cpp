@@ -13,6 +13,7 @@ constexpr int M = TARGET_MELODY_CLASS, P = TARGET_POSITION_CLASS, S = TARGET_SYL
 
 } // namespace
 
+const UnitFeatureKind FrFeatureKind{"Fr", keeps({M, P, C, E}), {C, P, M, -1}, false};
 const UnitFeatureKind EnFeatureKind{"En", keeps({M, P, C, B, F, E}), {C, P, B, M, F, -1}, false};
 const UnitFeatureKind DeFeatureKind{"De", keeps({M, P, S, B, E}), {P, S, M, B, -1}, false};
 const UnitFeatureKind EsFeatureKind{"Es", keeps({M, P, S, B, E}), {P, S, M, B, -1}, false};

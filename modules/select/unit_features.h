@@ -2,8 +2,7 @@
 // The unit feature classes of the languages whose cost rules build on the shared sub-costs:
 // each keeps its language's subset of the eight target features (the others stay at their
 // defaults: bytes and 16-bit values -1 but emphasis 0, meta value 0) and describes the kept
-// values as text. The SNF class of each language also keeps the meta value. French has its own
-// classes (fr_cost_model.h).
+// values as text. The SNF class of each language also keeps the meta value.
 #include "modules/select/cost_model.h"
 
 namespace tessivane {
@@ -51,7 +50,7 @@ private:
 };
 
 #define TESSIVANE_UNIT_FEATURE_LANGUAGES(X)                                                        \
-    X(En) X(De) X(Es) X(It) X(Nl) X(Pt) X(Ar) X(Wo) X(Ff) X(Bm) X(Ha) X(Dje) X(Ja) X(Sw)
+    X(Fr) X(En) X(De) X(Es) X(It) X(Nl) X(Pt) X(Ar) X(Wo) X(Ff) X(Bm) X(Ha) X(Dje) X(Ja) X(Sw)
 
 #define TESSIVANE_DECLARE_UNIT_FEATURES(Prefix)                                                    \
     extern const UnitFeatureKind Prefix##FeatureKind;                                              \

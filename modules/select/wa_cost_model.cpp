@@ -48,13 +48,6 @@ struct Around {
     }
 };
 
-const Feature &leftOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.leftFeature);
-}
-const Feature &rightOf(const DiphoneContext &d) {
-    return static_cast<const Feature &>(*d.rightFeature);
-}
-
 const WaLayoutOffsets &layoutOf(WaLanguage language, bool snf) {
     switch (language) {
     case WaLanguage::Wolof:
@@ -198,7 +191,8 @@ void WaFeatureExtractor::checkPhonemeType(const PhoItem &pho, int q, int &b) con
 
 WaCostFunction::WaCostFunction(const CostWeights *weights, const PhonemeList *phonemes,
                                WaLanguage language, bool snf)
-    : CostFunction(weights, phonemes), language(language), snf(snf), o(layoutOf(language, snf)) {}
+    : LayoutCostFunction(weights, phonemes, layoutOf(language, snf)), language(language), snf(snf) {
+}
 
 void WaCostFunction::setJoinData(const DiphoneContext &d, UnitCandidate &candidate) const {
     sharedJoinData(leftOf(d).emphasis, o.leftJoin, candidate);

@@ -58,11 +58,10 @@ protected:
 };
 
 // One cost function per language and layout; the language picks the terms of the sums.
-class WaCostFunction : public CostFunction {
+class WaCostFunction : public LayoutCostFunction<LanguageUnitFeature, WaLayoutOffsets> {
 public:
     WaCostFunction(const CostWeights *weights, const PhonemeList *phonemes, WaLanguage language,
                    bool snf);
-    int entryStride() const override { return o.stride; }
     void setJoinData(const DiphoneContext &, UnitCandidate &candidate) const override;
     int32_t neighbourMismatch(const DiphoneContext &, const uint8_t *entry) const override;
     int32_t contextCost(const DiphoneContext &, const uint8_t *entry) const override;
@@ -73,12 +72,7 @@ public:
 private:
     const WaLanguage language;
     const bool snf;
-    const WaLayoutOffsets o;
 };
-
-template <class Feature> std::unique_ptr<UnitFeature> newUnitFeature(const PhoItem *pho) {
-    return std::unique_ptr<UnitFeature>(new (std::nothrow) Feature(pho));
-}
 
 #define TESSIVANE_WA_CLASSES(Prefix, Language)                                                     \
     class Prefix##FeatureExtractor : public WaFeatureExtractor {                                   \

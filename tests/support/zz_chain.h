@@ -50,33 +50,14 @@ public:
     const RewriteBlock *rules() override { return zzRewriteBlocks; }
 };
 
-class ZzChainPhonsyl : public PhonsylModule {
+// The zz phonsyl's lookup and output: transcriptions are read symbol by symbol, and each
+// word's phonemes follow its last item, every syllable closed by an SLB mark with its number
+// (and one -1 mark at an utterance's start). The syllable rules are the deriving class's.
+class ZzPhonsylBase : public PhonsylModule {
 public:
-    explicit ZzChainPhonsyl(const Reporter *owner) : PhonsylModule(owner, TESSIVANE_UTF8) {}
-    void prepare() override {}
+    explicit ZzPhonsylBase(const Reporter *owner) : PhonsylModule(owner, TESSIVANE_UTF8) {}
     size_t lookupPhonemes(const char *text, size_t length, PhonsylEntry *entries) override {
         return lookupSymbols(text, length, entries);
-    }
-    void checkWordEdges(const char *, PhonsylEntry *entries, size_t count) override {
-        checkSilenceEdges(entries, count);
-        int32_t value = 0;
-        for (size_t i = 0; i < count;) {
-            size_t nuclei = 0;
-            size_t stop = scanWordPhonemes(entries, count, i, nuclei);
-            // Consonants run up to the next vowel, which closes the syllable.
-            size_t vowel = i;
-            while (vowel < count && classOf(entries[vowel]) != PHONSYL_NUCLEUS)
-                ++vowel;
-            if (vowel == count) {
-                markSyllable(entries, count, value > 0 ? value - 1 : 0, i, count - 1);
-                break;
-            }
-            markSyllable(entries, count, value++, i, vowel);
-            i = vowel + 1;
-            while (i < count && entries[i].syllable >= 0)
-                ++i;
-            (void)stop;
-        }
     }
     void emitPhonemes(PhonsylEntry *entries, size_t count) override {
         const Item *anchor = nullptr;
@@ -98,6 +79,33 @@ public:
                          ->item.get();
             if (i + 1 == count || entries[i + 1].syllable != entries[i].syllable)
                 mark(entries[i].syllable);
+        }
+    }
+};
+
+class ZzChainPhonsyl : public ZzPhonsylBase {
+public:
+    explicit ZzChainPhonsyl(const Reporter *owner) : ZzPhonsylBase(owner) {}
+    void prepare() override {}
+    void checkWordEdges(const char *, PhonsylEntry *entries, size_t count) override {
+        checkSilenceEdges(entries, count);
+        int32_t value = 0;
+        for (size_t i = 0; i < count;) {
+            size_t nuclei = 0;
+            size_t stop = scanWordPhonemes(entries, count, i, nuclei);
+            // Consonants run up to the next vowel, which closes the syllable.
+            size_t vowel = i;
+            while (vowel < count && classOf(entries[vowel]) != PHONSYL_NUCLEUS)
+                ++vowel;
+            if (vowel == count) {
+                markSyllable(entries, count, value > 0 ? value - 1 : 0, i, count - 1);
+                break;
+            }
+            markSyllable(entries, count, value++, i, vowel);
+            i = vowel + 1;
+            while (i < count && entries[i].syllable >= 0)
+                ++i;
+            (void)stop;
         }
     }
 };

@@ -19,6 +19,7 @@
 #include "support/zz_chain.h"
 #include "support/zz_language.h"
 #include "support/zz_lexique.h"
+#include "support/zz_promot.h"
 
 namespace tessivane::test {
 namespace {
@@ -126,46 +127,12 @@ private:
                                    {{STEST_RESULT, 0}, -1, -1, -1, -1}};
 };
 
-// Every group-final word gets melody level 1 and a 100 ms pause; punctuation without a level
-// gets level 2.
-class ZzVoicePromot : public PromotModule {
+// The zz weighting with a 100 ms pause after every group.
+class ZzVoicePromot : public ZzPromot {
 public:
-    explicit ZzVoicePromot(const Reporter *owner)
-        : PromotModule(owner, ZZ_LANGUAGE_CODE, TESSIVANE_UTF8, &charsetTable[TESSIVANE_UTF8 - 1]) {
-        tagSet = TagSet(zzTagTree);
-        alphabet = PhonemeAlphabet(FRENCH);
-    }
-    const char *punctuationTag() const override { return "F"; }
-    void weightGroups(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
-                      int count) override {
-        int from = 0;
-        while (from < static_cast<int>(words.size()) && !words[from].item)
-            from++;
-        for (int g = 0; g < count; g++) {
-            int32_t syllables = 0;
-            for (int i = from; i <= groups[g].lastWord; i++)
-                syllables += words[i].syllables;
-            from = groups[g].lastWord + 1;
-            groups[g].syllables = syllables;
-            breathGroupSyllables() += syllables;
-            PromotWord &last = words[groups[g].lastWord];
-            if (!last.melGiven)
-                last.mel = 1;
-            if (!last.pauseGiven)
-                last.pause = 100;
-        }
-        while (breathGroupSyllables() > maxBreathGroupSyllables())
-            bisectBreathGroup(count);
-    }
-    void setBreakStrengths(std::vector<PromotWord> &words, std::vector<PromotGroup> &,
-                           int) override {
-        for (auto &w : words)
-            if (w.item && w.mel < 0 && !w.melGiven && w.tag == "F")
-                w.mel = 2;
-    }
+    explicit ZzVoicePromot(const Reporter *owner) : ZzPromot(owner, 100) {}
 };
 
-// The zz lexique, keeping no record of its letter-to-sound runs.
 class ZzVoiceLexique : public ZzLexique {
 public:
     explicit ZzVoiceLexique(const Reporter *owner) : ZzLexique(owner) { recordTransTags = false; }

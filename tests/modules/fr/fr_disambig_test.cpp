@@ -121,7 +121,8 @@ TEST(FrDamTables, QuestionRowsAndFixedSlots) {
     EXPECT_EQ(m.questionCount(), 23);
     EXPECT_EQ(m.testStrings()[0], nullptr);
     EXPECT_EQ(m.kindMasks().back(), 0);
-    EXPECT_EQ(m.actionTable().size(), 3u);
+    // The three quoted records, then the rest of the French rules.
+    EXPECT_GT(m.actionTable().size(), 3u);
 }
 
 TEST(FrDamTables, SeedRulesAsStated) {

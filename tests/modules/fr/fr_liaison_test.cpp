@@ -151,20 +151,20 @@ TEST_F(FrLiaison, LevelZeroWithoutMultitransKeepsOnlyThePlainForm) {
 }
 
 TEST_F(FrLiaison, ALevelIsMadeOnceTheConfiguredLevelReachesIt) {
-    // "est" links at level 2, "ont" at level 3, a plural adjective before its noun at level 4.
+    // "est" links at level 2, "avait" at level 3, a plural adjective before its noun at level 4.
     struct Case {
         const char *level;
-        Texts est, ont;
+        Texts est, avait;
     } cases[] = {
-        {"1", {"est=AI\"", "un=UN\""}, {"ont=ON\"", "un=UN\""}},
-        {"2", {"est=AI\"", "un=TUN\""}, {"ont=ON\"", "un=UN\""}},
-        {"4", {"est=AI\"", "un=TUN\""}, {"ont=ON\"", "un=TUN\""}},
+        {"1", {"est=AI\"", "un=UN\""}, {"avait=AVAI\"", "un=UN\""}},
+        {"2", {"est=AI\"", "un=TUN\""}, {"avait=AVAI\"", "un=UN\""}},
+        {"4", {"est=AI\"", "un=TUN\""}, {"avait=AVAI\"", "un=TUN\""}},
     };
     for (const Case &c : cases) {
         Runner local;
         local.start(c.level);
         EXPECT_EQ(local.say({{"est", "AI\"(T)"}, {"un", "UN\""}}), c.est) << c.level;
-        EXPECT_EQ(local.say({{"ont", "ON\"(T)"}, {"un", "UN\""}}), c.ont) << c.level;
+        EXPECT_EQ(local.say({{"avait", "AVAI\"(T)"}, {"un", "UN\""}}), c.avait) << c.level;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -94,7 +95,7 @@ TEST_F(FrTrans, WordsOfTheRuleSet) {
         {"rose", nullptr, "RAU\"ZE"},
         {"antiseptique", nullptr, "AN\"TI'SEI\"PTIKE"},
         {"archeologie", nullptr, "ARKEI\"O'LOJI"},
-        {"cephalopode", nullptr, "SEI\"FALO'POE"}, // both parts of variable length
+        {"cephalopode", nullptr, "SEI\"FALO'PODE"}, // both parts of variable length
         {"aa", nullptr, "AA"},
         {"aa", "NPmnsm_fra", "A"},
         {"year", "NPmnsm_eng", "YOE\"R"},
@@ -102,13 +103,23 @@ TEST_F(FrTrans, WordsOfTheRuleSet) {
         {"", "NPmnsm_fra", ""},
         {"roger", nullptr, "ROJEI\""},
         {"roger", "NPmnsm", "ROGEI\"<+R>"},
-        {"lier", "NPmnsm", "LIEI\""},   // the left context "i" comes first
-        {"ler", "NPmnsm", "LEI\"<R+>"}, // proper nouns
-        {"ler", "NCmnsm", "LEI\""},     // other words
-        {"roger", "NPmnsm_eng", ""},    // a marked word never reaches a French rule
-        {"fontd", nullptr, "FON\""},
+        {"lier", "NPmnsm", "LYEI\""},        // the left context "i" comes first
+        {"ler", "NPmnsm", "LEI\"<R+>"},      // proper nouns
+        {"ler", "NCmnsm", "LEI\""},          // other words
+        {"roger", "NPmnsm_eng", "ROGOE\"R"}, // the English and common blocks only
+        {"fontd", nullptr, "FON\"(T)"},
         {"emment", nullptr, "AMAN\"<+(T)>"},
-        {"emment", "Vis", "EI\"EI\"(T)"}, // excluded for verbs: the letters instead
+        {"emment", "Vis", "AI\"ME(T)"},           // excluded for verbs: the verb ending instead
+        {"club", "NPmnsm", "KLOE\"B"},            // a proper-noun ending
+        {"parlez", "Vis", "PARLEI\"(Z)"},         // a verb ending
+        {"portions", "Vis", "PORTYON\"(Z)"},      // -tions of a verb
+        {"portions", nullptr, "PORSYON\"(Z)"},    // -tions of a noun
+        {"nitroamine", nullptr, "NITRO'AMINE"},   // a learned prefix before a vowel
+        {"instinct", nullptr, "IN\"STIN\""},      // no -ct after "in"
+        {"maison", nullptr, "MAI\"ZON\""},        // s between vowels
+        {"antisocial", nullptr, "AN\"TI'SOSYAL"}, // s after a learned prefix
+        {"ville", nullptr, "VILE"},
+        {"fille", nullptr, "FIYE"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(run(c.word, c.tags).text, c.text) << c.word << " " << (c.tags ? c.tags : "-");
@@ -166,11 +177,24 @@ TEST_F(FrTrans, AnOriginOutsideTheTableScansNothing) {
     }
 }
 
+// The line of rule n in the rule source, which its trace names.
+int lineOfRule(int n) {
+    std::ifstream in(std::string(TESSIVANE_TEST_DATA) +
+                     "/../../modules/fr/fr_lexique_transrules.tsv");
+    std::string line, prefix = std::to_string(n) + "\t";
+    for (int k = 1; std::getline(in, line); ++k)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return k;
+    return 0;
+}
+
 TEST_F(FrTrans, TracesNameTheRuleLines) {
     run("ch", nullptr, 1);
-    EXPECT_EQ(trace.texts(), "fr_lexique_transrules (57): rule applied\n"
-                             "fr_lexique_transrules (38): rule applied\n"
-                             "fr_lexique_transrules (57): rule applied\n");
+    auto traceOf = [](int rule) {
+        return "fr_lexique_transrules (" + std::to_string(lineOfRule(rule)) + "): rule applied\n";
+    };
+    ASSERT_GT(lineOfRule(1914), 0);
+    EXPECT_EQ(trace.texts(), traceOf(1914) + traceOf(1455) + traceOf(1914));
 }
 
 TEST_F(FrTrans, OutputTable) {

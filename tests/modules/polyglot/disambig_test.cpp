@@ -9,6 +9,7 @@
 #include "kernel/text/charset.h"
 #include "modules/polyglot/disambig.h"
 #include "support/module_harness.h"
+#include "support/zz_items.h"
 #include "support/zz_language.h"
 
 using namespace tessivane;
@@ -89,27 +90,17 @@ private:
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
                                 const char *xsc = nullptr, const char *lemma = nullptr) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->word = text;
-    w->tag = tag;
-    w->xsc = xsc;
+    auto w = test::zzWord(text, xsc, tag);
     w->lemma = lemma;
     return w;
 }
 
 std::unique_ptr<LngstItem> punct(const char *text) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->punct = text;
-    return w;
+    return test::zzPunct(text);
 }
 
 std::unique_ptr<LngstItem> bracket(const char *text) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->bracket = text;
-    return w;
+    return test::zzBracket(text);
 }
 
 std::unique_ptr<SgmItem> phrase() {
@@ -128,23 +119,8 @@ protected:
         return h.start<ZzDisambig>(&rules);
     }
 
-    // Each item that left: its text, then "/" tag, "/" transcriptions and "/" lemma when set.
-    std::vector<std::string> output() const {
-        std::vector<std::string> out;
-        for (const auto &item : h.output) {
-            if (item->type != ITEM_LNGST) {
-                out.push_back(getItemTypeName(item->type));
-                continue;
-            }
-            const auto &w = static_cast<const LngstItem &>(*item);
-            std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : w.bracket.get();
-            for (const char *field : {w.tag.get(), w.xsc.get(), w.lemma.get()})
-                if (field)
-                    s += std::string("/") + field;
-            out.push_back(s);
-        }
-        return out;
-    }
+    // Each item that left, as zzWordTexts gives it.
+    std::vector<std::string> output() const { return test::zzWordTexts(h.output); }
 
     std::string tagsOf(size_t i) const {
         const auto &w = static_cast<const LngstItem &>(*h.output.at(i));

@@ -16,6 +16,7 @@
 #include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
+#include "support/zz_items.h"
 #include "support/zz_language.h"
 #include "support/zz_lexique.h"
 
@@ -30,19 +31,11 @@ using test::ZzLexique;
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
                                 const char *xsc = nullptr) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->word = text;
-    w->tag = tag;
-    w->xsc = xsc;
-    return w;
+    return test::zzWord(text, xsc, tag);
 }
 
 std::unique_ptr<LngstItem> punct(const char *text) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->punct = text;
-    return w;
+    return test::zzPunct(text);
 }
 
 std::string manyTags(int n) {
@@ -154,23 +147,8 @@ protected:
         return h.start<ZzLexique>();
     }
 
-    // Each item that left: its text, then "/" tag, "/" transcriptions and "/" lemma when set.
-    std::vector<std::string> output() const {
-        std::vector<std::string> out;
-        for (const auto &item : h.output) {
-            if (item->type != ITEM_LNGST) {
-                out.push_back(getItemTypeName(item->type));
-                continue;
-            }
-            const auto &w = static_cast<const LngstItem &>(*item);
-            std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : w.bracket.get();
-            for (const char *field : {w.tag.get(), w.xsc.get(), w.lemma.get()})
-                if (field)
-                    s += std::string("/") + field;
-            out.push_back(s);
-        }
-        return out;
-    }
+    // Each item that left, as zzWordTexts gives it.
+    std::vector<std::string> output() const { return test::zzWordTexts(h.output); }
 
     test::ScratchDir dir;
     test::ModuleHarness h;

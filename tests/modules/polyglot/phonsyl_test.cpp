@@ -7,6 +7,7 @@
 #include "modules/polyglot/phonsyl.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
+#include "support/zz_chain.h"
 #include "support/zz_phonetics.h"
 
 using namespace tessivane;
@@ -15,15 +16,11 @@ namespace {
 
 // The zz phonsyl: a syllable runs to its vowel (an "s" after it joins it); consonants after the
 // last vowel of a word join the syllable before; marks follow the words.
-class ZzPhonsyl : public PhonsylModule {
+class ZzPhonsyl : public test::ZzPhonsylBase {
 public:
-    explicit ZzPhonsyl(const Reporter *owner) : PhonsylModule(owner, TESSIVANE_UTF8) {}
+    explicit ZzPhonsyl(const Reporter *owner) : ZzPhonsylBase(owner) {}
 
     void prepare() override { prepared++; }
-    size_t lookupPhonemes(const char *transcription, size_t length,
-                          PhonsylEntry *entries) override {
-        return lookupSymbols(transcription, length, entries);
-    }
     void checkWordEdges(const char *texts, PhonsylEntry *entries, size_t count) override {
         lastTexts = texts;
         checkSilenceEdges(entries, count);
@@ -52,28 +49,6 @@ public:
                     ++i;
             }
             start = end;
-        }
-    }
-    void emitPhonemes(PhonsylEntry *entries, size_t count) override {
-        const Item *anchor = nullptr;
-        for (size_t i = 0; i < count; ++i)
-            if (entries[i].item)
-                anchor = entries[i].item;
-        auto mark = [&](int value) {
-            auto slb = std::make_unique<SgmItem>();
-            slb->code = SGM_SLB;
-            slb->number = static_cast<int16_t>(value);
-            anchor = insertItemAfter(anchor, std::move(slb), 0)->item.get();
-        };
-        if (utteranceStart) {
-            mark(-1);
-            utteranceStart = 0;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            anchor = insertItemAfter(anchor, std::make_unique<PhoItem>(*entries[i].phoneme), 0)
-                         ->item.get();
-            if (i + 1 == count || entries[i + 1].syllable != entries[i].syllable)
-                mark(entries[i].syllable);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "kernel/text/charset.h"
 #include "modules/polyglot/syntagme.h"
 #include "support/module_harness.h"
+#include "support/zz_items.h"
 #include "support/zz_language.h"
 
 using namespace tessivane;
@@ -65,19 +66,11 @@ private:
 
 std::unique_ptr<LngstItem> word(const char *text, const char *tag = "NCtesm",
                                 const char *xsc = nullptr) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->word = text;
-    w->tag = tag;
-    w->xsc = xsc;
-    return w;
+    return test::zzWord(text, xsc, tag);
 }
 
 std::unique_ptr<LngstItem> bracket(const char *text) {
-    auto w = std::make_unique<LngstItem>();
-    w->encoding = TESSIVANE_UTF8;
-    w->bracket = text;
-    return w;
+    return test::zzBracket(text);
 }
 
 std::unique_ptr<SgmItem> sgm(int code, int number = -1) {

@@ -10,6 +10,7 @@
 #include "modules/select/cost_model.h"
 #include "modules/select/fr_cost_model.h"
 #include "modules/select/unit_descriptor.h"
+#include "support/cost_model_fixtures.h"
 #include "support/test_util.h"
 
 using namespace tessivane;
@@ -17,14 +18,7 @@ using namespace tessivane::test;
 
 namespace {
 
-struct TestPho : PhoItem {
-    TestPho(const char *name, int phonemeClassOf, int subclassOf = 0, int indexOf = 1) {
-        label.set(name);
-        phonemeClass = phonemeClassOf;
-        subclass = subclassOf;
-        index = static_cast<int16_t>(indexOf);
-    }
-};
+using test::TestPho;
 
 // A unit entry of a layout: 8-byte head (offSgm, id) and the record, all zero but the id.
 struct Entry {

@@ -10,19 +10,13 @@
 #include "kernel/text/language_tag.h"
 #include "modules/select/de_es_cost_model.h"
 #include "modules/select/unit_descriptor.h"
+#include "support/cost_model_fixtures.h"
 
 using namespace tessivane;
 
 namespace {
 
-struct TestPho : PhoItem {
-    TestPho(const char *name, int phonemeClassOf, int subclassOf = 0, int indexOf = 1) {
-        label.set(name);
-        phonemeClass = phonemeClassOf;
-        subclass = subclassOf;
-        index = static_cast<int16_t>(indexOf);
-    }
-};
+using test::TestPho;
 
 // A unit entry whose record values are set by name at a layout's offsets; unknown (-1)
 // everywhere but the durations.

@@ -7,19 +7,13 @@
 #include <string>
 
 #include "modules/select/nl_pt_sw_cost_model.h"
+#include "support/cost_model_fixtures.h"
 
 using namespace tessivane;
 
 namespace {
 
-struct TestPho : PhoItem {
-    TestPho(const char *name, int phonemeClassOf, int subclassOf = 0, int indexOf = 1) {
-        label.set(name);
-        phonemeClass = phonemeClassOf;
-        subclass = subclassOf;
-        index = static_cast<int16_t>(indexOf);
-    }
-};
+using test::TestPho;
 
 // A legacy entry: record values unknown (-1) but the join bytes.
 struct Entry {
