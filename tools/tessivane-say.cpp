@@ -65,9 +65,18 @@ private:
 class RawOutput : public OutputSignal {
 public:
     RawOutput(TESSIVANE_SIGNAL_CODING coding, int frequency) : OutputSignal(coding, frequency) {}
+    // Each block leaves as soon as the engine makes it, so a reader hears the speech as it
+    // is made.
     int writeSignal(const void *samples, int bytes) override {
         written += bytes;
-        return writeStdout(samples, static_cast<size_t>(bytes)) ? 0 : 1;
+        if (!writeStdout(samples, static_cast<size_t>(bytes)))
+            return 1;
+        if (fflush(stdout) != 0) {
+            if (!stdoutError)
+                stdoutError = errno ? errno : EIO;
+            return 1;
+        }
+        return 0;
     }
     long long written = 0;
 };

@@ -421,6 +421,18 @@ def phoneme_list_seeds():
     }
 
 
+def voicebuild_corpus_seeds():
+    wav = (b"RIFF\x24\xf0\xff\x7fWAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00"
+           b"\x44\xac\x00\x00\x02\x00\x10\x00data\x00\xf0\xff\x7f" + b"\x01\x00\xff\xff" * 8)
+    return {
+        "texts": b"\x00; Core Sounds\nactivated: activ\xc3\xa9\ndigits/1: un\nbeeperr: (ahooga)\n",
+        "fixes": b"\x01fix\tetes\t\xc3\xaates\nfix\t(emphase)\t\ndrop\tspy\tEnglish\n\x01Vous etes (emphase)",
+        "mnemonics": b"\x02b|O~|Z|'u|r\ns|y|i|v|'i\nv|u|z2 E|t\n(en)|b|l|'u:\n",
+        "g722": b"\x03" + bytes(range(256)),
+        "wav": b"\x04" + wav,
+    }
+
+
 def http_seeds():
     # The first byte: 1 proxy, 2 size limit, 4 resumed, pieces of 8 << (bits 3-5), 64 user info.
     return {
@@ -652,6 +664,22 @@ def fr_numbers_seeds():
     }
 
 
+def voicebuild_work_seeds():
+    """The voice writer's readers: a phoneme list, a prompt list and phone labels (the first byte
+    chooses the reader), valid ones and the faults they refuse."""
+    return {
+        "phonemes": b"\x00// list\ncase 1\n#   0 0 0\nA 2 5 1\nS 1 4 0x0\n",
+        "phonemes-two-pauses": b"\x00# 0 0 0\n# 0 0 0\n",
+        "phonemes-long-name": b"\x00# 0 0 0\nABCDE 2 1 1\n",
+        "prompts": b"\x01digits/1\tun\nhello\tbonjour\r\n\n",
+        "prompts-escape": b"\x01../x\ty\n",
+        "prompts-absolute": b"\x01/etc/x\ty\n",
+        "labels": b"\x020 960 #\n960 2335 M\n2335 4457 A\n4457 5000 Z\n5000 6000 #\n",
+        "labels-gap": b"\x020 10 #\n20 30 A\n",
+        "labels-empty": b"\x02",
+    }
+
+
 def fr_prosody_seeds(kind):
     """The French prosody settings files: small valid files and the faults the readers refuse."""
     scheme = b"".join(b"%d %d " % (m, r) + b" ".join(b"%d" % (100 + 5 * c) for c in range(10)) + b"\n"
@@ -804,6 +832,7 @@ def main():
                          ("language_tag", language_tag_seeds), ("charset", charset_seeds),
                          ("transcription", transcription_seeds), ("xml_guard", xml_guard_seeds),
                          ("phoneme_list", phoneme_list_seeds), ("http", http_seeds),
+                         ("voicebuild_corpus", voicebuild_corpus_seeds),
                          ("ftp", ftp_seeds), ("firewall", firewall_seeds),
                          ("pattern", pattern_seeds), ("censor_file", censor_file_seeds),
                          ("map_file", map_file_seeds), ("rule_tables", rule_tables_seeds),
@@ -815,6 +844,7 @@ def main():
                          ("fr_donmark", lambda: fr_prosody_seeds("donmark")),
                          ("fr_donmel", lambda: fr_prosody_seeds("donmel")),
                          ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
+                         ("voicebuild_work", voicebuild_work_seeds),
                          ("pitch_marks", pitch_marks_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/voicebuild/dico_writer.h"
+
 namespace tessivane::test {
 
 enum class TestDicoType { Diphone, Spc, Snf };
@@ -56,29 +58,7 @@ struct TestPhoneme {
 };
 
 // The record features of one unit, by name. The builder lays them out itself.
-struct TestRecord {
-    int16_t leftDuration = 0;
-    int16_t rightDuration = 0;
-    uint32_t leftMetaValue = 0; // SNF only
-    uint32_t rightMetaValue = 0;
-    int8_t leftContextClass = -1;
-    int8_t rightContextClass = -1;
-    int8_t leftPositionClass = -1;
-    int8_t rightPositionClass = -1;
-    int8_t leftMelodyClass = -1;
-    int8_t rightMelodyClass = -1;
-    uint8_t leftJoinClass = 0; // 0 to 127
-    uint8_t rightJoinClass = 0;
-    bool leftUncuttable = false;
-    bool rightUncuttable = false;
-    uint8_t extraByte = 0;      // FR4 only
-    int8_t leftBreakValue = -1; // English only
-    int8_t rightBreakValue = -1;
-    int8_t leftFootValue = -1;
-    int8_t rightFootValue = -1;
-    int8_t leftContextPhoneme = -1;
-    int8_t rightContextPhoneme = -1;
-};
+using TestRecord = voicebuild::UnitRecord;
 
 // One unit as written.
 struct TestUnit {
@@ -133,33 +113,10 @@ struct TestVoice {
 
 namespace voice_detail {
 
-inline void putLe16(std::string &out, uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
-inline void putLe32(std::string &out, uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
-}
-
-// G.711 A-law of a 16-bit sample.
+using voicebuild::putLe16;
+using voicebuild::putLe32;
 inline uint8_t alaw(int16_t sample) {
-    static const int segmentEnds[8] = {0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
-    int value = sample >> 3;
-    int mask = 0xD5;
-    if (value < 0) {
-        mask = 0x55;
-        value = -value - 1;
-    }
-    int segment = 0;
-    while (segment < 8 && value > segmentEnds[segment])
-        ++segment;
-    if (segment >= 8)
-        return static_cast<uint8_t>(0x7F ^ mask);
-    int code = segment << 4;
-    code |= segment < 2 ? (value >> 1) & 0x0F : (value >> segment) & 0x0F;
-    return static_cast<uint8_t>(code ^ mask);
+    return voicebuild::alawOf(sample);
 }
 
 // A small deterministic noise source.
@@ -240,50 +197,6 @@ inline TestUnit makeUnit(const TestVoiceSpec &spec, int left, int right, uint32_
     return unit;
 }
 
-inline std::string record(const TestVoiceSpec &spec, const TestRecord &r) {
-    std::string out;
-    putLe16(out, static_cast<uint16_t>(r.leftDuration));
-    putLe16(out, static_cast<uint16_t>(r.rightDuration));
-    bool snf = spec.type == TestDicoType::Snf;
-    if (snf) {
-        putLe32(out, r.leftMetaValue);
-        putLe32(out, r.rightMetaValue);
-    }
-    auto byte = [&](int v) { out.push_back(static_cast<char>(v & 0xFF)); };
-    if (spec.language.compare(0, 2, "en") == 0) {
-        byte(r.leftContextClass);
-        byte(r.rightContextClass);
-        byte(r.leftPositionClass);
-        byte(r.rightPositionClass);
-        byte(r.leftBreakValue);
-        byte(r.rightBreakValue);
-        byte(r.leftMelodyClass);
-        byte(r.rightMelodyClass);
-        byte(r.leftFootValue);
-        byte(r.rightFootValue);
-        byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
-        byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
-        byte(r.leftContextPhoneme);
-        byte(r.rightContextPhoneme);
-        out.resize(snf ? 28 : 20, '\0');
-        return out;
-    }
-    byte(r.leftContextClass);
-    byte(r.rightContextClass);
-    byte(r.leftPositionClass);
-    byte(r.rightPositionClass);
-    byte(r.leftMelodyClass);
-    byte(r.rightMelodyClass);
-    byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
-    if (!snf)
-        byte(r.extraByte);
-    byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
-    byte(r.leftContextPhoneme);
-    byte(r.rightContextPhoneme);
-    out.resize(snf ? 24 : 16, '\0');
-    return out;
-}
-
 inline int phonemeIndex(const TestVoiceSpec &spec, const std::string &name) {
     for (size_t i = 0; i < spec.phonemes.size(); ++i)
         if (spec.phonemes[i].name == name)
@@ -303,15 +216,7 @@ inline void writeFile(const std::string &path, const std::string &bytes) {
 // A dictionary header: each field and its NUL, the closing NUL, then NUL padding to a multiple
 // of 4.
 inline std::string testDicoHeader(const std::vector<std::string> &fields) {
-    std::string out;
-    for (const std::string &field : fields) {
-        out += field;
-        out.push_back('\0');
-    }
-    out.push_back('\0');
-    while (out.size() % 4)
-        out.push_back('\0');
-    return out;
+    return voicebuild::dicoHeader(fields);
 }
 
 inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
@@ -348,76 +253,62 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
         }
     }
 
-    TestVoiceBytes voice;
-    std::string frequency = std::to_string(spec.frequency);
-    std::string sgmData, anaData, lists;
-    std::string cellBytes;
-    const char *typeName = spec.type == TestDicoType::Diphone ? "DIPHONE"
-                           : spec.type == TestDicoType::Spc   ? "SPC"
-                                                              : "SNF";
     const bool american = spec.language == "en-US";
-    const char *version = spec.type == TestDicoType::Diphone ? "DI1"
-                          : spec.type == TestDicoType::Spc
-                              ? (english ? (american ? "US4" : "GB4") : "FR4")
-                              : (english ? (american ? "SNF_US1" : "SNF_GB1") : "SNF_FR2");
-    for (int l = 0; l < n; ++l) {
-        for (int r = 0; r < n; ++r) {
-            std::vector<TestUnit> &units = cells[static_cast<size_t>(l * n + r)];
-            putLe32(cellBytes, static_cast<uint32_t>(lists.size()));
-            putLe16(cellBytes, static_cast<uint16_t>(l));
-            putLe16(cellBytes, static_cast<uint16_t>(r));
-            putLe32(lists, static_cast<uint32_t>(units.size()));
-            for (TestUnit &unit : units) {
-                if (spec.adjust)
-                    spec.adjust(unit);
-                unit.nT = static_cast<int16_t>(unit.periods.size());
-                unit.offSig = static_cast<int32_t>(anaData.size());
-                for (int16_t s : unit.samples) {
-                    if (spec.encoding == "lin")
-                        putLe16(anaData, static_cast<uint16_t>(s));
-                    else
-                        anaData.push_back(static_cast<char>(alaw(s)));
-                }
-                unit.lg = static_cast<int32_t>(anaData.size()) - unit.offSig;
-                unit.offSgm = static_cast<uint32_t>(sgmData.size());
-                putLe32(sgmData, static_cast<uint32_t>(unit.offSig));
-                putLe32(sgmData, static_cast<uint32_t>(unit.lg));
-                putLe16(sgmData, 0); // energies: none
-                putLe16(sgmData, 0);
-                putLe16(sgmData, static_cast<uint16_t>(unit.nL));
-                putLe16(sgmData, static_cast<uint16_t>(unit.nT));
-                putLe16(sgmData, 0); // offsigUt: no codec frames
-                putLe16(sgmData, 0);
-                for (int16_t v : unit.periods)
-                    putLe16(sgmData, static_cast<uint16_t>(v));
-                putLe32(lists, unit.offSgm);
-                putLe32(lists, unit.id);
-                if (spec.type != TestDicoType::Diphone)
-                    lists += record(spec, unit.record);
-                voice.units.push_back(unit);
-            }
+    voicebuild::DicoSpec dico;
+    dico.phonemeCount = n;
+    dico.layout =
+        spec.type == TestDicoType::Diphone ? voicebuild::RecordLayout::None
+        : spec.type == TestDicoType::Spc
+            ? (english ? (american ? voicebuild::RecordLayout::US4 : voicebuild::RecordLayout::GB4)
+                       : voicebuild::RecordLayout::FR4)
+            : (english ? (american ? voicebuild::RecordLayout::SNF_US1
+                                   : voicebuild::RecordLayout::SNF_GB1)
+                       : voicebuild::RecordLayout::SNF_FR2);
+    dico.identifier = spec.identifier;
+    dico.language = spec.language;
+    dico.encoding = spec.encoding;
+    dico.frequency = spec.frequency;
+    dico.checkUnits = false;
+    std::vector<voicebuild::DicoCell> dicoCells(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c) {
+        for (TestUnit &unit : cells[c]) {
+            if (spec.adjust)
+                spec.adjust(unit);
+            unit.nT = static_cast<int16_t>(unit.periods.size());
+            voicebuild::DicoUnit out;
+            out.id = unit.id;
+            out.nL = unit.nL;
+            out.periods = unit.periods;
+            out.signal = voicebuild::encodeSamples(unit.samples, spec.encoding);
+            out.record = voicebuild::unitRecord(dico.layout, unit.record);
+            dicoCells[c].units.push_back(std::move(out));
         }
     }
-    std::string axmHeader = testDicoHeader(
-        {"AXM", "LE", "DU2", version, spec.identifier, spec.language, typeName, std::to_string(n)});
-    std::string sgmHeader = testDicoHeader({"SGM", "LE", "DU2", "SPEECHCODEC2", frequency});
-    std::string anaHeader = testDicoHeader({"ANA", "LE", "DU2", "CT1", spec.encoding, frequency});
-    voice.axmHeaderLength = static_cast<uint32_t>(axmHeader.size());
-    voice.sgmHeaderLength = static_cast<uint32_t>(sgmHeader.size());
-    voice.anaHeaderLength = static_cast<uint32_t>(anaHeader.size());
-    voice.axm = axmHeader + cellBytes + lists;
-    voice.sgm = sgmHeader + sgmData;
-    voice.ana = anaHeader + anaData;
-
-    voice.phonemes = "// test voice phonemes\ncase 1\n";
-    voice.costs = "// phoneme costs\n";
-    for (const TestPhoneme &ph : spec.phonemes) {
-        voice.phonemes += ph.name + " " + std::to_string(ph.phonemeClass) + " " +
-                          std::to_string(ph.subclass) + " " + std::to_string(ph.flags) + "\n";
-        voice.costs += ph.name + " " + std::to_string(ph.cost) + "\n";
+    voicebuild::DicoBytes bytes = voicebuild::writeDico(dico, dicoCells);
+    TestVoiceBytes voice;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        for (size_t k = 0; k < cells[c].size(); ++k) {
+            TestUnit &unit = cells[c][k];
+            const voicebuild::DicoUnit &out = dicoCells[c].units[k];
+            unit.offSgm = out.offSgm;
+            unit.offSig = out.offSig;
+            unit.lg = out.lg;
+            voice.units.push_back(unit);
+        }
     }
-    for (const std::string &line : spec.forbidden)
-        voice.interdits += line + "\n";
+    voice.axm = std::move(bytes.axm);
+    voice.sgm = std::move(bytes.sgm);
+    voice.ana = std::move(bytes.ana);
+    voice.axmHeaderLength = bytes.axmHeaderLength;
+    voice.sgmHeaderLength = bytes.sgmHeaderLength;
+    voice.anaHeaderLength = bytes.anaHeaderLength;
+
+    std::vector<voicebuild::VoicePhoneme> phonemes;
+    for (const TestPhoneme &ph : spec.phonemes)
+        phonemes.push_back({ph.name, ph.phonemeClass, ph.subclass, ph.flags, ph.cost});
+    voice.phonemes = voicebuild::phonemeListText(phonemes, "test voice phonemes");
+    voice.costs = voicebuild::phonemeCostText(phonemes);
+    voice.interdits = voicebuild::forbiddenText(spec.forbidden);
     return voice;
 }
 

@@ -479,19 +479,25 @@ int runMarks(const std::vector<std::string> &args) {
             continue;
         const size_t tab = line.find('\t');
         const std::string name = line.substr(0, tab);
-        if (tab == std::string::npos || name.empty() || name == "." || name == ".." ||
-            name.find('/') != std::string::npos)
+        // Names are relative paths of the corpus ("digits/1"), never leaving the work folder.
+        if (tab == std::string::npos || name.empty() || name[0] == '/' ||
+            ("/" + name + "/").find("/../") != std::string::npos ||
+            ("/" + name + "/").find("/./") != std::string::npos)
             return std::fprintf(stderr, "marks: %s (%d): bad prompt line\n", listPath.c_str(),
                                 number),
                    1;
         names.push_back(name);
     }
     std::error_code ec;
-    std::filesystem::create_directories(work + "/marks", ec);
-    if (ec)
-        return std::fprintf(stderr, "marks: cannot create '%s/marks': %s\n", work.c_str(),
-                            ec.message().c_str()),
-               1;
+    for (const std::string &name : names) {
+        const std::string folder =
+            (std::filesystem::path(work + "/marks/" + name)).parent_path().string();
+        std::filesystem::create_directories(folder, ec);
+        if (ec)
+            return std::fprintf(stderr, "marks: cannot create '%s': %s\n", folder.c_str(),
+                                ec.message().c_str()),
+                   1;
+    }
 
     std::vector<std::string> errors(names.size());
     std::atomic<size_t> next{0};

@@ -1,0 +1,63 @@
+// espeak-ng's mnemonics in the engine's names.
+#include "tools/voicebuild/child_process.h"
+#include "tools/voicebuild/espeak.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessivane::voicebuild;
+
+namespace {
+
+std::string joined(const std::vector<std::string> &v) {
+    std::string s;
+    for (const std::string &x : v)
+        s += (s.empty() ? "" : " ") + x;
+    return s;
+}
+
+TEST(EspeakMapping, TableOfMnemonics) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"b|O~|Z|'u|r\n", "# B ON J OU R #"},
+        {"s|y|i|v|'i\n", "# S UI V I #"},                         // suivi: [ɥi] is UI
+        {"a|p|y|i|j|'e\n", "# A P UI Y EI #"},                    // appuyez
+        {"n|y|'a|Z\n", "# N U A J #"},                            // [ɥ] before another vowel
+        {"v|u|z2 E|t\n", "# V OU Z AI T #"},                      // vous êtes: liaison
+        {"A~ l|'i|n^\n", "# AN L I NJ #"},                        // en ligne
+        {"i|l i|; a\n", "# I L I A #"},                           // il y a
+        {"b|O~|Z|'u|r\ns|a|l|'y\n", "# B ON J OU R # S A L U #"}, // a comma: two clauses
+        {"l|@ _:|t|r|'E~\n", "# L E # T R IN #"},
+        {"_!a|l _!|u\n", "# A L # OU #"}, // pauses, one glued to a phoneme
+        {"\n\n", "#"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> phones;
+        std::string error;
+        ASSERT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << c.in << error;
+        EXPECT_EQ(joined(phones), c.out) << c.in;
+    }
+}
+
+TEST(EspeakMapping, EnglishSwitchAndUnknownAreErrors) {
+    std::vector<std::string> phones;
+    std::string error;
+    EXPECT_FALSE(mapEspeakPhonemes("(en)|b|l|'u:|t|u:|T|(fr)\n", phones, error));
+    EXPECT_NE(error.find("(en)"), std::string::npos);
+    EXPECT_FALSE(mapEspeakPhonemes("a|Q|a\n", phones, error));
+    EXPECT_NE(error.find("'Q'"), std::string::npos);
+}
+
+TEST(EspeakMapping, RealRendering) {
+    if (!programExists("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    std::vector<std::string> phones;
+    std::string error;
+    ASSERT_TRUE(espeakPhonemes("Bonjour, appuyez sur dièse.", "fr+f3", 140, phones, error))
+        << error;
+    EXPECT_EQ(joined(phones), "# B ON J OU R # A P UI Y EI S U R D Y AI Z #");
+    EXPECT_FALSE(espeakPhonemes("Bluetooth", "fr+f3", 140, phones, error));
+    ASSERT_TRUE(espeakPhonemes("-pour quitter", "fr+f3", 140, phones, error)) << error;
+}
+
+} // namespace

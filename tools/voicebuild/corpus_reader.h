@@ -1,0 +1,48 @@
+#pragma once
+// Reading the recorded corpus: the prompt texts ("name: text" lines), their corrections, and the
+// G.722 recordings they name, into a work folder the later stages read.
+#include <string>
+#include <vector>
+
+namespace tessivane::voicebuild {
+
+// A fix of the texts ("fix FROM TO") or a prompt left out ("drop NAME REASON").
+struct TextFixes {
+    struct Replace {
+        std::string from, to;
+    };
+    struct Drop {
+        std::string name, reason;
+    };
+    std::vector<Replace> replaces;
+    std::vector<Drop> drops;
+};
+
+// Parses a fixes file. False and a message naming the line on a bad line.
+bool parseTextFixes(const std::string &content, TextFixes &fixes, std::string &error);
+
+// Applies every replacement in order; an end of FROM that is a letter must lie on a word edge.
+// Spaces are then collapsed and trimmed.
+std::string applyTextFixes(const std::string &text, const TextFixes &fixes);
+
+// Parses "name: text" lines; lines starting with ';' or without ": " are skipped.
+struct PromptText {
+    std::string name, text;
+};
+std::vector<PromptText> parsePromptTexts(const std::string &content);
+
+// Why a corrected text is no speech to align: "empty text", "not speech", or "" when it is.
+std::string nonSpeechReason(const std::string &text);
+
+// corpus --work DIR [--sounds DIR] [--texts FILE] --fixes FILE
+// Writes DIR/prompts.tsv (name TAB corrected text), DIR/audio/NAME.raw and DIR/excluded.txt
+// (name TAB reason). Returns 0 on success, else prints the fault and returns 1 (2 on bad usage).
+int runCorpus(const std::vector<std::string> &args);
+
+// Helpers shared by the stages: whole files, folders, the work folder's tables.
+bool readWholeFile(const std::string &path, std::string &content, std::string &error);
+bool writeWholeFile(const std::string &path, const std::string &content, std::string &error);
+bool makeParentFolders(const std::string &path, std::string &error);
+bool validUtf8(const std::string &text);
+
+} // namespace tessivane::voicebuild

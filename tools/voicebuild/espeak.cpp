@@ -1,0 +1,405 @@
+#include "tools/voicebuild/espeak.h"
+
+#include "tools/voicebuild/child_process.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace tessivane::voicebuild {
+
+namespace {
+
+const std::map<std::string, std::string> &mnemonicTable() {
+    static const std::map<std::string, std::string> table = {
+        {"a", "A"},   {"a-", "A"},  {"e", "EI"}, {"e-", "EI"}, {"E", "AI"},  {"i", "I"},
+        {"o", "AU"},  {"O", "O"},   {"u", "OU"}, {"y", "U"},   {"y-", "U"},  {"Y", "EU"},
+        {"W", "OE"},  {"@", "E"},   {"@-", "E"}, {"A~", "AN"}, {"E~", "IN"}, {"O~", "ON"},
+        {"W~", "UN"}, {"j", "Y"},   {"w", "W"},  {"S", "CH"},  {"Z", "J"},   {"r", "R"},
+        {"R", "R"},   {"n^", "NJ"}, {"N", "NG"}, {"z2", "Z"},  {"t2", "T"},  {"p", "P"},
+        {"b", "B"},   {"t", "T"},   {"d", "D"},  {"k", "K"},   {"g", "G"},   {"f", "F"},
+        {"v", "V"},   {"s", "S"},   {"z", "Z"},  {"m", "M"},   {"n", "N"},   {"l", "L"},
+        {"_:", "#"},  {"_!", "#"},  {"_|", "#"}, {"_", "#"},
+    };
+    return table;
+}
+
+bool isVowelName(const std::string &name) {
+    static const char *vowels[] = {"A",  "EI", "AI", "I",  "AU", "O",  "OU", "U",
+                                   "EU", "OE", "E",  "AN", "IN", "ON", "UN", "UI"};
+    for (const char *v : vowels)
+        if (name == v)
+            return true;
+    return false;
+}
+
+// Strips stress (' ,) and length (:) marks around a mnemonic.
+std::string bare(const std::string &m) {
+    std::string out;
+    for (char c : m)
+        if (c != '\'' && c != ',' && c != ':')
+            out += c;
+    return out;
+}
+
+// Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
+bool isObstruent(const std::string &mnemonic) {
+    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",
+                                  "v", "s", "z", "S", "Z", "t2", "z2"};
+    const std::string m = bare(mnemonic);
+    for (const char *n : names)
+        if (m == n)
+            return true;
+    return false;
+}
+
+// espeak-ng may write a pause glued to the next phoneme ("_!a"): split it off.
+std::vector<std::string> expandMnemonic(const std::string &raw) {
+    static const char *pauses[] = {"_:", "_!", "_|", "_"};
+    for (const char *p : pauses) {
+        const std::string pause = p;
+        if (raw == pause)
+            return {raw};
+        if (raw.compare(0, pause.size(), pause) == 0)
+            return {pause, raw.substr(pause.size())};
+    }
+    return {raw};
+}
+
+} // namespace
+
+bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
+                       std::string &error) {
+    phones.assign(1, "#");
+    auto pause = [&] {
+        if (phones.back() != "#")
+            phones.push_back("#");
+    };
+    size_t start = 0;
+    while (start < mnemonics.size()) {
+        size_t end = mnemonics.find('\n', start);
+        if (end == std::string::npos)
+            end = mnemonics.size();
+        const std::string line = mnemonics.substr(start, end - start);
+        start = end + 1;
+        // Words, then their phonemes; a word's names are collected to apply the [ɥ] rule.
+        size_t w = 0;
+        while (w < line.size()) {
+            size_t we = line.find(' ', w);
+            if (we == std::string::npos)
+                we = line.size();
+            const std::string word = line.substr(w, we - w);
+            w = we + 1;
+            std::vector<std::string> names;
+            size_t p = 0;
+            while (p <= word.size()) {
+                size_t pe = word.find('|', p);
+                if (pe == std::string::npos)
+                    pe = word.size();
+                const std::string glued = word.substr(p, pe - p);
+                p = pe + 1;
+                for (const std::string &raw : expandMnemonic(glued)) {
+                    if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
+                        if (raw != "(fr)")
+                            return error = "language switch " + raw, false;
+                        continue;
+                    }
+                    const std::string m = bare(raw);
+                    if (m.empty() || m == ";")
+                        continue;
+                    auto it = mnemonicTable().find(m);
+                    if (it == mnemonicTable().end())
+                        return error = "unknown espeak-ng phoneme '" + raw + "'", false;
+                    names.push_back(it->second);
+                }
+            }
+            for (size_t k = 0; k < names.size(); ++k) {
+                if (names[k] == "#") {
+                    pause();
+                    continue;
+                }
+                if (names[k] == "U" && k + 1 < names.size() && isVowelName(names[k + 1])) {
+                    if (names[k + 1] == "I") {
+                        phones.push_back("UI");
+                        ++k;
+                        continue;
+                    }
+                }
+                phones.push_back(names[k]);
+            }
+        }
+        pause();
+    }
+    pause();
+    return true;
+}
+
+bool espeakPhonemes(const std::string &text, const std::string &voice, int rate,
+                    std::vector<std::string> &phones, std::string &error) {
+    std::string output;
+    // A leading space keeps a text that starts with '-' from being read as an option.
+    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voice, "-s", std::to_string(rate),
+                   " " + text},
+                  output, error))
+        return false;
+    return mapEspeakPhonemes(output, phones, error);
+}
+
+} // namespace tessivane::voicebuild
+
+namespace tessivane::voicebuild {
+
+namespace {
+
+std::vector<std::string> split(const std::string &s, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = s.find(sep, start);
+        parts.push_back(s.substr(start, at == std::string::npos ? at : at - start));
+        if (at == std::string::npos)
+            return parts;
+        start = at + 1;
+    }
+}
+
+} // namespace
+
+bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string &error) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return error = "espeak-ng gave no WAV", false;
+    auto u16 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8);
+    };
+    auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    size_t at = 12;
+    bool format = false;
+    while (at + 8 <= bytes.size()) {
+        const std::string id = bytes.substr(at, 4);
+        const uint32_t size = u32(at + 4);
+        at += 8;
+        if (id == "fmt ") {
+            if (size < 16 || at + 16 > bytes.size() || u16(at) != 1 || u16(at + 2) != 1 ||
+                u16(at + 14) != 16)
+                return error = "espeak-ng's WAV is not 16-bit mono PCM", false;
+            out.rate = static_cast<int>(u32(at + 4));
+            format = true;
+        } else if (id == "data") {
+            if (!format)
+                return error = "espeak-ng's WAV has data before its format", false;
+            const size_t n = (bytes.size() - at) / 2;
+            out.samples.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                out.samples[i] = static_cast<int16_t>(u16(at + 2 * i));
+            return true;
+        }
+        if (size > bytes.size() - at)
+            break;
+        at += size + (size & 1);
+    }
+    return error = "espeak-ng's WAV has no data", false;
+}
+
+namespace {
+
+bool renderPhonemeInput(const std::string &input, const std::string &voice, int rate,
+                        EspeakRendering &out, std::string &error) {
+    std::string wav;
+    if (!runChild({"espeak-ng", "--stdout", "-z", "-v", voice, "-s", std::to_string(rate), input},
+                  wav, error))
+        return false;
+    return parseEspeakWav(wav, out, error);
+}
+
+// Phoneme input for one clause: "[[" words "]]", each mnemonic after an amplitude command: 100,
+// or `low` from mnemonic `from` on.
+std::string clauseInput(const std::vector<std::vector<std::string>> &words, size_t from, int low) {
+    std::string input = "[[";
+    size_t index = 0;
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (w > 0)
+            input += ' ';
+        for (const std::string &m : words[w]) {
+            input += '\001';
+            input += std::to_string(index >= from ? low : 100);
+            input += 'A';
+            input += m;
+            ++index;
+        }
+    }
+    return input + "]]";
+}
+
+} // namespace
+
+bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) {
+    clauses.clear();
+    for (const std::string &line : split(mnemonics, '\n')) {
+        std::vector<std::vector<std::string>> words;
+        for (const std::string &word : split(line, ' ')) {
+            std::vector<std::string> ms;
+            for (const std::string &glued : split(word, '|'))
+                for (const std::string &m : expandMnemonic(glued))
+                    if (!m.empty() && m != ";")
+                        ms.push_back(m);
+            if (!ms.empty())
+                words.push_back(std::move(ms));
+        }
+        if (!words.empty())
+            clauses.push_back(std::move(words));
+    }
+    return true;
+}
+
+bool espeakRender(const std::string &text, const std::string &voice, int rate,
+                  EspeakRendering &rendering, std::string &error, int padMs, int pauseMs) {
+    // Control characters would be read as espeak-ng's own commands.
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return error = "text with a control character", false;
+    std::string mnemonics;
+    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voice, "-s", std::to_string(rate),
+                   " " + text},
+                  mnemonics, error))
+        return false;
+    std::vector<std::string> check;
+    if (!mapEspeakPhonemes(mnemonics, check, error))
+        return false;
+    EspeakClauses clauses;
+    splitEspeakMnemonics(mnemonics, clauses);
+    rendering = {};
+    std::vector<int16_t> &out = rendering.samples;
+    std::vector<Phone> &phones = rendering.phones;
+    auto addPause = [&](int64_t count) {
+        const int64_t start = static_cast<int64_t>(out.size());
+        out.resize(out.size() + static_cast<size_t>(count), 0);
+        if (!phones.empty() && phones.back().name == "#")
+            phones.back().end = static_cast<int64_t>(out.size());
+        else if (count > 0)
+            phones.push_back({"#", start, static_cast<int64_t>(out.size())});
+    };
+    for (const auto &words : clauses) {
+        EspeakRendering full;
+        if (!renderPhonemeInput(clauseInput(words, SIZE_MAX, 100), voice, rate, full, error))
+            return false;
+        if (rendering.rate == 0) {
+            rendering.rate = full.rate;
+            addPause(int64_t(full.rate) * padMs / 1000);
+        } else {
+            addPause(int64_t(full.rate) * pauseMs / 1000);
+        }
+        // Mnemonics with their engine names: a name may take two mnemonics (UI).
+        std::vector<std::string> flat;
+        for (const auto &w : words)
+            for (const std::string &m : w)
+                flat.push_back(m);
+        std::vector<size_t> starts(flat.size(), SIZE_MAX);
+        std::vector<size_t> sounding; // the mnemonics that are not pauses
+        for (size_t j = 0; j < flat.size(); ++j) {
+            if (flat[j].front() == '_' || flat[j].front() == '(')
+                continue;
+            sounding.push_back(j);
+            EspeakRendering low;
+            if (!renderPhonemeInput(clauseInput(words, j, 50), voice, rate, low, error))
+                return false;
+            const size_t n = std::min(low.samples.size(), full.samples.size());
+            size_t at = 0;
+            while (at < n && low.samples[at] == full.samples[at])
+                ++at;
+            starts[j] = at;
+        }
+        if (sounding.empty())
+            continue;
+        // The clause's sound ends at its last sample above silence.
+        size_t last = full.samples.size();
+        while (last > 1 && std::abs(full.samples[last - 1]) <= 1)
+            --last;
+        // A phoneme whose amplitude does not change the sound (a clause-final R is one) shows no
+        // start, or one that does not move past the start before it: such starts are put
+        // evenly between the found ones.
+        if (starts[sounding.front()] >= last)
+            return error =
+                       "espeak-ng did not render phoneme '" + flat[sounding.front()] + "' as given",
+                   false;
+        // Several phonemes may show one start: a nasal, liquid or glide changes the sound only
+        // from the vowel after it on. The start is the vowel's, or an obstruent's when the run
+        // begins with one (its noise follows the amplitude at once).
+        std::vector<bool> found(sounding.size(), false);
+        size_t previous = 0;
+        for (size_t k = 0; k < sounding.size();) {
+            size_t end = k + 1;
+            while (end < sounding.size() && starts[sounding[end]] == starts[sounding[k]])
+                ++end;
+            const size_t owner = isObstruent(flat[sounding[k]]) ? k : end - 1;
+            const size_t at = starts[sounding[owner]];
+            if (at < last && (owner == 0 || at > previous)) {
+                found[owner] = true;
+                previous = at;
+            }
+            k = end;
+        }
+        if (!found[0]) {
+            // A clause opening on a sonorant: it starts with the clause's first sound.
+            size_t onset = 0;
+            while (onset < last && std::abs(full.samples[onset]) <= 1)
+                ++onset;
+            starts[sounding[0]] = onset;
+            found[0] = true;
+        }
+        for (size_t k = 1; k < sounding.size(); ++k) {
+            if (found[k])
+                continue;
+            size_t next = k;
+            while (next < sounding.size() && !found[next])
+                ++next;
+            const size_t from = starts[sounding[k - 1]];
+            const size_t to = next < sounding.size() ? starts[sounding[next]] : last;
+            const size_t gaps = next - k + 1;
+            for (size_t q = k; q < next; ++q)
+                starts[sounding[q]] = from + (to - from) * (q - k + 1) / gaps;
+            rendering.estimated += next - k;
+            k = next - 1;
+        }
+        for (size_t k = 1; k < sounding.size(); ++k)
+            if (starts[sounding[k]] <= starts[sounding[k - 1]])
+                return error = "espeak-ng's phoneme '" + flat[sounding[k]] + "' has no sound",
+                       false;
+        const size_t first = starts[sounding.front()];
+        const int64_t base = static_cast<int64_t>(out.size()) - static_cast<int64_t>(first);
+        // Engine names word by word (the [ɥ] rule looks inside a word), each at the start of
+        // its first mnemonic.
+        size_t j = 0;
+        for (const auto &w : words) {
+            std::string one;
+            for (size_t k = 0; k < w.size(); ++k)
+                one += (k ? "|" : "") + w[k];
+            std::vector<std::string> wordNames;
+            if (!mapEspeakPhonemes(one + "\n", wordNames, error))
+                return false;
+            size_t m = 0;
+            for (const std::string &name : wordNames) {
+                if (name == "#")
+                    continue;
+                while (m < w.size() && (w[m].front() == '_' || w[m].front() == '('))
+                    ++m;
+                if (m >= w.size())
+                    return error = "espeak-ng's phonemes do not map one to one", false;
+                const int64_t at = base + static_cast<int64_t>(starts[j + m]);
+                phones.back().end = at;
+                phones.push_back({name, at, at});
+                m += name == "UI" ? 2 : 1;
+            }
+            j += w.size();
+        }
+        out.insert(out.end(), full.samples.begin() + static_cast<std::ptrdiff_t>(first),
+                   full.samples.begin() + static_cast<std::ptrdiff_t>(last));
+        phones.back().end = static_cast<int64_t>(out.size());
+    }
+    if (rendering.rate == 0)
+        return error = "espeak-ng gave no phonemes", false;
+    addPause(int64_t(rendering.rate) * padMs / 1000);
+    return true;
+}
+
+} // namespace tessivane::voicebuild

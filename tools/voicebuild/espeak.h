@@ -1,0 +1,51 @@
+#pragma once
+// espeak-ng, run as a separate program: its phoneme mnemonics (-x) mapped to the engine's French
+// phoneme names.
+#include "tools/voicebuild/corpus.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessivane::voicebuild {
+
+// Maps espeak-ng's `-x --sep=|` output (one clause a line, words separated by spaces, phonemes by
+// '|') to the engine's names: clause edges become "#" (runs merged, one at each end), stress and
+// length marks are dropped, [ɥ] ("y" before a vowel of the same word) joins a following "i" as
+// UI and is read as U before other vowels. A language switch ("(en)") or an unknown mnemonic is
+// an error naming it.
+bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
+                       std::string &error);
+
+// Runs `espeak-ng -q -x` on the text (voice and words per minute as given) and maps its output.
+bool espeakPhonemes(const std::string &text, const std::string &voice, int rate,
+                    std::vector<std::string> &phones, std::string &error);
+
+// espeak-ng's phonemes of a text: clauses of words of mnemonics as `-x --sep=|` prints them.
+using EspeakClauses = std::vector<std::vector<std::vector<std::string>>>;
+bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses);
+
+// A rendering with its phones: samples at `rate` (espeak-ng's 22,050 Hz), and the engine's phones
+// on them, contiguous from 0 to the end, "#" at both ends and between clauses.
+struct EspeakRendering {
+    int rate = 0;
+    std::vector<int16_t> samples;
+    std::vector<Phone> phones;
+    size_t estimated = 0; // phone starts placed between found ones (see espeakRender)
+};
+
+// The samples of a WAV stream as espeak-ng writes it to standard output (its sizes unset):
+// 16-bit mono PCM, the data running to the end. False and a message otherwise.
+bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string &error);
+
+// Renders the text with espeak-ng and finds where each phone starts. espeak-ng prints no timing,
+// so each clause is rendered from its phonemes with an amplitude command before every phoneme,
+// then once more for each phoneme with the amplitude lowered from that phoneme on: the two
+// renderings are equal sample for sample up to where that phoneme starts. A phoneme whose
+// amplitude leaves the sound unchanged gets a start between its neighbours' (`estimated`). `padMs`
+// of silence is put at both ends and `pauseMs` between clauses.
+bool espeakRender(const std::string &text, const std::string &voice, int rate,
+                  EspeakRendering &rendering, std::string &error, int padMs = 100,
+                  int pauseMs = 150);
+
+} // namespace tessivane::voicebuild
