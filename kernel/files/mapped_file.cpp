@@ -246,29 +246,38 @@ FilePart MappedFile::getPart(int64_t partOffset, int64_t partSize, const Reporte
             part.data = kEmptyData;
             return part;
         }
+        // A small part (a unit's segment record or signal) is read into a copy: a view of its
+        // own would cost a mapping, a page fault and an unmapping for a few bytes.
+        if (part.size <= VIEW_COPY_LIMIT) {
+            readCopy(mapping, absolute, part, reporter, strictPart);
+            return part;
+        }
         if (mapView(mapping, absolute, part.size, part.view) != 0)
             failPart(reporter, strictPart, ERR_MISUSE, "cannot map file %s, offset %d, size %d",
                      path.c_str(), static_cast<int>(absolute), static_cast<int>(partSize));
         part.data = part.view.data;
         return part;
-    case FILE_ACCESS_READ_COPIES: {
-        part.copy.reset(new (std::nothrow) uint8_t[part.size ? part.size : 1]);
-        if (!part.copy)
-            failPart(reporter, strictPart, ERR_MEMORY, "Cannot allocate memory for part (size %d)",
-                     static_cast<int>(partSize));
-        ssize_t got = part.size ? readAt(file, part.copy.get(), part.size, absolute) : 0;
-        if (got < 0)
-            failPart(reporter, strictPart, ERR_MISUSE, "Cannot seek at offset %d in file %s",
-                     static_cast<int>(absolute), name.c_str());
-        if (static_cast<size_t>(got) != part.size)
-            failPart(reporter, strictPart, ERR_MISUSE,
-                     "Cannot read %u bytes at offset %d in file %s",
-                     static_cast<unsigned>(partSize), static_cast<int>(absolute), name.c_str());
-        part.data = part.copy.get();
+    case FILE_ACCESS_READ_COPIES:
+        readCopy(file, absolute, part, reporter, strictPart);
         return part;
     }
-    }
     return part;
+}
+
+void MappedFile::readCopy(int fd, uint64_t absolute, FilePart &part, const Reporter *reporter,
+                          bool strictPart) const {
+    part.copy.reset(new (std::nothrow) uint8_t[part.size ? part.size : 1]);
+    if (!part.copy)
+        failPart(reporter, strictPart, ERR_MEMORY, "Cannot allocate memory for part (size %d)",
+                 static_cast<int>(part.size));
+    ssize_t got = part.size ? readAt(fd, part.copy.get(), part.size, absolute) : 0;
+    if (got < 0)
+        failPart(reporter, strictPart, ERR_MISUSE, "Cannot seek at offset %d in file %s",
+                 static_cast<int>(absolute), name.c_str());
+    if (static_cast<size_t>(got) != part.size)
+        failPart(reporter, strictPart, ERR_MISUSE, "Cannot read %u bytes at offset %d in file %s",
+                 static_cast<unsigned>(part.size), static_cast<int>(absolute), name.c_str());
+    part.data = part.copy.get();
 }
 
 void MappedFile::releasePart(FilePart &part) const {

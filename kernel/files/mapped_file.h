@@ -38,6 +38,9 @@ public:
     // failure code.
     void open();
 
+    // Parts of a views-mode file up to this size are read copies rather than views.
+    static constexpr size_t VIEW_COPY_LIMIT = 64 * 1024;
+
     // size bytes from offset bytes into the data. Failures are reported through owner (when not
     // null) and thrown: 5 (4 for memory) when strict, 0 otherwise.
     FilePart getPart(int64_t offset, int64_t size, const Reporter *owner, bool strict) const;
@@ -59,6 +62,9 @@ private:
     int findTarMember(int archive, uint64_t archiveSize, int &linksFollowed);
     void openPlain();
     void openMember();
+    // Reads the part's bytes from fd into an owned copy. Throws like getPart.
+    void readCopy(int fd, uint64_t absolute, FilePart &part, const Reporter *reporter,
+                  bool strictPart) const;
     [[noreturn]] void fail(int code, const char *format, ...) const
         __attribute__((format(printf, 3, 4)));
 

@@ -15,6 +15,8 @@ constexpr int32_t FREQUENCY_MIN = 8000;
 constexpr int32_t FREQUENCY_MAX = 48000;
 
 const char *const componentNames[] = {"AXM", "SGM", "ANA"};
+// The period values read with a segment record's head at once.
+constexpr int64_t SEGMENT_VALUES_GUESS = 96;
 
 uint32_t readLe32(const uint8_t *p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
@@ -259,6 +261,21 @@ void DicoSegmentation::open(const char *filePath, bool paged) {
 
 FilePart DicoSegmentation::getSegment(int64_t offset) const {
     int64_t at = int64_t{headerLength} + offset;
+    // Most records hold at most SEGMENT_VALUES_GUESS period values: one part takes the head and
+    // the values together, and only a longer record is taken again.
+    const int64_t fileSize = getFileSize();
+    if (offset >= 0 && at <= fileSize - DICO_SEGMENT_HEAD_SIZE) {
+        FilePart part = takePart(
+            at, std::min<int64_t>(DICO_SEGMENT_HEAD_SIZE + 2 * SEGMENT_VALUES_GUESS, fileSize - at),
+            "The segment record");
+        const int64_t size = DICO_SEGMENT_HEAD_SIZE + 2 * int64_t{readLe16(part.data + 14)};
+        if (size <= static_cast<int64_t>(part.size)) {
+            part.size = static_cast<size_t>(size);
+            return part;
+        }
+        file->releasePart(part);
+        return takePart(at, size, "The segment record");
+    }
     FilePart head = takePart(at, DICO_SEGMENT_HEAD_SIZE, "The segment record");
     int64_t m = readLe16(head.data + 14);
     file->releasePart(head);

@@ -1,5 +1,6 @@
 #include "modules/select/select.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -122,13 +123,12 @@ void ForbiddenDiphones::load(const char *path) {
         ids.push_back(id);
     }
     file.close();
+    // Sorted, for the binary search of every candidate pair the selection weighs.
+    std::sort(ids.begin(), ids.end());
 }
 
 int ForbiddenDiphones::contains(uint32_t id) const {
-    for (uint32_t known : ids)
-        if (known == id)
-            return 1;
-    return 0;
+    return std::binary_search(ids.begin(), ids.end(), id) ? 1 : 0;
 }
 
 template <class F> void SelectModule::guardMemory(F &&body) {

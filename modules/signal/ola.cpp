@@ -183,18 +183,29 @@ void OlaEngine::playPeriod(const OlaUnit &unit, int last, int b, int pitch, int 
         int32_t *out = prepare(n);
         const int D = n - o;
         const int16_t *s = unit.samples;
-        // The fast path reads in place once both ranges lie inside the unit.
+        // The fast path reads in place once both ranges lie inside the unit, one range at a
+        // time, in loops without branches.
         const bool inside =
             T >= 0 && T + m <= unit.sampleCount && S + L - o >= 0 && S + L <= unit.sampleCount;
-        for (int j = 0; j < n; ++j) {
-            int32_t v = 0;
-            if (j < m)
-                v += faded(wm[m - 1 - j], inside ? s[T + j] : at(unit, T + j), gainBefore);
-            if (j >= D) {
-                int64_t i = S + L - o + j - D;
-                v += faded(wo[j - D], inside ? s[i] : at(unit, i), gain);
+        if (inside) {
+            std::fill(out, out + n, 0);
+            const int fadeOut = std::min(m, n);
+            const int16_t *before = s + T;
+            for (int j = 0; j < fadeOut; ++j)
+                out[j] += faded(wm[m - 1 - j], before[j], gainBefore);
+            const int first = std::max(D, 0);
+            const int64_t current = S + L - o - D; // current + j lies in the unit from j = D
+            for (int j = first; j < n; ++j)
+                out[j] += faded(wo[j - D], s[current + j], gain);
+        } else {
+            for (int j = 0; j < n; ++j) {
+                int32_t v = 0;
+                if (j < m)
+                    v += faded(wm[m - 1 - j], at(unit, T + j), gainBefore);
+                if (j >= D)
+                    v += faded(wo[j - D], at(unit, S + L - o + j - D), gain);
+                out[j] = v;
             }
-            out[j] = v;
         }
         finishPeriod(n);
     }
@@ -209,13 +220,33 @@ int OlaEngine::correlationShift(const OlaUnit &up, const OlaUnit &uc, int k) con
     const int64_t M0 = frame(uc, 0).lg;
     const int64_t Y1 = uc.nbTA > 1 ? frame(uc, 1).pos : frame(uc, 0).pos + M0;
     const int64_t N = std::min(M0, Lk), R = N / 4, W = 3 * N / 4;
+    // The two stretches the search reads, copied once with zeros outside the units, so that the
+    // products below run over plain arrays: score(t) sums c[R - t + i] * p[R + t + i].
+    const int64_t span = 2 * W + 2 * R;
+    if (span <= 0)
+        return 0; // a period of one sample or none: no lag to search
+    correlationCurrent.resize(static_cast<size_t>(span));
+    correlationPrevious.resize(static_cast<size_t>(span));
+    for (int64_t j = 0; j < span; ++j) {
+        correlationCurrent[static_cast<size_t>(j)] = static_cast<int16_t>(at(uc, Y1 - W - R + j));
+        correlationPrevious[static_cast<size_t>(j)] = static_cast<int16_t>(at(up, Xk - W - R + j));
+    }
+    const int16_t *c = correlationCurrent.data(), *p = correlationPrevious.data();
     int64_t best = 0;
     int64_t bestT = -R;
     bool first = true;
     for (int64_t t = -R; t <= R; ++t) {
+        const int16_t *ct = c + (R - t), *pt = p + (R + t);
         int64_t score = 0;
-        for (int64_t i = 0; i < 2 * W; ++i)
-            score += (at(uc, Y1 - W - t + i) * at(up, Xk - W + t + i)) >> 15;
+        // Each term lies in [-32768, 32768]: 65535 of them always fit a 32-bit sum, which the
+        // compiler turns into vector code.
+        for (int64_t i0 = 0; i0 < 2 * W; i0 += 65535) {
+            const int64_t end = std::min<int64_t>(2 * W, i0 + 65535);
+            int32_t sum = 0;
+            for (int64_t i = i0; i < end; ++i)
+                sum += (int32_t{ct[i]} * pt[i]) >> 15;
+            score += sum;
+        }
         if (first || score > best) {
             best = score;
             bestT = t;

@@ -98,6 +98,8 @@ private:
     const Reporter *owner;
     std::vector<int32_t> accumulator;
     std::vector<int16_t> output;
+    // The stretches of a join's correlation search (scratch, reused).
+    mutable std::vector<int16_t> correlationCurrent, correlationPrevious;
 };
 
 } // namespace tessivane

@@ -14,6 +14,8 @@ namespace {
 
 // The largest filter designed: 2^24 coefficients (64 MB) covers every ratio of the usual rates.
 constexpr int64_t MAX_COEFFICIENTS = int64_t{1} << 24;
+// The largest polyphase table (4 MB); filters beyond it are applied from h directly.
+constexpr int64_t MAX_POLYPHASE = int64_t{1} << 20;
 // Longest sample array of one SIG item; longer outputs are split.
 constexpr int64_t MAX_ITEM_SAMPLES = (int64_t{1} << 30) - 1;
 
@@ -65,6 +67,22 @@ void Resampler::init(int inputRate, int outputRate) {
     const float scale = 1.0f / (2.0f * S + h[0]);
     for (float &c : h)
         c *= scale;
+    // Each phase's 2K + 1 taps in the order of the input samples they weigh, x[-K] to x[K], padded
+    // with zero taps to a multiple of 8: an output sample is one dot product over contiguous
+    // arrays.
+    const int64_t taps = 2 * K + 1;
+    polyRow = (taps + 7) & ~int64_t{7};
+    if (polyRow * L <= MAX_POLYPHASE) {
+        guardMemory([&] { poly.assign(static_cast<size_t>(polyRow * L), 0.0f); });
+        for (int p = 0; p < L; ++p)
+            for (int64_t i = 0; i < taps; ++i) {
+                const int64_t m = i - K;
+                poly[static_cast<size_t>(p * polyRow + i)] =
+                    m <= 0 ? h[static_cast<size_t>(-m * L + p)] : h[static_cast<size_t>(m * L - p)];
+            }
+    } else {
+        poly.clear();
+    }
     position = 0;
     phase = 0;
     state = 1;
@@ -121,30 +139,91 @@ int64_t Resampler::feedLookahead(const int16_t *samples, int64_t count) {
     return stillNeeded;
 }
 
+// The dot products of n samples and taps (n a multiple of 8) for two output samples at once, each
+// in eight running sums the compiler keeps in vector registers: the two chains of additions
+// overlap. Each sum's order depends on n only, so that an output sample is the same whichever
+// block, or which of the pair, it falls in.
+void Resampler::dot2(const float *x0, const float *c0, const float *x1, const float *c1, int64_t n,
+                     float &y0, float &y1) {
+    // Four lanes of four floats each: sums k and k + 4 of both products.
+    typedef float Lanes __attribute__((vector_size(16)));
+    auto load = [](const float *p) {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    Lanes a0 = {0, 0, 0, 0}, a1 = a0, b0 = a0, b1 = a0;
+    for (int64_t i = 0; i < n; i += 8) {
+        a0 += load(x0 + i) * load(c0 + i);
+        a1 += load(x0 + i + 4) * load(c0 + i + 4);
+        b0 += load(x1 + i) * load(c1 + i);
+        b1 += load(x1 + i + 4) * load(c1 + i + 4);
+    }
+    const Lanes a = a0 + a1, b = b0 + b1;
+    y0 = (a[0] + a[1]) + (a[2] + a[3]);
+    y1 = (b[0] + b[1]) + (b[2] + b[3]);
+}
+
 void Resampler::produce(int16_t *out) {
     if (state != 3 && state != 4)
         throwError(ERR_MISUSE);
     const float *c = h.data();
-    for (int64_t j = 0; j < outputCount; ++j) {
-        const int16_t *x = work.data() + K + position;
-        float y = 0.0f;
-        for (int64_t m = K; m >= 0; --m)
-            y += static_cast<float>(x[-m]) * c[m * L + phase];
-        for (int64_t m = 1; m <= K; ++m)
-            y += static_cast<float>(x[m]) * c[m * L - phase];
-        // Soft knee near full scale; what is still beyond 16 bits after it is clamped.
+    const int stepQuotient = M / L, stepRemainder = M % L;
+    // phase + M = (phase + M % L) + L * (M / L), without a division per sample.
+    auto advance = [&] {
+        phase += stepRemainder;
+        position += stepQuotient;
+        if (phase >= L) {
+            phase -= L;
+            ++position;
+        }
+    };
+    // Soft knee near full scale; what is still beyond 16 bits after it is clamped.
+    auto shape = [](float y) {
         if (y > 29204.5f)
             y = y * 0.471f + 15449.1f;
         else if (y < -29204.5f)
             y = y * 0.471f - 15449.1f;
-        out[j] = saturateSample(y);
-        phase += M;
-        position += phase / L;
-        phase %= L;
+        return saturateSample(y);
+    };
+    if (!poly.empty()) {
+        guardMemory([&] {
+            // The padding taps read up to 7 samples past the block: zeros.
+            floatWork.assign(work.size() + 8, 0.0f);
+            std::copy(work.begin(), work.end(), floatWork.begin());
+        });
+        const float *x = floatWork.data(), *rows = poly.data();
+        for (int64_t j = 0; j < outputCount; j += 2) {
+            const float *x0 = x + position, *c0 = rows + phase * polyRow;
+            advance();
+            // An odd last sample is paired with a copy of itself.
+            const bool pair = j + 1 < outputCount;
+            const float *x1 = pair ? x + position : x0, *c1 = pair ? rows + phase * polyRow : c0;
+            if (pair)
+                advance();
+            float y0, y1;
+            dot2(x0, c0, x1, c1, polyRow, y0, y1);
+            out[j] = shape(y0);
+            if (pair)
+                out[j + 1] = shape(y1);
+        }
+    } else {
+        for (int64_t j = 0; j < outputCount; ++j) {
+            const int16_t *x = work.data() + K + position;
+            float y = 0.0f;
+            for (int64_t m = K; m >= 0; --m)
+                y += static_cast<float>(x[-m]) * c[m * L + phase];
+            for (int64_t m = 1; m <= K; ++m)
+                y += static_cast<float>(x[m]) * c[m * L - phase];
+            out[j] = shape(y);
+            advance();
+        }
     }
     position -= blockLength;
     work.clear();
     work.shrink_to_fit();
+    floatWork.clear();
+    floatWork.shrink_to_fit();
     if (state == 4) {
         std::fill(history.begin(), history.end(), 0);
         position = 0;
@@ -156,6 +235,8 @@ void Resampler::produce(int16_t *out) {
 void Resampler::free() {
     h.clear();
     h.shrink_to_fit();
+    poly.clear();
+    poly.shrink_to_fit();
     history.clear();
     history.shrink_to_fit();
     work.clear();

@@ -40,12 +40,17 @@ private:
     int phase = 0;
     int state = 0;
     std::vector<int16_t> work;
+    std::vector<float> poly;      // the taps by phase, in input order (empty: apply h directly)
+    int64_t polyRow = 0;          // the taps of one phase in poly
+    std::vector<float> floatWork; // the work block as floats, for the polyphase taps
     int64_t stillNeeded = 0;
     int64_t outputCount = 0;
     int64_t blockLength = 0;
     bool lookaheadFed = false;
 
     void appendToHistory(const int16_t *samples, int64_t count);
+    static void dot2(const float *x0, const float *c0, const float *x1, const float *c1, int64_t n,
+                     float &y0, float &y1);
 };
 
 // Converts the PCM signal of SIG items to the output frequency times the constant ratio and the

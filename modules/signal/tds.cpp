@@ -1,6 +1,7 @@
 #include "modules/signal/tds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -359,7 +360,14 @@ void TdsModule::appendSamples(const int16_t *samples, int n) {
         pushItem(std::move(sig), 1);
         currentSig = raw;
     }
-    currentSig->reserve(currentSig->sampleCount + n, TESSIVANE_PCM);
+    // The phoneme's samples arrive period by period: the item grows by doubling, so that each
+    // period is copied a bounded number of times.
+    const int64_t need = int64_t{currentSig->sampleCount} + n;
+    if (need > currentSig->capacity)
+        currentSig->reserve(
+            static_cast<int>(std::min<int64_t>(
+                INT32_MAX, std::max<int64_t>(need, 2 * int64_t{currentSig->capacity}))),
+            TESSIVANE_PCM);
     currentSig->appendSamples(samples, n, TESSIVANE_PCM);
 }
 

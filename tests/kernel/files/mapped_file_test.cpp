@@ -188,6 +188,36 @@ TEST_F(MappedFileTest, PartsInEveryModeAndRange) {
     EXPECT_EQ(sink.records[0].level, TessivaneTrace::TRACE_WARNING);
 }
 
+// A views-mode file gives small parts as read copies and large ones as views of their own; both
+// hold the bytes asked for, at any offset (not only at page boundaries).
+TEST_F(MappedFileTest, ViewsModeCopiesSmallPartsAndMapsLargeOnes) {
+    const size_t limit = MappedFile::VIEW_COPY_LIMIT;
+    std::string content(3 * limit, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>('a' + i % 23);
+    FileRef ref(&owner, true);
+    ref.open(write("views.bin", content).c_str(), true);
+    ASSERT_EQ(ref.getFile()->getMode(), FILE_ACCESS_VIEWS);
+    struct Case {
+        int64_t offset;
+        int64_t size;
+        bool mapped;
+    } cases[] = {{0, 1, false},
+                 {4095, 2, false},
+                 {7, static_cast<int64_t>(limit), false},
+                 {7, static_cast<int64_t>(limit) + 1, true},
+                 {static_cast<int64_t>(limit) - 3, static_cast<int64_t>(2 * limit) + 3, true}};
+    for (const Case &c : cases) {
+        FilePart part = ref.getPart(c.offset, c.size);
+        EXPECT_EQ(part.view.base != nullptr, c.mapped) << c.offset << " " << c.size;
+        EXPECT_EQ(part.copy != nullptr, !c.mapped) << c.offset << " " << c.size;
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(part.data), part.size),
+                  content.substr(static_cast<size_t>(c.offset), static_cast<size_t>(c.size)));
+        ref.releasePart(part);
+        EXPECT_EQ(part.data, nullptr);
+    }
+}
+
 TEST_F(MappedFileTest, OpenFailuresFollowTheStrictFlag) {
     std::string missing = dir + "/missing.bin";
     FileRef strictRef(&owner, true);

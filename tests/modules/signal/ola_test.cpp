@@ -1,6 +1,8 @@
 // The overlap-add engine: fade windows, the peak limiter, and the periods it plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "kernel/core/reporter.h"
@@ -186,6 +188,67 @@ TEST_F(OlaTest, JoinAfterFrameZeroReportsTheMissingFrame) {
 TEST_F(OlaTest, CorrelationOfIdenticalSignalsKeepsTheMarks) {
     makeUnit(4, 200);
     EXPECT_EQ(engine.correlationShift(unit, unit, 1), 0);
+}
+
+// The shift is the t in [-R, R] (R a quarter of the shorter period) of the largest sum of
+// (current[Y1 - W - t + i] * previous[Xk - W + t + i]) >> 15 over 2W samples (W three quarters of
+// it), samples outside a unit reading 0; 0 when the best lies at 0 or at an edge. Checked against
+// that sum written out, on joins inside the units, at their starts and past their ends.
+TEST_F(OlaTest, CorrelationShiftIsTheBestLagOfTheWindowedSum) {
+    auto sample = [](const OlaUnit &u, int64_t i) -> int64_t {
+        return i >= 0 && i < u.sampleCount ? u.samples[i] : 0;
+    };
+    auto reference = [&](const OlaUnit &up, const OlaUnit &uc, int k) {
+        const int64_t Xk = up.frames[k].pos, Lk = up.frames[k].lg, M0 = uc.frames[0].lg;
+        const int64_t Y1 = uc.nbTA > 1 ? uc.frames[1].pos : uc.frames[0].pos + M0;
+        const int64_t N = std::min(M0, Lk), R = N / 4, W = 3 * N / 4;
+        int64_t best = 0, bestT = -R;
+        for (int64_t t = -R; t <= R; ++t) {
+            int64_t score = 0;
+            for (int64_t i = 0; i < 2 * W; ++i)
+                score += (sample(uc, Y1 - W - t + i) * sample(up, Xk - W + t + i)) >> 15;
+            if (t == -R || score > best) {
+                best = score;
+                bestT = t;
+            }
+        }
+        return bestT == 0 || bestT == R || bestT == -R ? 0 : static_cast<int>(bestT);
+    };
+    uint32_t state = 7;
+    auto noise = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int16_t>(static_cast<int32_t>(state >> 16) - 32768);
+    };
+    struct Case {
+        int previousPeriod, currentPeriod, k, delay; // delay: the current unit lags the previous
+    } cases[] = {{200, 200, 1, 7}, {200, 200, 2, -9}, {160, 240, 3, 12}, {240, 160, 0, 3},
+                 {200, 200, 3, 0}, {96, 96, 3, 20},   {300, 120, 1, -25}};
+    int shifted = 0;
+    for (const Case &c : cases) {
+        // A periodic noise pattern in both units, so that the correlation has a clear peak.
+        std::vector<int16_t> pattern(static_cast<size_t>(c.previousPeriod));
+        for (int16_t &v : pattern)
+            v = noise();
+        std::vector<int16_t> previous, current;
+        for (int i = 0; i < 4 * c.previousPeriod; ++i)
+            previous.push_back(pattern[static_cast<size_t>(i % c.previousPeriod)]);
+        for (int i = 0; i < 4 * c.currentPeriod; ++i)
+            current.push_back(pattern[static_cast<size_t>(
+                ((i + c.delay) % c.previousPeriod + c.previousPeriod) % c.previousPeriod)]);
+        std::vector<UacMark> previousFrames, currentFrames;
+        for (int f = 0; f < 4; ++f) {
+            previousFrames.push_back({f * c.previousPeriod, c.previousPeriod, 1});
+            currentFrames.push_back({f * c.currentPeriod, c.currentPeriod, 1});
+        }
+        OlaUnit up{previous.data(), static_cast<int64_t>(previous.size()), 4,
+                   previousFrames.data()};
+        OlaUnit uc{current.data(), static_cast<int64_t>(current.size()), 4, currentFrames.data()};
+        const int want = reference(up, uc, c.k);
+        EXPECT_EQ(engine.correlationShift(up, uc, c.k), want)
+            << c.previousPeriod << " " << c.currentPeriod << " " << c.k << " " << c.delay;
+        shifted += want != 0;
+    }
+    EXPECT_GE(shifted, 3); // the cases do move marks
 }
 
 TEST_F(OlaTest, FrameIndexOutsideTheUnitIsRefused) {

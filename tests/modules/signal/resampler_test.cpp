@@ -152,6 +152,46 @@ TEST(Resampler, BlocksJoinIntoOneContinuousStream) {
     EXPECT_EQ(whole.size(), 2000u);
 }
 
+// Every output sample is the filter's sum over the input, taken here in double precision from
+// the designed coefficients: output j sits at input j·M/L with phase j·M mod L, and weighs
+// x[n - m] by h[m·L + phase] and x[n + m] by h[m·L - phase]. The converter (polyphase tables, or
+// h itself for rates whose table would be too large) stays within one step of it.
+TEST(Resampler, OutputIsTheFilterSumWithinOneStep) {
+    const struct {
+        int from, to;
+    } cases[] = {{16000, 24000}, {22050, 24000}, {24000, 8000}, {44100, 48000}, {24001, 24000}};
+    uint32_t state = 99;
+    std::vector<int16_t> in(1500);
+    for (int16_t &v : in) {
+        state = state * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(static_cast<int32_t>(state >> 16) / 3 - 10922);
+    }
+    for (const auto &c : cases) {
+        Resampler r;
+        r.init(c.from, c.to);
+        const int64_t M = r.getM(), L = r.getL(), K = r.lookahead();
+        const std::vector<float> &h = r.getCoefficients();
+        auto x = [&](int64_t i) -> double {
+            return i >= 0 && i < static_cast<int64_t>(in.size()) ? in[static_cast<size_t>(i)] : 0;
+        };
+        const std::vector<int16_t> out = convertAll(c.from, c.to, in);
+        ASSERT_FALSE(out.empty());
+        int64_t worst = 0;
+        for (size_t j = 0; j < out.size(); ++j) {
+            const int64_t n = static_cast<int64_t>(j) * M / L,
+                          phase = static_cast<int64_t>(j) * M % L;
+            double y = 0;
+            for (int64_t m = 0; m <= K; ++m)
+                y += x(n - m) * h[static_cast<size_t>(m * L + phase)];
+            for (int64_t m = 1; m <= K; ++m)
+                y += x(n + m) * h[static_cast<size_t>(m * L - phase)];
+            const int64_t want = std::lround(std::clamp(y, -32768.0, 32767.0));
+            worst = std::max(worst, std::abs(want - out[j]));
+        }
+        EXPECT_LE(worst, 1) << c.from << " -> " << c.to;
+    }
+}
+
 TEST(Resampler, FullScaleSignalMeetsTheKnee) {
     auto in = test::sine(2400, 1000, 24000, 32767);
     auto out = convertAll(24000, 48000, in);
