@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "kernel/core/reporter.h"
+#include "modules/en/en_mrpa.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+class EnMrpa : public ::testing::Test {
+protected:
+    EnMrpa() : reporter(&trace, 0, nullptr, "en_prosody") {}
+
+    int index(const char *label) { return mrpaPhoneIndex(&reporter, label); }
+
+    test::CaptureTrace trace;
+    Reporter reporter;
+};
+
+TEST_F(EnMrpa, EveryLabelIsFoundAtItsRow) {
+    for (int row = 0; row < MRPA_PHONE_COUNT; ++row)
+        EXPECT_EQ(index(mrpaPhoneTable[row].label), row) << mrpaPhoneTable[row].label;
+    EXPECT_EQ(mrpaPhoneTable[MRPA_PHONE_COUNT].label, nullptr);
+    EXPECT_EQ(mrpaPhoneTable[MRPA_PHONE_COUNT].flags, PHONE_OTHER);
+    struct Case {
+        const char *label;
+        int row;
+    };
+    for (Case c : {Case{"#", 0},
+                   {"7", 2},
+                   {"@", 3},
+                   {"@@", 4},
+                   {"^", 5},
+                   {"d^", 13},
+                   {"h", 20},
+                   {"l=", 27},
+                   {"r", 38},
+                   {"uu", 46},
+                   {"zh", 51}})
+        EXPECT_EQ(index(c.label), c.row) << c.label;
+    EXPECT_TRUE(trace.records.empty());
+}
+
+TEST_F(EnMrpa, UnknownLabelsGiveTheLastRowWithAWarning) {
+    EXPECT_EQ(index("ll"), MRPA_PHONE_COUNT);
+    EXPECT_EQ(index(""), MRPA_PHONE_COUNT);
+    EXPECT_EQ(index("zz"), MRPA_PHONE_COUNT);
+    EXPECT_EQ(index("!"), MRPA_PHONE_COUNT); // sorts before every label
+    EXPECT_EQ(index(nullptr), MRPA_PHONE_COUNT);
+    EXPECT_EQ(trace.texts(TessivaneTrace::TRACE_WARNING),
+              "modules/english/en_prosody/en_prosody_t_phones (line 253): MRPA label \"ll\" not "
+              "recognised\n"
+              "modules/english/en_prosody/en_prosody_t_phones (line 253): MRPA label \"\" not "
+              "recognised\n"
+              "modules/english/en_prosody/en_prosody_t_phones (line 253): MRPA label \"zz\" not "
+              "recognised\n"
+              "modules/english/en_prosody/en_prosody_t_phones (line 253): MRPA label \"!\" not "
+              "recognised\n");
+    EXPECT_EQ(mrpaPhoneIndex(nullptr, "ll"), MRPA_PHONE_COUNT); // no reporter: no message
+}
+
+TEST_F(EnMrpa, PredicatesReadTheFlags) {
+    struct Case {
+        const char *label;
+        bool consonant, voiced, vowel, schwa, monophthong, stop, fricative, aspirate, silence;
+    };
+    for (Case c : {
+             Case{"d^", true, false, false, false, false, true, false, false, false},
+             Case{"@", false, true, true, true, true, false, false, false, false},
+             Case{"@@", false, true, true, false, true, false, false, false, false},
+             Case{"h", true, false, false, false, false, false, true, true, false},
+             Case{"ai", false, true, true, false, false, false, false, false, false},
+             Case{"z", true, true, false, false, false, false, true, false, false},
+             Case{"^", false, false, false, false, false, false, false, false, true},
+             Case{"7", false, true, false, false, false, false, false, false, false},
+             Case{"xx", false, true, false, false, false, false, false, false, false},
+         }) {
+        int phone = mrpaPhoneIndex(nullptr, c.label);
+        EXPECT_EQ(phoneClassBits(phone) != 0, c.consonant) << c.label;
+        EXPECT_EQ(isVoicedPhone(phone), c.voiced ? 1 : 0) << c.label;
+        EXPECT_EQ(isVowelPhone(phone) != 0, c.vowel) << c.label;
+        EXPECT_EQ(isSchwaPhone(phone) != 0, c.schwa) << c.label;
+        EXPECT_EQ(isMonophthongPhone(phone) != 0, c.monophthong) << c.label;
+        EXPECT_EQ(isStopPhone(phone) != 0, c.stop) << c.label;
+        EXPECT_EQ(isFricativePhone(phone) != 0, c.fricative) << c.label;
+        EXPECT_EQ(isAspiratePhone(phone) != 0, c.aspirate) << c.label;
+        EXPECT_EQ(isSilencePhone(phone) != 0, c.silence) << c.label;
+    }
+    EXPECT_NE(isSyllabicPhone(index("n=")), 0);
+    EXPECT_NE(isNasalPhone(index("n=")), 0);
+    EXPECT_NE(isLiquidPhone(index("l")), 0);
+    EXPECT_NE(isRhoticPhone(index("r")), 0);
+    EXPECT_NE(isGlidePhone(index("w")), 0);
+    int schwas = 0, aspirates = 0;
+    for (int phone = 0; phone <= MRPA_PHONE_COUNT; ++phone) {
+        schwas += isSchwaPhone(phone) != 0;
+        aspirates += isAspiratePhone(phone) != 0;
+    }
+    EXPECT_EQ(schwas, 1);
+    EXPECT_EQ(aspirates, 1);
+    // An index outside the table reads as the unknown row.
+    EXPECT_EQ(isVoicedPhone(-1), 1);
+    EXPECT_EQ(phoneClassBits(MRPA_PHONE_COUNT + 1), 0);
+}
+
+TEST_F(EnMrpa, VoiceMapFindsEveryKey) {
+    int same = 0;
+    for (const MrpaVoiceSymbol &entry : mrpaVoiceMap) {
+        EXPECT_EQ(mapMrpaLabel(&reporter, entry.key), entry.symbol) << entry.key;
+        same += std::strcmp(entry.key, entry.symbol) == 0;
+    }
+    EXPECT_EQ(same, 98);
+    struct Case {
+        const char *key, *symbol;
+    };
+    for (Case c : {Case{"@", "a"},
+                   {"a", "aa"},
+                   {"u", "oo"},
+                   {"ll", "ll"},
+                   {"|d^", "d^"},
+                   {"$b_", "bC"},
+                   {"_t_", ":t"},
+                   {"zh|", "zH"},
+                   {"|zh", "Zh"},
+                   {"#", "#"}})
+        EXPECT_STREQ(mapMrpaLabel(&reporter, c.key), c.symbol) << c.key;
+    EXPECT_TRUE(trace.records.empty());
+    EXPECT_EQ(mapMrpaLabel(&reporter, "$"), nullptr);
+    EXPECT_EQ(mapMrpaLabel(&reporter, nullptr), nullptr);
+    EXPECT_EQ(trace.texts(), "modules/english/en_prosody/en_prosody_t_phones (line 229): MRPA "
+                             "label \"$\" not recognised\n");
+}
+
+} // namespace
