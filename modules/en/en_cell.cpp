@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace tessivane {
 
@@ -10,6 +11,9 @@ namespace {
 constexpr const char *SOURCE = "modules/en/en_cell.cpp";
 constexpr uint64_t CELL_CHUNK = 360;
 constexpr uint64_t CELL_GROWTH = 160;
+
+// Entries and records live in pool memory that is released without running destructors.
+static_assert(std::is_trivially_destructible_v<Entry> && std::is_trivially_destructible_v<Keyval>);
 
 uintptr_t addressOf(const char *key) {
     return reinterpret_cast<uintptr_t>(key);

@@ -1,6 +1,7 @@
 #include "modules/en/en_dlist.h"
 
 #include <new>
+#include <type_traits>
 
 #include "modules/en/en_cell.h"
 
@@ -11,6 +12,9 @@ namespace {
 constexpr const char *SOURCE = "modules/en/en_dlist.cpp";
 constexpr uint64_t LIST_CHUNK = 5632;
 constexpr uint64_t LIST_GROWTH = 1120;
+
+// Nodes and links live in pool memory that is released without running destructors.
+static_assert(std::is_trivially_destructible_v<ANode> && std::is_trivially_destructible_v<XLink>);
 
 XLink *newLink(ANode *owner, ANode *target) {
     void *memory = pool_alloc(sizeof(XLink), owner->list->pool);

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "kernel/core/reporter.h"
 
@@ -11,6 +12,9 @@ namespace tessivane {
 namespace {
 
 constexpr uint64_t MAX_CHUNK = UINT64_MAX / 2;
+
+// Slots live in pool memory that is released without running destructors.
+static_assert(std::is_trivially_destructible_v<StringTable::Slot>);
 
 // The size raised to a multiple of 8; false when that would overflow or leave no room to address.
 bool roundUp(uint64_t bytes, uint64_t &rounded) {

@@ -95,6 +95,7 @@ TEST(EnBlockPool, OffsetsAndCopyOutFollowCreationOrder) {
     EXPECT_EQ(block_offset(c, pool), 40);
     EXPECT_EQ(block_used(pool), 80u);
     EXPECT_EQ(block_offset(nullptr, pool), -1);
+    EXPECT_EQ(block_offset(b + 24, pool), -1); // past the used part of its chunk
     int outside = 0;
     EXPECT_EQ(block_offset(&outside, pool), -1);
 
