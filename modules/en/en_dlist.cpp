@@ -17,7 +17,7 @@ constexpr uint64_t LIST_GROWTH = 1120;
 static_assert(std::is_trivially_destructible_v<ANode> && std::is_trivially_destructible_v<XLink>);
 
 XLink *newLink(ANode *owner, ANode *target) {
-    void *memory = pool_alloc(sizeof(XLink), owner->list->pool);
+    void *memory = pool_alloc(sizeof(XLink), *owner->list->pool);
     return memory ? new (memory) XLink{owner, target, nullptr, nullptr} : nullptr;
 }
 
@@ -82,6 +82,39 @@ void relocate(ANode *node, DList *list, int32_t depth) {
     node->depth = depth;
 }
 
+std::shared_ptr<Pool> newListPool() {
+    Pool chunk = pool_new_chunk(LIST_CHUNK, LIST_GROWTH);
+    if (!chunk)
+        return nullptr;
+    try {
+        return std::make_shared<Pool>(std::move(chunk));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+// The list takes over the other list's pool and borrowed pools: its tree is about to hold their
+// records. False when memory runs out.
+bool borrowPools(DList *list, DList *other) {
+    try {
+        auto keep = [list](const std::shared_ptr<Pool> &pool) {
+            if (pool == list->pool)
+                return;
+            for (const auto &held : list->borrowed)
+                if (held == pool)
+                    return;
+            list->borrowed.push_back(pool);
+        };
+        keep(other->pool);
+        for (const auto &pool : other->borrowed)
+            keep(pool);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    other->lent = true;
+    return true;
+}
+
 ANode *addChild(DList *list, Cell *cell, CellRelease release, int where) {
     if (!list || !list->current)
         return nullptr;
@@ -106,7 +139,7 @@ DList::~DList() {
 ANode *node_create(DList *list, ANode *parent, CellRelease release) {
     if (!list)
         return nullptr;
-    void *memory = pool_alloc(sizeof(ANode), list->pool);
+    void *memory = pool_alloc(sizeof(ANode), *list->pool);
     if (!memory)
         return nullptr;
     auto *node = new (memory)
@@ -233,7 +266,7 @@ DListPtr dlist_create(const char *name) {
     if (!list)
         return nullptr;
     list->name = name;
-    list->pool = pool_new_chunk(LIST_CHUNK, LIST_GROWTH);
+    list->pool = newListPool();
     if (!list->pool)
         return nullptr;
     list->root = list->current = node_create(list.get(), nullptr, nullptr);
@@ -253,7 +286,17 @@ int dlist_clear(DList *list) {
     if (!list)
         return 0;
     node_destroy(list->root, 2);
-    pool_reset(list->pool, 0);
+    list->root = list->current = nullptr;
+    list->borrowed.clear();
+    if (list->lent) {
+        // Another list still uses records of the old pool, which it keeps alive.
+        list->pool = newListPool();
+        list->lent = false;
+        if (!list->pool)
+            return 0;
+    } else {
+        pool_reset(*list->pool, 0);
+    }
     list->root = list->current = node_create(list, nullptr, nullptr);
     return list->root ? 1 : 0;
 }
@@ -423,6 +466,8 @@ int dlist_move_branch(DList *list, int where, DList *other, int direction) {
     for (const ANode *n = list->current; n; n = n->parent)
         if (n == node)
             return 0;
+    if (list != other && !borrowPools(list, other))
+        return 0;
     other->current = from;
     xlink_unlink(from, node, direction);
     // Links to nodes of the list the branch joins would look like children there.

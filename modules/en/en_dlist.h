@@ -4,7 +4,8 @@
 // whose rings hold the link back) and links to nodes of other lists; a cursor per node marks one
 // link of the ring, the ring's sentinel meaning none. A link always exists in both directions.
 //
-// Every node and link comes from the pool of the list that owns it and is never freed by itself.
+// Every node and link comes from the pool of the list that owns it at the time and is never freed
+// by itself.
 // Operations on a null list return 0 or null and do nothing.
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,12 @@ struct DList {
     const char *name = nullptr; // borrowed
     ANode *root = nullptr;      // depth 0, no cell
     ANode *current = nullptr;
-    Pool pool;
+    // Moved branches keep the memory of the list they were made in: a list that lent records
+    // gets a fresh pool when it is cleared, and a list holding borrowed records keeps their pools
+    // alive until it is cleared or freed, so no clear or free reuses memory still in use.
+    std::shared_ptr<Pool> pool;
+    std::vector<std::shared_ptr<Pool>> borrowed;
+    bool lent = false;
 
     DList() = default;
     DList(const DList &) = delete;

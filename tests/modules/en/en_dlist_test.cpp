@@ -77,8 +77,8 @@ TEST_F(EnDList, CreatedListStandsOnItsRoot) {
     EXPECT_STREQ(list->name, "words");
     EXPECT_EQ(list->current, list->root);
     EXPECT_EQ(list->root->depth, 0);
-    EXPECT_EQ(list->pool->size, 5632u);
-    EXPECT_EQ(list->pool->growth, 1120u);
+    EXPECT_EQ((*list->pool)->size, 5632u);
+    EXPECT_EQ((*list->pool)->growth, 1120u);
     EXPECT_EQ(dlist_next(list.get()), 0);
     EXPECT_EQ(list->current, list->root);
     EXPECT_EQ(dlist_descend(list.get()), 0);
@@ -350,9 +350,9 @@ TEST_F(EnDList, OwnedCellsAreFreedWithTheirNodes) {
         cell_iset("n", i, owned.get());
         ASSERT_EQ(dlist_add_owned(list.get(), std::move(owned), 0), 1);
     }
-    EXPECT_TRUE(list->pool->older);
+    EXPECT_TRUE((*list->pool)->older);
     EXPECT_EQ(dlist_clear(list.get()), 1);
-    EXPECT_FALSE(list->pool->older);
+    EXPECT_FALSE((*list->pool)->older);
     EXPECT_EQ(list->current, list->root);
     EXPECT_EQ(dlist_link_count(list.get()), 0);
     for (int i = 0; i < 5; ++i)
@@ -404,6 +404,36 @@ TEST_F(EnDList, MovingABranchToAnotherList) {
     EXPECT_EQ(branch->list, holding.get());
     EXPECT_EQ(leaf->depth, 2);
     EXPECT_TRUE(trace.records.empty());
+}
+
+TEST_F(EnDList, ABranchKeepsTheMemoryOfTheListItWasMadeIn) {
+    DListPtr phrasing = dlist_create("phrasing");
+    DListPtr holding = dlist_create("constituent");
+    // A group made in the holding list with two children, then moved into the phrasing.
+    addChildren(holding.get(), 1, 1);
+    ANode *group = enterChild(holding.get(), 1);
+    addChildren(holding.get(), 2, 2);
+    ASSERT_EQ(dlist_move_branch(phrasing.get(), 0, holding.get(), 1), 1);
+    EXPECT_TRUE(holding->lent);
+    std::weak_ptr<Pool> lentPool = holding->pool;
+
+    // Clearing the holding list and filling it again must not reuse the group's memory.
+    ASSERT_EQ(dlist_clear(holding.get()), 1);
+    EXPECT_NE(holding->pool, lentPool.lock());
+    EXPECT_FALSE(holding->lent);
+    addChildren(holding.get(), 10, 100);
+    dlist_rewind(phrasing.get());
+    ASSERT_EQ(enterChild(phrasing.get(), 1), group);
+    EXPECT_EQ(children(phrasing.get()), (Numbers{2, 3}));
+
+    // Nor does freeing it: the phrasing keeps the pool until it lets go of the group.
+    holding.reset();
+    EXPECT_FALSE(lentPool.expired());
+    EXPECT_EQ(children(phrasing.get()), (Numbers{2, 3}));
+    EXPECT_EQ(dlist_subtree_size(phrasing.get()), 3);
+    ASSERT_EQ(dlist_clear(phrasing.get()), 1);
+    EXPECT_TRUE(lentPool.expired());
+    EXPECT_TRUE(phrasing->borrowed.empty());
 }
 
 } // namespace
