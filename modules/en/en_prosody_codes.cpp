@@ -176,11 +176,11 @@ int insertPause(const DList *items, DList *phonemes, const char *label, double d
         isPauseLabel(cell_pget(cellkey::label, neighbour->cell))) {
         if (keep)
             return 1;
-        if (optionalInteger(cellkey::silType, neighbour->cell) != 0) {
+        // A pause of the input (silType 0) keeps its duration and takes no second pause beside it.
+        if (optionalInteger(cellkey::silType, neighbour->cell) != 0)
             cell_fset(cellkey::duration, duration, neighbour->cell);
-            dlist_set_cursor(phonemes, start);
-            return 1;
-        }
+        dlist_set_cursor(phonemes, start);
+        return 1;
     }
 
     CellPtr fresh;

@@ -57,9 +57,10 @@ SentenceType sentenceType(DList *words, DList *punctuation);
 
 // Puts a pause phone after (direction 1) or before (0) the link the cursor of the current
 // "phonemes" node designates, past the MARKER items that follow before any SIL, LNGST or STG-or-
-// stronger SGM item; a pause already there is kept (keep set) or retimed when its "silType" is
-// not 0. The pause's cell is the next reserve cell (reserveUsed counts them), or a fresh one
-// owned by its node once the reserve is used up. The label is borrowed. 0 when memory runs out.
+// stronger SGM item; a pause already there is kept, and retimed (keep not set) when its
+// "silType" is not 0. The pause's cell is the next reserve cell (reserveUsed counts them), or a
+// fresh one owned by its node once the reserve is used up. The label is borrowed. 0 when memory
+// runs out.
 int insertPause(const DList *items, DList *phonemes, const char *label, double duration,
                 int32_t silType, int direction, bool keep,
                 std::span<const std::unique_ptr<Cell>> reserve, int &reserveUsed);

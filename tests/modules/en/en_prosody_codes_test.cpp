@@ -309,14 +309,16 @@ TEST_F(EnInsertPause, StrongItemsStopTheInsertionPoint) {
 }
 
 TEST_F(EnInsertPause, ExistingPauseIsKeptOrRetimed) {
-    // silType 0 (a pause of the input): its duration stays, a new pause goes before it.
+    // silType 0 (a pause of the input): it stays as it is, and no pause is added beside it.
     phone("t");
     item(ITEM_MARKER);
     phone("#", 0, 100);
     phone("a");
     dlist_set_cursor(phonemes.get(), 1);
     insert("#", 300, 2, 1, false);
-    EXPECT_EQ(ring(), "t [MARKER] #300 #100 a");
+    EXPECT_EQ(ring(), "t [MARKER] #100 a");
+    EXPECT_EQ(dlist_get_cursor(phonemes.get()), 1);
+    EXPECT_EQ(reserveUsed, 0);
 
     // Another silType: retimed in place, the cursor back where it was.
     dlist_clear(phonemes.get());
@@ -334,7 +336,7 @@ TEST_F(EnInsertPause, ExistingPauseIsKeptOrRetimed) {
     insert("#", 500, 2, 1, true);
     EXPECT_EQ(ring(), "t [MARKER] #450 a");
     EXPECT_EQ(dlist_get_cursor(phonemes.get()), 3);
-    EXPECT_EQ(reserveUsed, 1);
+    EXPECT_EQ(reserveUsed, 0);
     EXPECT_TRUE(trace.records.empty());
 }
 
