@@ -137,7 +137,7 @@ DList::~DList() {
 }
 
 ANode *node_create(DList *list, ANode *parent, CellRelease release) {
-    if (!list)
+    if (!list || !list->pool)
         return nullptr;
     void *memory = pool_alloc(sizeof(ANode), *list->pool);
     if (!memory)
@@ -288,12 +288,10 @@ int dlist_clear(DList *list) {
     node_destroy(list->root, 2);
     list->root = list->current = nullptr;
     list->borrowed.clear();
-    if (list->lent) {
+    if (list->lent || !list->pool) {
         // Another list still uses records of the old pool, which it keeps alive.
         list->pool = newListPool();
         list->lent = false;
-        if (!list->pool)
-            return 0;
     } else {
         pool_reset(*list->pool, 0);
     }
@@ -484,7 +482,7 @@ std::vector<int> dlist_get_location(const DList *list) {
 }
 
 int dlist_set_branch_pos(DList *list, const std::vector<int> &location) {
-    if (!list)
+    if (!list || !list->root)
         return 0;
     list->current = list->root;
     for (size_t i = 0;; i += 2) {
