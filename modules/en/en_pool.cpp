@@ -193,6 +193,10 @@ StringTablePtr strtab_create(uint32_t n, uint64_t textSize, uint64_t valueSize) 
 }
 
 uint32_t strtab_lookup(StringTable *table, const void *text, uint64_t length, uint64_t **values) {
+    if (values)
+        *values = nullptr;
+    if (!table || (!text && length))
+        return 0;
     uint32_t n = table->count;
     uint32_t f = table->front;
     StringTable::Slot *slots = table->slots;
@@ -224,11 +228,8 @@ uint32_t strtab_lookup(StringTable *table, const void *text, uint64_t length, ui
     } else {
         // A copy that cannot be made leaves the table as it was: the text counts as new.
         void *copy = block_alloc(length, table->pool);
-        if (!copy && length) {
-            if (values)
-                *values = nullptr;
+        if (!copy && length)
             return 0;
-        }
         if (length)
             std::memcpy(copy, text, length);
         slots[f].text = static_cast<const std::byte *>(copy);
@@ -242,6 +243,8 @@ uint32_t strtab_lookup(StringTable *table, const void *text, uint64_t length, ui
 }
 
 uint32_t strtab_reset(StringTable *table) {
+    if (!table)
+        return 0;
     uint32_t n = table->count;
     block_reset(table->pool, uint64_t(n) * sizeof(StringTable::Slot));
     for (uint32_t k = 1; k <= n; ++k) {
