@@ -314,7 +314,7 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
         return false;
     // "127.1", "2130706433" or "0x7f000001" name the address a resolver makes of them.
     in_addr numeric{};
-    if (text.find_first_not_of("0123456789abcdefABCDEFxX.") == std::string::npos &&
+    if (!text.empty() && text.find_first_not_of("0123456789abcdefABCDEFxX.") == std::string::npos &&
         text.back() != '.' && numericIPv4(text, numeric) && dotted(numeric) != text)
         return compile(dotted(numeric), pattern);
     auto number = [&](int i) { return static_cast<uint32_t>(std::stoul(m[i].str())); };

@@ -288,6 +288,8 @@ void UriFetcher::fetchFtp(UriFetch &fetch, const std::string &shown) {
                      fetch.hasUserInfo ? fetch.userInfo.c_str() : nullptr,
                      &UriFetcher::stopCallback, &fetch);
     wipe(fetch.userInfo);
+    if (socketFactory)
+        client.setSocketFactory(socketFactory, socketFactoryData);
     client.setTimeout(timeoutUs(fetch));
     client.setAnonymousPassword(settings.ftpAnonymousPassword);
     client.setMaxSize(settings.maxDownloadBytes);
@@ -354,6 +356,8 @@ void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
             client->setAddressCheck(&UriFetcher::checkAddress, this);
     }
     wipe(fetch.userInfo);
+    if (socketFactory)
+        client->setSocketFactory(socketFactory, socketFactoryData);
     client->setLimits(timeoutUs(fetch), fetch.maxAge, fetch.maxStale);
     client->setMaxSize(settings.maxDownloadBytes);
     int rc = client->connect();

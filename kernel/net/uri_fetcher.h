@@ -12,6 +12,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/net/host_firewall.h"
 #include "kernel/net/uri.h"
+#include "kernel/platform/socket.h"
 
 namespace tessivane {
 
@@ -90,6 +91,11 @@ public:
     // While *flag is true, every download stops at its next wait (within 100 ms). The flag must
     // outlive the fetcher; any thread may set it.
     void setStopFlag(const std::atomic<bool> *flag) { stopFlag = flag; }
+    // Makes the download clients' sockets (tests and fuzz targets serve them from memory).
+    void setSocketFactory(SocketFactory factory, void *data) {
+        socketFactory = factory;
+        socketFactoryData = data;
+    }
     // The local path, or null when the fetch failed and was reported; throws 3 after a hard
     // failure, 5 when the join fails or the fetch never ran.
     const char *waitFetch(UriFetch *fetch);
@@ -121,6 +127,8 @@ private:
     HostFirewall firewall;
     bool checkResolved = false;
     const std::atomic<bool> *stopFlag = nullptr;
+    SocketFactory socketFactory = nullptr;
+    void *socketFactoryData = nullptr;
     std::vector<std::string> roots; // resolved absolute folders, without a final "/"
 };
 

@@ -37,6 +37,7 @@ TEST(Firewall, ListsDecide) {
     EXPECT_EQ(f.firewall.isRefused("x.b.c"), 1);
     EXPECT_EQ(f.firewall.isRefused("b.c"), 0);
     EXPECT_FALSE(f.firewall.addRefused("bad/pattern"));
+    EXPECT_FALSE(f.firewall.addRefused(""));
     EXPECT_TRUE(f.sink.contains("Invalid firewall pattern : bad/pattern"));
 }
 
