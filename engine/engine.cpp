@@ -14,6 +14,7 @@
 #include "engine/sinks.h"
 #include "kernel/items/item_fifo.h"
 #include "kernel/net/uri.h"
+#include "kernel/platform/temp_file.h"
 
 namespace tessivane {
 
@@ -45,8 +46,37 @@ EngineImpl::EngineImpl(TessivaneTrace *sink, int engineNumber, const void *userD
     : reporter(sink, engineNumber, userData, "TessivaneEngine"), voiceSet(&reporter) {
     context.voices = &voiceSet;
     context.random.seed(EngineRandom::freshSeed(engineNumber));
-    fetcher = std::make_unique<UriFetcher>(&reporter, settings.fetch);
-    context.uriFetcher = fetcher.get();
+    installFetcher(std::make_unique<UriFetcher>(&reporter, fetcherSettings()));
+}
+
+UriFetcherSettings EngineImpl::fetcherSettings() const {
+    UriFetcherSettings s = settings.fetch;
+    s.localRootsOnly = true;
+    s.localRoots.insert(s.localRoots.end(), hostRoots.begin(), hostRoots.end());
+    return s;
+}
+
+void EngineImpl::installFetcher(std::unique_ptr<UriFetcher> replacement) {
+    replacement->setStopFlag(&stopRequested);
+    context.uriFetcher = replacement.get();
+    fetcher = std::move(replacement);
+}
+
+int EngineImpl::allowLocalRoot(const char *folder) {
+    if (!folder || !fetcher->allowLocalRoot(folder)) {
+        reporter.reportWarning("Local root '%s' cannot be resolved; it allows nothing",
+                               folder ? folder : "");
+        return 3;
+    }
+    hostRoots.emplace_back(folder);
+    return 0;
+}
+
+// Documents may name the files beside their voice.
+void EngineImpl::allowVoiceFolder(const std::string &path) {
+    size_t slash = path.rfind('/');
+    fetcher->allowLocalRoot(slash == std::string::npos ? std::string(".")
+                                                       : path.substr(0, slash + 1));
 }
 
 int EngineImpl::loadSettings(const char *path) {
@@ -57,9 +87,7 @@ int EngineImpl::loadSettings(const char *path) {
     try {
         guarded(reporter, [&] {
             readEngineSettings(reporter, path, settings);
-            auto replacement = std::make_unique<UriFetcher>(&reporter, settings.fetch);
-            context.uriFetcher = replacement.get();
-            fetcher = std::move(replacement);
+            installFetcher(std::make_unique<UriFetcher>(&reporter, fetcherSettings()));
         });
     } catch (int code) {
         return code == 0 ? 3 : code;
@@ -139,6 +167,7 @@ int EngineImpl::loadVoice(const char *pathOrUri) {
             loaded.phonemes = loadVoicePhonemeList(*voice);
             loaded.chain = buildChain(*voice, loaded.phonemes.get());
             voices.push_back(std::move(loaded));
+            allowVoiceFolder(path);
         });
     } catch (int) {
         // The cause has been reported where it was found, once.
@@ -223,15 +252,15 @@ BinarySink makeSink(const Reporter &reporter, OutputBinary &output) {
 
 // The audio that an AUDIO item names starts downloading as the item enters the chain, unless
 // the item asks for a fetch at play time ("safe") or already has one.
-void prefetchAudio(UriFetcher *fetcher, Item &item) {
-    if (item.type != ITEM_AUDIO || !fetcher)
+void prefetchAudio(UriFetcher *fetcher, bool played, Item &item) {
+    if (item.type != ITEM_AUDIO || !fetcher || !played)
         return;
     auto &audio = static_cast<AudioItem &>(item);
     if (audio.fetchHint != 0 || audio.fetchHandle || !audio.src.get() ||
         (audio.kind != 0 && audio.kind != 2 && audio.kind != 4))
         return;
     audio.fetchHandle =
-        fetcher->openUri(audio.src.get(), audio.fetchTimeout, audio.maxage, audio.maxstale);
+        fetcher->openDocumentUri(audio.src.get(), audio.fetchTimeout, audio.maxage, audio.maxstale);
 }
 
 // Closes the fetch of an AUDIO item that leaves the chain unplayed.
@@ -290,6 +319,13 @@ void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
     UriFetch *fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
     if (!fetch)
         throwError(ERR_CONFIG);
+    // A local document may name the files beside it.
+    if (Uri named; named.parseAbsolute(input.getUri()) == 0 &&
+                   std::string_view(named.getScheme()) == "file" && fetch->tempPath.empty()) {
+        size_t slash = fetch->localPath.rfind('/');
+        fetcher->allowLocalRoot(slash == std::string::npos ? std::string(".")
+                                                           : fetch->localPath.substr(0, slash + 1));
+    }
     struct Closer {
         UriFetcher *fetcher;
         UriFetch *fetch;
@@ -344,8 +380,13 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
     AudioHandleSink<decltype(signalSink)> sink(signalSink, fetcher.get());
 
     // A warning (code 0) drops the current item only; anything else ends the utterance.
+    // Audio clips are downloaded only for a chain that plays them.
+    context.playsAudio = false;
+    for (const auto &stage : chain.stages)
+        if (stage.active && stage.config && std::strcmp(stage.config->getClass(), "audio") == 0)
+            context.playsAudio = true;
     ItemFeed feed = [&](std::unique_ptr<Item> item) {
-        prefetchAudio(fetcher.get(), *item);
+        prefetchAudio(fetcher.get(), context.playsAudio, *item);
         try {
             chain.feed(std::move(item), sink);
         } catch (int code) {
@@ -464,6 +505,23 @@ TESSIVANE_SPEAK(InputBinary, OutputSignal)
 TESSIVANE_SPEAK(InputBinary, OutputBinary)
 
 #undef TESSIVANE_SPEAK
+
+int TessivaneEngine::allowLocalRoot(const char *folder) {
+    EngineImpl *engine = implOf(impl);
+    if (!engine)
+        return 5;
+    if (!enter(state, STATE_LOADING)) {
+        engine->reporter.reportError("allowLocalRoot called while the engine is busy");
+        return 5;
+    }
+    int result = engine->allowLocalRoot(folder);
+    state = STATE_READY;
+    return result;
+}
+
+void TessivaneLibrary::removeTemporaryFiles() {
+    removeTempFilesNow();
+}
 
 void TessivaneEngine::stop() {
     if (EngineImpl *engine = implOf(impl))

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <tessivane/engine.h>
@@ -33,6 +34,7 @@ public:
 
     int loadSettings(const char *path);
     int loadVoice(const char *pathOrUri);
+    int allowLocalRoot(const char *folder);
     template <class In, class Out> int speak(In &input, Out &output);
 
     Reporter reporter;
@@ -44,6 +46,10 @@ public:
     std::atomic<bool> stopRequested{false};
 
 private:
+    UriFetcherSettings fetcherSettings() const;
+    void installFetcher(std::unique_ptr<UriFetcher> replacement);
+    void allowVoiceFolder(const std::string &path);
+    std::vector<std::string> hostRoots; // added by the host, kept over a new fetcher
     std::unique_ptr<VoiceChain> buildChain(VoiceConfig &voice, const PhonemeList *phonemes);
 };
 

@@ -101,7 +101,20 @@ void readEngineSettings(const Reporter &reporter, const char *path, EngineSettin
         } else if (key == "fetch.check_resolved_address") {
             if (value != "0" && value != "1")
                 badValue();
-            read.fetch.checkResolvedAddress = value == "1";
+            read.fetch.checkResolvedAddress = value == "1" ? 1 : 0;
+        } else if (key == "fetch.deadline") {
+            if (!parseUnsigned(value, 86400000, n))
+                badValue();
+            read.fetch.downloadDeadlineMs = static_cast<int>(n);
+        } else if (key == "fetch.local_root") {
+            // A relative folder is read from the settings file's folder.
+            std::string folder = value;
+            const char *slash = std::strrchr(path, '/');
+            if (!folder.empty() && folder[0] != '/' && slash)
+                folder = std::string(path, static_cast<size_t>(slash - path) + 1) + folder;
+            if (folder.empty())
+                badValue();
+            read.fetch.localRoots.push_back(folder);
         } else if (key == "fetch.ftp_password") {
             read.fetch.ftpAnonymousPassword = value;
         } else {

@@ -1,6 +1,7 @@
 // Command-line front end: speaks a text with a voice into a sound file, raw samples or a dump of
 // the items that leave the voice's chain. It uses only the public headers, as any host does.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -410,9 +411,18 @@ void warnNoAudio(const std::string &where) {
             where.c_str());
 }
 
+// SIGINT and SIGTERM end the program as they would, but without leaving downloads' files.
+extern "C" void endOnSignal(int signalNumber) {
+    TessivaneLibrary::removeTemporaryFiles();
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    signal(SIGINT, endOnSignal);
+    signal(SIGTERM, endOnSignal);
     Options o = parseOptions(argc, argv);
     int soundFormat = 0;
     if (o.hasOutput && o.output != "-")
@@ -436,6 +446,11 @@ int main(int argc, char **argv) {
             status = 2;
         else if (engine.loadVoice(o.voice.c_str()) < 0)
             status = 2;
+        // A text file may name the files beside it.
+        if (status == 0 && o.hasFile && o.file != "-")
+            engine.allowLocalRoot(o.file.find('/') == std::string::npos
+                                      ? "."
+                                      : o.file.substr(0, o.file.rfind('/') + 1).c_str());
         if (status == 0) {
             std::unique_ptr<InputText> input;
             if (in)

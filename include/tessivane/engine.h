@@ -26,6 +26,10 @@ public:
     static int terminate();
     static void reportError(const char *format, ...) __attribute__((format(printf, 1, 2)));
     static void reportInfo(const char *format, ...) __attribute__((format(printf, 1, 2)));
+    // Removes the temporary files of the downloads still open, in every engine. Safe to call
+    // from a signal handler (SIGINT, SIGTERM) just before the process ends; engines must not be
+    // used afterwards.
+    static void removeTemporaryFiles();
 };
 
 // Owned by the engine (through impl); the orchestration derives from it.
@@ -68,6 +72,10 @@ public:
     // reported error.
     int loadVoice(const char *pathOrUri);
     int getVoiceCount() const;
+    // Lets documents name the local files under folder by file: URIs. By default they may name
+    // those beside a loaded voice and beside an input named by a file: URI, and those under the
+    // fetch.local_root settings. 0, or 3 after a warning when the folder cannot be resolved.
+    int allowLocalRoot(const char *folder);
 
     // Speaks one input with the voice the input names. Returns TESSIVANE_SPEAK_DONE,
     // TESSIVANE_SPEAK_STOPPED or an error code; the engine stays usable after an error.

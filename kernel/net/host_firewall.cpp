@@ -1,10 +1,12 @@
 #include "kernel/net/host_firewall.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
+#include <regex>
 
 namespace tessivane {
 
@@ -42,30 +44,90 @@ const FormExpressions &expressions() {
     return compiled;
 }
 
-constexpr const char *kIPv4Class = "[0-9]";
-constexpr const char *kIPv6Class = "[0-9a-fA-F]";
-constexpr const char *kNameClass = "[0-9a-zA-Z._~%!$&'()*+,;=?-]";
-constexpr const char *kLabelClass = "[0-9a-zA-Z_~%!$&'()*+,;=?-]";
+// The byte classes that "?" and "*" stand for.
+enum GlobClass { NAME_CLASS, IPV4_CLASS, IPV6_CLASS, LABEL_CLASS };
 
-// Escapes regular-expression bytes and turns "?" into one character of cls, "*" into a run.
-std::string wildcardExpression(const std::string &text, const char *cls, bool keepBraces) {
-    std::string out;
-    for (char c : text) {
-        if (c == '?') {
-            out += cls;
+bool inClass(int cls, unsigned char c) {
+    if (c >= '0' && c <= '9')
+        return true;
+    unsigned char lower = c | 0x20;
+    switch (cls) {
+    case IPV6_CLASS:
+        return lower >= 'a' && lower <= 'f';
+    case NAME_CLASS:
+        return (lower >= 'a' && lower <= 'z') || (c && std::strchr("._~%!$&'()*+,;=?-", c));
+    case LABEL_CLASS:
+        return (lower >= 'a' && lower <= 'z') || (c && std::strchr("_~%!$&'()*+,;=?-", c));
+    default:
+        return false;
+    }
+}
+
+char foldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// Turns a wildcard text into tokens. With keepBraces, "c{0,n}" (written by ExpandIPv6 for the
+// leading zeros a "*" group may leave out) becomes n optional c.
+std::vector<GlobToken> compileGlob(const std::string &text, bool keepBraces) {
+    std::vector<GlobToken> tokens;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        unsigned n = 0;
+        if (keepBraces && c == '{' && !tokens.empty() && tokens.back().kind == GlobToken::LITERAL &&
+            std::sscanf(text.c_str() + i, "{0,%1u}", &n) == 1 &&
+            text.compare(i, 5, "{0," + std::to_string(n) + "}") == 0) {
+            char repeated = tokens.back().c;
+            tokens.pop_back();
+            tokens.insert(tokens.end(), n, GlobToken{GlobToken::OPTIONAL, repeated});
+            i += 4;
+        } else if (c == '?') {
+            tokens.push_back({GlobToken::ONE, 0});
         } else if (c == '*') {
-            out += cls;
-            out += '*';
-        } else if (keepBraces && (c == '{' || c == '}' || c == ',')) {
-            out += c;
-        } else if (std::strchr("\\^$.|+()[]{}", c)) {
-            out += '\\';
-            out += c;
+            if (tokens.empty() || tokens.back().kind != GlobToken::RUN)
+                tokens.push_back({GlobToken::RUN, 0});
         } else {
-            out += c;
+            tokens.push_back({GlobToken::LITERAL, foldCase(c)});
         }
     }
-    return out;
+    return tokens;
+}
+
+// Steps the set of pattern positions reachable after each host byte: no backtracking, so the
+// cost is bounded by host length times pattern length.
+bool matchGlob(const std::vector<GlobToken> &tokens, int cls, const std::string &host) {
+    const size_t m = tokens.size();
+    std::vector<char> current(m + 1, 0), next(m + 1, 0);
+    auto close = [&](std::vector<char> &set) {
+        for (size_t i = 0; i < m; ++i)
+            if (set[i] &&
+                (tokens[i].kind == GlobToken::RUN || tokens[i].kind == GlobToken::OPTIONAL))
+                set[i + 1] = 1;
+    };
+    current[0] = 1;
+    close(current);
+    for (char raw : host) {
+        const char c = foldCase(raw);
+        const bool member = inClass(cls, static_cast<unsigned char>(raw));
+        std::fill(next.begin(), next.end(), 0);
+        bool any = false;
+        for (size_t i = 0; i < m; ++i) {
+            if (!current[i])
+                continue;
+            const GlobToken &t = tokens[i];
+            if (t.kind == GlobToken::RUN) {
+                if (member)
+                    next[i] = any = true;
+            } else if (t.kind == GlobToken::ONE ? member : t.c == c) {
+                next[i + 1] = any = true;
+            }
+        }
+        if (!any)
+            return false;
+        close(next);
+        current.swap(next);
+    }
+    return current[m] != 0;
 }
 
 bool readIPv4(const std::string &host, uint32_t &value) {
@@ -101,16 +163,15 @@ bool readGroups(const std::string &expanded, uint16_t groups[8]) {
     return true;
 }
 
-// The IPv4 address carried by an IPv4-mapped IPv6 literal, or empty.
-std::string mappedIPv4(const std::string &host) {
-    if (host.size() < 3 || host.front() != '[' || host.back() != ']')
-        return {};
-    std::string inner = host.substr(1, host.size() - 2);
-    in6_addr a{};
-    if (inet_pton(AF_INET6, inner.c_str(), &a) != 1 || !IN6_IS_ADDR_V4MAPPED(&a))
-        return {};
+// The dotted form of a numeric IPv4 host in any form inet_aton (and so the resolver) accepts.
+bool numericIPv4(const std::string &host, in_addr &address) {
+    return !host.empty() && std::isdigit(static_cast<unsigned char>(host[0])) &&
+           inet_aton(host.c_str(), &address) != 0;
+}
+
+std::string dotted(const in_addr &address) {
     char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, a.s6_addr + 12, text, sizeof text);
+    inet_ntop(AF_INET, &address, text, sizeof text);
     return text;
 }
 
@@ -190,6 +251,58 @@ std::string ExpandIPv6(const char *address, const Reporter *reporter) {
     return out;
 }
 
+std::vector<std::string> hostForms(const std::string &host) {
+    std::vector<std::string> forms;
+    auto add = [&forms](const std::string &form) {
+        if (std::find(forms.begin(), forms.end(), form) == forms.end())
+            forms.push_back(form);
+    };
+    std::string written = host;
+    if (written.size() > 1 && written.back() == '.' && written.front() != '[')
+        written.pop_back();
+    add(written);
+    bool loopback = false;
+    in_addr v4{};
+    if (written.size() > 2 && written.front() == '[' && written.back() == ']') {
+        std::string inner = written.substr(1, written.size() - 2);
+        inner = inner.substr(0, inner.find('%')); // a zone names an interface, not an address
+        in6_addr v6{};
+        if (inet_pton(AF_INET6, inner.c_str(), &v6) == 1) {
+            char text[INET6_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET6, &v6, text, sizeof text);
+            add(std::string("[") + text + "]");
+            loopback = IN6_IS_ADDR_LOOPBACK(&v6) || IN6_IS_ADDR_UNSPECIFIED(&v6);
+            if (IN6_IS_ADDR_V4MAPPED(&v6)) {
+                std::memcpy(&v4, v6.s6_addr + 12, 4);
+                add(dotted(v4));
+                uint32_t value = ntohl(v4.s_addr);
+                loopback = loopback || (value >> 24) == 127 || value == 0;
+            }
+        }
+    } else if (numericIPv4(written, v4)) {
+        std::string text = dotted(v4);
+        add(text);
+        add("[::ffff:" + text + "]");
+        uint32_t value = ntohl(v4.s_addr);
+        // 0.0.0.0 reaches this machine as the loopback address does.
+        loopback = (value >> 24) == 127 || value == 0;
+    } else {
+        static constexpr std::string_view kLocal = "localhost", kLocalSuffix = ".localhost";
+        std::string lower = written;
+        for (char &c : lower)
+            c = foldCase(c);
+        loopback = lower == kLocal || (lower.size() > kLocalSuffix.size() &&
+                                       lower.compare(lower.size() - kLocalSuffix.size(),
+                                                     kLocalSuffix.size(), kLocalSuffix) == 0);
+    }
+    if (loopback) {
+        add("127.0.0.1");
+        add("[::1]");
+        add("localhost");
+    }
+    return forms;
+}
+
 HostFirewall::HostFirewall(const Reporter *r) : reporter(r) {}
 
 bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) const {
@@ -199,10 +312,15 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
     pattern.text = text;
     if (text.size() > MAX_HOST_LENGTH)
         return false;
+    // "127.1", "2130706433" or "0x7f000001" name the address a resolver makes of them.
+    in_addr numeric{};
+    if (!text.empty() && text.find_first_not_of("0123456789abcdefABCDEFxX.") == std::string::npos &&
+        text.back() != '.' && numericIPv4(text, numeric) && dotted(numeric) != text)
+        return compile(dotted(numeric), pattern);
     auto number = [&](int i) { return static_cast<uint32_t>(std::stoul(m[i].str())); };
-    auto makeRegex = [&](const std::string &expression) {
-        pattern.expression =
-            std::make_shared<std::regex>("^(?:" + expression + ")$", std::regex::icase);
+    auto makeGlob = [&](const std::string &wildcards, int cls, bool keepBraces) {
+        pattern.glob = compileGlob(wildcards, keepBraces);
+        pattern.globClass = cls;
     };
     if (text == "*") {
         pattern.kind = 8;
@@ -226,7 +344,7 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
         if (expanded.empty())
             return false;
         pattern.kind = 2;
-        makeRegex(wildcardExpression(expanded, kIPv6Class, true));
+        makeGlob(expanded, IPV6_CLASS, true);
         return true;
     }
     if (std::regex_match(text, m, forms[6])) {
@@ -267,7 +385,7 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
     }
     if (std::regex_match(text, m, forms[1])) {
         pattern.kind = 1;
-        makeRegex(wildcardExpression(text, kIPv4Class, false));
+        makeGlob(text, IPV4_CLASS, false);
         return true;
     }
     if (std::regex_match(text, m, forms[3])) {
@@ -276,12 +394,12 @@ bool HostFirewall::compile(const std::string &text, FirewallPattern &pattern) co
     }
     if (std::regex_match(text, m, forms[8]) && !text.empty()) {
         pattern.kind = 9;
-        makeRegex(wildcardExpression(text, kLabelClass, false));
+        makeGlob(text, LABEL_CLASS, false);
         return true;
     }
     if (std::regex_match(text, m, forms[0]) && !text.empty()) {
         pattern.kind = 0;
-        makeRegex(wildcardExpression(text, kNameClass, false));
+        makeGlob(text, NAME_CLASS, false);
         return true;
     }
     return false;
@@ -305,14 +423,13 @@ bool HostFirewall::matches(const std::string &host, const FirewallPattern &patte
     case 0:
     case 1:
     case 9:
-        return pattern.expression && std::regex_match(host, *pattern.expression);
+        return matchGlob(pattern.glob, pattern.globClass, host);
     case 2: {
         if (!std::regex_match(host, ipv6Host))
             return false;
         // A host that cannot be expanded matches nothing (the warning tells why).
         std::string expanded = ExpandIPv6(host.c_str(), reporter);
-        return !expanded.empty() && pattern.expression &&
-               std::regex_match(expanded, *pattern.expression);
+        return !expanded.empty() && matchGlob(pattern.glob, pattern.globClass, expanded);
     }
     case 3:
         return host.size() >= pattern.text.size() &&
@@ -348,17 +465,31 @@ bool HostFirewall::matches(const std::string &host, const FirewallPattern &patte
     }
 }
 
-int HostFirewall::decide(const std::string &host, bool addressesOnly) const {
-    auto isAddressKind = [](int kind) {
-        return kind == 1 || kind == 2 || (kind >= 4 && kind <= 7);
+namespace {
+
+bool isAddressKind(int kind) {
+    return kind == 1 || kind == 2 || (kind >= 4 && kind <= 7);
+}
+
+} // namespace
+
+int HostFirewall::decide(const std::vector<std::string> &forms, bool addressesOnly) const {
+    auto any = [&](const FirewallPattern &p) {
+        if (addressesOnly && !isAddressKind(p.kind))
+            return false;
+        for (const auto &form : forms)
+            if (matches(form, p))
+                return true;
+        return false;
     };
     for (const auto &p : allowed)
-        if ((!addressesOnly || isAddressKind(p.kind)) && matches(host, p))
+        if (any(p))
             return 0;
     for (const auto &p : refused)
-        if ((!addressesOnly || isAddressKind(p.kind)) && matches(host, p))
+        if (any(p))
             return 1;
-    return 0;
+    // Allowed patterns alone name the only hosts authorised.
+    return !addressesOnly && !allowed.empty() && refused.empty() ? 1 : 0;
 }
 
 int HostFirewall::isRefused(const char *host) const {
@@ -370,14 +501,7 @@ int HostFirewall::isRefused(const char *host) const {
             reporter->reportWarning("Host name of %zu bytes refused", text.size());
         return 1;
     }
-    std::string v4 = mappedIPv4(text);
-    if (v4.empty())
-        return decide(text, false);
-    // Authorised by either form wins; otherwise refused by either form.
-    for (const auto &p : allowed)
-        if (matches(text, p) || matches(v4, p))
-            return 0;
-    return decide(text, false) == 1 || decide(v4, false) == 1 ? 1 : 0;
+    return decide(hostForms(text), false);
 }
 
 int HostFirewall::isAddressRefused(const char *address) const {
@@ -388,7 +512,12 @@ int HostFirewall::isAddressRefused(const char *address) const {
         return 1;
     if (text.find(':') != std::string::npos)
         text = "[" + text + "]";
-    return decide(text, true);
+    return decide(hostForms(text), true);
+}
+
+bool HostFirewall::refusesAddresses() const {
+    return std::any_of(refused.begin(), refused.end(),
+                       [](const FirewallPattern &p) { return isAddressKind(p.kind); });
 }
 
 } // namespace tessivane

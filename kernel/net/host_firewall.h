@@ -1,7 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -9,9 +7,18 @@
 
 namespace tessivane {
 
+// One step of a wildcard pattern: a literal byte, "?" (one byte of the class), "*" (a run of
+// them) or a literal byte that may be missing (the leading zeros of an IPv6 group).
+struct GlobToken {
+    enum Kind : uint8_t { LITERAL, ONE, RUN, OPTIONAL };
+    Kind kind;
+    char c;
+};
+
 struct FirewallPattern {
     int kind = 0;
-    std::shared_ptr<std::regex> expression;
+    std::vector<GlobToken> glob; // kinds 0, 1, 2 and 9
+    int globClass = 0;
     std::string text;
     uint32_t value = 0;
     uint32_t mask = 0;
@@ -19,7 +26,12 @@ struct FirewallPattern {
 
 // Decides whether a host may be fetched from two ordered pattern lists: a host matched by an
 // allowed pattern is authorised, else a host matched by a refused pattern is refused, else it is
-// authorised. How a pattern text is classified (first match wins):
+// authorised, unless allowed patterns were given without any refused one: they then name the only
+// hosts authorised. A host is judged in all its forms (see hostForms): the name as written, the
+// dotted IPv4 address of any numeric form a resolver accepts ("127.1", "2130706433",
+// "0x7f000001"), the IPv4 address an IPv4-mapped IPv6 literal carries, and "localhost" with the
+// loopback addresses for each other. A pattern text that is a numeric IPv4 form other than the
+// dotted one is read as that address. How a pattern text is classified (first match wins):
 //   "*"                              kind 8, every host
 //   "[v6]/len" (form 7)              kind 7, IPv6 prefix; the text keeps the expanded address
 //   "[v6 with ? and *]" (form 2)     kind 2, expression over the expanded host address
@@ -30,12 +42,13 @@ struct FirewallPattern {
 //   "intranet*" (form 8, no dot)     kind 9, a single name label: its wildcards stay in the label
 //   "*.example.org" (form 0)         kind 0, host name, wildcards may cross dots
 // "?" stands for one character of the form's class and "*" for any run of them; letter case is
-// ignored in names and IPv6 digits. Texts of no form are reported and left out.
+// ignored in names and IPv6 digits. Wildcards are matched by a set of positions stepped once per
+// host byte (host length times pattern length at worst, never backtracking). Texts of no form
+// are reported and left out.
 class HostFirewall {
 public:
-    // Longest host or pattern text judged: no DNS name is longer, and the expressions recurse
-    // once per byte, so that a longer host could exhaust the stack. A longer host is refused
-    // (with a warning), a longer pattern has no known form.
+    // Longest host or pattern text judged: no DNS name is longer. A longer host is refused (with
+    // a warning), a longer pattern has no known form.
     static constexpr size_t MAX_HOST_LENGTH = 255;
 
     explicit HostFirewall(const Reporter *reporter);
@@ -45,12 +58,14 @@ public:
     bool addRefused(const std::string &text) { return add(refused, text); }
     bool compile(const std::string &text, FirewallPattern &pattern) const;
 
-    // 0 authorised, 1 refused, 2 no host. An IPv4-mapped IPv6 literal is also judged as the
-    // IPv4 address it carries.
+    // 0 authorised, 1 refused, 2 no host.
     int isRefused(const char *host) const;
     // The same decision for a numeric address actually resolved, with the address patterns only
-    // (kinds 1, 2, 4 to 7), so that name patterns do not judge addresses.
+    // (kinds 1, 2, 4 to 7), so that name patterns do not judge addresses; an address no pattern
+    // names is authorised (its name was judged already).
     int isAddressRefused(const char *address) const;
+    // True when a refused pattern names addresses, so that the resolved address is worth judging.
+    bool refusesAddresses() const;
     bool matches(const std::string &host, const FirewallPattern &pattern) const;
 
     const std::vector<FirewallPattern> &getAllowed() const { return allowed; }
@@ -58,12 +73,16 @@ public:
 
 private:
     bool add(std::vector<FirewallPattern> &list, const std::string &text);
-    int decide(const std::string &host, bool addressesOnly) const;
+    int decide(const std::vector<std::string> &forms, bool addressesOnly) const;
 
     const Reporter *reporter;
     std::vector<FirewallPattern> allowed;
     std::vector<FirewallPattern> refused;
 };
+
+// The forms a host is judged in: the host as written (a name without its final dot), then the
+// addresses and names it also stands for. A bracketed IPv6 literal keeps its brackets.
+std::vector<std::string> hostForms(const std::string &host);
 
 // Eight groups of four characters separated by ":", or empty after a warning through reporter.
 std::string ExpandIPv6(const char *address, const Reporter *reporter);

@@ -140,8 +140,19 @@ void toLowerAscii(std::string &s) {
 }
 
 constexpr const char *kUserInfoSet = "-._~!$&'()*+,;=:";
-constexpr const char *kHostSet = "-._~!$&'()*+,;=[]:";
+// A registered name keeps "[", "]" and ":" encoded: plain, they would start an IP literal or a
+// port. The first segment of a path with neither scheme nor authority keeps ":" encoded, which
+// would otherwise end a scheme.
+constexpr const char *kHostSet = "-._~!$&'()*+,;=";
 constexpr const char *kPathSet = "-._~!$&'()*+,;=:@/";
+constexpr const char *kFirstSegmentSet = "-._~!$&'()*+,;=@/";
+
+bool isIpLiteral(std::string_view host) {
+    if (host.size() < 2 || host.front() != '[' || host.back() != ']')
+        return false;
+    std::string_view inner = host.substr(1, host.size() - 2);
+    return isIPv6(inner) || isIPvFuture(inner);
+}
 constexpr const char *kQuerySet = "-._~!$&'()*+,;=:@/?";
 
 } // namespace
@@ -435,13 +446,24 @@ const char *Uri::toString() {
             percentEncode(parts[USERINFO], kUserInfoSet, out);
             out += '@';
         }
-        percentEncode(parts[HOST], kHostSet, out);
+        if (isIpLiteral(parts[HOST]))
+            out += parts[HOST];
+        else
+            percentEncode(parts[HOST], kHostSet, out);
         if (present[PORT]) {
             out += ':';
             out += parts[PORT];
         }
     }
-    percentEncode(parts[PATH], kPathSet, out);
+    if (!authority && !present[SCHEME]) {
+        size_t slash = parts[PATH].find('/');
+        std::string_view path(parts[PATH]);
+        percentEncode(path.substr(0, slash), kFirstSegmentSet, out);
+        if (slash != std::string_view::npos)
+            percentEncode(path.substr(slash), kPathSet, out);
+    } else {
+        percentEncode(parts[PATH], kPathSet, out);
+    }
     if (present[QUERY]) {
         out += '?';
         percentEncode(parts[QUERY], kQuerySet, out);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <unistd.h>
 
@@ -39,6 +40,52 @@ UriFetcher::UriFetcher(const Reporter *r, const UriFetcherSettings &s)
         firewall.addAllowed(p);
     for (const auto &p : settings.refusedHosts)
         firewall.addRefused(p);
+    checkResolved = settings.checkResolvedAddress > 0 ||
+                    (settings.checkResolvedAddress < 0 && firewall.refusesAddresses());
+    for (const auto &root : settings.localRoots)
+        if (!allowLocalRoot(root) && reporter)
+            reporter->reportWarning("Local root '%s' cannot be resolved; it allows nothing",
+                                    root.c_str());
+}
+
+bool UriFetcher::allowLocalRoot(const std::string &folder) {
+    if (folder.empty())
+        return false;
+    char *resolved = ::realpath(folder.c_str(), nullptr);
+    if (!resolved)
+        return false;
+    std::string root(resolved);
+    std::free(resolved);
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    if (std::find(roots.begin(), roots.end(), root) == roots.end())
+        roots.push_back(root);
+    return true;
+}
+
+bool UriFetcher::isLocalFileAllowed(const std::string &path) const {
+    // A missing file is judged by its folder, so that its reader can say it is missing.
+    std::string file;
+    if (char *resolved = ::realpath(path.c_str(), nullptr)) {
+        file = resolved;
+        std::free(resolved);
+    } else {
+        size_t slash = path.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        char *parent = ::realpath(folder.c_str(), nullptr);
+        if (!parent || name.empty() || name == "." || name == "..") {
+            std::free(parent);
+            return false;
+        }
+        file = std::string(parent) + "/" + name;
+        std::free(parent);
+    }
+    for (const auto &root : roots)
+        if (root == "/" || (file.size() > root.size() && file.compare(0, root.size(), root) == 0 &&
+                            file[root.size()] == '/'))
+            return true;
+    return false;
 }
 
 UriFetcher::~UriFetcher() {
@@ -56,8 +103,14 @@ UriFetcher::~UriFetcher() {
 
 int UriFetcher::stopCallback(void *data) {
     auto *fetch = static_cast<UriFetch *>(data);
-    if (fetch->stopRequested.load() || fetch->fetcher->failures.load() != fetch->generation)
+    const UriFetcher *fetcher = fetch->fetcher;
+    if (fetch->stopRequested.load() || fetcher->failures.load() != fetch->generation ||
+        (fetcher->stopFlag && fetcher->stopFlag->load()))
         return SOCKET_STOPPED;
+    if (fetch->hasDeadline && std::chrono::steady_clock::now() >= fetch->deadline) {
+        fetch->deadlinePassed.store(true);
+        return SOCKET_STOPPED;
+    }
     return 0;
 }
 
@@ -73,12 +126,28 @@ int UriFetcher::timeoutUs(const UriFetch &fetch) const {
 }
 
 UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int maxStale) {
+    return open(text, timeoutMs, maxAge, maxStale, false);
+}
+
+UriFetch *UriFetcher::openDocumentUri(const char *text, int timeoutMs, int maxAge, int maxStale) {
+    return open(text, timeoutMs, maxAge, maxStale, true);
+}
+
+UriFetch *UriFetcher::open(const char *text, int timeoutMs, int maxAge, int maxStale,
+                           bool document) {
     auto fetch = std::make_unique<UriFetch>();
     fetch->fetcher = this;
     fetch->timeoutMs = timeoutMs;
     fetch->maxAge = maxAge;
     fetch->maxStale = maxStale;
     fetch->generation = failures.load();
+    int wholeMs = timeoutMs >= 0 ? timeoutMs : settings.defaultTimeoutMs;
+    if (wholeMs < 0)
+        wholeMs = settings.downloadDeadlineMs > 0 ? settings.downloadDeadlineMs : -1;
+    if (wholeMs >= 0) {
+        fetch->hasDeadline = true;
+        fetch->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wholeMs);
+    }
     auto refuseSyntax = [&]() -> UriFetch * {
         if (reporter)
             reporter->reportError("URI value has incorrect IETF RFC3986 syntax : '%s'",
@@ -116,10 +185,10 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
         try {
             fetch->thread = std::thread(&UriFetcher::runFetch, this, std::ref(*fetch));
         } catch (const std::system_error &) {
-            ::unlink(fetch->tempPath.c_str());
+            removeTempFile(fetch->tempPath);
             fail(reporter, ERR_MEMORY, "failed to create thread");
         } catch (const std::bad_alloc &) {
-            ::unlink(fetch->tempPath.c_str());
+            removeTempFile(fetch->tempPath);
             fail(reporter, ERR_MEMORY, "failed to create thread (memory exhausted)");
         }
     } else {
@@ -135,20 +204,49 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
         fetch->localPath.assign(path);
         if (isDriveLetterPath(fetch->localPath))
             fetch->localPath.erase(0, 1);
+        if (document && settings.localRootsOnly && !isLocalFileAllowed(fetch->localPath)) {
+            if (reporter)
+                reporter->reportWarning("Local file '%s' is outside the folders documents may "
+                                        "read (see fetch.local_root); it is not read",
+                                        fetch->localPath.c_str());
+            return nullptr;
+        }
         fetch->state = 4;
     }
     openFetches.push_back(std::move(fetch));
     return openFetches.back().get();
 }
 
+void UriFetcher::reportDeadline(const UriFetch &fetch, const std::string &shown) const {
+    if (fetch.deadlinePassed.load() && reporter)
+        reporter->reportError("Download not finished within its %d ms : '%s'",
+                              fetch.timeoutMs >= 0             ? fetch.timeoutMs
+                              : settings.defaultTimeoutMs >= 0 ? settings.defaultTimeoutMs
+                                                               : settings.downloadDeadlineMs,
+                              shown.c_str());
+    throwError(ERR_WARNING);
+}
+
 void UriFetcher::runFetch(UriFetch &fetch) {
     if (slots) {
         // Waits for a slot, looking every 100 ms whether the fetch was closed or another failed.
-        while (!slots->try_acquire_for(std::chrono::milliseconds(100)))
+        bool acquired = false;
+        while (!(acquired = slots->try_acquire_for(std::chrono::milliseconds(100))))
             if (stopCallback(&fetch) != 0)
-                return;
-        if (stopCallback(&fetch) != 0) {
+                break;
+        if (acquired && stopCallback(&fetch) != 0) {
             slots->release();
+            acquired = false;
+        }
+        if (!acquired) {
+            if (fetch.deadlinePassed.load()) {
+                const char *recomposed = fetch.uri.toString();
+                try {
+                    reportDeadline(fetch, recomposed ? recomposed : "");
+                } catch (int) {
+                }
+                fetch.state = 2;
+            }
             return;
         }
     }
@@ -190,16 +288,18 @@ void UriFetcher::fetchFtp(UriFetch &fetch, const std::string &shown) {
                      fetch.hasUserInfo ? fetch.userInfo.c_str() : nullptr,
                      &UriFetcher::stopCallback, &fetch);
     wipe(fetch.userInfo);
+    if (socketFactory)
+        client.setSocketFactory(socketFactory, socketFactoryData);
     client.setTimeout(timeoutUs(fetch));
     client.setAnonymousPassword(settings.ftpAnonymousPassword);
     client.setMaxSize(settings.maxDownloadBytes);
-    if (settings.checkResolvedAddress)
+    if (checkResolved)
         client.setAddressCheck(&UriFetcher::checkAddress, this);
     int rc = client.connect();
     if (rc != 0) {
         client.close();
         if (rc == SOCKET_STOPPED)
-            throwError(ERR_WARNING);
+            reportDeadline(fetch, shown);
         if (!reporter)
             throwError(ERR_WARNING);
         if (rc == SOCKET_TIMEOUT)
@@ -214,7 +314,9 @@ void UriFetcher::fetchFtp(UriFetch &fetch, const std::string &shown) {
     rc = client.get(uri.getPath(), fetch.tempPath.c_str(), 1, true, nullptr);
     client.close();
     if (rc != 0) {
-        if (rc != SOCKET_STOPPED && reporter) {
+        if (rc == SOCKET_STOPPED)
+            reportDeadline(fetch, shown);
+        if (reporter) {
             if (rc == SOCKET_TIMEOUT)
                 reporter->reportError("FTP receive timeout : '%s'", shown.c_str());
             else
@@ -250,16 +352,20 @@ void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
     } else {
         client = std::make_unique<HttpClient>(uri.getHost(), uri.portNumber(), target.c_str(),
                                               ownInfo, &UriFetcher::stopCallback, &fetch);
-        if (settings.checkResolvedAddress)
+        if (checkResolved)
             client->setAddressCheck(&UriFetcher::checkAddress, this);
     }
     wipe(fetch.userInfo);
+    if (socketFactory)
+        client->setSocketFactory(socketFactory, socketFactoryData);
     client->setLimits(timeoutUs(fetch), fetch.maxAge, fetch.maxStale);
     client->setMaxSize(settings.maxDownloadBytes);
     int rc = client->connect();
     if (rc != 0) {
         client->close();
-        if (rc != SOCKET_STOPPED && reporter) {
+        if (rc == SOCKET_STOPPED)
+            reportDeadline(fetch, shown);
+        if (reporter) {
             if (rc == SOCKET_TIMEOUT)
                 reporter->reportError("HTTP connection timeout : '%s'", shown.c_str());
             else if (rc == SOCKET_ADDRESS_REFUSED)
@@ -273,7 +379,9 @@ void UriFetcher::fetchHttp(UriFetch &fetch, const std::string &shown) {
     rc = client->getToFile(nullptr, fetch.tempPath.c_str(), 0);
     if (rc != 0) {
         client->close();
-        if (rc != SOCKET_STOPPED && reporter) {
+        if (rc == SOCKET_STOPPED)
+            reportDeadline(fetch, shown);
+        if (reporter) {
             if (rc == HTTP_BAD_RESPONSE && client->getStatus() != 0)
                 reporter->reportError("HTTP error %d", static_cast<int>(client->getStatus()));
             else if (rc == SOCKET_TIMEOUT)
@@ -331,7 +439,7 @@ void UriFetcher::closeUri(UriFetch *fetch) {
         }
     }
     fetch->state = 4;
-    if (!fetch->tempPath.empty() && ::unlink(fetch->tempPath.c_str()) != 0 && reporter)
+    if (!fetch->tempPath.empty() && removeTempFile(fetch->tempPath) != 0 && reporter)
         reporter->reportWarning("unable to remove temporary file '%s'", fetch->tempPath.c_str());
     for (auto it = openFetches.begin(); it != openFetches.end(); ++it) {
         if (it->get() == fetch) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/net/host_firewall.h"
 #include "kernel/net/uri.h"
+#include "kernel/platform/socket.h"
 
 namespace tessivane {
 
@@ -24,8 +26,18 @@ struct UriFetcherSettings {
     uint64_t maxDownloadBytes = 1ull << 30; // largest download accepted; 0 for no limit
     std::string ftpAnonymousPassword = "anonymous@";
     // Also judge the address a direct connection resolves to, with the address patterns, so
-    // that a name resolving to a refused address is refused too. Off unless configured.
-    bool checkResolvedAddress = false;
+    // that a name resolving to a refused address is refused too: 1 on, 0 off, -1 (the default)
+    // on when a refused pattern names addresses.
+    int checkResolvedAddress = -1;
+    // The longest a whole download may take, in ms, when its fetch gives no time-out (a fetch's
+    // own time-out bounds the whole download as well as each wait); 0 for no limit.
+    int downloadDeadlineMs = 600000;
+    // Whether a document may name local files only inside the local roots (see
+    // openDocumentUri); the engine turns it on.
+    bool localRootsOnly = false;
+    // The folders whose files a document may name by file: URIs, besides those added with
+    // allowLocalRoot.
+    std::vector<std::string> localRoots;
 };
 
 class UriFetcher;
@@ -45,6 +57,10 @@ struct UriFetch {
     std::string localPath;
     std::string tempPath;
     int timeoutMs = -1;
+    // The download is stopped when this passes; set by openUri, read by the download thread.
+    std::chrono::steady_clock::time_point deadline;
+    bool hasDeadline = false;
+    std::atomic<bool> deadlinePassed{false};
     int maxAge = -1;
     int maxStale = -1;
     std::atomic<int> stopRequested{0};
@@ -65,6 +81,21 @@ public:
 
     // A handle, or null when the URI is refused (the reason is reported). Negative limits: none.
     UriFetch *openUri(const char *text, int timeoutMs, int maxAge, int maxStale);
+    // The same for a URI a document names: a file: URI must then name a file inside one of the
+    // allowed local roots (after symbolic links and ".." are resolved), else it is refused with
+    // a warning.
+    UriFetch *openDocumentUri(const char *text, int timeoutMs, int maxAge, int maxStale);
+    // Allows documents to name the files under folder (made absolute and resolved now). False
+    // when the folder cannot be resolved.
+    bool allowLocalRoot(const std::string &folder);
+    // While *flag is true, every download stops at its next wait (within 100 ms). The flag must
+    // outlive the fetcher; any thread may set it.
+    void setStopFlag(const std::atomic<bool> *flag) { stopFlag = flag; }
+    // Makes the download clients' sockets (tests and fuzz targets serve them from memory).
+    void setSocketFactory(SocketFactory factory, void *data) {
+        socketFactory = factory;
+        socketFactoryData = data;
+    }
     // The local path, or null when the fetch failed and was reported; throws 3 after a hard
     // failure, 5 when the join fails or the fetch never ran.
     const char *waitFetch(UriFetch *fetch);
@@ -76,7 +107,11 @@ public:
     static int stopCallback(void *fetch);
 
 private:
+    UriFetch *open(const char *text, int timeoutMs, int maxAge, int maxStale, bool document);
+    bool isLocalFileAllowed(const std::string &path) const;
     void runFetch(UriFetch &fetch);
+    // Reports a download stopped by its deadline (a stop asked for is not reported); throws 0.
+    [[noreturn]] void reportDeadline(const UriFetch &fetch, const std::string &shown) const;
     void fetchFtp(UriFetch &fetch, const std::string &shown);
     void fetchHttp(UriFetch &fetch, const std::string &shown);
     int timeoutUs(const UriFetch &fetch) const;
@@ -90,6 +125,11 @@ private:
     std::unique_ptr<std::counting_semaphore<>> slots;
     std::list<std::unique_ptr<UriFetch>> openFetches;
     HostFirewall firewall;
+    bool checkResolved = false;
+    const std::atomic<bool> *stopFlag = nullptr;
+    SocketFactory socketFactory = nullptr;
+    void *socketFactoryData = nullptr;
+    std::vector<std::string> roots; // resolved absolute folders, without a final "/"
 };
 
 } // namespace tessivane

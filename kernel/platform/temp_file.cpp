@@ -1,13 +1,53 @@
 #include "kernel/platform/temp_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace tessivane {
+
+namespace {
+
+// The files to remove should the process be ended by a signal. A slot is taken (0 -> 1) by
+// compare-exchange, filled, then published (1 -> 2); the handler only reads published slots.
+struct TempSlot {
+    std::atomic<int> state{0};
+    char path[512];
+};
+TempSlot tempSlots[256];
+
+void remember(const std::string &path) {
+    if (path.size() >= sizeof tempSlots[0].path)
+        return;
+    for (auto &slot : tempSlots) {
+        int expected = 0;
+        if (slot.state.compare_exchange_strong(expected, 1)) {
+            std::memcpy(slot.path, path.c_str(), path.size() + 1);
+            slot.state.store(2);
+            return;
+        }
+    }
+}
+
+void forget(const std::string &path) {
+    for (auto &slot : tempSlots) {
+        if (slot.state.load() == 2 && path == slot.path) {
+            int expected = 2;
+            if (slot.state.compare_exchange_strong(expected, 1)) {
+                slot.path[0] = '\0';
+                slot.state.store(0);
+            }
+            return;
+        }
+    }
+}
+
+} // namespace
 
 int createTempFile(const char *prefix, std::string &path) {
     const char *folder = std::getenv("TMPDIR");
@@ -23,7 +63,21 @@ int createTempFile(const char *prefix, std::string &path) {
     fchmod(fd, S_IRUSR | S_IWUSR);
     ::close(fd);
     path.assign(name.data());
+    remember(path);
     return 0;
+}
+
+int removeTempFile(const std::string &path) {
+    forget(path);
+    return ::unlink(path.c_str()) == 0 ? 0 : -1;
+}
+
+void removeTempFilesNow() {
+    for (auto &slot : tempSlots) {
+        int expected = 2;
+        if (slot.state.compare_exchange_strong(expected, 1))
+            ::unlink(slot.path);
+    }
 }
 
 } // namespace tessivane

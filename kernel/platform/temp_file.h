@@ -8,6 +8,14 @@ namespace tessivane {
 // prefix, exclusively and readable by its owner only (mode 0600). 0 with path set, -1 on failure.
 int createTempFile(const char *prefix, std::string &path);
 
+// Removes a file made by createTempFile and forgets it: 0, or -1 when unlink failed.
+int removeTempFile(const std::string &path);
+
+// Removes every file made by createTempFile and not yet removed. Async-signal-safe (a fixed table
+// and unlink only), for a signal handler that ends the process; a file whose name did not fit
+// the table (more than 256 at once, or a name over 511 bytes) is left.
+void removeTempFilesNow();
+
 } // namespace tessivane
 
 namespace tessivane {

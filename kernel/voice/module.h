@@ -63,6 +63,8 @@ public:
     const VoiceGender &getVoiceGenderByIndex(int voiceIndex) const;
 
     UriFetcher *getUriFetcher() const;
+    // Whether a module of the running chain plays audio clips, so that fetching one is of use.
+    bool isAudioPlayed() const;
     // The next number of the engine's random source, 0 to 32767 (EngineRandom); 5 without an
     // engine context.
     int32_t nextRandom() const;

@@ -147,6 +147,10 @@ UriFetcher *ProcessingModule::getUriFetcher() const {
     return node->context ? node->context->uriFetcher : nullptr;
 }
 
+bool ProcessingModule::isAudioPlayed() const {
+    return !node || !node->context || node->context->playsAudio;
+}
+
 void ProcessingModule::setErrorFlag() {
     node->errorFlag = 1;
 }

@@ -36,6 +36,8 @@ struct EngineContext {
     const VoiceConfigSet *voices = nullptr;
     UriFetcher *uriFetcher = nullptr;
     mutable EngineRandom random{};
+    // Whether the running utterance's chain plays audio clips: without, nobody downloads them.
+    bool playsAudio = true;
 };
 
 class ModuleConfig;

@@ -184,8 +184,8 @@ std::unique_ptr<Item> CensorModule::makeAudio(int32_t audioKind, const CensorAud
         return item;
     }
     item->src.set(text);
-    if (UriFetcher *fetcher = getUriFetcher())
-        item->fetchHandle = fetcher->openUri(text, -1, -1, -1);
+    if (UriFetcher *fetcher = getUriFetcher(); fetcher && isAudioPlayed())
+        item->fetchHandle = fetcher->openDocumentUri(text, -1, -1, -1);
     return item;
 }
 

@@ -157,8 +157,8 @@ std::unique_ptr<AudioItem> ExceptModule::makeAudioItem(const Uri &baseUri,
     const char *text = resolved.toString();
     item->src = text;
     // The fetcher's firewall judges the source like any other URI the input names.
-    if (UriFetcher *fetcher = getUriFetcher(); fetcher && text)
-        item->fetchHandle = fetcher->openUri(text, -1, -1, -1);
+    if (UriFetcher *fetcher = getUriFetcher(); fetcher && text && isAudioPlayed())
+        item->fetchHandle = fetcher->openDocumentUri(text, -1, -1, -1);
     return item;
 }
 

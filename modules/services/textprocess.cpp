@@ -419,7 +419,7 @@ void TextProcess::loadUserRuleSet(LexiconItem *item) {
         return;
     }
     FetchGuard guard{fetcher,
-                     fetcher->openUri(text, item->fetchTimeout, item->maxage, item->maxstale)};
+                     fetcher->openDocumentUri(text, item->fetchTimeout, item->maxage, item->maxstale)};
     if (!guard.fetch)
         return;
     const char *local = fetcher->waitFetch(guard.fetch);

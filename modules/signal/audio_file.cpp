@@ -312,7 +312,7 @@ int AudioFile::loadUri(AudioItem &item, int outputFrequency, float rateFactor) {
     UriFetch *fetch = nullptr;
     if (item.fetchHint != 0) {
         if (fetcher)
-            fetch = fetcher->openUri(item.src.get(), item.fetchTimeout, item.maxage, item.maxstale);
+            fetch = fetcher->openDocumentUri(item.src.get(), item.fetchTimeout, item.maxage, item.maxstale);
         if (!fetch)
             return -1;
     } else {

@@ -348,6 +348,20 @@ def uri_seeds():
     }
 
 
+def uri_fetcher_seeds():
+    ftp = (b"220 ready\r\n331 pw\r\n230 in\r\n200 ok\r\n213 4\r\n229 (|||2000|)\r\n"
+           b"150 go\r\n226 done\r\n221 bye\r\n\0data")
+    return {
+        "http": b"\x00http://example.org/a.wav\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
+        "allowed-alone": b"\x00+.example.org\nhttp://other.org/x\nHTTP/1.1 200 OK\r\n\r\nx",
+        "refused": b"\x08-10.0.0.0/8\n-[::1]\nhttp://[::ffff:10.1.2.3]/x\n",
+        "too-large": b"\x02http://h/x\nHTTP/1.1 200 OK\r\n\r\n" + b"x" * 500,
+        "ftp": b"\x10ftp://user:pw@example.org/f\n" + ftp,
+        "document-file": b"\x01file:///tmp/voice.xml\n",
+        "file": b"\x00file:///etc/hostname\n",
+    }
+
+
 def language_tag_seeds():
     return {
         "common": b"fr-FR\nen-US\nen-GB\nde\npt-BR\nes-419\n",
@@ -848,6 +862,8 @@ def main():
                          ("pitch_marks", pitch_marks_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
+    for name, data in uri_fetcher_seeds().items():
+        seeds["uri_fetcher/" + name] = data
     write(root, seeds)
     if len(sys.argv) > 2:
         write(sys.argv[2], long_reproducers())

@@ -37,6 +37,7 @@ TEST(Firewall, ListsDecide) {
     EXPECT_EQ(f.firewall.isRefused("x.b.c"), 1);
     EXPECT_EQ(f.firewall.isRefused("b.c"), 0);
     EXPECT_FALSE(f.firewall.addRefused("bad/pattern"));
+    EXPECT_FALSE(f.firewall.addRefused(""));
     EXPECT_TRUE(f.sink.contains("Invalid firewall pattern : bad/pattern"));
 }
 
@@ -123,4 +124,105 @@ TEST(Firewall, AddressesOfMappedAndResolvedHosts) {
     EXPECT_EQ(f.firewall.isAddressRefused("93.184.216.34"), 0);
     f.firewall.addAllowed("127.0.0.1/32");
     EXPECT_EQ(f.firewall.isAddressRefused("127.0.0.1"), 0);
+}
+
+TEST(Firewall, AllowedPatternsAloneNameTheOnlyHosts) {
+    Fixture f;
+    ASSERT_TRUE(f.firewall.addAllowed(".example.org"));
+    ASSERT_TRUE(f.firewall.addAllowed("10.1.2.3"));
+    EXPECT_EQ(f.firewall.isRefused("www.example.org"), 0);
+    EXPECT_EQ(f.firewall.isRefused("10.1.2.3"), 0);
+    EXPECT_EQ(f.firewall.isRefused("0x0a010203"), 0);
+    EXPECT_EQ(f.firewall.isRefused("www.example.com"), 1);
+    EXPECT_EQ(f.firewall.isRefused("10.1.2.4"), 1);
+    // Resolved addresses of an authorised name are not judged by the names allowed.
+    EXPECT_EQ(f.firewall.isAddressRefused("93.184.216.34"), 0);
+    // With a refused pattern, allowed patterns are its exceptions and other hosts pass.
+    ASSERT_TRUE(f.firewall.addRefused("*.example.org"));
+    EXPECT_EQ(f.firewall.isRefused("www.example.com"), 0);
+}
+
+TEST(Firewall, EveryFormOfARefusedHostIsRefused) {
+    struct Case {
+        const char *refused;
+        const char *host;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1"},
+        {"127.0.0.1", "localhost"},
+        {"127.0.0.1", "LocalHost."},
+        {"127.0.0.1", "app.localhost"},
+        {"127.0.0.1", "127.1"},
+        {"127.0.0.1", "2130706433"},
+        {"127.0.0.1", "0x7f000001"},
+        {"127.0.0.1", "0177.0.0.1"},
+        {"127.0.0.1", "0.0.0.0"},
+        {"127.0.0.1", "[::1]"},
+        {"127.0.0.1", "[::ffff:127.0.0.1]"},
+        {"127.0.0.1", "[::FFFF:7f00:1]"},
+        {"127.0.0.1", "[0:0:0:0:0:0:0:1]"},
+        {"127.", "127.1"},
+        {"127.0.0.0/8", "2130706434"},
+        {"2130706433", "127.0.0.1"},
+        {"0x7f.1", "localhost"},
+        {"localhost", "127.0.0.1"},
+        {"localhost", "[::1]"},
+        {"[::1]", "localhost"},
+        {"[::1]", "127.0.0.1"},
+        {"[::ffff:127.0.0.1]", "127.1"},
+        {"10.*.*.1", "0x0a000001"},
+        {"*.internal", "db.internal."},
+    };
+    for (const auto &c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.firewall.addRefused(c.refused)) << c.refused;
+        EXPECT_EQ(f.firewall.isRefused(c.host), 1) << c.refused << " against " << c.host;
+    }
+    Fixture f;
+    ASSERT_TRUE(f.firewall.addRefused("127.0.0.1"));
+    for (const char *host : {"example.org", "10.0.0.1", "[::2]", "127x.org", "localhost.org"})
+        EXPECT_EQ(f.firewall.isRefused(host), 0) << host;
+    EXPECT_EQ(f.firewall.isAddressRefused("::1"), 1);
+    EXPECT_EQ(f.firewall.isAddressRefused("::ffff:127.0.0.1"), 1);
+    EXPECT_TRUE(f.firewall.refusesAddresses());
+    Fixture names;
+    names.firewall.addRefused(".evil.org");
+    EXPECT_FALSE(names.firewall.refusesAddresses());
+}
+
+TEST(Firewall, WildcardsNeverBacktrack) {
+    Fixture f;
+    struct Case {
+        const char *pattern;
+        const char *host;
+        bool match;
+    } cases[] = {
+        {"a*b*c", "aXbYc", true},
+        {"a*b*c", "abcb", false},
+        {"*a*", "bab", true},
+        {"*.*.org", "a.b.org", true},
+        {"?*?", "ab", true},
+        {"?*?", "a", false},
+        {"w*w.*", "www.x", true},
+        {"x*", "x", true},
+        {"*x", "y", false},
+        {"in*et", "in.et", false},
+        {"[fe80::*:1]", "[fe80::ab:1]", true},
+        {"1*.0.0.1", "127.0.0.1", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(matchesPattern(f.firewall, c.pattern, c.host), c.match)
+            << c.pattern << " " << c.host;
+    // Dozens of stars against a long host that almost matches: the backtracking matcher this
+    // replaced needed seconds for a dozen and never ended for these.
+    std::string stars;
+    for (int i = 0; i < 60; ++i)
+        stars += "a*";
+    stars += "b";
+    std::string host(HostFirewall::MAX_HOST_LENGTH, 'a');
+    EXPECT_FALSE(matchesPattern(f.firewall, stars, host));
+    std::string labels = stars + ".org";
+    ASSERT_TRUE(f.firewall.addRefused(labels));
+    ASSERT_TRUE(f.firewall.addRefused(std::string(120, '*') + "?.?"));
+    EXPECT_EQ(f.firewall.isRefused(host.c_str()), 0);
+    EXPECT_EQ(f.firewall.isRefused((host.substr(0, 200) + ".b").c_str()), 1);
 }

@@ -178,3 +178,37 @@ TEST(Uri, RedactsUserInfoInMessages) {
     EXPECT_EQ(redactUriText("ftp://h/x@y"), "ftp://h/x@y");
     EXPECT_EQ(redactUriText("data/x.bin"), "data/x.bin");
 }
+
+TEST(Uri, RecomposedReferencesParseToTheSameParts) {
+    const char *cases[] = {
+        "//%5B/",
+        "%3A",
+        "a%3Ab/c:d",
+        "x://%5B%3A%5D:8/p",
+        "x://[::1]:80/p",
+        "x://[v1.a]/",
+        "x://h/a%3Fb%23c?q%23#f%23",
+        "x:%2F%2Fh",
+        "//h/%2F%2Fx",
+        "x://u%40%3A@h/",
+        "x://h/?%3A",
+        "x://a%2Fb%3Fc/",
+        "x:a%3Ab",
+        "//%40h/",
+        "%2F%2Fh",
+        "x://h/%25",
+    };
+    for (const char *text : cases) {
+        Uri u;
+        ASSERT_EQ(u.parse(text), 0) << text;
+        const char *first = u.toString();
+        ASSERT_NE(first, nullptr) << text;
+        std::string recomposed = first;
+        Uri again;
+        ASSERT_EQ(again.parse(recomposed.c_str()), 0) << text << " -> " << recomposed;
+        for (int part = 0; part < Uri::PART_COUNT; ++part)
+            EXPECT_EQ(again.view(part), u.view(part))
+                << text << " -> " << recomposed << " part " << part;
+        EXPECT_EQ(std::string(again.toString()), recomposed) << text;
+    }
+}

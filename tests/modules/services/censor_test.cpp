@@ -120,6 +120,21 @@ TEST(Censor, MaskAndReplaceBracketTheirWords) {
     EXPECT_FLOAT_EQ(c.audioAt(5).gain, 0.0f);
 }
 
+TEST(Censor, AChainThatPlaysNoAudioFetchesNoClip) {
+    Censor c;
+    UriFetcherSettings settings;
+    UriFetcher fetcher(&c.h.reporter, settings);
+    c.h.context.uriFetcher = &fetcher;
+    c.h.context.playsAudio = false;
+    c.start();
+    for (const char *w : {"mask", "x"})
+        c.feed(w);
+    c.h.flush();
+    const AudioItem &mask = c.audioAt(0);
+    EXPECT_EQ(std::string(mask.src.get()), "file:" + c.dir.path + "/beep.wav");
+    EXPECT_EQ(mask.fetchHandle, nullptr);
+}
+
 TEST(Censor, ALongerGoodEntryKeepsTheWords) {
     Censor c;
     c.start();
