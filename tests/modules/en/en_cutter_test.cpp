@@ -32,7 +32,7 @@ std::unique_ptr<TxtItem> txt(const std::string &text) {
 // Each LNGST item as "text KIND" (a bracket item as its bracket), with " eos" when it carries a
 // sentence mark.
 Tokens cut(const std::string &text, const char *language = "en-GB", int interpretAs = 0,
-           test::CaptureTrace *trace = nullptr) {
+           std::string *trace = nullptr) {
     test::ModuleHarness h(language);
     h.param("deaccentuate", "0");
     h.voiceAttribute("language");
@@ -58,7 +58,8 @@ Tokens cut(const std::string &text, const char *language = "en-GB", int interpre
             s += std::string(" ") + w.eos.get();
         out.push_back(s);
     }
-    (void)trace;
+    if (trace)
+        *trace = h.trace.texts();
     return out;
 }
 
@@ -211,4 +212,73 @@ TEST(EnCutter, TheExampleSentence) {
                                                      "and",
                                                      "three",
                                                      ". yes"}));
+}
+
+namespace {
+
+// One run of the scanner over text with count tokens already in the ring.
+struct ScannerRun {
+    std::unique_ptr<CutterToken[]> ring{new CutterToken[CUT_RING_SIZE]};
+    std::string buffer;
+    EnCutState state{};
+    int result = 0;
+    const char *stoppedAt = nullptr;
+
+    ScannerRun(const std::string &text, int count) {
+        buffer = text;
+        buffer.append(2, '\0');
+        state.context = {nullptr, ring.get(),
+                         count,   count % CUT_RING_SIZE,
+                         nullptr, &charsetTable[TESSIVANE_CP1252 - 1]};
+        state.voiceCountry = 826;
+        state.end = buffer.data() + text.size();
+        void *scanner = nullptr;
+        EXPECT_EQ(en_cut_yy_lex_init_extra(&state, &scanner), 0);
+        YY_BUFFER_STATE b = en_cut_yy__scan_buffer(buffer.data(), buffer.size(), scanner);
+        result = en_cut_yy_lex(scanner);
+        if (result)
+            stoppedAt = en_cut_yy_get_text(scanner);
+        en_cut_yy__delete_buffer(b, scanner);
+        en_cut_yy_lex_destroy(scanner);
+    }
+};
+
+} // namespace
+
+// A single token waits once 126 are in the ring, its text left intact in place.
+TEST(EnCutter, RingOf126TokensStopsBeforeTheNextToken) {
+    ScannerRun full("word next\n", 126);
+    EXPECT_EQ(full.result, 1);
+    EXPECT_EQ(full.state.context.count, 126);
+    ASSERT_NE(full.stoppedAt, nullptr);
+    EXPECT_EQ(std::string(full.stoppedAt), "word next\n");
+    ScannerRun room("word next\n", 125);
+    EXPECT_EQ(room.result, 1);
+    EXPECT_EQ(room.state.context.count, 126);
+    EXPECT_STREQ(room.ring[125].word.get(), "word");
+    EXPECT_EQ(std::string(room.stoppedAt), "next\n");
+    // A reading of f tokens needs the count below 127 - f; the unit phrase of m/s takes 5.
+    ScannerRun reading("2.5 m/s\n", 118);
+    EXPECT_EQ(reading.result, 5);
+    EXPECT_EQ(std::string(reading.stoppedAt), "m/s\n");
+}
+
+TEST(EnCutter, TooComplexReadingBecomesOneToken) {
+    std::string digits;
+    for (int i = 0; i < 130; i++)
+        digits += static_cast<char>('0' + i % 10);
+    std::string trace;
+    EXPECT_EQ(cut(digits + " end", "en-GB", 0, &trace),
+              (Tokens{digits + " _TOO_COMPLEX_", "end _LC_"}));
+    EXPECT_NE(trace.find("en_cutter_flex (931): warning - input too complex"), std::string::npos);
+}
+
+TEST(EnCutter, LongTextIsCutOverSeveralRuns) {
+    std::string text;
+    for (int i = 0; i < 60; i++)
+        text += "a; ";
+    Tokens tokens = cut(text);
+    ASSERT_EQ(tokens.size(), 120u);
+    EXPECT_EQ(tokens[118], "a _LC_");
+    EXPECT_EQ(tokens[119], ";");
 }
