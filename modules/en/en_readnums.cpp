@@ -464,7 +464,14 @@ int enReadAlphanumeric(const Reporter *module, HeapText &reading, const char *te
                 i++;
                 continue;
             }
-            put(module, reading, std::string(text + i, j - i) + " ");
+            // The run is one item: blanks would split it, and brackets of its own would
+            // unbalance the reading's groups.
+            std::string run;
+            for (size_t k = i; k < j; k++)
+                if (text[k] != ' ' && text[k] != '(' && text[k] != ')')
+                    run += text[k];
+            if (!run.empty())
+                put(module, reading, run + " ");
         }
         i = j;
     }

@@ -153,6 +153,8 @@ TEST(EnReadNumbers, QuotedReadings) {
 
         {ALPHANUMERIC, "A380", 0, GB, nullptr, "A ( three hundred ) and eighty "},
         {ALPHANUMERIC, "X1234", 0, GB, nullptr, "X ( one two three four ) "},
+        // Copied runs never bring blanks or group marks of their own.
+        {ALPHANUMERIC, "x (1)", 0, GB, nullptr, "x one "},
 
         {SEQUENCE, "0171 555 1234", 0, GB, nullptr,
          "( ( ( O one seven one ) ) , ( ( five double five ) ) , ( one two three four ) ) "},
