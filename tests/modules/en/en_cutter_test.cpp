@@ -282,3 +282,28 @@ TEST(EnCutter, LongTextIsCutOverSeveralRuns) {
     EXPECT_EQ(tokens[118], "a _LC_");
     EXPECT_EQ(tokens[119], ";");
 }
+
+// The SAY_AS in force chooses the reader of numbers, numerals and digit groups.
+TEST(EnCutter, SayAsChoosesTheReader) {
+    struct Case {
+        int interpretAs;
+        const char *text;
+        Tokens tokens;
+    } cases[] = {
+        {5, "XIV", {"fourteen _ROMAN_"}},
+        {6, "XIV", {"fourteenth _ROMAN_ORDINAL_"}},
+        {6, "3", {"third _ORDINAL_"}},
+        {3, "-112", {"- _HYPHEN_", "one _NUMBER_", "one", "two"}},
+        {3, "1,234", {"one _NUMBER_SEQUENCE_", ",", "two", "three", "four"}},
+        {5,
+         "24/12/2017",
+         {"twenty-four _NUMBER_SEQUENCE_", ",", "twelve", ",", "two", "thousand", "and",
+          "seventeen"}},
+        {1, "3/4", {"third _DATE_", "of", "April"}},
+        {0, "-5", {"minus _SYMBOL_", "five _NUMBER_"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(words(cut(c.text, "en-GB", c.interpretAs)), c.tokens);
+    }
+}
