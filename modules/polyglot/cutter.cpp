@@ -143,6 +143,12 @@ bool CutterModule::deaccentuating() const {
 void CutterModule::removeDiacriticsOf(OwnedString &text, OwnedString &inputText) const {
     if (!text.get() || !charset_)
         return;
+    // Plain ASCII carries no diacritics: most words return here without a copy.
+    const char *p = text.get();
+    while (*p && static_cast<uint8_t>(*p) < 0x80)
+        p++;
+    if (!*p)
+        return;
     std::string plain(text.get());
     size_t length = plain.size();
     charset_->removeDiacritics(plain.data(), &length);
