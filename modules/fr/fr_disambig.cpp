@@ -6,24 +6,20 @@
 
 #include <tessivane/io.h>
 
-#include "fr_dam_yy.h"
+#include "kernel/core/reporter.h"
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_disambig_tables.h"
-#include "modules/polyglot/scanner.h"
+#include "modules/polyglot/scanner_driver.h"
+
+TESSIVANE_SCANNER(fr_dam_yy, tessivane::QuestionScannerContext *)
 
 namespace tessivane {
-
-void frDamRewind(void *scanner);
 
 namespace {
 
 constexpr int FRENCH = 33;
 constexpr int QUESTIONS = 23;
 constexpr PassInfo FRENCH_PASS_INFO{8, 7};
-
-struct ScannerDeleter {
-    void operator()(void *scanner) const { fr_dam_yy_lex_destroy(scanner); }
-};
 
 } // namespace
 
@@ -73,34 +69,22 @@ void FrDisambigModule::answerQuestions(const char *text, size_t length, uint8_t 
 void fr_runDamScanner(const char *text, size_t length, uint8_t *answers, Reporter *reporter) {
     if (!answers)
         return;
-    // A word that cannot be copied or scanned is answered no throughout.
-    auto unanswered = [answers] { std::memset(answers, 0, QUESTIONS); };
-    if (!scannerInputFits(reporter, length, 3))
-        return unanswered();
+    // A word too long to scan is answered no throughout.
+    if (!scannerInputFits(reporter, length, 3)) {
+        std::memset(answers, 0, QUESTIONS);
+        return;
+    }
     // The word, its end marker and the scanner's two closing NULs.
     std::unique_ptr<char[]> copy(new (std::nothrow) char[length + 3]);
     if (!copy)
-        return unanswered();
+        fail(reporter, ERR_MEMORY, "fr_disambig: no memory for a word of %zu bytes", length);
     if (length)
         std::memcpy(copy.get(), text, length);
     copy[length] = '\x01';
     copy[length + 1] = copy[length + 2] = '\0';
     QuestionScannerContext context{reporter, -1};
-    void *raw = nullptr;
-    if (fr_dam_yy_lex_init_extra(&context, &raw) != 0)
-        return unanswered();
-    std::unique_ptr<void, ScannerDeleter> scanner(raw);
-    YY_BUFFER_STATE buffer = fr_dam_yy__scan_buffer(copy.get(), length + 3, raw);
-    if (!buffer)
-        return unanswered();
-    for (int i = 0; i < QUESTIONS; i++) {
-        if (!answers[i])
-            continue;
-        context.question = i;
-        answers[i] = fr_dam_yy_lex(raw) ? 1 : 0;
-        frDamRewind(raw);
-    }
-    fr_dam_yy__delete_buffer(buffer, raw);
+    if (!runQuestionScanner<fr_dam_yy_traits>(copy.get(), length + 3, context, answers, QUESTIONS))
+        std::memset(answers, 0, QUESTIONS);
 }
 
 ProcessingModule *createFrDisambigModule(const Reporter *owner) {

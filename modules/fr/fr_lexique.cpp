@@ -1,5 +1,6 @@
 #include "modules/fr/fr_lexique.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -111,11 +112,9 @@ const char *FrLexiqueModule::tagRulesStamp() {
 size_t FrLexiqueModule::runTagScanner(const char *word, size_t length, char *out, size_t size) {
     if (out && size)
         out[0] = '\0';
-    // The scanner works in place on the word, a newline and two NULs.
-    std::vector<char> text(word, word + length);
-    text.push_back('\n');
-    text.push_back(0);
-    text.push_back(0);
+    // The caller's word is followed by a newline and two NULs; the scanner works in place on a
+    // copy.
+    std::vector<char> text(word, word + length + 3);
     std::string tags;
     size_t tagSize = 0;
     fr_runTagScanner(text.data(), length, &tags, &tagSize, &tagSet, verbose() ? 1 : 0, this);
@@ -143,12 +142,10 @@ size_t FrLexiqueModule::runTransScanner(const char *word, size_t length, char *o
     text.push_back(0);
     text.push_back(0);
     std::string result;
-    std::vector<uint16_t> perByte(rules ? length : 0);
-    fr_runTransScanner(text.data(), length, &result, nullptr, rules ? perByte.data() : nullptr,
-                       tags, &tagSet, verbose() ? 1 : 0, this);
     if (rules)
-        for (size_t i = 0; i < length; i++)
-            rules[i] = perByte[i];
+        std::fill(rules, rules + length, 0);
+    fr_runTransScanner(text.data(), length, &result, nullptr, rules, tags, &tagSet,
+                       verbose() ? 1 : 0, this);
     if (!out || size == 0)
         return 0;
     // A transcription that does not fit is refused, never cut short.

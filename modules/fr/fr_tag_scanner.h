@@ -12,13 +12,6 @@ namespace tessivane {
 
 class TagSet;
 
-// The extra data of one tagging scan.
-struct FrTagContext {
-    int32_t trace;
-    Reporter *module;
-    int32_t group; // 0 to 22
-};
-
 enum FrTagExclusionKind : uint8_t {
     FR_TAG_EXCLUDE_ENDING,
     FR_TAG_EXCLUDE_START,
@@ -34,10 +27,6 @@ struct FrTagExclusion {
 };
 extern const FrTagExclusion frTagExclusions[];
 
-// The scanner's own state, set between scans of one word.
-void frTagSetBol(void *scanner, int bol);
-void frTagRestoreHeld(void *scanner);
-
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place). The tags go to outText ("/" and ";" separated) with outSize their length
 // plus one; a word no group tags gives an empty text and size 0. A buffer without the two NULs
@@ -49,6 +38,6 @@ void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *o
 
 #define FR_TAG_RULE(line)                                                                          \
     do {                                                                                           \
-        if (yyextra->trace && yyextra->module)                                                     \
+        if (yyextra->verbose && yyextra->module)                                                   \
             yyextra->module->traceMessage(true, "fr_lexique_tagrules (%d): rule applied", line);   \
     } while (0)

@@ -88,7 +88,8 @@ public:
     // 256 strings, the language's name of each byte.
     virtual const char *const *codeStrings() = 0;
     virtual const char *tagRulesStamp() = 0;
-    // Writes the word's tags (NUL-terminated, at most size bytes with it); returns their length.
+    // Writes the tags of the word of length bytes, which a newline and two NULs follow,
+    // NUL-terminated in at most size bytes; returns their length.
     virtual size_t runTagScanner(const char *word, size_t length, char *out, size_t size) = 0;
     virtual const char *punctuationTag(const char *text, size_t length) = 0;
     virtual const char *transRulesStamp() = 0;

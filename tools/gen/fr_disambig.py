@@ -118,13 +118,14 @@ def write_scanner(rules, output):
              "void *yyrealloc(void *p, yy_size_t n, yyscan_t) { return tessivane::scannerRealloc(p, n); }",
              "void yyfree(void *p, yyscan_t) { tessivane::scannerFree(p); }",
              "namespace tessivane {",
-             "// Puts the scanner back at the first byte of its buffer for the next question.",
-             "void frDamRewind(yyscan_t yyscanner) {",
+             "// Puts the scanner back at the first byte of its buffer, with the beginning-of-line state",
+             "// given.",
+             "void fr_dam_yy_rewind(yyscan_t yyscanner, int bol) {",
              "    struct yyguts_t *yyg = (struct yyguts_t *)yyscanner;",
              "    if (!YY_CURRENT_BUFFER)", "        return;",
              "    if (yyg->yy_c_buf_p)", "        *yyg->yy_c_buf_p = yyg->yy_hold_char;",
              "    YY_CURRENT_BUFFER_LVALUE->yy_buf_pos = YY_CURRENT_BUFFER_LVALUE->yy_ch_buf;",
-             "    YY_CURRENT_BUFFER_LVALUE->yy_at_bol = 1;",
+             "    YY_CURRENT_BUFFER_LVALUE->yy_at_bol = bol;",
              "    yy_load_buffer_state(yyscanner);", "}",
              "} // namespace tessivane", ""]
     with open(output, "w", encoding="latin-1") as f:

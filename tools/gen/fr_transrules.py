@@ -285,8 +285,8 @@ def write_tables(rules, out):
         else:
             w("    nullptr,\n")
     w("};\n")
-    w("const FrTransOutputs fr_transRuleOutputs = {frTransRuleIndex, frTransEntries, "
-      f"{len(entries)}}};\n")
+    w("const TransRuleOutputs fr_transRuleOutputs = {FR_TRANS_RULES, frTransRuleIndex, "
+      f"frTransEntries, {len(entries)}}};\n")
     w("\n} // namespace tessivane\n")
 
 
