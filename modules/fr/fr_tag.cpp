@@ -90,8 +90,8 @@ const int8_t *frTagSuccessors() {
 }
 } // namespace
 
-void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
-                      const TagSet *tagSet, int trace, Reporter *module) {
+int frTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out) {
     const auto *w = reinterpret_cast<const uint8_t *>(word);
     int admitted[4] = {1, -1, -1, -1}; // by admission kind, -1 not yet tested
     auto admits = [&](int g) {
@@ -108,11 +108,15 @@ void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *o
                 return false;
         return true;
     };
-    TagScannerContext context{trace, module, 0};
     const TagGroupWalk walk{FR_TAG_GROUPS, frTagSuccessors(), frTagRuleResults, FR_TAG_RESULTS};
+    return runTagScanner<fr_lex_tag_traits>(word, length, context, walk, tagSet, admits, out);
+}
+
+void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
+                      const TagSet *tagSet, int trace, Reporter *module) {
+    TagScannerContext context{trace, module, 0};
     TextBuffer collected;
-    int fired =
-        runTagScanner<fr_lex_tag_traits>(word, length, context, walk, tagSet, admits, collected);
+    int fired = frTagScan(word, length, context, tagSet, collected);
     if (fired < 0)
         return;
     if (outText)

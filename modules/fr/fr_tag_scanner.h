@@ -11,6 +11,7 @@
 namespace tessivane {
 
 class TagSet;
+class TextBuffer;
 
 enum FrTagExclusionKind : uint8_t {
     FR_TAG_EXCLUDE_ENDING,
@@ -26,6 +27,11 @@ struct FrTagExclusion {
     size_t length;
 };
 extern const FrTagExclusion frTagExclusions[];
+
+// The French tag guess, the record's tag scanner: the groups' admission kinds and exclusions as
+// the guard of the polyglot tag driver. Returns what runTagScanner returns.
+int frTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out);
 
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place). The tags go to outText ("/" and ";" separated) with outSize their length
