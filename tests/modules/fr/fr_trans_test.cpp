@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fr_lex_trans.h"
+#include "fr/fr_lex_trans.h"
 #include "kernel/core/reporter.h"
 #include "modules/fr/fr_trans.h"
 #include "modules/polyglot/scanner.h"
