@@ -12,7 +12,8 @@
 # and one module kind per name, <lang>_<name> made by create<Lang><Name>Module (fr and cutter:
 # fr_cutter, createFrCutterModule). The generated sources live in generated/<lang>/ of the build
 # tree, which only the language's own library compiles, so no other target waits for them or
-# can include them. CODE and ENCODING are checked against the rule sources' headers.
+# can include them. CODE and ENCODING are checked against the rule sources' headers. The test
+# <lang>.test_list checks the language's test list (docs/languages.md).
 function(tessivane_language lang)
     cmake_parse_arguments(ARG "" "CODE;ENCODING" "SCANNERS;MODULES;DEPENDS" ${ARGN})
     if(NOT ARG_CODE OR NOT ARG_ENCODING)
@@ -77,6 +78,21 @@ function(tessivane_language lang)
         string(SUBSTRING ${module} 1 -1 mrest)
         tessivane_module(${lang}_${module} create${first}${rest}${mfirst}${mrest}Module ${target})
     endforeach()
+    # The test list's check joins the tests once the top folder has enabled them.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                   CALL _tessivane_language_test_list [[${lang}]] [[${ARG_ENCODING}]])")
+endfunction()
+
+# <lang>.test_list: no word of tests/data/<lang>/test_words.tsv stands in a lexicon source of
+# data/<lang>/ or in the development list.
+function(_tessivane_language_test_list lang encoding)
+    set(list ${PROJECT_SOURCE_DIR}/tests/data/${lang}/test_words.tsv)
+    if(TESSIVANE_TESTS AND EXISTS ${list})
+        add_test(NAME ${lang}.test_list
+                 COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-test-list.py
+                         ${list} ${PROJECT_SOURCE_DIR}/tests/data/${lang}/dev_words.tsv
+                         ${PROJECT_SOURCE_DIR}/data/${lang} ${encoding})
+    endif()
 endfunction()
 
 # tessivane_language_table(<lang> <generator> <output> <source>...): a language's own table,
