@@ -180,6 +180,16 @@ def check_header_count(path, header, key, found):
           f"{path}: {found} {key}, the header states {header_count(header, key)}")
 
 
+def rule_rows(path):
+    """The (line number, tab-separated cells) of each rule row of an ASCII rule source; blank
+    lines and lines starting with "#" (the header among them) are skipped."""
+    with open(path, encoding="ascii") as f:
+        for number, raw in enumerate(f, 1):
+            row = raw.rstrip("\n")
+            if row.strip() and not row.lstrip().startswith("#"):
+                yield number, row.split("\t")
+
+
 def letters_of(text, path, line, forbidden=" \t\n"):
     """The bytes of a letters cell: ASCII, with \\xHH for the bytes beyond it."""
     out = bytearray()

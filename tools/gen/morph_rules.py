@@ -52,38 +52,33 @@ def common_prefix(a, b):
 def read(path):
     lines = []
     last = 0
-    with open(path, encoding="ascii") as f:
-        for number, raw in enumerate(f, 1):
-            row = raw.rstrip("\n")
-            if not row.strip() or row.lstrip().startswith("#"):
-                continue
-            cells = row.split("\t")
-            if len(cells) != 6:
-                fail(path, number, "a rule line is: line, kind, context, side 0, side 1, tag pairs")
-            line = int(cells[0])
-            if line <= last:
-                fail(path, number, f"line {line} not after {last}")
-            last = line
-            kind = cells[1]
-            context = classes_of(cells[2], path, number) if cells[2] else []
-            a, b = letters_of(cells[3], path, number), letters_of(cells[4], path, number)
-            pairs = parse_pairs(cells[5], path, number)
-            if kind == "variant":
-                if context or not a or not b or pairs:
-                    fail(path, number, "a variant pairs two letter groups, without context or tags")
-            elif kind == "ending":
-                if not context and (not a or not b):
-                    fail(path, number, "an ending without context needs letters on both sides")
-                if len(context) > 2:
-                    fail(path, number, "at most two context classes")
-            elif kind == "prefix":
-                if not a or b or len(context) > 1:
-                    fail(path, number, "a prefix has side 0 letters, no side 1, at most one class")
-            else:
-                fail(path, number, f"unknown kind '{kind}'")
-            if kind != "variant" and pairs is None:
-                fail(path, number, "endings and prefixes give their tag pairs")
-            lines.append(dict(line=line, kind=kind, context=context, a=a, b=b, pairs=pairs))
+    for number, cells in genlib.rule_rows(path):
+        if len(cells) != 6:
+            fail(path, number, "a rule line is: line, kind, context, side 0, side 1, tag pairs")
+        line = int(cells[0])
+        if line <= last:
+            fail(path, number, f"line {line} not after {last}")
+        last = line
+        kind = cells[1]
+        context = classes_of(cells[2], path, number) if cells[2] else []
+        a, b = letters_of(cells[3], path, number), letters_of(cells[4], path, number)
+        pairs = parse_pairs(cells[5], path, number)
+        if kind == "variant":
+            if context or not a or not b or pairs:
+                fail(path, number, "a variant pairs two letter groups, without context or tags")
+        elif kind == "ending":
+            if not context and (not a or not b):
+                fail(path, number, "an ending without context needs letters on both sides")
+            if len(context) > 2:
+                fail(path, number, "at most two context classes")
+        elif kind == "prefix":
+            if not a or b or len(context) > 1:
+                fail(path, number, "a prefix has side 0 letters, no side 1, at most one class")
+        else:
+            fail(path, number, f"unknown kind '{kind}'")
+        if kind != "variant" and pairs is None:
+            fail(path, number, "endings and prefixes give their tag pairs")
+        lines.append(dict(line=line, kind=kind, context=context, a=a, b=b, pairs=pairs))
     return lines
 
 

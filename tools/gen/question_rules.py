@@ -30,12 +30,7 @@ def letters_of(text, path, line):
     return genlib.letters_of(text, path, line, " \t\n\x01")
 
 
-def rows(path):
-    with open(path, encoding="ascii") as f:
-        for number, raw in enumerate(f, 1):
-            row = raw.rstrip("\n")
-            if row.strip() and not row.lstrip().startswith("#"):
-                yield number, row.split("\t")
+rows = genlib.rule_rows
 
 
 def case_pair(b):

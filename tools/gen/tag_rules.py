@@ -26,35 +26,30 @@ def read(path, groups):
     rules, exclusions = [], []
     last_line = 0
     last_group = -1
-    with open(path, encoding="ascii") as f:
-        for number, raw in enumerate(f, 1):
-            row = raw.rstrip("\n")
-            if not row.strip() or row.lstrip().startswith("#"):
-                continue
-            cells = row.split("\t")
-            if cells[0] == "exclude":
-                if len(cells) != 4 or cells[2] not in EXCLUSION_KINDS:
-                    fail(path, number, "an exclusion is: exclude, group, kind, letters")
-                group = int(cells[1])
-                if not 0 <= group < groups:
-                    fail(path, number, f"no group {group}")
-                exclusions.append((group, cells[2], letters_of(cells[3], path, number)))
-                continue
-            if len(cells) != 5:
-                fail(path, number, "a rule is: line, group, kind, letters, result")
-            line, group, kind, letters, result = cells
-            line, group = int(line), int(group)
-            if line <= last_line:
-                fail(path, number, f"rule line {line} not after {last_line}")
-            if group < last_group or not 0 <= group < groups:
-                fail(path, number, f"group {group} out of order")
-            if kind not in KINDS:
-                fail(path, number, f"unknown kind '{kind}'")
-            data = letters_of(letters, path, number)
-            if (kind == "any") != (not data):
-                fail(path, number, "only a rule of kind any has no letters")
-            rules.append((line, group, kind, data, result))
-            last_line, last_group = line, group
+    for number, cells in genlib.rule_rows(path):
+        if cells[0] == "exclude":
+            if len(cells) != 4 or cells[2] not in EXCLUSION_KINDS:
+                fail(path, number, "an exclusion is: exclude, group, kind, letters")
+            group = int(cells[1])
+            if not 0 <= group < groups:
+                fail(path, number, f"no group {group}")
+            exclusions.append((group, cells[2], letters_of(cells[3], path, number)))
+            continue
+        if len(cells) != 5:
+            fail(path, number, "a rule is: line, group, kind, letters, result")
+        line, group, kind, letters, result = cells
+        line, group = int(line), int(group)
+        if line <= last_line:
+            fail(path, number, f"rule line {line} not after {last_line}")
+        if group < last_group or not 0 <= group < groups:
+            fail(path, number, f"group {group} out of order")
+        if kind not in KINDS:
+            fail(path, number, f"unknown kind '{kind}'")
+        data = letters_of(letters, path, number)
+        if (kind == "any") != (not data):
+            fail(path, number, "only a rule of kind any has no letters")
+        rules.append((line, group, kind, data, result))
+        last_line, last_group = line, group
     return rules, exclusions
 
 
