@@ -8,7 +8,7 @@
 #include <tessivane/io.h>
 
 #include "engine/markup/plain_text.h"
-#include "fr_cut_yy.h"
+#include "fr/fr_cut_yy.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_cut_scanner.h"

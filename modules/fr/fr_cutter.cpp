@@ -1,18 +1,19 @@
 #include "modules/fr/fr_cutter.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
 #include <tessivane/io.h>
 
-#include "fr_cut_yy.h"
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
 #include "modules/fr/fr_cut_scanner.h"
+#include "modules/polyglot/scanner_driver.h"
+
+TESSIVANE_SCANNER(fr_cut_yy, tessivane::FrCutState *)
 
 namespace tessivane {
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int FRENCH = 33;
 constexpr uint8_t CURLY_APOSTROPHE = 0x92;
-
-struct ScannerDeleter {
-    void operator()(void *scanner) const { fr_cut_yy_lex_destroy(scanner); }
-};
 
 } // namespace
 
@@ -90,15 +87,8 @@ int FrCutterModule::cutText() {
         static_cast<const SayAsItem *>(state.context.sayAs)->interpretAs == 4)
         state.span = static_cast<int>(windowFill());
 
-    void *raw = nullptr;
-    if (fr_cut_yy_lex_init_extra(&state, &raw) != 0)
-        fail(this, ERR_MEMORY, "fr_cutter: cannot create the scanner");
-    std::unique_ptr<void, ScannerDeleter> scanner(raw);
-    YY_BUFFER_STATE buffer = fr_cut_yy__scan_buffer(window(), windowFill() + 2, raw);
-    if (!buffer)
-        fail(this, ERR_MEMORY, "fr_cutter: cannot set up the scanner buffer");
-    const int stopped = fr_cut_yy_lex(raw);
-    const char *stoppedAt = stopped ? fr_cut_yy_get_text(raw) : nullptr;
+    const char *stoppedAt =
+        runCutScanner<fr_cut_yy_traits>(&state, window(), windowFill() + 2, this);
 
     // Curly apostrophes become straight ones; the word keeps its text as it was input.
     for (int i = before; i < state.context.count; i++) {
@@ -116,8 +106,6 @@ int FrCutterModule::cutText() {
         t.inputText = w;
         t.word = straight.c_str();
     }
-    fr_cut_yy__delete_buffer(buffer, raw);
-    scanner.reset();
     return finishCut(state.context, stoppedAt);
 }
 

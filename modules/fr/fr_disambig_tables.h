@@ -4,26 +4,12 @@
 #include <span>
 
 #include "modules/polyglot/disambig.h"
+#include "modules/polyglot/language.h"
 
 namespace tessivane {
 
-// Rules of one topic question that answer yes and no.
-struct FrDamQuestionCount {
-    int32_t yes;
-    int32_t no;
-};
-
-struct FrDamTables {
-    const char *stamp;
-    std::span<const int32_t> kindMasks; // ends with 0
-    std::span<const SubRuleRef> subRuleRefs;
-    std::span<const char *const> testStrings; // entry 0 null
-    std::span<const ConditionTest> conditions;
-    std::span<const DisambigAction> actions;
-    std::span<const int32_t> passHeads;
-    std::span<const ExecEntry> execEntries;
-    std::span<const FrDamQuestionCount> questionRules;
-};
+using FrDamQuestionCount = QuestionRuleCount;
+using FrDamTables = DisambigTables;
 extern const FrDamTables frDamTables;
 
 // Answers the questions whose byte in answers (one per question) is not 0 about the word of

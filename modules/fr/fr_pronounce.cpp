@@ -123,12 +123,11 @@ int fr_checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, in
 namespace {
 
 // Hands each enumerated sequence to the phonotactic check.
-class PhonotacticVisitor : public Callback {
+class PhonotacticVisitor : public SequenceVisitor {
 public:
     explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
-    int call(void *sequence, void *length, void *) override {
-        return fr_checkPhonotactics(alphabet, static_cast<const int32_t *>(sequence),
-                                    static_cast<int>(reinterpret_cast<intptr_t>(length)));
+    int visit(const int32_t *sequence, size_t length, void *) override {
+        return fr_checkPhonotactics(alphabet, sequence, static_cast<int>(length));
     }
 
 private:

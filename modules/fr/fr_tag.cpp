@@ -1,11 +1,12 @@
 // The driver of the French tagging scanner: the groups' admission tests and exclusions, one scan
 // per admitted group, and the merge of their results.
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "fr_lex_tag.h"
 #include "modules/fr/fr_tag_scanner.h"
+#include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/tagset.h"
 
 namespace tessivane {
@@ -69,90 +70,59 @@ bool excluded(const FrTagExclusion &e, const char *w, size_t n) {
     }
 }
 
-struct ScannerDeleter {
-    void operator()(void *scanner) const { fr_lex_tag_lex_destroy(scanner); }
-};
-
 } // namespace
 
-void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
-                      const TagSet *tagSet, int trace, Reporter *module) {
-    if (!word || word[length] != '\n' || word[length + 1] != '\0' || word[length + 2] != '\0')
-        return;
-    FrTagContext context{trace, module, 0};
-    void *raw = nullptr;
-    if (fr_lex_tag_lex_init_extra(&context, &raw) != 0)
-        throwError(ERR_MEMORY);
-    std::unique_ptr<void, ScannerDeleter> scanner(raw);
-    YY_BUFFER_STATE buffer = fr_lex_tag__scan_buffer(word, length + 3, raw);
-    if (!buffer)
-        return;
+} // namespace tessivane
+
+TESSIVANE_SCANNER(fr_lex_tag, tessivane::TagScannerContext *)
+
+namespace tessivane {
+
+namespace {
+const int8_t *frTagSuccessors() {
+    static const auto table = [] {
+        std::array<int8_t, FR_TAG_GROUPS> t{};
+        for (int g = 0; g < FR_TAG_GROUPS; g++)
+            t[g] = frTagGroups[g].skipTo;
+        return t;
+    }();
+    return table.data();
+}
+} // namespace
+
+int frTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out) {
     const auto *w = reinterpret_cast<const uint8_t *>(word);
     int admitted[4] = {1, -1, -1, -1}; // by admission kind, -1 not yet tested
-    std::string collected;
-    bool any = false, scanned = false, bol = true;
-    for (int g = 0; g < FR_TAG_GROUPS;) {
+    auto admits = [&](int g) {
         const FrTagGroup &group = frTagGroups[g];
         int &admit = admitted[group.admission];
         if (admit < 0)
             admit = group.admission == FR_TAG_ADMIT_CAPITALISED ? capitalised(w, length)
                     : group.admission == FR_TAG_ADMIT_MARK      ? letterThenMark(w, length)
                                                                 : shortCapitals(w, length);
-        bool holds = admit == 1;
-        for (const FrTagExclusion *e = frTagExclusions; holds && e->group >= 0; e++)
+        if (admit != 1)
+            return false;
+        for (const FrTagExclusion *e = frTagExclusions; e->group >= 0; e++)
             if (e->group == g && excluded(*e, word, length))
-                holds = false;
-        if (!holds) {
-            g++;
-            continue;
-        }
-        if (scanned) {
-            // Back to the word's first byte; the beginning-of-word state stays as the last scan
-            // left it.
-            frTagRestoreHeld(raw);
-            fr_lex_tag__delete_buffer(buffer, raw);
-            buffer = fr_lex_tag__scan_buffer(word, length + 3, raw);
-            if (!buffer)
-                break;
-        }
-        frTagSetBol(raw, bol ? 1 : 0);
-        context.group = g;
-        int k = fr_lex_tag_lex(raw);
-        scanned = true;
-        bol = k == 0;
-        if (k <= 0 || k > FR_TAG_RESULTS) {
-            g++;
-            continue;
-        }
-        const FrTagResult &row = frTagRuleResults[k - 1];
-        if (!any) {
-            collected.assign(row.text, row.length);
-            any = true;
-        } else {
-            for (size_t at = 0; at <= row.length;) {
-                size_t end = at;
-                while (end < row.length && row.text[end] != '/' && row.text[end] != ';')
-                    end++;
-                std::string alternative(row.text + at, end - at);
-                if (!alternative.empty() &&
-                    !(tagSet && tagSet->matchTag(alternative.data(), alternative.size(),
-                                                 collected.c_str()) == 1)) {
-                    collected += ';';
-                    collected += alternative;
-                }
-                at = end + 1;
-            }
-        }
-        g = group.skipTo + 1;
-    }
-    if (buffer) {
-        frTagRestoreHeld(raw);
-        fr_lex_tag__delete_buffer(buffer, raw);
-    }
+                return false;
+        return true;
+    };
+    const TagGroupWalk walk{FR_TAG_GROUPS, frTagSuccessors(), frTagRuleResults, FR_TAG_RESULTS};
+    return runTagScanner<fr_lex_tag_traits>(word, length, context, walk, tagSet, admits, out);
+}
+
+void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
+                      const TagSet *tagSet, int trace, Reporter *module) {
+    TagScannerContext context{trace, module, 0};
+    TextBuffer collected;
+    int fired = frTagScan(word, length, context, tagSet, collected);
+    if (fired < 0)
+        return;
     if (outText)
-        *outText = any ? collected : std::string();
+        *outText = fired && collected.data() ? collected.data() : "";
     if (outSize)
-        *outSize = any ? collected.size() + 1 : 0;
+        *outSize = fired ? collected.size() : 0;
 }
 
 } // namespace tessivane

@@ -11,13 +11,7 @@
 namespace tessivane {
 
 class TagSet;
-
-// The extra data of one tagging scan.
-struct FrTagContext {
-    int32_t trace;
-    Reporter *module;
-    int32_t group; // 0 to 22
-};
+class TextBuffer;
 
 enum FrTagExclusionKind : uint8_t {
     FR_TAG_EXCLUDE_ENDING,
@@ -34,9 +28,10 @@ struct FrTagExclusion {
 };
 extern const FrTagExclusion frTagExclusions[];
 
-// The scanner's own state, set between scans of one word.
-void frTagSetBol(void *scanner, int bol);
-void frTagRestoreHeld(void *scanner);
+// The French tag guess, the record's tag scanner: the groups' admission kinds and exclusions as
+// the guard of the polyglot tag driver. Returns what runTagScanner returns.
+int frTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out);
 
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place). The tags go to outText ("/" and ";" separated) with outSize their length
@@ -49,6 +44,6 @@ void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *o
 
 #define FR_TAG_RULE(line)                                                                          \
     do {                                                                                           \
-        if (yyextra->trace && yyextra->module)                                                     \
+        if (yyextra->verbose && yyextra->module)                                                   \
             yyextra->module->traceMessage(true, "fr_lexique_tagrules (%d): rule applied", line);   \
     } while (0)

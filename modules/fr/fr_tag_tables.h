@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "modules/polyglot/scanner.h"
+
 namespace tessivane {
 
 constexpr int FR_TAG_GROUPS = 23;
@@ -16,10 +18,8 @@ enum FrTagAdmission : uint8_t {
     FR_TAG_ADMIT_SHORT_CAPITALS, // 2 to 5 upper-case letters
 };
 
-struct FrTagResult {
-    size_t length;
-    const char *text; // one tag or several separated by "/"
-};
+// One tag or several separated by "/".
+using FrTagResult = TagRuleList;
 
 struct FrTagGroup {
     FrTagAdmission admission;

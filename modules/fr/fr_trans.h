@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "modules/polyglot/scanner_driver.h"
+
 namespace tessivane {
 
 class Reporter;
@@ -11,19 +13,11 @@ class TagSet;
 
 constexpr int FR_TRANS_RULES = 1984;
 
-struct FrTransEntry {
-    uint8_t length;
-    const char *text;
-};
+using FrTransEntry = TransRuleOutput;
 
-// The phoneme text of each rule: index[r - 1] is the entry of rule r (entry 0, the empty text,
-// for reserved numbers and for rule 1984, which never returns).
-struct FrTransOutputs {
-    const uint16_t *index;
-    const FrTransEntry *entries;
-    size_t entryCount;
-};
-extern const FrTransOutputs fr_transRuleOutputs;
+// The phoneme text of each rule (the empty text for reserved numbers and for rule 1984, which
+// never returns).
+extern const TransRuleOutputs fr_transRuleOutputs;
 // The trace line of each rule, null for reserved numbers and rule 1984.
 extern const char *const frTransRuleTraces[FR_TRANS_RULES];
 
@@ -38,7 +32,7 @@ int frTransOriginCode(const char *tags);
 // rule of the match begun at each byte, 0 on the others) may be null. A word too long for the
 // scanner's state stack is refused with a warning, the outputs untouched.
 void fr_runTransScanner(char *word, size_t length, std::string *outText, size_t *outLength,
-                        uint16_t *rulePerByte, const char *tags, const TagSet *tagSet, int trace,
+                        int *rulePerByte, const char *tags, const TagSet *tagSet, int trace,
                         Reporter *module);
 
 } // namespace tessivane

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace tessivane {
 
@@ -6,7 +9,7 @@ class ProcessingModule;
 
 // The shared callback interface through which rule engines, the transcription parser's
 // enumeration and file readers call back into their module. Each caller documents what its
-// three arguments carry (a count travels as an intptr_t cast to a pointer).
+// three arguments carry; SequenceVisitor types them for sequence enumerations.
 class Callback {
 public:
     virtual ~Callback() = default;
@@ -27,6 +30,35 @@ public:
 
     ProcessingModule *module;
     Function function;
+};
+
+// The callback of a phoneme-sequence enumeration, typed: visit receives the sequence, its length
+// and the enumeration's user data. Its result stops the enumeration when nonzero.
+class SequenceVisitor : public Callback {
+public:
+    virtual int visit(const int32_t *sequence, size_t length, void *userData) = 0;
+
+    int call(void *a, void *b, void *c) final {
+        return visit(static_cast<const int32_t *>(a),
+                     static_cast<size_t>(reinterpret_cast<intptr_t>(b)), c);
+    }
+    // How an enumeration hands a sequence to any callback.
+    static int send(Callback &callback, int32_t *sequence, size_t length, void *userData) {
+        return callback.call(sequence, reinterpret_cast<void *>(static_cast<intptr_t>(length)),
+                             userData);
+    }
+};
+
+// A sequence visitor over a callable taking (sequence, length, userData).
+template <class F> class SequenceFunction : public SequenceVisitor {
+public:
+    explicit SequenceFunction(F function) : function(std::move(function)) {}
+    int visit(const int32_t *sequence, size_t length, void *userData) override {
+        return function(sequence, length, userData);
+    }
+
+private:
+    F function;
 };
 
 } // namespace tessivane

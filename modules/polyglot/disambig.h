@@ -11,6 +11,7 @@
 
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
+#include "modules/polyglot/language.h"
 #include "modules/polyglot/tagset.h"
 
 namespace tessivane {
@@ -75,11 +76,6 @@ struct ExecEntry {
     int32_t target;
 };
 
-struct PassInfo {
-    int32_t reach;
-    int32_t lag;
-};
-
 // Two question counts compared by a test; an index -v-1 is the constant v.
 struct SubRuleRef {
     int32_t first;
@@ -132,6 +128,9 @@ public:
 
     DisambigModule(const Reporter *owner, LanguageCode language, int encoding,
                    const Charset *charset);
+    // A language's disambiguation from its record: the slots below serve its tables and its
+    // question scanner.
+    DisambigModule(const Reporter *owner, const LanguageRecord &language);
     ~DisambigModule() override;
 
     void init() override;
@@ -142,21 +141,21 @@ public:
 
     // The language's generated rules: static tables, each with its length so that every index
     // in them is checked once at init.
-    virtual const char *rulesStamp() const = 0;
-    virtual std::span<const int32_t> kindMasks() const = 0;
-    virtual std::span<const SubRuleRef> subRuleRefs() const = 0;
+    virtual const char *rulesStamp() const;
+    virtual std::span<const int32_t> kindMasks() const;
+    virtual std::span<const SubRuleRef> subRuleRefs() const;
     // Entry 0 is null.
-    virtual std::span<const char *const> testStrings() const = 0;
-    virtual std::span<const ConditionTest> conditionBlocks() const = 0;
-    virtual std::span<const DisambigAction> actionTable() const = 0;
-    virtual int32_t passCount() const = 0;
-    virtual const PassInfo &passInfo() const = 0;
-    virtual std::span<const int32_t> passFirstEntry() const = 0;
-    virtual std::span<const ExecEntry> execEntries() const = 0;
-    virtual int32_t questionCount() const = 0;
+    virtual std::span<const char *const> testStrings() const;
+    virtual std::span<const ConditionTest> conditionBlocks() const;
+    virtual std::span<const DisambigAction> actionTable() const;
+    virtual int32_t passCount() const;
+    virtual const PassInfo &passInfo() const;
+    virtual std::span<const int32_t> passFirstEntry() const;
+    virtual std::span<const ExecEntry> execEntries() const;
+    virtual int32_t questionCount() const;
     // answers: one byte per question; a nonzero byte asks the question about the text and
     // receives the answer (0 no, else the number to add to the yes count).
-    virtual void answerQuestions(const char *text, size_t length, uint8_t *answers) = 0;
+    virtual void answerQuestions(const char *text, size_t length, uint8_t *answers);
 
     // One pass at the word of ring place place: -1 for a pass out of range, else the result of
     // the last action run (0 or 1, or the number of words a multi-word rule joined).
@@ -174,6 +173,7 @@ protected:
     const int encoding_;
     const Charset *const charset_;
     TagSet tagSet;
+    const LanguageRecord *record_ = nullptr; // null: the slots are the subclass's
 
 private:
     struct Element {

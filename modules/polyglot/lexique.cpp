@@ -855,7 +855,7 @@ std::string LexiqueModule::guessTags(const char *text, size_t length) {
     input[length + 1] = input[length + 2] = '\0';
     char out[SCAN_BUFFER];
     out[0] = '\0';
-    size_t n = runTagScanner(input, length + 1, out, sizeof out);
+    size_t n = runTagScanner(input, length, out, sizeof out);
     return std::string(out, std::min(n, sizeof out - 1));
 }
 

@@ -13,6 +13,7 @@
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/lexicon_store.h"
+#include "modules/polyglot/language.h"
 #include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
@@ -66,6 +67,10 @@ public:
 
     LexiqueModule(const Reporter *owner, LanguageCode language, int encoding,
                   const Charset *charset, const LexiconCodings *codings);
+    // A language's lexique from its record: the slots below serve its stamps, tables, scanners
+    // and functions.
+    LexiqueModule(const Reporter *owner, const LanguageRecord &language,
+                  const LexiconCodings *codings);
     ~LexiqueModule() override;
 
     void init() override;
@@ -75,32 +80,33 @@ public:
     void voiceChange(int voiceIndex) override;
 
     // The language slots. Stamps are 24-character date texts compared with the lexicon header.
-    virtual const char *cutRulesStamp() = 0;
-    virtual const CutRule *cutRules() = 0;
-    virtual const char *diacrRulesStamp() = 0;
-    virtual const DiacrRule *diacrRules() = 0;
+    virtual const char *cutRulesStamp();
+    virtual const CutRule *cutRules();
+    virtual const char *diacrRulesStamp();
+    virtual const DiacrRule *diacrRules();
     // Nonzero when it read the word into the list.
-    virtual int readNumbers(ReadingList &list, const LexiqueWord &word, int country) = 0;
-    virtual const char *morphRulesStamp() = 0;
-    virtual const MorphRule *morphTable() = 0;
-    virtual int runMorphScanner(const char *word, size_t length, LexResultList &results) = 0;
-    virtual const char *morphTagPatterns() = 0;
+    virtual int readNumbers(ReadingList &list, const LexiqueWord &word, int country);
+    virtual const char *morphRulesStamp();
+    virtual const MorphRule *morphTable();
+    virtual int runMorphScanner(const char *word, size_t length, LexResultList &results);
+    virtual const char *morphTagPatterns();
     // 256 strings, the language's name of each byte.
-    virtual const char *const *codeStrings() = 0;
-    virtual const char *tagRulesStamp() = 0;
-    // Writes the word's tags (NUL-terminated, at most size bytes with it); returns their length.
-    virtual size_t runTagScanner(const char *word, size_t length, char *out, size_t size) = 0;
-    virtual const char *punctuationTag(const char *text, size_t length) = 0;
-    virtual const char *transRulesStamp() = 0;
+    virtual const char *const *codeStrings();
+    virtual const char *tagRulesStamp();
+    // Writes the tags of the word of length bytes, which a newline and two NULs follow,
+    // NUL-terminated in at most size bytes; returns their length.
+    virtual size_t runTagScanner(const char *word, size_t length, char *out, size_t size);
+    virtual const char *punctuationTag(const char *text, size_t length);
+    virtual const char *transRulesStamp();
     // Writes the phoneme string (NUL-terminated, at most size bytes with it) of the word, which
     // is framed by 0x02 and 0x03; rules, when given, receives the 1-based rule of each input
     // byte. Returns the output length.
     virtual size_t runTransScanner(const char *word, size_t length, char *out, size_t size,
-                                   int *rules, const char *tags) = 0;
-    virtual int transRuleLength(int rule) = 0;
-    virtual const char *pronounceTestRevision() = 0;
-    virtual int isPronounceable(const char *transcription, size_t length, const char *tags) = 0;
-    virtual int hasVowelLetter(const char *text, size_t length, const char *tags) = 0;
+                                   int *rules, const char *tags);
+    virtual int transRuleLength(int rule);
+    virtual const char *pronounceTestRevision();
+    virtual int isPronounceable(const char *transcription, size_t length, const char *tags);
+    virtual int hasVowelLetter(const char *text, size_t length, const char *tags);
 
     // Word records.
     void newWord(const char *text, const char *inputText, int caseClass, const char *tags,
@@ -189,6 +195,7 @@ protected:
     const LexiconCodings *const codings_;
     PhonemeAlphabet alphabet;
     TagSet tagSet;
+    const LanguageRecord *record_ = nullptr; // null: the slots are the subclass's
 
 private:
     int addWord(LngstItem *item);

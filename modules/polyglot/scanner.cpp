@@ -55,16 +55,12 @@ int readOriginMarker(const char *tags, size_t length, const OriginCode *codes, i
     size_t group = 0;
     while (group < length && tags[group] != ';' && tags[group] != 0)
         ++group;
-    for (size_t i = 0; i < group; ++i) {
-        if (tags[i] != '_' || group - i < 4)
-            continue;
-        size_t after = i + 4;
-        if (after < group && tags[after] != '/')
-            continue;
-        for (const OriginCode *c = codes; c->marker; ++c)
-            if (memcmp(tags + i + 1, c->marker, 3) == 0)
-                return c->number;
-    }
+    // A marker is the three characters that end the group after a "_".
+    if (group < 4 || tags[group - 4] != '_')
+        return none;
+    for (const OriginCode *c = codes; c->marker; ++c)
+        if (memcmp(tags + group - 3, c->marker, 3) == 0)
+            return c->number;
     return none;
 }
 
@@ -95,23 +91,20 @@ bool TagGuardCache::holds(const TagRuleTable &table, int group, const char *subj
     return true;
 }
 
-namespace {
-// Adds each tag of list that does not already match result as a new ";" alternative.
-void mergeTagList(const TagSet &tags, const TagRuleList &list, TextBuffer &result) {
+void mergeTagAlternatives(const TagSet *tags, const TagRuleList &list, TextBuffer &result) {
     const char *p = list.text;
     const char *end = list.text + list.length;
     while (p < end) {
         const char *q = p;
         while (q < end && *q != '/' && *q != ';')
             ++q;
-        if (q > p && !tags.matchTag(p, q - p, result.data())) {
+        if (q > p && !(tags && tags->matchTag(p, q - p, result.data()) == 1)) {
             result.append(";", 1);
             result.append(p, q - p);
         }
         p = q + 1;
     }
 }
-} // namespace
 
 int collectTagRules(const TagRuleTable &table, const TagSet &tags, const char *subject,
                     const std::function<int(int group)> &lex, TextBuffer &result) {
@@ -132,7 +125,7 @@ int collectTagRules(const TagRuleTable &table, const TagSet &tags, const char *s
         if (fired == 0 || result.size() == 0)
             result.append(list.text, list.length);
         else
-            mergeTagList(tags, list, result);
+            mergeTagAlternatives(&tags, list, result);
         ++fired;
         int next = table.successors ? table.successors[group] + 1 : group + 1;
         group = next > group ? next : group + 1; // never step back, so the walk ends

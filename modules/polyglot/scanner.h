@@ -82,8 +82,8 @@ struct OriginCode {
     const char *marker; // three letters
     int number;
 };
-// The origin of a word from its tag text: within the first ";" group, the first "_" followed
-// by a marker of codes (ended by a null marker) and then "/", ";" or the end; else none.
+// The origin of a word from its tag text: a "_" followed by a marker of codes (ended by a null
+// marker) that ends the first ";" group; else none.
 int readOriginMarker(const char *tags, size_t length, const OriginCode *codes, int none);
 
 // Records the rule of a letter-to-sound match for each input byte: rule on the first byte of

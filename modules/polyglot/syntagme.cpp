@@ -20,11 +20,9 @@ namespace {
 constexpr const char *SOURCE = "modules/polyglot/syntagme/syntagme";
 
 // Keeps the first enumerated sequence.
-class FirstSequence : public Callback {
+class FirstSequence : public SequenceVisitor {
 public:
-    int call(void *a, void *b, void *) override {
-        auto *ids = static_cast<int32_t *>(a);
-        auto n = reinterpret_cast<intptr_t>(b);
+    int visit(const int32_t *ids, size_t n, void *) override {
         sequence.assign(ids, ids + n);
         return 0;
     }

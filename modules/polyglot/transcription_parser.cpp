@@ -328,11 +328,7 @@ int TranscriptionParser::enumerate(int maximum, Callback *visitor, int32_t *buff
                 if (++paths > MAX_SEQUENCES)
                     return -1;
                 int result =
-                    visitor
-                        ? visitor->call(buffer,
-                                        reinterpret_cast<void *>(static_cast<intptr_t>(f.length)),
-                                        userData)
-                        : 0;
+                    visitor ? SequenceVisitor::send(*visitor, buffer, f.length, userData) : 0;
                 if (result != 0)
                     return result;
                 if (maximum > 0 && paths >= maximum)

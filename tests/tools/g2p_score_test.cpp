@@ -20,6 +20,8 @@ namespace {
 
 // The share of the list, in tenths of a percent, read exactly: it only rises.
 constexpr int kFloorPermille = 999;
+// The test list's share as it was first measured; the rules are never tuned to raise it.
+constexpr int kTestListFloorPermille = 1000;
 
 // The phonemes of a transcription in the French alphabet: a symbol is two letters and a double
 // quote, or one letter; a liaison part in parentheses is not said in a word read alone.
@@ -98,33 +100,58 @@ TEST(G2pPhonemes, MarksAndTheOptionalVowelAreDropped) {
     EXPECT_EQ(phonemes(""), V{});
 }
 
+// Reads every word of a list; the share read as its reference, in tenths of a percent.
+struct ListScore {
+    size_t right = 0, unread = 0, words = 0;
+    std::string failures; // the first 30
+    int permille() const { return words ? static_cast<int>(right * 1000 / words) : 0; }
+};
+
+ListScore scoreList(tools::G2pReader &reader, const std::vector<Entry> &entries) {
+    ListScore score;
+    int shown = 0;
+    for (const Entry &e : entries) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(e.word, words), 0) << e.word;
+        std::string reading = tools::G2pReader::joinReadings(words);
+        score.unread += reading.empty();
+        if (phonemes(reading) == phonemes(e.reference)) {
+            ++score.right;
+        } else if (shown < 30) {
+            ++shown;
+            score.failures +=
+                "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
+        }
+    }
+    score.words = entries.size();
+    return score;
+}
+
 TEST_F(G2pScore, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
     std::vector<Entry> entries = readList(TESSIVANE_TEST_DATA "/fr/dev_words.tsv");
     ASSERT_GE(entries.size(), 3000u);
     int errorsBefore = trace.counts[TessivaneTrace::TRACE_ERROR];
-    size_t right = 0, unread = 0;
-    std::string failures;
-    int shown = 0;
-    for (const Entry &e : entries) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader->read(e.word, words), 0) << e.word;
-        std::string reading = tools::G2pReader::joinReadings(words);
-        unread += reading.empty();
-        if (phonemes(reading) == phonemes(e.reference)) {
-            ++right;
-        } else if (shown < 30) {
-            ++shown;
-            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
-        }
-    }
-    int permille = static_cast<int>(right * 1000 / entries.size());
-    printf("French development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
-           entries.size(), 100.0 * right / entries.size());
-    printf("first failures (word, reading, reference):\n%s", failures.c_str());
-    EXPECT_GE(permille, kFloorPermille);
-    EXPECT_EQ(unread, 0u) << "words without a reading";
+    ListScore score = scoreList(*reader, entries);
+    printf("French development list: %zu of %zu words read as their reference (%.1f %%)\n",
+           score.right, score.words, 100.0 * score.right / score.words);
+    printf("first failures (word, reading, reference):\n%s", score.failures.c_str());
+    EXPECT_GE(score.permille(), kFloorPermille);
+    EXPECT_EQ(score.unread, 0u) << "words without a reading";
     EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore) << "error traces";
+}
+
+// The test list, never tuned on, measures what the rules do with words they were not fitted to.
+TEST_F(G2pScore, TheTestListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    std::vector<Entry> entries = readList(TESSIVANE_TEST_DATA "/fr/test_words.tsv");
+    ASSERT_GE(entries.size(), 100u);
+    ListScore score = scoreList(*reader, entries);
+    printf("French test list: %zu of %zu words read as their reference (%.1f %%)\n", score.right,
+           score.words, 100.0 * score.right / score.words);
+    printf("failures (word, reading, reference):\n%s", score.failures.c_str());
+    EXPECT_GE(score.permille(), kTestListFloorPermille);
+    EXPECT_EQ(score.unread, 0u) << "words without a reading";
 }
 
 // A news paragraph: every word gets a reading and nothing is reported as an error.

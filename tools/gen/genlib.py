@@ -132,3 +132,115 @@ def run(main):
     except OSError as error:
         sys.stderr.write(f"{os.path.basename(sys.argv[0])}: {error}\n")
         sys.exit(1)
+
+
+# Rule sources: the header, letters and the pieces every generated scanner shares.
+
+def fail_at(path, line, message):
+    raise GenError(f"{path} ({line}): {message}")
+
+
+def read_header(path, counts=()):
+    """The header of a rule source: its leading "#! key: value" lines, as a dict of lists of
+    values. Every rule source names its language (the prefix of its scanner and tables) and its
+    charset (a Python codec); each key of counts must be there as a number."""
+    header = {}
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            if not raw.startswith("#"):
+                break
+            if raw.startswith("#!"):
+                key, sep, value = raw[2:].partition(":")
+                check(sep, f"{path}: header line '{raw.strip()}' is not '#! key: value'")
+                header.setdefault(key.strip(), []).append(value.strip())
+    for key in ("language", "charset") + tuple(counts):
+        check(key in header, f"{path}: the header names no {key}")
+    check(re.fullmatch(r"[a-z]{2,3}", header["language"][0]),
+          f"{path}: language '{header['language'][0]}' is not a code of two or three letters")
+    try:
+        "".encode(header["charset"][0])
+    except LookupError:
+        raise GenError(f"{path}: unknown charset '{header['charset'][0]}'")
+    for key in counts:
+        check(re.fullmatch(r"\d+", header[key][0]), f"{path}: {key} '{header[key][0]}' is no count")
+    return header
+
+
+def header_one(header, key):
+    return header[key][0]
+
+
+def header_count(header, key):
+    return int(header[key][0])
+
+
+def check_header_count(path, header, key, found):
+    """Checks the count the header states for key against what the source holds."""
+    check(found == header_count(header, key),
+          f"{path}: {found} {key}, the header states {header_count(header, key)}")
+
+
+def rule_rows(path):
+    """The (line number, tab-separated cells) of each rule row of an ASCII rule source; blank
+    lines and lines starting with "#" (the header among them) are skipped."""
+    with open(path, encoding="ascii") as f:
+        for number, raw in enumerate(f, 1):
+            row = raw.rstrip("\n")
+            if row.strip() and not row.lstrip().startswith("#"):
+                yield number, row.split("\t")
+
+
+def letters_of(text, path, line, forbidden=" \t\n"):
+    """The bytes of a letters cell: ASCII, with \\xHH for the bytes beyond it."""
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        if text.startswith("\\x", i):
+            if not re.fullmatch(r"[0-9A-Fa-f]{2}", text[i + 2:i + 4]):
+                fail_at(path, line, f"bad escape in '{text}'")
+            out.append(int(text[i + 2:i + 4], 16))
+            i += 4
+        else:
+            c = text[i]
+            if ord(c) > 0x7E or c in forbidden:
+                fail_at(path, line, f"byte '{c}' must be written \\xHH")
+            out.append(ord(c))
+            i += 1
+    return bytes(out)
+
+
+def flex_letters(data):
+    return "".join(chr(b) if chr(b).isalnum() and b < 0x80 else f"\\x{b:02X}" for b in data)
+
+
+def scanner_hooks():
+    """The allocation hooks of a generated scanner's last section."""
+    return ["void *yyalloc(yy_size_t n, yyscan_t) { return tessivane::scannerAlloc(n); }",
+            "void *yyrealloc(void *p, yy_size_t n, yyscan_t) { return tessivane::scannerRealloc(p, n); }",
+            "void yyfree(void *p, yyscan_t) { tessivane::scannerFree(p); }"]
+
+
+def scanner_rewind(prefix):
+    """The rewind a tag or question scanner's driver calls between scans of one word."""
+    return ["namespace tessivane {",
+            "// Puts the scanner back at the first byte of its buffer, with the beginning-of-line state",
+            "// given.",
+            f"void {prefix}_rewind(yyscan_t yyscanner, int bol) {{",
+            "    struct yyguts_t *yyg = (struct yyguts_t *)yyscanner;",
+            "    if (!YY_CURRENT_BUFFER)", "        return;",
+            "    if (yyg->yy_c_buf_p)", "        *yyg->yy_c_buf_p = yyg->yy_hold_char;",
+            "    YY_CURRENT_BUFFER_LVALUE->yy_buf_pos = YY_CURRENT_BUFFER_LVALUE->yy_ch_buf;",
+            "    YY_CURRENT_BUFFER_LVALUE->yy_at_bol = bol;",
+            "    yy_load_buffer_state(yyscanner);", "}",
+            "} // namespace tessivane", ""]
+
+
+def rule_source_args(description, outputs=("flex", "tables"), sources=1):
+    """Command line of the rule-source generators the build runs: the sources and one option per
+    output."""
+    parser = argparse.ArgumentParser(description=description)
+    for k in range(sources):
+        parser.add_argument(f"source{k}" if sources > 1 else "source")
+    for name in outputs:
+        parser.add_argument(f"--{name}", required=True)
+    return parser.parse_args()

@@ -136,4 +136,25 @@ TEST_F(FrChain, AWordWithoutVowelIsSpelledAndTimed) {
     EXPECT_EQ(errors(), "");
 }
 
+// Words the lexicon lacks are tagged by the tagging scanner as the lexique hands them over: an
+// unknown capitalised surname and a foreign-looking name become proper names with their origin.
+TEST_F(FrChain, UnknownNamesAreTaggedAsProperNamesWithTheirOrigin) {
+    Items out = speak("Madame Vaudr\xE9mont parle avec Papadopoulos.");
+    std::string vaudremont, papadopoulos;
+    for (const auto &item : out) {
+        if (item->type != ITEM_LNGST)
+            continue;
+        const auto &w = static_cast<const LngstItem &>(*item);
+        std::string word = w.word ? w.word.get() : "";
+        if (word == "Vaudr\xE9mont")
+            vaudremont = w.tag ? w.tag.get() : "";
+        else if (word == "Papadopoulos")
+            papadopoulos = w.tag ? w.tag.get() : "";
+    }
+    EXPECT_NE(vaudremont.find("NP"), std::string::npos) << vaudremont;
+    EXPECT_NE(vaudremont.find("_fra"), std::string::npos) << vaudremont;
+    EXPECT_NE(papadopoulos.find("_ell"), std::string::npos) << papadopoulos;
+    EXPECT_EQ(errors(), "");
+}
+
 } // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fr_lex_trans.h"
+#include "fr/fr_lex_trans.h"
 #include "kernel/core/reporter.h"
 #include "modules/fr/fr_trans.h"
 #include "modules/polyglot/scanner.h"
@@ -60,7 +60,7 @@ protected:
         const size_t length = buffer.size();
         buffer.push_back(0);
         buffer.push_back(0);
-        std::vector<uint16_t> perByte(length, 0xFFFF);
+        std::vector<int> perByte(length, -1);
         Result r;
         size_t outLength = 12345;
         fr_runTransScanner(buffer.data(), length, &r.text, &outLength, perByte.data(), tags, &tags_,
@@ -69,8 +69,8 @@ protected:
         if (r.produced) {
             EXPECT_EQ(outLength, r.text.size());
         }
-        for (uint16_t v : perByte)
-            if (v != 0xFFFF)
+        for (int v : perByte)
+            if (v != -1)
                 r.rules.push_back(v);
         return r;
     }
@@ -204,8 +204,8 @@ TEST_F(FrTrans, OutputTable) {
     EXPECT_EQ(fr_transRuleLength(0), 0);
     EXPECT_EQ(fr_transRuleLength(1985), 0);
     int empty = 0;
-    for (size_t k = 0; k < fr_transRuleOutputs.entryCount; k++) {
-        const FrTransEntry &e = fr_transRuleOutputs.entries[k];
+    for (size_t k = 0; k < fr_transRuleOutputs.outputCount; k++) {
+        const FrTransEntry &e = fr_transRuleOutputs.outputs[k];
         EXPECT_EQ(e.length, std::strlen(e.text));
         empty += e.length == 0;
     }

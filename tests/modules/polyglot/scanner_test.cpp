@@ -189,6 +189,7 @@ TEST_F(Scanners, TransRulesPerByteAndOrigin) {
     EXPECT_EQ(readOriginMarker("NCs/VCnn_fra;F_eng", 18, origins, 0), 2);
     EXPECT_EQ(readOriginMarker("NCs;F_eng", 9, origins, 0), 0);
     EXPECT_EQ(readOriginMarker("NCs_englais", 11, origins, 0), 0);
+    EXPECT_EQ(readOriginMarker("NCs_eng/VCnn", 12, origins, 0), 0); // the marker ends the group
     EXPECT_EQ(readOriginMarker(nullptr, 0, origins, 7), 7);
 
     const char *phonemes[] = {"", "CH\"", "A", "J", "DJ\""};

@@ -167,7 +167,7 @@ TEST(Align, CorpusPromptsAndMismatches) {
     const fs::path work =
         fs::temp_directory_path() / ("tessivane-align-" + std::to_string(::getpid()));
     const std::string fixes =
-        std::string(TESSIVANE_TEST_DATA) + "/../../data/voices/fr-corpus/fixes.txt";
+        std::string(TESSIVANE_TEST_DATA) + "/../../voices/fr-prompts/fixes.txt";
     ASSERT_EQ(runCorpus({"--work", work.string(), "--sounds", kSounds, "--texts", kTexts, "--fixes",
                          fixes}),
               0);

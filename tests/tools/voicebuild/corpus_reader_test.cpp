@@ -139,7 +139,7 @@ TEST(Corpus, ReadsTheDebianPrompts) {
     const fs::path work =
         fs::temp_directory_path() / ("tessivane-corpus-" + std::to_string(::getpid()));
     const std::string fixes =
-        std::string(TESSIVANE_TEST_DATA) + "/../../data/voices/fr-corpus/fixes.txt";
+        std::string(TESSIVANE_TEST_DATA) + "/../../voices/fr-prompts/fixes.txt";
     ASSERT_EQ(runCorpus({"--work", work.string(), "--sounds", kSounds, "--texts", kTexts, "--fixes",
                          fixes}),
               0);

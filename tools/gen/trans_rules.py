@@ -1,38 +1,88 @@
 #!/usr/bin/env python3
-"""Turns the French letter-to-sound rule source (modules/fr/fr_lexique_transrules.tsv) into the
-flex source of the scanner fr_lex_trans and the constant tables beside it (the rule output
-table, the trace texts). Run by the build:
+"""Turns a language's letter-to-sound rule source (modules/<lang>/<lang>_lexique_transrules.tsv)
+into the flex source of the scanner <lang>_lex_trans and the constant tables beside it (the rule
+output table, the trace texts). Run by the build:
 
-    fr_transrules.py SOURCE --flex OUT.l --tables OUT.cpp
+    trans_rules.py SOURCE --flex OUT.l --tables OUT.cpp
 
 Rule source: one rule a line, tab-separated fields
     number  block  consumed  right  left  tag  output
 "-" for an empty field; lines starting with "#" and blank lines are comments. Patterns
 (consumed, right, left) are written with "<" for the word's start byte STX, ">" for its end
-byte ETX, {V} a vowel letter, {C} a consonant letter, {X} any byte but the newline, [...] an
-ASCII byte set ([^...] its complement), the suffixes * + ? (consumed and right only), and
-any other character for itself (in UTF-8, stored as cp1252). The tag test is "+LIST" (required)
-or "-LIST" (excluded), a pattern list of the French tag set; the output is the phoneme text.
+byte ETX, {V} a vowel letter, {C} a consonant letter, {X} any byte but the newline, [...] a
+byte set ([^...] its complement), the suffixes * + ? (consumed and right only), and any other
+character for itself (in UTF-8, stored in the language's charset). The tag test is "+LIST"
+(required) or "-LIST" (excluded), a pattern list of the language's tag set; the output is the
+phoneme text.
+
+The source's header ("#! key: value" lines at its top) gives:
+    language, charset     the language code (the prefix of every name) and its charset
+    vowels, consonants    the letters of {V} and {C}
+    origins               marker=number pairs, "none" the number of a word without a marker
+    blocks                the blocks in source order, each name=first-last[:origins], the
+                          origins whose start conditions it is active in ("none", marker names,
+                          "marked" for every marker, "*" everywhere; default: its own name)
+    tag block             the block whose rules may test tags
+    rules                 the highest rule number, the catch-all of every start condition
+    catch-alls            the rule numbers that must be present
 """
-import argparse
+import os
 import sys
 
-VOWELS = "aeiouyœàáâäåæèéêëìíîïòóôöùúûüÿ"
-CONSONANTS = "bcdfghjklmnpqrstvwxzçñ"
-# Blocks in source order: name, first and last rule, the start conditions where they are active.
-MARKERS = ["afr", "arb", "cvk", "deu", "ell", "eng", "eus", "fra", "hun", "ita", "jpn", "lat",
-           "nld", "pol", "ron", "sla", "spa", "swe", "xxx"]
-ORIGIN_CODES = {"deu": 1, "ita": 2, "arb": 3, "swe": 4, "afr": 5, "spa": 6, "nld": 7, "hun": 8,
-                "eng": 9, "sla": 10, "pol": 11, "jpn": 12, "eus": 13, "lat": 14, "ron": 15,
-                "cvk": 16, "ell": 17, "xxx": 18, "none": 19, "fra": 20}
-BLOCKS = [("deu", 1, 55), ("ita", 56, 70), ("arb", 71, 77), ("swe", 78, 79), ("afr", 80, 83),
-          ("spa", 84, 93), ("nld", 94, 138), ("hun", 139, 151), ("eng", 152, 232),
-          ("sla", 233, 249), ("pol", 250, 273), ("jpn", 274, 276), ("eus", 277, 281),
-          ("lat", 282, 314), ("ron", 315, 329), ("cvk", 330, 363), ("ell", 364, 365),
-          ("fr", 366, 1914), ("common", 1915, 1983), ("all", 1984, 1984)]
-RULES = 1984
-CATCH_ALLS = (1914, 1983, 1984)
-SOURCE_NAME = "fr_lexique_transrules"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
+
+# Set from the source's header.
+LANG = None
+CHARSET = None
+VOWELS = ""
+CONSONANTS = ""
+MARKERS = []
+ORIGIN_CODES = {}
+BLOCKS = []
+BLOCK_CONDITIONS = {}
+TAG_BLOCK = None
+RULES = 0
+CATCH_ALLS = ()
+SOURCE_NAME = None
+
+
+def read_header(path):
+    global LANG, CHARSET, VOWELS, CONSONANTS, MARKERS, ORIGIN_CODES, BLOCKS, BLOCK_CONDITIONS
+    global TAG_BLOCK, RULES, CATCH_ALLS, SOURCE_NAME
+    header = genlib.read_header(path, counts=("rules",))
+    for key in ("vowels", "consonants", "origins", "blocks", "tag block", "catch-alls"):
+        genlib.check(key in header, f"{path}: the header names no {key}")
+    LANG, CHARSET = genlib.header_one(header, "language"), genlib.header_one(header, "charset")
+    VOWELS, CONSONANTS = genlib.header_one(header, "vowels"), genlib.header_one(header, "consonants")
+    ORIGIN_CODES = {}
+    for pair in genlib.header_one(header, "origins").split():
+        marker, _, number = pair.partition("=")
+        genlib.check(len(marker) == 3 or marker == "none", f"{path}: origin '{pair}'")
+        ORIGIN_CODES[marker] = int(number)
+    genlib.check("none" in ORIGIN_CODES, f"{path}: no origin number for a word without a marker")
+    MARKERS = sorted(m for m in ORIGIN_CODES if m != "none")
+    BLOCKS, BLOCK_CONDITIONS = [], {}
+    for block in genlib.header_one(header, "blocks").split():
+        name, _, rest = block.partition("=")
+        numbers, _, active = rest.partition(":")
+        first, _, last = numbers.partition("-")
+        fields = [name]
+        BLOCKS.append((name, int(first), int(last)))
+        origins = active.split(",") if active else [name]
+        if origins == ["*"]:
+            BLOCK_CONDITIONS[fields[0]] = ["*"]
+        elif origins == ["marked"]:
+            BLOCK_CONDITIONS[fields[0]] = ["S_" + m.upper() for m in MARKERS]
+        else:
+            for o in origins:
+                genlib.check(o in ORIGIN_CODES, f"{path}: block {fields[0]}: no origin '{o}'")
+            BLOCK_CONDITIONS[fields[0]] = ["S_" + o.upper() for o in origins]
+    TAG_BLOCK = genlib.header_one(header, "tag block")
+    RULES = genlib.header_count(header, "rules")
+    CATCH_ALLS = tuple(int(n) for n in genlib.header_one(header, "catch-alls").split())
+    genlib.check(RULES in CATCH_ALLS, f"{path}: rule {RULES} is the last catch-all")
+    SOURCE_NAME = os.path.splitext(os.path.basename(path))[0]
 
 
 class RuleError(Exception):
@@ -41,21 +91,17 @@ class RuleError(Exception):
 
 def conditions(block):
     """The start conditions of a block's rules."""
-    if block == "fr":
-        return ["S_NONE", "S_FRA"]
-    if block == "common":
-        return ["S_" + m.upper() for m in MARKERS]
-    if block == "ell":
-        return ["S_ELL", "S_XXX"]
-    if block == "all":
-        return ["*"]
-    return ["S_" + block.upper()]
+    return BLOCK_CONDITIONS[block]
 
 
 def cp1252(ch):
-    b = ch.encode("cp1252")
+    """The byte of a character in the language's charset."""
+    try:
+        b = ch.encode(CHARSET)
+    except UnicodeEncodeError:
+        b = b""
     if len(b) != 1:
-        raise RuleError(f"not one cp1252 byte: {ch!r}")
+        raise RuleError(f"not one {CHARSET} byte: {ch!r}")
     return b[0]
 
 
@@ -171,10 +217,10 @@ def read_rules(path):
                 raise RuleError(f"line {line_number}: rule {n} consumes nothing")
             if tag and tag[0] not in "+-":
                 raise RuleError(f"line {line_number}: tag test {tag!r} is neither + nor -")
-            if tag and block != "fr":
-                raise RuleError(f"line {line_number}: tag tests stand only in the French block")
+            if tag and block != TAG_BLOCK:
+                raise RuleError(f"line {line_number}: tag tests stand only in block {TAG_BLOCK}")
             if n == RULES and (right or left or tag or output):
-                raise RuleError("rule 1984 takes one byte and gives nothing")
+                raise RuleError(f"rule {RULES} takes one byte and gives nothing")
             output.encode("ascii")
             rules[n] = dict(line=line_number, block=block, consumed=consumed, right=right,
                             left=left, tag=tag, output=output)
@@ -207,8 +253,8 @@ def c_string(text):
 def write_flex(rules, out):
     programs = []
     w = out.write
-    w("%top{\n// Generated by tools/gen/fr_transrules.py from fr_lexique_transrules.tsv; do not edit.\n")
-    w('#include "modules/fr/fr_trans_scanner.h"\n}\n')
+    w(f"%top{{\n// Generated by tools/gen/trans_rules.py from {SOURCE_NAME}.tsv; do not edit.\n")
+    w(f'#include "modules/{LANG}/{LANG}_trans_scanner.h"\n}}\n')
     w("%option reentrant noyywrap nounput noinput noyyalloc noyyrealloc noyyfree 8bit\n")
     w('%option extra-type="tessivane::TransScannerContext*"\n%{\nusing namespace tessivane;\n')
     w("#define YY_FATAL_ERROR(msg) scannerFatalError(yyget_extra(yyscanner) ? yyget_extra(yyscanner)->module : nullptr, msg)\n")
@@ -237,20 +283,20 @@ def write_flex(rules, out):
             prog = left_program(r["left"])
             if prog not in programs:
                 programs.append(prog)
-            tests.append(f"!FR_TRANS_LEFT(frTransLeftProgram{programs.index(prog)})")
+            tests.append(f"!{LANG.upper()}_TRANS_LEFT({LANG}TransLeftProgram{programs.index(prog)})")
         if r["tag"]:
             lst = c_string(r["tag"][1:])
             if r["tag"][0] == "+":
-                tests.append(f"!frTransHasTags(yyextra, {lst})")
+                tests.append(f"!{LANG}TransHasTags(yyextra, {lst})")
             else:
-                tests.append(f"frTransHasTags(yyextra, {lst})")
+                tests.append(f"{LANG}TransHasTags(yyextra, {lst})")
         action = ""
         if tests:
             action += "if (" + " || ".join(tests) + ") REJECT; "
-        action += cut + f" FR_TRANS_TRACE({n}); return {n};"
+        action += cut + f" {LANG.upper()}_TRANS_TRACE({n}); return {n};"
         body.append(f"<{conds}>{pattern} {{ {action} }}")
     for i, prog in enumerate(programs):
-        w(f"static const uint8_t frTransLeftProgram{i}[] = {{" + ", ".join(str(b) for b in prog) + "};\n")
+        w(f"static const uint8_t {LANG}TransLeftProgram{i}[] = {{" + ", ".join(str(b) for b in prog) + "};\n")
     w("%}\n\n")
     w("%x " + " ".join(["S_NONE"] + ["S_" + m.upper() for m in MARKERS]) + "\n\n%%\n")
     w("%{\n    switch (yyextra->origin) {\n")
@@ -260,9 +306,7 @@ def write_flex(rules, out):
     for line in body:
         w(line + "\n")
     w("<*><<EOF>> { return 0; }\n%%\n")
-    w("void *yyalloc(yy_size_t n, yyscan_t) { return tessivane::scannerAlloc(n); }\n")
-    w("void *yyrealloc(void *p, yy_size_t n, yyscan_t) { return tessivane::scannerRealloc(p, n); }\n")
-    w("void yyfree(void *p, yyscan_t) { tessivane::scannerFree(p); }\n")
+    w("".join(line + "\n" for line in genlib.scanner_hooks()))
     return programs
 
 
@@ -270,40 +314,38 @@ def write_tables(rules, out):
     entries, index = outputs_of(rules)
     empty = [n for n in rules if n != RULES and index[n] == 0]
     w = out.write
-    w("// Generated by tools/gen/fr_transrules.py from fr_lexique_transrules.tsv; do not edit.\n")
-    w('#include "modules/fr/fr_trans.h"\n\nnamespace tessivane {\n\n')
+    stem, upper = LANG + "Trans", LANG.upper() + "_TRANS"
+    w(f"// Generated by tools/gen/trans_rules.py from {SOURCE_NAME}.tsv; do not edit.\n")
+    w(f'#include "modules/{LANG}/{LANG}_trans.h"\n\nnamespace tessivane {{\n\n')
     w(f"// {len(rules)} rules, {len(entries)} phoneme texts ({len(empty)} rules give none).\n")
-    w("const FrTransEntry frTransEntries[] = {\n")
+    w(f"const {LANG.capitalize()}TransEntry {stem}Entries[] = {{\n")
     for e in entries:
         w(f"    {{{len(e)}, {c_string(e)}}},\n")
-    w("};\nconst uint16_t frTransRuleIndex[FR_TRANS_RULES] = {\n")
+    w(f"}};\nconst uint16_t {stem}RuleIndex[{upper}_RULES] = {{\n")
     w("    " + ", ".join(str(index.get(n, 0)) for n in range(1, RULES + 1)) + "\n};\n")
-    w("const char *const frTransRuleTraces[FR_TRANS_RULES] = {\n")
+    w(f"const char *const {stem}RuleTraces[{upper}_RULES] = {{\n")
     for n in range(1, RULES + 1):
         if n in rules and n != RULES:
             w(f'    "{SOURCE_NAME} ({rules[n]["line"]}): rule applied",\n')
         else:
             w("    nullptr,\n")
     w("};\n")
-    w("const FrTransOutputs fr_transRuleOutputs = {frTransRuleIndex, frTransEntries, "
-      f"{len(entries)}}};\n")
+    w(f"const TransRuleOutputs {LANG}_transRuleOutputs = {{{upper}_RULES, {stem}RuleIndex, "
+      f"{stem}Entries, {len(entries)}}};\n")
     w("\n} // namespace tessivane\n")
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("source")
-    parser.add_argument("--flex", required=True)
-    parser.add_argument("--tables", required=True)
-    args = parser.parse_args()
+    args = genlib.rule_source_args(__doc__.splitlines()[0])
     try:
+        read_header(args.source)
         rules = read_rules(args.source)
         with open(args.flex + ".tmp", "w", encoding="latin-1") as f:
             write_flex(rules, f)
         with open(args.tables + ".tmp", "w", encoding="utf-8") as f:
             write_tables(rules, f)
-    except (RuleError, ValueError, UnicodeError) as e:
-        print(f"fr_transrules.py: {e}", file=sys.stderr)
+    except (RuleError, ValueError, UnicodeError, genlib.GenError) as e:
+        print(f"trans_rules.py: {e}", file=sys.stderr)
         return 1
     import os
     os.replace(args.flex + ".tmp", args.flex)
