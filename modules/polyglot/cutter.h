@@ -67,6 +67,9 @@ protected:
     // stopped; null when it consumed everything) to the window's start and records the tokens
     // the context holds. Returns the token count.
     int finishCut(const CutScannerContext &context, const char *stoppedAt);
+    // The country of the voice's language, and that of the last LANGUAGE item (0 for none).
+    int32_t voiceCountry() const { return countryCode_; }
+    int32_t languageCountry() const { return currentCountry_; }
 
     // The number of ";" alternatives of a valid transcription text (1 for none), else 0.
     int checkExceptionTranscription(const char *word, const char *text);

@@ -1,0 +1,284 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "en_cut_yy.h"
+#include "kernel/items/items.h"
+#include "kernel/text/charset.h"
+#include "modules/en/en_cut_scanner.h"
+#include "modules/en/en_cutter.h"
+#include "modules/polyglot/cutter.h"
+#include "modules/polyglot/token_kinds.h"
+#include "support/capture_trace.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+std::unique_ptr<TxtItem> txt(const std::string &text) {
+    auto t = std::make_unique<TxtItem>();
+    t->text = text.c_str();
+    t->encoding = TESSIVANE_CP1252;
+    return t;
+}
+
+// Each LNGST item as "text KIND" (a bracket item as its bracket), with " eos" when it carries a
+// sentence mark.
+Tokens cut(const std::string &text, const char *language = "en-GB", int interpretAs = 0,
+           std::string *trace = nullptr) {
+    test::ModuleHarness h(language);
+    h.param("deaccentuate", "0");
+    h.voiceAttribute("language");
+    h.start<EnCutterModule>();
+    if (interpretAs) {
+        auto s = std::make_unique<SayAsItem>();
+        s->interpretAs = interpretAs;
+        h.feed(std::move(s));
+    }
+    h.feed(txt(text));
+    h.flush();
+    Tokens out;
+    for (const auto &item : h.output) {
+        if (item->type != ITEM_LNGST)
+            continue;
+        const auto &w = static_cast<const LngstItem &>(*item);
+        std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : "";
+        if (w.bracket)
+            s += w.bracket.get();
+        if (w.comment && *w.comment)
+            s += std::string(" ") + w.comment.get();
+        if (w.eos)
+            s += std::string(" ") + w.eos.get();
+        out.push_back(s);
+    }
+    if (trace)
+        *trace = h.trace.texts();
+    return out;
+}
+
+// The tokens without the bracket items that group them.
+Tokens words(const Tokens &tokens) {
+    Tokens out;
+    for (const std::string &t : tokens)
+        if (t != "(" && t != ")")
+            out.push_back(t);
+    return out;
+}
+
+} // namespace
+
+TEST(EnCutter, TitlesNeedACapitalisedName) {
+    EXPECT_EQ(cut("Dr. Smith"), (Tokens{"Doctor _TITLE_", "Smith _IC_"}));
+    EXPECT_EQ(cut("Dr. smith"), (Tokens{"Dr _CONSONANTS_", ".", "smith _LC_"}));
+    EXPECT_EQ(cut("Mr. jones"), (Tokens{"Mr _CONSONANTS_", ".", "jones _LC_"}));
+    // A full stop inside a word is a symbol; the one before a lower-case word marks nothing.
+    EXPECT_EQ(words(cut("e.g. this")),
+              (Tokens{"e _LC_", ". _SYMBOL_", "g _CONSONANTS_", ".", "this _LC_"}));
+}
+
+TEST(EnCutter, UnitsAfterNumbers) {
+    struct Case {
+        const char *text;
+        Tokens tokens;
+    } cases[] = {
+        {"2.5 kg", {"two _DECIMAL_", "point", "five", "kilograms _UNIT_"}},
+        {"5 kg", {"five _NUMBER_", "kilograms _UNIT_"}},
+        {"1 kg", {"one _NUMBER_", "kilogram _UNIT_"}},
+        {"5 m", {"five _NUMBER_", "m _CONSONANTS_"}},
+        {"2.5 m", {"two _DECIMAL_", "point", "five", "metres _UNIT_"}},
+        {"5 kN", {"five _NUMBER_", "kilonewtons _UNIT_"}},
+        {"1 kN", {"one _NUMBER_", "kilonewton _UNIT_"}},
+        {"1 km/h", {"one _NUMBER_", "kilometre _SYMBOL_", "per", "hour"}},
+        {"3 km/h", {"three _NUMBER_", "kilometres _SYMBOL_", "per", "hour"}},
+        {"20 \xB0"
+         "C",
+         {"twenty _NUMBER_", "degrees _SYMBOL_", "centigrade"}},
+        {"5kg", {"5kg _ALPHANUM_"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(words(cut(c.text)), c.tokens);
+    }
+}
+
+TEST(EnCutter, CurrencyAmounts) {
+    struct Case {
+        const char *text;
+        Tokens tokens;
+    } cases[] = {
+        {"$5.05", {"five _REAL_NUMBER_", "dollars", "and", "five", "cents"}},
+        {"$5.25", {"five _REAL_NUMBER_", "dollars", "twenty-five", "cents"}},
+        {"$1.01", {"one _REAL_NUMBER_", "dollar", "and", "one", "cent"}},
+        {"$0.50", {"fifty _REAL_NUMBER_", "cents"}},
+        {"\xA3"
+         "3",
+         {"three _REAL_NUMBER_", "pounds"}},
+        {"$2 billion here", {"two _REAL_NUMBER_", "billion", "dollars", "here _LC_"}},
+        {"$5 cotillion here", {"five _REAL_NUMBER_", "dollars", "cotillion _LC_", "here _LC_"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(words(cut(c.text)), c.tokens);
+    }
+}
+
+TEST(EnCutter, TimesWithMarks) {
+    EXPECT_EQ(cut("10 pm"), (Tokens{"(", "ten _TIME_", "P.M _INITIALS_", ")"}));
+    EXPECT_EQ(words(cut("7:45 a.m. Then")),
+              (Tokens{"seven _TIME_", "forty-five", "A.M _INITIALS_", ". maybe", "Then _IC_"}));
+    EXPECT_EQ(words(cut("10:30 now")), (Tokens{"ten _TIME_", "thirty", "now _LC_"}));
+}
+
+TEST(EnCutter, SentenceEnds) {
+    EXPECT_EQ(words(cut("2.5 kg. The")), (Tokens{"two _DECIMAL_", "point", "five",
+                                                 "kilograms _UNIT_", ". maybe", "The _IC_"}));
+    EXPECT_EQ(cut("end. The"), (Tokens{"end _LC_", ". yes", "The _IC_"}));
+    EXPECT_EQ(cut("Why? No! So"),
+              (Tokens{"Why _CONSONANTS_", "? yes", "No _IC_", "! yes", "So _IC_"}));
+    EXPECT_EQ(cut("U.S.A. The"), (Tokens{"U.S.A _INITIALS_", ". maybe", "The _IC_"}));
+}
+
+TEST(EnCutter, WordKinds) {
+    EXPECT_EQ(cut("BBC CD XIV Mix abc don't students' well-known"),
+              (Tokens{"BBC _CONSONANTS_", "CD _CONSONANTS_", "XIV _UC_", "Mix _IC_", "abc _LC_",
+                      "don't _LC_", "students _LC_", "' _POSSESSIVE_", "well _LC_", "- _HYPHEN_",
+                      "known _LC_"}));
+    EXPECT_EQ(words(cut("21st 1990s MP3")), (Tokens{"twenty-first _ORDINAL_", "nineteen _ALPHANUM_",
+                                                    "nineties", "MP _ALPHANUM_", "three"}));
+}
+
+TEST(EnCutter, SayAsCharactersSpellsEveryCharacter) {
+    EXPECT_EQ(words(cut("ab 1", "en-GB", 4)),
+              (Tokens{"a _SYMBOL_", "b _SYMBOL_", "  _SYMBOL_", "1 _SYMBOL_"}));
+}
+
+TEST(EnCutter, TheExampleSentence) {
+    const char *sentence = "Dr. Smith paid $5.25 for 2.5 kg of apples at 10 pm on 25/12/2003.";
+    EXPECT_EQ(words(cut(sentence)), (Tokens{"Doctor _TITLE_",
+                                            "Smith _IC_",
+                                            "paid _LC_",
+                                            "five _REAL_NUMBER_",
+                                            "dollars",
+                                            "twenty-five",
+                                            "cents",
+                                            "for _LC_",
+                                            "two _DECIMAL_",
+                                            "point",
+                                            "five",
+                                            "kilograms _UNIT_",
+                                            "of _LC_",
+                                            "apples _LC_",
+                                            "at _LC_",
+                                            "ten _TIME_",
+                                            "P.M _INITIALS_",
+                                            "on _LC_",
+                                            "twenty-fifth _DATE_",
+                                            "of",
+                                            "December",
+                                            "two",
+                                            "thousand",
+                                            "and",
+                                            "three",
+                                            ". yes"}));
+    EXPECT_EQ(words(cut(sentence, "en-US")), (Tokens{"Doctor _TITLE_",
+                                                     "Smith _IC_",
+                                                     "paid _LC_",
+                                                     "five _REAL_NUMBER_",
+                                                     "dollars",
+                                                     "twenty-five",
+                                                     "cents",
+                                                     "for _LC_",
+                                                     "two _DECIMAL_",
+                                                     "point",
+                                                     "five",
+                                                     "kilograms _UNIT_",
+                                                     "of _LC_",
+                                                     "apples _LC_",
+                                                     "at _LC_",
+                                                     "ten _TIME_",
+                                                     "P.M _INITIALS_",
+                                                     "on _LC_",
+                                                     "December _DATE_",
+                                                     "twenty-fifth",
+                                                     "two",
+                                                     "thousand",
+                                                     "and",
+                                                     "three",
+                                                     ". yes"}));
+}
+
+namespace {
+
+// One run of the scanner over text with count tokens already in the ring.
+struct ScannerRun {
+    std::unique_ptr<CutterToken[]> ring{new CutterToken[CUT_RING_SIZE]};
+    std::string buffer;
+    EnCutState state{};
+    int result = 0;
+    const char *stoppedAt = nullptr;
+
+    ScannerRun(const std::string &text, int count) {
+        buffer = text;
+        buffer.append(2, '\0');
+        state.context = {nullptr, ring.get(),
+                         count,   count % CUT_RING_SIZE,
+                         nullptr, &charsetTable[TESSIVANE_CP1252 - 1]};
+        state.voiceCountry = 826;
+        state.end = buffer.data() + text.size();
+        void *scanner = nullptr;
+        EXPECT_EQ(en_cut_yy_lex_init_extra(&state, &scanner), 0);
+        YY_BUFFER_STATE b = en_cut_yy__scan_buffer(buffer.data(), buffer.size(), scanner);
+        result = en_cut_yy_lex(scanner);
+        if (result)
+            stoppedAt = en_cut_yy_get_text(scanner);
+        en_cut_yy__delete_buffer(b, scanner);
+        en_cut_yy_lex_destroy(scanner);
+    }
+};
+
+} // namespace
+
+// A single token waits once 126 are in the ring, its text left intact in place.
+TEST(EnCutter, RingOf126TokensStopsBeforeTheNextToken) {
+    ScannerRun full("word next\n", 126);
+    EXPECT_EQ(full.result, 1);
+    EXPECT_EQ(full.state.context.count, 126);
+    ASSERT_NE(full.stoppedAt, nullptr);
+    EXPECT_EQ(std::string(full.stoppedAt), "word next\n");
+    ScannerRun room("word next\n", 125);
+    EXPECT_EQ(room.result, 1);
+    EXPECT_EQ(room.state.context.count, 126);
+    EXPECT_STREQ(room.ring[125].word.get(), "word");
+    EXPECT_EQ(std::string(room.stoppedAt), "next\n");
+    // A reading of f tokens needs the count below 127 - f; the unit phrase of m/s takes 5.
+    ScannerRun reading("2.5 m/s\n", 118);
+    EXPECT_EQ(reading.result, 5);
+    EXPECT_EQ(std::string(reading.stoppedAt), "m/s\n");
+}
+
+TEST(EnCutter, TooComplexReadingBecomesOneToken) {
+    std::string digits;
+    for (int i = 0; i < 130; i++)
+        digits += static_cast<char>('0' + i % 10);
+    std::string trace;
+    EXPECT_EQ(cut(digits + " end", "en-GB", 0, &trace),
+              (Tokens{digits + " _TOO_COMPLEX_", "end _LC_"}));
+    EXPECT_NE(trace.find("en_cutter_flex (931): warning - input too complex"), std::string::npos);
+}
+
+TEST(EnCutter, LongTextIsCutOverSeveralRuns) {
+    std::string text;
+    for (int i = 0; i < 60; i++)
+        text += "a; ";
+    Tokens tokens = cut(text);
+    ASSERT_EQ(tokens.size(), 120u);
+    EXPECT_EQ(tokens[118], "a _LC_");
+    EXPECT_EQ(tokens[119], ";");
+}
