@@ -17,10 +17,16 @@ using namespace tessivane;
 
 namespace {
 
+// Running text with the usual sprinkling of numbers, amounts, dates, titles and units.
 const char *const PROSE =
-    "Am 24.12. kostet es um 12:30 Uhr 5,50\x80; Dr. Meier kauft 3,5 kg \xC4pfel und 1 t "
-    "Holz, usw. und so fort. Die Stra\xDF"
-    "e Nr. 5 liegt 2 km entfernt, der Zug f\xE4hrt 120 km/h. \n";
+    "Der Vorstand hat gestern beschlossen, die Arbeiten an der neuen Br\xFC"
+    "cke fortzusetzen. Nach "
+    "Angaben der Stadt sollen die Bauarbeiten im kommenden Fr\xFChjahr beginnen und etwa zwei "
+    "Jahre dauern. Am 24.12. kostet es um 12:30 Uhr 5,50\x80; Dr. Meier kauft 3,5 kg \xC4pfel. "
+    "Viele Anwohner begr\xFC\xDF"
+    "en das Vorhaben, andere f\xFCrchten L\xE4rm und Staub, usw. und so fort. Die "
+    "Stra\xDF"
+    "e Nr. 5 liegt 2 km entfernt, der Zug f\xE4hrt dort mit 120 km/h vorbei. \n";
 
 // The cutter module over 10 MB of German prose per iteration, in the pieces plain text input is
 // cut into; the items it makes are dropped as they leave.
