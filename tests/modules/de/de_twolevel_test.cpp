@@ -42,7 +42,8 @@ struct Engine {
     // The initialisation order of the morphology module over the mini files; a file name
     // given in place replaces the one of that kind.
     void load(const std::string &gtwolLex = DATA + "gtwol.lex",
-              const std::string &ptwol1Lex = DATA + "ptwol1.lex") {
+              const std::string &ptwol1Lex = DATA + "ptwol1.lex",
+              const std::string &morphLex = DATA + "morph.lex") {
         twol->resetSymbols();
         twol->resetLexicon();
         twol->loadLexicon(gtwolLex.c_str(), TwoLevelMorphology::CLASS_GRAPHEMIC, true);
@@ -58,7 +59,7 @@ struct Engine {
         ASSERT_TRUE(twol->loadGrammar((DATA + "ptwol1.gram").c_str()));
         twol->addPhoneticSet(1);
         twol->loadLexicon((DATA + "func.lex").c_str(), TwoLevelMorphology::CLASS_FUNCTION, false);
-        twol->loadLexicon((DATA + "morph.lex").c_str(), TwoLevelMorphology::CLASS_MORPH, false);
+        twol->loadLexicon(morphLex.c_str(), TwoLevelMorphology::CLASS_MORPH, false);
         twol->loadLexicon((DATA + "prop.lex").c_str(), TwoLevelMorphology::CLASS_MORPH, false);
         twol->loadLexicon((DATA + "clus.lex").c_str(), TwoLevelMorphology::CLASS_CLUSTER, false);
         ASSERT_TRUE(twol->loadGrammar((DATA + "word.gram").c_str()));
@@ -312,4 +313,22 @@ TEST(DeTwoLevel, SearchTablesAreBounded) {
     e.analyse(std::string(200, 'a'));
     EXPECT_NE(e.errors().find("*** too many op fields (10001) needed in parsing"),
               std::string::npos);
+}
+
+TEST(DeTwoLevel, EmptyPiecesAndFullLexicon) {
+    Engine e;
+    TempFile morph("% haus NSTEM 1\n");
+    e.load(DATA + "gtwol.lex", DATA + "ptwol1.lex", morph.path());
+    EXPECT_EQ(e.analyse("haus"), " N");
+    EXPECT_EQ(e.errors(), "*** no solution found for ptwol set 0 on string ''\n");
+
+    Engine f;
+    std::string lines;
+    for (int i = 0; i < TwoLevelMorphology::MAXLEX; i++)
+        lines += "o " + std::to_string(i) + " C\n";
+    TempFile lex(lines);
+    f.twol->loadLexicon(lex.path(), 2, false);
+    EXPECT_EQ(f.twol->entryCount(), TwoLevelMorphology::MAXLEX);
+    EXPECT_NE(f.errors().find("*** too many lexicon entries in "), std::string::npos);
+    EXPECT_NE(f.errors().find(", line 50000"), std::string::npos);
 }
