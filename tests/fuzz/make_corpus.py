@@ -657,6 +657,31 @@ def fr_words_seeds():
     }
 
 
+def de_text_seeds():
+    # byte 0: say-as (bits 0-2), one item per line (bit 3); cp1252 text
+    return {
+        "sentence": b"\x00Am 24.12. kostet es um 12:30 Uhr 5,50\x80.",
+        "units": b"\x00Dr. Meier wiegt 3,5 kg. Der Zug f\xe4hrt 5 km/h, 1 t und 20 \xb0C.",
+        "spell": b"\x04ab 1\nc",
+        "telephone": b"\x0b-5\n030 1234567\n1.5-2.5",
+        "long": b"\x00" + b"7" * 140 + b" Ende",
+    }
+
+
+def de_twolevel_seeds():
+    # byte 0: morph entry class (bits 0-1), expected "+" (bit 2); files split at "\n==\n"
+    sep = b"\n==\n"
+    files = [b". . DEF\n", b"0 DEF 0\n0 % -1\n", b"H h P\nAA\" a P\nU u P\nS s P\n",
+             b"0 P 0\n0 % -1\n", b"haus haus N 1\nh h N 2\nas as N 1\n% % E -1\n",
+             b"0 N 1 0\n1 N 1 1\n1 E 1 0\n1 W -1\n"]
+    return {
+        "haus": b"\x01" + sep.join(files) + sep + b"haus\nhas\n",
+        "expected": b"\x05" + sep.join(files) + sep + b"haus\n",
+        "broken": b"\x02" + sep.join([b"ab\n", b"0 X\n-1 X 2\n", b"", b"70 P 0\n", b"a\n",
+                                    b"3 N -1\n"]) + sep + b"x" * 201 + b"\n",
+    }
+
+
 def fr_numbers_seeds():
     # kind byte (0 time, 1 real, 2 sequence, 3 ordinal, 4 roman ordinal, 5 alphanumeric,
     # 6 number, 7 decimal, 8 roman), SAY_AS byte (bit 6: given; code, format, bit 7: currency)
@@ -859,7 +884,8 @@ def main():
                          ("fr_donmel", lambda: fr_prosody_seeds("donmel")),
                          ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
                          ("voicebuild_work", voicebuild_work_seeds),
-                         ("pitch_marks", pitch_marks_seeds)]:
+                         ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
+                         ("de_twolevel", de_twolevel_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     for name, data in uri_fetcher_seeds().items():

@@ -1,0 +1,61 @@
+#pragma once
+// What the German cut scanner shares with its driver: the state of one run and the token
+// actions, kept out of the generated code.
+#include <cstddef>
+#include <cstdint>
+
+#include "modules/polyglot/scanner.h"
+
+namespace tessivane {
+
+// The extra data of one run of de_cut_yy. The cut context comes first: the fatal-error hook
+// reports through its module.
+struct DeCutState {
+    CutScannerContext context;
+    const char *end;         // the end of the window's text
+    int64_t budget;          // characters left of the address or spelled span
+    bool spellStart;         // the run starts spelling character by character
+    bool singular;           // the last integer read was exactly 1
+    bool abbreviationPeriod; // a full stop followed the last unit, initials, cluster or time
+    // The match that was refused for want of room, kept for the driver.
+    const char *pending;
+    int pendingLength;
+};
+
+// Whether a rule storing n tokens must wait for room in the ring.
+bool deCutNeedsRoom(const DeCutState *s, int n);
+// Stores a word token (or, with punct set, a punctuation token) of [text, text + length).
+void deCutWord(DeCutState *s, const char *text, int length, uint32_t kind,
+               const char *kindName = nullptr, bool punct = false);
+// Stores a token that speaks word for [text, text + length), its input text.
+void deCutSpoken(DeCutState *s, const char *text, int length, const char *word, uint32_t kind);
+// Stores the dash, en dash or soft hyphen at text as the punctuation "-".
+void deCutDash(DeCutState *s, const char *text);
+// Gives the last token stored the sentence-end mark (null for none).
+void deCutMarkLast(DeCutState *s, const char *mark);
+// The word, or else the punct, of the nearest stored token before the write index; null for none.
+const char *previousTokenText(const CutScannerContext &context);
+
+// The rule actions. Each returns 0 when it stored its tokens, else the number of ring slots it
+// needs (its match is then left unconsumed); the actions that cut the match back return the
+// length kept through *kept.
+int deCutUrlNumber(DeCutState *s, const char *text, int length);
+int deCutTitle(DeCutState *s, const char *text, int length, int *kept);
+int deCutUnit(DeCutState *s, const char *text, int length, int rule, int *kept);
+int deCutCurrency(DeCutState *s, const char *text, int length);
+int deCutDate(DeCutState *s, const char *text, int length);
+int deCutTime(DeCutState *s, const char *text, int length);
+// *sequence: 1 when read as a number sequence (INITIAL follows), else AFTER_NUMBER.
+int deCutGroups(DeCutState *s, const char *text, int length, int *sequence);
+int deCutSequence(DeCutState *s, const char *text, int length);
+int deCutOrdinal(DeCutState *s, const char *text, int length);
+int deCutAlphanumeric(DeCutState *s, const char *text, int length);
+// *afterInteger: 1 when AFTER_INTEGER follows.
+int deCutInteger(DeCutState *s, const char *text, int length, int *afterInteger);
+int deCutDecimal(DeCutState *s, const char *text, int length);
+// *asWord: 1 when the numeral stayed a word (AFTER_WORD follows).
+int deCutRoman(DeCutState *s, const char *text, int length, int *asWord);
+// The sentence-end mark for a run of n final punctuation bytes at text.
+const char *deSentenceMark(DeCutState *s, const char *text, int n);
+
+} // namespace tessivane

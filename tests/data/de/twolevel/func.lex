@@ -1,0 +1,3 @@
+# Function words.
+der der ART 0
+und und KON

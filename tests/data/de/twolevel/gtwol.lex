@@ -1,0 +1,2 @@
+# Graphemic pairs: every letter stands for itself (the full stop line gives the default).
+.	.	DEF

@@ -1,0 +1,2 @@
+# Proper names.
+otto otto NAME 0
