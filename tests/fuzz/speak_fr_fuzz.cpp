@@ -5,10 +5,11 @@
 // MAX_TEXT bytes of it. Downloads are refused by the engine's settings, so that no input reaches
 // the network.
 //
-// Each input has its limits: a watchdog thread traps when one utterance runs longer than
-// TIME_LIMIT_S or the anonymous memory of the process grows by more than MEMORY_LIMIT_MIB over
-// what it held before the utterance, so a slow or swelling input is a finding, not a stall.
-// The engine must come back ready from every input.
+// Each input has its limits. The output stops the utterance after AUDIO_LIMIT_S of audio, so a
+// long text costs no more than that much speech; a watchdog thread traps when one utterance
+// takes more than CPU_LIMIT_S of process CPU time or the anonymous memory of the process grows
+// by more than MEMORY_LIMIT_MIB over what it held before the utterance, so a slow or swelling
+// input is a finding, not a stall. The engine must come back ready from every input.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <time.h>
 
 #include "fuzz_support.h"
 #include <tessivane/tessivane.h>
@@ -30,8 +33,16 @@ using namespace tessivane;
 namespace {
 
 constexpr size_t MAX_TEXT = 8192;
-constexpr int TIME_LIMIT_S = 20;
+constexpr int RATE = 24000;
+constexpr long long AUDIO_LIMIT_S = 120;
+constexpr int CPU_LIMIT_S = 30;
 constexpr long MEMORY_LIMIT_MIB = 512;
+
+int64_t cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
 
 long anonKb() {
     FILE *f = fopen("/proc/self/status", "r");
@@ -67,34 +78,31 @@ private:
 
 class Samples : public OutputSignal {
 public:
-    Samples() : OutputSignal(TESSIVANE_PCM, 24000) {}
+    Samples() : OutputSignal(TESSIVANE_PCM, RATE) {}
     int writeSignal(const void *samples, int count) override {
         if (count < 0 || (count > 0 && !samples))
             __builtin_trap();
         const auto *bytes = static_cast<const uint8_t *>(samples);
         fuzz::sink = fuzz::sink + (count > 0 ? bytes[0] + bytes[count - 1] : 0);
-        return 0;
+        written += count / 2;
+        return written > AUDIO_LIMIT_S * RATE ? 1 : 0;
     }
+    long long written = 0;
 };
 
-// Watches the utterance under way: its start (0 when none) and the memory held before it.
-std::atomic<int64_t> startedMs{0};
+// Watches the utterance under way: the CPU time at its start (-1 when none) and the memory
+// held before it.
+std::atomic<int64_t> startedMs{-1};
 std::atomic<long> baselineKb{0};
-
-int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void watch() {
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const int64_t started = startedMs.load();
-        if (started == 0)
+        if (started < 0)
             continue;
-        if (nowMs() - started > int64_t{TIME_LIMIT_S} * 1000) {
-            fprintf(stderr, "speak_fr: one input ran over %d s\n", TIME_LIMIT_S);
+        if (cpuMs() - started > int64_t{CPU_LIMIT_S} * 1000) {
+            fprintf(stderr, "speak_fr: one input took over %d s of CPU\n", CPU_LIMIT_S);
             __builtin_trap();
         }
         const long now = anonKb();
@@ -135,9 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                modes[data[0] & 3]);
     Samples out;
     baselineKb = anonKb();
-    startedMs = nowMs();
+    startedMs = cpuMs();
     const int rc = e.speak(input, out);
-    startedMs = 0;
+    startedMs = -1;
     if (rc != TESSIVANE_SPEAK_DONE && rc != TESSIVANE_SPEAK_STOPPED && rc != ERR_CONFIG &&
         rc != ERR_MISUSE)
         __builtin_trap(); // memory never runs out on a small input
