@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -38,7 +39,7 @@ namespace {
 constexpr int RATE = 24000;
 constexpr double CPU_TARGET_S = 10.0;
 constexpr double MEMORY_TARGET_MIB = 64.0;
-constexpr unsigned CHILD_TIME_LIMIT_S = 900;
+constexpr rlim_t CHILD_CPU_LIMIT_S = 1200; // a child past it is killed: "did not finish"
 
 double cpuSeconds() {
     timespec t{};
@@ -227,7 +228,8 @@ int main(int argc, char **argv) {
         if (child < 0)
             return 1;
         if (child == 0) {
-            alarm(CHILD_TIME_LIMIT_S);
+            const rlimit cpu = {CHILD_CPU_LIMIT_S, CHILD_CPU_LIMIT_S};
+            setrlimit(RLIMIT_CPU, &cpu);
             _exit(runCase(voice, c));
         }
         int status = 0;
