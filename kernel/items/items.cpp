@@ -1,5 +1,6 @@
 #include "kernel/items/items.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -91,38 +92,43 @@ constexpr size_t POOL_LARGEST = 512;
 constexpr size_t POOL_CLASSES = POOL_LARGEST / POOL_STEP;
 constexpr size_t POOL_KEPT_BYTES = size_t(4) << 20;
 
-struct FreeBlock {
-    FreeBlock *next;
-};
-
+// The kept blocks are listed outside themselves: a leak checker does not read a poisoned block,
+// so a chain through the blocks would show every block after the first as leaked.
 class ItemPool {
 public:
     ItemPool() { alive = true; }
     ~ItemPool() {
         alive = false;
         for (size_t c = 0; c < POOL_CLASSES; ++c)
-            while (FreeBlock *block = pop(c))
+            while (void *block = pop(c))
                 ::operator delete(block);
     }
 
     static size_t classOf(size_t size) { return (size + POOL_STEP - 1) / POOL_STEP - 1; }
 
-    FreeBlock *pop(size_t c) {
-        FreeBlock *block = heads[c];
-        if (!block)
+    void *pop(size_t c) {
+        std::vector<void *> &blocks = kept[c];
+        if (blocks.empty())
             return nullptr;
+        void *block = blocks.back();
+        blocks.pop_back();
         POOL_UNPOISON(block, (c + 1) * POOL_STEP);
-        heads[c] = block->next;
-        kept -= (c + 1) * POOL_STEP;
+        keptBytes -= (c + 1) * POOL_STEP;
         return block;
     }
-    bool push(size_t c, void *p) {
-        if (kept + (c + 1) * POOL_STEP > POOL_KEPT_BYTES)
+    bool push(size_t c, void *block) noexcept {
+        if (keptBytes + (c + 1) * POOL_STEP > POOL_KEPT_BYTES)
             return false;
-        auto *block = static_cast<FreeBlock *>(p);
-        block->next = heads[c];
-        heads[c] = block;
-        kept += (c + 1) * POOL_STEP;
+        std::vector<void *> &blocks = kept[c];
+        if (blocks.size() == blocks.capacity()) {
+            try {
+                blocks.reserve(std::max<size_t>(64, 2 * blocks.capacity()));
+            } catch (const std::bad_alloc &) {
+                return false;
+            }
+        }
+        blocks.push_back(block);
+        keptBytes += (c + 1) * POOL_STEP;
         POOL_POISON(block, (c + 1) * POOL_STEP);
         return true;
     }
@@ -132,8 +138,8 @@ public:
     static thread_local bool alive;
 
 private:
-    FreeBlock *heads[POOL_CLASSES] = {};
-    size_t kept = 0; // bytes of the blocks held
+    std::vector<void *> kept[POOL_CLASSES];
+    size_t keptBytes = 0; // bytes of the blocks held
 };
 
 thread_local bool ItemPool::alive = false;
@@ -144,7 +150,7 @@ void *takeBlock(size_t size) {
         return ::operator new(size, std::nothrow);
     size_t c = ItemPool::classOf(size);
     // Touching pool makes the thread's pool (and sets alive) on first use.
-    if (FreeBlock *block = pool.pop(c))
+    if (void *block = pool.pop(c))
         return block;
     return ::operator new((c + 1) * POOL_STEP, std::nothrow);
 }

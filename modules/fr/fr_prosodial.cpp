@@ -99,8 +99,12 @@ void FrProsodialModule::processItem(Item *item) {
             phraseBreak = sgm->code >= SGM_PHR ? 1 : 0;
             processGroup(sgm->code >= SGM_STG ? nullptr : item);
         }
-        if (isSyllableEnd(item))
+        if (isSyllableEnd(item)) {
             ++groupSyllableCount;
+        } else if (sgm->code == SGM_MEL && groupSyllableCount >= MAX_GROUP_SYLLABLES) {
+            phraseBreak = 0;
+            processGroup(nullptr);
+        }
         pausePending = 0;
         return;
     }

@@ -13,6 +13,10 @@ class PhoItem;
 // a pitch movement from its word's melodic break code, its syllable and the settings files.
 class FrProsodialModule : public ProcessingModule {
 public:
+    // A group that reaches this many syllables without a break (one word longer than any
+    // sentence) is timed at the end of its word and goes on, so that it is never held whole.
+    static constexpr int MAX_GROUP_SYLLABLES = 256;
+
     explicit FrProsodialModule(const Reporter *owner);
 
     void init() override;

@@ -453,7 +453,8 @@ void LexiqueModule::emitWords() {
 
 void LexiqueModule::emitWord(LngstItem *item, LexiqueWord &word) {
     bool several = word.nextPart != nullptr;
-    if (several && bracketDepth_ != 1) {
+    const bool bracketed = several && bracketDepth_ != 1;
+    if (bracketed) {
         // A first part that is a bracket hands its token kinds to the opening bracket.
         int kinds = 0;
         if (word.kind == LEXWORD_BRACKET) {
@@ -470,20 +471,37 @@ void LexiqueModule::emitWord(LngstItem *item, LexiqueWord &word) {
             reused = part;
     const Item *last = item;
     bool after = false;
-    for (LexiqueWord *part = &word; part; part = part->nextPart.get()) {
-        if (part == reused) {
-            updateWordItem(*item, *part);
-            after = true;
-        } else if (!after) {
-            insertItemBefore(item, newWordItem(*item, *part), 0);
+    auto place = [&](std::unique_ptr<Item> next) {
+        if (!after) {
+            insertItemBefore(item, std::move(next), 0);
         } else {
-            std::unique_ptr<Item> next = newWordItem(*item, *part);
             const Item *raw = next.get();
             insertItemAfter(last, std::move(next), 0);
             last = raw;
         }
+    };
+    int pieceWords = 0;
+    for (LexiqueWord *part = &word; part; part = part->nextPart.get()) {
+        if (part->kind == LEXWORD_WORD && !part->text.empty() &&
+            ++pieceWords > READING_PIECE_WORDS) {
+            // The piece so far ends a sentence; the next one opens its own bracket.
+            if (bracketed)
+                place(newBracketItem(")", 0));
+            auto end = std::make_unique<SgmItem>();
+            end->code = SGM_PHR;
+            place(std::move(end));
+            if (bracketed)
+                place(newBracketItem("(", 0));
+            pieceWords = 1;
+        }
+        if (part == reused) {
+            updateWordItem(*item, *part);
+            after = true;
+        } else {
+            place(newWordItem(*item, *part));
+        }
     }
-    if (several && bracketDepth_ != 1)
+    if (bracketed)
         insertItemAfter(last, newBracketItem(")", 0), 0);
 }
 

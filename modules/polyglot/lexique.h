@@ -62,6 +62,10 @@ struct LexiqueWord {
 class LexiqueModule : public ProcessingModule {
 public:
     static constexpr int WINDOW = 3;
+    // A word read as more words than this (a long digit string) leaves in pieces of at most this
+    // many words, each closed by a sentence end, so that the sentence windows of the modules
+    // after the lexique hold a bounded number of words whatever the length of a number.
+    static constexpr int READING_PIECE_WORDS = 32;
     // Tag lists whose alternatives a lemma mask can tell apart.
     static constexpr int TAG_FILTER_SIZE = 64;
 

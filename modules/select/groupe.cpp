@@ -114,7 +114,10 @@ void GroupeModule::processItem(Item *item) {
         if (verbose)
             traceMessage(true, "CRC, add PHO %d", pho->index);
         lockItem(pho);
-        ++phonemeCount;
+        if (++phonemeCount >= MAX_GROUP_PHONEMES) {
+            closeGroup();
+            resetCrc();
+        }
         break;
     }
     case ITEM_SIL: {

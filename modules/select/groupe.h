@@ -12,9 +12,13 @@ namespace tessivane {
 // (flagGroupe 1, then 0), pads it with silence phonemes and follows it with a CHECKSUM item, the
 // CRC-32C of the voice, the prosody settings and what the group holds. A CHECKSUM item received
 // ahead of a word with input text arms its value: the next group whose CRC equals it is dropped
-// and followed by a CHECKSUM of flag 0 instead.
+// and followed by a CHECKSUM of flag 0 instead. A stretch without pauses is cut into groups of
+// at most MAX_GROUP_PHONEMES phonemes (besides the padding), so that no group, and no search over
+// one, grows with the input.
 class GroupeModule : public ProcessingModule {
 public:
+    static constexpr int32_t MAX_GROUP_PHONEMES = 512;
+
     explicit GroupeModule(const Reporter *owner);
     ~GroupeModule() override;
 

@@ -150,6 +150,7 @@ private:
     size_t diphoneCount = 0;
     std::vector<PhoItem *> groupPhonemes;
     std::vector<double> ratios; // segment shares carried from one PHO to the previous one
+    std::vector<char> phonemeRates; // the rate switch at each PHO of the group (writeSelection)
 };
 
 } // namespace tessivane

@@ -231,6 +231,17 @@ void SelectModule::writeSelection(const UnitCandidate *winner) {
                  __FILE__, __LINE__);
         }
     }
+    // The rate switch in force at each phoneme, in one pass over the group: looking back from
+    // every phoneme for its RATE item would cost the square of the group's length.
+    phonemeRates.assign(groupPhonemes.size(), 0);
+    bool rateOn = rateSwitch != 0;
+    size_t seen = 0;
+    for (Item *i = getFirstItem(); i && seen < groupPhonemes.size(); i = getNextItem(i)) {
+        if (i->type == ITEM_RATE)
+            rateOn = static_cast<const RateItem *>(i)->mode != 0;
+        else if (i == groupPhonemes[seen])
+            phonemeRates[seen++] = rateOn ? 1 : 0;
+    }
     const UnitCandidate *u = winner;
     int64_t a = u->pathCost;
     uint32_t followingId = 0;
@@ -252,9 +263,7 @@ void SelectModule::writeSelection(const UnitCandidate *winner) {
                 right->segments[k].length = static_cast<uint16_t>(std::min<int64_t>(length, 65535));
             }
         }
-        bool rateOn = rateSwitch != 0;
-        if (const Item *rate = getPrevItemOfType(left, ITEM_RATE))
-            rateOn = static_cast<const RateItem *>(rate)->mode != 0;
+        const bool rateOn = phonemeRates[at] != 0;
         const bool hasSegments = left->segmentCount > 0 && left->segments;
         carried = false;
         if (descriptor && left->phonemeClass != 0 && !(rateOn && hasSegments) &&

@@ -273,6 +273,7 @@ void ResamplerModule::processItem(Item *item) {
         if (timbreFactor * constantRatio == 1.0f && sig->frequency == outputFrequency)
             return;
         lockItem(sig);
+        splitLong(sig);
         if (!converter)
             createConverter(sig->frequency);
         convert(false);
@@ -287,6 +288,32 @@ void ResamplerModule::processItem(Item *item) {
             drain();
         timbreFactor = timbre->value;
     }
+}
+
+void ResamplerModule::splitLong(SigItem *sig) {
+    const int64_t count = sig->data ? sig->sampleCount : 0;
+    if (count <= MAX_BLOCK_SAMPLES)
+        return;
+    // The pieces after the first, held like it; then the first keeps only its own samples.
+    const Item *after = sig;
+    for (int64_t at = MAX_BLOCK_SAMPLES; at < count; at += MAX_BLOCK_SAMPLES) {
+        const int64_t n = std::min(MAX_BLOCK_SAMPLES, count - at);
+        auto piece = makeOwned<SigItem>();
+        auto samples = allocateArray<uint8_t>(static_cast<size_t>(n) * 2);
+        std::memcpy(samples.get(), sig->data.get() + at * 2, static_cast<size_t>(n) * 2);
+        piece->setSamples(std::move(samples), static_cast<int>(n), sig->coding);
+        piece->frequency = sig->frequency;
+        SigItem *raw = piece.get();
+        insertItemAfter(after, std::move(piece), 1);
+        after = raw;
+    }
+    auto first = allocateArray<uint8_t>(static_cast<size_t>(MAX_BLOCK_SAMPLES) * 2);
+    std::memcpy(first.get(), sig->data.get(), static_cast<size_t>(MAX_BLOCK_SAMPLES) * 2);
+    sig->data.reset();
+    sig->sampleCount = 0;
+    sig->byteCount = 0;
+    sig->capacity = 0;
+    sig->setSamples(std::move(first), static_cast<int>(MAX_BLOCK_SAMPLES), sig->coding);
 }
 
 void ResamplerModule::createConverter(int inputFrequency) {

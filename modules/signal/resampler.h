@@ -57,6 +57,8 @@ private:
 // timbre factor, holding SIG items until the filter has the signal that follows them.
 class ResamplerModule : public ProcessingModule {
 public:
+    static constexpr int64_t MAX_BLOCK_SAMPLES = 16384;
+
     explicit ResamplerModule(const Reporter *owner);
     ~ResamplerModule() override;
 
@@ -79,6 +81,9 @@ private:
     SigItem *firstHeld() const;
     SigItem *nextHeld(const SigItem *sig) const;
     void createConverter(int inputFrequency);
+    // Cuts a held SIG item longer than MAX_BLOCK_SAMPLES into held items of at most that many,
+    // so that the converter's work copy stays bounded whatever the length of a signal.
+    void splitLong(SigItem *sig);
 
     int32_t outputFrequency = 0;
     int32_t converterInputFrequency = 0;

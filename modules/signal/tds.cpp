@@ -74,15 +74,27 @@ void TdsModule::processItem(Item *item) {
             state = 0;
             reportWarning("tds: unexpected ITEM_PHO silence");
         }
-        const int64_t n = std::clamp<int64_t>(d * frequency / 1000, 0, INT32_MAX / 2);
+        int64_t ms = std::max<int64_t>(d, 0);
+        if (ms > MAX_PAUSE_MS) {
+            reportWarning("tds: pause of %lld ms cut to %d ms", static_cast<long long>(ms),
+                          MAX_PAUSE_MS);
+            ms = MAX_PAUSE_MS;
+        }
+        const int64_t n = ms * frequency / 1000;
         auto pho = makeOwned<PhoItem>(*lowSilence);
         pho->samples = static_cast<int32_t>(n);
         pushItem(std::move(pho), 0);
-        auto sig = makeOwned<SigItem>();
-        sig->frequency = frequency;
-        auto zeros = allocateArray<uint8_t>(static_cast<size_t>(n) * 2 + 1);
-        sig->setSamples(std::move(zeros), static_cast<int>(n), TESSIVANE_PCM);
-        pushItem(std::move(sig), 0);
+        // The zeros go in blocks, so that no later stage holds or copies the pause whole.
+        int64_t at = 0;
+        do {
+            const int64_t count = std::min(SILENCE_BLOCK_SAMPLES, n - at);
+            auto sig = makeOwned<SigItem>();
+            sig->frequency = frequency;
+            auto zeros = allocateArray<uint8_t>(static_cast<size_t>(count) * 2 + 1);
+            sig->setSamples(std::move(zeros), static_cast<int>(count), TESSIVANE_PCM);
+            pushItem(std::move(sig), 0);
+            at += count;
+        } while (at < n);
         return;
     }
     if (item->type == ITEM_PHO || item->type == ITEM_UAC_FAC) {

@@ -1,6 +1,7 @@
 #pragma once
 // The tds module: plays the unit frames made by rgl by pitch-synchronous overlap-add and emits,
-// for every phoneme, its PHO item followed by one SIG item holding exactly its samples.
+// for every phoneme, its PHO item followed by one SIG item holding exactly its samples (a
+// pause's zeros follow in several SIG items of bounded length).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,11 @@ struct UnitSignal {
 
 class TdsModule : public ProcessingModule {
 public:
+    // A pause (a PHO item without a label, its duration in ms) lasts at most MAX_PAUSE_MS, with a
+    // warning beyond, and its zeros leave in SIG items of at most SILENCE_BLOCK_SAMPLES.
+    static constexpr int32_t MAX_PAUSE_MS = 60000;
+    static constexpr int64_t SILENCE_BLOCK_SAMPLES = 8192;
+
     explicit TdsModule(const Reporter *owner);
     ~TdsModule() override;
 

@@ -597,6 +597,27 @@ def unit_signal_seeds():
     return seeds
 
 
+def speak_fr_seeds():
+    # The first byte: parsing (0 auto, 1 plain, 2 SSML, 3 commands).
+    return {
+        "plain": bytes([1]) + "Le train de 8 h 15 partira du quai numéro 3. Bonjour !".encode(),
+        "numbers": bytes([1]) + "Le 14/07/1789, 3,5 % de 1 234 567 € ; 2e et XIVe.".encode(),
+        "ssml": bytes([2]) + (SSML +
+            '<p><s>Un <break time="300ms"/> deux</s></p><prosody rate="80%" pitch="+2st">'
+            'lent</prosody><say-as interpret-as="date" format="dmy">1/2/2020</say-as>'
+            '<mark name="m1"/><phoneme alphabet="ipa" ph="bɔ̃ʒuʁ">bonjour</phoneme>'
+            '<sub alias="double vé">W</sub><emphasis level="strong">fort</emphasis>'
+            '<audio src="http://example.org/bell.wav">ding</audio></speak>').encode(),
+        "commands": bytes([3]) + '<tilt version="1">Un \\rate=120%\\ deux \\break=300\\ trois</tilt>'.encode(),
+        # A break of an hour: cut to a minute, in bounded blocks.
+        "break-of-an-hour": bytes([0]) + (SSML + 'A<break time="3600s"/>B</speak>').encode(),
+        "break-of-2000000s": bytes([2]) + (SSML + '<break time="2000000s"/></speak>').encode(),
+        # A word and a number too long for one phoneme group or one sentence.
+        "word-of-2000-letters": bytes([1]) + b"tramonulipesako" * 134,
+        "digits-of-2000": bytes([1]) + b"0123456789" * 200,
+    }
+
+
 def long_reproducers():
     return {
         # Matched by the firewall's expressions, which recurse per byte.
@@ -885,7 +906,7 @@ def main():
                          ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
                          ("voicebuild_work", voicebuild_work_seeds),
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
-                         ("de_twolevel", de_twolevel_seeds)]:
+                         ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     for name, data in uri_fetcher_seeds().items():

@@ -13,6 +13,17 @@
 #include "support/capture_trace.h"
 #include <tessivane/io.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSIVANE_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSIVANE_TEST_LSAN 1
+#endif
+#endif
+#if TESSIVANE_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace tessivane;
 
 namespace {
@@ -134,6 +145,20 @@ TEST(Items, DestroyedItemBlockIsReused) {
     EXPECT_EQ(next->link, nullptr);
     std::unique_ptr<Item> other = std::make_unique<SgmItem>();
     EXPECT_NE(static_cast<const void *>(other.get()), block);
+}
+
+// A program that keeps items across inputs (a fuzz target, a host) checks for leaks while the
+// pool holds blocks: the pool keeps them reachable, although they stay poisoned.
+TEST(Items, PooledBlocksAreNoLeak) {
+#if TESSIVANE_TEST_LSAN
+    std::vector<std::unique_ptr<Item>> items;
+    for (int i = 0; i < 200; ++i)
+        items.push_back(std::make_unique<SgmItem>());
+    items.clear();
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+    GTEST_SKIP() << "no leak checker in this build";
+#endif
 }
 
 TEST(SigItemTest, ReserveTakesTheCodingOfAnEmptyItem) {

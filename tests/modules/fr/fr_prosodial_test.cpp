@@ -130,6 +130,22 @@ TEST_F(FrProsodial, AGroupIsHeldUntilItsStrongBreak) {
     EXPECT_EQ(h.trace.texts(0), "");
 }
 
+TEST_F(FrProsodial, AGroupWithoutBreaksLeavesAtAWordEndOnceLong) {
+    start();
+    const int limit = FrProsodialModule::MAX_GROUP_SYLLABLES;
+    // Words of 10 syllables: the group reaches the limit inside a word and leaves at its MEL.
+    for (int i = 0; i < limit / 10; ++i)
+        word(10, 0);
+    EXPECT_TRUE(h.output.empty());
+    word(10, 0);
+    const size_t first = phonemes().size();
+    EXPECT_EQ(first, static_cast<size_t>(limit / 10 * 10 + 10));
+    for (int i = 0; i < 3 * (limit / 10 + 1); ++i)
+        word(10, 0);
+    EXPECT_EQ(phonemes().size(), 4 * first);
+    EXPECT_EQ(h.trace.texts(0), "");
+}
+
 TEST_F(FrProsodial, TheRateFactorFollowsTheGroupsSyllables) {
     start();
     const struct {

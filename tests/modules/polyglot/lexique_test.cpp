@@ -221,6 +221,33 @@ TEST_F(Lexique, ANumberReadAsThreeWordsIsBracketed) {
               Texts({"(", "one/NC..sm/one", "two/NC..sm/two", "three/NC..sm/three", ")"}));
 }
 
+TEST_F(Lexique, ALongReadingLeavesInSentencesOfBoundedLength) {
+    start(ENTRIES);
+    const int limit = LexiqueModule::READING_PIECE_WORDS;
+    const int digits = 3 * limit + 5;
+    h.feed(word(std::string(static_cast<size_t>(digits), '7').c_str()));
+    h.flush();
+    // ( seven x limit ) SGM ( seven x limit ) SGM ( seven x limit ) SGM ( seven x 5 )
+    Texts expected;
+    for (int piece = 0; piece < 4; ++piece) {
+        if (piece > 0)
+            expected.push_back("SGM");
+        expected.push_back("(");
+        for (int i = 0; i < (piece < 3 ? limit : 5); ++i)
+            expected.push_back("seven/NC..sm/seven");
+        expected.push_back(")");
+    }
+    EXPECT_EQ(output(), expected);
+    for (const auto &item : h.output)
+        if (item->type == ITEM_SGM)
+            EXPECT_EQ(static_cast<const SgmItem &>(*item).code, SGM_PHR);
+    // A reading of up to the limit stays in one piece.
+    h.output.clear();
+    h.feed(word(std::string(static_cast<size_t>(limit), '7').c_str()));
+    h.flush();
+    EXPECT_EQ(output().size(), static_cast<size_t>(limit + 2));
+}
+
 TEST_F(Lexique, ThreeWordsFormingAKeyShareTheEntry) {
     start(ENTRIES);
     for (const char *w : {"Pomme", "de", "terre"})

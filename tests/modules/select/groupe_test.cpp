@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -226,6 +227,38 @@ TEST_F(GroupeTest, FlushClosesTheGroup) {
     h.feed(pho("e"));
     h.flush();
     EXPECT_EQ(describe(), "[ # a e # ] C1");
+}
+
+TEST_F(GroupeTest, AStretchWithoutPausesIsCutIntoBoundedGroups) {
+    start();
+    const int32_t limit = GroupeModule::MAX_GROUP_PHONEMES;
+    const int total = 3 * limit + 10;
+    for (int i = 0; i < total; ++i)
+        h.feed(pho(i % 2 ? "a" : "p"));
+    // Every full group has left the module as soon as it was cut: only the rest waits.
+    int groups = 0, inGroup = 0, phonemes = 0;
+    for (const auto &item : h.output) {
+        if (item->type == ITEM_GROUPE) {
+            if (static_cast<GroupeItem *>(item.get())->flagGroupe == 0) {
+                EXPECT_EQ(inGroup, limit + 2) << "group " << groups; // with its two pads
+                ++groups;
+            }
+            inGroup = 0;
+        } else if (item->type == ITEM_PHO) {
+            ++inGroup;
+            if (static_cast<PhoItem *>(item.get())->phonemeClass != 0)
+                ++phonemes;
+        }
+    }
+    EXPECT_EQ(groups, 3);
+    EXPECT_EQ(phonemes, 3 * limit);
+    h.flush();
+    EXPECT_EQ(std::count_if(h.output.begin(), h.output.end(),
+                            [](const auto &item) {
+                                return item->type == ITEM_PHO &&
+                                       static_cast<PhoItem *>(item.get())->phonemeClass != 0;
+                            }),
+              total);
 }
 
 TEST_F(GroupeTest, PhraseGroupBreakClosesWithoutResettingTheCrc) {

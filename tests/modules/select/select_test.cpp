@@ -421,6 +421,45 @@ TEST(SelectModule, RateSwitchKeepsTheDurationsOfPhonemesWithSegments) {
     }
 }
 
+TEST(SelectModule, ALongGroupTakesTheRateOfEachPhonemeInOnePass) {
+    // Each phoneme takes the rate of the newest RATE item before it, found in one pass.
+    SelectHarness h;
+    h.useVoice(spcVoice());
+    h.start();
+    const int half = 2000;
+    auto rate = [&](int mode) {
+        auto r = std::make_unique<RateItem>();
+        r->mode = mode;
+        h.feed(std::move(r));
+    };
+    h.groupe(1);
+    h.feed(h.pho("#", 100));
+    h.feed(h.pho("a", 80));
+    h.sgm(SGM_SLB);
+    h.sgm(SGM_MEL, 1);
+    for (int i = 1; i < half; ++i)
+        h.feed(h.pho("a", 80));
+    rate(1);
+    for (int i = 0; i < half; ++i)
+        h.feed(h.pho("a", 80));
+    h.feed(h.pho("#", 100));
+    h.groupe(0);
+    // Refitted to the units before the RATE item, kept after it.
+    int seen = 0, refitted = 0, kept = 0;
+    for (const auto &item : h.output)
+        if (item->type == ITEM_PHO && static_cast<PhoItem *>(item.get())->phonemeClass != 0) {
+            const int length = static_cast<PhoItem *>(item.get())->segments[0].length;
+            ++(seen < half ? refitted : kept);
+            EXPECT_EQ(length, seen < half ? 50 : 80) << seen;
+            ++seen;
+            if (HasFailure())
+                break;
+        }
+    EXPECT_EQ(refitted, half);
+    EXPECT_EQ(kept, half);
+    EXPECT_EQ(h.units().size(), size_t{2 * half + 1});
+}
+
 TEST(SelectModule, SegmentsShareTheUnitDurationsInTheirProportions) {
     SelectHarness h;
     h.useVoice(spcVoice());

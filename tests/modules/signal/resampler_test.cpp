@@ -264,6 +264,24 @@ TEST(ResamplerModule, HoldsShortItemsUntilTheLookaheadFollows) {
     EXPECT_EQ(joined, convertAll(24000, 48000, s));
 }
 
+TEST(ResamplerModule, ALongSignalIsConvertedInBoundedBlocks) {
+    test::ModuleHarness h;
+    h.start<ResamplerModule>();
+    h.feed(output(48000));
+    const int64_t block = ResamplerModule::MAX_BLOCK_SAMPLES;
+    auto s = test::sine(static_cast<int>(5 * block + 123), 300, 24000, 5000);
+    h.feed(test::sigOf(s));
+    h.flush();
+    ASSERT_GT(h.output.size(), 6u);
+    std::vector<int16_t> joined;
+    for (size_t i = 1; i < h.output.size(); ++i) {
+        auto part = test::samplesOf(*h.output[i]);
+        EXPECT_LE(static_cast<int64_t>(part.size()), 2 * block + 2) << i;
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(joined, convertAll(24000, 48000, s));
+}
+
 TEST(ResamplerModule, TimbreResamplesButKeepsTheOutputLabel) {
     test::ModuleHarness h;
     auto &m = h.start<ResamplerModule>();

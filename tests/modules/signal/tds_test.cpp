@@ -177,13 +177,36 @@ TEST_F(Tds, ALawUnitsAreExpanded) {
         EXPECT_NEAR(out[i], s[i], std::abs(s[i]) / 16 + 16);
 }
 
-TEST_F(Tds, LongSilenceDoesNotOverflow) {
+TEST_F(Tds, LongSilenceIsCutToAMinuteAndLeavesInBlocks) {
     start(ramp(10));
-    auto silent = std::make_unique<PhoItem>();
-    silent->samples = 100000; // 100 s: 2.4e9 before the division
-    h.feed(std::move(silent));
-    ASSERT_EQ(types(), "PHO SIG");
-    EXPECT_EQ(pho(0).samples, 2400000);
+    struct Case {
+        int32_t ms;
+        int64_t samples;
+        bool warned;
+    };
+    // 100,000 ms is 2.4e9 before the division; a pause over a minute is cut with a warning.
+    const Case cases[] = {{100000, 1440000, true},
+                          {60000, 1440000, false},
+                          {2000, 48000, false},
+                          {INT32_MAX, 1440000, true}};
+    for (const Case &c : cases) {
+        h.output.clear();
+        h.trace.clear();
+        auto silent = std::make_unique<PhoItem>();
+        silent->samples = c.ms;
+        h.feed(std::move(silent));
+        ASSERT_GE(h.output.size(), 2u);
+        EXPECT_EQ(pho(0).samples, c.samples) << c.ms;
+        int64_t total = 0;
+        for (size_t i = 1; i < h.output.size(); ++i) {
+            ASSERT_EQ(h.output[i]->type, ITEM_SIG);
+            const auto &sig = static_cast<const SigItem &>(*h.output[i]);
+            EXPECT_LE(sig.sampleCount, TdsModule::SILENCE_BLOCK_SAMPLES);
+            total += sig.sampleCount;
+        }
+        EXPECT_EQ(total, c.samples) << c.ms;
+        EXPECT_EQ(h.trace.contains("tds: pause of"), c.warned) << c.ms;
+    }
 }
 
 TEST_F(Tds, SignalOutsideTheComponentIsRefused) {
