@@ -72,9 +72,12 @@ int UriFetcher::timeoutUs(const UriFetch &fetch) const {
     return ms > INT_MAX / 1000 ? INT_MAX : ms * 1000;
 }
 
-UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int maxStale) {
+UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int maxStale,
+                              bool fallback) {
     auto fetch = std::make_unique<UriFetch>();
     fetch->fetcher = this;
+    fetch->fallback = fallback;
+    ErrorsAsWarnings fallingBack(fallback);
     fetch->timeoutMs = timeoutMs;
     fetch->maxAge = maxAge;
     fetch->maxStale = maxStale;
@@ -142,6 +145,7 @@ UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int m
 }
 
 void UriFetcher::runFetch(UriFetch &fetch) {
+    ErrorsAsWarnings fallingBack(fetch.fallback);
     if (slots) {
         // Waits for a slot, looking every 100 ms whether the fetch was closed or another failed.
         while (!slots->try_acquire_for(std::chrono::milliseconds(100)))

@@ -47,6 +47,7 @@ struct UriFetch {
     int timeoutMs = -1;
     int maxAge = -1;
     int maxStale = -1;
+    bool fallback = false; // the download's failures are reported as warnings
     std::atomic<int> stopRequested{0};
     // 0 running, 1 downloaded, 2 failed and reported, 3 failed hard, 4 joined. Written by the
     // download thread, read by the others only after it is joined.
@@ -64,7 +65,10 @@ public:
     UriFetcher &operator=(const UriFetcher &) = delete;
 
     // A handle, or null when the URI is refused (the reason is reported). Negative limits: none.
-    UriFetch *openUri(const char *text, int timeoutMs, int maxAge, int maxStale);
+    // With fallback, the requester has something to use instead when the download fails (the
+    // text of an audio clip's element): the download's failures are then warnings.
+    UriFetch *openUri(const char *text, int timeoutMs, int maxAge, int maxStale,
+                      bool fallback = false);
     // The local path, or null when the fetch failed and was reported; throws 3 after a hard
     // failure, 5 when the join fails or the fetch never ran.
     const char *waitFetch(UriFetch *fetch);
