@@ -42,8 +42,17 @@ void setExtraModuleLookup(ExtraModuleLookup lookup) {
     extraModuleLookup = lookup;
 }
 
+void CountingTrace::write(TraceLevel level, int engineNumber, const char *name,
+                          const void *userData, const char *format, va_list args) {
+    if (level == TRACE_ERROR)
+        errors.fetch_add(1, std::memory_order_relaxed);
+    if (inner)
+        inner->write(level, engineNumber, name, userData, format, args);
+}
+
 EngineImpl::EngineImpl(TessivaneTrace *sink, int engineNumber, const void *userData)
-    : reporter(sink, engineNumber, userData, "TessivaneEngine"), voiceSet(&reporter) {
+    : trace(sink), reporter(&trace, engineNumber, userData, "TessivaneEngine"),
+      voiceSet(&reporter) {
     context.voices = &voiceSet;
     context.random.seed(EngineRandom::freshSeed(engineNumber));
     installFetcher(std::make_unique<UriFetcher>(&reporter, fetcherSettings()));
@@ -260,7 +269,8 @@ void prefetchAudio(UriFetcher *fetcher, bool played, Item &item) {
         (audio.kind != 0 && audio.kind != 2 && audio.kind != 4))
         return;
     audio.fetchHandle =
-        fetcher->openDocumentUri(audio.src.get(), audio.fetchTimeout, audio.maxage, audio.maxstale);
+        fetcher->openDocumentUri(audio.src.get(), audio.fetchTimeout, audio.maxage, audio.maxstale,
+                                 true);
 }
 
 // Closes the fetch of an AUDIO item that leaves the chain unplayed.
@@ -370,6 +380,7 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
         return 5;
 
     stopRequested.store(false);
+    const long errorsBefore = trace.errorCount();
     // A flag left by init or by an earlier utterance says nothing about this one.
     for (auto &stage : chain.stages)
         stage.node->errorFlag = 0;
@@ -422,6 +433,12 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
                                      stage.config ? stage.config->getId() : "?");
                 result = ERR_MISUSE;
             }
+        }
+        // So has any error-level report on the way; what the markup allows to fall back on
+        // (the text of a clip that cannot be played) is reported as a warning instead.
+        if (result == TESSIVANE_SPEAK_DONE && trace.errorCount() != errorsBefore) {
+            reporter.reportError("Utterance completed, but an error was reported");
+            result = ERR_MISUSE;
         }
     }
     chain.checkpoint = nullptr;

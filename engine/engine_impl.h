@@ -27,6 +27,22 @@ struct LoadedVoice {
     std::unique_ptr<VoiceChain> chain;
 };
 
+// The sink every reporter of an engine writes to: it hands each message on to the host's sink
+// (none: dropped) and counts the error-level ones, so that an utterance during which an error was
+// reported ends as a failure. Any thread may write to it, as to the host's sink.
+class CountingTrace : public TessivaneTrace {
+public:
+    explicit CountingTrace(TessivaneTrace *inner) : inner(inner) {}
+    void write(TraceLevel level, int engineNumber, const char *name, const void *userData,
+               const char *format, va_list args) override;
+    void output(TraceLevel, int, const char *, const void *, const char *, va_list) override {}
+    long errorCount() const { return errors.load(std::memory_order_relaxed); }
+
+private:
+    TessivaneTrace *inner;
+    std::atomic<long> errors{0};
+};
+
 class EngineImpl : public TessivaneEngineImpl {
 public:
     EngineImpl(TessivaneTrace *sink, int engineNumber, const void *userData);
@@ -37,6 +53,7 @@ public:
     int allowLocalRoot(const char *folder);
     template <class In, class Out> int speak(In &input, Out &output);
 
+    CountingTrace trace;
     Reporter reporter;
     VoiceConfigSet voiceSet;
     EngineContext context;

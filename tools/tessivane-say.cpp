@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-#include <sndfile.h>
 #include <sys/stat.h>
 
 #include <tessivane/tessivane.h>
 
+#include "sound_file.h"
 #include "tool_support.h"
 
 namespace {
 
 using namespace tessivane;
+using tools::SoundFileOutput;
 using tools::StderrTrace;
 using tools::TextSource;
 
@@ -46,21 +47,6 @@ public:
 
 private:
     FILE *file;
-};
-
-class SoundFileOutput : public OutputSignal {
-public:
-    SoundFileOutput(SNDFILE *file, int frequency)
-        : OutputSignal(TESSIVANE_PCM, frequency), file(file) {}
-    int writeSignal(const void *samples, int bytes) override {
-        sf_count_t n = bytes / 2;
-        written += n;
-        return sf_write_short(file, static_cast<const short *>(samples), n) == n ? 0 : 1;
-    }
-    sf_count_t written = 0;
-
-private:
-    SNDFILE *file;
 };
 
 class RawOutput : public OutputSignal {
@@ -126,7 +112,8 @@ const char *const usageText =
     "      --version           print the version\n"
     "  --                      end of the options: what follows is text\n"
     "Long options take their value as --option VALUE or --option=VALUE.\n"
-    "Exit status: 0 done, 1 the utterance failed, 2 bad options, files or output.\n";
+    "Exit status: 0 done, 1 the utterance failed (an error was reported), 2 bad options,\n"
+    "files or output (a write that failed).\n";
 
 [[noreturn]] void fail(const std::string &message) {
     fprintf(stderr, "tessivane-say: %s\n", message.c_str());
@@ -241,7 +228,8 @@ const OptionName optionNames[] = {
 void apply(Options &o, const OptionName &option, const std::string &value) {
     std::string name = option.longName;
     if (name == "version") {
-        printf("tessivane %s\n", getVersionText());
+        if (printf("tessivane %s\n", getVersionText()) < 0 || fflush(stdout) != 0)
+            fail(std::string("cannot write standard output: ") + strerror(errno));
         exit(0);
     } else if (name == "help") {
         if (fputs(usageText, stdout) < 0 || fflush(stdout) != 0)
@@ -350,45 +338,14 @@ Options parseOptions(int argc, char **argv) {
     return o;
 }
 
-struct SoundFormat {
-    const char *extension;
-    int container;
-    TESSIVANE_SIGNAL_CODING nativePcm; // the PCM byte order the container stores
-};
-
-const SoundFormat soundFormats[] = {
-    {"wav", SF_FORMAT_WAV, TESSIVANE_PCM_LE},   {"au", SF_FORMAT_AU, TESSIVANE_PCM_BE},
-    {"snd", SF_FORMAT_AU, TESSIVANE_PCM_BE},    {"aif", SF_FORMAT_AIFF, TESSIVANE_PCM_BE},
-    {"aiff", SF_FORMAT_AIFF, TESSIVANE_PCM_BE},
-};
-
-// The libsndfile format of a sound file path written in a coding; exits when the container
-// cannot hold that coding. The engine then delivers PCM and the library encodes it.
+// The libsndfile format of a sound file path written in the chosen coding; exits when the
+// container cannot hold that coding.
 int soundFormatFor(const std::string &path, const Options &o) {
-    auto dot = path.rfind('.');
-    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
-    for (auto &ch : ext)
-        ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-    for (const auto &format : soundFormats) {
-        if (ext != format.extension)
-            continue;
-        int subtype = 0;
-        if (o.coding == TESSIVANE_PCM || o.coding == format.nativePcm)
-            subtype = SF_FORMAT_PCM_16;
-        else if (o.coding == TESSIVANE_A_LAW)
-            subtype = SF_FORMAT_ALAW;
-        else if (o.coding == TESSIVANE_MU_LAW)
-            subtype = SF_FORMAT_ULAW;
-        SF_INFO info{};
-        info.samplerate = o.frequency;
-        info.channels = 1;
-        info.format = format.container | subtype;
-        if (!subtype || !sf_format_check(&info))
-            fail(std::string("a .") + ext + " file cannot hold " + codingNames[o.coding] +
-                 " samples; use -o - for raw " + codingNames[o.coding] + " output");
-        return info.format;
-    }
-    fail("unknown sound file type of '" + path + "' (use .wav, .au or .aiff, or - for raw)");
+    std::string error;
+    int format = tools::soundFileFormat(path, o.coding, codingNames[o.coding], o.frequency, error);
+    if (!format)
+        fail(error);
+    return format;
 }
 
 // Opens the text file, refusing what cannot be read as text (a directory, for one).
@@ -467,24 +424,16 @@ int main(int argc, char **argv) {
                 if (result == 0 && out.written == 0)
                     warnNoAudio("standard output");
             } else {
-                SF_INFO info{};
-                info.samplerate = o.frequency;
-                info.channels = 1;
-                info.format = soundFormat;
-                SNDFILE *file = sf_open(o.output.c_str(), SFM_WRITE, &info);
-                if (!file) {
-                    fprintf(stderr, "tessivane-say: cannot write '%s': %s\n", o.output.c_str(),
-                            sf_strerror(nullptr));
-                    status = 2;
-                } else {
-                    SoundFileOutput out(file, o.frequency);
+                SoundFileOutput out(o.output, soundFormat, o.frequency,
+                                    tools::soundDataLimit(soundFormat));
+                if (out.open())
                     result = engine.speak(*input, out);
-                    if (sf_close(file) != 0) {
-                        fprintf(stderr, "tessivane-say: cannot write '%s'\n", o.output.c_str());
-                        status = 2;
-                    } else if (result == 0 && out.written == 0) {
-                        warnNoAudio("'" + o.output + "'");
-                    }
+                // A failed write stops the utterance; it is the output's fault, not the text's.
+                if (!out.close()) {
+                    fprintf(stderr, "tessivane-say: %s\n", out.failure().c_str());
+                    status = 2;
+                } else if (result == 0 && out.writtenBytes() == 0) {
+                    warnNoAudio("'" + o.output + "'");
                 }
             }
             if (result != 0 && status == 0)

@@ -19,7 +19,21 @@ Reporter::Reporter(const Reporter *owner, const char *name)
 Reporter::Reporter(TessivaneTrace *sink, int engineNumber, const void *userData, const char *name)
     : sink(sink), engineNumber(engineNumber), userData(userData), name(name) {}
 
+namespace {
+thread_local bool errorsAsWarnings = false;
+} // namespace
+
+ErrorsAsWarnings::ErrorsAsWarnings(bool on) : previous(errorsAsWarnings) {
+    errorsAsWarnings = previous || on;
+}
+
+ErrorsAsWarnings::~ErrorsAsWarnings() {
+    errorsAsWarnings = previous;
+}
+
 void Reporter::vreport(TraceLevel level, const char *format, va_list args) const {
+    if (level == TessivaneTrace::TRACE_ERROR && errorsAsWarnings)
+        level = TessivaneTrace::TRACE_WARNING;
     if (sink)
         sink->write(level, engineNumber, name, userData, format, args);
 }

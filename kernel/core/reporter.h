@@ -62,4 +62,18 @@ private:
     void send(TraceLevel level, const char *format, ...) const;
 };
 
+// While one lives (and is on), the error-level reports made on its thread are made as warnings:
+// the failures of work whose requester falls back on something else (a download of an audio
+// clip, whose element's text is spoken instead).
+class ErrorsAsWarnings {
+public:
+    explicit ErrorsAsWarnings(bool on);
+    ~ErrorsAsWarnings();
+    ErrorsAsWarnings(const ErrorsAsWarnings &) = delete;
+    ErrorsAsWarnings &operator=(const ErrorsAsWarnings &) = delete;
+
+private:
+    bool previous;
+};
+
 } // namespace tessivane

@@ -23,22 +23,40 @@ bool isHeaderOf(const char *line, size_t length, const char *section) {
 
 } // namespace
 
+// The char buffer forms read through the string forms, bounded by the buffer.
+size_t ConfigFile::copyOut(char *buffer, size_t bufferSize) const {
+    const size_t length = scratch.size();
+    if (length >= bufferSize)
+        throwError(ERR_MISUSE);
+    memcpy(buffer, scratch.data(), length);
+    buffer[length] = 0;
+    return length;
+}
+
 size_t ConfigFile::readRawLine(char *buffer, size_t bufferSize, int flags) {
     if (!buffer || bufferSize == 0)
         throwError(ERR_MISUSE);
+    readInto(scratch, bufferSize - 1, flags);
+    return copyOut(buffer, bufferSize);
+}
+
+size_t ConfigFile::readRawLine(std::string &line, int flags) {
+    return readInto(line, CONFIG_LINE_LIMIT, flags);
+}
+
+size_t ConfigFile::readInto(std::string &line, size_t limit, int flags) {
     const bool comments = flags & CONFIG_COMMENTS;
     const bool trim = flags & CONFIG_TRIM;
     const bool tabs = flags & CONFIG_TABS;
     lineStart = position;
-    size_t length = 0;
+    line.clear();
     auto store = [&](char c) {
-        if (length + 1 >= bufferSize) {
-            buffer[length] = 0;
+        if (line.size() >= limit) {
             // Reported as an error when strict, as a warning otherwise.
             fail(owner, strict ? ERR_MISUSE : ERR_WARNING,
                  " Line buffer too short when reading configuration file %s", getName());
         }
-        buffer[length++] = c;
+        line.push_back(c);
     };
 
     LineState state = trim ? LEADING : TEXT;
@@ -102,12 +120,11 @@ size_t ConfigFile::readRawLine(char *buffer, size_t bufferSize, int flags) {
             break;
         }
     }
-    buffer[length] = 0;
     if (trim) {
-        while (length > 0 && (buffer[length - 1] == ' ' || buffer[length - 1] == '\t'))
-            buffer[--length] = 0;
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
     }
-    return length;
+    return line.size();
 }
 
 int ConfigFile::getLineNumber() const {
@@ -121,12 +138,22 @@ int ConfigFile::getLineNumber() const {
 }
 
 bool ConfigFile::findSection(const char *section, char *buffer, size_t bufferSize) {
+    if (!buffer || bufferSize == 0)
+        throwError(ERR_MISUSE);
+    return findSectionInto(section, scratch, bufferSize - 1);
+}
+
+bool ConfigFile::findSection(const char *section, std::string &line) {
+    return findSectionInto(section, line, CONFIG_LINE_LIMIT);
+}
+
+bool ConfigFile::findSectionInto(const char *section, std::string &line, size_t limit) {
     if (!section)
         return false;
     position = 0;
     while (static_cast<uint64_t>(position) < size) {
-        size_t length = readRawLine(buffer, bufferSize, CONFIG_ALL);
-        if (isHeaderOf(buffer, length, section)) {
+        size_t length = readInto(line, limit, CONFIG_ALL);
+        if (isHeaderOf(line.data(), length, section)) {
             replaceString(sectionName, section);
             if (!sectionName)
                 throwError(ERR_MEMORY);
@@ -137,18 +164,35 @@ bool ConfigFile::findSection(const char *section, char *buffer, size_t bufferSiz
 }
 
 size_t ConfigFile::readLine(const char *section, char *buffer, size_t bufferSize, int flags) {
+    if (!buffer || bufferSize == 0)
+        throwError(ERR_MISUSE);
+    readLineInto(section, scratch, bufferSize - 1, flags);
+    return copyOut(buffer, bufferSize);
+}
+
+size_t ConfigFile::readLine(const char *section, std::string &line, int flags) {
+    return readLineInto(section, line, CONFIG_LINE_LIMIT, flags);
+}
+
+size_t ConfigFile::readLineInto(const char *section, std::string &line, size_t limit, int flags) {
+    line.clear();
     if (section && (!sectionName || strcmp(sectionName.get(), section) != 0)) {
-        if (!findSection(section, buffer, bufferSize))
+        if (!findSectionInto(section, line, limit)) {
+            line.clear();
             return 0;
+        }
     }
     while (static_cast<uint64_t>(position) < size) {
-        size_t length = readRawLine(buffer, bufferSize, flags);
+        size_t length = readInto(line, limit, flags);
         if (length == 0)
             continue;
-        if (section && buffer[0] == '[')
+        if (section && line[0] == '[') {
+            line.clear();
             return 0;
+        }
         return length;
     }
+    line.clear();
     return 0;
 }
 

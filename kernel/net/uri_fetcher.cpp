@@ -125,18 +125,22 @@ int UriFetcher::timeoutUs(const UriFetch &fetch) const {
     return ms > INT_MAX / 1000 ? INT_MAX : ms * 1000;
 }
 
-UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int maxStale) {
-    return open(text, timeoutMs, maxAge, maxStale, false);
+UriFetch *UriFetcher::openUri(const char *text, int timeoutMs, int maxAge, int maxStale,
+                              bool fallback) {
+    return open(text, timeoutMs, maxAge, maxStale, false, fallback);
 }
 
-UriFetch *UriFetcher::openDocumentUri(const char *text, int timeoutMs, int maxAge, int maxStale) {
-    return open(text, timeoutMs, maxAge, maxStale, true);
+UriFetch *UriFetcher::openDocumentUri(const char *text, int timeoutMs, int maxAge, int maxStale,
+                                      bool fallback) {
+    return open(text, timeoutMs, maxAge, maxStale, true, fallback);
 }
 
 UriFetch *UriFetcher::open(const char *text, int timeoutMs, int maxAge, int maxStale,
-                           bool document) {
+                           bool document, bool fallback) {
     auto fetch = std::make_unique<UriFetch>();
     fetch->fetcher = this;
+    fetch->fallback = fallback;
+    ErrorsAsWarnings fallingBack(fallback);
     fetch->timeoutMs = timeoutMs;
     fetch->maxAge = maxAge;
     fetch->maxStale = maxStale;
@@ -228,6 +232,7 @@ void UriFetcher::reportDeadline(const UriFetch &fetch, const std::string &shown)
 }
 
 void UriFetcher::runFetch(UriFetch &fetch) {
+    ErrorsAsWarnings fallingBack(fetch.fallback);
     if (slots) {
         // Waits for a slot, looking every 100 ms whether the fetch was closed or another failed.
         bool acquired = false;

@@ -63,6 +63,7 @@ struct UriFetch {
     std::atomic<bool> deadlinePassed{false};
     int maxAge = -1;
     int maxStale = -1;
+    bool fallback = false; // the download's failures are reported as warnings
     std::atomic<int> stopRequested{0};
     // 0 running, 1 downloaded, 2 failed and reported, 3 failed hard, 4 joined. Written by the
     // download thread, read by the others only after it is joined.
@@ -80,11 +81,15 @@ public:
     UriFetcher &operator=(const UriFetcher &) = delete;
 
     // A handle, or null when the URI is refused (the reason is reported). Negative limits: none.
-    UriFetch *openUri(const char *text, int timeoutMs, int maxAge, int maxStale);
+    // With fallback, the requester has something to use instead when the download fails (the
+    // text of an audio clip's element): the download's failures are then warnings.
+    UriFetch *openUri(const char *text, int timeoutMs, int maxAge, int maxStale,
+                      bool fallback = false);
     // The same for a URI a document names: a file: URI must then name a file inside one of the
     // allowed local roots (after symbolic links and ".." are resolved), else it is refused with
     // a warning.
-    UriFetch *openDocumentUri(const char *text, int timeoutMs, int maxAge, int maxStale);
+    UriFetch *openDocumentUri(const char *text, int timeoutMs, int maxAge, int maxStale,
+                              bool fallback = false);
     // Allows documents to name the files under folder (made absolute and resolved now). False
     // when the folder cannot be resolved.
     bool allowLocalRoot(const std::string &folder);
@@ -107,7 +112,8 @@ public:
     static int stopCallback(void *fetch);
 
 private:
-    UriFetch *open(const char *text, int timeoutMs, int maxAge, int maxStale, bool document);
+    UriFetch *open(const char *text, int timeoutMs, int maxAge, int maxStale, bool document,
+                   bool fallback);
     bool isLocalFileAllowed(const std::string &path) const;
     void runFetch(UriFetch &fetch);
     // Reports a download stopped by its deadline (a stop asked for is not reported); throws 0.

@@ -41,9 +41,8 @@ bool opensToken(char c) {
 } // namespace
 
 int CensorBadFile::load() {
-    char buffer[LINE_SIZE];
-    size_t n = readLine(nullptr, buffer, sizeof buffer, CONFIG_ALL);
-    std::string first(buffer, n);
+    std::string first;
+    readLine(nullptr, first, CONFIG_ALL);
     int32_t fileEncoding = 0;
     for (const EncodingPrefix &e : encodingPrefixes) {
         if (startsWith(first, e.prefix)) {
@@ -58,8 +57,8 @@ int CensorBadFile::load() {
     }
     const Charset *fileCharset = getCharsetByEncoding(fileEncoding);
     int result = 0;
-    while ((n = readLine(nullptr, buffer, sizeof buffer, CONFIG_ALL)) > 0) {
-        std::string line(buffer, n);
+    std::string line;
+    while (readLine(nullptr, line, CONFIG_ALL) > 0) {
         if (fileEncoding != encoding) {
             size_t stop = std::string::npos;
             int converted = charset->convert(&line, *fileCharset, &stop);

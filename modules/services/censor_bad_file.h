@@ -10,8 +10,6 @@ namespace tessivane {
 // square brackets (see docs/censorship-files.md).
 class CensorBadFile : public CensorFile {
 public:
-    static constexpr size_t LINE_SIZE = 512;
-
     using CensorFile::CensorFile;
 
     // One line of the file, already in the module's encoding: true when accepted. Every fault

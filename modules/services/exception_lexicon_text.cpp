@@ -13,7 +13,6 @@ namespace tessivane {
 namespace {
 
 constexpr const char *SOURCE = "modules/services/exception_lexicon_text.cpp";
-constexpr size_t LINE_BUFFER = 512;
 
 struct EncodingPrefix {
     const char *name;
@@ -117,19 +116,19 @@ std::string escaped(const char *text, size_t length) {
 } // namespace
 
 int ExceptExcFile::readFile(const char *name) {
-    char buffer[LINE_BUFFER];
+    std::string buffer;
     int32_t fileEncoding = 0;
     bool failed = false;
     int lineNumber = 0;
     while (static_cast<uint64_t>(stream.getPosition()) < stream.getSize()) {
-        size_t length = stream.readRawLine(buffer, sizeof buffer, 0);
+        stream.readRawLine(buffer, 0);
         ++lineNumber;
         if (fileEncoding == 0) {
-            if (isSkippedLine(buffer))
+            if (isSkippedLine(buffer.c_str()))
                 continue;
-            fileEncoding = encodingOfLine(buffer);
+            fileEncoding = encodingOfLine(buffer.c_str());
             if (fileEncoding == 0) {
-                std::string first(buffer, length);
+                std::string first = buffer;
                 dropLineEnd(first);
                 module->reportError("%s: first line does not specify a supported encoding: '%s'",
                                     name, shown(first.c_str()));
@@ -137,7 +136,7 @@ int ExceptExcFile::readFile(const char *name) {
             }
             continue;
         }
-        std::string line(buffer, length);
+        std::string line = buffer;
         const Charset *fileCharset = getCharsetByEncoding(fileEncoding);
         if (fileCharset->isUtf8()) {
             std::optional<std::string> composed;

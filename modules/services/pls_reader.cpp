@@ -16,7 +16,6 @@ namespace {
 constexpr const char *SOURCE = "modules/services/pls_reader.cpp";
 constexpr const char *XML_NAMESPACE = "http://www.w3.org/XML/1998/namespace";
 constexpr const char *XSI_NAMESPACE = "http://www.w3.org/2001/XMLSchema-instance";
-constexpr size_t LINE_BUFFER = 512;
 constexpr const char *BLANKS = " \t\r\f\n";
 
 const Charset &utf8Charset() {
@@ -141,18 +140,18 @@ int ExceptPlsFile::readFile(const char *name) {
     const size_t size = static_cast<size_t>(stream.getSize());
     {
         size_t end = 0;
-        while (end < size && end < LINE_BUFFER - 1 && data[end] != '\n' && data[end] != '\r')
+        while (end < size && end < CONFIG_LINE_LIMIT && data[end] != '\n' && data[end] != '\r')
             ++end;
         std::string_view first(reinterpret_cast<const char *>(data), end);
         if (first.find("<?xml") == std::string_view::npos ||
             first.find("?>") == std::string_view::npos)
             return PLS_NOT_XML;
     }
-    // Lines are held to the line reader's buffer, as for every text data file.
+    // Lines are held to the line reader's bound, as for every text data file.
     {
-        char buffer[LINE_BUFFER];
+        std::string line;
         while (static_cast<uint64_t>(stream.getPosition()) < stream.getSize())
-            stream.readRawLine(buffer, sizeof buffer, 0);
+            stream.readRawLine(line, 0);
     }
 
     state = std::make_unique<PlsParseState>();

@@ -99,7 +99,6 @@ struct RuleSetParser {
     size_t counted = 0;               // open elements that are not ignored
     bool error = false;
     bool validRoot = false;
-    std::optional<int> thrown;
     int32_t defaultGrammar = REGEX_ECMASCRIPT;
     int32_t defaultOptions = 0;
     int32_t defaultReplacementSyntax = REPLACEMENT_ECMASCRIPT;
@@ -422,19 +421,14 @@ struct RuleSetParser {
         text.append(data, static_cast<size_t>(length));
     }
 
+    // The reader's guard keeps whatever the body throws and stops the parser; parse() passes it
+    // on as a code once expat has returned.
     template <class F> static void guarded(void *data, F body) {
-        auto *self = static_cast<RuleSetParser *>(static_cast<XmlReader *>(data)->getUserData());
+        auto *reader = static_cast<XmlReader *>(data);
+        auto *self = static_cast<RuleSetParser *>(reader->getUserData());
         if (self->error)
             return;
-        try {
-            body(*self);
-        } catch (int code) {
-            self->thrown = code;
-            self->stop();
-        } catch (const std::bad_alloc &) {
-            self->thrown = ERR_MEMORY;
-            self->stop();
-        }
+        reader->runCallback([&] { body(*self); });
     }
 
     static void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **atts) {
@@ -468,9 +462,12 @@ struct RuleSetParser {
         guard.attach(parser, set.reporter, this);
         XML_SetElementHandler(parser, onStart, onEnd);
         XML_SetCharacterDataHandler(parser, onCharacters);
-        XML_Status status = guard.parse(document.data(), document.size());
-        if (thrown)
-            throwError(static_cast<ErrorCode>(*thrown));
+        XML_Status status = XML_STATUS_ERROR;
+        try {
+            status = guard.parse(document.data(), document.size());
+        } catch (...) {
+            throwError(codeOfCaught(set.reporter));
+        }
         if (error || guard.hasError())
             return 1;
         if (status != XML_STATUS_OK) {
@@ -497,18 +494,18 @@ int TextProcessRuleSet::load(const char *localPath, const char *name, int32_t se
     try {
         ConfigFile file(reporter, strict);
         file.open(localPath);
-        char line[LINE_BUFFER];
+        std::string line;
         bool first = true;
         while (static_cast<uint64_t>(file.getPosition()) < file.getSize()) {
-            size_t n = file.readRawLine(line, sizeof line, 0);
+            size_t n = file.readRawLine(line, 0);
             if (first) {
-                std::string_view head(line, n);
+                std::string_view head(line.data(), n);
                 if (head.find("<?xml") == std::string_view::npos ||
                     head.find("?>") == std::string_view::npos)
                     return 1;
                 first = false;
             }
-            document.append(line, n);
+            document += line;
         }
         if (first)
             return 1;

@@ -26,7 +26,6 @@ struct TextProcessRule {
 class TextProcessRuleSet {
 public:
     static constexpr size_t MAX_SAYAS_DATA = 32;
-    static constexpr size_t LINE_BUFFER = 512;
     // Bounds of a user rule set (one named in the input text).
     static constexpr size_t MAX_USER_RULES = 1000;
     static constexpr size_t MAX_REPLACEMENT_CODE_POINTS = 4096;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "kernel/core/reporter.h"
@@ -311,8 +312,10 @@ int AudioFile::loadUri(AudioItem &item, int outputFrequency, float rateFactor) {
     const std::string shown = redactUriText(item.src.get());
     UriFetch *fetch = nullptr;
     if (item.fetchHint != 0) {
+        // The element's text is spoken when the clip cannot be had: its failures are warnings.
         if (fetcher)
-            fetch = fetcher->openDocumentUri(item.src.get(), item.fetchTimeout, item.maxage, item.maxstale);
+            fetch = fetcher->openDocumentUri(item.src.get(), item.fetchTimeout, item.maxage,
+                                             item.maxstale, true);
         if (!fetch)
             return -1;
     } else {
@@ -333,7 +336,15 @@ int AudioFile::loadUri(AudioItem &item, int outputFrequency, float rateFactor) {
     } catch (int code) {
         if (code == ERR_MEMORY)
             throw;
-        owner->reportWarning("Can't move file pointer on audio file '%s'", path);
+        // A regular file with a size that still could not be read whole stopped short (a file
+        // whose size claims more than it gives); anything else could not be opened or measured.
+        std::error_code error;
+        const bool regular = std::filesystem::is_regular_file(path, error) && !error;
+        const auto size = regular ? std::filesystem::file_size(path, error) : 0;
+        if (regular && !error && size > 0)
+            owner->reportWarning("Can't read all audio data from audio file '%s'", path);
+        else
+            owner->reportWarning("Can't move file pointer on audio file '%s'", path);
         return -1;
     }
     if (stream.getSize() == 0) {

@@ -35,10 +35,13 @@ void Wsola::Engine::reset() {
 }
 
 void Wsola::Engine::pack() {
+    if (start < 0 || start > capacity)
+        fail(owner, ERR_MISUSE, "Wsola: failed while packing processing buffer");
+    // Checked even when the content already starts the storage: it must lie wholly inside it.
+    if (fill < 0 || fill > capacity - start)
+        fail(owner, ERR_MISUSE, "Wsola: failed to pack processing buffer correctly");
     if (start == 0)
         return;
-    if (start < 0 || start + fill > capacity)
-        fail(owner, ERR_MISUSE, "Wsola: failed while packing processing buffer");
     std::memmove(ring.data(), ring.data() + start, static_cast<size_t>(fill) * sizeof(int16_t));
     start = 0;
 }

@@ -11,6 +11,7 @@
 #include "fake_modules.h"
 #include "support/capture_trace.h"
 #include "support/test_util.h"
+#include "tests/kernel/net/script_server.h"
 
 using namespace tessivane;
 
@@ -28,15 +29,28 @@ public:
     }
 };
 
+// Reports an error on a TXT item "report" and carries on without setting its flag.
+class ReporterModule : public test::QuietModule {
+public:
+    using QuietModule::QuietModule;
+    void processItem(Item *item) override {
+        if (item->type == ITEM_TXT && test::word(item) == "report")
+            reportError("cannot handle '%s'", "report");
+    }
+};
+
 ModuleCreateFunction lookup(const char *name) {
     if (std::strcmp(name, "test_flagger") == 0)
         return test::make<FlaggerModule>;
+    if (std::strcmp(name, "test_reporter") == 0)
+        return test::make<ReporterModule>;
     return test::fakeLookup(name);
 }
 
 struct Text : InputText {
-    explicit Text(std::string text, const char *modules = nullptr)
-        : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, 0, modules), text(std::move(text)) {}
+    explicit Text(std::string text, const char *modules = nullptr,
+                  TESSIVANE_PARSING parsing = TESSIVANE_PARSING_PLAIN)
+        : InputText(parsing, TESSIVANE_UTF8, 0, modules), text(std::move(text)) {}
     int readText(char *buffer, int size) override {
         size_t n = std::min(static_cast<size_t>(size), text.size() - position);
         std::memcpy(buffer, text.data() + position, n);
@@ -115,6 +129,55 @@ TEST_F(EngineFailures, AModuleErrorFlagFailsAnOtherwiseCompleteUtterance) {
     // A module left out by the voice modules string does not fail the utterance.
     Text skipped("flag", "sig");
     EXPECT_EQ(e.speak(skipped, out), TESSIVANE_SPEAK_DONE) << trace.texts();
+}
+
+// Any error-level report fails an otherwise complete utterance, whoever makes it; a warning
+// does not, and neither does the next utterance.
+TEST_F(EngineFailures, AnErrorReportFailsAnOtherwiseCompleteUtterance) {
+    TessivaneEngine &e = withVoice({{"reporter", "test_reporter"}, {"sig", "test_signal"}});
+    Text reported("one\n\nreport\n\nthree");
+    Samples out(24000);
+    EXPECT_EQ(e.speak(reported, out), ERR_MISUSE);
+    EXPECT_TRUE(trace.contains("Utterance completed, but an error was reported")) << trace.texts();
+    EXPECT_EQ(out.received, 2 * static_cast<int>(std::strlen("one\n\nreport\n\nthree")));
+    trace.clear();
+    Text clean("two");
+    EXPECT_EQ(e.speak(clean, out), TESSIVANE_SPEAK_DONE) << trace.texts();
+}
+
+// A lexicon the document names whose download fails is an error of the utterance; an audio clip
+// whose download fails falls back on its element's text, a warning only.
+TEST_F(EngineFailures, FailedDownloadsFailUnlessTheMarkupFallsBack) {
+    const std::string ssml = "<speak version='1.1' xmlns='http://www.w3.org/2001/10/synthesis' "
+                             "xml:lang='fr-FR'>";
+    {
+        test::HttpScriptServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        TessivaneEngine &e = withVoice({{"lexicon", "except"}});
+        Text lexicon(ssml + "<lexicon uri='http://127.0.0.1:" + std::to_string(server.port) +
+                         "/user.pls' xml:id='lx'/>Docteur</speak>",
+                     nullptr, TESSIVANE_PARSING_SSML);
+        Serialised out(24000);
+        EXPECT_EQ(e.speak(lexicon, out), ERR_MISUSE) << trace.texts();
+        EXPECT_TRUE(trace.contains("HTTP error 404")) << trace.texts();
+        EXPECT_TRUE(trace.contains("Utterance completed, but an error was reported"));
+    }
+    trace.clear();
+    {
+        test::HttpScriptServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        TessivaneEngine &e = withVoice({{"audio", "audio"}});
+        Text clip(ssml + "<audio src='http://127.0.0.1:" + std::to_string(server.port) +
+                      "/clip.wav'>repli</audio></speak>",
+                  nullptr, TESSIVANE_PARSING_SSML);
+        Samples out(24000);
+        EXPECT_EQ(e.speak(clip, out), TESSIVANE_SPEAK_DONE) << trace.texts();
+        bool warned = false;
+        for (const auto &r : trace.records) {
+            EXPECT_NE(r.level, TessivaneTrace::TRACE_ERROR) << r.text;
+            warned |= r.text.find("HTTP error 404") != std::string::npos &&
+                      r.level == TessivaneTrace::TRACE_WARNING;
+        }
+        EXPECT_TRUE(warned) << trace.texts();
+    }
 }
 
 TEST_F(EngineFailures, SamplesAtAnotherRateThanTheOutputsAreRefused) {

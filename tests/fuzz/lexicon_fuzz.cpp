@@ -1,5 +1,5 @@
 // Opens an arbitrary file as a lexicon (with the builtin codings and with codings that substitute)
-// and as an n-gram model, and reads every record through the store's decoders.
+// and reads every record through the store's decoders (the n-gram models have their own target).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +10,6 @@
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/lexicon_store.h"
-#include "modules/polyglot/ngram_model.h"
 #include "modules/polyglot/tagset.h"
 
 using namespace tessivane;
@@ -68,26 +67,6 @@ void readLexicon(const char *path, const LexiconCodings &codings) {
     fuzzSink = sum;
 }
 
-void readModel(const char *path) {
-    NgramModel model(nullptr);
-    if (!model.open(path))
-        return;
-    float sum = 0;
-    char data[NGRAM_GROUP_DATA_SIZE];
-    try {
-        NgramSymbol a = model.symbolRecord("a", 1), b = model.symbolRecord("b", 1);
-        sum += model.score2(a, b) + model.score3(a, b, a) + model.score3(b, {0, 0}, a);
-        for (uint16_t id = 0; id < 4; id++)
-            sum += model.hasUnigram(id) + model.hasBigram(id, 1) + model.groupData(1, id, 1, data);
-    } catch (int) {
-    }
-    try {
-        sum += model.symbolId("ka", 2);
-    } catch (int) {
-    }
-    fuzzSink = static_cast<uint64_t>(sum);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -96,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *path = fuzzInputPath().c_str();
     readLexicon(path, builtinLexiconCodings().codings());
     readLexicon(path, substitutingCodings().codings());
-    readModel(path);
     // The input as an ARITHMETIC-coded value under a fixed model.
     static const std::vector<uint8_t> model = [] {
         std::vector<uint8_t> m(LEX_ARITH_MODEL_SIZE);

@@ -774,6 +774,45 @@ def fr_prosody_seeds(kind):
     return seeds[kind]
 
 
+def lexicon_source_seeds():
+    return {
+        "codings": b"\x00huffman-stamp = a\ntranslate-stamp = b\n[huffman]\n97\t0\n256\t1\n"
+                   b"[translate]\n300\ttion\n",
+        "lexicon": b"\x01[header]\ncodings = builtin\n[entries]\nchat\tSa\tNCms\tchat\n"
+                   b"le\tle;l\tDDDsm;PA3sm\tle;le\n",
+        "model": b"\x02[header]\nkind = model\n[symbols]\na\t-1\nb\t-2\n[bigrams]\na\tb\t-0.5\n",
+        "group": b"\x02[header]\nkind = group\n[symbols]\na\n[trigrams]\na\ta\ta\tN/V\n",
+        "train": b"\x03[header]\ncodings = builtin\n[entries]\nnation\tnasjon\tNCfs\tnation\n",
+    }
+
+
+def unit_ids_seeds():
+    return {"plain": b"\x00bonjour", "lists": b"\x00[12 34]b[5]o[]n",
+            "english": b"\x01[7]h@'l[8]@U", "open": b"\x00[12 b"}
+
+
+def except_output_seeds():
+    return {
+        "phonemic": b"bonjour : [bOn##ZUr]\x00Bonjour le monde",
+        "ids": b"x : [[12]a[13]b]\x00x y",
+        "pause": b"a : <a> /p 200\x00a a a",
+        "orthographic": b"New York : <New York> (NP)\x00New York",
+    }
+
+
+def audio_module_seeds():
+    head = bytes([0, 0, 128, 10, 10, 0, 2, 50])
+    wav = wave_bytes(struct.pack("<8h", 0, 1000, 2000, 1000, 0, -1000, -2000, -1000) * 40)
+    return {"wav": head + wav, "mix": bytes([0, 1, 120, 0, 0, 4, 4, 50]) + wav,
+            "mask": bytes([0, 2, 128, 255, 255, 0, 1, 0]) + wav,
+            "raw": bytes([2, 0, 128, 1, 1, 0, 2, 50]) + b"U" * 800}
+
+
+def g2p_words_seeds():
+    return {"words": "chat\nles enfants ont été\n\n  12h30  \n".encode(),
+            "crlf": b"M. Dupont\r\nl'\xc3\xa9t\xc3\xa9\r\n"}
+
+
 def write(root, seeds):
     for name, data in seeds.items():
         path = os.path.join(root, name)
@@ -906,7 +945,10 @@ def main():
                          ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
                          ("voicebuild_work", voicebuild_work_seeds),
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
-                         ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds)]:
+                         ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
+                         ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
+                         ("except_output", except_output_seeds),
+                         ("audio_module", audio_module_seeds), ("g2p_words", g2p_words_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     for name, data in uri_fetcher_seeds().items():

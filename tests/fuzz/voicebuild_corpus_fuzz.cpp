@@ -26,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const size_t split = input.find('\x01');
         TextFixes fixes;
         if (parseTextFixes(input.substr(0, split), fixes, error) && split != std::string::npos) {
-            const std::string fixed = applyTextFixes(input.substr(split + 1), fixes);
+            const std::string text = input.substr(split + 1);
+            const std::string fixed = applyTextFixes(text, fixes);
             if (!fixed.empty() && (fixed.front() == ' ' || fixed.back() == ' '))
                 __builtin_trap(); // spaces are trimmed
+            if (fixed.size() > textFixLimit(text.size()))
+                __builtin_trap(); // the fixes' growth is bounded
         }
         break;
     }

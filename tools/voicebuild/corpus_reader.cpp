@@ -153,23 +153,40 @@ bool parseTextFixes(const std::string &content, TextFixes &fixes, std::string &e
     return true;
 }
 
+size_t textFixLimit(size_t length) {
+    return 4 * length + 256;
+}
+
 std::string applyTextFixes(const std::string &text, const TextFixes &fixes) {
+    const size_t limit = textFixLimit(text.size());
     std::string out = text;
     for (const TextFixes::Replace &r : fixes.replaces) {
+        if (r.from.empty())
+            continue;
         const bool edgeFront = letterAt(r.from, 0);
         const bool edgeBack = letterAt(r.from, previousChar(r.from, r.from.size()));
-        size_t at = 0;
+        // One pass over the text as it stands, into a new string: the matches are those of the
+        // text before this fix, and the cost is linear in its length.
+        std::string next;
+        next.reserve(out.size());
+        size_t copied = 0, at = 0;
         while ((at = out.find(r.from, at)) != std::string::npos) {
             const size_t after = at + r.from.size();
             const bool frontOk = !edgeFront || at == 0 || !letterAt(out, previousChar(out, at));
             const bool backOk = !edgeBack || after == out.size() || !letterAt(out, after);
-            if (frontOk && backOk) {
-                out.replace(at, r.from.size(), r.to);
-                at += r.to.size();
+            // A replacement that would take the text past the limit is not made.
+            const size_t grown = next.size() + (at - copied) + r.to.size() + (out.size() - after);
+            if (frontOk && backOk && grown <= limit) {
+                next.append(out, copied, at - copied);
+                next += r.to;
+                copied = after;
+                at = after;
             } else {
                 at += 1;
             }
         }
+        next.append(out, copied, std::string::npos);
+        out = std::move(next);
     }
     return collapseSpaces(out);
 }

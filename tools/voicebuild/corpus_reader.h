@@ -21,9 +21,12 @@ struct TextFixes {
 // Parses a fixes file. False and a message naming the line on a bad line.
 bool parseTextFixes(const std::string &content, TextFixes &fixes, std::string &error);
 
-// Applies every replacement in order; an end of FROM that is a letter must lie on a word edge.
-// Spaces are then collapsed and trimmed.
+// Applies every replacement in order, each in one pass over the text the earlier ones left; an
+// end of FROM that is a letter must lie on a word edge. The text never grows past
+// textFixLimit(its first length): a replacement that would pass it is not made. Spaces are then
+// collapsed and trimmed.
 std::string applyTextFixes(const std::string &text, const TextFixes &fixes);
+size_t textFixLimit(size_t length);
 
 // Parses "name: text" lines; lines starting with ';' or without ": " are skipped.
 struct PromptText {

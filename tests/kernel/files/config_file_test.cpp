@@ -100,6 +100,36 @@ TEST_F(ConfigFileTest, LineBufferTooShort) {
     EXPECT_THROW(file->readRawLine(buffer, 0, 0), int);
 }
 
+// The string forms grow the line up to the bound and refuse a longer one as the buffer forms do.
+TEST_F(ConfigFileTest, StringLinesGrowUpToTheirBound) {
+    const std::string longLine(CONFIG_LINE_LIMIT, 'a');
+    ConfigFile &f = load("[s]\n" + std::string(600, 'b') + " // note\n" + longLine + "\n[t]\nx\n");
+    std::string line;
+    EXPECT_EQ(f.readLine("s", line, CONFIG_ALL), 600u);
+    EXPECT_EQ(line, std::string(600, 'b'));
+    EXPECT_EQ(f.readLine("s", line, CONFIG_ALL), CONFIG_LINE_LIMIT);
+    EXPECT_EQ(line, longLine);
+    EXPECT_EQ(f.readLine("s", line, CONFIG_ALL), 0u);
+    EXPECT_TRUE(line.empty());
+    EXPECT_EQ(f.readLine("t", line, CONFIG_ALL), 1u);
+    EXPECT_TRUE(f.findSection("t", line));
+    EXPECT_EQ(f.readRawLine(line, 0), 2u);
+    EXPECT_EQ(line, "x\n");
+    EXPECT_TRUE(sink.records.empty());
+
+    for (bool strict : {true, false}) {
+        load(longLine + "a\n", strict);
+        try {
+            file->readRawLine(line, 0);
+            FAIL();
+        } catch (int code) {
+            EXPECT_EQ(code, strict ? 5 : 0);
+        }
+        EXPECT_TRUE(
+            sink.contains(" Line buffer too short when reading configuration file " + path));
+    }
+}
+
 TEST_F(ConfigFileTest, BlankLinesAndLineEnds) {
     load("   \nx\n");
     EXPECT_EQ(lines(nullptr, 2), (std::vector<std::string>{"x"}));

@@ -226,12 +226,18 @@ TEST(CensorFile, OpeningFailures) {
     EXPECT_EQ(test::thrownCode([&] { missing.file->open(missing.path.c_str()); }), ERR_MISUSE);
     EXPECT_TRUE(missing.trace.contains("Exceptions are already loaded"));
 
-    // A line longer than the reader's buffer is misuse of the format.
+    // A line longer than the reader's bound is misuse of the format; shorter ones are read.
     test::ScratchDir dir;
-    std::string path = dir.write("long.txt", "utf-8\n\"" + std::string(600, 'a') + "\"\n");
+    std::string path =
+        dir.write("long.txt", "utf-8\n\"" + std::string(CONFIG_LINE_LIMIT, 'a') + "\"\n");
     CensorBadFile longLine(&missing.reporter, 4, missing.charset, nullptr, "long");
     EXPECT_EQ(test::thrownCode([&] { longLine.open(path.c_str()); }), ERR_MISUSE);
     EXPECT_FALSE(longLine.isLoaded());
+    path = dir.write("kilobytes.txt",
+                     "utf-8\nREPLACE sounds/" + std::string(600, 'a') + ".wav\n\"a\"\n");
+    CensorBadFile kilobytes(&missing.reporter, 4, missing.charset, nullptr, "kilobytes");
+    EXPECT_EQ(kilobytes.open(path.c_str()), 0) << missing.trace.texts();
+    EXPECT_TRUE(kilobytes.isLoaded());
 }
 
 TEST(CensorFile, BestEntryForThePendingWords) {

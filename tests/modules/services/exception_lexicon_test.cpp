@@ -194,6 +194,18 @@ TEST_F(ExceptionLexicon, TextFileLines) {
             EXPECT_TRUE(trace.contains(c.message)) << c.content << trace.texts();
         }
     }
+    // A line of some kilobytes is read whole; one past the line reader's bound is not.
+    trace.clear();
+    int result;
+    auto file = load<ExceptExcFile>("utf8\nx : <y> // " + std::string(3000, 'z') + "\nw : <v>\n",
+                                    &result);
+    EXPECT_EQ(result, 0) << trace.texts();
+    EXPECT_EQ(find(*file, {"w"}), "v");
+    EXPECT_EQ(thrownCode([&] {
+                  load<ExceptExcFile>("utf8\nx : <" + std::string(CONFIG_LINE_LIMIT, 'y') + ">\n",
+                                      &result);
+              }),
+              ERR_MISUSE);
 }
 
 TEST_F(ExceptionLexicon, TextEntryFields) {

@@ -1,6 +1,8 @@
 // Pronunciation lexicons: the document checks, the lexeme entries and the two passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "except_support.h"
 #include "modules/services/pls_reader.h"
 
@@ -176,14 +178,34 @@ TEST_F(PlsReader, MalformedDocumentsAreRefused) {
     }
     // A line longer than a line may be fails the voice's own file (code 5).
     int r = 0;
-    EXPECT_EQ(thrownCode([&] { load(DECLARATION + std::string(600, ' ') + "<lexicon/>", &r); }), 5);
+    const std::string tooLong = std::string(CONFIG_LINE_LIMIT + 1, ' ');
+    EXPECT_EQ(thrownCode([&] { load(DECLARATION + tooLong + "<lexicon/>", &r); }), 5);
 }
 
 TEST_F(PlsReader, LongLinesOfAUserLexiconOnlyDropIt) {
     int r = 0;
-    std::string document = DECLARATION + std::string(600, ' ') + "<lexicon/>";
+    std::string document = DECLARATION + std::string(CONFIG_LINE_LIMIT + 1, ' ') + "<lexicon/>";
     EXPECT_EQ(thrownCode([&] { load(document, &r, false); }), -1);
     EXPECT_EQ(r, -1);
+}
+
+// Lines grow up to the line reader's bound: a lexicon written on one line of some kilobytes, a
+// declaration line included, is read whole.
+TEST_F(PlsReader, LinesOfSomeKilobytesAreRead) {
+    std::string lexemes;
+    for (int k = 0; k < 100; ++k)
+        lexemes += "<lexeme><grapheme>mot" + std::to_string(k) +
+                   "</grapheme><phoneme>MO</phoneme></lexeme>";
+    std::string document = lexicon(lexemes);
+    std::replace(document.begin(), document.end(), '\n', ' ');
+    ASSERT_GT(document.size(), 4000u);
+    for (bool strict : {true, false}) {
+        int r = -1;
+        auto file = load(document, &r, strict);
+        EXPECT_EQ(r, 0) << trace.texts();
+        EXPECT_NE(entries(*file, exceptionKey("mot99", 0, "")), nullptr);
+        EXPECT_FALSE(trace.contains("Line buffer too short")) << trace.texts();
+    }
 }
 
 TEST_F(PlsReader, SayAsDataReachesEveryKey) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "kernel/files/config_file.h"
 #include "modules/services/textprocessruleset.h"
 #include "support/capture_trace.h"
 #include "support/test_util.h"
@@ -130,14 +132,47 @@ TEST(TextProcessRuleSet, AcceptedVariants) {
     EXPECT_TRUE(f.trace.contains("attribute ':colour' ignored"));
 }
 
-TEST(TextProcessRuleSet, LongLinesFailTheLoad) {
-    std::string text = ruleSet(rule(std::string(600, 'a'), "b"));
+// Lines grow up to the line reader's bound: a 600-byte line is read, a longer one than the bound
+// fails the load.
+TEST(TextProcessRuleSet, LinesAreReadUpToTheirBound) {
+    std::string text = ruleSet(rule("a", std::string(600, 'b')));
     Fixture f;
-    EXPECT_EQ(test::thrownCode([&] { f.load(text, true); }), ERR_MISUSE);
-    EXPECT_TRUE(f.trace.contains("Line buffer too short when reading configuration file"));
+    TextProcessRuleSet *set = nullptr;
+    EXPECT_EQ(f.load(text, true, &set), 0) << f.trace.texts();
+    ASSERT_EQ(set->getRules().size(), 1u);
+    EXPECT_EQ(set->getRules()[0].replacement.size(), 600u);
+
+    std::string huge = ruleSet("<!-- " + std::string(CONFIG_LINE_LIMIT, 'x') + " -->\n" +
+                               rule("a", "b"));
     Fixture g;
-    EXPECT_NE(g.load(text, false), 0);
-    EXPECT_TRUE(g.trace.contains("Line buffer too short")) << g.trace.texts();
+    EXPECT_EQ(test::thrownCode([&] { g.load(huge, true); }), ERR_MISUSE);
+    EXPECT_TRUE(g.trace.contains("Line buffer too short when reading configuration file"));
+    Fixture h;
+    EXPECT_NE(h.load(huge, false), 0);
+    EXPECT_TRUE(h.trace.contains("Line buffer too short")) << h.trace.texts();
+}
+
+// A trace sink that throws from its first error message: what a handler throws, of any type,
+// ends the load as a code and never unwinds through expat.
+TEST(TextProcessRuleSet, AnythingAHandlerThrowsBecomesACode) {
+    struct ThrowingTrace : test::CaptureTrace {
+        bool thrown = false;
+        void output(TraceLevel level, int engineNumber, const char *name, const void *userData,
+                    const char *format, va_list args) override {
+            if (level == TRACE_ERROR && !thrown) {
+                thrown = true;
+                throw std::runtime_error("sink refused");
+            }
+            CaptureTrace::output(level, engineNumber, name, userData, format, args);
+        }
+    } trace;
+    Reporter reporter{&trace, 1, nullptr, "module"};
+    test::ScratchDir dir;
+    std::string path = dir.write("rules.xml", ruleSet(rule("(", "b")));
+    TextProcessRuleSet set(&reporter, true, false);
+    EXPECT_EQ(test::thrownCode([&] { set.load(path.c_str(), "rules.xml", -1); }), ERR_MISUSE);
+    EXPECT_TRUE(trace.thrown);
+    EXPECT_TRUE(trace.contains("sink refused")) << trace.texts();
 }
 
 TEST(TextProcessRuleSet, UserSetsKeepTheirContentsOutOfMessages) {

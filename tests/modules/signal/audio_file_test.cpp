@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,24 @@ TEST_F(AudioFileTest, FailuresAreWarnings) {
     // Tempo 0 and speed 0 are refused rather than divided by.
     EXPECT_EQ(load(file, uri, 24000, [](AudioItem &i) { i.tempo = 0; }), -1);
     EXPECT_EQ(load(file, uri, 24000, [](AudioItem &i) { i.speed = 0; }), -1);
+}
+
+// A file that cannot be opened, and one whose size claims more than it gives (a kernel
+// attribute file: 4096 bytes by its size, a few by its content), are told apart.
+TEST_F(AudioFileTest, ShortReadIsNamed) {
+    AudioFile file(&reporter, &fetcher);
+    EXPECT_EQ(load(file, "file://" + dir.path + "/missing.wav"), -1);
+    EXPECT_TRUE(trace.contains("Can't move file pointer on audio file '")) << trace.texts();
+    EXPECT_FALSE(trace.contains("Can't read all audio data"));
+    const char *claimsMore = "/sys/kernel/mm/transparent_hugepage/enabled";
+    std::error_code error;
+    if (std::filesystem::file_size(claimsMore, error) != 4096 || error)
+        GTEST_SKIP() << claimsMore << " is not there to read short";
+    trace.clear();
+    EXPECT_EQ(load(file, std::string("file://") + claimsMore), -1);
+    EXPECT_TRUE(trace.contains(std::string("Can't read all audio data from audio file '") +
+                               claimsMore + "'"))
+        << trace.texts();
 }
 
 TEST_F(AudioFileTest, DecodedLengthIsBounded) {

@@ -5,6 +5,7 @@
 #include "kernel/core/reporter.h"
 #include "modules/signal/wsola.h"
 #include "support/capture_trace.h"
+#include "support/test_util.h"
 #include "tests/modules/signal/audio_fixtures.h"
 
 using namespace tessivane;
@@ -76,4 +77,32 @@ TEST_F(WsolaTest, RepeatedStretchesOfASquareWaveHaveLagsWithinTheSearchRange) {
         EXPECT_LE(lag, 300);
     }
     EXPECT_EQ(s.size(), 16000u + 200u * ((27200 - 16000) / 200));
+}
+
+// Packing refuses a read pointer off the storage and a content that does not fit in it, before
+// any sample moves.
+TEST_F(WsolaTest, PackingChecksTheRing) {
+    struct Case {
+        int start, fill;
+        const char *message;
+    } cases[] = {
+        {-1, 10, "Wsola: failed while packing processing buffer"},
+        {0, 3601, "Wsola: failed to pack processing buffer correctly"},
+        {100, 3501, "Wsola: failed to pack processing buffer correctly"},
+    };
+    for (const Case &c : cases) {
+        Wsola::Engine engine(&reporter, 24000);
+        ASSERT_EQ(engine.capacity, 3600);
+        engine.reset();
+        engine.start = c.start;
+        engine.fill = c.fill;
+        trace.clear();
+        EXPECT_EQ(test::thrownCode([&] { engine.pack(); }), ERR_MISUSE) << c.message;
+        EXPECT_TRUE(trace.contains(c.message)) << trace.texts();
+    }
+    Wsola::Engine engine(&reporter, 24000);
+    engine.reset();
+    engine.start = 100;
+    engine.pack();
+    EXPECT_EQ(engine.start, 0);
 }

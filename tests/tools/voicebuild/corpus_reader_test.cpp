@@ -45,6 +45,24 @@ TEST(TextFixes, AppliesOnWordEdgesOnly) {
         EXPECT_EQ(applyTextFixes(c.in, fixes), c.out) << c.in;
 }
 
+// A fix whose replacement holds its own pattern doubles the text it is given; twenty of them
+// stay within the growth limit, and each later fix still applies to what the earlier left.
+TEST(TextFixes, GrowthIsBounded) {
+    std::string lines;
+    for (int k = 0; k < 20; ++k)
+        lines += "fix\t-\t--\n";
+    lines += "fix\tb\tc\n";
+    TextFixes fixes;
+    std::string error;
+    ASSERT_TRUE(parseTextFixes(lines, fixes, error)) << error;
+    const std::string fixed = applyTextFixes("a-b", fixes);
+    EXPECT_LE(fixed.size(), textFixLimit(3));
+    EXPECT_GT(fixed.size(), 128u);
+    EXPECT_EQ(fixed.front(), 'a');
+    EXPECT_EQ(fixed.back(), 'c');
+    EXPECT_EQ(fixed.find_first_not_of('-', 1), fixed.size() - 1);
+}
+
 TEST(TextFixes, BadLinesAreNamed) {
     TextFixes fixes;
     std::string error;
