@@ -29,7 +29,8 @@ configure_sanitizer() {
 }
 
 if [ "${1:-}" = "--quick" ]; then
-    configure_sanitizer >/dev/null
+    # Configured once; the build itself re-runs CMake when a CMakeLists.txt changes.
+    [ -e build-test/CMakeCache.txt ] || configure_sanitizer
     skip="^slow$"
     if [ ! -e build/voices/fr-prompts/voice.xml ]; then
         echo "test.sh: build/voices holds no French voice (scripts/demo.sh builds it):" \
