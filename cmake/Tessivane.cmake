@@ -140,8 +140,18 @@ function(tessivane_link_library)
     set_target_properties(tessivane PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 8)
 endfunction()
 
-# tessivane_test_suite(<name> <folder>): one GoogleTest program per test folder.
+# tessivane_test_suite(<name> <folder> [SLOW filter] [THREADS filter] [LINK targets...]): one
+# GoogleTest program per test folder. It links the library of the folder it tests
+# (tests/kernel/core -> tessivane_kernel_core, tests/modules/fr -> tessivane_fr, tests/engine ->
+# tessivane_engine, tests/engine/markup -> tessivane_markup) with the libraries that one declares,
+# and the LINK targets; never the whole library, so a change relinks only the programs it reaches.
+# SLOW and THREADS are GoogleTest filters ("Suite.*:Other.Case") of the cases labelled slow (voice
+# builds and whole corpora: run once, in the Release tree) and threads (threads or state shared by
+# engines: the ThreadSanitizer stage); a case matching both is slow. Every case also carries the
+# program's name as a label (scripts/test.sh --quick); programs with slow or threads cases are
+# dependencies of the slow_tests or threads_tests target (tests/CMakeLists.txt).
 function(tessivane_test_suite name folder)
+    cmake_parse_arguments(ARG "" "SLOW;THREADS" "LINK" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -149,10 +159,58 @@ function(tessivane_test_suite name folder)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${TESSIVANE_WARNINGS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${name} PRIVATE tessivane::all GTest::gtest GTest::gmock GTest::gtest_main)
+    file(RELATIVE_PATH tested ${PROJECT_SOURCE_DIR}/tests ${folder})
+    string(REGEX REPLACE "^(modules|engine)/" "" library ${tested})
+    string(REPLACE "/" "_" library tessivane_${library})
+    if(NOT TARGET ${library})
+        set(library "")
+    endif()
+    target_link_libraries(${name} PRIVATE ${library} ${ARG_LINK} GTest::gtest GTest::gmock
+                          GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE TESSIVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                TESSIVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # lld links a test program in under half the time of ld.bfd.
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld TESSIVANE_HAVE_LLD)
+    if(TESSIVANE_HAVE_LLD)
+        target_link_options(${name} PRIVATE -fuse-ld=lld)
+    endif()
+
+    # One discovery per label set; the labels are set after discovery by an include file, as
+    # the discovery cannot pass a list of labels.
+    set(unit_filter "")
+    if(ARG_SLOW)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SLOW}"
+                             TEST_LIST ${name}_slow PROPERTIES TIMEOUT 1800)
+        set(unit_filter "${ARG_SLOW}")
+        set_property(GLOBAL APPEND PROPERTY TESSIVANE_SLOW_TESTS ${name})
+    endif()
+    if(ARG_THREADS)
+        set(threads_filter "${ARG_THREADS}")
+        if(ARG_SLOW)
+            string(APPEND threads_filter "-${ARG_SLOW}")
+        endif()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${threads_filter}"
+                             TEST_LIST ${name}_threads PROPERTIES TIMEOUT 300)
+        string(JOIN ":" unit_filter ${unit_filter} ${ARG_THREADS})
+        set_property(GLOBAL APPEND PROPERTY TESSIVANE_THREADS_TESTS ${name})
+    endif()
+    if(unit_filter)
+        set(unit_filter TEST_FILTER "-${unit_filter}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${unit_filter} TEST_LIST ${name}_unit
+                         PROPERTIES TIMEOUT 300)
+    set(labels ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels} "")
+    foreach(set unit slow threads)
+        set(label "${name}")
+        if(NOT set STREQUAL "unit")
+            set(label "${name};${set}")
+        endif()
+        file(APPEND ${labels} "if(${name}_${set})\n"
+             "  set_tests_properties(\${${name}_${set}} PROPERTIES LABELS \"${label}\")\nendif()\n")
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/TessivaneInstall.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TessivaneLanguage.cmake)

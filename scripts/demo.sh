@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the engine in Release, builds the French voice from the recorded prompts (on first use,
-# under the build tree) and speaks a sample sentence with it into demo.wav (24 kHz), printing its
-# length.
+# Builds the front end in the Release tree build/ (the one scripts/test.sh uses), builds the
+# French voice from the recorded prompts (on first use, under the build tree) and speaks a sample
+# sentence with it into demo.wav (24 kHz), printing its length.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTESSIVANE_TESTS=OFF
+scripts/configure-release
 cmake --build build -j "$(nproc)" --target tessivane-say fr_prompts_voice
 build/tools/tessivane-say --version
 build/tools/tessivane-say -v build/voices/fr-prompts/voice.xml -r 24000 -o demo.wav \

@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "kernel/core/containers.h"
-#include "kernel/items/items.h"
 
 namespace tessivane {
+
+class Item;
+class OwnedString;
 
 // The unit in which one item travels: its body bytes and its type code.
 class TypedBuffer : public GrowableBuffer {

@@ -14,6 +14,7 @@
 #include "engine/engine_impl.h"
 #include "fake_modules.h"
 #include "support/capture_trace.h"
+#include "support/fr_unit_voice.h"
 #include "support/test_util.h"
 
 using namespace tessivane;
@@ -37,6 +38,20 @@ struct CountedSignal : OutputSignal {
         return 0;
     }
     long received = 0;
+};
+
+// One text, then the end.
+struct OnceText : InputText {
+    explicit OnceText(std::string text)
+        : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, 0), text(std::move(text)) {}
+    int readText(char *buffer, int size) override {
+        const int n = std::min(size, static_cast<int>(text.size() - at));
+        std::memcpy(buffer, text.data() + at, static_cast<size_t>(n));
+        at += static_cast<size_t>(n);
+        return n;
+    }
+    std::string text;
+    size_t at = 0;
 };
 
 struct CountedItems : OutputBinary {
@@ -131,4 +146,71 @@ TEST(EngineThreads, FourEnginesSpeakWhileAFifthStopsThem) {
     engines.clear();
     TessivaneLibrary::terminate();
     setExtraModuleLookup(nullptr);
+}
+
+// Two engines speak French through the whole chain, from the text modules to the signal of a
+// synthetic unit voice, while a third thread stops them; then both speak one sentence to its
+// end at once and give the same samples. The voice's files are shared through the engines'
+// tables.
+TEST(EngineThreads, TwoFrenchEnginesSpeakWhileAThirdStopsThem) {
+    test::CaptureTrace trace;
+    ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
+    test::ScratchDir dir{"tessivane-fr-threads"};
+    const std::string data = TESSIVANE_TEST_DATA; // <source>/tests/data
+    test::FrUnitVoice voice;
+    ASSERT_NO_THROW(voice =
+                        test::writeFrUnitVoice(TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml",
+                                               data + "/../../data/fr/phonemes.txt", dir.path, 2));
+
+    constexpr int kEngines = 2;
+    constexpr int kRounds = 5;
+    std::vector<std::unique_ptr<TessivaneEngine>> engines;
+    for (int i = 0; i < kEngines; ++i)
+        engines.push_back(std::make_unique<TessivaneEngine>());
+    std::vector<std::vector<int>> results(kEngines);
+    std::vector<long> sentenceBytes(kEngines, 0);
+    std::atomic<int> running{kEngines};
+    std::atomic<bool> stopperDone{false};
+
+    std::vector<std::thread> speakers;
+    for (int i = 0; i < kEngines; ++i)
+        speakers.emplace_back([&, i] {
+            TessivaneEngine &engine = *engines[i];
+            results[i].push_back(engine.loadVoice(voice.xml.c_str()));
+            for (int round = 0; round < kRounds; ++round) {
+                Endless text(0);
+                CountedSignal signal;
+                results[i].push_back(engine.speak(text, signal));
+            }
+            running.fetch_sub(1);
+            while (!stopperDone.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            OnceText sentence("Bonjour. Le train de 8 h 15 partira du quai numéro 3.");
+            CountedSignal signal;
+            results[i].push_back(engine.speak(sentence, signal));
+            sentenceBytes[i] = signal.received;
+        });
+    std::thread stopper([&] {
+        while (running.load() > 0) {
+            for (auto &engine : engines)
+                if (engine->getState() == TessivaneEngine::STATE_SPEAKING)
+                    engine->stop();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        stopperDone.store(true);
+    });
+    for (auto &t : speakers)
+        t.join();
+    stopper.join();
+
+    std::vector<int> expected = {0};
+    expected.insert(expected.end(), kRounds, TESSIVANE_SPEAK_STOPPED);
+    expected.push_back(TESSIVANE_SPEAK_DONE);
+    for (int i = 0; i < kEngines; ++i)
+        EXPECT_EQ(results[i], expected) << "engine " << i << "\n" << trace.texts();
+    EXPECT_GT(sentenceBytes[0], 0);
+    EXPECT_EQ(sentenceBytes[0], sentenceBytes[1]);
+    EXPECT_FALSE(trace.contains("[error]")) << trace.texts();
+    engines.clear();
+    TessivaneLibrary::terminate();
 }

@@ -1,0 +1,2 @@
+# The shared-entry table under concurrent users.
+set(SUITE_THREADS "SharedTable.*")

@@ -1,0 +1,2 @@
+# The phoneme-list table that engines share.
+set(SUITE_THREADS "MetaTable.*")
