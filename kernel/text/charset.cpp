@@ -59,6 +59,35 @@ uint32_t nextCharacter(const Charset &cs, const char *text, size_t available, si
     return c;
 }
 
+// The quick check over UTF-8 text, for the common case of text already composed: true when
+// every character is valid and composition would leave the text unchanged.
+bool isQuickComposedUtf8(const char *text, size_t length) {
+    uint8_t last = 0;
+    for (size_t i = 0; i < length;) {
+        uint64_t word;
+        if (length - i >= 8 && (std::memcpy(&word, text + i, 8), !(word & 0x8080808080808080u))) {
+            last = 0;
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            last = 0;
+            ++i;
+            continue;
+        }
+        uint32_t c;
+        int k = decodeShortest(text + i, length - i, &c);
+        if (k == 0)
+            return false;
+        uint8_t cls = nfcQuickValue(c);
+        if (cls == nfcNotYes || (cls != 0 && cls < last))
+            return false;
+        last = cls;
+        i += static_cast<size_t>(k);
+    }
+    return true;
+}
+
 bool isPlain(uint32_t c) {
     return !uiscombining(c) && ubaseletter(c) == c;
 }
@@ -448,10 +477,7 @@ int Charset::normalizeUtf8(const char *text, size_t length,
     output->reset();
     if (!text)
         return 0;
-    bool ascii = true;
-    for (size_t i = 0; i < length && ascii; ++i)
-        ascii = static_cast<unsigned char>(text[i]) < 0x80;
-    if (ascii)
+    if (isQuickComposedUtf8(text, length))
         return 0;
     CodePointBuffer decoded, composed;
     if (int r = utf8ToCodePoints(text, length, decoded))

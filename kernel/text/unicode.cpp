@@ -499,4 +499,15 @@ int composeCanonical(const CodePointBuffer &source, CodePointBuffer &output) {
     return 0;
 }
 
+bool isQuickComposed(const uint32_t *codePoints, size_t n) {
+    uint8_t last = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t cls = nfcQuickValue(codePoints[i]);
+        if (cls == nfcNotYes || (cls != 0 && cls < last))
+            return false;
+        last = cls;
+    }
+    return true;
+}
+
 } // namespace tessivane

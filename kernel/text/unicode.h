@@ -66,4 +66,15 @@ int decomposeCanonical(const CodePointBuffer &source, CodePointBuffer &output,
 // Canonical composition of source into output.
 int composeCanonical(const CodePointBuffer &source, CodePointBuffer &output);
 
+// The NFC quick-check value of a code point: its combining class when composition leaves it as
+// it stands, nfcNotYes when composition may change it (or it is no code point).
+inline uint8_t nfcQuickValue(uint32_t c) {
+    if (c >= 0x110000)
+        return nfcNotYes;
+    return nfcQuickValues[nfcQuickBlocks[c >> 7] * 128u + (c & 0x7F)];
+}
+// True when composeCanonical would return the n code points unchanged: each one's quick check
+// is Yes and the combining classes of every run of marks are in order. False says nothing.
+bool isQuickComposed(const uint32_t *codePoints, size_t n);
+
 } // namespace tessivane

@@ -49,4 +49,12 @@ extern const uint16_t decompositionBuckets[128];
 constexpr int compositionPairCount = 1025;
 extern const uint16_t compositionIndex[compositionPairCount];
 
+// NFC quick check, in two stages of 128 code points: nfcQuickValues[nfcQuickBlocks[c >> 7] * 128
+// + (c & 0x7F)] is the combining class of a code point composed text may hold unchanged, and
+// nfcNotYes for one that composition may change (decomposed, excluded or a pair's second).
+constexpr uint8_t nfcNotYes = 0xFF;
+constexpr int nfcQuickBlockCount = 93;
+extern const uint8_t nfcQuickBlocks[0x110000 >> 7];
+extern const uint8_t nfcQuickValues[nfcQuickBlockCount * 128];
+
 } // namespace tessivane

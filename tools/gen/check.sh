@@ -48,6 +48,7 @@ run unit_layouts.py "$source_md" modules/select/unit_layouts.cpp
 run ipa_tables.py "$source_md" modules/services/ipa_tables.cpp
 run unicode_rows.py "$source_md" kernel/text/unicode_rows.cpp
 run unicode_tables.py "$ucd" kernel/text/unicode_tables.cpp
+run nfc_quickcheck.py kernel/text/unicode_tables.cpp kernel/text/nfc_quickcheck.cpp
 run charset_tables.py "" kernel/text/charset_tables.cpp
 run gen_iso3166.py "$iso" kernel/text/iso3166_table.cpp
 run fr_tagtables.py "$source_md" modules/fr/fr_tag_tables.cpp

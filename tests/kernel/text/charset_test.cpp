@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <tessivane/io.h>
@@ -375,6 +376,52 @@ TEST(Charset, EqualsIgnoringDiacritics) {
     EXPECT_EQ(utf8().equalsIgnoringDiacritics(text, 4, "e\xCC\x81t", 4), 1);
     EXPECT_EQ(utf8().equalsIgnoringDiacritics(text, 4, "et", 2), 0);
     EXPECT_EQ(utf8().equalsIgnoringDiacritics("et\xC3\xA9", 4, "e\xCC\x81t\xC3\xA9", 6), 1);
+}
+
+// The full algorithm without the quick check: decode, compose, compare, encode.
+static int fullNormalization(const std::string &text, std::optional<std::string> *output) {
+    output->reset();
+    CodePointBuffer decoded, composed;
+    if (int r = utf8().utf8ToCodePoints(text.data(), text.size(), decoded))
+        return r;
+    if (composeCanonical(decoded, composed))
+        return -2;
+    if (composed.compare(decoded) == 0)
+        return 0;
+    std::string result;
+    if (int r = utf8().codePointsToUtf8(composed, &result))
+        return r;
+    *output = std::move(result);
+    return 0;
+}
+
+// Composed and uncomposed texts, valid and not: the quick check changes no result.
+TEST(Charset, NormalizeUtf8EqualsFullAlgorithm) {
+    const std::string texts[] = {
+        "plain ascii text, longer than one word of eight",
+        "L'\xC3\xA9t\xC3\xA9 dernier, all\xC3\xA9s \xC3\xA0 la for\xC3\xAAt",
+        "e\xCC\x81t\xC3\xA9",       // decomposed e acute
+        "\xC3\xA9\xCC\x96",         // composed letter, mark of no pair
+        "a\xCC\x85\xCC\x96",        // marks out of order
+        "a\xCC\x96\xCC\x85",        // marks in order
+        "\xE2\x84\xAB",             // Angstrom sign, a singleton
+        "\xE0\xA5\x98",             // excluded Devanagari qa
+        "\xEA\xB0\x80\xE1\x86\xA8", // Hangul syllable and trailing jamo
+        "\xEA\xB0\x80",             // Hangul syllable alone
+        "\xCC\x81 leading mark",
+        "abcdefgh\xC3",     // cut sequence after a whole word
+        "\xC3\xA9\xC0\x80", // overlong after composed text
+        "\xED\xA0\x80",     // encoded surrogate
+        "\xF4\x90\x80\x80", // beyond U+10FFFF
+        "\xF0\x9D\x85\x9E", // musical half note, excluded
+    };
+    for (const std::string &text : texts) {
+        std::optional<std::string> quick, full;
+        EXPECT_EQ(utf8().normalizeUtf8(text.data(), text.size(), &quick),
+                  fullNormalization(text, &full))
+            << text;
+        EXPECT_EQ(quick, full) << text;
+    }
 }
 
 TEST(Charset, NormalizeUtf8) {

@@ -242,3 +242,116 @@ TEST(CodePointBuffer, Operations) {
     EXPECT_EQ(c.push(5), 0);
     EXPECT_EQ(c.data[0], 5u);
 }
+
+namespace {
+
+bool quick(const std::vector<uint32_t> &in) {
+    return isQuickComposed(in.data(), in.size());
+}
+
+std::vector<uint32_t> composeVector(const std::vector<uint32_t> &in) {
+    CodePointBuffer source, output;
+    EXPECT_EQ(source.append(in.data(), in.size()), 0);
+    EXPECT_EQ(composeCanonical(source, output), 0);
+    return std::vector<uint32_t>(output.data, output.data + output.length);
+}
+
+} // namespace
+
+TEST(UnicodeNormalisation, QuickCheckCases) {
+    struct Case {
+        std::vector<uint32_t> text;
+        bool quick;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{'p', 'l', 'a', 'i', 'n'}, true},
+        {{0x00E9, 't', 0x00E9}, true},
+        {{0x00E9, 0x0316}, true},       // a mark that composes with nothing
+        {{'a', 0x0316, 0x0305}, true},  // classes 220 then 230: in order
+        {{'a', 0x0305, 0x0316}, false}, // out of order: composition reorders them
+        {{'e', 0x0301}, false},         // a pair's second element
+        {{0x0301}, false},
+        {{0x212B}, false},         // singleton
+        {{0x0958}, false},         // excluded
+        {{0x0344}, false},         // decomposition into marks
+        {{0x0F73}, false},         // decomposition starting with a mark
+        {{0xAC00}, true},          // Hangul syllable
+        {{0xAC00, 0x11A8}, false}, // trailing jamo joins the syllable
+        {{0x1100, 0x1161}, false}, // vowel jamo joins the leading one
+        {{0x110000}, false},       // no code point
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(quick(c.text), c.quick) << testing::PrintToString(c.text);
+        if (c.quick) {
+            EXPECT_EQ(composeVector(c.text), c.text);
+        }
+    }
+}
+
+// Every code point, alone and beside a composed letter and a mark: whatever the quick check
+// passes, composition returns unchanged; whatever it refuses, composition changes alone or
+// composes as a pair's second element. The passed texts are joined by spaces (a space composes
+// with nothing and ends every run of marks) and composed at once, then one by one on a change.
+TEST(UnicodeNormalisation, QuickCheckSweep) {
+    const std::vector<std::vector<uint32_t>> contexts = {{}, {0x00E9}, {0x0316}};
+    for (size_t k = 0; k < contexts.size(); ++k) {
+        std::vector<uint32_t> joined;
+        for (uint32_t c = 0; c < 0x110000; ++c) {
+            uint32_t text[2] = {c, 0};
+            size_t n = 1;
+            if (k == 1) {
+                text[0] = contexts[k][0];
+                text[n++] = c;
+            } else if (k == 2) {
+                text[n++] = contexts[k][0];
+            }
+            if (c == ' ' || !isQuickComposed(text, n))
+                continue;
+            joined.insert(joined.end(), text, text + n);
+            joined.push_back(' ');
+        }
+        if (composeVector(joined) == joined)
+            continue;
+        int failures = 0;
+        for (size_t i = 0; i < joined.size() && failures < 10;) {
+            size_t end = i;
+            while (joined[end] != ' ')
+                ++end;
+            std::vector<uint32_t> text(joined.begin() + i, joined.begin() + end);
+            if (composeVector(text) != text) {
+                ADD_FAILURE() << "passes but composes otherwise: " << testing::PrintToString(text);
+                ++failures;
+            }
+            i = end + 1;
+        }
+        EXPECT_GT(failures, 0) << "the joined text changed, no piece alone";
+    }
+
+    std::vector<bool> second(0x110000);
+    for (int i = 0; i < compositionPairCount; ++i) {
+        const DecompositionRecord &r = decompositionRecords[compositionIndex[i]];
+        const DecompositionRecord *first = findDecomposition(static_cast<uint32_t>(r.first));
+        if (!r.excluded && r.combiningClass == 0 && (!first || first->combiningClass == 0))
+            second[static_cast<size_t>(r.second)] = true;
+    }
+    for (uint32_t c = 0x1161; c <= 0x1175; ++c)
+        second[c] = true;
+    for (uint32_t c = 0x11A8; c <= 0x11C2; ++c)
+        second[c] = true;
+    int failures = 0;
+    for (uint32_t c = 0; c < 0x110000 && failures < 10; ++c) {
+        uint8_t value = nfcQuickValue(c);
+        const DecompositionRecord *r = findDecomposition(c);
+        if (value == nfcNotYes) {
+            if (composeVector({c}) == std::vector<uint32_t>{c} && !second[c]) {
+                ADD_FAILURE() << "U+" << std::hex << c << " refused without cause";
+                ++failures;
+            }
+        } else if (value != (r ? r->combiningClass : 0)) {
+            ADD_FAILURE() << "U+" << std::hex << c << " has the wrong class";
+            ++failures;
+        }
+    }
+    EXPECT_EQ(nfcQuickValue(0x110000), nfcNotYes);
+}
