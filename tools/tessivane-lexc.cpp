@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/en/en_lexicon_source.h"
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_source.h"
 
@@ -19,9 +20,11 @@ int usage() {
             "       tessivane-lexc ngram SOURCE OUTPUT\n"
             "       tessivane-lexc codings [--stamp TEXT] [--translate CODINGS] OUTPUT "
             "SOURCE...\n"
+            "       tessivane-lexc english SOURCE OUTPUT [--rules-stamp S]\n"
             "  lexicon  compiles a lexicon source into a lexicon file\n"
             "  ngram    compiles an n-gram model or group source into its file\n"
-            "  codings  writes a codings source whose HUFFMAN code fits the lexicon sources\n");
+            "  codings  writes a codings source whose HUFFMAN code fits the lexicon sources\n"
+            "  english  compiles an English lexicon source into an English lexicon file\n");
     return 2;
 }
 
@@ -53,6 +56,24 @@ int main(int argc, char **argv) {
         bool ok = command == "lexicon" ? compileLexiconSource(argv[2], argv[3], &error)
                                        : compileNgramSource(argv[2], argv[3], &error);
         return ok ? 0 : fail(error);
+    }
+    if (command == "english") {
+        const char *rulesStamp = nullptr;
+        std::vector<std::string> positional;
+        for (int i = 2; i < argc; i++) {
+            if (strcmp(argv[i], "--rules-stamp") == 0 && i + 1 < argc)
+                rulesStamp = argv[++i];
+            else if (argv[i][0] == '-')
+                return usage();
+            else
+                positional.push_back(argv[i]);
+        }
+        if (positional.size() != 2)
+            return usage();
+        return compileEnLexiconSource(positional[0].c_str(), positional[1].c_str(), rulesStamp,
+                                      &error)
+                   ? 0
+                   : fail(error);
     }
     if (command == "codings") {
         std::string stamp = dateStamp(), translatePath;

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "kernel/files/hash_db.h"
+#include "modules/en/en_lexicon.h"
+#include "modules/en/en_lexicon_source.h"
+#include "modules/en/en_lexicon_tables.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+const std::string kArith = "Fri Mar 31 12:14:28 2017";
+const std::string kTranslate = "Fri Mar 31 12:14:15 2017";
+const std::string kRules = "Mon Apr  3 17:22:26 2017";
+
+std::string tempPath(const std::string &name) {
+    return ::testing::TempDir() + "en_lexicon_" + std::to_string(getpid()) + "_" + name;
+}
+
+// Writes an empty store whose header is the given bytes.
+void writeStore(const std::string &path, const std::string &header) {
+    HashDb *db = hashdb_open(path.c_str(), 0, HASHDB_TRUNCATE, 0644, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    if (!header.empty())
+        hashdb_setHeader(
+            db, HashDatum{reinterpret_cast<const uint8_t *>(header.data()), header.size()}, 1);
+    ASSERT_EQ(hashdb_close(db), 0);
+}
+
+std::string headerOf(const std::string &path) {
+    HashDb *db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0444, nullptr, nullptr);
+    if (!db)
+        return "<none>";
+    HashDatum h = hashdb_getHeader(db);
+    std::string out(reinterpret_cast<const char *>(h.data), h.length);
+    hashdb_close(db);
+    return out;
+}
+
+std::string codes(int a, int b, int c, int d) {
+    return std::string{char(a), char(b), char(c), char(d)};
+}
+
+struct Lexicon {
+    test::CaptureTrace trace;
+    Reporter reporter{&trace, 0, nullptr, "en_tagger"};
+    EnLexicon lexicon{&reporter};
+};
+
+TEST(EnLexicon, CodingTablesHaveTheirShape) {
+    const TranslateRecord *table = enTranslateTable();
+    int single = 0, pair = 0;
+    for (int code = 0; code < LEX_TRANSLATE_SIZE; code++) {
+        const TranslateRecord &r = table[code];
+        if (r.length < 0)
+            continue;
+        EXPECT_GE(r.length, 2) << code;
+        EXPECT_LE(r.length, 30) << code;
+        (code < 256 ? single : pair)++;
+    }
+    EXPECT_EQ(single, 141);
+    EXPECT_EQ(pair, 255);
+    EXPECT_LT(table[257].length, 0);
+    for (int literal : {1, 88, 90, 92, 97, 126})
+        EXPECT_LT(table[literal].length, 0) << literal;
+    EXPECT_EQ(std::string(table[91].text, table[91].length), "NN");
+    EXPECT_EQ(std::string(table[300].text, table[300].length), "NNS/NNP");
+    EXPECT_EQ(std::string(table[0].text, table[0].length), " . ");
+    EXPECT_EQ(EN_ARITH_MODEL_SIZE, 130778u);
+    const uint8_t *model = enArithmeticModel();
+    for (size_t i = 0; i < EN_ARITH_MODEL_SIZE; i++)
+        ASSERT_TRUE((model[i] & 15) && (model[i] >> 4)) << i;
+}
+
+TEST(EnLexicon, NewFileGetsTheFiftyTwoByteHeader) {
+    std::string path = tempPath("new.lex");
+    {
+        Lexicon l;
+        ASSERT_EQ(openEnLexicon(l.lexicon, path.c_str(), "w+"), 1);
+        closeEnLexicon(l.lexicon);
+    }
+    EXPECT_EQ(headerOf(path), codes(0, 1, 25, 0) + kArith + kTranslate);
+    Lexicon l;
+    EXPECT_EQ(openEnLexicon(l.lexicon, path.c_str(), nullptr), 1);
+    EXPECT_EQ(l.trace.texts(), "");
+    unlink(path.c_str());
+}
+
+TEST(EnLexicon, ReadOnlyOpenTestsTheHeader) {
+    const std::string good = codes(0, 1, 25, 49) + kArith + kTranslate + kRules;
+    struct Case {
+        const char *what;
+        std::string header;
+        int opened;
+        const char *message;
+    } cases[] = {
+        {"empty header", "", 1, nullptr},
+        {"76 bytes", good, 1, nullptr},
+        {"77 bytes", good + "x", 0, "lexicon header is incompatible"},
+        {"stamp outside", codes(0, 1, 40, 0) + kArith, 0, "lexicon header is incompatible"},
+        {"short header", "ab", 0, "lexicon header is incompatible"},
+        {"huffman stamp", codes(49, 1, 25, 0) + kArith + kTranslate + kArith, 0,
+         "HUFFMAN_CODING incompatible"},
+        {"other arithmetic", codes(0, 1, 25, 0) + kTranslate + kTranslate, 0,
+         "ARITHMETIC_CODING incompatible"},
+        {"no arithmetic", codes(0, 0, 1, 0) + kTranslate, 0, "ARITHMETIC_CODING incompatible"},
+        {"other translate", codes(0, 1, 25, 0) + kArith + kArith, 0,
+         "TRANSLATE_CODING incompatible"},
+    };
+    std::string path = tempPath("header.lex");
+    for (const Case &c : cases) {
+        writeStore(path, c.header);
+        Lexicon l;
+        EXPECT_EQ(l.lexicon.open(path.c_str(), ""), c.opened) << c.what;
+        EXPECT_EQ(l.lexicon.isOpen(), c.opened == 1) << c.what;
+        EXPECT_EQ(l.trace.texts(0), c.message ? std::string(c.message) + "\n" : "") << c.what;
+        auto entry = EnLexiconEntry::allocate();
+        EXPECT_EQ(lookupEnLexicon(l.lexicon, "cat", entry.get()), 0) << c.what;
+    }
+    unlink(path.c_str());
+}
+
+TEST(EnLexicon, HeaderFieldTests) {
+    std::string path = tempPath("fields.lex");
+    Lexicon l;
+    EXPECT_EQ(checkEnLexiconHeader(l.lexicon, 3, "x"), 1); // nothing open
+    ASSERT_EQ(l.lexicon.open(path.c_str(), "w+"), 1);
+    struct Case {
+        int field;
+        const char *text;
+        bool differs;
+    } cases[] = {
+        {3, "anything", false},
+        {3, nullptr, false},
+        {0, "x", true},
+        {0, nullptr, false},
+        {1, kArith.c_str(), false},
+        {1, kTranslate.c_str(), true},
+        {1, nullptr, true},
+        {2, kTranslate.c_str(), false},
+        {4, nullptr, true},
+        {-1, nullptr, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(checkEnLexiconHeader(l.lexicon, c.field, c.text) != 0, c.differs)
+            << c.field << " " << (c.text ? c.text : "(none)");
+    // Fields 0 and 1 are refused once either is present; 2 and 3 once they are.
+    EXPECT_EQ(l.lexicon.writeHeaderField(0, "x"), 1);
+    EXPECT_EQ(l.lexicon.writeHeaderField(2, "x"), 1);
+    EXPECT_EQ(l.lexicon.writeHeaderField(5, "x"), 1);
+    EXPECT_EQ(l.lexicon.writeHeaderField(3, kRules.c_str()), 0);
+    EXPECT_EQ(l.lexicon.writeHeaderField(3, "y"), 1);
+    EXPECT_EQ(checkEnLexiconHeader(l.lexicon, 3, kRules.c_str()), 0);
+    EXPECT_NE(checkEnLexiconHeader(l.lexicon, 3, "Tue Apr  4 17:22:26 2017"), 0);
+    l.lexicon.close();
+    EXPECT_EQ(headerOf(path), codes(0, 1, 25, 49) + kArith + kTranslate + kRules);
+    unlink(path.c_str());
+}
+
+std::string repeat(const std::string &piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; i++)
+        out += piece;
+    return out;
+}
+
+std::vector<uint8_t> bytesOf(const std::string &s) {
+    return {s.begin(), s.end()};
+}
+
+TEST(EnLexicon, RecordsDecodeIntoEntries) {
+    struct Case {
+        const char *what;
+        std::string record;
+        bool ok;
+        int tags, textLength;
+        std::vector<int> starts; // per tag
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"shared text",
+         std::string("\x06NN/VB\x03\x03", 8) + "abc",
+         true,
+         2,
+         4,
+         {0, 0},
+         {"abc", "abc"}},
+        {"two texts",
+         std::string("\x06NN/VB\x02\x05", 8) + "abcd",
+         true,
+         2,
+         6,
+         {0, 3},
+         {"ab", "cd"}},
+        {"plain", std::string("\x00\x04", 2) + "k a", true, 0, 4, {}, {}},
+        {"tag without text",
+         std::string("\x06NN/VB\xFF\x02", 8) + "ab",
+         true,
+         2,
+         3,
+         {0, 0},
+         {"ab", "ab"}},
+        {"no text at all", std::string("\x03NN\xFF", 4), true, 1, 0, {0}, {}},
+        {"texts shorter", std::string("\x06NN/VB\x02\x05", 8) + "abc", false, 0, 0, {}, {}},
+        {"texts longer", std::string("\x03NN\x02", 4) + "abc", false, 0, 0, {}, {}},
+        {"end past area",
+         std::string("\x03NN\xFE", 4) + std::string(254, 'a'),
+         true,
+         1,
+         255,
+         {0},
+         {std::string(254, 'a')}},
+        {"plain too long", std::string("\x00\x06", 2) + "abc", false, 0, 0, {}, {}},
+        {"seventeen tags",
+         "\x22" + std::string("A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A") + std::string(17, '\xFF'),
+         false,
+         0,
+         0,
+         {},
+         {}},
+        {"sixteen tags",
+         "\x20" + std::string("A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A") + std::string(16, '\xFF'),
+         true,
+         16,
+         0,
+         std::vector<int>(16, 0),
+         {}},
+        {"short", std::string("\x06NN", 3), false, 0, 0, {}, {}},
+    };
+    auto entry = EnLexiconEntry::allocate();
+    ASSERT_TRUE(entry);
+    for (const Case &c : cases) {
+        std::vector<uint8_t> record = bytesOf(c.record);
+        EXPECT_EQ(entry->parse(record.data(), record.size()), c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(entry->textLength, 0) << c.what;
+            EXPECT_EQ(entry->tagCount, 0) << c.what;
+            continue;
+        }
+        EXPECT_EQ(entry->tagCount, c.tags) << c.what;
+        EXPECT_EQ(entry->textLength, c.textLength) << c.what;
+        for (size_t k = 0; k < c.starts.size(); k++)
+            EXPECT_EQ(entry->textStart[k], c.starts[k]) << c.what << " tag " << k;
+        for (size_t k = 0; k < c.texts.size(); k++)
+            EXPECT_EQ(std::string(entry->text + entry->textStart[k]), c.texts[k]) << c.what;
+    }
+}
+
+TEST(EnLexicon, TextForTag) {
+    auto entry = EnLexiconEntry::allocate();
+    std::vector<uint8_t> tagged = bytesOf(std::string("\x09NN/VB/JJ\x02\x05\xFF", 12) + "abcd");
+    ASSERT_TRUE(entry->parse(tagged.data(), tagged.size()));
+    EXPECT_STREQ(entry->tagList(), "NN/VB/JJ");
+    struct Case {
+        const char *tag, *text;
+    } cases[] = {{"VB", "cd"}, {"NN", "ab"},  {"JJ", "ab"},   {"RB", "ab"},
+                 {"V", "ab"},  {"VBZ", "ab"}, {nullptr, "ab"}};
+    for (const Case &c : cases)
+        EXPECT_STREQ(entry->textForTag(c.tag), c.text) << (c.tag ? c.tag : "(none)");
+    std::vector<uint8_t> plain = bytesOf(std::string("\x00\x04", 2) + "k a");
+    ASSERT_TRUE(entry->parse(plain.data(), plain.size()));
+    EXPECT_EQ(entry->tagList(), nullptr);
+    EXPECT_STREQ(entry->textForTag("NN"), "k a");
+    EXPECT_STREQ(entry->textForTag(nullptr), "k a");
+    std::vector<uint8_t> bare = bytesOf(std::string("\x03NN\xFF", 4));
+    ASSERT_TRUE(entry->parse(bare.data(), bare.size()));
+    EXPECT_EQ(entry->textForTag("NN"), nullptr);
+}
+
+const char kSource[] = "# a test lexicon\n"
+                       "cat\tNN\tk a t\n"
+                       "record\tNN/VB\tr e . k oo d;r i . k oo d\n"
+                       "present\tJJ/NN/VB\tp r e . z @ n t;p r e . z @ n t;p r i . z e n t\n"
+                       "states\tNNS/NNP/VBZ\ts t ei t s;-;s t ei t s\n"
+                       "\n"
+                       "oh\t-\tou\n";
+
+std::string compileSource(const std::string &name, const std::string &text, const char *stamp,
+                          std::string *error) {
+    std::string source = tempPath(name + ".txt"), output = tempPath(name + ".lex");
+    std::ofstream(source, std::ios::binary) << text;
+    bool ok = compileEnLexiconSource(source.c_str(), output.c_str(), stamp, error);
+    unlink(source.c_str());
+    return ok ? output : "";
+}
+
+TEST(EnLexicon, CompiledLexiconLooksUpWords) {
+    std::string error;
+    std::string path = compileSource("words", kSource, kRules.c_str(), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    Lexicon l;
+    ASSERT_EQ(openEnLexicon(l.lexicon, path.c_str(), nullptr), 1);
+    EXPECT_EQ(checkEnLexiconHeader(l.lexicon, 3, kRules.c_str()), 0);
+    auto entry = EnLexiconEntry::allocate();
+    struct Case {
+        const char *word, *tags, *tag, *text;
+    } cases[] = {
+        {"cat", "NN", "NN", "k a t"},
+        {"record", "NN/VB", "VB", "r i . k oo d"},
+        {"present", "JJ/NN/VB", "NN", "p r e . z @ n t"},
+        {"present", "JJ/NN/VB", "VB", "p r i . z e n t"},
+        {"states", "NNS/NNP/VBZ", "NNP", "s t ei t s"},
+        {"oh", nullptr, "NN", "ou"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(lookupEnLexicon(l.lexicon, c.word, entry.get()), 1) << c.word;
+        if (c.tags)
+            EXPECT_STREQ(entry->tagList(), c.tags) << c.word;
+        else
+            EXPECT_EQ(entry->tagList(), nullptr) << c.word;
+        EXPECT_STREQ(entry->textForTag(c.tag), c.text) << c.word << " " << c.tag;
+        EXPECT_EQ(enLexiconContains(l.lexicon, c.word), 1) << c.word;
+    }
+    // An absent word empties the entry; an empty word leaves it as it was.
+    ASSERT_EQ(lookupEnLexicon(l.lexicon, "cat", entry.get()), 1);
+    EXPECT_EQ(lookupEnLexicon(l.lexicon, "", entry.get()), 0);
+    EXPECT_EQ(entry->textLength, 6);
+    EXPECT_EQ(lookupEnLexicon(l.lexicon, nullptr, entry.get()), 0);
+    EXPECT_EQ(lookupEnLexicon(l.lexicon, "cat", nullptr), 0);
+    EXPECT_EQ(lookupEnLexicon(l.lexicon, "dog", entry.get()), 0);
+    EXPECT_EQ(entry->textLength, 0);
+    EXPECT_EQ(enLexiconContains(l.lexicon, "dog"), 0);
+    EXPECT_EQ(enLexiconContains(l.lexicon, ""), 0);
+    EXPECT_EQ(l.trace.texts(), "");
+    closeEnLexicon(l.lexicon);
+    ASSERT_EQ(lookupEnLexicon(l.lexicon, "cat", entry.get()), 0); // no lexicon open
+    EXPECT_EQ(enLexiconContains(l.lexicon, "cat"), 0);
+    unlink(path.c_str());
+}
+
+TEST(EnLexicon, CompilerRefusesWhatCannotBeCoded) {
+    struct Case {
+        const char *what;
+        std::string source;
+        const char *stamp;
+        std::string error; // its start, after the source name
+    } cases[] = {
+        {"uncodable key", "cat\tNN\tk a t\n\xFF\xDA\tNN\tx\n", nullptr, " (2): \""},
+        {"seventeen tags", "a\tA/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A\t" + repeat("-;", 16) + "-\n",
+         nullptr, " (1): more than 16 tags"},
+        {"pronunciation count", "a\tNN/VB\tx\n", nullptr, " (1): one pronunciation per tag"},
+        {"missing field", "a\tNN\n", nullptr, " (1): word, tags and pronunciations"},
+        {"texts too long", "a\tNN/VB\t" + std::string(200, 'a') + ";" + std::string(60, 'b') + "\n",
+         nullptr, " (1): texts beyond 255 bytes"},
+        {"long stamp", "a\tNN\tx\n", "Fri Mar 31 12:14:28 2017 and more", "a stamp holds"},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        EXPECT_EQ(compileSource("bad", c.source, c.stamp, &error), "") << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(access(tempPath("bad.lex").c_str(), F_OK), 0) << c.what;
+    }
+}
+
+} // namespace
