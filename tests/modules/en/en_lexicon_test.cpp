@@ -360,3 +360,58 @@ TEST(EnLexicon, CompilerRefusesWhatCannotBeCoded) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EnLexicon, WritableModesKeepAValidHeader) {
+    std::string path = tempPath("modes.lex");
+    Lexicon l;
+    EXPECT_EQ(l.lexicon.open(path.c_str(), "w"), 0); // "w" needs the file
+    l.trace.clear();
+    ASSERT_EQ(l.lexicon.open(path.c_str(), "r+"), 1); // created, header written
+    ASSERT_EQ(l.lexicon.writeHeaderField(3, kRules.c_str()), 0);
+    l.lexicon.close();
+    const std::string full = codes(0, 1, 25, 49) + kArith + kTranslate + kRules;
+    EXPECT_EQ(headerOf(path), full);
+    for (const char *mode : {"r+", "w"}) {
+        ASSERT_EQ(l.lexicon.open(path.c_str(), mode), 1) << mode;
+        l.lexicon.close();
+        EXPECT_EQ(headerOf(path), full) << mode;
+    }
+    writeStore(path, codes(0, 1, 25, 0) + kTranslate + kTranslate);
+    EXPECT_EQ(l.lexicon.open(path.c_str(), "r+"), 0);
+    EXPECT_TRUE(l.trace.contains("ARITHMETIC_CODING incompatible"));
+    unlink(path.c_str());
+}
+
+TEST(EnLexicon, CorruptValuesAreNotFound) {
+    std::string error;
+    std::string path = compileSource("corrupt", "cat\tNN\tk a t\n", nullptr, &error);
+    ASSERT_FALSE(path.empty()) << error;
+    // Replace the value of "cat" by bytes that do not decode into a record.
+    HashDb *db = hashdb_open(path.c_str(), 0, HASHDB_WRITE, 0644, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    HashDatum key = hashdb_firstkey(db);
+    std::vector<uint8_t> keyBytes(key.data, key.data + key.length);
+    const std::vector<std::vector<uint8_t>> values = {
+        {0xFF}, {0x00}, std::vector<uint8_t>(200, 0xA5), std::vector<uint8_t>(255, 0x00)};
+    ASSERT_EQ(hashdb_close(db), 0);
+    auto entry = EnLexiconEntry::allocate();
+    for (const auto &value : values) {
+        db = hashdb_open(path.c_str(), 0, HASHDB_WRITE, 0644, nullptr, nullptr);
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(hashdb_store(db, HashDatum{keyBytes.data(), keyBytes.size()},
+                               HashDatum{value.data(), value.size()}, 1),
+                  0);
+        ASSERT_EQ(hashdb_close(db), 0);
+        Lexicon l;
+        ASSERT_EQ(l.lexicon.open(path.c_str(), nullptr), 1);
+        EXPECT_EQ(enLexiconContains(l.lexicon, "cat"), 1);
+        EXPECT_EQ(lookupEnLexicon(l.lexicon, "cat", entry.get()), 0) << value.size();
+        EXPECT_EQ(entry->textLength, 0);
+        EXPECT_EQ(entry->tagCount, 0);
+    }
+    unlink(path.c_str());
+}
+
+} // namespace
