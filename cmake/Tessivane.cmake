@@ -36,9 +36,10 @@ endfunction()
 # the only ones it may include. LIBS names the external libraries its own code calls, as imported
 # targets that the folder finds itself: find_package (global, see CMakeLists.txt) or
 # pkg_check_modules(... IMPORTED_TARGET GLOBAL ...); libtessivane.so and the installed package
-# carry them (cmake/TessivaneInstall.cmake).
+# carry them (cmake/TessivaneInstall.cmake). TEST makes a library of the tests, left out of
+# libtessivane.
 function(tessivane_subsystem name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
     if(NOT ARG_SOURCES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
              ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -61,8 +62,10 @@ function(tessivane_subsystem name)
     # Only what include/tessivane/ marks with TESSIVANE_API leaves the shared library.
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                           C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    set_property(GLOBAL APPEND PROPERTY TESSIVANE_SUBSYSTEMS ${target})
-    set_property(GLOBAL APPEND PROPERTY TESSIVANE_EXTERNAL_LIBS ${ARG_LIBS})
+    if(NOT ARG_TEST)
+        set_property(GLOBAL APPEND PROPERTY TESSIVANE_SUBSYSTEMS ${target})
+        set_property(GLOBAL APPEND PROPERTY TESSIVANE_EXTERNAL_LIBS ${ARG_LIBS})
+    endif()
 endfunction()
 
 # tessivane_module(<kind> <create function> <target>): a module kind built into the library. The

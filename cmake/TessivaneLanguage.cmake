@@ -1,5 +1,5 @@
 # tessivane_language(<lang> CODE <n> ENCODING <charset> [SCANNERS <kind>...] [MODULES <name>...]
-#                    [DEPENDS <subsystem>...])
+#                    [DEPENDS <subsystem>...] [TEST])
 # Declares a language: the static library tessivane_<lang> from the .cpp files of the calling
 # folder (modules/<lang>/), built on the polyglot bases; one scanner per kind named, each made
 # from the language's rule sources by the generic generator of its kind in tools/gen/ and flex:
@@ -13,13 +13,18 @@
 # fr_cutter, createFrCutterModule). The generated sources live in generated/<lang>/ of the build
 # tree, which only the language's own library compiles, so no other target waits for them or
 # can include them. CODE and ENCODING are checked against the rule sources' headers. The test
-# <lang>.test_list checks the language's test list (docs/languages.md).
+# <lang>.test_list checks the language's test list (docs/languages.md). TEST declares a test
+# language (tests/support/zz), whose library stays out of libtessivane.
 function(tessivane_language lang)
-    cmake_parse_arguments(ARG "" "CODE;ENCODING" "SCANNERS;MODULES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST" "CODE;ENCODING" "SCANNERS;MODULES;DEPENDS" ${ARGN})
     if(NOT ARG_CODE OR NOT ARG_ENCODING)
         message(FATAL_ERROR "tessivane_language(${lang}): CODE and ENCODING are required")
     endif()
-    tessivane_subsystem(${lang} DEPENDS tessivane_polyglot ${ARG_DEPENDS})
+    set(test "")
+    if(ARG_TEST)
+        set(test TEST)
+    endif()
+    tessivane_subsystem(${lang} DEPENDS tessivane_polyglot ${ARG_DEPENDS} ${test})
     set(target tessivane_${lang})
     set(src ${CMAKE_CURRENT_SOURCE_DIR})
     set(out ${PROJECT_BINARY_DIR}/generated/${lang})

@@ -87,7 +87,7 @@ struct LanguageRecord {
     bool (*transScanner)(char *word, size_t length, TransScannerContext &context,
                          const TransRuleOutputs &rules, TextBuffer &out, int *perByte);
     // The language's own functions (null: no number reader, every transcription pronounceable,
-    // no span holds a vowel letter).
+    // a vowel letter is one of the letter-to-sound rules' vowels).
     int (*readNumbers)(LexiqueModule &module, ReadingList &list, const LexiqueWord &word,
                        int country);
     int (*isPronounceable)(const PhonemeAlphabet &alphabet, const TagSet &tags,

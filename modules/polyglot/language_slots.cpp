@@ -140,9 +140,16 @@ int LexiqueModule::isPronounceable(const char *transcription, size_t length, con
     return record_->isPronounceable(alphabet, tagSet, transcription, length, tags);
 }
 int LexiqueModule::hasVowelLetter(const char *text, size_t length, const char *tags) {
-    if (!record_ || !record_->hasVowelLetter)
+    if (!record_)
         return 0;
-    return record_->hasVowelLetter(text, length, tags, tagSet);
+    if (record_->hasVowelLetter)
+        return record_->hasVowelLetter(text, length, tags, tagSet);
+    // Without a test of its own, a vowel letter is one of the letter-to-sound rules' vowels.
+    const char *vowels = record_->transRules ? record_->transRules->vowels : nullptr;
+    for (size_t i = 0; vowels && i < length; i++)
+        if (text[i] && std::strchr(vowels, text[i]))
+            return 1;
+    return 0;
 }
 
 DisambigModule::DisambigModule(const Reporter *owner, const LanguageRecord &language)

@@ -128,6 +128,7 @@ struct TransRuleOutputs {
     const uint16_t *index; // index[r - 1]: the output of rule r
     const TransRuleOutput *outputs;
     size_t outputCount;
+    const char *vowels; // the letters of {V} in the rules, in the language's charset
 
     // The output of rule (1 to ruleCount), null for any other number.
     const TransRuleOutput *of(int rule) const {

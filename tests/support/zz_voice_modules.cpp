@@ -1,6 +1,7 @@
 // The zz modules as a voice names them: linked into a test build of the front end, this file
 // hands the engine the module kinds zz_cutter, zz_lexique, zz_disambig, zz_syntagme, zz_promot,
-// zz_liaison, zz_rewrite and zz_phonsyl, which the library's registry does not hold.
+// zz_liaison, zz_rewrite and zz_phonsyl, which the library's registry does not hold, and
+// zz_kit_lexique, the lexique base over the record of the zz language the language kit builds.
 #include <cctype>
 #include <cstring>
 #include <span>
@@ -13,9 +14,11 @@
 #include "kernel/text/charset.h"
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/disambig.h"
+#include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/promot.h"
 #include "modules/polyglot/syntagme.h"
 #include "modules/polyglot/token_kinds.h"
+#include "support/zz/zz_language.h"
 #include "support/zz_chain.h"
 #include "support/zz_language.h"
 #include "support/zz_lexique.h"
@@ -138,6 +141,12 @@ public:
     explicit ZzVoiceLexique(const Reporter *owner) : ZzLexique(owner) { recordTransTags = false; }
 };
 
+class ZzKitLexique : public LexiqueModule {
+public:
+    explicit ZzKitLexique(const Reporter *owner)
+        : LexiqueModule(owner, zzLanguage, &builtinLexiconCodings().codings()) {}
+};
+
 template <class M> ProcessingModule *create(const Reporter *owner) {
     return new (std::nothrow) M(owner);
 }
@@ -151,6 +160,7 @@ ModuleCreateFunction zzLookup(const char *name) {
         {"zz_disambig", create<ZzVoiceDisambig>}, {"zz_syntagme", create<ZzVoiceSyntagme>},
         {"zz_promot", create<ZzVoicePromot>},     {"zz_liaison", create<ZzChainLiaison>},
         {"zz_rewrite", create<ZzChainRewrite>},   {"zz_phonsyl", create<ZzChainPhonsyl>},
+        {"zz_kit_lexique", create<ZzKitLexique>},
     };
     for (const auto &kind : kinds)
         if (name && std::strcmp(kind.name, name) == 0)
