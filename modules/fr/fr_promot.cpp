@@ -1,5 +1,7 @@
 #include "modules/fr/fr_promot.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -152,7 +154,7 @@ void FrPromotModule::processItem(Item *item) {
     if (pendingItem) {
         LngstItem *held = pendingItem;
         pendingItem = nullptr;
-        if (addWord(held) == 1)
+        if (addWord(held) == 1 || stretchIsFull())
             breakPending = 1;
     }
     switch (item->type) {
@@ -205,7 +207,7 @@ void FrPromotModule::processItem(Item *item) {
             pendingItem = lngst;
             closeGroups(0);
             releaseWords();
-        } else if (addWord(lngst) == 1) {
+        } else if (addWord(lngst) == 1 || stretchIsFull()) {
             breakPending = 1;
         }
         break;
@@ -318,6 +320,29 @@ int FrPromotModule::addWord(LngstItem *item) {
     return 1;
 }
 
+bool FrPromotModule::stretchIsFull() const {
+    return wordCount - firstPending >= MAX_STRETCH_WORDS ||
+           frSumSyllables(words, firstPending, wordCount - 1) >= MAX_STRETCH_SYLLABLES;
+}
+
+// Drops the released words from the front of the table; the groups are empty here and the
+// bracket start is cleared, so only the last MEL's index points into it.
+void FrPromotModule::compactWords() {
+    if (firstPending == 0)
+        return;
+    const auto shift = static_cast<std::ptrdiff_t>(firstPending);
+    const auto end = static_cast<std::ptrdiff_t>(wordCount);
+    std::move(words.begin() + shift, words.begin() + end, words.begin());
+    std::move(wordItems.begin() + shift, wordItems.begin() + end, wordItems.begin());
+    for (std::ptrdiff_t i = end - shift; i < end; i++) {
+        words[static_cast<size_t>(i)] = PhrasingWord{};
+        wordItems[static_cast<size_t>(i)] = nullptr;
+    }
+    wordCount -= firstPending;
+    lastMelIndex = std::max(-1, lastMelIndex - firstPending);
+    firstPending = 0;
+}
+
 void FrPromotModule::growGroups() {
     if (static_cast<size_t>(groupCount + 1) >= groups.size())
         groups.resize(grown(groups.size()));
@@ -417,6 +442,8 @@ void FrPromotModule::releaseWords() {
     if (firstPending == wordCount) {
         firstPending = wordCount = 0;
         lastMelIndex = -1;
+    } else {
+        compactWords();
     }
 }
 

@@ -79,6 +79,12 @@ int frClassifySentenceEnd(const FrPhrasingContext &context, const std::vector<Ph
 
 class FrPromotModule : public ProcessingModule {
 public:
+    // A stretch without punctuation or sentence end is closed, as a comma would close it, at
+    // the first word after it reaches this many syllables or words, so that its table and the
+    // items it holds stay bounded.
+    static constexpr int32_t MAX_STRETCH_SYLLABLES = 256;
+    static constexpr int MAX_STRETCH_WORDS = 256;
+
     explicit FrPromotModule(const Reporter *owner);
     // With another tag tree in place of the French one (tests).
     FrPromotModule(const Reporter *owner, const TagNode *tagTree);
@@ -93,6 +99,8 @@ public:
 private:
     int readPauseLevel();
     int addWord(LngstItem *item);
+    bool stretchIsFull() const;
+    void compactWords();
     int addSyntaxMarker(const SgmItem &sgm);
     void closeGroups(int forced);
     void releaseWords();

@@ -311,6 +311,36 @@ TEST_F(FrPromot, TheMelStandsBeforeAMarkerAndTheSilAfterIt) {
     EXPECT_EQ(output(), (Strings{"a", "MEL0", "MARK", "SIL450", ".", "SGM-1"}));
 }
 
+// A run of words without punctuation (the cutter's pieces of one long word) leaves in stretches
+// while it flows, each closed with a break, instead of waiting whole for its end.
+TEST_F(FrPromot, ALongRunWithoutPunctuationLeavesInBoundedStretches) {
+    start();
+    const int n = 3000;
+    std::vector<std::string> texts;
+    for (int i = 0; i < n; i++)
+        texts.push_back("w" + std::to_string(i));
+    for (int i = 0; i < n; i++) {
+        h.feed(word(texts[static_cast<size_t>(i)].c_str(), "NCtesm", "PAPA"));
+        if (i % 3 == 2)
+            h.feed(sgm(SGM_STG, 5));
+    }
+    auto words = [&] {
+        Strings out;
+        for (const std::string &s : output())
+            if (s[0] == 'w')
+                out.push_back(s);
+        return out;
+    };
+    EXPECT_GE(words().size(), static_cast<size_t>(n - FrPromotModule::MAX_STRETCH_WORDS - 1));
+    h.flush();
+    EXPECT_EQ(words(), texts);
+    int breaks = 0;
+    for (const std::string &s : output())
+        breaks += s.compare(0, 3, "MEL") == 0 ? 1 : 0;
+    EXPECT_GE(breaks, n / (FrPromotModule::MAX_STRETCH_WORDS + 1));
+    EXPECT_TRUE(h.fifo().isEmpty());
+}
+
 TEST(FrPromotRules, AFrontedQuestionWordEndsWithTheQuestionBreak) {
     Rules r;
     std::vector<PhrasingWord> words{pw("Quand", "NCtesm", 1), pw("part", "NCtesm", 1),
