@@ -39,7 +39,7 @@ const char *poolString(uint8_t b) {
     return pool[b % (sizeof pool / sizeof pool[0])];
 }
 
-struct DisambigTables {
+struct FuzzDisambigTables {
     std::vector<int32_t> masks;
     std::vector<SubRuleRef> refs;
     std::vector<const char *> strings;
@@ -51,7 +51,7 @@ struct DisambigTables {
     std::vector<ExecEntry> exec;
     int32_t questions = 0;
 
-    explicit DisambigTables(Bytes &in) {
+    explicit FuzzDisambigTables(Bytes &in) {
         for (int n = in.u8() % 4; n > 0; n--)
             masks.push_back(static_cast<int32_t>(in.u16()) << 8);
         for (int n = in.u8() % 8; n > 0; n--)
@@ -74,7 +74,7 @@ struct DisambigTables {
 
 class FuzzDisambig : public DisambigModule {
 public:
-    FuzzDisambig(const Reporter *owner, DisambigTables *t)
+    FuzzDisambig(const Reporter *owner, FuzzDisambigTables *t)
         : DisambigModule(owner, test::ZZ_LANGUAGE_CODE, TESSIVANE_UTF8,
                          &charsetTable[TESSIVANE_UTF8 - 1]),
           t(t) {
@@ -98,7 +98,7 @@ public:
     }
 
 private:
-    DisambigTables *t;
+    FuzzDisambigTables *t;
 };
 
 struct SyntagmeTables {
@@ -213,6 +213,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (in.u8() & 1)
         run<FuzzSyntagme, SyntagmeTables>(in);
     else
-        run<FuzzDisambig, DisambigTables>(in);
+        run<FuzzDisambig, FuzzDisambigTables>(in);
     return 0;
 }
