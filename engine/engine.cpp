@@ -268,9 +268,8 @@ void prefetchAudio(UriFetcher *fetcher, bool played, Item &item) {
     if (audio.fetchHint != 0 || audio.fetchHandle || !audio.src.get() ||
         (audio.kind != 0 && audio.kind != 2 && audio.kind != 4))
         return;
-    audio.fetchHandle =
-        fetcher->openDocumentUri(audio.src.get(), audio.fetchTimeout, audio.maxage, audio.maxstale,
-                                 true);
+    audio.fetchHandle = fetcher->openDocumentUri(audio.src.get(), audio.fetchTimeout, audio.maxage,
+                                                 audio.maxstale, true);
 }
 
 // Closes the fetch of an AUDIO item that leaves the chain unplayed.

@@ -135,8 +135,8 @@ UriFetch *UriFetcher::openDocumentUri(const char *text, int timeoutMs, int maxAg
     return open(text, timeoutMs, maxAge, maxStale, true, fallback);
 }
 
-UriFetch *UriFetcher::open(const char *text, int timeoutMs, int maxAge, int maxStale,
-                           bool document, bool fallback) {
+UriFetch *UriFetcher::open(const char *text, int timeoutMs, int maxAge, int maxStale, bool document,
+                           bool fallback) {
     auto fetch = std::make_unique<UriFetch>();
     fetch->fetcher = this;
     fetch->fallback = fallback;

@@ -10,10 +10,10 @@
 
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
+#include "modules/polyglot/language.h"
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/lexicon_store.h"
-#include "modules/polyglot/language.h"
 #include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"

@@ -418,8 +418,8 @@ void TextProcess::loadUserRuleSet(LexiconItem *item) {
                       redactUriText(text).c_str());
         return;
     }
-    FetchGuard guard{fetcher,
-                     fetcher->openDocumentUri(text, item->fetchTimeout, item->maxage, item->maxstale)};
+    FetchGuard guard{
+        fetcher, fetcher->openDocumentUri(text, item->fetchTimeout, item->maxage, item->maxstale)};
     if (!guard.fetch)
         return;
     const char *local = fetcher->waitFetch(guard.fetch);

@@ -15,7 +15,8 @@ void ExceptModule::loadUserLexicon(LexiconItem &item) {
     if (!fetcher)
         return;
     // The fetcher applies the host firewall and keeps user info out of its messages.
-    UriFetch *fetch = fetcher->openDocumentUri(item.uri, item.fetchTimeout, item.maxage, item.maxstale);
+    UriFetch *fetch =
+        fetcher->openDocumentUri(item.uri, item.fetchTimeout, item.maxage, item.maxstale);
     if (!fetch)
         return;
     struct Closer {

@@ -197,8 +197,8 @@ TEST_F(ExceptionLexicon, TextFileLines) {
     // A line of some kilobytes is read whole; one past the line reader's bound is not.
     trace.clear();
     int result;
-    auto file = load<ExceptExcFile>("utf8\nx : <y> // " + std::string(3000, 'z') + "\nw : <v>\n",
-                                    &result);
+    auto file =
+        load<ExceptExcFile>("utf8\nx : <y> // " + std::string(3000, 'z') + "\nw : <v>\n", &result);
     EXPECT_EQ(result, 0) << trace.texts();
     EXPECT_EQ(find(*file, {"w"}), "v");
     EXPECT_EQ(thrownCode([&] {

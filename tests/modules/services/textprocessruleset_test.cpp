@@ -142,8 +142,8 @@ TEST(TextProcessRuleSet, LinesAreReadUpToTheirBound) {
     ASSERT_EQ(set->getRules().size(), 1u);
     EXPECT_EQ(set->getRules()[0].replacement.size(), 600u);
 
-    std::string huge = ruleSet("<!-- " + std::string(CONFIG_LINE_LIMIT, 'x') + " -->\n" +
-                               rule("a", "b"));
+    std::string huge =
+        ruleSet("<!-- " + std::string(CONFIG_LINE_LIMIT, 'x') + " -->\n" + rule("a", "b"));
     Fixture g;
     EXPECT_EQ(test::thrownCode([&] { g.load(huge, true); }), ERR_MISUSE);
     EXPECT_TRUE(g.trace.contains("Line buffer too short when reading configuration file"));
