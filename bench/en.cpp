@@ -7,7 +7,7 @@
 
 #include <tessivane/io.h>
 
-#include "en_cut_yy.h"
+#include "en/en_cut_yy.h"
 #include "engine/markup/plain_text.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"

@@ -7,7 +7,7 @@
 
 #include <tessivane/io.h>
 
-#include "de_cut_yy.h"
+#include "de/de_cut_yy.h"
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"

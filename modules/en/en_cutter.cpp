@@ -7,7 +7,7 @@
 
 #include <tessivane/io.h>
 
-#include "en_cut_yy.h"
+#include "en/en_cut_yy.h"
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"

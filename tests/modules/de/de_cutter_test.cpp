@@ -6,7 +6,7 @@
 
 #include <tessivane/io.h>
 
-#include "de_cut_yy.h"
+#include "de/de_cut_yy.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/de/de_cut_scanner.h"

@@ -6,7 +6,7 @@
 
 #include <tessivane/io.h>
 
-#include "en_cut_yy.h"
+#include "en/en_cut_yy.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/en/en_cut_scanner.h"
