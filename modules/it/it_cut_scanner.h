@@ -1,0 +1,34 @@
+#pragma once
+// What the Italian cut scanner shares with its driver: the state of one run and the token
+// actions, kept out of the generated code.
+#include <cstdint>
+
+#include "modules/polyglot/scanner.h"
+
+namespace tessivane {
+
+// The extra data of one run of it_cut_yy. The cut context comes first: the fatal-error hook
+// reports through its module.
+struct ItCutState {
+    CutScannerContext context;
+    const char *end; // the end of the window's text
+    int remaining;   // bytes of the address or spelled stretch still to cut (may run below 0)
+    int initials;    // 1: the last initials gave their period back; 2: lower case follows
+    bool spellAll;   // the run starts in the character-by-character condition
+    // The match a full ring stopped the run at, kept for the driver.
+    const char *pending;
+    int pendingLength;
+};
+
+// Whether the ring holds as many tokens as a run may store.
+inline bool itCutFull(const ItCutState *s) {
+    return s->context.count >= CUT_TOKENS_PER_RUN;
+}
+// Stores a word (or, with punct set, a punctuation) token of the text [text, text + length).
+void itCutStore(ItCutState *s, const char *text, int length, uint32_t kind, bool punct,
+                const char *eos = nullptr);
+// The sentence-end mark of the n final punctuation bytes at text: "yes", "maybe" or null; may
+// set or clear the initials flag on the way.
+const char *itSentenceMark(ItCutState *s, const char *text, int n);
+
+} // namespace tessivane

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "kernel/items/items.h"
+#include "modules/it/it_cutter.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+std::unique_ptr<TxtItem> txt(const std::string &text) {
+    auto t = std::make_unique<TxtItem>();
+    t->text = text.c_str();
+    t->encoding = TESSIVANE_CP1252;
+    return t;
+}
+
+// Each LNGST word as "text KIND", with " eos" when it carries a sentence mark; "|" stands for
+// each sentence break.
+Tokens cut(const std::string &text, int interpretAs = 0, std::string *trace = nullptr) {
+    test::ModuleHarness h("it-IT");
+    h.param("deaccentuate", "0");
+    h.voiceAttribute("language");
+    h.start<ItCutterModule>();
+    if (interpretAs) {
+        auto s = std::make_unique<SayAsItem>();
+        s->interpretAs = interpretAs;
+        h.feed(std::move(s));
+    }
+    h.feed(txt(text));
+    h.flush();
+    Tokens out;
+    for (const auto &item : h.output) {
+        if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code >= 48) {
+            out.push_back("|");
+            continue;
+        }
+        if (item->type != ITEM_LNGST)
+            continue;
+        const auto &w = static_cast<const LngstItem &>(*item);
+        if (w.bracket)
+            continue; // the base's grouping of pieces cut from one text
+        std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : "";
+        if (w.comment && *w.comment)
+            s += std::string(" ") + w.comment.get();
+        if (w.eos)
+            s += std::string(" ") + w.eos.get();
+        out.push_back(s);
+    }
+    if (trace)
+        *trace = h.trace.texts();
+    return out;
+}
+
+struct Case {
+    const char *text;
+    Tokens tokens;
+};
+
+void expectCuts(const std::vector<Case> &cases, int interpretAs = 0) {
+    for (const Case &c : cases)
+        EXPECT_EQ(cut(c.text, interpretAs), c.tokens) << c.text;
+}
+
+} // namespace
+
+TEST(ItCutter, SentencesAndMarks) {
+    expectCuts({
+        {"Ciao, mondo! Come va? Bene.\n",
+         {"Ciao _IC_", ",", "mondo _LC_", "! yes", "|", "Come _IC_", "va _LC_", "? yes", "|",
+          "Bene _IC_", ". yes", "|"}},
+        {"Il dott. Rossi\n", {"Il _IC_", "dott _LC_", ". yes", "|", "Rossi _IC_"}},
+        {"ecc. e altro\n", {"ecc _LC_", ".", "e _LC_", "altro _LC_"}},
+        {"Dove? ecco\n", {"Dove _IC_", "?", "ecco _LC_"}},
+        {"Finito?! e poi\n", {"Finito _IC_", "?! yes", "|", "e _LC_", "poi _LC_"}},
+        {"A. Rossi\n", {"A _INITIALS_", ". maybe", "Rossi _IC_"}},
+        {"A.) fine\n", {"A _INITIALS_", ".", ")", "fine _LC_"}},
+        {"A. (nota)\n", {"A _INITIALS_", ". maybe", "(", "nota _LC_", ")"}},
+    });
+}
+
+TEST(ItCutter, NumberKinds) {
+    expectCuts({
+        {"12/03/1970 ", {"12/03/1970 _DATE_"}},
+        {"12.30 3.14 ", {"12.30 _TIME_", "3.14 _TIME_"}},
+        {"25.30 1.5 12:30:45 ",
+         {"25.30 _NUMBER_SEQUENCE_", "1.5 _NUMBER_SEQUENCE_", "12:30:45 _NUMBER_SEQUENCE_"}},
+        {"1.000.000 ", {"1.000.000 _REAL_NUMBER_"}},
+        {"1 000,50 ", {"1 000,50 _REAL_NUMBER_"}},
+        {"70,5 \xBD ", {"70,5 _DECIMAL_", "\xBD _DECIMAL_"}},
+        {"05,3 ", {"05 _NUMBER_", ",3 _DECIMAL_"}},
+        {"333 1234567 ", {"333 1234567 _NUMBER_SEQUENCE_"}},
+        {"06 12345678 ", {"06 12345678 _NUMBER_SEQUENCE_"}},
+        {"2\xAA 3\xBA 1^ 1a ",
+         {"2\xAA _ORDINAL_", "3\xBA _ORDINAL_", "1^ _ORDINAL_", "1a _ORDINAL_"}},
+        {"1\xB0 ", {"1 _NUMBER_", "\xB0 _SYMBOL_"}},
+        {"II\xAA Le ", {"II\xAA _ROMAN_ORDINAL_", "Le _ROMAN_ORDINAL_"}},
+        {"XIV di MCMXCIX ", {"XIV _ROMAN_UC_", "di _ROMAN_LC_", "MCMXCIX _ROMAN_UC_"}},
+        {"2017bis A4 ", {"2017bis _ALPHANUM_", "A4 _ALPHANUM_"}},
+    });
+}
+
+TEST(ItCutter, WordsHyphensAndInitials) {
+    expectCuts({
+        {"l'acqua dell'anno po' PERCHE' anglo-americano ",
+         {"l'acqua _LC_", "dell'anno _LC_", "po' _LC_", "PERCHE' _UC_", "anglo-americano _LC_"}},
+        {"'stamattina ", {"'sta _LC_", "mattina _LC_"}},
+        {"l'ONU McDonald ", {"l'ONU _MC_", "McDonald _MC_"}},
+        {"covid-19 ", {"covid _LC_", "- _HYPHEN_", "19 _NUMBER_"}},
+        {"3 - 4 ", {"3 _NUMBER_", "- _SYMBOL_", "4 _NUMBER_"}},
+        {"parola - parola ", {"parola _LC_", "-", "parola _LC_"}},
+        {"e -5 ", {"e _LC_", "-5 _NUMBER_"}},
+        {"e/o ", {"e _LC_", "/", "o _LC_"}},
+        {"L'U.E. Rossi", {"L'U.E _INITIALS_", ". maybe", "Rossi _IC_"}},
+        {"l'A. ", {"l'A _MC_", ". yes", "|"}},
+        {"R&S AT&T ", {"R&S _INITIALS_", "AT _UC_", "& _SYMBOL_", "T _UC_"}},
+        {"J.-P. ", {"J.-P _INITIALS_", ". yes", "|"}},
+        {"a \x96 b \x97 d",
+         {"a _LC_", "\x96 _GARBAGE_", "b _LC_", "\x97 _GARBAGE_", "d _ROMAN_LC_"}},
+    });
+}
+
+TEST(ItCutter, AddressesArePiecesOfTheirLength) {
+    expectCuts({
+        {"www.esempio.it ",
+         {"www _LC_", ". _SYMBOL_URL_", "esempio _LC_", ". _SYMBOL_URL_", "it _LC_"}},
+        {"mario.rossi@posta.it ",
+         {"mario _LC_", ". _SYMBOL_URL_", "rossi _LC_", "@ _SYMBOL_URL_", "posta _LC_",
+          ". _SYMBOL_URL_", "it _LC_"}},
+        {"S.p.A. ",
+         {"S _UC_", ". _SYMBOL_URL_", "p _LC_", ". _SYMBOL_URL_", "A _UC_", ". yes", "|"}},
+    });
+}
+
+TEST(ItCutter, CharactersSayAsSpellsToTheLineFeed) {
+    EXPECT_EQ(cut("ab c\nde", 4), (Tokens{"a _SYMBOL_URL_", "b _SYMBOL_URL_", "  _SYMBOL_URL_",
+                                          "c _SYMBOL_URL_", "de _LC_"}));
+}
+
+TEST(ItCutter, MoreTokensThanTheRingHoldsAreAllCut) {
+    // Every comma is a token of its own: the window holds more of them than one run may store.
+    const std::string text(150, ',');
+    Tokens tokens = cut(text + " fine");
+    ASSERT_EQ(tokens.size(), 151u);
+    for (size_t i = 0; i < 150; i++)
+        ASSERT_EQ(tokens[i], ",") << i;
+    EXPECT_EQ(tokens.back(), "fine _LC_");
+}
