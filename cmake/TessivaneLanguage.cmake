@@ -4,6 +4,7 @@
 # folder (modules/<lang>/), built on the polyglot bases; one scanner per kind named, each made
 # from the language's rule sources by the generic generator of its kind in tools/gen/ and flex:
 #   cut       <lang>_cutter.l                                  -> <lang>_cut_yy
+#   translit  <lang>_transliteration.l (flex, by hand)         -> <lang>_transliteration
 #   morph     <lang>_lexique_morphrules.tsv (morph_rules.py)   -> <lang>_lex_morph
 #   tag       <lang>_lexique_tagrules.tsv (tag_rules.py)       -> <lang>_lex_tag
 #   trans     <lang>_lexique_transrules.tsv (trans_rules.py)   -> <lang>_lex_trans
@@ -37,6 +38,10 @@ function(tessivane_language lang)
     foreach(kind ${ARG_SCANNERS})
         if(kind STREQUAL "cut")
             _tessivane_language_flex(${target} ${src}/${lang}_cutter.l ${out} ${lang}_cut_yy)
+            continue()
+        elseif(kind STREQUAL "translit")
+            _tessivane_language_flex(${target} ${src}/${lang}_transliteration.l ${out}
+                                     ${lang}_transliteration)
             continue()
         elseif(kind STREQUAL "morph")
             set(generator morph_rules.py)
