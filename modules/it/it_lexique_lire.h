@@ -34,4 +34,23 @@ int it_readDecimal(const Reporter *module, ReadingList &list, const char *text, 
 // Speaks the fraction character at c (2), or warns and returns 0 for any other byte.
 int it_readFraction(const Reporter *module, ReadingList &list, const char *c);
 
+// The token readers: each reads the n bytes at text, which lie in the list's input copy.
+int it_readInteger(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                   const SayAsItem *sayAs);
+int it_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t n);
+int it_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                        const SayAsItem *sayAs);
+int it_readNumberSequence(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                          const SayAsItem *sayAs);
+int it_readTime(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                const SayAsItem *sayAs);
+int it_readDate(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                const SayAsItem *sayAs);
+int it_readMonth(const Reporter *module, ReadingList &list, const char *field, size_t n);
+
+// Reads the list's input by the word's token kinds (TokenKind bits) and the SAY_AS governing
+// it, or none; kinds becomes the kind the token was read as where that differs. 0 when the
+// token is not read as a number and is to be looked up as a word.
+int it_readNumbers(const Reporter *module, ReadingList &list, int &kinds, const SayAsItem *sayAs);
+
 } // namespace tessivane
