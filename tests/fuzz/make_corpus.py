@@ -689,6 +689,20 @@ def de_text_seeds():
     }
 
 
+def it_text_seeds():
+    # byte 0: say-as (bits 0-2), one item per line (bit 3), say-as format (bits 4-5); cp1252
+    return {
+        "sentence": b"\x00Il 25/12/2017 alle 12:30 PERCHE' pag\xf2 1.234,50 \x80?",
+        "numbers": b"\x08-5 3,14 2\xbd 1.234.567,5\n3\xaa XIV\xaa 12-34-56 333 1234567\nA4 2017bis",
+        "words": b"\x00L'U.E. e l'acqua, 'stamattina po' CITTA\x92 c\xb8a; www.esempio.it",
+        "spell": b"\x04ab c\nde",
+        "duration": b"\x1290 45 7",
+        "cardinal": b"\x05XIV Le 12.30 3201234567",
+        "date": b"\x31" + b"12/25/2017 31/13/2017 12",
+        "long": b"\x00" + b"," * 150 + b" fine " + b"7" * 140,
+    }
+
+
 def de_twolevel_seeds():
     # byte 0: morph entry class (bits 0-1), expected "+" (bit 2); files split at "\n==\n"
     sep = b"\n==\n"
@@ -945,6 +959,7 @@ def main():
                          ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
                          ("voicebuild_work", voicebuild_work_seeds),
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
+                         ("it_text", it_text_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),
