@@ -1,6 +1,7 @@
 #pragma once
 // What the Italian cut scanner shares with its driver: the state of one run and the token
 // actions, kept out of the generated code.
+#include <cstddef>
 #include <cstdint>
 
 #include "modules/polyglot/scanner.h"
@@ -30,5 +31,10 @@ void itCutStore(ItCutState *s, const char *text, int length, uint32_t kind, bool
 // The sentence-end mark of the n final punctuation bytes at text: "yes", "maybe" or null; may
 // set or clear the initials flag on the way.
 const char *itSentenceMark(ItCutState *s, const char *text, int n);
+
+// Cuts the window (fill bytes and two NULs) with the scanner into the state's ring; returns where
+// a full ring stopped the run (null when it reached the end). A run that could store nothing
+// stores its match as one _TOO_COMPLEX_ token, with a warning through module, and goes past it.
+const char *itCutWindow(ItCutState &state, char *window, size_t fill, const Reporter *module);
 
 } // namespace tessivane

@@ -77,24 +77,30 @@ ItCutterModule::ItCutterModule(const Reporter *owner)
     : CutterModule(owner, LanguageCode(ITALIAN), TESSIVANE_CP1252,
                    &charsetTable[TESSIVANE_CP1252 - 1]) {}
 
-int ItCutterModule::cutText() {
-    ItCutState state{cutContext(), window() + windowFill(), 0, 0, false, nullptr, 0};
+const char *itCutWindow(ItCutState &state, char *window, size_t fill, const Reporter *module) {
     const int before = state.context.count;
     const auto *sayAs = static_cast<const SayAsItem *>(state.context.sayAs);
     if (sayAs && sayAs->interpretAs == SAY_CHARACTERS) {
         state.spellAll = true;
-        state.remaining = static_cast<int>(windowFill());
+        state.remaining = static_cast<int>(fill);
     }
-    const char *stoppedAt =
-        runCutScanner<it_cut_yy_traits>(&state, window(), windowFill() + 2, this);
+    const char *stoppedAt = runCutScanner<it_cut_yy_traits>(&state, window, fill + 2, module);
     if (stoppedAt && state.context.count == before && state.pending) {
         // A run that could store nothing would make no progress: its match becomes one token.
-        reportWarning("%s (%d): warning - input too complex", "it_cutter_flex", TOO_COMPLEX_LINE);
+        if (module)
+            module->reportWarning("%s (%d): warning - input too complex", "it_cutter_flex",
+                                  TOO_COMPLEX_LINE);
         itCutStore(&state, state.pending, state.pendingLength, TOKEN_TOO_COMPLEX, false);
         stoppedAt = state.pending + state.pendingLength;
-        if (stoppedAt >= window() + windowFill())
+        if (stoppedAt >= window + fill)
             stoppedAt = nullptr;
     }
+    return stoppedAt;
+}
+
+int ItCutterModule::cutText() {
+    ItCutState state{cutContext(), window() + windowFill(), 0, 0, false, nullptr, 0};
+    const char *stoppedAt = itCutWindow(state, window(), windowFill(), this);
     return finishCut(state.context, stoppedAt);
 }
 

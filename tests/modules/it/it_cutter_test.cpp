@@ -5,8 +5,14 @@
 
 #include <tessivane/io.h>
 
+#include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "kernel/text/charset.h"
+#include "modules/it/it_cut_scanner.h"
 #include "modules/it/it_cutter.h"
+#include "modules/polyglot/cutter.h"
+#include "modules/polyglot/token_kinds.h"
+#include "support/capture_trace.h"
 #include "support/module_harness.h"
 
 using namespace tessivane;
@@ -152,4 +158,52 @@ TEST(ItCutter, MoreTokensThanTheRingHoldsAreAllCut) {
     for (size_t i = 0; i < 150; i++)
         ASSERT_EQ(tokens[i], ",") << i;
     EXPECT_EQ(tokens.back(), "fine _LC_");
+}
+
+namespace {
+
+// One run of the scanner over text with held tokens already in the ring.
+struct ScanRun {
+    std::unique_ptr<CutterToken[]> ring{new CutterToken[CUT_RING_SIZE]};
+    std::string window;
+    ItCutState state{};
+    const char *stoppedAt = nullptr;
+
+    ScanRun(const std::string &text, int held, const Reporter *module = nullptr) : window(text) {
+        window.append(2, '\0');
+        state.context = {nullptr, ring.get(),
+                         held,    held % CUT_RING_SIZE,
+                         nullptr, &charsetTable[TESSIVANE_CP1252 - 1]};
+        state.end = window.data() + text.size();
+        stoppedAt = itCutWindow(state, window.data(), text.size(), module);
+    }
+    const CutterToken &last() const {
+        return ring[(state.context.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
+    }
+};
+
+} // namespace
+
+TEST(ItCutter, AFullRingStopsBeforeTheTokenWithoutRoom) {
+    ScanRun run(std::string(150, ',') + " fine", 0);
+    EXPECT_EQ(run.state.context.count, CUT_TOKENS_PER_RUN);
+    ASSERT_NE(run.stoppedAt, nullptr);
+    EXPECT_EQ(run.stoppedAt - run.window.data(), CUT_TOKENS_PER_RUN);
+    EXPECT_EQ(*run.stoppedAt, ','); // the byte flex held aside is back in place
+    // An empty window stores nothing and keeps the count it was given.
+    ScanRun empty("", 3);
+    EXPECT_EQ(empty.state.context.count, 3);
+    EXPECT_EQ(empty.stoppedAt, nullptr);
+}
+
+TEST(ItCutter, ARunThatStartsFullStillMakesProgress) {
+    test::CaptureTrace trace;
+    Reporter module(&trace, 1, nullptr, "module");
+    ScanRun run("parola altro", CUT_TOKENS_PER_RUN, &module);
+    EXPECT_EQ(run.state.context.count, CUT_TOKENS_PER_RUN + 1);
+    EXPECT_STREQ(run.last().word.get(), "parola");
+    EXPECT_EQ(run.last().kind, TOKEN_TOO_COMPLEX);
+    ASSERT_NE(run.stoppedAt, nullptr);
+    EXPECT_STREQ(run.stoppedAt, " altro");
+    EXPECT_TRUE(trace.contains("it_cutter_flex (435): warning - input too complex"));
 }
