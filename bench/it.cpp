@@ -1,0 +1,58 @@
+// Italian cutter throughput and number reading rate.
+#include <benchmark/benchmark.h>
+#include <string>
+
+#include "bench_cutter.h"
+#include "modules/it/it_cutter.h"
+#include "modules/it/it_lexique_lire.h"
+#include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
+
+using namespace tessivane;
+
+namespace {
+
+// Running Italian text with elisions, accents, numbers, dates, times, initials and an address.
+const char *const PROSE =
+    "Il consiglio comunale ha deciso ieri di proseguire i lavori sul nuovo ponte. Secondo "
+    "l'assessore, il cantiere aprir\xE0 la prossima primavera e durer\xE0 circa due anni. Il "
+    "25/12/2017 alle 12:30 PERCHE' pag\xF2 1.234,50 \x80? Molti abitanti approvano "
+    "l'iniziativa, altri temono rumore e polvere, ecc. e cos\xEC via. La S.p.A. ha sede in via "
+    "Roma 5, tel. 06 12345678, www.comune.esempio.it; il 3\xAA volta, nel XIV secolo. \n";
+
+// The cutter module over 10 MB of Italian prose per iteration.
+void CutterProse(benchmark::State &state) {
+    bench::cutterThroughput<ItCutterModule>(state, "it-IT", PROSE);
+}
+BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
+
+// The number readers over a mix of tokens of each kind.
+void ReadNumbers(benchmark::State &state) {
+    const struct {
+        const char *text;
+        int kinds;
+    } tokens[] = {
+        {"2345", TOKEN_NUMBER},
+        {"1.234.567,5", TOKEN_REAL_NUMBER},
+        {"25/12/2017", TOKEN_DATE},
+        {"12:30", TOKEN_TIME},
+        {"333 1234567", TOKEN_NUMBER_SEQUENCE},
+        {"3,14", TOKEN_DECIMAL},
+        {"21\xBA", TOKEN_ORDINAL},
+        {"2017bis", TOKEN_ALPHANUM},
+    };
+    ReadingList list;
+    for (auto _ : state) {
+        for (const auto &t : tokens) {
+            setReadingInput(list, t.text, std::char_traits<char>::length(t.text));
+            int kinds = t.kinds;
+            benchmark::DoNotOptimize(it_readNumbers(nullptr, list, kinds, nullptr));
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * std::size(tokens)));
+}
+BENCHMARK(ReadNumbers);
+
+} // namespace
+
+BENCHMARK_MAIN();
