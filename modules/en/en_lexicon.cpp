@@ -172,8 +172,12 @@ int EnLexicon::open(const char *path, const char *mode) {
         flags = HASHDB_CREATE, permissions = 0644;
     store =
         hashdb_open(path, 0, flags, permissions, reportStoreError, const_cast<Reporter *>(owner));
-    if (!store)
+    if (!store) {
+        // The store reports only some of its failures; a missing file would go unnoticed.
+        if (owner)
+            owner->reportError("cannot open lexicon file '%s'", path ? path : "");
         return 0;
+    }
     bool validated = false;
     if ((flags == HASHDB_READ || flags == HASHDB_CREATE) && hashdb_getHeader(store).length > 0) {
         if (!headerValid()) {
