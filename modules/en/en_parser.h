@@ -25,6 +25,8 @@ public:
     void voiceChange(int) override {}
 
     int pendingStage() const { return stage; }
+    // The tokens of the held sentence, from the first stage until the merge.
+    const ParseArray &tokenArray() const { return tokens; }
 
     static ProcessingModule *create(const Reporter *owner);
 

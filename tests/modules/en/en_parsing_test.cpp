@@ -325,6 +325,7 @@ TEST(EnParser, StagesAndTokens) {
     p.h.feed(token({"z", "NN"}, TESSIVANE_UTF8)); // another encoding: not held
     p.h.feed(sentenceEnd());
     EXPECT_EQ(p.module->pendingStage(), 2);
+    EXPECT_EQ(join(p.module->tokenArray()), "-LRB- -HYPHEN- : -RRB-");
     EXPECT_EQ(p.h.output.size(), 0u);
     p.module->processItem(nullptr);
     EXPECT_EQ(p.module->pendingStage(), 3);
