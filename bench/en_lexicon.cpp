@@ -20,9 +20,9 @@ constexpr size_t WORDS = 100000;
 
 // The index spelled in English-looking syllables: distinct by construction.
 std::string wordOf(size_t i) {
-    static const char *syllables[] = {"ba", "ker", "di", "fon", "gle", "la",  "me", "ni",
-                                      "po", "rut", "sa", "ton", "vi", "zen", "qua", "an",
-                                      "ter", "ly", "men", "ough", "rai", "oy", "ch", "tion"};
+    static const char *syllables[] = {"ba",  "ker", "di",  "fon",  "gle", "la",  "me",  "ni",
+                                      "po",  "rut", "sa",  "ton",  "vi",  "zen", "qua", "an",
+                                      "ter", "ly",  "men", "ough", "rai", "oy",  "ch",  "tion"};
     std::string w;
     for (size_t n = i;; n /= 24) {
         w += syllables[n % 24];
@@ -32,12 +32,24 @@ std::string wordOf(size_t i) {
     return w.size() < 4 ? w + "er" : w;
 }
 
-// The source line of word i: one tag or two, a pronunciation each.
+// The tags and pronunciations of the English lexicon source, which the coding tables are fitted
+// to; word i takes those of record i modulo their number.
+const std::vector<std::string> &records() {
+    static std::vector<std::string> out = [] {
+        std::vector<std::string> r;
+        std::ifstream in(TESSIVANE_SOURCE_DIR "/data/en/en_lexicon.txt", std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            size_t tab = line.find('\t');
+            if (!line.empty() && line[0] != '#' && tab != std::string::npos)
+                r.push_back(line.substr(tab));
+        }
+        return r;
+    }();
+    return out;
+}
+
 std::string lineOf(size_t i) {
-    std::string w = wordOf(i);
-    if (i % 3 == 0)
-        return w + "\tNN\t" + w.substr(0, 1) + " . @ n\n";
-    return w + "\tNN/VB\t" + w.substr(0, 1) + " . @ n;" + w.substr(0, 1) + " . i n\n";
+    return wordOf(i) + records()[i % records().size()] + "\n";
 }
 
 struct BenchLexicon {
@@ -47,6 +59,10 @@ struct BenchLexicon {
         std::string base = "/tmp/tessivane_bench_en_lexicon_" + std::to_string(getpid());
         std::string source = base + ".txt";
         path = base + ".lex";
+        if (records().empty()) {
+            fprintf(stderr, "en_lexicon bench: no records in the English lexicon source\n");
+            return;
+        }
         {
             std::ofstream out(source, std::ios::binary);
             out << "#! language: en\n#! charset: cp1252\n";

@@ -188,8 +188,10 @@ void moveTagToFront(std::string &list, int position) {
     tags.erase(tags.begin() + long(chosen));
     std::sort(tags.begin(), tags.end());
     list = list.substr(0, lead) + first;
-    if (!tags.empty())
-        list += "/" + joinAlternatives(tags);
+    if (!tags.empty()) {
+        list += '/';
+        list += joinAlternatives(tags);
+    }
 }
 
 bool isNumberLike(const char *text) {

@@ -428,7 +428,7 @@ namespace {
 
 // The size of the interval part of the less likely bit value, out of range: about
 // min(z, o) * range / (z + o), by the coder's own shift-and-subtract division.
-int arithmeticSplit(int z, int o, int range) {
+constexpr int arithmeticSplit(int z, int o, int range) {
     int e = std::min(z, o) * range;
     int n = 0;
     for (int bit = 8; bit >= 3; bit--)
@@ -452,6 +452,23 @@ int arithmeticSplit(int z, int o, int range) {
 }
 
 // The counts of a context; false for a context the model does not cover or a zero count.
+// The split of every count pair (1 to 15 each) and range (up to 32) the coders meet, worked out
+// once: the coders spend most of their time here, nine times a symbol.
+struct SplitTable {
+    uint8_t q[16][16][33];
+    constexpr SplitTable() : q() {
+        for (int z = 1; z < 16; z++)
+            for (int o = 1; o < 16; o++)
+                for (int range = 1; range <= 32; range++)
+                    q[z][o][range] = static_cast<uint8_t>(arithmeticSplit(z, o, range));
+    }
+};
+constexpr SplitTable kSplits;
+
+int splitOf(int z, int o, int range) {
+    return range >= 1 && range <= 32 ? kSplits.q[z][o][range] : arithmeticSplit(z, o, range);
+}
+
 bool arithmeticCounts(const uint8_t *model, size_t modelLength, uint32_t context, int *z, int *o) {
     if (context >= modelLength)
         return false;
@@ -512,7 +529,7 @@ std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
             int z, o;
             if (!model || !arithmeticCounts(model, modelLength, context, &z, &o))
                 return {};
-            int q = arithmeticSplit(z, o, range);
+            int q = splitOf(z, o, range);
             bool upper = (bit == 1) == (z >= o);
             if (upper) {
                 low += range - q;
@@ -577,7 +594,7 @@ std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
             int z, o;
             if (!model || !arithmeticCounts(model, modelLength, context, &z, &o) || value >= range)
                 return {};
-            int q = arithmeticSplit(z, o, range);
+            int q = splitOf(z, o, range);
             bool upper = value >= range - q;
             if (upper) {
                 value -= range - q;
