@@ -517,9 +517,16 @@ private:
 std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
                                       const uint8_t *bytes, size_t n) {
     std::vector<uint16_t> symbols;
+    std::vector<uint8_t> out;
+    if (!lexArithEncodeInto(model, modelLength, bytes, n, symbols, out))
+        out.clear();
+    return out;
+}
+
+bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
+                        std::vector<uint16_t> &symbols, std::vector<uint8_t> &out) {
     lexLzCompressInto(bytes, n, symbols);
     symbols.push_back(LEX_END_SYMBOL);
-    std::vector<uint8_t> out;
     ArithmeticWriter writer(out);
     int low = 0, range = 32, followers = 0;
     uint32_t context = 0;
@@ -527,8 +534,10 @@ std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
         for (int b = 8; b >= 0; b--) {
             int bit = (symbol >> b) & 1;
             int z, o;
-            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o))
-                return {};
+            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o)) {
+                out.clear();
+                return false;
+            }
             int q = splitOf(z, o, range);
             bool upper = (bit == 1) == (z >= o);
             if (upper) {
@@ -566,11 +575,20 @@ std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
     writer.finish();
     for (int k = 0; k < 2 && !out.empty() && out.back() == 0; k++)
         out.pop_back();
-    return out;
+    return true;
 }
 
 std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
                                       const uint8_t *bytes, size_t n) {
+    std::vector<uint16_t> symbols;
+    std::vector<uint8_t> out;
+    if (!lexArithDecodeInto(model, modelLength, bytes, n, symbols, out))
+        out.clear();
+    return out;
+}
+
+bool lexArithDecodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
+                        std::vector<uint16_t> &symbols, std::vector<uint8_t> &out) {
     // Past its end the input reads as zero bits; a sound coding ends within a few of them.
     constexpr uint64_t kMaxBitsPastEnd = 64;
     constexpr size_t kMaxSymbols = 1 << 16;
@@ -586,14 +604,14 @@ std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
         value = value * 2 + next();
     int range = 32;
     uint32_t context = 0;
-    std::vector<uint16_t> symbols;
-    std::vector<uint8_t> out;
+    symbols.clear();
+    out.clear();
     for (;;) {
         int symbol = 0;
         for (int b = 0; b < 9; b++) {
             int z, o;
             if (!model || !arithmeticCounts(model, modelLength, context, &z, &o) || value >= range)
-                return {};
+                return false;
             int q = splitOf(z, o, range);
             bool upper = value >= range - q;
             if (upper) {
@@ -613,12 +631,14 @@ std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
         if (symbol == LEX_END_SYMBOL)
             break;
         if (symbols.size() >= kMaxSymbols || position > total + kMaxBitsPastEnd)
-            return {};
+            return false;
         symbols.push_back(static_cast<uint16_t>(symbol));
     }
-    if (!lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out))
+    if (!lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out)) {
         out.clear();
-    return out;
+        return false;
+    }
+    return true;
 }
 
 bool lexTranslateEncode(const TranslateRecord *table, const uint8_t *bytes, size_t n,
