@@ -470,3 +470,26 @@ TEST(EnTagger, WorksWithoutItsLexicon) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EnTagger, InitNeedsItsKeys) {
+    struct {
+        bool check, lexicon;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto &c : cases) {
+        test::ModuleHarness h("en-GB");
+        if (c.check)
+            h.param("check", "0");
+        if (c.lexicon)
+            h.file("lexiconFile", "/nonexistent/en.lex");
+        try {
+            h.start<EnTaggerModule>();
+            ADD_FAILURE() << "init without a key";
+        } catch (int code) {
+            EXPECT_EQ(code, 3);
+        }
+    }
+}
+
+} // namespace
