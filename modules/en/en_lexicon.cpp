@@ -172,8 +172,12 @@ int EnLexicon::open(const char *path, const char *mode) {
         flags = HASHDB_CREATE, permissions = 0644;
     store =
         hashdb_open(path, 0, flags, permissions, reportStoreError, const_cast<Reporter *>(owner));
-    if (!store)
+    if (!store) {
+        // The store reports only some of its failures; a missing file would go unnoticed.
+        if (owner)
+            owner->reportError("cannot open lexicon file '%s'", path ? path : "");
         return 0;
+    }
     bool validated = false;
     if ((flags == HASHDB_READ || flags == HASHDB_CREATE) && hashdb_getHeader(store).length > 0) {
         if (!headerValid()) {
@@ -242,9 +246,9 @@ int EnLexicon::writeHeaderField(int field, const char *text) {
 }
 
 bool EnLexicon::codeKey(const char *word, size_t n) {
-    key = lex_arith_encode(enArithmeticModel(), EN_ARITH_MODEL_SIZE,
-                           reinterpret_cast<const uint8_t *>(word), n);
-    return !key.empty() && key.size() < 256;
+    return lexArithEncodeInto(enArithmeticModel(), EN_ARITH_MODEL_SIZE,
+                              reinterpret_cast<const uint8_t *>(word), n, symbols, key) &&
+           !key.empty() && key.size() < 256;
 }
 
 int EnLexicon::lookup(const char *word, EnLexiconEntry *entry) {
@@ -257,10 +261,11 @@ int EnLexicon::lookup(const char *word, EnLexiconEntry *entry) {
     HashDatum value = hashdb_fetch(store, HashDatum{key.data(), key.size()});
     if (value.length == 0)
         return 0;
-    std::vector<uint8_t> translated =
-        lex_arith_decode(enArithmeticModel(), EN_ARITH_MODEL_SIZE, value.data, value.length);
-    if (translated.empty() || !lexTranslateDecodeInto(enTranslateTable(), translated.data(),
-                                                      translated.size(), kMaxRecord, expanded))
+    if (!lexArithDecodeInto(enArithmeticModel(), EN_ARITH_MODEL_SIZE, value.data, value.length,
+                            symbols, translated) ||
+        translated.empty() ||
+        !lexTranslateDecodeInto(enTranslateTable(), translated.data(), translated.size(),
+                                kMaxRecord, expanded))
         return 0;
     return entry->parse(expanded.data(), expanded.size()) ? 1 : 0;
 }

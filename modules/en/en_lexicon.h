@@ -86,7 +86,9 @@ private:
 
     const Reporter *owner;
     HashDb *store = nullptr;
-    std::vector<uint8_t> key, expanded;
+    // Buffers reused from look-up to look-up.
+    std::vector<uint8_t> key, translated, expanded;
+    std::vector<uint16_t> symbols;
 };
 
 int openEnLexicon(EnLexicon &lexicon, const char *path, const char *mode);

@@ -428,7 +428,7 @@ namespace {
 
 // The size of the interval part of the less likely bit value, out of range: about
 // min(z, o) * range / (z + o), by the coder's own shift-and-subtract division.
-int arithmeticSplit(int z, int o, int range) {
+constexpr int arithmeticSplit(int z, int o, int range) {
     int e = std::min(z, o) * range;
     int n = 0;
     for (int bit = 8; bit >= 3; bit--)
@@ -452,6 +452,23 @@ int arithmeticSplit(int z, int o, int range) {
 }
 
 // The counts of a context; false for a context the model does not cover or a zero count.
+// The split of every count pair (1 to 15 each) and range (up to 32) the coders meet, worked out
+// once: the coders spend most of their time here, nine times a symbol.
+struct SplitTable {
+    uint8_t q[16][16][33];
+    constexpr SplitTable() : q() {
+        for (int z = 1; z < 16; z++)
+            for (int o = 1; o < 16; o++)
+                for (int range = 1; range <= 32; range++)
+                    q[z][o][range] = static_cast<uint8_t>(arithmeticSplit(z, o, range));
+    }
+};
+constexpr SplitTable kSplits;
+
+int splitOf(int z, int o, int range) {
+    return range >= 1 && range <= 32 ? kSplits.q[z][o][range] : arithmeticSplit(z, o, range);
+}
+
 bool arithmeticCounts(const uint8_t *model, size_t modelLength, uint32_t context, int *z, int *o) {
     if (context >= modelLength)
         return false;
@@ -500,9 +517,16 @@ private:
 std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
                                       const uint8_t *bytes, size_t n) {
     std::vector<uint16_t> symbols;
+    std::vector<uint8_t> out;
+    if (!lexArithEncodeInto(model, modelLength, bytes, n, symbols, out))
+        out.clear();
+    return out;
+}
+
+bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
+                        std::vector<uint16_t> &symbols, std::vector<uint8_t> &out) {
     lexLzCompressInto(bytes, n, symbols);
     symbols.push_back(LEX_END_SYMBOL);
-    std::vector<uint8_t> out;
     ArithmeticWriter writer(out);
     int low = 0, range = 32, followers = 0;
     uint32_t context = 0;
@@ -510,9 +534,11 @@ std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
         for (int b = 8; b >= 0; b--) {
             int bit = (symbol >> b) & 1;
             int z, o;
-            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o))
-                return {};
-            int q = arithmeticSplit(z, o, range);
+            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o)) {
+                out.clear();
+                return false;
+            }
+            int q = splitOf(z, o, range);
             bool upper = (bit == 1) == (z >= o);
             if (upper) {
                 low += range - q;
@@ -549,11 +575,20 @@ std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
     writer.finish();
     for (int k = 0; k < 2 && !out.empty() && out.back() == 0; k++)
         out.pop_back();
-    return out;
+    return true;
 }
 
 std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
                                       const uint8_t *bytes, size_t n) {
+    std::vector<uint16_t> symbols;
+    std::vector<uint8_t> out;
+    if (!lexArithDecodeInto(model, modelLength, bytes, n, symbols, out))
+        out.clear();
+    return out;
+}
+
+bool lexArithDecodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
+                        std::vector<uint16_t> &symbols, std::vector<uint8_t> &out) {
     // Past its end the input reads as zero bits; a sound coding ends within a few of them.
     constexpr uint64_t kMaxBitsPastEnd = 64;
     constexpr size_t kMaxSymbols = 1 << 16;
@@ -569,15 +604,15 @@ std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
         value = value * 2 + next();
     int range = 32;
     uint32_t context = 0;
-    std::vector<uint16_t> symbols;
-    std::vector<uint8_t> out;
+    symbols.clear();
+    out.clear();
     for (;;) {
         int symbol = 0;
         for (int b = 0; b < 9; b++) {
             int z, o;
             if (!model || !arithmeticCounts(model, modelLength, context, &z, &o) || value >= range)
-                return {};
-            int q = arithmeticSplit(z, o, range);
+                return false;
+            int q = splitOf(z, o, range);
             bool upper = value >= range - q;
             if (upper) {
                 value -= range - q;
@@ -596,12 +631,14 @@ std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
         if (symbol == LEX_END_SYMBOL)
             break;
         if (symbols.size() >= kMaxSymbols || position > total + kMaxBitsPastEnd)
-            return {};
+            return false;
         symbols.push_back(static_cast<uint16_t>(symbol));
     }
-    if (!lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out))
+    if (!lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out)) {
         out.clear();
-    return out;
+        return false;
+    }
+    return true;
 }
 
 bool lexTranslateEncode(const TranslateRecord *table, const uint8_t *bytes, size_t n,

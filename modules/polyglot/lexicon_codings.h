@@ -67,6 +67,11 @@ std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
                                       const uint8_t *bytes, size_t n);
 std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
                                       const uint8_t *bytes, size_t n);
+// The same into reused buffers (symbols is scratch): false, out empty, on failure.
+bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
+                        std::vector<uint16_t> &symbols, std::vector<uint8_t> &out);
+bool lexArithDecodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
+                        std::vector<uint16_t> &symbols, std::vector<uint8_t> &out);
 
 // The same into reused buffers: false on failure. Decoded outputs longer than limit fail, so
 // that a corrupt file cannot make a value expand without bound.
