@@ -239,8 +239,9 @@ TEST_F(Lexique, ALongReadingLeavesInSentencesOfBoundedLength) {
     }
     EXPECT_EQ(output(), expected);
     for (const auto &item : h.output) {
-        if (item->type == ITEM_SGM)
+        if (item->type == ITEM_SGM) {
             EXPECT_EQ(static_cast<const SgmItem &>(*item).code, SGM_PHR);
+        }
     }
     // A reading of up to the limit stays in one piece.
     h.output.clear();
