@@ -138,8 +138,7 @@ std::unique_ptr<VoiceChain> EngineImpl::buildChain(VoiceConfig &voice,
         stage.config = config;
         stage.node =
             std::make_unique<ModuleNode>(&reporter, config->getId(), &context, config, phonemes);
-        stage.module->node = stage.node.get();
-        stage.module->config = config;
+        stage.module->attach(stage.node.get(), config);
         chain->stages.push_back(std::move(stage));
     }
     for (auto &stage : chain->stages)

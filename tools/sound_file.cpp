@@ -68,6 +68,41 @@ uint64_t soundDataLimit(int format) {
     }
 }
 
+std::string wavStreamHeader(TESSIVANE_SIGNAL_CODING coding, int frequency, uint32_t dataBytes) {
+    uint16_t format = 0, bits = 0;
+    if (coding == TESSIVANE_PCM_LE) {
+        format = 1;
+        bits = 16;
+    } else if (coding == TESSIVANE_A_LAW) {
+        format = 6;
+        bits = 8;
+    } else if (coding == TESSIVANE_MU_LAW) {
+        format = 7;
+        bits = 8;
+    } else {
+        return std::string();
+    }
+    std::string h;
+    auto put = [&h](uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            h.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+    };
+    uint32_t blockAlign = bits / 8;
+    h += "RIFF";
+    put(dataBytes == UINT32_MAX ? UINT32_MAX : dataBytes + 36, 4);
+    h += "WAVEfmt ";
+    put(16, 4);
+    put(format, 2);
+    put(1, 2); // mono
+    put(static_cast<uint32_t>(frequency), 4);
+    put(static_cast<uint32_t>(frequency) * blockAlign, 4);
+    put(blockAlign, 2);
+    put(bits, 2);
+    h += "data";
+    put(dataBytes, 4);
+    return h;
+}
+
 SoundFileOutput::SoundFileOutput(std::string path, int format, int frequency, uint64_t dataLimit)
     : OutputSignal(TESSIVANE_PCM, frequency), path(std::move(path)), format(format),
       dataLimit(dataLimit) {}

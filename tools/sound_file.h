@@ -23,6 +23,12 @@ int soundFileFormat(const std::string &path, TESSIVANE_SIGNAL_CODING coding, con
 // chunk that many readers refuse.
 uint64_t soundDataLimit(int format);
 
+// The 44-byte header of a WAV stream of mono samples in a coding the stream holds (PCM as 16-bit
+// little-endian, A-law, mu-law), or empty for another coding. dataBytes is the size of the
+// samples; a stream whose length is not known yet takes UINT32_MAX, which readers of piped WAV
+// take as "up to the end".
+std::string wavStreamHeader(TESSIVANE_SIGNAL_CODING coding, int frequency, uint32_t dataBytes);
+
 class SoundFileOutput : public OutputSignal {
 public:
     // The engine delivers 16-bit PCM; the library encodes it in the format's coding.

@@ -10,15 +10,18 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <tessivane/tessivane.h>
 
+#include "say_text.h"
 #include "sound_file.h"
 #include "tool_support.h"
 
 namespace {
 
 using namespace tessivane;
+using tools::ProsodyKind;
 using tools::SoundFileOutput;
 using tools::StderrTrace;
 using tools::TextSource;
@@ -68,6 +71,51 @@ public:
     long long written = 0;
 };
 
+// A WAV stream on standard output. The header goes first with the sizes unknown; when standard
+// output is a file, they are written in at the end.
+class WavStreamOutput : public OutputSignal {
+public:
+    WavStreamOutput(TESSIVANE_SIGNAL_CODING coding, int frequency)
+        : OutputSignal(coding, frequency) {}
+    int writeSignal(const void *samples, int bytes) override {
+        if (!started && !start())
+            return 1;
+        if (bytes < 0 || static_cast<uint64_t>(bytes) > UINT32_MAX - 36 - written) {
+            fprintf(stderr, "tessivane-say: a WAV stream holds at most 4 GiB of samples; use "
+                            "-o - for longer raw output\n");
+            return 1;
+        }
+        written += static_cast<uint64_t>(bytes);
+        return writeStdout(samples, static_cast<size_t>(bytes)) ? 0 : 1;
+    }
+    // Writes the header when nothing was spoken, and the sizes when standard output can seek.
+    void finish() {
+        if (!started && !start())
+            return;
+        if (!seekable || stdoutError || fflush(stdout) != 0)
+            return;
+        std::string header =
+            tools::wavStreamHeader(getCoding(), getFrequency(), static_cast<uint32_t>(written));
+        if (fseeko(stdout, origin, SEEK_SET) == 0)
+            writeStdout(header.data(), header.size());
+        fseeko(stdout, 0, SEEK_END);
+    }
+    uint64_t written = 0;
+
+private:
+    bool start() {
+        started = true;
+        struct stat st {};
+        origin = ftello(stdout);
+        seekable = fstat(fileno(stdout), &st) == 0 && S_ISREG(st.st_mode) && origin >= 0;
+        std::string header = tools::wavStreamHeader(getCoding(), getFrequency(), UINT32_MAX);
+        return writeStdout(header.data(), header.size());
+    }
+    bool started = false;
+    bool seekable = false;
+    off_t origin = 0;
+};
+
 // Prints one line per item, as the engine's trace describes it.
 class DumpOutput : public OutputBinary {
 public:
@@ -96,22 +144,33 @@ const char *const usageText =
     "  -v, --voice VOICE       the voice configuration file (a path or a file: URI)\n"
     "  -o, --output FILE       write a sound file (.wav, .au, .aiff); '-' writes raw samples\n"
     "                          in the chosen coding to standard output\n"
+    "  -w FILE                 the same as -o FILE\n"
+    "      --stdout            write a WAV stream to standard output\n"
     "      --dump              print the items that leave the voice's chain\n"
     "  -f, --file FILE         read the text from FILE; '-' reads standard input\n"
     "  -p, --parsing MODE      auto (default), plain, ssml or commands\n"
+    "  -m, --ssml              read the text as SSML; a <speak> without the SSML namespace\n"
+    "                          is given it, with a warning\n"
     "  -e, --encoding NAME     text encoding: utf-8 (default), iso-8859-1, cp1252 ...\n"
     "  -c, --coding CODING     sample coding: pcm (default), alaw, ulaw, pcm_swap, pcm_le,\n"
     "                          pcm_be, zel; a sound file takes pcm, alaw, ulaw and the PCM\n"
     "                          of its own byte order\n"
-    "  -r, --rate HZ           sampling frequency, 8000 to 48000 (default 24000)\n"
-    "  -m, --modules IDS       run only the modules with these comma-separated ids\n"
+    "  -r, --frequency HZ      sampling frequency, 8000 to 48000 (default 24000)\n"
+    "      --rate RATE         speaking rate: 150%, +20%, -10%, 1.2, x-slow ... x-fast; a\n"
+    "                          whole number is a sampling frequency, as -r\n"
+    "      --pitch PITCH       pitch: +10%, -2st, +20Hz, 150Hz, x-low ... x-high\n"
+    "      --volume VOLUME     volume: +6dB, -3dB, 50%, 0 to 100, silent, x-soft ... x-loud\n"
+    "      --modules IDS       run only the modules with these comma-separated ids\n"
     "  -s, --settings FILE     engine settings file\n"
     "      --trace LEVEL       engine messages shown: 0 errors, 1 and warnings (default),\n"
     "                          2 and information, 3 and traces\n"
+    "  -q, --quiet             show errors only (as --trace 0)\n"
     "  -h, --help              print this help\n"
     "      --version           print the version\n"
     "  --                      end of the options: what follows is text\n"
-    "Long options take their value as --option VALUE or --option=VALUE.\n"
+    "Long options take their value as --option VALUE or --option=VALUE. Values are read\n"
+    "without regard to case. An option given twice with different values is refused.\n"
+    "With --rate, --pitch, --volume or --ssml the whole text is read before it is spoken.\n"
     "Exit status: 0 done, 1 the utterance failed (an error was reported), 2 bad options,\n"
     "files or output (a write that failed).\n";
 
@@ -187,7 +246,7 @@ int parseRate(const std::string &text) {
     errno = 0;
     long v = strtol(text.c_str(), &end, 10);
     if (text.empty() || *end || errno)
-        fail("invalid rate '" + text + "'");
+        fail("invalid sampling frequency '" + text + "'");
     if (v < 8000 || v > 48000)
         fail("rate " + text + " Hz is outside 8000 to 48000 Hz");
     return static_cast<int>(v);
@@ -203,30 +262,88 @@ struct Options {
     bool hasFile = false;
     bool hasModules = false;
     bool dump = false;
+    bool wavStdout = false;
+    bool forceSsml = false;
+    bool quiet = false;
     bool codingGiven = false;
+    bool parsingGiven = false;
+    bool traceGiven = false;
     TESSIVANE_PARSING parsing = TESSIVANE_PARSING_AUTO;
     TESSIVANE_TEXT_ENCODING encoding = TESSIVANE_UTF8;
     TESSIVANE_SIGNAL_CODING coding = TESSIVANE_PCM;
     int frequency = 24000;
     int traceLevel = 1;
+    tools::ProsodyRequest prosody;
     std::vector<std::string> words;
+    // The value each setting was first given, by the long name of its option, to refuse a
+    // second one that differs.
+    std::vector<std::pair<std::string, std::string>> given;
 };
 
 struct OptionName {
     char shortName;
     const char *longName;
     bool takesValue;
+    const char *setting; // what the option sets; options setting the same thing conflict
 };
 
 const OptionName optionNames[] = {
-    {'v', "voice", true},   {'o', "output", true},   {0, "dump", false},    {'f', "file", true},
-    {'p', "parsing", true}, {'e', "encoding", true}, {'c', "coding", true}, {'r', "rate", true},
-    {'m', "modules", true}, {'s', "settings", true}, {0, "trace", true},    {'h', "help", false},
-    {0, "version", false},
+    {'v', "voice", true, "voice"},
+    {'o', "output", true, "output"},
+    {'w', nullptr, true, "output"},
+    {0, "stdout", false, "stdout"},
+    {0, "dump", false, "dump"},
+    {'f', "file", true, "file"},
+    {'p', "parsing", true, "parsing"},
+    {'m', "ssml", false, "ssml"},
+    {'e', "encoding", true, "encoding"},
+    {'c', "coding", true, "coding"},
+    {'r', "frequency", true, "frequency"},
+    {0, "rate", true, "rate"},
+    {0, "pitch", true, "pitch"},
+    {0, "volume", true, "volume"},
+    {0, "modules", true, "modules"},
+    {'s', "settings", true, "settings"},
+    {0, "trace", true, "trace"},
+    {'q', "quiet", false, "quiet"},
+    {'h', "help", false, "help"},
+    {0, "version", false, "version"},
 };
 
-void apply(Options &o, const OptionName &option, const std::string &value) {
-    std::string name = option.longName;
+// Records what a setting is given; a different value for one given before is an error.
+void setOnce(Options &o, const std::string &setting, const std::string &value,
+             const std::string &spelling) {
+    for (const auto &[name, first] : o.given)
+        if (name == setting) {
+            if (first != value)
+                fail("option " + spelling + " given twice, as '" + first + "' and '" + value + "'");
+            return;
+        }
+    o.given.emplace_back(setting, value);
+}
+
+void setFrequency(Options &o, const std::string &value, const std::string &spelling) {
+    o.frequency = parseRate(value);
+    setOnce(o, "frequency", std::to_string(o.frequency), spelling);
+}
+
+void setProsody(Options &o, ProsodyKind kind, std::string &slot, const std::string &value,
+                const std::string &spelling) {
+    std::string normal, error;
+    if (!tools::normaliseProsody(kind, value, normal, error))
+        fail(error);
+    setOnce(o, spelling, normal, spelling);
+    slot = normal;
+}
+
+bool isWholeNumber(const std::string &value) {
+    return !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+}
+
+void apply(Options &o, const OptionName &option, const std::string &value,
+           const std::string &spelling) {
+    std::string name = option.setting;
+    std::string folded = tools::foldCase(value);
     if (name == "version") {
         if (printf("tessivane %s\n", getVersionText()) < 0 || fflush(stdout) != 0)
             fail(std::string("cannot write standard output: ") + strerror(errno));
@@ -236,49 +353,76 @@ void apply(Options &o, const OptionName &option, const std::string &value) {
             fail(std::string("cannot write standard output: ") + strerror(errno));
         exit(0);
     } else if (name == "voice") {
+        setOnce(o, name, value, spelling);
         o.voice = value;
     } else if (name == "output") {
+        setOnce(o, name, value, spelling);
         o.output = value;
         o.hasOutput = true;
+    } else if (name == "stdout") {
+        o.wavStdout = true;
     } else if (name == "file") {
+        setOnce(o, name, value, spelling);
         o.file = value;
         o.hasFile = true;
     } else if (name == "settings") {
+        setOnce(o, name, value, spelling);
         o.settings = value;
     } else if (name == "modules") {
+        setOnce(o, name, value, spelling);
         o.modules = value;
         o.hasModules = true;
     } else if (name == "dump") {
         o.dump = true;
+    } else if (name == "ssml") {
+        o.forceSsml = true;
+    } else if (name == "quiet") {
+        o.quiet = true;
     } else if (name == "parsing") {
-        if (value == "auto")
+        if (folded == "auto")
             o.parsing = TESSIVANE_PARSING_AUTO;
-        else if (value == "plain")
+        else if (folded == "plain")
             o.parsing = TESSIVANE_PARSING_PLAIN;
-        else if (value == "ssml")
+        else if (folded == "ssml")
             o.parsing = TESSIVANE_PARSING_SSML;
-        else if (value == "commands")
+        else if (folded == "commands")
             o.parsing = TESSIVANE_PARSING_COMMANDS;
         else
             fail("unknown parsing mode '" + value + "'; accepted: auto, plain, ssml, commands");
+        setOnce(o, name, folded, spelling);
+        o.parsingGiven = true;
     } else if (name == "encoding") {
         o.encoding = parseEncoding(value);
+        setOnce(o, name, getTextEncodingName(o.encoding), spelling);
     } else if (name == "coding") {
         int found = -1;
         for (int k = 0; k < 7; ++k)
-            if (value == codingNames[k])
+            if (folded == codingNames[k])
                 found = k;
         if (found < 0)
             fail("unknown output coding '" + value +
                  "'; accepted: pcm, alaw, ulaw, pcm_swap, pcm_le, pcm_be, zel");
+        setOnce(o, name, folded, spelling);
         o.coding = static_cast<TESSIVANE_SIGNAL_CODING>(found);
         o.codingGiven = true;
+    } else if (name == "frequency") {
+        setFrequency(o, value, spelling);
     } else if (name == "rate") {
-        o.frequency = parseRate(value);
+        // A whole number is the sampling frequency this option first named.
+        if (isWholeNumber(value))
+            setFrequency(o, value, spelling);
+        else
+            setProsody(o, ProsodyKind::Rate, o.prosody.rate, value, spelling);
+    } else if (name == "pitch") {
+        setProsody(o, ProsodyKind::Pitch, o.prosody.pitch, value, spelling);
+    } else if (name == "volume") {
+        setProsody(o, ProsodyKind::Volume, o.prosody.volume, value, spelling);
     } else if (name == "trace") {
         if (value.size() != 1 || value[0] < '0' || value[0] > '3')
             fail("invalid trace level '" + value + "'; accepted: 0, 1, 2, 3");
+        setOnce(o, name, value, spelling);
         o.traceLevel = value[0] - '0';
+        o.traceGiven = true;
     }
 }
 
@@ -297,6 +441,7 @@ Options parseOptions(int argc, char **argv) {
         }
         const OptionName *option = nullptr;
         std::string value;
+        std::string spelling = a;
         bool inlineValue = false;
         if (a[1] == '-') {
             std::string name = a.substr(2);
@@ -306,8 +451,9 @@ Options parseOptions(int argc, char **argv) {
                 name.resize(eq);
                 inlineValue = true;
             }
+            spelling = "--" + name;
             for (const auto &candidate : optionNames)
-                if (name == candidate.longName)
+                if (candidate.longName && name == candidate.longName)
                     option = &candidate;
             if (option && inlineValue && !option->takesValue)
                 fail("option --" + name + " takes no value");
@@ -323,16 +469,27 @@ Options parseOptions(int argc, char **argv) {
                 fail("option " + a + " needs a value");
             value = argv[++i];
         }
-        apply(o, *option, value);
+        apply(o, *option, value, spelling);
+    }
+    if (o.forceSsml) {
+        if (o.parsingGiven && o.parsing != TESSIVANE_PARSING_SSML)
+            fail("give either --ssml or another parsing mode, not both");
+        o.parsing = TESSIVANE_PARSING_SSML;
+    }
+    if (o.quiet) {
+        if (o.traceGiven && o.traceLevel != 0)
+            fail("give either --quiet or --trace " + std::to_string(o.traceLevel) + ", not both");
+        o.traceLevel = 0;
     }
     if (o.voice.empty())
         fail("no voice given (-v VOICE)");
     if (o.hasFile && !o.words.empty())
         fail("give either -f FILE or a text, not both");
-    if (!o.hasOutput && !o.dump)
-        fail("nothing to do: give -o FILE or --dump");
-    if (o.hasOutput && o.dump)
-        fail("give either -o FILE or --dump, not both");
+    int outputs = o.hasOutput + o.dump + o.wavStdout;
+    if (outputs == 0)
+        fail("nothing to do: give -o FILE, --stdout or --dump");
+    if (outputs > 1)
+        fail("give one of -o FILE, --stdout and --dump, not more");
     if (o.hasOutput && o.output.empty())
         fail("empty output file name");
     return o;
@@ -363,6 +520,29 @@ FILE *openText(const std::string &path) {
     return in;
 }
 
+// The whole text of a file or standard input; exits when it cannot be read.
+std::string readAll(FILE *in, const std::string &name) {
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
+        text.append(buffer, n);
+    if (ferror(in))
+        fail("cannot read text file '" + name + "': " + strerror(errno ? errno : EIO));
+    return text;
+}
+
+// The coding the engine delivers for a WAV stream of the chosen coding; exits when a WAV
+// stream cannot hold it.
+TESSIVANE_SIGNAL_CODING wavStreamCoding(const Options &o) {
+    if (o.coding == TESSIVANE_PCM || o.coding == TESSIVANE_PCM_LE)
+        return TESSIVANE_PCM_LE;
+    if (o.coding == TESSIVANE_A_LAW || o.coding == TESSIVANE_MU_LAW)
+        return o.coding;
+    fail(std::string("a WAV stream cannot hold ") + codingNames[o.coding] +
+         " samples; use -o - for raw " + codingNames[o.coding] + " output");
+}
+
 void warnNoAudio(const std::string &where) {
     fprintf(stderr, "tessivane-say: warning: the text produced no audio; %s holds no samples\n",
             where.c_str());
@@ -384,10 +564,28 @@ int main(int argc, char **argv) {
     int soundFormat = 0;
     if (o.hasOutput && o.output != "-")
         soundFormat = soundFormatFor(o.output, o);
+    TESSIVANE_SIGNAL_CODING wavCoding = o.coding;
+    if (o.wavStdout)
+        wavCoding = wavStreamCoding(o);
     FILE *in = o.hasFile ? openText(o.file) : o.words.empty() ? stdin : nullptr;
     std::string text;
     for (size_t k = 0; k < o.words.size(); ++k)
         text += (k ? " " : "") + o.words[k];
+    // What the options put into the text needs the whole of it.
+    TESSIVANE_PARSING parsing = o.parsing;
+    if (o.prosody.any() || o.forceSsml) {
+        if (in) {
+            text = readAll(in, o.hasFile ? o.file : "-");
+            if (in != stdin)
+                fclose(in);
+            in = nullptr;
+        }
+        if (o.forceSsml && tools::addSsmlNamespace(text) && !o.quiet)
+            fprintf(stderr, "tessivane-say: warning: <speak> has no SSML namespace; read as "
+                            "SSML 1.0 with the namespace of SSML\n");
+        if (o.prosody.any())
+            text = tools::withProsody(text, o.parsing, o.prosody, parsing);
+    }
 
     StderrTrace trace;
     trace.verbosity = o.traceLevel;
@@ -411,9 +609,9 @@ int main(int argc, char **argv) {
         if (status == 0) {
             std::unique_ptr<InputText> input;
             if (in)
-                input = std::make_unique<StreamSource>(in, o.parsing, o.encoding, modules);
+                input = std::make_unique<StreamSource>(in, parsing, o.encoding, modules);
             else
-                input = std::make_unique<TextSource>(text, o.parsing, o.encoding, modules);
+                input = std::make_unique<TextSource>(text, parsing, o.encoding, modules);
             int result = 0;
             if (o.dump) {
                 DumpOutput out(o.coding, o.frequency);
@@ -421,8 +619,14 @@ int main(int argc, char **argv) {
             } else if (o.output == "-") {
                 RawOutput out(o.coding, o.frequency);
                 result = engine.speak(*input, out);
-                if (result == 0 && out.written == 0)
+                if (result == 0 && out.written == 0 && !o.quiet)
                     warnNoAudio("standard output");
+            } else if (o.wavStdout) {
+                WavStreamOutput out(wavCoding, o.frequency);
+                result = engine.speak(*input, out);
+                out.finish();
+                if (result == 0 && out.written == 0 && !o.quiet)
+                    warnNoAudio("the WAV stream");
             } else {
                 SoundFileOutput out(o.output, soundFormat, o.frequency,
                                     tools::soundDataLimit(soundFormat));
@@ -432,7 +636,7 @@ int main(int argc, char **argv) {
                 if (!out.close()) {
                     fprintf(stderr, "tessivane-say: %s\n", out.failure().c_str());
                     status = 2;
-                } else if (result == 0 && out.writtenBytes() == 0) {
+                } else if (result == 0 && out.writtenBytes() == 0 && !o.quiet) {
                     warnNoAudio("'" + o.output + "'");
                 }
             }

@@ -49,7 +49,10 @@ TESSIVANE_API int findCharsetByName(const char *name, int *encoding = nullptr,
 // The charset of encodings 1 to 11, null otherwise.
 TESSIVANE_API const Charset *getCharsetByEncoding(int encoding);
 
-// Text handed to the engine. The strings are not copied.
+// Text handed to the engine. The strings are not copied. The default encoding,
+// TESSIVANE_DEFAULT_ENCODING, is the voice language's own (cp1252 for French, English and
+// German, among others; UTF-8 for some): a host whose text is UTF-8 says so with TESSIVANE_UTF8.
+// UTF-8 text left at a single-byte default is read with a warning that names the setting.
 class TESSIVANE_API InputText {
 public:
     explicit InputText(TESSIVANE_PARSING parsing = TESSIVANE_PARSING_AUTO,

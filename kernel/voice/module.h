@@ -16,8 +16,9 @@ class UriFetcher;
 struct VoiceGender;
 
 // The abstract processing module. Its reporter copies the owner's sink, engine number and user
-// data and is named "module". node and config are attached by the engine before init and are
-// the engine's to own.
+// data and is named "module" until the engine attaches its node and config (the engine's to
+// own) before init; then it is named by the module's id, so that its messages say which module
+// of the chain made them.
 class ProcessingModule : public Reporter {
 public:
     explicit ProcessingModule(const Reporter *owner) : Reporter(owner, "module") {}
@@ -99,6 +100,9 @@ public:
     Item *getPrevItemOfType(const Item *item, int type) const;
     // Null when the walk meets end before an item of that type.
     Item *getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const;
+
+    // Attaches the module to its node and element; from then on it reports under its id.
+    void attach(ModuleNode *moduleNode, ModuleConfig *moduleConfig);
 
     ModuleNode *node = nullptr;
     ModuleConfig *config = nullptr;

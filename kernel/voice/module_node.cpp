@@ -58,6 +58,13 @@ const char *ProcessingModule::getFileParamOptional(const char *key) const {
     return config->getFile(key, false);
 }
 
+void ProcessingModule::attach(ModuleNode *moduleNode, ModuleConfig *moduleConfig) {
+    node = moduleNode;
+    config = moduleConfig;
+    if (config && config->getId())
+        name = config->getId();
+}
+
 const char *ProcessingModule::getModuleId() const {
     return config->getId();
 }

@@ -121,8 +121,15 @@ void LexiqueModule::init() {
              "pronounceable",
              "lexique.cpp", __LINE__);
     LexiconHeader header = lexiconHeaderOf(store_->hashDb());
-    if (!header.present() || header.length <= 3 || header.bytes[3] != WINDOW)
-        fail(this, ERR_CONFIG, "%s (%d): incorrect LEX_WINDOW_SIZE", "lexique.cpp", __LINE__);
+    if (!header.present())
+        fail(this, ERR_CONFIG,
+             "%s (%d): lexicon \"%s\" has no header: the file is empty or not a lexicon (make "
+             "one with tessivane-lexc)",
+             "lexique.cpp", __LINE__, path);
+    if (header.length <= 3 || header.bytes[3] != WINDOW)
+        fail(this, ERR_CONFIG,
+             "%s (%d): incorrect LEX_WINDOW_SIZE: lexicon \"%s\" was made for another module",
+             "lexique.cpp", __LINE__, path);
     emptyKey_ = store_->contains("") != 0;
     verbose_ = isVerbose();
     recursiveMorphology_ = getIntParam("recursive.morphology");

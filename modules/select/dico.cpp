@@ -88,6 +88,8 @@ FilePart DicoFile::takePart(int64_t offset, int64_t size, const char *what) cons
 }
 
 void DicoFile::findHeaderEnd(const uint8_t *data, size_t size) {
+    if (size == 0)
+        fail(owner, ERR_CONFIG, "File %s is empty: it holds no unit dictionary", path.c_str());
     size = std::min<size_t>(size, DICO_HEADER_LIMIT);
     size_t i = 0;
     while (i + 1 < size && !(data[i] == 0 && data[i + 1] == 0))

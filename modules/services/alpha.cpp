@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "kernel/files/xml_reader.h"
 #include "kernel/text/language_tag.h"
@@ -48,6 +49,25 @@ int32_t defaultEncodingOf(LanguageCode code) {
     default:
         return TESSIVANE_UTF8;
     }
+}
+
+// Text with at least one character of several bytes whose bytes all decode as UTF-8: text of a
+// single-byte charset rarely forms one such sequence, let alone only such sequences.
+bool readsAsUtf8(std::string_view text) {
+    bool multibyte = false;
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<uint8_t>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        uint32_t c;
+        int n = utf8Decode(text.data() + i, text.size() - i, &c);
+        if (n < 2 || (n == 2 && c < 0x80) || (n == 3 && c < 0x800) || (n == 4 && c < 0x10000))
+            return false;
+        multibyte = true;
+        i += static_cast<size_t>(n);
+    }
+    return multibyte;
 }
 
 const char *orEmpty(const char *text) {
@@ -198,6 +218,15 @@ void AlphaModule::convertText(TxtItem *item) {
         item->encoding = encoding;
         return;
     }
+    if (item->encoding == 0 && defaultEncoding != TESSIVANE_UTF8 && !utf8Warned &&
+        readsAsUtf8(item->text.get())) {
+        // A host that left the encoding unset most often hands UTF-8.
+        reportWarning("Text in the default encoding (%s for the voice's language) reads as "
+                      "UTF-8; set the input's text encoding to UTF-8 (TESSIVANE_UTF8, "
+                      "tessivane-say -e utf-8)",
+                      getTextEncodingName(defaultEncoding));
+        utf8Warned = true;
+    }
     const Charset *source = nullptr;
     int kind = sourceCharset(item->encoding, &source);
     if (kind == 3) {
@@ -209,6 +238,7 @@ void AlphaModule::convertText(TxtItem *item) {
     const int32_t ownEncoding = item->encoding;
     std::unique_ptr<Item> owned = removeItem(item, false);
     std::string text(item->text.get());
+
     for (;;) {
         size_t stop;
         int result = convertString(text, *source, &stop);

@@ -30,8 +30,9 @@ public:
 
     void init() override;
     void processItem(Item *item) override;
-    void purge() override {}
-    void flush() override {}
+    // The warning about UTF-8 text in the default encoding is given once per utterance.
+    void purge() override { utf8Warned = false; }
+    void flush() override { utf8Warned = false; }
     void voiceChange(int voiceIndex) override;
 
     static ProcessingModule *create(const Reporter *owner);
@@ -57,6 +58,7 @@ private:
     const Charset *charset = nullptr;
     ConversionSlot slots[SLOT_COUNT];
     bool slotsReady = false;
+    bool utf8Warned = false;
 };
 
 ProcessingModule *createAlphaModule(const Reporter *owner);

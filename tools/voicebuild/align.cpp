@@ -2,6 +2,7 @@
 
 #include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/espeak.h"
+#include "tools/voicebuild/progress.h"
 
 #include <algorithm>
 #include <atomic>
@@ -336,19 +337,23 @@ int runAlign(const std::vector<std::string> &args) {
             return fail(work + "/prompts.tsv: bad line '" + line + "'");
         items.push_back({f[0], f[1], {}, {}, 0, 0, {}, {}, 0, 0});
     }
-    auto parallel = [&](auto &&task) {
+    auto parallel = [&](const char *what, auto &&task) {
+        Progress progress(std::string("align: ") + what, items.size());
         std::atomic<size_t> next{0};
         std::vector<std::thread> pool;
         for (unsigned t = 0; t < std::min<size_t>(threads, items.size()); ++t)
             pool.emplace_back([&] {
-                for (size_t k; (k = next++) < items.size();)
+                for (size_t k; (k = next++) < items.size();) {
                     task(items[k]);
+                    progress.advance();
+                }
             });
         for (std::thread &t : pool)
             t.join();
+        progress.finish();
     };
     // The renderings and the ratio of speech in each recording to its rendering's.
-    parallel([&](Item &item) {
+    parallel("espeak-ng renderings", [&](Item &item) {
         std::string why;
         if (!readSamples(work + "/audio/" + item.name + ".raw", item.samples, why)) {
             item.fault = why;
@@ -381,7 +386,7 @@ int runAlign(const std::vector<std::string> &args) {
     for (Item &item : items)
         if (item.reason.empty())
             item.reason = mismatchReason(item.ratio, median, item.referenceSeconds);
-    parallel([&](Item &item) {
+    parallel("labels", [&](Item &item) {
         if (!item.reason.empty())
             return;
         const std::vector<Phone> phones = alignPhones(item.reference.samples, item.reference.rate,

@@ -1,6 +1,7 @@
 #include "tools/voicebuild/pitchmarks.h"
 
 #include "tools/voicebuild/corpus.h"
+#include "tools/voicebuild/progress.h"
 
 #include <algorithm>
 #include <atomic>
@@ -501,8 +502,9 @@ int runMarks(const std::vector<std::string> &args) {
 
     std::vector<std::string> errors(names.size());
     std::atomic<size_t> next{0};
+    Progress progress("marks:", names.size());
     const auto worker = [&] {
-        for (size_t i; (i = next++) < names.size();) {
+        for (size_t i; (i = next++) < names.size(); progress.advance()) {
             std::vector<int16_t> samples;
             std::string &error = errors[i];
             if (!readSamples(work + "/audio/" + names[i] + ".raw", samples, error))
@@ -517,6 +519,7 @@ int runMarks(const std::vector<std::string> &args) {
     worker();
     for (std::thread &thread : threads)
         thread.join();
+    progress.finish();
     int status = 0;
     for (const std::string &error : errors)
         if (!error.empty())

@@ -1,6 +1,7 @@
 #include "tools/voicebuild/voice_writer.h"
 
 #include "tools/voicebuild/pitchmarks.h"
+#include "tools/voicebuild/progress.h"
 
 #include <algorithm>
 #include <array>
@@ -658,7 +659,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     if (!readPromptList(o.work + "/prompts.tsv", list, error))
         return false;
     std::vector<PromptData> prompts;
+    Progress progress("voice: prompts read and aligned", list.size());
     for (const auto &[name, text] : list) {
+        progress.advance();
         PromptData p;
         p.name = name;
         p.text = text;
@@ -717,6 +720,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         }
         prompts.push_back(std::move(p));
     }
+    progress.finish();
     report.prompts = static_cast<int>(prompts.size());
     logf(log, "voice: %d prompts read by the French chain (%d skipped)\n", report.prompts,
          report.promptsSkipped);

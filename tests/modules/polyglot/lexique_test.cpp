@@ -238,9 +238,11 @@ TEST_F(Lexique, ALongReadingLeavesInSentencesOfBoundedLength) {
         expected.push_back(")");
     }
     EXPECT_EQ(output(), expected);
-    for (const auto &item : h.output)
-        if (item->type == ITEM_SGM)
+    for (const auto &item : h.output) {
+        if (item->type == ITEM_SGM) {
             EXPECT_EQ(static_cast<const SgmItem &>(*item).code, SGM_PHR);
+        }
+    }
     // A reading of up to the limit stays in one piece.
     h.output.clear();
     h.feed(word(std::string(static_cast<size_t>(limit), '7').c_str()));
@@ -283,6 +285,15 @@ TEST_F(Lexique, ALexiconForOtherLetterToSoundRulesStopsInit) {
     int code = test::thrownCode([&] { start(ENTRIES, "Sat Jan 16 10:00:00 2016"); });
     EXPECT_EQ(code, ERR_CONFIG);
     EXPECT_TRUE(h.trace.contains("lexicon requires a different set of transcription rules"));
+}
+
+TEST_F(Lexique, AnEmptyLexiconFileIsNamedAsSuch) {
+    h.file("lexiconFile", dir.write("empty.lex", "").c_str());
+    h.param("recursive.morphology", "1");
+    h.param("accentuation", "0");
+    EXPECT_EQ(test::thrownCode([&] { h.start<ZzLexique>(); }), ERR_CONFIG);
+    EXPECT_TRUE(h.trace.contains("empty.lex\" has no header: the file is empty or not a lexicon"))
+        << h.trace.texts();
 }
 
 TEST_F(Lexique, DiacriticRules) {

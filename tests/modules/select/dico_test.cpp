@@ -95,6 +95,13 @@ TEST_F(DicoTest, HeaderWithoutDoubleNulInTheFirst2048Bytes) {
     EXPECT_NE(errors().find("Header not found"), std::string::npos) << errors();
 }
 
+TEST_F(DicoTest, EmptyFile) {
+    DicoMatrix matrix(&reporter);
+    EXPECT_EQ(openCode(matrix, write("")), 3);
+    EXPECT_NE(errors().find("is empty: it holds no unit dictionary"), std::string::npos)
+        << errors();
+}
+
 TEST_F(DicoTest, ShortFileEndingInsideThePadding) {
     // The double NUL ends at byte 6; the padding up to 8 is not in the file.
     std::string bytes = std::string("AXM") + '\0' + "L" + '\0' + '\0';

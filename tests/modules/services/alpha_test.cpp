@@ -105,6 +105,27 @@ TEST(Alpha, DefaultEncodingFollowsTheVoiceLanguage) {
     }
 }
 
+TEST(Alpha, Utf8TextInTheDefaultEncodingIsWarnedOncePerUtterance) {
+    test::ModuleHarness h("fr-FR");
+    h.param("encoding", "cp1252");
+    AlphaModule &m = h.start<AlphaModule>();
+    m.voiceChange(0);
+    const char *warning = "reads as UTF-8; set the input's text encoding to UTF-8";
+    h.feed(txt("caf\xE9", 0)); // cp1252 text: no warning
+    h.feed(txt("plain ascii", 0));
+    EXPECT_FALSE(h.trace.contains(warning));
+    h.feed(txt("caf\xC3\xA9", 0));
+    h.feed(txt("d\xC3\xA9j\xC3\xA0", 0));
+    EXPECT_NE(h.trace.texts().find("(CP1252 for the voice's language)"), std::string::npos);
+    EXPECT_EQ(h.trace.records.size(), 1u);
+    h.flush();
+    h.feed(txt("caf\xC3\xA9", 0));
+    EXPECT_EQ(h.trace.records.size(), 2u);
+    // Text whose encoding is given is never second-guessed.
+    h.feed(txt("caf\xC3\xA9", TESSIVANE_CP1252));
+    EXPECT_EQ(h.trace.records.size(), 2u);
+}
+
 TEST(Alpha, DefaultEncodingBeforeAnyVoiceChangeIsRefused) {
     test::ModuleHarness h;
     h.param("encoding", "cp1252");

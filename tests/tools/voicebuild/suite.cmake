@@ -2,4 +2,4 @@
 # renderings (past 300 s under AddressSanitizer on a loaded machine), are slow; the marks stage
 # runs its jobs on threads.
 set(SUITE_SLOW "Align.CorpusPromptsAndMismatches:Align.KnownTruthAccuracy:PitchMarks.RecordedCorpusIntervalsFollowF0:Corpus.ReadsTheDebianPrompts")
-set(SUITE_THREADS "PitchMarks.MarksStageWritesEveryPromptTheSameWithAnyJobCount")
+set(SUITE_THREADS "PitchMarks.MarksStageWritesEveryPromptTheSameWithAnyJobCount:Progress.ALineAtMostEveryIntervalAndOneAtTheEnd")
