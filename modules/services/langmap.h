@@ -22,8 +22,8 @@ class LngstItem;
 // context on either side. Nothing happens when language and accent are the same.
 class LangMapModule : public ProcessingModule {
 public:
-    // The tag trees of the voice's language and accent are those of their records in languages
-    // (none for a language without record).
+    // The tag trees of the voice's language and accent are those of their records in languages,
+    // a table that outlives the module (none for a language without record).
     explicit LangMapModule(const Reporter *owner, LanguageTable languages = libraryLanguages());
     ~LangMapModule() override;
 
@@ -60,8 +60,8 @@ private:
     LanguageCode accentCode = 0;
     PhonemeAlphabet languageAlphabet{0};
     PhonemeAlphabet accentAlphabet{0};
-    TagSet languageTags{0};
-    TagSet accentTags{0};
+    TagSet languageTags;
+    TagSet accentTags;
     LanguageTable languages;
 
     // The window: the items and records of slots 0 to 2 (older to newer).
