@@ -13,6 +13,7 @@
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_cutter.h"
+#include "modules/fr/fr_language.h"
 #include "modules/fr/fr_lexique.h"
 #include "modules/fr/fr_trans.h"
 #include "modules/polyglot/lexicon_source.h"
@@ -98,7 +99,7 @@ void TransWords(benchmark::State &state) {
         b.push_back(0);
         buffers.push_back(b);
     }
-    TagSet tags(33);
+    TagSet tags(frenchTagTree);
     std::string out;
     for (auto _ : state) {
         for (auto &b : buffers) {

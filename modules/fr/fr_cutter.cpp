@@ -11,6 +11,7 @@
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
 #include "modules/fr/fr_cut_scanner.h"
+#include "modules/fr/fr_language.h"
 #include "modules/polyglot/scanner_driver.h"
 
 TESSIVANE_SCANNER(fr_cut_yy, tessivane::FrCutState *)
@@ -78,7 +79,9 @@ const char *frSentenceMark(const FrCutState *s, const char *text, int n) {
 
 FrCutterModule::FrCutterModule(const Reporter *owner)
     : CutterModule(owner, LanguageCode(FRENCH), TESSIVANE_CP1252,
-                   &charsetTable[TESSIVANE_CP1252 - 1]) {}
+                   &charsetTable[TESSIVANE_CP1252 - 1]) {
+    tagSet = TagSet(frenchTagTree);
+}
 
 int FrCutterModule::cutText() {
     FrCutState state{cutContext(), window() + windowFill(), 0, 0};

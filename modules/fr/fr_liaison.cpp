@@ -4,6 +4,8 @@
 
 #include <tessivane/io.h>
 
+#include "modules/fr/fr_language.h"
+
 namespace tessivane {
 
 namespace {
@@ -11,7 +13,9 @@ constexpr int FRENCH = 33;
 }
 
 FrLiaisonModule::FrLiaisonModule(const Reporter *owner)
-    : LiaisonModule(owner, LanguageCode(FRENCH), TESSIVANE_CP1252) {}
+    : LiaisonModule(owner, LanguageCode(FRENCH), TESSIVANE_CP1252) {
+    tagSet = TagSet(frenchTagTree);
+}
 
 const char *FrLiaisonModule::rulesStamp() {
     return "Mon May 22 16:21:02 2017";

@@ -7,6 +7,7 @@
 
 #include "kernel/core/errors.h"
 #include "kernel/items/items.h"
+#include "modules/fr/fr_language.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/transcription_parser.h"
 
@@ -38,7 +39,7 @@ std::vector<std::string> splitGroups(const char *text) {
 } // namespace
 
 FrMergeModule::FrMergeModule(const Reporter *owner)
-    : ProcessingModule(owner), tagSet(FRENCH), phonemeAlphabet(FRENCH),
+    : ProcessingModule(owner), tagSet(frenchTagTree), phonemeAlphabet(FRENCH),
       encodingId(TESSIVANE_CP1252) {}
 
 FrMergeModule::~FrMergeModule() {

@@ -11,6 +11,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "modules/fr/fr_language.h"
 #include "modules/polyglot/syntagme.h"
 #include "modules/polyglot/token_kinds.h"
 
@@ -65,7 +66,7 @@ void convertFrPauses(std::vector<PhrasingWord> &words, int count) {
 }
 
 FrPromotModule::FrPromotModule(const Reporter *owner)
-    : ProcessingModule(owner), phonemeAlphabet(FRENCH), tagSet(FRENCH),
+    : ProcessingModule(owner), phonemeAlphabet(FRENCH), tagSet(frenchTagTree),
       charset(&charsetTable[TESSIVANE_CP1252 - 1]), encodingId(TESSIVANE_CP1252) {}
 
 FrPromotModule::FrPromotModule(const Reporter *owner, const TagNode *tagTree)

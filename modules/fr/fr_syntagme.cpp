@@ -5,12 +5,15 @@
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "modules/fr/fr_language.h"
 #include "modules/fr/fr_syntagme_tables.h"
 
 namespace tessivane {
 
 FrSyntagmeModule::FrSyntagmeModule(const Reporter *owner)
-    : SyntagmeModule(owner, 33, TESSIVANE_CP1252, &charsetTable[TESSIVANE_CP1252 - 1]) {}
+    : SyntagmeModule(owner, 33, TESSIVANE_CP1252, &charsetTable[TESSIVANE_CP1252 - 1]) {
+    tagSet = TagSet(frenchTagTree);
+}
 
 const char *FrSyntagmeModule::rulesStamp() const {
     return frSyntagmeTables.stamp;

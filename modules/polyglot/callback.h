@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace tessivane {
@@ -47,6 +48,29 @@ public:
         return callback.call(sequence, reinterpret_cast<void *>(static_cast<intptr_t>(length)),
                              userData);
     }
+};
+
+// A sequence visitor bound to a member function of its module, which receives the sequence and
+// the enumeration's user data as the type U the module hands to the enumeration
+// (TranscriptionParser::enumerate checks that type), so that no module casts a length or its
+// data through void*. Unbound, or without user data, it visits nothing.
+template <class M, class U> class MemberSequenceVisitor : public SequenceVisitor {
+public:
+    using Method = int (M::*)(std::span<const int32_t> sequence, U &user);
+
+    MemberSequenceVisitor(M *module = nullptr, Method method = nullptr)
+        : module(module), method(method) {}
+
+    int visit(const int32_t *sequence, size_t length, void *userData) override {
+        if (!module || !method || !userData)
+            return 0;
+        return (module->*method)(std::span<const int32_t>(sequence, length),
+                                 *static_cast<U *>(userData));
+    }
+
+private:
+    M *module;
+    Method method;
 };
 
 // A sequence visitor over a callable taking (sequence, length, userData).

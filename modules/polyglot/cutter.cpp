@@ -86,7 +86,7 @@ void CutterToken::clear() {
 CutterModule::CutterModule(const Reporter *owner, LanguageCode language, int encoding,
                            const Charset *charset)
     : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
-      alphabet(language), tagSet(language) {}
+      alphabet(language) {}
 
 CutterModule::~CutterModule() {
     purge();

@@ -77,8 +77,7 @@ void DisambigWord::clear() {
 
 DisambigModule::DisambigModule(const Reporter *owner, LanguageCode language, int encoding,
                                const Charset *charset)
-    : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
-      tagSet(language) {
+    : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset) {
     for (int i = 0; i < WINDOW; i++)
         ring_[i] = &slots_[i];
 }

@@ -110,4 +110,14 @@ struct LanguageRecord {
 void answerWordQuestions(const LanguageRecord &language, const char *text, size_t length,
                          uint8_t *answers, Reporter *reporter);
 
+// A table of language records, each code at most once.
+using LanguageTable = std::span<const LanguageRecord *const>;
+
+// The languages built into the library: the table is generated from the languages the build
+// declares with a record, so that no language edits a shared table to add itself.
+LanguageTable libraryLanguages();
+
+// The record of the language of code in table; null when the table holds none.
+const LanguageRecord *findLanguageRecord(LanguageTable table, int32_t code);
+
 } // namespace tessivane

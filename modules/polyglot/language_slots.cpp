@@ -213,4 +213,11 @@ void answerWordQuestions(const LanguageRecord &language, const char *text, size_
         unanswered();
 }
 
+const LanguageRecord *findLanguageRecord(LanguageTable table, int32_t code) {
+    for (const LanguageRecord *record : table)
+        if (record && record->code == code)
+            return record;
+    return nullptr;
+}
+
 } // namespace tessivane

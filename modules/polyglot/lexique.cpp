@@ -95,7 +95,7 @@ bool isOriginMarker(const std::string &marker) {
 LexiqueModule::LexiqueModule(const Reporter *owner, LanguageCode language, int encoding,
                              const Charset *charset, const LexiconCodings *codings)
     : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
-      codings_(codings), alphabet(language), tagSet(language), entry_(this) {}
+      codings_(codings), alphabet(language), entry_(this) {}
 
 LexiqueModule::~LexiqueModule() {
     purge();

@@ -44,10 +44,6 @@ void addUnique(std::vector<std::string> &list, std::string text) {
         list.push_back(std::move(text));
 }
 
-struct SequenceList {
-    std::vector<std::vector<int32_t>> *out;
-};
-
 constexpr size_t NO_MARK = static_cast<size_t>(-1);
 
 // The open mark of the liaison the mark at close ends: its index, or close when none comes
@@ -63,6 +59,10 @@ size_t openMarkOf(const std::vector<int32_t> &sequence, size_t close) {
 
 } // namespace
 
+struct LiaisonModule::SequenceList {
+    std::vector<std::vector<int32_t>> *out;
+};
+
 struct LiaisonModule::Decision {
     int place = 0;
     LiaisonWord *next = nullptr;
@@ -76,17 +76,16 @@ struct LiaisonModule::Decision {
 };
 
 LiaisonModule::LiaisonModule(const Reporter *owner, LanguageCode language, int encoding)
-    : ProcessingModule(owner), language_(language), encoding_(encoding), alphabet(language),
-      tagSet(language) {}
+    : ProcessingModule(owner), language_(language), encoding_(encoding), alphabet(language) {}
 
 LiaisonModule::~LiaisonModule() {
     purge();
 }
 
 void LiaisonModule::init() {
-    ruleCallback_ = ModuleCallback(this, ruleApplied);
-    sequenceCallback_ = ModuleCallback(this, processSequence);
-    storeCallback_ = ModuleCallback(this, storeSequence);
+    ruleVisitor_ = {this, &LiaisonModule::ruleApplied};
+    sequenceVisitor_ = {this, &LiaisonModule::processSequence};
+    storeVisitor_ = {this, &LiaisonModule::storeSequence};
     trace_ = isVerbose();
     multitrans_ = getBoolParam("multitrans");
     int level = getIntParam("liaison.level");
@@ -267,10 +266,8 @@ std::string LiaisonModule::joinAlternatives(const std::vector<std::string> &text
     return out + ">";
 }
 
-int LiaisonModule::storeSequence(ProcessingModule *, void *sequence, void *length, void *user) {
-    const auto *codes = static_cast<const int32_t *>(sequence);
-    static_cast<SequenceList *>(user)->out->emplace_back(
-        codes, codes + reinterpret_cast<intptr_t>(length));
+int LiaisonModule::storeSequence(std::span<const int32_t> sequence, SequenceList &list) {
+    list.out->emplace_back(sequence.begin(), sequence.end());
     return 0;
 }
 
@@ -282,8 +279,8 @@ bool LiaisonModule::sequencesOf(const std::string &text, std::vector<std::vector
         return false;
     std::vector<int32_t> buffer(text.size() + 2);
     SequenceList list{&out};
-    return parser.enumerate(multitrans_ ? 0 : 1, &storeCallback_, buffer.data(), buffer.size(),
-                            &list) == 0 &&
+    return parser.enumerate(multitrans_ ? 0 : 1, storeVisitor_, buffer.data(), buffer.size(),
+                            list) == 0 &&
            !out.empty();
 }
 
@@ -315,8 +312,8 @@ void LiaisonModule::applyRules(int place) {
         parser.newGraph();
         std::vector<int32_t> buffer(group.size() + 2);
         if (!parser.parse(group.data(), group.size()) ||
-            parser.enumerate(multitrans_ ? 0 : 1, &sequenceCallback_, buffer.data(), buffer.size(),
-                             &decision) != 0 ||
+            parser.enumerate(multitrans_ ? 0 : 1, sequenceVisitor_, buffer.data(), buffer.size(),
+                             decision) != 0 ||
             decision.results.empty()) {
             decision.nextPlain = true;
             continue;
@@ -342,83 +339,76 @@ void LiaisonModule::applyRules(int place) {
     decision.next->transcription = joinText(decision.nextGroups, ';');
 }
 
-int LiaisonModule::processSequence(ProcessingModule *module, void *sequence, void *length,
-                                   void *user) {
-    auto *self = static_cast<LiaisonModule *>(module);
-    auto *decision = static_cast<Decision *>(user);
-    const auto *codes = static_cast<const int32_t *>(sequence);
-    std::vector<int32_t> current(codes, codes + reinterpret_cast<intptr_t>(length));
-    self->resolveInner(current);
+int LiaisonModule::processSequence(std::span<const int32_t> sequence, Decision &decision) {
+    std::vector<int32_t> current(sequence.begin(), sequence.end());
+    resolveInner(current);
     if (current.empty() || current.back() != MARK_CLOSE) {
-        addUnique(decision->results, self->symbolsOf(current));
-        decision->nextPlain = true;
+        addUnique(decision.results, symbolsOf(current));
+        decision.nextPlain = true;
         return 0;
     }
-    if (!decision->next) {
-        self->removeLiaison(current, current.size() - 1);
-        addUnique(decision->results, self->symbolsOf(current));
+    if (!decision.next) {
+        removeLiaison(current, current.size() - 1);
+        addUnique(decision.results, symbolsOf(current));
         return 0;
     }
-    decision->current = &current;
+    decision.current = &current;
     bool decided = false;
-    for (size_t g = 0; g < decision->nextGroups.size(); ++g) {
-        const std::string &group = decision->nextGroups[g];
-        decision->group = g;
-        TranscriptionParser parser(&self->alphabet);
+    for (size_t g = 0; g < decision.nextGroups.size(); ++g) {
+        const std::string &group = decision.nextGroups[g];
+        decision.group = g;
+        TranscriptionParser parser(&alphabet);
         parser.newGraph();
         std::vector<int32_t> buffer(group.size() + 2);
         if (parser.parse(group.data(), group.size()) &&
-            parser.enumerate(self->multitrans_ ? 0 : 1, &self->ruleCallback_, buffer.data(),
-                             buffer.size(), decision) == 0)
+            parser.enumerate(multitrans_ ? 0 : 1, ruleVisitor_, buffer.data(), buffer.size(),
+                             decision) == 0)
             decided = true;
     }
-    decision->current = nullptr;
+    decision.current = nullptr;
     if (!decided) {
-        self->removeLiaison(current, current.size() - 1);
-        addUnique(decision->results, self->symbolsOf(current));
-        decision->nextPlain = true;
+        removeLiaison(current, current.size() - 1);
+        addUnique(decision.results, symbolsOf(current));
+        decision.nextPlain = true;
     }
     return 0;
 }
 
-int LiaisonModule::ruleApplied(ProcessingModule *module, void *sequence, void *length, void *user) {
-    auto *self = static_cast<LiaisonModule *>(module);
-    auto *decision = static_cast<Decision *>(user);
-    const auto *codes = static_cast<const int32_t *>(sequence);
-    std::vector<int32_t> next(codes, codes + reinterpret_cast<intptr_t>(length));
-    std::vector<int32_t> current = *decision->current;
-    std::vector<std::string> &nextResults = decision->nextResults[decision->group];
-    decision->nextTouched = true;
-    size_t after = self->chooseAlternative(current, current.size() - 1, self->consonantAt(next, 0));
+int LiaisonModule::ruleApplied(std::span<const int32_t> sequence, Decision &decision) {
+    std::vector<int32_t> next(sequence.begin(), sequence.end());
+    std::vector<int32_t> current = *decision.current;
+    std::vector<std::string> &nextResults = decision.nextResults[decision.group];
+    decision.nextTouched = true;
+    size_t after = chooseAlternative(current, current.size() - 1, consonantAt(next, 0));
     if (after == 0) {
-        addUnique(decision->results, self->symbolsOf(current));
-        addUnique(nextResults, self->symbolsOf(next));
+        addUnique(decision.results, symbolsOf(current));
+        addUnique(nextResults, symbolsOf(next));
         return 0;
     }
-    const LiaisonRule *rule = self->findRule(decision->place);
+    const LiaisonRule *rule = findRule(decision.place);
     int level = rule ? rule->level : 0;
     int line = rule ? rule->line : 0;
     if (level == 0) {
-        self->removeLiaison(current, after - 1);
-        if (self->trace_)
-            self->traceMessage(true, "\tLiaison Rule (line %d) liaison removed", line);
-    } else if (level > self->level_) {
-        if (self->multitrans_) {
+        removeLiaison(current, after - 1);
+        if (trace_)
+            traceMessage(true, "\tLiaison Rule (line %d) liaison removed", line);
+    } else if (level > level_) {
+        if (multitrans_) {
             std::vector<int32_t> made = current, madeNext = next;
-            self->makeLiaison(made, after - 1, &madeNext);
-            addUnique(decision->results, self->symbolsOf(made));
-            addUnique(nextResults, self->symbolsOf(madeNext));
+            makeLiaison(made, after - 1, &madeNext);
+            addUnique(decision.results, symbolsOf(made));
+            addUnique(nextResults, symbolsOf(madeNext));
         }
-        self->removeLiaison(current, after - 1);
-        if (self->trace_)
-            self->traceMessage(true, "\tLiaison Rule (line %d) liaison optional", line);
+        removeLiaison(current, after - 1);
+        if (trace_)
+            traceMessage(true, "\tLiaison Rule (line %d) liaison optional", line);
     } else {
-        self->makeLiaison(current, after - 1, &next);
-        if (self->trace_)
-            self->traceMessage(true, "\tLiaison Rule (line %d) liaison added", line);
+        makeLiaison(current, after - 1, &next);
+        if (trace_)
+            traceMessage(true, "\tLiaison Rule (line %d) liaison added", line);
     }
-    addUnique(decision->results, self->symbolsOf(current));
-    addUnique(nextResults, self->symbolsOf(next));
+    addUnique(decision.results, symbolsOf(current));
+    addUnique(nextResults, symbolsOf(next));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ protected:
 
 private:
     struct Decision;
+    struct SequenceList;
 
     int addWord(LngstItem *item);
     void mergeIntoSlot(LngstItem *item);
@@ -112,9 +114,11 @@ private:
     // Every (or the first) sequence of text, as id vectors; false when it has none.
     bool sequencesOf(const std::string &text, std::vector<std::vector<int32_t>> &out);
 
-    static int ruleApplied(ProcessingModule *module, void *sequence, void *length, void *user);
-    static int processSequence(ProcessingModule *module, void *sequence, void *length, void *user);
-    static int storeSequence(ProcessingModule *module, void *sequence, void *length, void *user);
+    // The enumerations' visits: a sequence of the next word tried against the rules, a sequence
+    // of the current word decided, and a sequence kept.
+    int ruleApplied(std::span<const int32_t> sequence, Decision &decision);
+    int processSequence(std::span<const int32_t> sequence, Decision &decision);
+    int storeSequence(std::span<const int32_t> sequence, SequenceList &list);
 
     int trace_ = 0;
     int multitrans_ = 0;
@@ -123,9 +127,9 @@ private:
     std::unique_ptr<LiaisonWord> words_[WINDOW];
     int first_ = WINDOW;
     bool final_ = false;
-    ModuleCallback ruleCallback_;
-    ModuleCallback sequenceCallback_;
-    ModuleCallback storeCallback_;
+    MemberSequenceVisitor<LiaisonModule, Decision> ruleVisitor_;
+    MemberSequenceVisitor<LiaisonModule, Decision> sequenceVisitor_;
+    MemberSequenceVisitor<LiaisonModule, SequenceList> storeVisitor_;
 };
 
 } // namespace tessivane

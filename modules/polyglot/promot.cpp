@@ -24,7 +24,7 @@ bool nonEmpty(const OwnedString &text) {
 PromotModule::PromotModule(const Reporter *owner, LanguageCode language, int encoding,
                            const Charset *charset)
     : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
-      alphabet(language), tagSet(language) {}
+      alphabet(language) {}
 
 PromotModule::~PromotModule() = default;
 

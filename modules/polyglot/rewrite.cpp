@@ -18,19 +18,6 @@ constexpr int MAX_PATTERN_DEPTH = 64;
 
 constexpr uint8_t SECTION_SIGN = 0xA7; // '§' in Latin-1; in UTF-8 it follows 0xC2
 
-struct SequenceSink {
-    std::vector<int32_t> *ids;
-    bool got = false;
-};
-
-struct AlternativeRun {
-    int place;
-    const void *block; // null for the terminating block
-    TranscriptionParser *fresh;
-    bool changed = false;
-    bool failed = false;
-};
-
 bool isBoundary(uint8_t c) {
     return c == SECTION_SIGN || c == '#' || c == '$' || c == '|';
 }
@@ -48,6 +35,19 @@ template <class F> bool forEachListText(const char *list, F f) {
 
 } // namespace
 
+struct RewriteModule::SequenceSink {
+    std::vector<int32_t> *ids;
+    bool got = false;
+};
+
+struct RewriteModule::AlternativeRun {
+    int place;
+    const CompiledBlock *block; // null for the terminating block
+    TranscriptionParser *fresh;
+    bool changed = false;
+    bool failed = false;
+};
+
 RewriteModule::RewriteModule(const Reporter *owner, LanguageCode language, int encoding)
     : ProcessingModule(owner), language_(language), encoding_(encoding), alphabet(language) {}
 
@@ -56,8 +56,8 @@ RewriteModule::~RewriteModule() {
 }
 
 void RewriteModule::init() {
-    storeCallback_ = ModuleCallback(this, storeSequenceLength);
-    alternativeCallback_ = ModuleCallback(this, rewriteAlternative);
+    storeVisitor_ = {this, &RewriteModule::storeSequence};
+    alternativeVisitor_ = {this, &RewriteModule::rewriteAlternative};
     profiles_.clear();
     const char *profile = getStringParam("profile");
     if (profile && *profile) {
@@ -358,12 +358,9 @@ void RewriteModule::writeBack(LngstItem *item, RewriteWord &word) {
     }
 }
 
-int RewriteModule::storeSequenceLength(ProcessingModule *, void *sequence, void *length,
-                                       void *user) {
-    auto *sink = static_cast<SequenceSink *>(user);
-    const auto *codes = static_cast<const int32_t *>(sequence);
-    sink->ids->assign(codes, codes + reinterpret_cast<intptr_t>(length));
-    sink->got = true;
+int RewriteModule::storeSequence(std::span<const int32_t> sequence, SequenceSink &sink) {
+    sink.ids->assign(sequence.begin(), sequence.end());
+    sink.got = true;
     return 0;
 }
 
@@ -375,7 +372,7 @@ bool RewriteModule::firstSequence(TranscriptionParser &parser, const char *text,
         return false;
     std::vector<int32_t> buffer(length + 2);
     SequenceSink sink{&ids};
-    int result = parser.enumerate(1, &storeCallback_, buffer.data(), buffer.size(), &sink);
+    int result = parser.enumerate(1, storeVisitor_, buffer.data(), buffer.size(), sink);
     return result == 0 && sink.got;
 }
 
@@ -448,8 +445,8 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
         fresh.newGraph();
         AlternativeRun run{place, &block, &fresh};
         std::vector<int32_t> buffer(text.size() + 2);
-        int result = word.parser.enumerate(multitrans_ ? 0 : 1, &alternativeCallback_,
-                                           buffer.data(), buffer.size(), &run);
+        int result = word.parser.enumerate(multitrans_ ? 0 : 1, alternativeVisitor_, buffer.data(),
+                                           buffer.size(), run);
         std::optional<std::string> written;
         if (result == 0 && !run.failed && run.changed)
             written = fresh.toText();
@@ -470,21 +467,16 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
     return changed;
 }
 
-int RewriteModule::rewriteAlternative(ProcessingModule *module, void *sequence, void *length,
-                                      void *user) {
-    auto *self = static_cast<RewriteModule *>(module);
-    auto *run = static_cast<AlternativeRun *>(user);
-    RewriteWord &word = *self->words_[run->place];
-    const auto *codes = static_cast<const int32_t *>(sequence);
-    word.ids.assign(codes, codes + reinterpret_cast<intptr_t>(length));
+int RewriteModule::rewriteAlternative(std::span<const int32_t> sequence, AlternativeRun &run) {
+    RewriteWord &word = *words_[run.place];
+    word.ids.assign(sequence.begin(), sequence.end());
     std::string out;
-    if (run->block &&
-        self->applyRules(run->place, *static_cast<const CompiledBlock *>(run->block), out))
-        run->changed = true;
+    if (run.block && applyRules(run.place, *run.block, out))
+        run.changed = true;
     else
-        out = self->symbolsOf(word.ids);
-    if (!run->fresh->parse(out.data(), out.size())) {
-        run->failed = true;
+        out = symbolsOf(word.ids);
+    if (!run.fresh->parse(out.data(), out.size())) {
+        run.failed = true;
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -163,10 +164,11 @@ private:
                        std::vector<int32_t> &ids);
     std::string symbolsOf(const std::vector<int32_t> &ids) const;
 
-    static int storeSequenceLength(ProcessingModule *module, void *sequence, void *length,
-                                   void *user);
-    static int rewriteAlternative(ProcessingModule *module, void *sequence, void *length,
-                                  void *user);
+    struct SequenceSink;
+    struct AlternativeRun;
+    // The enumerations' visits: the first sequence kept, and each alternative rewritten.
+    int storeSequence(std::span<const int32_t> sequence, SequenceSink &sink);
+    int rewriteAlternative(std::span<const int32_t> sequence, AlternativeRun &run);
 
     std::vector<CompiledReplacement> replacements_;
     std::vector<CompiledBlock> blocks_;
@@ -183,8 +185,8 @@ private:
     bool final_ = false;
     bool stgPending_ = false;
     bool warnedLength_ = false;
-    ModuleCallback storeCallback_;
-    ModuleCallback alternativeCallback_;
+    MemberSequenceVisitor<RewriteModule, SequenceSink> storeVisitor_;
+    MemberSequenceVisitor<RewriteModule, AlternativeRun> alternativeVisitor_;
 };
 
 } // namespace tessivane

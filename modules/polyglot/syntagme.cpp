@@ -66,7 +66,7 @@ int32_t countVowels(const PhonemeAlphabet &alphabet, const std::vector<int32_t> 
 SyntagmeModule::SyntagmeModule(const Reporter *owner, LanguageCode language, int encoding,
                                const Charset *charset)
     : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
-      alphabet(language), tagSet(language) {}
+      alphabet(language) {}
 
 SyntagmeModule::~SyntagmeModule() = default;
 

@@ -54,13 +54,6 @@ bool put(char *out, size_t size, size_t &written, const TagNode *n) {
 
 TagSet::TagSet(const TagNode *tree) : root(tree ? tree : emptyTree) {}
 
-void TagSet::selectLanguage(int32_t languageCode) {
-    root = emptyTree;
-    for (const TagTreeRef *t = tagTrees; t->root; ++t)
-        if (t->languageCode == languageCode)
-            root = t->root;
-}
-
 int TagSet::isValid(const char *text, size_t length) const {
     Walk w{text, bodyLength(text, length), 0, root};
     while (w.node) {

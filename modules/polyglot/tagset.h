@@ -14,24 +14,13 @@ struct TagNode {
     const TagNode *next;
 };
 
-// The tag tree of one language.
-struct TagTreeRef {
-    int32_t languageCode;
-    const TagNode *root;
-};
-// Trees compiled into the program, ended by a record with a null root.
-extern const TagTreeRef tagTrees[];
-// The French tree (language 33), generated into tag_tree_fr.cpp.
-extern const TagNode frenchTagTree[];
-
 // Position-coded grammatical tags of a language: validation, compatibility, unification and
 // matching against "/"- and ";"-separated tag lists. Compare results are 0 when the tags agree.
 class TagSet {
 public:
-    explicit TagSet(int32_t languageCode) { selectLanguage(languageCode); }
-    explicit TagSet(const TagNode *root);
+    // A null tree is that of a language without tag set: only the empty tag is valid.
+    explicit TagSet(const TagNode *root = nullptr);
 
-    void selectLanguage(int32_t languageCode);
     const TagNode *getRoot() const { return root; }
 
     int isValid(const char *text, size_t length) const;

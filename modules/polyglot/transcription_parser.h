@@ -62,6 +62,12 @@ public:
     // paths, else 0 (also after maximum paths when maximum > 0).
     int enumerate(int maximum, Callback *visitor, int32_t *buffer, size_t bufferSize,
                   void *userData);
+    // The same with a module's typed visitor and the user data of its type.
+    template <class M, class U>
+    int enumerate(int maximum, MemberSequenceVisitor<M, U> &visitor, int32_t *buffer,
+                  size_t bufferSize, U &user) {
+        return enumerate(maximum, static_cast<Callback *>(&visitor), buffer, bufferSize, &user);
+    }
     // The graph written back as text; none without a graph, or when writing it would take
     // more than WRITE_BUDGET steps (a graph whose paths share no node splits into one
     // alternative per first step, over and over).

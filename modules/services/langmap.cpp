@@ -14,13 +14,6 @@ namespace {
 
 constexpr LanguageCode ENGLISH = 44;
 
-// What the sequence mapper needs besides the module: the slot of the word and the parser that
-// collects the mapped sequences.
-struct MapContext {
-    int slot;
-    TranscriptionParser *out;
-};
-
 template <class F> void guarded(const Reporter *reporter, F step) {
     try {
         step();
@@ -29,12 +22,22 @@ template <class F> void guarded(const Reporter *reporter, F step) {
     }
 }
 
+const TagNode *tagTreeOf(LanguageTable languages, LanguageCode code) {
+    const LanguageRecord *record = findLanguageRecord(languages, code);
+    return record ? record->tagTree : nullptr;
+}
+
 } // namespace
 
-LangMapModule::LangMapModule(const Reporter *owner, const TagNode *languageTree,
-                             const TagNode *accentTree)
-    : ProcessingModule(owner), languageTree(languageTree), accentTree(accentTree),
-      tagMap(this, false), phoneMap(this, false) {}
+// What the sequence mapper needs besides the module: the slot of the word and the parser that
+// collects the mapped sequences.
+struct LangMapModule::MapContext {
+    int slot;
+    TranscriptionParser *out;
+};
+
+LangMapModule::LangMapModule(const Reporter *owner, LanguageTable languages)
+    : ProcessingModule(owner), languages(languages), tagMap(this, false), phoneMap(this, false) {}
 
 LangMapModule::~LangMapModule() {
     purge();
@@ -48,13 +51,13 @@ void LangMapModule::init() {
         accentCode = getMacroLanguageCode(getVoiceAccent());
         languageAlphabet.selectLanguage(languageCode);
         accentAlphabet.selectLanguage(accentCode);
-        languageTags = languageTree ? TagSet(languageTree) : TagSet(languageCode);
-        accentTags = accentTree ? TagSet(accentTree) : TagSet(accentCode);
+        languageTags = TagSet(tagTreeOf(languages, languageCode));
+        accentTags = TagSet(tagTreeOf(languages, accentCode));
         clearWindow();
         pause = 0;
         output.reserve(32);
-        firstSequence = ModuleCallback(this, &LangMapModule::keepFirstSequence);
-        sequenceMapper = ModuleCallback(this, &LangMapModule::mapPhonemeSequence);
+        firstSequence = {this, &LangMapModule::keepFirstSequence};
+        sequenceMapper = {this, &LangMapModule::mapPhonemeSequence};
         tagMap = TagMapRules(this, verbose != 0);
         phoneMap = PhoneMapRules(this, verbose != 0);
         tagMap.load(getFileParam("tagmap"));
@@ -155,14 +158,11 @@ void LangMapModule::fillRecord(LangMapWord &record, LngstItem *item) {
     record.parser->newGraph();
     record.parser->parse(record.xsc, alternative);
     std::vector<int32_t> buffer(alternative + 1);
-    record.parser->enumerate(1, &firstSequence, buffer.data(), buffer.size(), &record);
+    record.parser->enumerate(1, firstSequence, buffer.data(), buffer.size(), record);
 }
 
-int LangMapModule::keepFirstSequence(ProcessingModule *, void *sequence, void *length,
-                                     void *record) {
-    const int32_t *ids = static_cast<const int32_t *>(sequence);
-    size_t n = static_cast<size_t>(reinterpret_cast<intptr_t>(length));
-    static_cast<LangMapWord *>(record)->ids.assign(ids, ids + n);
+int LangMapModule::keepFirstSequence(std::span<const int32_t> sequence, LangMapWord &record) {
+    record.ids.assign(sequence.begin(), sequence.end());
     return 0;
 }
 
@@ -201,8 +201,8 @@ void LangMapModule::mapWord(int slot) {
             }
             std::vector<int32_t> buffer(n + 1);
             MapContext context{slot, &out};
-            int result = source ? source->enumerate(multitrans ? 0 : 1, &sequenceMapper,
-                                                    buffer.data(), buffer.size(), &context)
+            int result = source ? source->enumerate(multitrans ? 0 : 1, sequenceMapper,
+                                                    buffer.data(), buffer.size(), context)
                                 : -1;
             if (!first)
                 mapped += ';';
@@ -238,19 +238,16 @@ void LangMapModule::mapWord(int slot) {
     }
 }
 
-int LangMapModule::mapPhonemeSequence(ProcessingModule *module, void *sequence, void *length,
-                                      void *context) {
-    LangMapModule &self = *static_cast<LangMapModule *>(module);
-    const MapContext &c = *static_cast<const MapContext *>(context);
-    const int32_t *ids = static_cast<const int32_t *>(sequence);
-    const size_t n = static_cast<size_t>(reinterpret_cast<intptr_t>(length));
-    const char separator = self.accentAlphabet.getSeparator();
-    std::string &out = self.output;
+int LangMapModule::mapPhonemeSequence(std::span<const int32_t> sequence, MapContext &c) {
+    const int32_t *ids = sequence.data();
+    const size_t n = sequence.size();
+    const char separator = accentAlphabet.getSeparator();
+    std::string &out = output;
     out.clear();
     bool consumed = true; // the step before the first counts as one that consumed
     for (size_t p = 0; p <= n;) {
         std::string_view target;
-        int k = self.phoneMap.apply(p, ids, n, c.slot, self.window, consumed, &target);
+        int k = phoneMap.apply(p, ids, n, c.slot, window, consumed, &target);
         if (k < 0) {
             ++p; // a phoneme without a rule is dropped
             consumed = true;

@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
 #include "modules/polyglot/callback.h"
+#include "modules/polyglot/language.h"
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/services/tag_map.h"
@@ -20,9 +22,9 @@ class LngstItem;
 // context on either side. Nothing happens when language and accent are the same.
 class LangMapModule : public ProcessingModule {
 public:
-    // The tag trees, when given, replace those of the language and of the accent.
-    explicit LangMapModule(const Reporter *owner, const TagNode *languageTree = nullptr,
-                           const TagNode *accentTree = nullptr);
+    // The tag trees of the voice's language and accent are those of their records in languages,
+    // a table that outlives the module (none for a language without record).
+    explicit LangMapModule(const Reporter *owner, LanguageTable languages = libraryLanguages());
     ~LangMapModule() override;
 
     void init() override;
@@ -47,10 +49,10 @@ private:
     void clearWindow();
     void fillRecord(LangMapWord &record, LngstItem *item);
 
-    static int keepFirstSequence(ProcessingModule *module, void *sequence, void *length,
-                                 void *record);
-    static int mapPhonemeSequence(ProcessingModule *module, void *sequence, void *length,
-                                  void *context);
+    struct MapContext;
+    // The enumerations' visits: the first sequence of a word kept, and each sequence mapped.
+    int keepFirstSequence(std::span<const int32_t> sequence, LangMapWord &record);
+    int mapPhonemeSequence(std::span<const int32_t> sequence, MapContext &context);
 
     int32_t verbose = 0;
     int32_t multitrans = 0;
@@ -58,10 +60,9 @@ private:
     LanguageCode accentCode = 0;
     PhonemeAlphabet languageAlphabet{0};
     PhonemeAlphabet accentAlphabet{0};
-    TagSet languageTags{0};
-    TagSet accentTags{0};
-    const TagNode *languageTree;
-    const TagNode *accentTree;
+    TagSet languageTags;
+    TagSet accentTags;
+    LanguageTable languages;
 
     // The window: the items and records of slots 0 to 2 (older to newer).
     std::array<LngstItem *, LangMapWindow::SLOTS> items{};
@@ -71,8 +72,8 @@ private:
     int32_t pause = 0;
     std::string output; // mapped phoneme text of one sequence
 
-    ModuleCallback firstSequence;
-    ModuleCallback sequenceMapper;
+    MemberSequenceVisitor<LangMapModule, LangMapWord> firstSequence;
+    MemberSequenceVisitor<LangMapModule, MapContext> sequenceMapper;
     TagMapRules tagMap;
     PhoneMapRules phoneMap;
 };

@@ -38,7 +38,7 @@ void readLexicon(const char *path, const LexiconCodings &codings) {
         return;
     uint64_t sum = 0;
     LexiconEntry entry, merged;
-    TagSet tags(0);
+    TagSet tags;
     std::string key;
     const HashDb *db = store.hashDb();
     for (HashDatum k = hashdb_firstkey(db); k.data; k = hashdb_nextkey(db, k)) {

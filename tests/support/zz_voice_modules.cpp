@@ -141,14 +141,20 @@ public:
     explicit ZzVoiceLexique(const Reporter *owner) : ZzLexique(owner) { recordTransTags = false; }
 };
 
+// The zz record is found by its language code, as a voice names a language.
 class ZzKitLexique : public LexiqueModule {
 public:
-    explicit ZzKitLexique(const Reporter *owner)
-        : LexiqueModule(owner, zzLanguage, &builtinLexiconCodings().codings()) {}
+    ZzKitLexique(const Reporter *owner, const LanguageRecord &record)
+        : LexiqueModule(owner, record, &builtinLexiconCodings().codings()) {}
 };
 
 template <class M> ProcessingModule *create(const Reporter *owner) {
     return new (std::nothrow) M(owner);
+}
+
+ProcessingModule *createKitLexique(const Reporter *owner) {
+    const LanguageRecord *record = findLanguageRecord(testLanguages(), ZZ_LANGUAGE_CODE);
+    return record ? new (std::nothrow) ZzKitLexique(owner, *record) : nullptr;
 }
 
 ModuleCreateFunction zzLookup(const char *name) {
@@ -160,7 +166,7 @@ ModuleCreateFunction zzLookup(const char *name) {
         {"zz_disambig", create<ZzVoiceDisambig>}, {"zz_syntagme", create<ZzVoiceSyntagme>},
         {"zz_promot", create<ZzVoicePromot>},     {"zz_liaison", create<ZzChainLiaison>},
         {"zz_rewrite", create<ZzChainRewrite>},   {"zz_phonsyl", create<ZzChainPhonsyl>},
-        {"zz_kit_lexique", create<ZzKitLexique>},
+        {"zz_kit_lexique", createKitLexique},
     };
     for (const auto &kind : kinds)
         if (name && std::strcmp(kind.name, name) == 0)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/fr/fr_language.h"
 #include "modules/fr/fr_liaison.h"
 #include "modules/polyglot/liaison.h"
 #include "modules/polyglot/phoneme_alphabet.h"
@@ -63,7 +64,7 @@ const std::map<std::string, Entry> &lexicon() {
 
 TEST(FrLexiconData, EveryReadingAndTagIsFrench) {
     PhonemeAlphabet alphabet(33);
-    TagSet tagSet(33);
+    TagSet tagSet(frenchTagTree);
     ASSERT_GT(lexicon().size(), 400u);
     for (const auto &[word, e] : lexicon()) {
         ASSERT_GE(e.fields.size(), 4u) << "line " << e.line;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/fr/fr_language.h"
 #include "modules/fr/fr_pronounce.h"
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
@@ -67,7 +68,7 @@ TEST(FrPronounce, Transcriptions) {
 }
 
 TEST(FrPronounce, VowelLetters) {
-    TagSet tags(33);
+    TagSet tags(frenchTagTree);
     EXPECT_EQ(frHasVowelLetter("A.", 2, nullptr, tags), 0);
     EXPECT_EQ(frHasVowelLetter("TV", 2, nullptr, tags), 0);
     EXPECT_EQ(frHasVowelLetter("ok", 2, nullptr, tags), 1);

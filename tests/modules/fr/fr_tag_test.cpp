@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kernel/core/reporter.h"
+#include "modules/fr/fr_language.h"
 #include "modules/fr/fr_tag_scanner.h"
 #include "modules/fr/fr_tag_tables.h"
 #include "modules/polyglot/tagset.h"
@@ -30,7 +31,7 @@ protected:
 
     test::CaptureTrace trace;
     Reporter module{&trace, 1, nullptr, "fr_lexique"};
-    TagSet tagSet{33};
+    TagSet tagSet{frenchTagTree};
 };
 
 TEST_F(FrTagging, TheGroupsAndResultRows) {
@@ -101,7 +102,7 @@ TEST_F(FrTagging, ABufferWithoutItsTwoNulsIsLeftAlone) {
 } // namespace
 
 TEST(FrTagResults, EveryResultAlternativeIsAFrenchTag) {
-    TagSet tagSet(33);
+    TagSet tagSet(frenchTagTree);
     for (const FrTagResult &r : frTagRuleResults) {
         std::string text(r.text, r.length);
         size_t start = 0;

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,37 @@ TEST(TranscriptionParser, EnumerationLimits) {
     EXPECT_EQ(parser.enumerate(0, nullptr, buffer, 15, nullptr), -1); // one code short
     ModuleCallback unbound;
     EXPECT_EQ(parser.enumerate(10, &unbound, buffer, 16, nullptr), 0);
+}
+
+TEST(TranscriptionParser, AModulesTypedVisitorGetsEverySequenceWithItsData) {
+    // A module method receives each sequence with the data of the type it asks for; its nonzero
+    // answer stops the enumeration; unbound, the visitor sees nothing.
+    struct Owner {
+        int keep(std::span<const int32_t> sequence, std::vector<std::vector<int32_t>> &out) {
+            out.emplace_back(sequence.begin(), sequence.end());
+            return static_cast<int>(out.size()) == stopAt ? 7 : 0;
+        }
+        int stopAt = -1;
+    } owner;
+    PhonemeAlphabet fr(FRENCH);
+    const char *text = "<A+O>Z<A+O>";
+    TranscriptionParser parser(&fr);
+    parser.newGraph();
+    ASSERT_TRUE(parser.parse(text, strlen(text)));
+    int32_t buffer[64];
+    MemberSequenceVisitor<Owner, std::vector<std::vector<int32_t>>> visitor(&owner, &Owner::keep);
+    std::vector<std::vector<int32_t>> seen;
+    EXPECT_EQ(parser.enumerate(0, visitor, buffer, 64, seen), 0);
+    EXPECT_EQ(seen, sequences(fr, text));
+    EXPECT_EQ(seen.size(), 4u);
+    owner.stopAt = 2;
+    seen.clear();
+    EXPECT_EQ(parser.enumerate(0, visitor, buffer, 64, seen), 7);
+    EXPECT_EQ(seen.size(), 2u);
+    MemberSequenceVisitor<Owner, std::vector<std::vector<int32_t>>> unbound;
+    seen.clear();
+    EXPECT_EQ(parser.enumerate(0, unbound, buffer, 64, seen), 0);
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST(TranscriptionParser, RefusesTextsTooLongOrTooDeeplyNested) {

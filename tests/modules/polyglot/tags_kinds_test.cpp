@@ -47,7 +47,7 @@ TEST(TagSet, Validity) {
     EXPECT_FALSE(tags.isValid("NCtesfx", 7));
     EXPECT_FALSE(tags.isValid("", 0));
 
-    TagSet none(test::ZZ_LANGUAGE_CODE);
+    TagSet none;
     EXPECT_TRUE(none.isValid("", 0));
     EXPECT_FALSE(none.isValid("F", 1));
     EXPECT_EQ(none.compareTags("", 0, "", 0), 0);

@@ -10,6 +10,7 @@
 #include "modules/services/langmap.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
+#include "support/zz/zz_language.h"
 #include "support/zz_language.h"
 
 using namespace tessivane;
@@ -49,7 +50,14 @@ struct LangMap {
         h.file("phonemap",
                dir.write("phones.map", test::MapFileWriter(true).phoneMap(phones)).c_str());
     }
-    LangMapModule &start() { return h.start<LangMapModule>(test::zzTagTree, test::zzTagTree); }
+    // French and English records with the zz tag tree, which the tag rules are written in.
+    static LanguageRecord zzTreeRecord(int code) {
+        LanguageRecord record{};
+        record.code = code;
+        record.tagTree = test::zzTagTree;
+        return record;
+    }
+    LangMapModule &start() { return h.start<LangMapModule>(LanguageTable(records)); }
 
     void word(const char *xsc, const char *tag = nullptr, int pronType = -1) {
         auto w = std::make_unique<LngstItem>();
@@ -76,6 +84,8 @@ struct LangMap {
         return s;
     }
 
+    LanguageRecord french = zzTreeRecord(33), english = zzTreeRecord(44);
+    const LanguageRecord *records[2] = {&french, &english};
     test::ScratchDir dir;
     test::ModuleHarness h;
 };
@@ -236,6 +246,28 @@ TEST(LangMap, InitNeedsItsSettings) {
     badRules.dir.write("phones.map", "PHMA");
     EXPECT_EQ(test::thrownCode([&] { badRules.start(); }), ERR_CONFIG);
     EXPECT_TRUE(badRules.h.trace.contains("couldn't read header in file '"));
+}
+
+TEST(LangMap, TheTagTreesAreThoseOfTheRecordsOfTheVoiceLanguages) {
+    // The library's table holds French by its code; with a record without tree the French tag
+    // matches no rule and is left out.
+    const LanguageRecord *french = findLanguageRecord(libraryLanguages(), 33);
+    ASSERT_TRUE(french);
+    EXPECT_EQ(findLanguageRecord(libraryLanguages(), test::ZZ_LANGUAGE_CODE), nullptr);
+    EXPECT_EQ(findLanguageRecord(libraryLanguages(), 0), nullptr);
+    const std::vector<TagMapRule> rules = {{1, {}, "NCtesm", {}, "NCtesf"}};
+    for (bool known : {true, false}) {
+        LangMap m(identityRules(), "fr-FR", "en-GB", "0", rules);
+        m.french = known ? *french : LanguageRecord{};
+        m.h.start<LangMapModule>(LanguageTable(m.records, 1));
+        m.word("PATA", "NCtesm");
+        m.h.flush();
+        ASSERT_EQ(m.h.output.size(), 1u);
+        EXPECT_EQ(m.at(0), known ? "p a t a | NCtesf" : "p a t a | ") << known;
+    }
+    // The test languages' table, generated in the same way, finds the zz record by its code.
+    EXPECT_EQ(findLanguageRecord(testLanguages(), test::ZZ_LANGUAGE_CODE), &zzLanguage);
+    EXPECT_EQ(findLanguageRecord(testLanguages(), 33), french);
 }
 
 TEST(LangMap, BothModulesAreInTheRegistry) {

@@ -6,4 +6,8 @@ namespace tessivane {
 
 extern const LanguageRecord zzLanguage;
 
+// The records of the library's languages and of the test languages (zz among them), generated
+// as the library's own table is.
+LanguageTable testLanguages();
+
 } // namespace tessivane

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "modules/fr/fr_language.h"
 #include "modules/polyglot/tagset.h"
 
 using namespace tessivane;
@@ -25,7 +26,7 @@ std::string unified(const TagSet &t, const char *a, const char *b) {
 } // namespace
 
 TEST(FrenchTags, ValidTagsFollowTheCategoryPositions) {
-    TagSet tags(33);
+    TagSet tags(frenchTagTree);
     const char *good[] = {
         "F",      "I",      "O",       "X",      "NCtesf",  "NPon..", "NP.n.._fra",
         "N.esm",  "N....",  "NC....",  "VOif1s", "VAeii1p", "VOm1p",  "VOc3p",
@@ -48,7 +49,7 @@ TEST(FrenchTags, ValidTagsFollowTheCategoryPositions) {
 }
 
 TEST(FrenchTags, WildcardsAlternativesAndOriginMarkers) {
-    TagSet tags(33);
+    TagSet tags(frenchTagTree);
     struct Case {
         const char *a;
         const char *b;
