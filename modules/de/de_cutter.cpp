@@ -28,6 +28,34 @@ namespace {
 constexpr int GERMAN = 49;
 constexpr int TOO_COMPLEX_LINE = 926;
 
+// The German readers of the shared number actions.
+struct Readers {
+    DeCutState *s;
+    const Reporter *module() const { return s->context.module; }
+    const char *previous() const { return previousTokenText(s->context); }
+    int date(HeapText &r, const char *text, size_t n) const {
+        return deReadDate(module(), r, text, n, cutSayAs(s), previous());
+    }
+    int time(HeapText &r, const char *text, size_t n) const {
+        return deReadTime(module(), r, text, n, cutSayAs(s));
+    }
+    int ordinal(HeapText &r, const char *text, size_t n) const {
+        return deReadOrdinal(module(), r, text, n, previous());
+    }
+    int integer(HeapText &r, const char *text, size_t n) const {
+        return deReadInteger(module(), r, text, n, cutSayAs(s));
+    }
+    int decimal(HeapText &r, const char *text, size_t n) const {
+        return deReadDecimal(module(), r, text, n);
+    }
+    int sequence(HeapText &r, const char *text, size_t n) const {
+        return deReadNumberSequence(module(), r, text, n, cutSayAs(s));
+    }
+    int grouped(HeapText &r, const char *text, size_t n) const {
+        return deReadGroupedNumber(module(), r, text, n);
+    }
+};
+
 } // namespace
 
 void deCutDash(DeCutState *s, const char *text) {
@@ -136,16 +164,7 @@ int deCutCurrency(DeCutState *s, const char *text, int length) {
 }
 
 int deCutDate(DeCutState *s, const char *text, int length) {
-    HeapText reading;
-    int count = 0;
-    if (cutInterpretAs(s) == sayas::CARDINAL) {
-        count = deReadNumberSequence(s->context.module, reading, text, length, cutSayAs(s));
-        if (count > 0)
-            return cutStoreReading(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
-    }
-    count = deReadDate(s->context.module, reading, text, length, cutSayAs(s),
-                       previousTokenText(s->context));
-    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_DATE);
+    return cutDate(s, text, length, Readers{s});
 }
 
 int deCutTime(DeCutState *s, const char *text, int length) {
@@ -170,36 +189,14 @@ int deCutTime(DeCutState *s, const char *text, int length) {
 }
 
 int deCutGroups(DeCutState *s, const char *text, int length, int *sequence) {
-    HeapText reading;
-    s->singular = false;
-    *sequence = 0;
-    if (cutInterpretAs(s) == sayas::TELEPHONE) {
-        int count = deReadNumberSequence(s->context.module, reading, text, length, cutSayAs(s));
-        if (count > 0) {
-            *sequence = 1;
-            return cutStoreReading(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
-        }
-    }
-    int count = deReadGroupedNumber(s->context.module, reading, text, length);
-    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_REAL_NUMBER);
+    bool asSequence = false;
+    const int r = cutGroups(s, text, length, Readers{s}, &asSequence);
+    *sequence = asSequence;
+    return r;
 }
 
 int deCutSequence(DeCutState *s, const char *text, int length) {
-    const Reporter *module = s->context.module;
-    HeapText reading;
-    int count = 0;
-    if (cutInterpretAs(s) == sayas::DATE) {
-        count =
-            deReadDate(module, reading, text, length, cutSayAs(s), previousTokenText(s->context));
-        if (count > 0)
-            return cutStoreReading(s, reading, count, text, length, TOKEN_DATE);
-    } else if (cutInterpretAs(s) == sayas::TIME) {
-        count = deReadTime(module, reading, text, length, cutSayAs(s));
-        if (count > 0)
-            return cutStoreReading(s, reading, count, text, length, TOKEN_TIME);
-    }
-    count = deReadNumberSequence(module, reading, text, length, cutSayAs(s));
-    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
+    return cutSequence(s, text, length, Readers{s});
 }
 
 int deCutOrdinal(DeCutState *s, const char *text, int length) {
@@ -216,87 +213,18 @@ int deCutAlphanumeric(DeCutState *s, const char *text, int length) {
 }
 
 int deCutInteger(DeCutState *s, const char *text, int length, int *afterInteger) {
-    const Reporter *module = s->context.module;
-    const bool minus = text[0] == '-';
-    const char *digits = text + (minus ? 1 : 0);
-    const int n = length - (minus ? 1 : 0);
-    HeapText reading;
-    int count = 0;
-    uint32_t kind = TOKEN_NUMBER;
-    switch (cutInterpretAs(s)) {
-    case sayas::DATE:
-        count = deReadDate(module, reading, digits, n, cutSayAs(s), previousTokenText(s->context));
-        kind = TOKEN_DATE;
-        break;
-    case sayas::TIME:
-        count = deReadTime(module, reading, digits, n, cutSayAs(s));
-        kind = TOKEN_TIME;
-        break;
-    case sayas::ORDINAL:
-        count = deReadOrdinal(module, reading, digits, n, previousTokenText(s->context));
-        kind = TOKEN_ORDINAL;
-        break;
-    default:
-        break;
-    }
-    if (count == 0) {
-        reading.reset();
-        count = deReadInteger(module, reading, digits, n, cutSayAs(s));
-        kind = TOKEN_NUMBER;
-    }
-    const int r = cutSignedReading(s, text, length, reading, count, kind,
-                                   cutInterpretAs(s) == sayas::TELEPHONE);
-    if (r)
-        return r;
-    s->singular = n == 1 && digits[0] == '1';
-    *afterInteger = length <= 3 && text[0] != '0';
-    return 0;
+    return cutInteger(s, text, length, Readers{s}, afterInteger);
 }
 
 int deCutDecimal(DeCutState *s, const char *text, int length) {
-    const Reporter *module = s->context.module;
-    const bool minus = text[0] == '-';
-    const char *digits = text + (minus ? 1 : 0);
-    const int n = length - (minus ? 1 : 0);
-    HeapText reading;
-    int count = 0;
-    uint32_t kind = TOKEN_DECIMAL;
-    if (cutInterpretAs(s) == sayas::TIME) {
-        count = deReadTime(module, reading, digits, n, cutSayAs(s));
-        kind = TOKEN_TIME;
-    }
-    if (count == 0) {
-        reading.reset();
-        count = deReadDecimal(module, reading, digits, n);
-        kind = TOKEN_DECIMAL;
-    }
-    if (count == 0)
-        return cutStoreWord(s, text, length, TOKEN_ALPHANUM);
-    const int r = cutSignedReading(s, text, length, reading, count, kind, false);
-    if (r)
-        return r;
-    s->singular = false;
-    return 0;
+    return cutDecimal(s, text, length, Readers{s});
 }
 
 int deCutRoman(DeCutState *s, const char *text, int length, int *asWord) {
-    *asWord = 0;
-    const int say = cutInterpretAs(s);
-    std::string out;
-    const size_t digits =
-        say == sayas::CARDINAL || say == sayas::ORDINAL ? cutRomanDigits(text, length, out) : 0;
-    if (digits > 0) {
-        HeapText reading;
-        int count = say == sayas::ORDINAL ? deReadOrdinal(s->context.module, reading, out.data(),
-                                                          digits, previousTokenText(s->context))
-                                          : deReadInteger(s->context.module, reading, out.data(),
-                                                          digits, cutSayAs(s));
-        if (count > 0)
-            return cutStoreReading(s, reading, count, text, length,
-                                   say == sayas::ORDINAL ? TOKEN_ROMAN_ORDINAL : TOKEN_ROMAN);
-    }
-    *asWord = 1;
-    return cutCasedWord(s, text, length);
+    CutRomanRead how = CUT_ROMAN_WORD;
+    const int r = cutRoman(s, text, length, Readers{s}, &how);
+    *asWord = how == CUT_ROMAN_WORD;
+    return r;
 }
 
 const char *deSentenceMark(DeCutState *s, const char *text, int n) {

@@ -97,6 +97,33 @@ void bracketToken(EnCutState *s, const char *bracket, const char *at) {
     t.start = t.end = at;
 }
 
+// The English readers of the shared number actions.
+struct Readers {
+    EnCutState *s;
+    const Reporter *module() const { return s->context.module; }
+    int date(HeapText &r, const char *text, size_t n) const {
+        return enReadDate(module(), r, text, n, s->voiceCountry, s->languageCountry, cutSayAs(s));
+    }
+    int time(HeapText &r, const char *text, size_t n) const {
+        return enReadTime(module(), r, text, n, 0, s->voiceCountry, cutSayAs(s));
+    }
+    int ordinal(HeapText &r, const char *text, size_t n) const {
+        return enReadOrdinal(module(), r, text, n);
+    }
+    int integer(HeapText &r, const char *text, size_t n) const {
+        return enReadInteger(module(), r, text, n, s->voiceCountry, cutSayAs(s));
+    }
+    int decimal(HeapText &r, const char *text, size_t n) const {
+        return enReadDecimal(module(), r, text, n);
+    }
+    int sequence(HeapText &r, const char *text, size_t n) const {
+        return enReadNumberSequence(module(), r, text, n, s->voiceCountry, cutSayAs(s));
+    }
+    int grouped(HeapText &r, const char *text, size_t n) const {
+        return enReadGroupedNumber(module(), r, text, n);
+    }
+};
+
 bool isLetter(const EnCutState *s, char c) {
     return uisalpha(charToUnicode(s->context.charset, static_cast<uint8_t>(c)));
 }
@@ -225,17 +252,7 @@ int enCutCurrency(EnCutState *s, const char *text, int length, int *kept) {
 }
 
 int enCutDate(EnCutState *s, const char *text, int length) {
-    HeapText reading;
-    int count = 0;
-    if (cutInterpretAs(s) == sayas::CARDINAL) {
-        count = enReadNumberSequence(s->context.module, reading, text, length, s->voiceCountry,
-                                     cutSayAs(s));
-        if (count > 0)
-            return cutStoreReading(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
-    }
-    count = enReadDate(s->context.module, reading, text, length, s->voiceCountry,
-                       s->languageCountry, cutSayAs(s));
-    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_DATE);
+    return cutDate(s, text, length, Readers{s});
 }
 
 int enCutTime(EnCutState *s, const char *text, int length, int *kept) {
@@ -290,37 +307,14 @@ int enCutTime(EnCutState *s, const char *text, int length, int *kept) {
 }
 
 int enCutGroups(EnCutState *s, const char *text, int length, int *real) {
-    HeapText reading;
-    s->singular = false;
-    *real = 1;
-    if (cutInterpretAs(s) == sayas::TELEPHONE) {
-        int count = enReadNumberSequence(s->context.module, reading, text, length, s->voiceCountry,
-                                         cutSayAs(s));
-        if (count > 0) {
-            *real = 0;
-            return cutStoreReading(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
-        }
-    }
-    int count = enReadGroupedNumber(s->context.module, reading, text, length);
-    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_REAL_NUMBER);
+    bool asSequence = false;
+    const int r = cutGroups(s, text, length, Readers{s}, &asSequence);
+    *real = !asSequence;
+    return r;
 }
 
 int enCutSequence(EnCutState *s, const char *text, int length) {
-    const Reporter *module = s->context.module;
-    HeapText reading;
-    int count = 0;
-    if (cutInterpretAs(s) == sayas::DATE) {
-        count = enReadDate(module, reading, text, length, s->voiceCountry, s->languageCountry,
-                           cutSayAs(s));
-        if (count > 0)
-            return cutStoreReading(s, reading, count, text, length, TOKEN_DATE);
-    } else if (cutInterpretAs(s) == sayas::TIME) {
-        count = enReadTime(module, reading, text, length, 0, s->voiceCountry, cutSayAs(s));
-        if (count > 0)
-            return cutStoreReading(s, reading, count, text, length, TOKEN_TIME);
-    }
-    count = enReadNumberSequence(module, reading, text, length, s->voiceCountry, cutSayAs(s));
-    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
+    return cutSequence(s, text, length, Readers{s});
 }
 
 int enCutOrdinal(EnCutState *s, const char *text, int length) {
@@ -339,89 +333,21 @@ int enCutDecade(EnCutState *s, const char *text, int length) {
 }
 
 int enCutInteger(EnCutState *s, const char *text, int length, int *afterInt) {
-    const Reporter *module = s->context.module;
-    const bool minus = text[0] == '-';
-    const char *digits = text + (minus ? 1 : 0);
-    const int n = length - (minus ? 1 : 0);
-    HeapText reading;
-    int count = 0;
-    uint32_t kind = TOKEN_NUMBER;
-    switch (cutInterpretAs(s)) {
-    case sayas::DATE:
-        count = enReadDate(module, reading, digits, n, s->voiceCountry, s->languageCountry,
-                           cutSayAs(s));
-        kind = TOKEN_DATE;
-        break;
-    case sayas::TIME:
-        count = enReadTime(module, reading, digits, n, 0, s->voiceCountry, cutSayAs(s));
-        kind = TOKEN_TIME;
-        break;
-    case sayas::ORDINAL:
-        count = enReadOrdinal(module, reading, digits, n);
-        kind = TOKEN_ORDINAL;
-        break;
-    default:
-        break;
-    }
-    if (count == 0) {
-        reading.reset();
-        count = enReadInteger(module, reading, digits, n, s->voiceCountry, cutSayAs(s));
-        kind = TOKEN_NUMBER;
-    }
-    const int r = cutSignedReading(s, text, length, reading, count, kind,
-                                   cutInterpretAs(s) == sayas::TELEPHONE);
-    if (r)
-        return r;
-    s->singular = s->amountSingular = n == 1 && digits[0] == '1';
-    *afterInt = length <= 3 && text[0] != '0';
-    return 0;
+    const int r = cutInteger(s, text, length, Readers{s}, afterInt);
+    if (r == 0)
+        s->amountSingular = s->singular;
+    return r;
 }
 
 int enCutDecimal(EnCutState *s, const char *text, int length) {
-    const Reporter *module = s->context.module;
-    const bool minus = text[0] == '-';
-    const char *digits = text + (minus ? 1 : 0);
-    const int n = length - (minus ? 1 : 0);
-    HeapText reading;
-    int count = 0;
-    uint32_t kind = TOKEN_DECIMAL;
-    if (cutInterpretAs(s) == sayas::TIME) {
-        count = enReadTime(module, reading, digits, n, 0, s->voiceCountry, cutSayAs(s));
-        kind = TOKEN_TIME;
-    }
-    if (count == 0) {
-        reading.reset();
-        count = enReadDecimal(module, reading, digits, n);
-        kind = TOKEN_DECIMAL;
-    }
-    if (count == 0)
-        return cutStoreWord(s, text, length, TOKEN_ALPHANUM);
-    const int r = cutSignedReading(s, text, length, reading, count, kind, false);
-    if (r)
-        return r;
-    s->singular = false;
-    return 0;
+    return cutDecimal(s, text, length, Readers{s});
 }
 
 int enCutRoman(EnCutState *s, const char *text, int length, int *ordinalRead) {
-    *ordinalRead = 0;
-    const int say = cutInterpretAs(s);
-    std::string out;
-    const size_t digits =
-        say == sayas::CARDINAL || say == sayas::ORDINAL ? cutRomanDigits(text, length, out) : 0;
-    if (digits > 0) {
-        HeapText reading;
-        int count = say == sayas::ORDINAL
-                        ? enReadOrdinal(s->context.module, reading, out.data(), digits)
-                        : enReadInteger(s->context.module, reading, out.data(), digits,
-                                        s->voiceCountry, cutSayAs(s));
-        if (count > 0) {
-            *ordinalRead = say == sayas::ORDINAL;
-            return cutStoreReading(s, reading, count, text, length,
-                                   say == sayas::ORDINAL ? TOKEN_ROMAN_ORDINAL : TOKEN_ROMAN);
-        }
-    }
-    return cutCasedWord(s, text, length);
+    CutRomanRead how = CUT_ROMAN_WORD;
+    const int r = cutRoman(s, text, length, Readers{s}, &how);
+    *ordinalRead = how == CUT_ROMAN_ORDINAL;
+    return r;
 }
 
 int enCutAlphanumeric(EnCutState *s, const char *text, int length) {
