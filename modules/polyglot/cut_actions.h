@@ -36,7 +36,7 @@ struct CutActionState {
     CutScannerContext context;
     const char *end;         // the end of the window's text
     bool singular;           // the last number read was exactly one
-    bool abbreviationPeriod; // a full stop followed the last unit, initials or time mark
+    bool abbreviationPeriod; // a full stop ended the last unit, initials, cluster or time mark
     // The match that was refused for want of room, kept for the driver.
     const char *pending;
     int pendingLength;
