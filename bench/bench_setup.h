@@ -104,13 +104,13 @@ inline std::string repeatProse(const char *prose, size_t size) {
     return text;
 }
 
-// The cutter module Module over 10 MB of prose per iteration, through the engine's scheduling:
+// The cutter module Cutter over 10 MB of prose per iteration, through the engine's scheduling:
 // the text arrives in the pieces plain text input is cut into, and the items the module makes are
 // dropped as they leave, as the next module would take them. With languageAttribute the voice's
 // language is also given to the module as its attribute.
-template <class Module>
-void cutterProse(benchmark::State &state, const char *prose, const char *language,
-                 bool languageAttribute) {
+template <class Cutter>
+void cutProse(benchmark::State &state, const char *prose, const char *language,
+              bool languageAttribute = true) {
     const std::string text = repeatProse(prose, 10u << 20);
     std::vector<std::string_view> pieces;
     splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
@@ -118,7 +118,7 @@ void cutterProse(benchmark::State &state, const char *prose, const char *languag
     h.param("deaccentuate", "0");
     if (languageAttribute)
         h.voiceAttribute("language");
-    h.template start<Module>();
+    h.template start<Cutter>();
     h.collect = false;
     for (auto _ : state) {
         for (std::string_view piece : pieces) {

@@ -29,7 +29,7 @@ const char *const PROSE =
     "e Nr. 5 liegt 2 km entfernt, der Zug f\xE4hrt dort mit 120 km/h vorbei. \n";
 
 void CutterProse(benchmark::State &state) {
-    bench::cutterProse<DeCutterModule>(state, PROSE, "de-DE", true);
+    bench::cutProse<DeCutterModule>(state, PROSE, "de-DE");
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,7 @@ const char *const PROSE =
     "people they would meet, and of the long evening that waited for them at home. \n";
 
 void CutterProse(benchmark::State &state) {
-    bench::cutterProse<EnCutterModule>(state, PROSE, "en-GB", true);
+    bench::cutProse<EnCutterModule>(state, PROSE, "en-GB");
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 

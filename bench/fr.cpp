@@ -31,7 +31,7 @@ const char *const PROSE =
     "l'heure. Les voyageurs, press\xE9s, montent dans les voitures de 2e classe. \n";
 
 void CutterProse(benchmark::State &state) {
-    bench::cutterProse<FrCutterModule>(state, PROSE, "fr-FR", false);
+    bench::cutProse<FrCutterModule>(state, PROSE, "fr-FR", false);
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 
