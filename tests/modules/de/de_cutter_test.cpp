@@ -149,8 +149,8 @@ TEST(DeCutter, FullRingStopsWithTheEntriesNeeded) {
     EXPECT_EQ(speed.result, 5);
     EXPECT_EQ(std::string(speed.stoppedAt), "m/s\n");
     CutRun heat("2,5 \xB0"
-             "C\n",
-             114);
+                "C\n",
+                114);
     EXPECT_EQ(heat.result, 4);
 }
 
