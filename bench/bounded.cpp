@@ -25,6 +25,8 @@
 
 #include <tessivane/tessivane.h>
 
+#include "bench_setup.h"
+
 #ifndef TESSIVANE_SPEAK_VOICE
 #define TESSIVANE_SPEAK_VOICE ""
 #endif
@@ -33,6 +35,7 @@
 #endif
 
 using namespace tessivane;
+using namespace tessivane::bench;
 
 namespace {
 
@@ -40,28 +43,6 @@ constexpr int RATE = 24000;
 constexpr double CPU_TARGET_S = 10.0;
 constexpr double MEMORY_TARGET_MIB = 64.0;
 constexpr rlim_t CHILD_CPU_LIMIT_S = 1200; // a child past it is killed: "did not finish"
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long statusKb(const char *field) {
-    FILE *f = fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t n = strlen(field);
-    while (fgets(line, sizeof line, f))
-        if (strncmp(line, field, n) == 0 && line[n] == ':') {
-            value = strtol(line + n + 1, nullptr, 10);
-            break;
-        }
-    fclose(f);
-    return value;
-}
 
 std::atomic<long> anonPeakKb{0};
 
@@ -86,22 +67,6 @@ public:
                     name ? name : "?", buffer);
     }
     std::atomic<int> shown{0};
-};
-
-class Text : public InputText {
-public:
-    Text(const std::string &text, TESSIVANE_PARSING parsing)
-        : InputText(parsing, TESSIVANE_UTF8), text(text) {}
-    int readText(char *buffer, int size) override {
-        size_t n = std::min(static_cast<size_t>(size), text.size() - position);
-        memcpy(buffer, text.data() + position, n);
-        position += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    const std::string &text;
-    size_t position = 0;
 };
 
 class Discard : public OutputSignal {
@@ -142,7 +107,7 @@ int runCase(const std::string &voice, const Case &c) {
             usleep(1000);
         }
     });
-    Text input(c.text, c.parsing);
+    StringInput input(c.text, c.parsing);
     Discard out;
     const double c0 = cpuSeconds();
     const int status = engine.speak(input, out);
@@ -165,10 +130,10 @@ int runCase(const std::string &voice, const Case &c) {
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string voice = TESSIVANE_SPEAK_VOICE, only;
+    VoiceChoice choice{TESSIVANE_SPEAK_VOICE};
+    std::string only;
     size_t wordBytes = 10 << 20, digitBytes = 1 << 20;
     long breakSeconds = 3600;
-    bool voiceGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--word" && i + 1 < argc)
@@ -179,20 +144,13 @@ int main(int argc, char **argv) {
             breakSeconds = strtol(argv[++i], nullptr, 10);
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
-        else if (!a.empty() && a[0] != '-') {
-            voice = a;
-            voiceGiven = true;
-        } else {
+        else if (!choice.take(a)) {
             fprintf(stderr, "usage: bounded [VOICE_XML] [--word BYTES] [--digits BYTES] "
                             "[--break SECONDS] [--only word|digits|break]\n");
             return 2;
         }
     }
-    if (!voiceGiven && access(voice.c_str(), R_OK) != 0 && *TESSIVANE_SPEAK_FALLBACK_VOICE) {
-        fprintf(stderr, "bounded: %s is not built; speaking with the synthetic voice\n",
-                voice.c_str());
-        voice = TESSIVANE_SPEAK_FALLBACK_VOICE;
-    }
+    const std::string voice = choice.resolve("bounded", TESSIVANE_SPEAK_FALLBACK_VOICE);
     if (voice.empty()) {
         fprintf(stderr, "bounded: no voice\n");
         return 2;

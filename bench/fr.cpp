@@ -7,8 +7,7 @@
 
 #include <tessivane/io.h>
 
-#include "engine/markup/plain_text.h"
-#include "fr/fr_cut_yy.h"
+#include "bench_setup.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_cut_scanner.h"
@@ -17,10 +16,12 @@
 #include "modules/fr/fr_lexique.h"
 #include "modules/fr/fr_trans.h"
 #include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/tagset.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
-#undef YY_EXTRA_TYPE
+
+TESSIVANE_SCANNER(fr_cut_yy, tessivane::FrCutState *)
 
 using namespace tessivane;
 
@@ -30,61 +31,18 @@ const char *const PROSE =
     "Il est 12h30 et M. Dupont arrive \xE0 la gare ; aujourd'hui, le 1er train part \xE0 "
     "l'heure. Les voyageurs, press\xE9s, montent dans les voitures de 2e classe. \n";
 
-// The cutter module over 10 MB of French prose per iteration, through the engine's scheduling:
-// the text arrives in the pieces plain text input is cut into, and the items the module makes are
-// dropped as they leave, as the next module would take them.
 void CutterProse(benchmark::State &state) {
-    std::string text;
-    while (text.size() < (10u << 20))
-        text += PROSE;
-    std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
-    test::ModuleHarness h;
-    h.param("deaccentuate", "0");
-    h.start<FrCutterModule>();
-    h.collect = false;
-    for (auto _ : state) {
-        for (std::string_view piece : pieces) {
-            auto t = std::make_unique<TxtItem>();
-            t->text.set(piece.data(), piece.size());
-            t->encoding = TESSIVANE_CP1252;
-            h.feed(std::move(t));
-        }
-        h.flush();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::cutProse<FrCutterModule>(state, PROSE, "fr-FR", false);
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 
-// The cut scanner alone over the same prose in windows the size of the cutter's, its tokens
-// dropped after each run.
 void CutScannerProse(benchmark::State &state) {
-    std::string text;
-    while (text.size() < (1u << 20))
-        text += PROSE;
-    std::vector<CutterToken> ring(CUT_RING_SIZE);
-    const size_t window = CutterModule::WINDOW_TEXT;
-    std::vector<char> buffer(window + 2);
-    for (auto _ : state) {
-        for (size_t at = 0; at < text.size(); at += window) {
-            size_t n = std::min(window, text.size() - at);
-            std::copy(text.begin() + at, text.begin() + at + n, buffer.begin());
-            buffer[n] = buffer[n + 1] = 0;
-            FrCutState s{{nullptr, ring.data(), 0, 0, nullptr, &charsetTable[TESSIVANE_CP1252 - 1]},
-                         buffer.data() + n,
-                         0,
-                         0};
-            yyscan_t scanner;
-            fr_cut_yy_lex_init_extra(&s, &scanner);
-            YY_BUFFER_STATE b = fr_cut_yy__scan_buffer(buffer.data(), n + 2, scanner);
-            fr_cut_yy_lex(scanner);
-            fr_cut_yy__delete_buffer(b, scanner);
-            fr_cut_yy_lex_destroy(scanner);
-            for (int k = 0; k < s.context.count; k++)
-                ring[k].clear();
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::cutScannerProse(state, PROSE, [](CutterToken *ring, char *buffer, size_t n) {
+        FrCutState s{
+            {nullptr, ring, 0, 0, nullptr, &charsetTable[TESSIVANE_CP1252 - 1]}, buffer + n, 0, 0};
+        runCutScanner<fr_cut_yy_traits>(&s, buffer, n + 2, nullptr);
+        return s.context.count;
+    });
 }
 BENCHMARK(CutScannerProse)->Unit(benchmark::kMillisecond);
 

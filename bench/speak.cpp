@@ -25,6 +25,8 @@
 
 #include <tessivane/tessivane.h>
 
+#include "bench_setup.h"
+
 #ifndef TESSIVANE_SPEAK_VOICE
 #define TESSIVANE_SPEAK_VOICE ""
 #endif
@@ -36,40 +38,12 @@
 #endif
 
 using namespace tessivane;
+using namespace tessivane::bench;
 
 namespace {
 
 constexpr int RATE = 24000;
 const char *const SENTENCE = "Le train de 8 h 15 partira du quai numéro 3.";
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double wallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// A field of /proc/self/status in kB, or -1.
-long statusKb(const char *field) {
-    FILE *f = fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t n = strlen(field);
-    while (fgets(line, sizeof line, f))
-        if (strncmp(line, field, n) == 0 && line[n] == ':') {
-            value = strtol(line + n + 1, nullptr, 10);
-            break;
-        }
-    fclose(f);
-    return value;
-}
 
 class Trace : public TessivaneTrace {
 public:
@@ -81,22 +55,6 @@ public:
         vfprintf(stderr, format, args);
         fputc('\n', stderr);
     }
-};
-
-class Text : public InputText {
-public:
-    explicit Text(const std::string &text)
-        : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8), text(text) {}
-    int readText(char *buffer, int size) override {
-        size_t n = std::min(static_cast<size_t>(size), text.size() - position);
-        memcpy(buffer, text.data() + position, n);
-        position += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    const std::string &text;
-    size_t position = 0;
 };
 
 // Counts the samples and drops them; notes the time of the first call, and samples the
@@ -126,7 +84,7 @@ struct Run {
 };
 
 Run speakOnce(TessivaneEngine &engine, const std::string &text, bool sampleMemory) {
-    Text input(text);
+    StringInput input(text);
     Discard out(sampleMemory);
     Run r;
     const double c0 = cpuSeconds(), w0 = wallSeconds();
@@ -187,9 +145,9 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string voice = TESSIVANE_SPEAK_VOICE, textPath = TESSIVANE_SPEAK_TEXT;
+    VoiceChoice choice{TESSIVANE_SPEAK_VOICE};
+    std::string textPath = TESSIVANE_SPEAK_TEXT;
     int runs = 3, latencyRuns = 101;
-    bool voiceGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--text" && i + 1 < argc)
@@ -198,21 +156,13 @@ int main(int argc, char **argv) {
             runs = std::max(1, atoi(argv[++i]));
         else if (a == "--latency-runs" && i + 1 < argc)
             latencyRuns = std::max(1, atoi(argv[++i]));
-        else if (!a.empty() && a[0] != '-') {
-            voice = a;
-            voiceGiven = true;
-        } else {
+        else if (!choice.take(a)) {
             fprintf(stderr, "usage: speak [VOICE_XML] [--text FILE] [--runs N] "
                             "[--latency-runs N]\n");
             return 2;
         }
     }
-    // Without a voice argument: the default voice, or the synthetic one while it is not built.
-    if (!voiceGiven && access(voice.c_str(), R_OK) != 0 && *TESSIVANE_SPEAK_FALLBACK_VOICE) {
-        fprintf(stderr, "speak: %s is not built; speaking with the synthetic voice\n",
-                voice.c_str());
-        voice = TESSIVANE_SPEAK_FALLBACK_VOICE;
-    }
+    const std::string voice = choice.resolve("speak", TESSIVANE_SPEAK_FALLBACK_VOICE);
     const std::string prose = readFile(textPath);
     if (voice.empty() || prose.empty()) {
         fprintf(stderr, "speak: no voice or no text (voice '%s', text '%s')\n", voice.c_str(),

@@ -4,35 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "modules/polyglot/scanner.h"
+#include "modules/polyglot/cut_actions.h"
 
 namespace tessivane {
 
-// The extra data of one run of de_cut_yy. The cut context comes first: the fatal-error hook
-// reports through its module.
-struct DeCutState {
-    CutScannerContext context;
-    const char *end;         // the end of the window's text
-    int64_t budget;          // characters left of the address or spelled span
-    bool spellStart;         // the run starts spelling character by character
-    bool singular;           // the last integer read was exactly 1
-    bool abbreviationPeriod; // a full stop followed the last unit, initials, cluster or time
-    // The match that was refused for want of room, kept for the driver.
-    const char *pending;
-    int pendingLength;
+// The extra data of one run of de_cut_yy.
+struct DeCutState : CutActionState {
+    int64_t budget;  // characters left of the address or spelled span
+    bool spellStart; // the run starts spelling character by character
 };
 
-// Whether a rule storing n tokens must wait for room in the ring.
-bool deCutNeedsRoom(const DeCutState *s, int n);
-// Stores a word token (or, with punct set, a punctuation token) of [text, text + length).
-void deCutWord(DeCutState *s, const char *text, int length, uint32_t kind,
-               const char *kindName = nullptr, bool punct = false);
-// Stores a token that speaks word for [text, text + length), its input text.
-void deCutSpoken(DeCutState *s, const char *text, int length, const char *word, uint32_t kind);
 // Stores the dash, en dash or soft hyphen at text as the punctuation "-".
 void deCutDash(DeCutState *s, const char *text);
-// Gives the last token stored the sentence-end mark (null for none).
-void deCutMarkLast(DeCutState *s, const char *mark);
 // The word, or else the punct, of the nearest stored token before the write index; null for none.
 const char *previousTokenText(const CutScannerContext &context);
 

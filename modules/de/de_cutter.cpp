@@ -7,7 +7,6 @@
 
 #include <tessivane/io.h>
 
-#include "de/de_cut_yy.h"
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
@@ -16,108 +15,54 @@
 #include "modules/de/de_cut_scanner.h"
 #include "modules/de/de_readnums.h"
 #include "modules/de/de_tables.h"
-#include "modules/en/en_reading_tokens.h"
 #include "modules/en/en_readnums.h"
-#include "modules/polyglot/roman.h"
+#include "modules/polyglot/cut_driver.h"
 #include "modules/polyglot/token_kinds.h"
+
+TESSIVANE_SCANNER(de_cut_yy, tessivane::DeCutState *)
 
 namespace tessivane {
 
 namespace {
 
 constexpr int GERMAN = 49;
-constexpr int SAY_DATE = 1;
-constexpr int SAY_TIME = 2;
-constexpr int SAY_TELEPHONE = 3;
-constexpr int SAY_CHARACTERS = 4;
-constexpr int SAY_CARDINAL = 5;
-constexpr int SAY_ORDINAL = 6;
-// A match needing this many slots can never fit the ring.
-constexpr int NEVER_FITS = 127;
 constexpr int TOO_COMPLEX_LINE = 926;
 
-struct ScannerDeleter {
-    void operator()(void *scanner) const { de_cut_yy_lex_destroy(scanner); }
+// The German readers of the shared number actions.
+struct Readers {
+    DeCutState *s;
+    const Reporter *module() const { return s->context.module; }
+    const char *previous() const { return previousTokenText(s->context); }
+    int date(HeapText &r, const char *text, size_t n) const {
+        return deReadDate(module(), r, text, n, cutSayAs(s), previous());
+    }
+    int time(HeapText &r, const char *text, size_t n) const {
+        return deReadTime(module(), r, text, n, cutSayAs(s));
+    }
+    int ordinal(HeapText &r, const char *text, size_t n) const {
+        return deReadOrdinal(module(), r, text, n, previous());
+    }
+    int integer(HeapText &r, const char *text, size_t n) const {
+        return deReadInteger(module(), r, text, n, cutSayAs(s));
+    }
+    int decimal(HeapText &r, const char *text, size_t n) const {
+        return deReadDecimal(module(), r, text, n);
+    }
+    int sequence(HeapText &r, const char *text, size_t n) const {
+        return deReadNumberSequence(module(), r, text, n, cutSayAs(s));
+    }
+    int grouped(HeapText &r, const char *text, size_t n) const {
+        return deReadGroupedNumber(module(), r, text, n);
+    }
 };
-
-const SayAsItem *sayAsOf(const DeCutState *s) {
-    return static_cast<const SayAsItem *>(s->context.sayAs);
-}
-int interpretAs(const DeCutState *s) {
-    const SayAsItem *sayAs = sayAsOf(s);
-    return sayAs ? sayAs->interpretAs : 0;
-}
-const Reporter *moduleOf(const DeCutState *s) {
-    return s->context.module;
-}
-
-CutterToken &nextToken(DeCutState *s) {
-    CutScannerContext &c = s->context;
-    CutterToken &t = c.ring[c.writeIndex];
-    t.clear();
-    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
-    c.count++;
-    return t;
-}
-
-// Stores a reading of count items over [input, input + length), or asks for the room it needs.
-int storeReading(DeCutState *s, const HeapText &reading, int count, const char *input,
-                 size_t length, uint32_t kind) {
-    if (deCutNeedsRoom(s, count))
-        return count;
-    pushReadingTokens(s->context, reading.get(), input, length, kind);
-    return 0;
-}
-
-// The fallback of a reading that read nothing: the text as one word.
-int storeWord(DeCutState *s, const char *text, int length, uint32_t kind) {
-    if (deCutNeedsRoom(s, 1))
-        return 1;
-    deCutWord(s, text, length, kind);
-    return 0;
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 } // namespace
 
-bool deCutNeedsRoom(const DeCutState *s, int n) {
-    return s->context.count >= NEVER_FITS - n;
-}
-
-void deCutWord(DeCutState *s, const char *text, int length, uint32_t kind, const char *kindName,
-               bool punct) {
-    CutterToken &t = nextToken(s);
-    t.start = text;
-    t.end = text + length;
-    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
-    t.kind = kind;
-    if (kindName)
-        t.kindName = kindName;
-}
-
-void deCutSpoken(DeCutState *s, const char *text, int length, const char *word, uint32_t kind) {
-    CutterToken &t = nextToken(s);
-    t.start = text;
-    t.end = text + length;
-    t.word = word;
-    t.inputText.set(text, static_cast<size_t>(length));
-    t.kind = kind;
-}
-
 void deCutDash(DeCutState *s, const char *text) {
-    CutterToken &t = nextToken(s);
+    CutterToken &t = cutNextToken(s->context);
     t.start = text;
     t.end = text + 1;
     t.punct = "-";
-}
-
-void deCutMarkLast(DeCutState *s, const char *mark) {
-    CutScannerContext &c = s->context;
-    if (mark)
-        c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE].eos = mark;
 }
 
 const char *previousTokenText(const CutScannerContext &context) {
@@ -133,10 +78,8 @@ const char *previousTokenText(const CutScannerContext &context) {
 
 int deCutUrlNumber(DeCutState *s, const char *text, int length) {
     HeapText reading;
-    int count = deReadInteger(moduleOf(s), reading, text, length, sayAsOf(s));
-    if (count > 0)
-        return storeReading(s, reading, count, text, length, TOKEN_NUMBER);
-    return storeWord(s, text, length, TOKEN_NUMBER);
+    int count = deReadInteger(s->context.module, reading, text, length, cutSayAs(s));
+    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_NUMBER, TOKEN_NUMBER);
 }
 
 int deCutTitle(DeCutState *s, const char *text, int length, int *kept) {
@@ -145,55 +88,22 @@ int deCutTitle(DeCutState *s, const char *text, int length, int *kept) {
            static_cast<uint8_t>(text[n]) != 0xA0)
         n++;
     const int cut = n < length && text[n] == '.' ? n + 1 : n;
-    for (const DeTitle &title : deTitles) {
-        if (std::strlen(title.abbreviation) != static_cast<size_t>(n) ||
-            std::strncmp(title.abbreviation, text, n) != 0)
-            continue;
-        if (deCutNeedsRoom(s, 1))
-            return 1;
-        CutterToken &t = nextToken(s);
-        t.start = text;
-        t.end = text + cut;
-        t.word = title.word;
-        t.inputText.set(text, cut);
-        t.kindName = "_TITLE_";
-        *kept = cut;
-        return 0;
-    }
+    const int r = cutTitle(s, deTitles, text, n, cut, kept);
+    if (r >= 0)
+        return r;
     // Only the scanner's title names reach here.
     *kept = n;
-    return storeWord(s, text, n, TOKEN_IC);
+    return cutStoreWord(s, text, n, TOKEN_IC);
 }
 
 int deCutUnit(DeCutState *s, const char *text, int length, int rule, int *kept) {
     const DeUnit &u = deUnits[rule - DE_FIRST_UNIT_RULE];
-    const int n = static_cast<int>(std::strlen(u.abbreviation));
-    *kept = n < length ? n : length;
-    const char *words = s->singular ? u.singular : u.plural;
-    if (words[0] == '(') {
-        HeapText reading;
-        if (!appendString(reading, words))
-            fail(moduleOf(s), ERR_MEMORY, "de_cutter: memory exhausted");
-        int r = storeReading(s, reading, enCountItems(words), text, *kept, TOKEN_SYMBOL);
-        if (r)
-            return r;
-    } else {
-        if (deCutNeedsRoom(s, 1))
-            return 1;
-        CutterToken &t = nextToken(s);
-        t.start = text;
-        t.end = text + *kept;
-        t.word = words;
-        t.inputText.set(text, *kept);
-        t.kindName = "_UNIT_";
-    }
-    if (n < length && text[n] == '.')
-        s->abbreviationPeriod = true;
-    return 0;
+    return cutUnit(s, text, length, u.abbreviation, s->singular ? u.singular : u.plural,
+                   "de_cutter", kept);
 }
 
 int deCutCurrency(DeCutState *s, const char *text, int length) {
-    const Reporter *module = moduleOf(s);
+    const Reporter *module = s->context.module;
     const auto sign = static_cast<uint8_t>(text[length - 1]);
     const int amountLength = length - 1;
     const char *comma = static_cast<const char *>(std::memchr(text, ',', amountLength));
@@ -249,30 +159,20 @@ int deCutCurrency(DeCutState *s, const char *text, int length) {
             deReadGroupedNumber(module, reading, digits, n);
         add(smallWord);
     }
-    return storeReading(s, reading, enCountItems(reading.get()), text, length, TOKEN_REAL_NUMBER);
+    return cutStoreReading(s, reading, enCountItems(reading.get()), text, length,
+                           TOKEN_REAL_NUMBER);
 }
 
 int deCutDate(DeCutState *s, const char *text, int length) {
-    HeapText reading;
-    int count = 0;
-    if (interpretAs(s) == SAY_CARDINAL) {
-        count = deReadNumberSequence(moduleOf(s), reading, text, length, sayAsOf(s));
-        if (count > 0)
-            return storeReading(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
-    }
-    count =
-        deReadDate(moduleOf(s), reading, text, length, sayAsOf(s), previousTokenText(s->context));
-    if (count > 0)
-        return storeReading(s, reading, count, text, length, TOKEN_DATE);
-    return storeWord(s, text, length, TOKEN_ALPHANUM);
+    return cutDate(s, text, length, Readers{s});
 }
 
 int deCutTime(DeCutState *s, const char *text, int length) {
     HeapText reading;
     int count = 0;
     uint32_t kind = TOKEN_TIME;
-    if (sayAsOf(s) && interpretAs(s) != SAY_TIME) {
-        count = deReadNumberSequence(moduleOf(s), reading, text, length, sayAsOf(s));
+    if (cutSayAs(s) && cutInterpretAs(s) != sayas::TIME) {
+        count = deReadNumberSequence(s->context.module, reading, text, length, cutSayAs(s));
         kind = TOKEN_NUMBER_SEQUENCE;
     }
     if (count == 0) {
@@ -280,200 +180,55 @@ int deCutTime(DeCutState *s, const char *text, int length) {
         std::string clock;
         for (int i = 0; i < length; i++)
             clock += text[i] == 'h' ? ':' : text[i];
-        count = deReadTime(moduleOf(s), reading, clock.data(), clock.size(), sayAsOf(s));
+        count = deReadTime(s->context.module, reading, clock.data(), clock.size(), cutSayAs(s));
         kind = TOKEN_TIME;
     }
     if (count == 0)
-        return storeWord(s, text, length, TOKEN_ALPHANUM);
-    return storeReading(s, reading, count, text, length, kind);
+        return cutStoreWord(s, text, length, TOKEN_ALPHANUM);
+    return cutStoreReading(s, reading, count, text, length, kind);
 }
 
 int deCutGroups(DeCutState *s, const char *text, int length, int *sequence) {
-    HeapText reading;
-    s->singular = false;
-    *sequence = 0;
-    if (interpretAs(s) == SAY_TELEPHONE) {
-        int count = deReadNumberSequence(moduleOf(s), reading, text, length, sayAsOf(s));
-        if (count > 0) {
-            *sequence = 1;
-            return storeReading(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
-        }
-    }
-    int count = deReadGroupedNumber(moduleOf(s), reading, text, length);
-    if (count > 0)
-        return storeReading(s, reading, count, text, length, TOKEN_REAL_NUMBER);
-    return storeWord(s, text, length, TOKEN_ALPHANUM);
+    bool asSequence = false;
+    const int r = cutGroups(s, text, length, Readers{s}, &asSequence);
+    *sequence = asSequence;
+    return r;
 }
 
 int deCutSequence(DeCutState *s, const char *text, int length) {
-    const Reporter *module = moduleOf(s);
-    HeapText reading;
-    int count = 0;
-    if (interpretAs(s) == SAY_DATE) {
-        count =
-            deReadDate(module, reading, text, length, sayAsOf(s), previousTokenText(s->context));
-        if (count > 0)
-            return storeReading(s, reading, count, text, length, TOKEN_DATE);
-    } else if (interpretAs(s) == SAY_TIME) {
-        count = deReadTime(module, reading, text, length, sayAsOf(s));
-        if (count > 0)
-            return storeReading(s, reading, count, text, length, TOKEN_TIME);
-    }
-    count = deReadNumberSequence(module, reading, text, length, sayAsOf(s));
-    if (count > 0)
-        return storeReading(s, reading, count, text, length, TOKEN_NUMBER_SEQUENCE);
-    return storeWord(s, text, length, TOKEN_ALPHANUM);
+    return cutSequence(s, text, length, Readers{s});
 }
 
 int deCutOrdinal(DeCutState *s, const char *text, int length) {
     HeapText reading;
     int count =
-        deReadOrdinal(moduleOf(s), reading, text, length - 1, previousTokenText(s->context));
-    if (count > 0)
-        return storeReading(s, reading, count, text, length, TOKEN_ORDINAL);
-    return storeWord(s, text, length, TOKEN_ALPHANUM);
+        deReadOrdinal(s->context.module, reading, text, length - 1, previousTokenText(s->context));
+    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_ORDINAL);
 }
 
 int deCutAlphanumeric(DeCutState *s, const char *text, int length) {
     HeapText reading;
-    int count = deReadAlphanumeric(moduleOf(s), reading, text, length);
-    if (count > 0)
-        return storeReading(s, reading, count, text, length, TOKEN_ALPHANUM);
-    return storeWord(s, text, length, TOKEN_ALPHANUM);
+    int count = deReadAlphanumeric(s->context.module, reading, text, length);
+    return cutStoreReadingOrWord(s, reading, count, text, length, TOKEN_ALPHANUM);
 }
 
 int deCutInteger(DeCutState *s, const char *text, int length, int *afterInteger) {
-    const Reporter *module = moduleOf(s);
-    const bool minus = text[0] == '-';
-    const char *digits = text + (minus ? 1 : 0);
-    const int n = length - (minus ? 1 : 0);
-    HeapText reading;
-    int count = 0;
-    uint32_t kind = TOKEN_NUMBER;
-    switch (interpretAs(s)) {
-    case SAY_DATE:
-        count = deReadDate(module, reading, digits, n, sayAsOf(s), previousTokenText(s->context));
-        kind = TOKEN_DATE;
-        break;
-    case SAY_TIME:
-        count = deReadTime(module, reading, digits, n, sayAsOf(s));
-        kind = TOKEN_TIME;
-        break;
-    case SAY_ORDINAL:
-        count = deReadOrdinal(module, reading, digits, n, previousTokenText(s->context));
-        kind = TOKEN_ORDINAL;
-        break;
-    default:
-        break;
-    }
-    if (count == 0) {
-        reading.reset();
-        count = deReadInteger(module, reading, digits, n, sayAsOf(s));
-        kind = TOKEN_NUMBER;
-    }
-    const int needed = count + (minus ? 1 : 0);
-    if (deCutNeedsRoom(s, needed))
-        return needed;
-    if (minus) {
-        // The sign covers itself only, so that the spans of the number's words follow it.
-        CutterToken &t = nextToken(s);
-        t.start = text;
-        t.end = text + 1;
-        if (interpretAs(s) == SAY_TELEPHONE) {
-            t.punct = "-";
-            t.inputText = "-";
-            t.kind = TOKEN_HYPHEN;
-        } else {
-            t.word = "minus";
-            t.inputText = "-";
-            t.kind = TOKEN_SYMBOL;
-        }
-    }
-    pushReadingTokens(s->context, reading.get(), digits, n, kind);
-    s->singular = n == 1 && digits[0] == '1';
-    *afterInteger = length <= 3 && text[0] != '0';
-    return 0;
+    return cutInteger(s, text, length, Readers{s}, afterInteger);
 }
 
 int deCutDecimal(DeCutState *s, const char *text, int length) {
-    const Reporter *module = moduleOf(s);
-    const bool minus = text[0] == '-';
-    const char *digits = text + (minus ? 1 : 0);
-    const int n = length - (minus ? 1 : 0);
-    HeapText reading;
-    int count = 0;
-    uint32_t kind = TOKEN_DECIMAL;
-    if (interpretAs(s) == SAY_TIME) {
-        count = deReadTime(module, reading, digits, n, sayAsOf(s));
-        kind = TOKEN_TIME;
-    }
-    if (count == 0) {
-        reading.reset();
-        count = deReadDecimal(module, reading, digits, n);
-        kind = TOKEN_DECIMAL;
-    }
-    if (count == 0)
-        return storeWord(s, text, length, TOKEN_ALPHANUM);
-    const int needed = count + (minus ? 1 : 0);
-    if (deCutNeedsRoom(s, needed))
-        return needed;
-    if (minus) {
-        CutterToken &t = nextToken(s);
-        t.start = text;
-        t.end = text + 1;
-        t.word = "minus";
-        t.inputText = "-";
-        t.kind = TOKEN_SYMBOL;
-    }
-    pushReadingTokens(s->context, reading.get(), digits, n, kind);
-    s->singular = false;
-    return 0;
+    return cutDecimal(s, text, length, Readers{s});
 }
 
 int deCutRoman(DeCutState *s, const char *text, int length, int *asWord) {
-    *asWord = 0;
-    const int say = interpretAs(s);
-    if (say == SAY_CARDINAL || say == SAY_ORDINAL) {
-        std::string numeral(text, length);
-        std::string out(numeral.size() * 4 + 8, '\0');
-        if (readRoman(numeral.c_str(), out.data()) > 0) {
-            size_t digits = 0;
-            while (isDigit(out[digits]))
-                digits++;
-            HeapText reading;
-            int count = say == SAY_ORDINAL
-                            ? deReadOrdinal(moduleOf(s), reading, out.data(), digits,
-                                            previousTokenText(s->context))
-                            : deReadInteger(moduleOf(s), reading, out.data(), digits, sayAsOf(s));
-            if (count > 0)
-                return storeReading(s, reading, count, text, length,
-                                    say == SAY_ORDINAL ? TOKEN_ROMAN_ORDINAL : TOKEN_ROMAN);
-        }
-    }
-    *asWord = 1;
-    const bool upper = uisupper(charToUnicode(s->context.charset, static_cast<uint8_t>(*text)));
-    return storeWord(s, text, length, upper ? TOKEN_UC : TOKEN_LC);
+    CutRomanRead how = CUT_ROMAN_WORD;
+    const int r = cutRoman(s, text, length, Readers{s}, &how);
+    *asWord = how == CUT_ROMAN_WORD;
+    return r;
 }
 
 const char *deSentenceMark(DeCutState *s, const char *text, int n) {
-    const Charset *charset = s->context.charset;
-    const char *p = text + n;
-    uint32_t c = p < s->end ? charToUnicode(charset, static_cast<uint8_t>(*p)) : 0;
-    bool lowerAfterBlank = false;
-    if (c != '\n' && c != 0 && uisspace(c)) {
-        while (p < s->end && *p != '\n' &&
-               uisspace(charToUnicode(charset, static_cast<uint8_t>(*p))))
-            p++;
-        c = p < s->end ? charToUnicode(charset, static_cast<uint8_t>(*p)) : 0;
-        lowerAfterBlank = uislower(c);
-    }
-    const char *mark = "yes";
-    if (s->abbreviationPeriod || lowerAfterBlank) {
-        if (n == 1 && c != '\n')
-            mark = uisupper(c) || c == '(' || c == '[' || c == '{' || c == '`' ? "maybe" : nullptr;
-    }
-    s->abbreviationPeriod = false;
-    return mark;
+    return cutSentenceMark(s, text, n, false);
 }
 
 DeCutterModule::DeCutterModule(const Reporter *owner)
@@ -481,32 +236,13 @@ DeCutterModule::DeCutterModule(const Reporter *owner)
                    &charsetTable[TESSIVANE_CP1252 - 1]) {}
 
 int DeCutterModule::cutText() {
-    DeCutState state{cutContext(), window() + windowFill(), 0, false, false, false, nullptr, 0};
-    if (interpretAs(&state) == SAY_CHARACTERS) {
+    DeCutState state{{cutContext(), window() + windowFill(), false, false, nullptr, 0}, 0, false};
+    if (cutInterpretAs(&state) == sayas::CHARACTERS) {
         state.spellStart = true;
         state.budget = static_cast<int64_t>(windowFill());
     }
-    void *raw = nullptr;
-    if (de_cut_yy_lex_init_extra(&state, &raw) != 0)
-        fail(this, ERR_MEMORY, "de_cutter: cannot create the scanner");
-    std::unique_ptr<void, ScannerDeleter> scanner(raw);
-    YY_BUFFER_STATE buffer = de_cut_yy__scan_buffer(window(), windowFill() + 2, raw);
-    if (!buffer)
-        fail(this, ERR_MEMORY, "de_cutter: cannot set up the scanner buffer");
-    const int result = de_cut_yy_lex(raw);
-    const char *stoppedAt = result ? de_cut_yy_get_text(raw) : nullptr;
-    if (result >= NEVER_FITS && state.pending) {
-        reportWarning("%s (%d): warning - input too complex", "de_cutter_flex", TOO_COMPLEX_LINE);
-        CutterToken &t = nextToken(&state);
-        t.start = state.pending;
-        t.end = state.pending + state.pendingLength;
-        t.word.set(state.pending, static_cast<size_t>(state.pendingLength));
-        t.inputText.set(state.pending, static_cast<size_t>(state.pendingLength));
-        t.kind = TOKEN_TOO_COMPLEX;
-        stoppedAt = t.end;
-    }
-    de_cut_yy__delete_buffer(buffer, raw);
-    scanner.reset();
+    const char *stoppedAt = runNumberCutScanner<de_cut_yy_traits>(
+        &state, window(), windowFill() + 2, this, "de_cutter", "de_cutter_flex", TOO_COMPLEX_LINE);
     return finishCut(state.context, stoppedAt);
 }
 

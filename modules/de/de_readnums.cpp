@@ -13,6 +13,7 @@
 #include "kernel/text/unicode.h"
 #include "modules/de/de_tables.h"
 #include "modules/en/en_readnums.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/roman.h"
 
 namespace tessivane {
@@ -24,47 +25,11 @@ constexpr int FRACTION_LINE = 410;
 constexpr int TELEPHONE = 3;
 constexpr size_t MAX_SPELLED = 15;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isFraction(char c) {
-    auto b = static_cast<uint8_t>(c);
-    return b >= 0xBC && b <= 0xBE;
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<uint8_t>(c) == 0xA0;
-}
+using namespace numread;
+TESSIVANE_NUMBER_READER_APPENDS(SOURCE)
 
-// Every append goes through here: a failed one ends the reading with code 4.
-void put(const Reporter *module, HeapText &reading, const char *text) {
-    if (!appendString(reading, text))
-        fail(module, ERR_MEMORY, "%s (%d): memory exhausted", SOURCE, __LINE__);
-}
-void put(const Reporter *module, HeapText &reading, const std::string &text) {
-    put(module, reading, text.c_str());
-}
-size_t lengthOf(const HeapText &reading) {
-    return reading ? std::strlen(reading.get()) : 0;
-}
-int itemsFrom(const HeapText &reading, size_t from) {
-    return reading ? enCountItems(reading.get() + from) : 0;
-}
-void fresh(const Reporter *module, HeapText &reading) {
-    reading.reset();
-    put(module, reading, "");
-}
-void ensure(const Reporter *module, HeapText &reading) {
-    if (!reading)
-        put(module, reading, "");
-}
 const char *fixed(DeFixedText t) {
     return deFixedTexts[t];
-}
-bool allZeros(const char *p, size_t m) {
-    for (size_t i = 0; i < m; i++)
-        if (p[i] != '0')
-            return false;
-    return true;
 }
 // The value of a run of digits, saturated far above any field.
 long valueOf(const char *p, size_t m) {

@@ -4,37 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "modules/polyglot/scanner.h"
+#include "modules/polyglot/cut_actions.h"
 
 namespace tessivane {
 
-// The extra data of one run of en_cut_yy. The cut context comes first: the fatal-error hook
-// reports through its module.
-struct EnCutState {
-    CutScannerContext context;
-    int voiceCountry;        // 826 British, 840 American
-    int languageCountry;     // of the last LANGUAGE item, 0 for none
-    const char *end;         // the end of the window's text
-    int spell;               // bytes of the window still to spell
-    bool singular;           // the last number read was exactly one
-    bool amountSingular;     // the singular flag of the last amount or integer read
-    bool abbreviationPeriod; // a full stop followed the last unit, initials or time mark
-    // The match that was refused for want of room, kept for the driver.
-    const char *pending;
-    int pendingLength;
+// The extra data of one run of en_cut_yy.
+struct EnCutState : CutActionState {
+    int voiceCountry;    // 826 British, 840 American
+    int languageCountry; // of the last LANGUAGE item, 0 for none
+    int spell;           // bytes of the window still to spell
+    bool amountSingular; // the singular flag of the last amount or integer read
 };
-
-// Whether a rule storing n tokens must wait for room in the ring.
-bool enCutNeedsRoom(const EnCutState *s, int n);
-
-// Stores a word token (or, with punct set, a punctuation token) of [text, text + length).
-void enCutWord(EnCutState *s, const char *text, int length, uint32_t kind,
-               const char *kindName = nullptr, bool punct = false);
-
-// Stores a token that speaks word for [text, text + length), its input text.
-void enCutSpoken(EnCutState *s, const char *text, int length, const char *word, uint32_t kind);
-// Gives the last token stored the sentence-end mark.
-void enCutMarkLast(EnCutState *s, const char *mark);
 
 // The rule actions. Each returns 0 when it stored its tokens, else the number of ring slots it
 // needs (its match is then left unconsumed). length is the matched text's; the actions that

@@ -8,6 +8,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/en/en_number_words.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/roman.h"
 
 namespace tessivane {
@@ -18,42 +19,11 @@ constexpr const char *SOURCE = "en_cutter_readnums";
 constexpr int FRACTION_LINE = 367;
 constexpr int TELEPHONE = 3;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isFraction(char c) {
-    auto b = static_cast<uint8_t>(c);
-    return b >= 0xBC && b <= 0xBE;
-}
+using namespace numread;
+TESSIVANE_NUMBER_READER_APPENDS(SOURCE)
+
 bool nonEmptyText(const char *text) {
     return text && *text;
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<uint8_t>(c) == 0xA0;
-}
-
-// Every append goes through here: a failed one ends the reading with code 4.
-void put(const Reporter *module, HeapText &reading, const char *text) {
-    if (!appendString(reading, text))
-        fail(module, ERR_MEMORY, "%s (%d): memory exhausted", SOURCE, __LINE__);
-}
-void put(const Reporter *module, HeapText &reading, const std::string &text) {
-    put(module, reading, text.c_str());
-}
-size_t lengthOf(const HeapText &reading) {
-    return reading ? std::strlen(reading.get()) : 0;
-}
-int itemsFrom(const HeapText &reading, size_t from) {
-    return reading ? enCountItems(reading.get() + from) : 0;
-}
-// A reader that starts a reading begins with the empty text.
-void fresh(const Reporter *module, HeapText &reading) {
-    reading.reset();
-    put(module, reading, "");
-}
-void ensure(const Reporter *module, HeapText &reading) {
-    if (!reading)
-        put(module, reading, "");
 }
 const char *fixed(EnFixedText t) {
     return enFixedTexts[t];
@@ -78,12 +48,6 @@ const char *groupWord(int group, int flags) {
 bool allDigits(const char *text, size_t length) {
     for (size_t i = 0; i < length; i++)
         if (!isDigit(text[i]))
-            return false;
-    return true;
-}
-bool allZeros(const char *text, size_t length) {
-    for (size_t i = 0; i < length; i++)
-        if (text[i] != '0')
             return false;
     return true;
 }
@@ -262,18 +226,6 @@ struct Span {
 };
 
 } // namespace
-
-int enCountItems(const char *text) {
-    int count = 0;
-    bool inItem = false;
-    for (; *text; text++) {
-        bool blank = *text == ' ';
-        if (!blank && !inItem)
-            count++;
-        inItem = !blank;
-    }
-    return count;
-}
 
 int enSpellNumber(const Reporter *module, HeapText &reading, const char *text, size_t length,
                   int flags) {

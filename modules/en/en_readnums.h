@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "modules/en/en_strings.h"
+#include "modules/polyglot/number_reading.h"
 
 namespace tessivane {
 
@@ -48,6 +49,8 @@ int enReadTime(const Reporter *module, HeapText &reading, const char *text, size
                char next, int voiceCountry, const SayAsItem *sayAs);
 
 // The number of blank-separated items of text.
-int enCountItems(const char *text);
+inline int enCountItems(const char *text) {
+    return numread::countItems(text);
+}
 
 } // namespace tessivane

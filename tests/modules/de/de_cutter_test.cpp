@@ -6,7 +6,6 @@
 
 #include <tessivane/io.h>
 
-#include "de/de_cut_yy.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/de/de_cut_scanner.h"
@@ -14,65 +13,26 @@
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/token_kinds.h"
 #include "support/capture_trace.h"
+#include "support/cut_tokens.h"
 #include "support/module_harness.h"
+
+TESSIVANE_SCANNER(de_cut_yy, tessivane::DeCutState *)
 
 using namespace tessivane;
 
 namespace {
 
-using Tokens = std::vector<std::string>;
-
-std::unique_ptr<TxtItem> txt(const std::string &text) {
-    auto t = std::make_unique<TxtItem>();
-    t->text = text.c_str();
-    t->encoding = TESSIVANE_CP1252;
-    return t;
-}
+using test::Tokens;
 
 // Each LNGST item as "text KIND" (a bracket item as its bracket), with " [input]" when its input
 // text differs and " eos" when it carries a sentence mark.
 Tokens cut(const std::string &text, int interpretAs = 0, std::string *trace = nullptr,
            bool withInput = false) {
-    test::ModuleHarness h("de-DE");
-    h.param("deaccentuate", "0");
-    h.voiceAttribute("language");
-    h.start<DeCutterModule>();
-    if (interpretAs) {
-        auto s = std::make_unique<SayAsItem>();
-        s->interpretAs = interpretAs;
-        h.feed(std::move(s));
-    }
-    h.feed(txt(text));
-    h.flush();
-    Tokens out;
-    for (const auto &item : h.output) {
-        if (item->type != ITEM_LNGST)
-            continue;
-        const auto &w = static_cast<const LngstItem &>(*item);
-        std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : "";
-        if (w.bracket)
-            s += w.bracket.get();
-        if (w.comment && *w.comment)
-            s += std::string(" ") + w.comment.get();
-        if (withInput && w.inputText && std::strcmp(w.inputText.get(), s.c_str()) != 0 &&
-            *w.inputText)
-            s += std::string(" [") + w.inputText.get() + "]";
-        if (w.eos)
-            s += std::string(" ") + w.eos.get();
-        out.push_back(s);
-    }
-    if (trace)
-        *trace = h.trace.texts();
-    return out;
+    return test::cutTokens<DeCutterModule>(text, "de-DE", interpretAs, trace, withInput);
 }
 
-// The tokens without the bracket items that group them.
 Tokens words(const Tokens &tokens) {
-    Tokens out;
-    for (const std::string &t : tokens)
-        if (t != "(" && t != ")")
-            out.push_back(t);
-    return out;
+    return test::withoutBrackets(tokens);
 }
 
 } // namespace
@@ -174,46 +134,23 @@ TEST(DeCutter, TheExampleSentence) {
 namespace {
 
 // One run of the scanner over text with count tokens already in the ring.
-struct ScannerRun {
-    std::unique_ptr<CutterToken[]> ring{new CutterToken[CUT_RING_SIZE]};
-    std::string buffer;
-    DeCutState state{};
-    int result = 0;
-    const char *stoppedAt = nullptr;
-
-    ScannerRun(const std::string &text, int count) {
-        buffer = text;
-        buffer.append(2, '\0');
-        state.context = {nullptr, ring.get(),
-                         count,   count % CUT_RING_SIZE,
-                         nullptr, &charsetTable[TESSIVANE_CP1252 - 1]};
-        state.end = buffer.data() + text.size();
-        void *scanner = nullptr;
-        EXPECT_EQ(de_cut_yy_lex_init_extra(&state, &scanner), 0);
-        YY_BUFFER_STATE b = de_cut_yy__scan_buffer(buffer.data(), buffer.size(), scanner);
-        result = de_cut_yy_lex(scanner);
-        if (result)
-            stoppedAt = de_cut_yy_get_text(scanner);
-        de_cut_yy__delete_buffer(b, scanner);
-        de_cut_yy_lex_destroy(scanner);
-    }
-};
+using CutRun = test::CutScannerRun<de_cut_yy_traits>;
 
 } // namespace
 
 TEST(DeCutter, FullRingStopsWithTheEntriesNeeded) {
-    ScannerRun full("Wort next\n", 126);
+    CutRun full("Wort next\n", 126);
     EXPECT_EQ(full.result, 1);
     EXPECT_EQ(full.state.context.count, 126);
     ASSERT_NE(full.stoppedAt, nullptr);
     EXPECT_EQ(std::string(full.stoppedAt), "Wort next\n");
     // The decimal reading takes 9 entries first.
-    ScannerRun speed("2,5 m/s\n", 113);
+    CutRun speed("2,5 m/s\n", 113);
     EXPECT_EQ(speed.result, 5);
     EXPECT_EQ(std::string(speed.stoppedAt), "m/s\n");
-    ScannerRun heat("2,5 \xB0"
-                    "C\n",
-                    114);
+    CutRun heat("2,5 \xB0"
+                "C\n",
+                114);
     EXPECT_EQ(heat.result, 4);
 }
 

@@ -8,6 +8,7 @@
 #include "modules/en/en_readnums.h"
 #include "modules/en/en_strings.h"
 #include "support/capture_trace.h"
+#include "support/cut_tokens.h"
 
 using namespace tessivane;
 
@@ -36,13 +37,8 @@ struct Case {
     const char *reading; // null: the reader reads nothing
 };
 
-std::unique_ptr<SayAsItem> sayAs(const char *format, int interpretAs) {
-    if (!format && !interpretAs)
-        return nullptr;
-    auto s = std::make_unique<SayAsItem>();
-    s->interpretAs = interpretAs;
-    s->format = format;
-    return s;
+std::unique_ptr<SayAsItem> sayAs(const char *format, int interpretAs = 0) {
+    return test::sayAsOf(format, interpretAs);
 }
 
 int run(const Reporter *module, HeapText &reading, const Case &c) {
@@ -153,14 +149,8 @@ TEST(DeNumbers, QuotedReadings) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text + " reader " + std::to_string(c.reader));
         HeapText reading;
-        int count = run(&module, reading, c);
-        if (!c.reading) {
-            EXPECT_EQ(count, 0);
-            continue;
-        }
-        ASSERT_TRUE(reading);
-        EXPECT_EQ(std::string(reading.get()), c.reading);
-        EXPECT_EQ(count, enCountItems(c.reading));
+        const int count = run(&module, reading, c);
+        test::expectReading(count, reading, c.reading);
     }
 }
 

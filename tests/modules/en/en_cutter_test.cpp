@@ -6,7 +6,6 @@
 
 #include <tessivane/io.h>
 
-#include "en/en_cut_yy.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/en/en_cut_scanner.h"
@@ -14,62 +13,26 @@
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/token_kinds.h"
 #include "support/capture_trace.h"
+#include "support/cut_tokens.h"
 #include "support/module_harness.h"
+
+TESSIVANE_SCANNER(en_cut_yy, tessivane::EnCutState *)
 
 using namespace tessivane;
 
 namespace {
 
-using Tokens = std::vector<std::string>;
-
-std::unique_ptr<TxtItem> txt(const std::string &text) {
-    auto t = std::make_unique<TxtItem>();
-    t->text = text.c_str();
-    t->encoding = TESSIVANE_CP1252;
-    return t;
-}
+using test::Tokens;
 
 // Each LNGST item as "text KIND" (a bracket item as its bracket), with " eos" when it carries a
 // sentence mark.
 Tokens cut(const std::string &text, const char *language = "en-GB", int interpretAs = 0,
            std::string *trace = nullptr) {
-    test::ModuleHarness h(language);
-    h.param("deaccentuate", "0");
-    h.voiceAttribute("language");
-    h.start<EnCutterModule>();
-    if (interpretAs) {
-        auto s = std::make_unique<SayAsItem>();
-        s->interpretAs = interpretAs;
-        h.feed(std::move(s));
-    }
-    h.feed(txt(text));
-    h.flush();
-    Tokens out;
-    for (const auto &item : h.output) {
-        if (item->type != ITEM_LNGST)
-            continue;
-        const auto &w = static_cast<const LngstItem &>(*item);
-        std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : "";
-        if (w.bracket)
-            s += w.bracket.get();
-        if (w.comment && *w.comment)
-            s += std::string(" ") + w.comment.get();
-        if (w.eos)
-            s += std::string(" ") + w.eos.get();
-        out.push_back(s);
-    }
-    if (trace)
-        *trace = h.trace.texts();
-    return out;
+    return test::cutTokens<EnCutterModule>(text, language, interpretAs, trace);
 }
 
-// The tokens without the bracket items that group them.
 Tokens words(const Tokens &tokens) {
-    Tokens out;
-    for (const std::string &t : tokens)
-        if (t != "(" && t != ")")
-            out.push_back(t);
-    return out;
+    return test::withoutBrackets(tokens);
 }
 
 } // namespace
@@ -216,49 +179,28 @@ TEST(EnCutter, TheExampleSentence) {
 
 namespace {
 
-// One run of the scanner over text with count tokens already in the ring.
-struct ScannerRun {
-    std::unique_ptr<CutterToken[]> ring{new CutterToken[CUT_RING_SIZE]};
-    std::string buffer;
-    EnCutState state{};
-    int result = 0;
-    const char *stoppedAt = nullptr;
-
-    ScannerRun(const std::string &text, int count) {
-        buffer = text;
-        buffer.append(2, '\0');
-        state.context = {nullptr, ring.get(),
-                         count,   count % CUT_RING_SIZE,
-                         nullptr, &charsetTable[TESSIVANE_CP1252 - 1]};
-        state.voiceCountry = 826;
-        state.end = buffer.data() + text.size();
-        void *scanner = nullptr;
-        EXPECT_EQ(en_cut_yy_lex_init_extra(&state, &scanner), 0);
-        YY_BUFFER_STATE b = en_cut_yy__scan_buffer(buffer.data(), buffer.size(), scanner);
-        result = en_cut_yy_lex(scanner);
-        if (result)
-            stoppedAt = en_cut_yy_get_text(scanner);
-        en_cut_yy__delete_buffer(b, scanner);
-        en_cut_yy_lex_destroy(scanner);
-    }
+// One run of the scanner over text with count tokens already in the ring, for a British voice.
+struct CutRun : test::CutScannerRun<en_cut_yy_traits> {
+    CutRun(const std::string &text, int count)
+        : CutScannerRun(text, count, [](EnCutState &s) { s.voiceCountry = 826; }) {}
 };
 
 } // namespace
 
 // A single token waits once 126 are in the ring, its text left intact in place.
 TEST(EnCutter, RingOf126TokensStopsBeforeTheNextToken) {
-    ScannerRun full("word next\n", 126);
+    CutRun full("word next\n", 126);
     EXPECT_EQ(full.result, 1);
     EXPECT_EQ(full.state.context.count, 126);
     ASSERT_NE(full.stoppedAt, nullptr);
     EXPECT_EQ(std::string(full.stoppedAt), "word next\n");
-    ScannerRun room("word next\n", 125);
+    CutRun room("word next\n", 125);
     EXPECT_EQ(room.result, 1);
     EXPECT_EQ(room.state.context.count, 126);
     EXPECT_STREQ(room.ring[125].word.get(), "word");
     EXPECT_EQ(std::string(room.stoppedAt), "next\n");
     // A reading of f tokens needs the count below 127 - f; the unit phrase of m/s takes 5.
-    ScannerRun reading("2.5 m/s\n", 118);
+    CutRun reading("2.5 m/s\n", 118);
     EXPECT_EQ(reading.result, 5);
     EXPECT_EQ(std::string(reading.stoppedAt), "m/s\n");
 }

@@ -8,6 +8,7 @@
 #include "modules/en/en_readnums.h"
 #include "modules/en/en_strings.h"
 #include "support/capture_trace.h"
+#include "support/cut_tokens.h"
 
 using namespace tessivane;
 
@@ -41,12 +42,7 @@ struct Case {
 };
 
 std::unique_ptr<SayAsItem> sayAs(const char *format, int interpretAs = 0) {
-    if (!format && !interpretAs)
-        return nullptr;
-    auto s = std::make_unique<SayAsItem>();
-    s->interpretAs = interpretAs;
-    s->format = format;
-    return s;
+    return test::sayAsOf(format, interpretAs);
 }
 
 int run(const Reporter *module, HeapText &reading, const Case &c) {
@@ -199,14 +195,8 @@ TEST(EnReadNumbers, QuotedReadings) {
         SCOPED_TRACE(std::string(readerName(c.reader)) + " '" + c.text + "' country " +
                      std::to_string(c.country) + (c.format ? std::string(" ") + c.format : ""));
         HeapText reading;
-        int count = run(&module, reading, c);
-        if (!c.reading) {
-            EXPECT_EQ(count, 0);
-            continue;
-        }
-        ASSERT_TRUE(reading);
-        EXPECT_EQ(std::string(reading.get()), c.reading);
-        EXPECT_EQ(count, enCountItems(c.reading));
+        const int count = run(&module, reading, c);
+        test::expectReading(count, reading, c.reading);
     }
 }
 

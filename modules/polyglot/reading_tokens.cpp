@@ -1,4 +1,4 @@
-#include "modules/en/en_reading_tokens.h"
+#include "modules/polyglot/reading_tokens.h"
 
 #include <cstring>
 #include <strings.h>

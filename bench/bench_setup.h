@@ -1,0 +1,156 @@
+#pragma once
+// What the speech and cutter benchmarks share: process timers and memory figures, a text input
+// over a string, the choice of the voice, and the cutter loops over repeated prose.
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <tessivane/io.h>
+#include <tessivane/tessivane.h>
+
+#include "engine/markup/plain_text.h"
+#include "kernel/items/items.h"
+#include "modules/polyglot/cutter.h"
+#include "support/module_harness.h"
+
+namespace tessivane::bench {
+
+// Process CPU time (every thread counts) and monotonic wall time, in seconds.
+inline double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+inline double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A field of /proc/self/status in kB, or -1.
+inline long statusKb(const char *field) {
+    FILE *f = fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t n = strlen(field);
+    while (fgets(line, sizeof line, f))
+        if (strncmp(line, field, n) == 0 && line[n] == ':') {
+            value = strtol(line + n + 1, nullptr, 10);
+            break;
+        }
+    fclose(f);
+    return value;
+}
+
+// UTF-8 text read from a string the caller keeps.
+class StringInput : public InputText {
+public:
+    explicit StringInput(const std::string &text,
+                         TESSIVANE_PARSING parsing = TESSIVANE_PARSING_PLAIN)
+        : InputText(parsing, TESSIVANE_UTF8), text(text) {}
+    int readText(char *buffer, int size) override {
+        size_t n = std::min(static_cast<size_t>(size), text.size() - position);
+        memcpy(buffer, text.data() + position, n);
+        position += n;
+        return static_cast<int>(n);
+    }
+
+private:
+    const std::string &text;
+    size_t position = 0;
+};
+
+// The voice to speak with: the one the command line names, else the default while it is built,
+// else the fallback (the synthetic voice), which is said on standard error.
+struct VoiceChoice {
+    std::string voice; // the default until an argument names one
+    bool given = false;
+
+    // Takes an argument that is no option as the voice.
+    bool take(const std::string &argument) {
+        if (argument.empty() || argument[0] == '-')
+            return false;
+        voice = argument;
+        given = true;
+        return true;
+    }
+    std::string resolve(const char *program, const char *fallback) const {
+        if (!given && access(voice.c_str(), R_OK) != 0 && *fallback) {
+            fprintf(stderr, "%s: %s is not built; speaking with the synthetic voice\n", program,
+                    voice.c_str());
+            return fallback;
+        }
+        return voice;
+    }
+};
+
+// prose repeated up to at least size bytes.
+inline std::string repeatProse(const char *prose, size_t size) {
+    std::string text;
+    while (text.size() < size)
+        text += prose;
+    return text;
+}
+
+// The cutter module Cutter over 10 MB of prose per iteration, through the engine's scheduling:
+// the text arrives in the pieces plain text input is cut into, and the items the module makes are
+// dropped as they leave, as the next module would take them. With languageAttribute the voice's
+// language is also given to the module as its attribute.
+template <class Cutter>
+void cutProse(benchmark::State &state, const char *prose, const char *language,
+              bool languageAttribute = true) {
+    const std::string text = repeatProse(prose, 10u << 20);
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
+    test::ModuleHarness h(language);
+    h.param("deaccentuate", "0");
+    if (languageAttribute)
+        h.voiceAttribute("language");
+    h.template start<Cutter>();
+    h.collect = false;
+    for (auto _ : state) {
+        for (std::string_view piece : pieces) {
+            auto t = std::make_unique<TxtItem>();
+            t->text.set(piece.data(), piece.size());
+            t->encoding = TESSIVANE_CP1252;
+            h.feed(std::move(t));
+        }
+        h.flush();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// A cut scanner alone over 1 MB of prose in windows the size of the cutter's: scan(ring, buffer,
+// n) cuts the n bytes at buffer (two NULs follow) and returns the tokens it stored, which are
+// dropped after each run.
+template <class Scan> void cutScannerProse(benchmark::State &state, const char *prose, Scan scan) {
+    const std::string text = repeatProse(prose, 1u << 20);
+    std::vector<CutterToken> ring(CUT_RING_SIZE);
+    const size_t window = CutterModule::WINDOW_TEXT;
+    std::vector<char> buffer(window + 2);
+    for (auto _ : state) {
+        for (size_t at = 0; at < text.size(); at += window) {
+            size_t n = std::min(window, text.size() - at);
+            std::copy(text.begin() + at, text.begin() + at + n, buffer.begin());
+            buffer[n] = buffer[n + 1] = 0;
+            const int count = scan(ring.data(), buffer.data(), n);
+            for (int k = 0; k < count; k++)
+                ring[k].clear();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+} // namespace tessivane::bench
