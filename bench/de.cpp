@@ -6,7 +6,7 @@
 
 #include <tessivane/io.h>
 
-#include "engine/markup/plain_text.h"
+#include "bench_cutter.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/de/de_cutter.h"
@@ -28,29 +28,9 @@ const char *const PROSE =
     "Stra\xDF"
     "e Nr. 5 liegt 2 km entfernt, der Zug f\xE4hrt dort mit 120 km/h vorbei. \n";
 
-// The cutter module over 10 MB of German prose per iteration, in the pieces plain text input is
-// cut into; the items it makes are dropped as they leave.
+// The cutter module over German prose.
 void CutterProse(benchmark::State &state) {
-    std::string text;
-    while (text.size() < (10u << 20))
-        text += PROSE;
-    std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
-    test::ModuleHarness h("de-DE");
-    h.param("deaccentuate", "0");
-    h.voiceAttribute("language");
-    h.start<DeCutterModule>();
-    h.collect = false;
-    for (auto _ : state) {
-        for (std::string_view piece : pieces) {
-            auto t = std::make_unique<TxtItem>();
-            t->text.set(piece.data(), piece.size());
-            t->encoding = TESSIVANE_CP1252;
-            h.feed(std::move(t));
-        }
-        h.flush();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::cutProse<DeCutterModule>(state, PROSE, "de-DE");
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 
