@@ -484,11 +484,15 @@ int date(Reader &r, const char *t, size_t n, const SayAsItem *s) {
     const char roles[] = {'d', 'm', 'y'};
     bool used[3] = {};
     bool written = false;
+    bool inOrder = true; // the fields are written in the order they stand
+    size_t last = 0;
     for (char role : roles) {
         for (size_t f = 0; f < count && f < std::strlen(format); f++) {
             if (format[f] != role || used[f])
                 continue;
             used[f] = true;
+            inOrder = inOrder && (!written || f > last);
+            last = f;
             if (role == 'd') {
                 cardinal(r, fields[f].p, fields[f].n, 0);
             } else {
@@ -507,9 +511,17 @@ int date(Reader &r, const char *t, size_t n, const SayAsItem *s) {
             break;
         }
     }
-    for (size_t f = 0; f < count; f++)
-        if (!used[f])
-            cardinal(r, fields[f].p, fields[f].n, 0);
+    for (size_t f = 0; f < count; f++) {
+        if (used[f])
+            continue;
+        inOrder = inOrder && (!written || f > last);
+        last = f;
+        written = true;
+        cardinal(r, fields[f].p, fields[f].n, 0);
+    }
+    // Words read in another order than their digits stand for the whole date together.
+    if (!inOrder)
+        attachReadingInput(r.list);
     return r.words();
 }
 

@@ -132,7 +132,10 @@ TEST_F(EsNumbers, TimesAndDates) {
 
     EXPECT_EQ(read("12-05-2017", TOKEN_NUMBER_SEQUENCE, 1),
               "doce|(|de|mayo|)|(|de|dos|mil|,|diecisiete|)");
+    // Read in another order than written: the first word stands for the whole date.
     EXPECT_EQ(read("05/12", TOKEN_NUMBER_SEQUENCE, 1, "md"), "doce|(|de|mayo|)");
+    EXPECT_EQ(getReadingPiece(list, 0)->inputLength, 5u);
+    EXPECT_EQ(covered(), "05/12");
     // A month of 13 or a fourth field: read as a sequence, with a warning.
     trace.clear();
     EXPECT_EQ(read("12-13-2017", TOKEN_NUMBER_SEQUENCE, 1),
