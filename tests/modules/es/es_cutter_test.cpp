@@ -200,16 +200,16 @@ TEST(EsCutter, CurlyApostrophesAreStraightenedAndTheInputKept) {
     EXPECT_TRUE(!straight.inputText || std::strcmp(straight.inputText.get(), "l'amour") == 0);
 }
 
-// Many more tokens than the ring holds, in windows of more than 126 tokens each: every token
-// comes out once and in order.
+// Many more tokens than the ring holds, with no blank to cut the windows at, so that each window
+// holds more tokens than a run may store: every token comes out once and in order.
 TEST(EsCutter, LongTextsAreCutOverSeveralRuns) {
     std::string text;
     Tokens expected;
-    for (int i = 0; i < 60; i++) {
-        std::string w{static_cast<char>('b' + i % 20), static_cast<char>('a' + i / 20)};
-        text += w + ",,,,,,,,,, ";
-        expected.push_back(w);
-        expected.insert(expected.end(), 10, ",");
+    for (int i = 0; i < 400; i++) {
+        const std::string letter(1, static_cast<char>('b' + i % 25));
+        text += letter + ",";
+        expected.push_back(letter);
+        expected.push_back(",");
     }
     Tokens got;
     for (const std::string &t : words(cut(text)))
