@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
-#include "bench_cutter.h"
+#include "bench_setup.h"
 #include "modules/it/it_cutter.h"
 #include "modules/it/it_lexique_lire.h"
 #include "modules/polyglot/reading_list.h"
@@ -22,7 +22,7 @@ const char *const PROSE =
 
 // The cutter module over 10 MB of Italian prose per iteration.
 void CutterProse(benchmark::State &state) {
-    bench::cutterThroughput<ItCutterModule>(state, "it-IT", PROSE);
+    bench::cutProse<ItCutterModule>(state, PROSE, "it-IT");
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 

@@ -703,6 +703,30 @@ def it_text_seeds():
     }
 
 
+def es_text_seeds():
+    # byte 0: say-as (bits 0-2), one item per line (bit 3), say-as format (bits 4-7); cp1252 text
+    return {
+        "sentence": b"\x00El 12-05-2017 a las 12:30 pag\xf3 10.000 \x80.",
+        "numbers": b"\x00-5 007 0123 1000001 21\xba 300\xaa XIV\xba 3,14 2\xbd 1 000 000,25",
+        "sequences": b"\x001,2,3 91 555 12 34 10:30:15 12h30 1/2",
+        "date": b"\x1912-05-2017\n05/12/99",
+        "time": b"\x7a90 1,5 12:30",
+        "spell": b"\x04ab c\nJ.R. Smith",
+        "address": b"\x00ana_p@correo.es www.ejemplo.es EE.UU. \xbfQu\xe9? dijo \xe9l",
+        "long": b"\x00" + b"7" * 140 + b" fin",
+    }
+
+
+def es_scanners_seeds():
+    # byte 0: rules per byte (bit 0), trace (bit 1); the tags, a newline, the word
+    return {
+        "plain": b"\x01\nchico",
+        "origin": b"\x03NP_fra\nbeaucoup",
+        "capitals": b"\x01NC_spa\n\xc1ngel CIELO",
+        "newline": b"\x01X_a_deu;Y_eng\nhoy\nmuy",
+    }
+
+
 def de_twolevel_seeds():
     # byte 0: morph entry class (bits 0-1), expected "+" (bit 2); files split at "\n==\n"
     sep = b"\n==\n"
@@ -960,6 +984,7 @@ def main():
                          ("voicebuild_work", voicebuild_work_seeds),
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
                          ("it_text", it_text_seeds),
+                         ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),

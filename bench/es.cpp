@@ -1,0 +1,60 @@
+// Spanish cutter throughput and letter-to-sound rate.
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+#include "bench_setup.h"
+#include "kernel/core/reporter.h"
+#include "modules/es/es_cutter.h"
+#include "modules/es/es_trans.h"
+
+using namespace tessivane;
+
+namespace {
+
+// Running text with the usual sprinkling of numbers, amounts, dates, times, initials, ordinals
+// and addresses.
+const char *const PROSE =
+    "El Ayuntamiento aprob\xF3 ayer la reforma de la plaza mayor. Seg\xFAn fuentes municipales, "
+    "las obras empezar\xE1n el 12-05-2017 a las 12:30 y costar\xE1n 10.000 \x80; el Sr. D. "
+    "Jos\xE9 Garc\xED"
+    "a, de la S.A. constructora, lo confirm\xF3 en www.ejemplo.es. \xBFQui\xE9n "
+    "pagar\xE1 el 3,5 % restante? Los vecinos del 2\xBA piso, en la calle Alcal\xE1 n\xBA 21, "
+    "dicen que no: \xA1ni hablar! La junta del siglo XXI se reunir\xE1 el 1\xBA de junio, etc. "
+    "y votar\xE1 por 91 555 12 34 a la(s) 9.15 h. \n";
+
+void CutterProse(benchmark::State &state) {
+    bench::cutProse<EsCutterModule>(state, PROSE, "es-ES");
+}
+BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
+
+// es_runTransScanner over 100,000 framed words of running text, the transcription kept.
+void TransWords(benchmark::State &state) {
+    const char *const words[] = {"el",       "ayuntamiento", "aprob\xF3", "ayer",  "la",
+                                 "reforma",  "de",           "plaza",     "mayor", "seg\xFAn",
+                                 "fuentes",  "municipales",  "chico",     "hoy",   "muy",
+                                 "\xC1ngel", "cielo",        "guerra",    "llave", "ping\xFCino"};
+    std::vector<std::string> framed;
+    for (const char *w : words) {
+        std::string f = "\x02" + std::string(w) + "\x03";
+        f.append(2, '\0');
+        framed.push_back(f);
+    }
+    Reporter module(nullptr, "es_lexique");
+    constexpr int WORDS = 100000;
+    std::string out;
+    for (auto _ : state) {
+        for (int i = 0; i < WORDS; i++) {
+            const std::string &f = framed[i % framed.size()];
+            es_runTransScanner(f.data(), f.size() - 2, &out, nullptr, nullptr, nullptr, nullptr, 0,
+                               &module);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * WORDS));
+}
+BENCHMARK(TransWords)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

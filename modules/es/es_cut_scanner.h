@@ -1,0 +1,31 @@
+#pragma once
+// What the Spanish cut scanner shares with its driver: the state of one run and the token
+// actions, kept out of the generated code.
+#include <cstdint>
+
+#include "modules/polyglot/scanner.h"
+
+namespace tessivane {
+
+// The extra data of one run of es_cut_yy. The cut context comes first: the fatal-error hook
+// reports through its module.
+struct EsCutState {
+    CutScannerContext context;
+    const char *end;   // the end of the window's text
+    int64_t budget;    // characters left of the address or spelled text
+    bool spellStart;   // the run starts spelling character by character
+    int afterInitials; // 1: the last initials gave back their period; 2: inside a sentence end
+};
+
+// Whether the ring holds as many pending tokens as a run may store.
+inline bool esCutFull(const EsCutState *s) {
+    return s->context.count >= CUT_TOKENS_PER_RUN;
+}
+// Stores a word (or, with punct set, a punctuation) token of the text [text, text + length).
+void esCutStore(EsCutState *s, const char *text, int length, uint32_t kind, bool punct,
+                const char *eos = nullptr);
+// The sentence-end mark of a run of n final punctuation bytes at text ("yes", "maybe" or null);
+// updates the initials flag as the decision goes.
+const char *esSentenceMark(EsCutState *s, const char *text, int n);
+
+} // namespace tessivane

@@ -1,0 +1,18 @@
+#pragma once
+#include "modules/polyglot/cutter.h"
+
+namespace tessivane {
+
+// The Spanish tokeniser: cuts cp1252 text with the generated scanner es_cut_yy.
+class EsCutterModule : public CutterModule {
+public:
+    explicit EsCutterModule(const Reporter *owner);
+
+    int cutText() override;
+
+    static ProcessingModule *create(const Reporter *owner);
+};
+
+ProcessingModule *createEsCutterModule(const Reporter *owner);
+
+} // namespace tessivane
