@@ -1,0 +1,157 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "modules/pt/pt_trans.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct Transcription {
+    bool written = false;
+    std::string text;
+    size_t length = 0;
+    std::vector<uint16_t> rules;
+};
+
+// The word between the marks, with its two NULs; rule entries start at 0xFFFF to show the ones
+// the call leaves alone.
+Transcription transcribe(const std::string &word, const char *tags = nullptr,
+                         Reporter *module = nullptr, int trace = 0) {
+    std::string input = "\x02" + word + "\x03";
+    const std::string before = input;
+    input.append(2, '\0');
+    Transcription t;
+    t.rules.assign(before.size(), 0xFFFF);
+    char *text = nullptr;
+    t.length = 99;
+    ptRunTransScanner(input.data(), before.size(), &text, &t.length, t.rules.data(), tags, nullptr,
+                      trace, module);
+    if (text) {
+        t.written = true;
+        t.text = text;
+        delete[] text;
+    }
+    EXPECT_EQ(input.substr(0, before.size()), before) << "the buffer is given back unchanged";
+    return t;
+}
+
+using Rules = std::vector<uint16_t>;
+
+} // namespace
+
+TEST(PtTrans, OriginCodeFromTheFirstTagGroup) {
+    struct Case {
+        const char *tags;
+        int origin;
+    } cases[] = {
+        {nullptr, 20},
+        {"", 20},
+        {";N..sm_eng", 20},
+        {"N..sm_ENG", 20},
+        {"N..sm_xyz", 20},
+        {"N..sm_engx", 20},
+        {"N..sm_eng;A..sm_fra", 10},
+        {"N..sm_eng/A..sm_fra", 3},
+        {"NP.n.._por", 21},
+        {"NP_ell", 18},
+        {"NP_xxx", 19},
+        {"NP_spa", 1},
+        {"NP_arb", 17},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ptOriginCode(c.tags), c.origin) << (c.tags ? c.tags : "(null)");
+}
+
+TEST(PtTrans, NativeRulesWithRightContextsAndLeftTests) {
+    Transcription casa = transcribe("casa");
+    EXPECT_EQ(casa.text, "ka'za");
+    EXPECT_EQ(casa.length, 5u);
+    EXPECT_EQ(casa.rules, (Rules{1237, 1163, 819, 1210, 1156, 0}));
+    // The left test compares bytes exactly: after a capital vowel the "s" stays voiceless.
+    EXPECT_EQ(transcribe("CASA").text, "ka'sa");
+    // An accent earlier in the word passes the left test of the unstressed reading.
+    EXPECT_EQ(transcribe("l\xE1pasa").rules, (Rules{1237, 1187, 1150, 1197, 818, 1210, 1156, 0}));
+    EXPECT_EQ(transcribe("m\xE3o").rules, (Rules{1237, 1189, 810, 0, 1237}));
+    Transcription auto_ = transcribe("autom\xF3vel");
+    EXPECT_EQ(Rules(auto_.rules.begin(), auto_.rules.begin() + 5), (Rules{631, 0, 0, 0, 0}));
+    EXPECT_EQ(auto_.text.substr(0, 5), "awto\xB0");
+    // Rule order decides between matches of one length; a failed test passes the match on.
+    EXPECT_EQ(transcribe("grama").rules[3], 723);
+    EXPECT_EQ(transcribe("c\xF3mama").rules[4], 796);
+    EXPECT_EQ(transcribe("cama").rules[2], 797);
+    EXPECT_EQ(transcribe("lixo").rules, (Rules{1237, 1187, 1170, 1230, 1192, 0}));
+    Transcription fax = transcribe("fax");
+    EXPECT_EQ(fax.text, "fa<+'>ks");
+    EXPECT_EQ(fax.rules, (Rules{1237, 1165, 1157, 1229, 0}));
+}
+
+TEST(PtTrans, MarkedWordsReadByTheirBlockAndTheCommonOne) {
+    Transcription ita = transcribe("casa", "NP_ita");
+    EXPECT_EQ(ita.text, "kaza");
+    EXPECT_EQ(ita.rules, (Rules{1289, 1242, 1239, 41, 1239, 1289}));
+    EXPECT_EQ(transcribe("knight", "NP_eng").rules[0], 207);
+    EXPECT_EQ(transcribe("laugh", "NP_eng").text, "lauf");
+    EXPECT_EQ(transcribe("ell", "NP_ell").rules, transcribe("ell", "NP_xxx").rules);
+    // "_por" adds the common block to the native one; native rules keep their priority.
+    EXPECT_EQ(transcribe("casa", "NP_por").rules, (Rules{1237, 1163, 819, 1210, 1156, 0}));
+    EXPECT_EQ(transcribe("kw", "NP_por").rules, (Rules{1237, 1173, 1217, 1237}));
+}
+
+TEST(PtTrans, EmptyWordsLineFeedsAndRefusedBuffers) {
+    Transcription empty = transcribe("");
+    EXPECT_TRUE(empty.written);
+    EXPECT_EQ(empty.length, 0u);
+    EXPECT_EQ(empty.rules, (Rules{1237, 1237}));
+    EXPECT_EQ(transcribe("", "X_eng").rules, (Rules{1289, 1289}));
+    // A line feed yields no rule: the entries behind it move up and the last stays as it was.
+    EXPECT_EQ(transcribe("b\nb").rules, (Rules{1237, 1153, 1153, 1237, 0xFFFF}));
+
+    char refused[] = "\x02"
+                     "a\x03"
+                     "x";
+    char *text = nullptr;
+    size_t length = 7;
+    uint16_t rules[3] = {9, 9, 9};
+    ptRunTransScanner(refused, 3, &text, &length, rules, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(length, 7u);
+    EXPECT_EQ(rules[0], 9);
+
+    // Without an out text the text is freed, its length still given.
+    std::string input = "\x02"
+                        "casa\x03";
+    input.append(2, '\0');
+    ptRunTransScanner(input.data(), 6, nullptr, &length, nullptr, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(length, 5u);
+}
+
+TEST(PtTrans, OneTraceLinePerAcceptedRule) {
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "module"};
+    transcribe("casa", nullptr, &module, 1);
+    EXPECT_EQ(trace.texts(), "pt_lexique_transrules (1702): rule applied\n"
+                             "pt_lexique_transrules (1624): rule applied\n"
+                             "pt_lexique_transrules (1031): rule applied\n"
+                             "pt_lexique_transrules (1671): rule applied\n"
+                             "pt_lexique_transrules (1617): rule applied\n");
+    trace.clear();
+    transcribe("cena", "N_spa", &module, 1);
+    EXPECT_TRUE(trace.contains("pt_lexique_transrules (45): rule applied"));
+    trace.clear();
+    transcribe("\n", nullptr, &module, 1);
+    EXPECT_EQ(trace.records.size(), 2u) << "the line feed sends none";
+}
+
+TEST(PtTrans, RuleLengths) {
+    EXPECT_EQ(ptTransRuleLength(1), 1);
+    EXPECT_EQ(ptTransRuleLength(631), 5);
+    EXPECT_EQ(ptTransRuleLength(1157), 5);
+    EXPECT_EQ(ptTransRuleLength(1237), 0);
+    EXPECT_EQ(ptTransRuleLength(0), 0);
+    EXPECT_EQ(ptTransRuleLength(2000), 0);
+}
