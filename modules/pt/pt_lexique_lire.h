@@ -4,10 +4,12 @@
 // nothing (leaving no pieces) and a positive count otherwise. The variant is the country of
 // the voice's language: 620 (Portugal) reads the European forms, any other the Brazilian ones.
 #include <cstddef>
+#include <cstdint>
 
 namespace tessivane {
 
 class ReadingList;
+class Reporter;
 class SayAsItem;
 
 constexpr int PT_EUROPEAN = 620;
@@ -30,5 +32,33 @@ int ptReadOrdinal(ReadingList &list, const char *text, size_t length, int varian
 // three runs or more.
 int ptReadDigits(ReadingList &list, const char *text, size_t length, int variant,
                  const SayAsItem *sayAs);
+
+// An optional minus sign, digits and a decimal comma, point or fraction sign with what follows.
+int ptReadDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                  int variant);
+// A number with "." or " " between its thousands, read whole, each word standing for the
+// characters of the token it reads, separators included.
+int ptReadReal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+               int variant);
+// The fraction sign at sign; 0, with a warning, for another character.
+int ptReadFraction(const Reporter *module, ReadingList &list, const char *sign);
+// Groups of digits joined by one kind of separator, each bracketed, the separator spoken.
+int ptReadSequence(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant, const SayAsItem *sayAs);
+// Day, month and year in the order of the say-as format ("dmy" by default), read day first.
+int ptReadDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
+               int variant, const SayAsItem *sayAs);
+// The month of a field of count digits; 0 when it names none.
+int ptReadMonth(ReadingList &list, const char *digits, size_t count);
+// Hours, minutes and seconds with their unit words by the say-as format ("HMS" by default); a
+// format of one letter reads a duration in that unit. A field of more than three characters
+// reads nothing.
+int ptReadTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
+               int variant, const SayAsItem *sayAs);
+
+// Reads the token the list holds by its kinds and say-as record, first reader that reads it
+// winning; may replace kinds. 0 when the token is no number reading.
+int ptReadNumbers(const Reporter *module, ReadingList &list, int32_t &kinds, const SayAsItem *sayAs,
+                  int variant);
 
 } // namespace tessivane
