@@ -84,10 +84,10 @@ TEST(PtTrans, NativeRulesWithRightContextsAndLeftTests) {
     EXPECT_EQ(transcribe("grama").rules[3], 723);
     EXPECT_EQ(transcribe("c\xF3mama").rules[4], 796);
     EXPECT_EQ(transcribe("cama").rules[2], 797);
-    EXPECT_EQ(transcribe("lixo").rules, (Rules{1237, 1187, 1170, 1230, 1192, 0}));
+    EXPECT_EQ(transcribe("lixo").rules, (Rules{1237, 1187, 1178, 1230, 1192, 0}));
     Transcription fax = transcribe("fax");
     EXPECT_EQ(fax.text, "fa<+'>ks");
-    EXPECT_EQ(fax.rules, (Rules{1237, 1165, 1157, 1229, 0}));
+    EXPECT_EQ(fax.rules, (Rules{1237, 1173, 1157, 1229, 0}));
 }
 
 TEST(PtTrans, MarkedWordsReadByTheirBlockAndTheCommonOne) {
@@ -99,7 +99,7 @@ TEST(PtTrans, MarkedWordsReadByTheirBlockAndTheCommonOne) {
     EXPECT_EQ(transcribe("ell", "NP_ell").rules, transcribe("ell", "NP_xxx").rules);
     // "_por" adds the common block to the native one; native rules keep their priority.
     EXPECT_EQ(transcribe("casa", "NP_por").rules, (Rules{1237, 1163, 819, 1210, 1156, 0}));
-    EXPECT_EQ(transcribe("kw", "NP_por").rules, (Rules{1237, 1173, 1217, 1237}));
+    EXPECT_EQ(transcribe("kw", "NP_por").rules, (Rules{1237, 1181, 1217, 1237}));
 }
 
 TEST(PtTrans, EmptyWordsLineFeedsAndRefusedBuffers) {
@@ -145,6 +145,43 @@ TEST(PtTrans, OneTraceLinePerAcceptedRule) {
     trace.clear();
     transcribe("\n", nullptr, &module, 1);
     EXPECT_EQ(trace.records.size(), 2u) << "the line feed sends none";
+}
+
+TEST(PtTrans, LeftTestsPassTheMatchOnUntilOneHolds) {
+    struct Row {
+        const char *word;
+        size_t at; // the input byte of the rule
+        uint16_t rule;
+        const char *text;
+    } rows[] = {
+        {"tem", 2, 887, "ten\"'"},     // one consonant after the word-start mark
+        {"homem", 4, 891, "men\""},    // more than one: the plain reading
+        {"tecnologia", 9, 749, "i'a"}, // the learned stem "log"
+        {"farm\xE1"
+         "cia",
+         7, 930, "ja"},               // an accented vowel earlier
+        {"maria", 4, 934, "i'a"},     // "r" before
+        {"fluxo", 4, 1101, "ksu"},    // "flu" before
+        {"lixo", 3, 1230, "Su"},      // every test fails: the one-letter rule
+        {"texto", 3, 1106, "stu"},    // "e" before, "t" after
+        {"p\xE1gina", 4, 960, "ina"}, // an accented vowel earlier
+        {"menina", 4, 961, "i'na"},
+    };
+    for (const Row &r : rows) {
+        Transcription t = transcribe(r.word);
+        ASSERT_LT(r.at, t.rules.size()) << r.word;
+        EXPECT_EQ(t.rules[r.at], r.rule) << r.word;
+        EXPECT_NE(t.text.find(r.text), std::string::npos) << r.word << ": " << t.text;
+    }
+    // Rejected candidates send no trace line: only the rule that applied is traced.
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "module"};
+    transcribe("farm\xE1"
+               "cia",
+               nullptr, &module, 1);
+    EXPECT_TRUE(trace.contains("pt_lexique_transrules (1215): rule applied"));
+    EXPECT_FALSE(trace.contains("(880)") || trace.contains("(912)") || trace.contains("(1219)"));
+    EXPECT_EQ(trace.records.size(), 9u);
 }
 
 TEST(PtTrans, RuleLengths) {
