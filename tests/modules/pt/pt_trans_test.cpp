@@ -122,6 +122,15 @@ TEST(PtTrans, EmptyWordsLineFeedsAndRefusedBuffers) {
     EXPECT_EQ(length, 7u);
     EXPECT_EQ(rules[0], 9);
 
+    // A word part too long for the scanner's state stack is refused with a warning.
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "module"};
+    Transcription huge = transcribe(std::string(16383, 'a'), nullptr, &module);
+    EXPECT_FALSE(huge.written);
+    EXPECT_EQ(huge.length, 99u);
+    EXPECT_TRUE(trace.contains("too long"));
+    EXPECT_TRUE(transcribe(std::string(16000, 'a')).written);
+
     // Without an out text the text is freed, its length still given.
     std::string input = "\x02"
                         "casa\x03";
