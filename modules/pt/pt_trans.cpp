@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "modules/polyglot/tagset.h"
 #include "modules/polyglot/text_buffer.h"
+#include "modules/pt/pt_tags.h"
 
 TESSIVANE_SCANNER(pt_lex_trans, tessivane::TransScannerContext *)
 
@@ -34,7 +36,10 @@ void ptRunTransScanner(char *input, size_t length, char **outText, size_t *outLe
         return;
     TextBuffer &text = *holder.text;
     text.reset(2 * length + 1);
-    TransScannerContext context{tagSet, module, tags, ptOriginCode(tags), trace};
+    // The rules' tag tests always have a tag set to compare through.
+    static const TagSet portuguese(portugueseTagTree);
+    TransScannerContext context{tagSet ? tagSet : &portuguese, module, tags, ptOriginCode(tags),
+                                trace};
     std::vector<int> perByte;
     if (ruleIndexes)
         perByte.assign(ruleIndexes, ruleIndexes + length);

@@ -25,7 +25,8 @@ int ptOriginCode(const char *tags);
 // length bytes, followed by two NULs (scanned in place). The phoneme text goes to *outText
 // (freed with delete[] by the receiver; freed here when outText is null) and its length to
 // *outLength; ruleIndexes (length entries, or null) receives the rule of each match on its
-// first byte and 0 on the others. Nothing is written when the buffer lacks its NULs or the word
+// first byte and 0 on the others; the rules' tag tests compare through tagSet, the
+// Portuguese tag set when it is null. Nothing is written when the buffer lacks its NULs or the word
 // is too long for the scanner (with a warning). Memory exhaustion throws 4 and a scanner fault
 // 5, everything being released.
 void ptRunTransScanner(char *input, size_t length, char **outText, size_t *outLength,
