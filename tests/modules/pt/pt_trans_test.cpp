@@ -193,6 +193,27 @@ TEST(PtTrans, LeftTestsPassTheMatchOnUntilOneHolds) {
     EXPECT_EQ(trace.records.size(), 9u);
 }
 
+TEST(PtTrans, TagTestsChooseBetweenVerbNounAndAdverbReadings) {
+    struct Row {
+        const char *word;
+        const char *tags;
+        size_t at;
+        uint16_t rule;
+    } rows[] = {
+        {"falam", "VOip3p", 4, 802},       {"falam", "NCtesm", 4, 803},
+        {"falam", nullptr, 4, 1157},       {"passear", "VOn", 5, 848},
+        {"linear", "AQonsm", 4, 846},      {"linear", nullptr, 4, 846},
+        {"completamente", "RGm", 6, 1136}, {"completamente", "AQonsm", 6, 1172},
+    };
+    for (const Row &r : rows) {
+        Transcription t = transcribe(r.word, r.tags);
+        ASSERT_LT(r.at, t.rules.size()) << r.word;
+        EXPECT_EQ(t.rules[r.at], r.rule) << r.word << " " << (r.tags ? r.tags : "(none)");
+    }
+    EXPECT_EQ(transcribe("falam", "VOip3p").text, "fa<+'>l9n\"w");
+    EXPECT_EQ(transcribe("passear", "VOn").text, "pa<+'>sia'r");
+}
+
 TEST(PtTrans, RuleLengths) {
     EXPECT_EQ(ptTransRuleLength(1), 1);
     EXPECT_EQ(ptTransRuleLength(631), 5);
