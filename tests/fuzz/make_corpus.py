@@ -727,6 +727,31 @@ def es_scanners_seeds():
     }
 
 
+def pt_text_seeds():
+    # byte 0: say-as (bits 0-2), one item per line (bit 3); cp1252 text
+    return {
+        "sentence": b"\x00Em 25/12/2017, \xe0s 10h30, o Sr. Silva pagou 1.234,50 euros.",
+        "kinds": b"\x00XXI\xaa 1\xba 3.14 24:00 d\x92\xc1gua abc.de.fg?x=1 ola-5 Sim?! n\xe3o",
+        "spell": b"\x04ab 1\nc",
+        "lines": b"\x08J.R.R. Fulano\n1 000 000 euros\n10 - 20",
+        "long": b"\x00" + b"7" * 140 + b" fim",
+        "numbers": b"\x10" + b"1.234.567,89 2017 1000000000 XIV 21\xaa 0,05 1\xbd 12:30:15",
+        "date": b"\x21" + b"25/12/2017 2017/12/25 25 12 2017",
+        "duration": b"\x82" + b"90 3725 1,5",
+    }
+
+
+def pt_trans_seeds():
+    # byte 0: trace (bit 0); the tag list, a NUL and the word, or the word alone
+    return {
+        "casa": b"\x01casa",
+        "marked": b"\x00N..sm_eng;A..sm_fra\x00knight",
+        "native": b"\x00NP_por\x00autom\xf3vel",
+        "empty": b"\x00",
+        "line": b"\x01m\xe3o\nlixo",
+    }
+
+
 def de_twolevel_seeds():
     # byte 0: morph entry class (bits 0-1), expected "+" (bit 2); files split at "\n==\n"
     sep = b"\n==\n"
@@ -986,6 +1011,8 @@ def main():
                          ("it_text", it_text_seeds),
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
+                         ("de_twolevel", de_twolevel_seeds),
+                         ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds), ("speak_fr", speak_fr_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),
                          ("audio_module", audio_module_seeds), ("g2p_words", g2p_words_seeds)]:

@@ -25,6 +25,10 @@ The source's header ("#! key: value" lines at its top) gives:
     tag block             the block whose rules may test tags
     rules                 the highest rule number, the catch-all of every start condition
     catch-alls            the rule numbers that must be present
+    letter case           optional: "ascii folded" makes the patterns (not the left contexts)
+                          take A-Z for a-z
+A left context may end its pattern with {X}* (any text before the rest). Outputs are written
+in the language's charset.
 """
 import os
 import sys
@@ -42,6 +46,7 @@ ORIGIN_CODES = {}
 BLOCKS = []
 BLOCK_CONDITIONS = {}
 TAG_BLOCK = None
+FOLD_ASCII = False
 RULES = 0
 CATCH_ALLS = ()
 SOURCE_NAME = None
@@ -49,7 +54,7 @@ SOURCE_NAME = None
 
 def read_header(path):
     global LANG, CHARSET, VOWELS, CONSONANTS, MARKERS, ORIGIN_CODES, BLOCKS, BLOCK_CONDITIONS
-    global TAG_BLOCK, RULES, CATCH_ALLS, SOURCE_NAME
+    global TAG_BLOCK, RULES, CATCH_ALLS, SOURCE_NAME, FOLD_ASCII
     header = genlib.read_header(path, counts=("rules",))
     for key in ("vowels", "consonants", "origins", "blocks", "tag block", "catch-alls"):
         genlib.check(key in header, f"{path}: the header names no {key}")
@@ -79,6 +84,9 @@ def read_header(path):
                 genlib.check(o in ORIGIN_CODES, f"{path}: block {fields[0]}: no origin '{o}'")
             BLOCK_CONDITIONS[fields[0]] = ["S_" + o.upper() for o in origins]
     TAG_BLOCK = genlib.header_one(header, "tag block")
+    case = header.get("letter case", ["exact"])[0]
+    genlib.check(case in ("exact", "ascii folded"), f"{path}: letter case '{case}'")
+    FOLD_ASCII = case == "ascii folded"
     RULES = genlib.header_count(header, "rules")
     CATCH_ALLS = tuple(int(n) for n in genlib.header_one(header, "catch-alls").split())
     genlib.check(RULES in CATCH_ALLS, f"{path}: rule {RULES} is the last catch-all")
@@ -173,6 +181,9 @@ def left_program(pattern):
     anchored), one operation per byte, end of text, success."""
     ops = [0]
     for kind, value, suffix in atoms(pattern):
+        if kind == "set" and value == (True, {10}) and suffix == "*":
+            ops.append(9)  # the rest of the text, given back byte by byte
+            continue
         if suffix:
             raise RuleError(f"left context {pattern!r}: repetition is not supported")
         if kind == "byte":
@@ -221,7 +232,7 @@ def read_rules(path):
                 raise RuleError(f"line {line_number}: tag tests stand only in block {TAG_BLOCK}")
             if n == RULES and (right or left or tag or output):
                 raise RuleError(f"rule {RULES} takes one byte and gives nothing")
-            output.encode("ascii")
+            output.encode(CHARSET)
             rules[n] = dict(line=line_number, block=block, consumed=consumed, right=right,
                             left=left, tag=tag, output=output)
     for n in CATCH_ALLS:
@@ -247,7 +258,14 @@ def outputs_of(rules):
 
 
 def c_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    """A C literal of the text's bytes in the language's charset."""
+    out = []
+    for b in text.encode(CHARSET):
+        if b >= 0x80:
+            out.append(f'\\{b:03o}')
+        else:
+            out.append({0x5C: "\\\\", 0x22: '\\"'}.get(b, chr(b)))
+    return '"' + "".join(out) + '"'
 
 
 def write_flex(rules, out):
@@ -258,7 +276,8 @@ def write_flex(rules, out):
     # writes no header for its scanner.
     w('#include "modules/polyglot/trans_actions.h"\n')
     w(f"namespace tessivane {{ extern const char *const {LANG}TransRuleTraces[]; }}\n}}\n")
-    w("%option reentrant noyywrap nounput noinput noyyalloc noyyrealloc noyyfree 8bit\n")
+    w("%option reentrant noyywrap nounput noinput noyyalloc noyyrealloc noyyfree 8bit"
+      + (" case-insensitive" if FOLD_ASCII else "") + "\n")
     w('%option extra-type="tessivane::TransScannerContext*"\n%{\nusing namespace tessivane;\n')
     w("#define YY_FATAL_ERROR(msg) scannerFatalError(yyget_extra(yyscanner) ? yyget_extra(yyscanner)->module : nullptr, msg)\n")
     body = []
@@ -326,7 +345,7 @@ def write_tables(rules, out):
     w(f"// {len(rules)} rules, {len(entries)} phoneme texts ({len(empty)} rules give none).\n")
     w(f"static const TransRuleOutput {stem}Entries[] = {{\n")
     for e in entries:
-        w(f"    {{{len(e)}, {c_string(e)}}},\n")
+        w(f"    {{{len(e.encode(CHARSET))}, {c_string(e)}}},\n")
     w(f"}};\nstatic const uint16_t {stem}RuleIndex[{RULES}] = {{\n")
     w("    " + ", ".join(str(index.get(n, 0)) for n in range(1, RULES + 1)) + "\n};\n")
     w(f"const char *const {stem}RuleTraces[{RULES}] = {{\n")

@@ -1,0 +1,16 @@
+#pragma once
+#include "modules/polyglot/cutter.h"
+
+namespace tessivane {
+
+// The Portuguese tokeniser: cuts cp1252 text with the generated scanner pt_cut_yy.
+class PtCutterModule : public CutterModule {
+public:
+    explicit PtCutterModule(const Reporter *owner);
+
+    int cutText() override;
+};
+
+ProcessingModule *createPtCutterModule(const Reporter *owner);
+
+} // namespace tessivane
