@@ -107,6 +107,12 @@ int sayUnits(ReadingList &list, const char *p, size_t n, int options, bool multi
 } // namespace
 
 int nl_readCardinal(ReadingList &list, const char *digits, size_t count, int options, int country) {
+    // Only the leading digits are said: the decimal and real-number readers hand on whatever
+    // stands before a mark.
+    size_t run = 0;
+    while (run < count && isDigit(digits[run]))
+        run++;
+    count = run;
     if (count == 0)
         return 0;
     size_t z = leadingZeros(digits, count, count - 1);

@@ -171,6 +171,8 @@ TEST_F(NlNumbers, ReadingsByKindCountryAndSayAs) {
         {"2\xBD", DEC, 528, 0, nullptr, "( twee en half )", 0, nullptr},
         {"1\xBD", DEC, 528, 0, nullptr, "( anderhalf )", 0, nullptr},
         {"\xBC", DEC, 528, 0, nullptr, "( \xE9\xE9n-kwart )", 0, nullptr},
+        // What stands before a mark and is no number is not said.
+        {"a,5", DEC, 528, 0, nullptr, "( , komma vijf )", 0, nullptr},
         {"1.250,5", REAL, 528, 0, nullptr, "( ( duizend ) ( twee honderd vijftig ) , komma vijf )",
          0, nullptr},
         {"-3.000,25", REAL, 528, 0, nullptr, "( min ( drie duizend ) , komma vijfentwintig )", 0,
@@ -212,6 +214,12 @@ TEST_F(NlNumbers, ReadingsByKindCountryAndSayAs) {
         {"1,5", DEC, 528, 2, "h", "( \xE9\xE9n , komma vijf ) uur", TIME, nullptr},
         {"\xBD", DEC, 528, 2, "h", "( half )", 0, "(DECIMAL) is incompatible with \"time\""},
         {"12:30", TIME, 528, 1, nullptr, "( twaalf ) - ( dertig )", SEQ, nullptr},
+        {"3600", NUM, 528, 2, "s", "( ( \xE9\xE9n ) uur ) ( ( nul ) minuten ) ( ( nul ) seconden )",
+         TIME, nullptr},
+        {"12 : 30", TIME, 528, 0, nullptr, "", 0, nullptr},
+        {"25 - 12 - 2016", SEQ, 528, 1, nullptr,
+         "( vijfentwintig december ) ( ( twee duizend ) ( zestien ) )", TOKEN_DATE, nullptr},
+
         // Roman numerals.
         {"XIV", ROMAN, 528, 0, nullptr, "", TOKEN_UC, nullptr},
         {"xiv", ROMAN, 528, 0, nullptr, "", TOKEN_LC, nullptr},
