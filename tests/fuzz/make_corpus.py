@@ -678,6 +678,28 @@ def fr_words_seeds():
     }
 
 
+def nl_text_seeds():
+    # byte 0 bit 7 clear: the cutter, say-as (bits 0-2), one item per line (bit 3); cp1252 text.
+    # bit 7 set: the number readers, kinds (bits 0-3); byte 1: say-as (bits 0-2), format
+    # (bits 3-5), Belgian (bit 6); the word
+    return {
+        "sentence": b"\x00Op 25-12-2016 om 14:30 uur betaalde J. Jansen 1.250,50 euro.",
+        "words": b"\x00zo\x92n 'S-Hertogenbosch zee-egel AT&T H&M 5-jarig XIXe De man.",
+        "address": b"\x00zie www.tessivane.nl/nieuws of jan@post.nl nu",
+        "spell": b"\x04ab 1\nc",
+        "ring": b"\x00" + b"b," * 70,
+        "integer": b"\x86\x00" + b"2500000",
+        "telephone": b"\x86\x030201234567",
+        "belgian": b"\x86\x402012",
+        "date": b"\x82\x0925-12-2016",
+        "duration": b"\x86\x2a90",
+        "real": b"\x81\x001.250,5",
+        "separated": b"\x82\x0012/34,5",
+        "roman": b"\x84\x00XIVe",
+        "long roman": b"\x88\x05MCMXCIVabcdefghijklmnopqrstuvwxyzabcdefg",
+    }
+
+
 def de_text_seeds():
     # byte 0: say-as (bits 0-2), one item per line (bit 3); cp1252 text
     return {
@@ -1010,6 +1032,7 @@ def main():
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
                          ("it_text", it_text_seeds),
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
+                         ("nl_text", nl_text_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("de_twolevel", de_twolevel_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds), ("speak_fr", speak_fr_seeds),

@@ -55,7 +55,7 @@ run fr_tagtables.py "$source_md" modules/fr/fr_tag_tables.cpp
 run fr_pausecodes.py "$source_md" modules/fr/fr_promot_pauses.cpp
 run en_numwords.py "$source_md" modules/en/en_number_words.cpp
 run es_numwords.py "$source_md" modules/es/es_number_words.cpp
-run fr_tagtree.py "$source_md" modules/polyglot/tag_tree_fr.cpp
+run fr_tagtree.py "$source_md" modules/fr/fr_tag_tree.cpp
 run en_mrpa.py "$source_md" modules/en/en_mrpa_tables.cpp
 run en_prosody_codes.py "$source_md" modules/en/en_prosody_codes_tables.cpp
 run de_tables.py "$source_md" modules/de/de_tables.cpp
@@ -63,4 +63,5 @@ run it_numwords.py "$source_md" modules/it/it_number_words.cpp
 run en_tagger_tables.py "$source_md" modules/en/en_tagger_tables.cpp
 run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_tables.cpp
 run pt_tagtree.py "" modules/pt/pt_tag_tree.cpp
+run nl_numwords.py "$source_md" modules/nl/nl_number_words.cpp
 exit $failed

@@ -1,0 +1,56 @@
+// Dutch cutter throughput.
+#include <benchmark/benchmark.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "engine/markup/plain_text.h"
+#include "kernel/items/items.h"
+#include "modules/nl/nl_cutter.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+// Running text with the usual sprinkling of numbers, amounts, dates, times, initials,
+// abbreviations, apostrophe forms and an address.
+const char *const PROSE =
+    "De gemeenteraad heeft gisteren besloten de werkzaamheden aan de nieuwe brug voort te "
+    "zetten. Volgens de gemeente beginnen de bouwwerkzaamheden in het voorjaar en duren ze "
+    "ongeveer twee jaar. Op 25-12-2016 om 14:30 uur betaalde J. Jansen 1.250,50 euro voor "
+    "zo\x92n 3,5 kg appels, d.w.z. een flink bedrag. Veel bewoners zijn blij met het plan; "
+    "anderen vrezen lawaai en stof, enz. Het 5-jarig bestaan van de club in 's-Hertogenbosch "
+    "wordt gevierd in de XIXe-eeuwse zaal van H&M. Zie www.tessivane.nl/nieuws voor meer. \n";
+
+// The cutter module over 10 MB of Dutch prose per iteration, in the pieces plain text input is
+// cut into; the items it makes are dropped as they leave.
+void CutterProse(benchmark::State &state) {
+    std::string text;
+    while (text.size() < (10u << 20))
+        text += PROSE;
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
+    test::ModuleHarness h("nl-NL");
+    h.param("deaccentuate", "0");
+    h.voiceAttribute("language");
+    h.start<NlCutterModule>();
+    h.collect = false;
+    for (auto _ : state) {
+        for (std::string_view piece : pieces) {
+            auto t = std::make_unique<TxtItem>();
+            t->text.set(piece.data(), piece.size());
+            t->encoding = TESSIVANE_CP1252;
+            h.feed(std::move(t));
+        }
+        h.flush();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
