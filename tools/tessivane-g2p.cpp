@@ -13,6 +13,7 @@
 #include <tessivane/tessivane.h>
 
 #include "g2p_reader.h"
+#include "installed_voices.h"
 #include "tool_support.h"
 
 #ifndef TESSIVANE_G2P_DEFAULT_VOICE
@@ -29,8 +30,9 @@ const char *const usageText =
     "prints each as 'input<TAB>reading': the reading in the voice's phoneme alphabet, as the\n"
     "voice's chain leaves it before its phonemes are made, the words' readings joined by\n"
     "blanks. Input is UTF-8; blank lines are skipped.\n"
-    "  -v, --voice VOICE   the voice configuration file (default: the French test voice of\n"
-    "                      the build tree, " TESSIVANE_G2P_DEFAULT_VOICE ")\n"
+    "  -v, --voice VOICE   an installed voice's name or a voice configuration file\n"
+    "                      (default: the installed French voice; run from the build tree,\n"
+    "                      its French test voice)\n"
     "      --text          the lines are sentences: each is read as running text\n"
     "      --trace LEVEL   engine messages shown: 0 errors, 1 and warnings (default),\n"
     "                      2 and information, 3 and traces\n"
@@ -46,7 +48,7 @@ const char *const usageText =
 }
 
 struct Options {
-    std::string voice = TESSIVANE_G2P_DEFAULT_VOICE;
+    std::string voice;
     bool text = false;
     int traceLevel = 1;
     std::vector<std::string> files;
@@ -110,8 +112,16 @@ Options parseOptions(int argc, char **argv) {
             fail("unknown option '" + a + "' (see --help)");
         }
     }
+    // Installed, the default is the installed French voice, never a path of the build tree.
+    std::string installed = tools::installedVoicesFolder();
+    if (o.voice.empty())
+        o.voice = installed.empty() ? TESSIVANE_G2P_DEFAULT_VOICE : "fr-prompts";
     if (o.voice.empty())
         fail("no voice given (-v VOICE)");
+    std::string resolved = tools::resolveVoice(o.voice, installed);
+    if (resolved.empty())
+        fail("no voice '" + o.voice + "': no such file, and no installed voice of that name");
+    o.voice = resolved;
     if (o.files.empty())
         o.files.push_back("-");
     return o;

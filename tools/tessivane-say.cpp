@@ -14,6 +14,7 @@
 
 #include <tessivane/tessivane.h>
 
+#include "installed_voices.h"
 #include "say_text.h"
 #include "sound_file.h"
 #include "tool_support.h"
@@ -141,7 +142,9 @@ public:
 const char *const usageText =
     "usage: tessivane-say -v VOICE [options] [-f FILE | [--] TEXT...]\n"
     "Speaks TEXT (or FILE, or standard input) with the voice configuration VOICE.\n"
-    "  -v, --voice VOICE       the voice configuration file (a path or a file: URI)\n"
+    "  -v, --voice VOICE       the voice: an installed voice's name, or its configuration\n"
+    "                          file (a path or a file: URI)\n"
+    "      --voices            list the installed voices\n"
     "  -o, --output FILE       write a sound file (.wav, .au, .aiff); '-' writes raw samples\n"
     "                          in the chosen coding to standard output\n"
     "  -w FILE                 the same as -o FILE\n"
@@ -252,6 +255,26 @@ int parseRate(const std::string &text) {
     return static_cast<int>(v);
 }
 
+// Prints the installed voices: name, language, gender and licence, one a line.
+void listInstalledVoices() {
+    std::string folder = tools::installedVoicesFolder();
+    std::vector<tools::InstalledVoice> voices = tools::listVoices(folder);
+    if (voices.empty()) {
+        fprintf(stderr, "tessivane-say: no voices installed%s%s\n", folder.empty() ? "" : " in ",
+                folder.c_str());
+        return;
+    }
+    std::string out = "Name            Language  Gender  Licence\n";
+    for (const auto &v : voices) {
+        char line[512];
+        snprintf(line, sizeof line, "%-15s %-9s %-7s %s\n", v.name.c_str(), v.language.c_str(),
+                 v.gender.c_str(), v.licence.c_str());
+        out += line;
+    }
+    if (fputs(out.c_str(), stdout) < 0 || fflush(stdout) != 0)
+        fail(std::string("cannot write standard output: ") + strerror(errno));
+}
+
 struct Options {
     std::string voice;
     std::string output;
@@ -308,6 +331,7 @@ const OptionName optionNames[] = {
     {'q', "quiet", false, "quiet"},
     {'h', "help", false, "help"},
     {0, "version", false, "version"},
+    {0, "voices", false, "voices"},
 };
 
 // Records what a setting is given; a different value for one given before is an error.
@@ -351,6 +375,9 @@ void apply(Options &o, const OptionName &option, const std::string &value,
     } else if (name == "help") {
         if (fputs(usageText, stdout) < 0 || fflush(stdout) != 0)
             fail(std::string("cannot write standard output: ") + strerror(errno));
+        exit(0);
+    } else if (name == "voices") {
+        listInstalledVoices();
         exit(0);
     } else if (name == "voice") {
         setOnce(o, name, value, spelling);
@@ -483,6 +510,11 @@ Options parseOptions(int argc, char **argv) {
     }
     if (o.voice.empty())
         fail("no voice given (-v VOICE)");
+    std::string resolved = tools::resolveVoice(o.voice, tools::installedVoicesFolder());
+    if (resolved.empty())
+        fail("no voice '" + o.voice + "': no such file, and no installed voice of that name " +
+             "(--voices lists them)");
+    o.voice = resolved;
     if (o.hasFile && !o.words.empty())
         fail("give either -f FILE or a text, not both");
     int outputs = o.hasOutput + o.dump + o.wavStdout;

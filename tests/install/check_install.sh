@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build tree into a temporary prefix and builds the host program of docs/engine.md
 # against it with pkg-config and with the CMake package, shared and static, then runs each build
-# on the sample voice.
+# on the sample voice; then the installed voice, from the prefix moved elsewhere.
 # usage: check_install.sh BUILD_DIR SOURCE_DIR CMAKE CXX PKG_CONFIG
 set -eu
 build=$1
@@ -13,7 +13,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tessivane-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || {
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
     cat "$work/install.log"
     exit 1
 }
@@ -75,3 +75,34 @@ check "$work/pc-tessivane-static"
 }
 check "$work/host-build/host-shared" "$libdir"
 check "$work/host-build/host-static"
+
+# The built voice: installed beside the programs, listed and found by its name from the prefix
+# moved elsewhere, and naming none of the build tree's paths.
+voice=$prefix/share/tessivane/voices/fr-prompts
+if [ ! -e "$voice/voice.xml" ]; then
+    grep -q "the French voice is not built" "$work/install.log" || {
+        echo "the French voice was neither installed nor reported missing"
+        exit 1
+    }
+    echo "voices: none built, not checked"
+    exit 0
+fi
+if grep -rqF "$build" "$voice"; then
+    echo "the installed voice names the build tree $build"
+    exit 1
+fi
+mv "$prefix" "$work/moved"
+say=$work/moved/bin/tessivane-say
+"$say" --voices | grep -Eq "^fr-prompts +fr-FR +female +CC BY-SA 3.0$" || {
+    echo "--voices printed: $("$say" --voices 2>&1)"
+    exit 1
+}
+out=$("$say" -v fr-prompts -o "$work/installed.wav" "Bonjour." 2>&1) || {
+    echo "the installed voice did not speak: $out"
+    exit 1
+}
+[ "$(wc -c <"$work/installed.wav")" -gt 10000 ] || {
+    echo "the installed voice wrote $(wc -c <"$work/installed.wav") bytes"
+    exit 1
+}
+echo "voices: fr-prompts installed, listed and speaking from a moved prefix"
