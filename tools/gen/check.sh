@@ -58,5 +58,6 @@ run fr_tagtree.py "$source_md" modules/polyglot/tag_tree_fr.cpp
 run en_mrpa.py "$source_md" modules/en/en_mrpa_tables.cpp
 run en_prosody_codes.py "$source_md" modules/en/en_prosody_codes_tables.cpp
 run de_tables.py "$source_md" modules/de/de_tables.cpp
+run de_prosody_tables.py "$source_md" modules/de/de_prosody_tables.cpp
 run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_tables.cpp
 exit $failed

@@ -1,7 +1,12 @@
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "kernel/core/reporter.h"
@@ -273,4 +278,44 @@ TEST(DeTrees, QuotedNodesAreTheRoots) {
     EXPECT_EQ(walkParserTree(node, 1, features), 3);
     features[0] = 6;
     EXPECT_EQ(walkParserTree(node, 1, features), 7);
+}
+
+namespace {
+
+// Runs the tree generator over a parser tree source of the given node lines; its exit status.
+int compileTree(const std::string &nodes, int count, const char *outputs = "0-12") {
+    const std::string base = ::testing::TempDir() + "de_tree_" + std::to_string(getpid());
+    std::ofstream(base + ".txt") << "#! language: de\n#! charset: cp1252\n"
+                                 << "#! tree: de_accent_category_tree\n#! form: parser\n"
+                                 << "#! nodes: " << count << "\n#! features: 42\n"
+                                 << "#! outputs: " << outputs << "\n"
+                                 << nodes;
+    const std::string generator = std::string(TESSIVANE_TEST_DATA) + "/../../tools/gen/de_trees.py";
+    const std::string data = std::string(TESSIVANE_TEST_DATA) + "/../../data/de/";
+    const std::string command = "python3 " + generator + " " + base + ".txt " + data +
+                                "de_phrase_tree.txt " + data + "de_prosody_tree.txt " + data +
+                                "de_duration_tree.txt -o " + base + ".cpp 2>/dev/null";
+    const int status = std::system(command.c_str());
+    std::remove((base + ".txt").c_str());
+    std::remove((base + ".cpp").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(DeTrees, GeneratorChecksTheSources) {
+    EXPECT_EQ(compileTree("0 19 0 -1 -1 4 4\n5 20 3 0 -1 0 12\n", 2), 0);
+    struct Case {
+        const char *what;
+        std::string nodes;
+        int count;
+    };
+    for (const Case &c : {
+             Case{"a child that is no node", "0 19 0 -1 -1 4 4\n5 20 3 0 7 0 0\n", 2},
+             Case{"a cycle", "0 19 0 5 -1 4 4\n5 20 3 0 -1 0 0\n", 2},
+             Case{"a node not reached", "0 19 0 -1 -1 4 4\n1 19 0 -1 -1 4 4\n5 20 3 0 -1 0 0\n", 3},
+             Case{"a feature outside the vector", "0 42 0 -1 -1 4 4\n", 1},
+             Case{"a leaf value outside the range", "0 19 0 -1 -1 4 13\n", 1},
+         })
+        EXPECT_EQ(compileTree(c.nodes, c.count), 1) << c.what;
 }
