@@ -257,3 +257,18 @@ TEST(DeProsody, PurgeAbandonsTheSentence) {
     p.h.flush();
     EXPECT_EQ(p.output(), "W d.:120 e.:120 r.:120 S60 M4 Z450");
 }
+
+TEST(DeProsody, PhoneticTextTakesThePlaceOfTheAnalysis) {
+    Prosody p;
+    auto w = std::make_unique<LngstItem>();
+    w->encoding = 4;
+    w->xsc = "d.\"e.\"r.\"";
+    w->phonetic = "a.\"";
+    p.h.feed(std::move(w));
+    p.h.flush();
+    EXPECT_EQ(p.output(), "W a.:120 S60 M4 Z450");
+    const auto *word = static_cast<const LngstItem *>(p.h.output.at(0).get());
+    EXPECT_STREQ(word->xsc, "a.\"");
+    EXPECT_TRUE(word->phonetic.isNull());
+    EXPECT_EQ(word->pronType, 2);
+}
