@@ -1,5 +1,6 @@
 #include "modules/de/de_parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -48,26 +49,36 @@ void lookupWordClass(const Reporter *owner, size_t length, const char *text,
     const size_t firstStart = i;
     while (i < length && !isSpace(text[i]))
         i++;
-    const std::string token(text + firstStart, std::min(i, FIRST_TOKEN_LIMIT) -
-                                                   std::min(firstStart, FIRST_TOKEN_LIMIT));
+    // Only the bytes of the first token below offset 20 of the text count.
+    char token[FIRST_TOKEN_LIMIT + 1];
+    const size_t tokenEnd = std::min(i, FIRST_TOKEN_LIMIT);
+    const size_t tokenLength = tokenEnd > firstStart ? tokenEnd - firstStart : 0;
+    std::memcpy(token, text + firstStart, tokenLength);
+    token[tokenLength] = '\0';
     record.endOfFirstToken = i;
     while (i < length && isSpace(text[i]))
         i++;
     const size_t secondStart = i;
     while (i < length && !isSpace(text[i]))
         i++;
-    const std::string category(text + secondStart, i - secondStart);
-    const int punctuation = findWordClass(token.c_str(), first, firstSize);
+    const size_t categoryLength = i - secondStart;
+    const int punctuation = findWordClass(token, first, firstSize);
     if (punctuation >= 0) {
         record.kind = WordParseRecord::PUNCTUATION;
         record.wordClass = punctuation;
         return;
     }
     record.kind = WordParseRecord::WORD;
-    const int found =
-        category.size() > CATEGORY_LIMIT ? -1 : findWordClass(category.c_str(), classes, classSize);
+    int found = -1;
+    if (categoryLength <= CATEGORY_LIMIT) {
+        char category[CATEGORY_LIMIT + 1];
+        std::memcpy(category, text + secondStart, categoryLength);
+        category[categoryLength] = '\0';
+        found = findWordClass(category, classes, classSize);
+    }
     if (found < 0)
-        owner->reportWarning("word class '%s' not found in code table", category.c_str());
+        owner->reportWarning("word class '%.*s' not found in code table",
+                             static_cast<int>(categoryLength), text + secondStart);
     record.wordClass = found < 0 ? 0 : found;
 }
 
@@ -133,14 +144,17 @@ void DeParserModule::fillWindow(Item *from) {
         if (!r)
             continue;
         if (r->kind == WordParseRecord::WORD) {
-            if (filled + 1 < SLOTS) {
-                filled++;
-                slotClass[filled] = r->wordClass;
-                slotPunctuation[filled] = -1;
+            if (filled + 1 == SLOTS) {
+                // Past slot 20 only the last punctuation of the sentence counts, and it stays
+                // in slot 20: the trees were built on that input.
+                if (lastPunctuation_ && lastPunctuation_->position > r->position)
+                    slotPunctuation[filled] = lastPunctuation_->wordClass;
+                break;
             }
+            filled++;
+            slotClass[filled] = r->wordClass;
+            slotPunctuation[filled] = -1;
         } else if (filled >= CENTRE) {
-            // Past slot 20 the last punctuation of the sentence stays in slot 20: the trees
-            // were built on that input.
             slotPunctuation[filled] = r->wordClass;
         }
     }
@@ -206,6 +220,8 @@ void DeParserModule::shiftWindow() {
 }
 
 void DeParserModule::attachRecords() {
+    lastPunctuation_ = nullptr;
+    int position = 0;
     for (Item *item = getFirstItem(); item; item = getNextItem(item)) {
         if (!isLocked(*this, item) || item->type != ITEM_LNGST)
             continue;
@@ -214,6 +230,9 @@ void DeParserModule::attachRecords() {
         const char *xsc = word->xsc.isNull() ? "" : word->xsc.get();
         lookupWordClass(this, std::strlen(xsc), xsc, dePunctuations, DE_PUNCTUATIONS,
                         deWordClassNames, DE_WORD_CLASSES, *record);
+        record->position = position++;
+        if (record->kind == WordParseRecord::PUNCTUATION)
+            lastPunctuation_ = record.get();
         setPrivateData(item, std::move(record));
     }
 }
@@ -247,6 +266,8 @@ void DeParserModule::parseSentence() {
                 emitParse(word, accentValue, end, wordClass, marker);
                 shiftWindow();
             } else {
+                if (r == lastPunctuation_)
+                    lastPunctuation_ = nullptr;
                 setPrivateData(item, nullptr);
                 word->xsc.reset();
                 if (word->punct.isNull() && word->word.isNull()) {
@@ -263,6 +284,7 @@ void DeParserModule::parseSentence() {
 
 void DeParserModule::purge() {
     // The held sentence is abandoned: its records are freed and its words dropped.
+    lastPunctuation_ = nullptr;
     for (Item *item = getFirstItem(); item;) {
         Item *next = getNextItem(item);
         if (getPrivateData(item))

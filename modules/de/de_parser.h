@@ -25,6 +25,7 @@ struct WordParseRecord : LinkData {
     size_t endOfFirstToken = 0; // offset in the xsc just past its first token
     int32_t wordClass = 0;      // index in the class table (a word) or the first table
     int32_t marked = 0;         // the word before the interrogative of a question
+    int32_t position = 0;       // the number of the record in its sentence
 };
 
 // Classifies text: its first token found in the first table makes a punctuation record of that
@@ -74,6 +75,9 @@ public:
 
 private:
     WordParseRecord *recordOf(const Item *item) const;
+
+    // The last punctuation of the sentence, which ends in slot 20 of every full window.
+    const WordParseRecord *lastPunctuation_ = nullptr;
 };
 
 ProcessingModule *createDeParserModule(const Reporter *owner);

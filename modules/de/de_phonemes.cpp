@@ -122,16 +122,25 @@ int isDiphthong(const PtoolsTables &t, const char *name) {
 }
 
 const char *glottalLongForm(const char *name) {
-    if (!name[0] || !name[1])
+    // Most names begin with a byte no glottal-onset vowel begins with.
+    static const bool *const firstBytes = [] {
+        static bool table[256] = {};
+        for (const DeGlottalPair &pair : deGlottalPairs)
+            table[static_cast<unsigned char>(pair.onset[0])] = true;
+        return table;
+    }();
+    if (!firstBytes[static_cast<unsigned char>(name[0])] || !name[1])
         return nullptr;
     for (int i = 0; i < DE_GLOTTAL_PAIRS; i++)
-        if (std::strncmp(name, deGlottalPairs[i].onset, 2) == 0)
+        if (name[0] == deGlottalPairs[i].onset[0] && name[1] == deGlottalPairs[i].onset[1])
             return longForms.text[i];
     return nullptr;
 }
 
 std::string normalizeGlottal(const char *pronunciation) {
     std::string text(pronunciation);
+    if (text.find('%') == std::string::npos)
+        return text;
     for (int i = 0; i < DE_GLOTTAL_PAIRS; i++) {
         const char *form = longForms.text[i];
         for (size_t at = text.find(form); at != std::string::npos; at = text.find(form, at + 3))

@@ -111,17 +111,18 @@ void DeProsodyModule::processSentence() {
             lookupWordClass(this, std::strlen(text), text, dePhraseMarkers, DE_PHRASE_CATEGORIES,
                             deWordClassTags, DE_WORD_CLASSES, record);
             if (record.kind == WordParseRecord::WORD) {
-                std::string pronunciation;
                 if (!word->phonetic.isNull()) {
                     word->xsc = word->phonetic;
                     word->pronType = 2;
                     word->phonetic.reset();
-                    pronunciation = word->xsc.get();
+                    work_.assign(word->xsc.get());
                 } else {
-                    pronunciation.assign(word->xsc.get(), record.endOfFirstToken);
+                    work_.assign(word->xsc.get(), record.endOfFirstToken);
                 }
+                if (work_.find('%') != std::string::npos)
+                    work_ = normalizeGlottal(work_.c_str());
                 currentWord_ = item;
-                syllabifyWord(normalizeGlottal(pronunciation.c_str()).c_str());
+                syllabifyWord(work_.c_str());
                 currentWord_ = nullptr;
                 words_++;
                 table_->wordStarts.push_back(table_->count);
@@ -341,8 +342,10 @@ void DeProsodyModule::emitWord(int first, int end, bool withMelody) {
             emitPause(syllable.pause);
             lastSil = insertion_;
         }
-        melody =
-            std::max(melody, findWordClass(syllable.marker, dePhraseMarkers, DE_PHRASE_CATEGORIES));
+        // The word's own markers "-" and "|" are not phrase markers.
+        if (syllable.marker[0] != '-' && syllable.marker[0] != '|')
+            melody = std::max(
+                melody, findWordClass(syllable.marker, dePhraseMarkers, DE_PHRASE_CATEGORIES));
     }
     if (!withMelody)
         return;
@@ -380,13 +383,23 @@ void DeProsodyModule::emitPhoneme(const char *name, int duration, int startPitch
                        static_cast<int16_t>(next - pitch), 0};
         pitch = next;
     }
+    const int number = data_->tables->numberOf(name);
+    VoicePhoneme other;
+    VoicePhoneme &voice = number >= 0 ? voicePhonemes_[number] : other;
+    if (!voice.known) {
+        const PhonemeList &list = getPhonemeList();
+        voice.index = static_cast<int16_t>(list.getPhonemeIndex(name));
+        voice.phonemeClass = list.getPhonemeClass(name);
+        voice.subclass = list.getPhonemeSubclass(name);
+        voice.flags = static_cast<uint8_t>(list.getPhonemeFlags(name));
+        voice.known = true;
+    }
     auto pho = std::make_unique<PhoItem>();
     pho->label = name;
-    const PhonemeList &list = getPhonemeList();
-    pho->index = static_cast<int16_t>(list.getPhonemeIndex(name));
-    pho->phonemeClass = list.getPhonemeClass(name);
-    pho->subclass = list.getPhonemeSubclass(name);
-    pho->flags = static_cast<uint8_t>(list.getPhonemeFlags(name));
+    pho->index = voice.index;
+    pho->phonemeClass = voice.phonemeClass;
+    pho->subclass = voice.subclass;
+    pho->flags = voice.flags;
     pho->segmentCount = static_cast<int16_t>(parts);
     pho->startValue = static_cast<int16_t>(startPitch);
     pho->startAux = 0;

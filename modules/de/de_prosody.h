@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "kernel/voice/module.h"
 #include "modules/de/de_parser.h"
@@ -66,6 +67,15 @@ private:
     Item *partialWord_ = nullptr;
     Item *partialEnd_ = nullptr;
     Item *currentWord_ = nullptr;
+    // The voice's phoneme of each inventory name, looked up once.
+    struct VoicePhoneme {
+        bool known = false;
+        int16_t index = -1;
+        int32_t phonemeClass = -1, subclass = -1;
+        uint8_t flags = 255;
+    };
+    VoicePhoneme voicePhonemes_[PtoolsTables::MAXPHON];
+    std::string work_; // the pronunciation of the word in hand
 };
 
 // The number of pending phonemes that form the next syllable, 0 when it is not settled yet.

@@ -11,11 +11,27 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *PHRASE_ENDS = ".,/?;%$+*";
-constexpr const char *WORD_ENDS = "|>&";
+// A set of marker bytes, tested by the first byte of a marker.
+struct MarkerSet {
+    bool member[256] = {};
+    constexpr explicit MarkerSet(const char *bytes) {
+        for (; *bytes; bytes++)
+            member[static_cast<unsigned char>(*bytes)] = true;
+    }
+};
+constexpr MarkerSet PHRASE_ENDS(".,/?;%$+*");
+constexpr MarkerSet WORD_ENDS("|>&");
+constexpr MarkerSet LONG_PAUSE(".?%*");
+constexpr MarkerSet SHORT_PAUSE(",;:+&");
+constexpr MarkerSet SENTENCE_ENDS(".?%)");
 
-bool beginsWithOneOf(const char *marker, const char *set) {
-    return marker[0] && std::strchr(set, marker[0]);
+bool beginsWithOneOf(const char *marker, const MarkerSet &set) {
+    return set.member[static_cast<unsigned char>(marker[0])] && marker[0];
+}
+
+// Whether the marker is the one-byte text c.
+bool isMarker(const char *marker, char c) {
+    return marker[0] == c && marker[1] == '\0';
 }
 
 // The nucleus of a syllable: its last phoneme whose syllabic look-up is not 0 (a name outside
@@ -27,27 +43,25 @@ int nucleusOf(const PtoolsTables &tables, const DeSyllable &syllable) {
     return syllable.phonemeCount / 2;
 }
 
-// The class of a phoneme for the duration features, first match winning; 9 is any other.
+// The class of a phoneme for the duration features, first match winning; 9 is any other. A
+// look-up counts as true when it is not 0, so a name outside the inventory (whose syllabic
+// look-up is -1) is syllabic.
 int durationClass(const PtoolsTables &t, const char *name) {
-    if (std::strcmp(name, "h.") == 0)
-        return 0;
-    if (isDiphthong(t, name))
-        return 1;
-    if (isVowelGroupA(t, name) && isGlottalVowel(t, name))
-        return 2;
-    if (isVowelGroupA(t, name))
-        return 3;
-    if (isSyllabic(t, name) && isVowelGroupI(t, name))
-        return 4;
-    if (isSyllabic(t, name))
+    const int n = t.numberOf(name);
+    if (n < 0)
         return 5;
-    if (isPlosive(t, name) && isVoiced(t, name))
-        return 6;
-    if (isPlosive(t, name))
-        return 7;
-    if (isVoiced(t, name))
-        return 8;
-    return 9;
+    if (name[0] == 'h' && name[1] == '.' && !name[2])
+        return 0;
+    const auto in = [&](PtoolsTables::Class c) { return t.classes[c][n] != 0; };
+    if (in(PtoolsTables::DIPHTHONG))
+        return 1;
+    if (in(PtoolsTables::VOWEL_GROUP_A))
+        return in(PtoolsTables::GLOTTAL_VOWEL) ? 2 : 3;
+    if (in(PtoolsTables::SYLLABIC))
+        return in(PtoolsTables::VOWEL_GROUP_I) ? 4 : 5;
+    if (in(PtoolsTables::PLOSIVE))
+        return in(PtoolsTables::VOICED) ? 6 : 7;
+    return in(PtoolsTables::VOICED) ? 8 : 9;
 }
 
 // The class of a neighbour: 0 to 8 as above, 9 absent, 10 any other. An absent neighbour is
@@ -267,10 +281,10 @@ int phonemeDurationFeatures(const Reporter *owner, const PtoolsTables &t,
     f[58] = n == j + 1 || (lastPhoneme && nextStartsWithNucleus);
 
     int wordFirst = s;
-    while (wordFirst > 0 && std::strcmp(syl[wordFirst - 1].marker, "-") == 0)
+    while (wordFirst > 0 && isMarker(syl[wordFirst - 1].marker, '-'))
         wordFirst--;
     int wordLast = wordFirst;
-    while (wordLast < table.count - 1 && std::strcmp(syl[wordLast].marker, "-") == 0)
+    while (wordLast < table.count - 1 && isMarker(syl[wordLast].marker, '-'))
         wordLast++;
     f[59] = 1;
     for (int i = wordFirst; i <= wordLast; i++)
@@ -282,9 +296,9 @@ int phonemeDurationFeatures(const Reporter *owner, const PtoolsTables &t,
     f[62] = hasNext && syl[s + 1].accent >= 20;
     if (s == table.count - 1)
         f[63] = 4;
-    else if (std::strcmp(cur.marker, "-") == 0)
+    else if (isMarker(cur.marker, '-'))
         f[63] = 0;
-    else if (std::strcmp(cur.marker, "|") == 0 || std::strcmp(cur.marker, ">") == 0)
+    else if (isMarker(cur.marker, '|') || isMarker(cur.marker, '>'))
         f[63] = 1;
     else
         f[63] = cur.pause > 150 ? 3 : 2;
@@ -296,8 +310,7 @@ void adjustAccents(SyllableTable &table) {
     int start = 0;
     for (int end = 0; end < table.count; end++) {
         const char *m = syl[end].marker;
-        if (!std::strcmp(m, "-") || !std::strcmp(m, "|") || !std::strcmp(m, "&") ||
-            !std::strcmp(m, ">"))
+        if (isMarker(m, '-') || isMarker(m, '|') || isMarker(m, '&') || isMarker(m, '>'))
             continue;
         int highest = start, d = syl[start].accent;
         for (int i = start; i <= end; i++)
@@ -315,18 +328,17 @@ void adjustAccents(SyllableTable &table) {
         start = end + 1;
     }
     for (int i = 0; i < table.count; i++)
-        if (syl[i].accent < 20 && std::strcmp(syl[i].marker, "-") != 0 &&
-            (i == 0 || std::strcmp(syl[i - 1].marker, "-") != 0))
+        if (syl[i].accent < 20 && !isMarker(syl[i].marker, '-') &&
+            (i == 0 || !isMarker(syl[i - 1].marker, '-')))
             syl[i].accent = 0;
 }
 
 void pausesFromMarkers(SyllableTable &table) {
     for (int i = 0; i < table.count; i++) {
         DeSyllable &s = table.syllables[i];
-        const char first = s.marker[0];
-        if (first && std::strchr(".?%*", first))
+        if (beginsWithOneOf(s.marker, LONG_PAUSE))
             s.pause = 450;
-        else if (first && std::strchr(",;:+&", first))
+        else if (beginsWithOneOf(s.marker, SHORT_PAUSE))
             s.pause = 150;
         else
             s.pause = 0;
@@ -378,7 +390,7 @@ void syllableF0(const Reporter *owner, const ProsocodeData &data, SyllableTable 
 void computeProsody(const Reporter *owner, const ProsocodeData &data, SyllableTable &table) {
     if (table.count >= 1 && table.count < SyllableTable::MAX_SYLLABLES) {
         DeSyllable &last = table.syllables[table.count - 1];
-        if (last.marker[0] && !std::strchr(".?%)", last.marker[0]))
+        if (last.marker[0] && !beginsWithOneOf(last.marker, SENTENCE_ENDS))
             last.setMarker(".");
     }
     adjustAccents(table);
