@@ -272,12 +272,15 @@ void DeProsodyModule::emitSyllable() {
         std::vector<DeSyllable> carried(table.syllables + wordStart, table.syllables + table.count);
         computeProsody(this, *data_, table);
         writeCompletedWords();
-        if (wordStart == 0 && currentWord_) {
-            // The word alone fills the table: what it has so far is written now.
-            insertion_ = partialWord_ == currentWord_ ? partialEnd_ : currentWord_;
-            emitWord(0, table.count, false);
-            partialWord_ = currentWord_;
-            partialEnd_ = insertion_;
+        if (wordStart == 0) {
+            // The word alone fills the table: what it has so far is written now, after its
+            // item (a syllabification outside a sentence has none to write after).
+            if (currentWord_) {
+                insertion_ = partialWord_ == currentWord_ ? partialEnd_ : currentWord_;
+                emitWord(0, table.count, false);
+                partialWord_ = currentWord_;
+                partialEnd_ = insertion_;
+            }
             carried.clear();
         }
         std::copy(carried.begin(), carried.end(), table.syllables);

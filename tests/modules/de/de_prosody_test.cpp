@@ -243,6 +243,11 @@ TEST(DeProsody, VeryLongSentencesKeepEverySyllable) {
     EXPECT_EQ(q.count(ITEM_PHO), 600);
     EXPECT_EQ(q.h.output.front()->type, ITEM_LNGST);
     EXPECT_EQ(q.count(ITEM_SGM), 600 + 1 + 1); // SLBs, one MEL, the PHR
+
+    // Outside a sentence there is no item to write after: the table starts again.
+    Prosody r;
+    r.module->syllabifyWord(giant.c_str());
+    EXPECT_EQ(r.module->syllables().count, 100);
 }
 
 TEST(DeProsody, PurgeAbandonsTheSentence) {
