@@ -35,7 +35,7 @@ bool isLocked(const ProcessingModule &m, const Item *item) {
 
 int findWordClass(const char *name, const char *const *table, int size) {
     for (int i = 0; i < size; i++)
-        if (std::strcmp(name, table[i]) == 0)
+        if (name[0] == table[i][0] && std::strcmp(name, table[i]) == 0)
             return i;
     return -1;
 }
@@ -86,7 +86,8 @@ DeParserModule::DeParserModule(const Reporter *owner)
     : ProcessingModule(owner), GermanInterface(this) {}
 
 WordParseRecord *DeParserModule::recordOf(const Item *item) const {
-    return getPrivateDataAs<WordParseRecord>(item);
+    // The module attaches no other data to its items.
+    return static_cast<WordParseRecord *>(getPrivateData(item));
 }
 
 void DeParserModule::processItem(Item *item) {

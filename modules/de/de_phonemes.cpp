@@ -76,49 +76,12 @@ void buildInventory(const Reporter *owner, PtoolsTables &t) {
 
 } // namespace
 
-int PtoolsTables::numberOf(const char *name) const {
-    const auto first = static_cast<unsigned char>(name[0]);
-    const auto second = first ? static_cast<unsigned char>(name[1]) : 0;
-    if (first >= 128 || second >= 128)
-        return -1;
-    return index[first][second];
-}
-
-int PtoolsTables::lookUp(Class c, const char *name) const {
-    const int number = numberOf(name);
-    if (number < 0)
-        return c == SYLLABIC ? -1 : 0;
-    return classes[c][number];
-}
-
 std::unique_ptr<PtoolsTables> ptoolsCreate(const Reporter *owner) {
     std::unique_ptr<PtoolsTables> t(new (std::nothrow) PtoolsTables);
     if (!t)
         fail(owner, ERR_MEMORY, "*** global data for module 'ptools' could not be allocated");
     buildInventory(owner, *t);
     return t;
-}
-
-int isSyllabic(const PtoolsTables &t, const char *name) {
-    return t.lookUp(PtoolsTables::SYLLABIC, name);
-}
-int isVowelGroupI(const PtoolsTables &t, const char *name) {
-    return t.lookUp(PtoolsTables::VOWEL_GROUP_I, name);
-}
-int isVowelGroupA(const PtoolsTables &t, const char *name) {
-    return t.lookUp(PtoolsTables::VOWEL_GROUP_A, name);
-}
-int isGlottalVowel(const PtoolsTables &t, const char *name) {
-    return t.lookUp(PtoolsTables::GLOTTAL_VOWEL, name);
-}
-int isVoiced(const PtoolsTables &t, const char *name) {
-    return t.lookUp(PtoolsTables::VOICED, name);
-}
-int isPlosive(const PtoolsTables &t, const char *name) {
-    return t.lookUp(PtoolsTables::PLOSIVE, name);
-}
-int isDiphthong(const PtoolsTables &t, const char *name) {
-    return t.lookUp(PtoolsTables::DIPHTHONG, name);
 }
 
 const char *glottalLongForm(const char *name) {

@@ -26,8 +26,19 @@ struct PtoolsTables {
     uint8_t classes[CLASSES][MAXPHON];
 
     // The inventory number of a name, -1 outside the inventory.
-    int numberOf(const char *name) const;
-    int lookUp(Class c, const char *name) const;
+    int numberOf(const char *name) const {
+        const auto first = static_cast<unsigned char>(name[0]);
+        const auto second = first ? static_cast<unsigned char>(name[1]) : 0;
+        if (first >= 128 || second >= 128)
+            return -1;
+        return index[first][second];
+    }
+    int lookUp(Class c, const char *name) const {
+        const int number = numberOf(name);
+        if (number < 0)
+            return c == SYLLABIC ? -1 : 0;
+        return classes[c][number];
+    }
 };
 
 // Builds the tables, reporting a damaged inventory or class list; 4 when memory runs out.
@@ -35,13 +46,27 @@ std::unique_ptr<PtoolsTables> ptoolsCreate(const Reporter *owner);
 
 // 1 or 0; isSyllabic gives -1 for a name outside the inventory (the empty name, one-byte names
 // such as the glottal stop '%', bytes of 128 or more).
-int isSyllabic(const PtoolsTables &t, const char *name);
-int isVowelGroupI(const PtoolsTables &t, const char *name);
-int isVowelGroupA(const PtoolsTables &t, const char *name);
-int isGlottalVowel(const PtoolsTables &t, const char *name);
-int isVoiced(const PtoolsTables &t, const char *name);
-int isPlosive(const PtoolsTables &t, const char *name);
-int isDiphthong(const PtoolsTables &t, const char *name);
+inline int isSyllabic(const PtoolsTables &t, const char *name) {
+    return t.lookUp(PtoolsTables::SYLLABIC, name);
+}
+inline int isVowelGroupI(const PtoolsTables &t, const char *name) {
+    return t.lookUp(PtoolsTables::VOWEL_GROUP_I, name);
+}
+inline int isVowelGroupA(const PtoolsTables &t, const char *name) {
+    return t.lookUp(PtoolsTables::VOWEL_GROUP_A, name);
+}
+inline int isGlottalVowel(const PtoolsTables &t, const char *name) {
+    return t.lookUp(PtoolsTables::GLOTTAL_VOWEL, name);
+}
+inline int isVoiced(const PtoolsTables &t, const char *name) {
+    return t.lookUp(PtoolsTables::VOICED, name);
+}
+inline int isPlosive(const PtoolsTables &t, const char *name) {
+    return t.lookUp(PtoolsTables::PLOSIVE, name);
+}
+inline int isDiphthong(const PtoolsTables &t, const char *name) {
+    return t.lookUp(PtoolsTables::DIPHTHONG, name);
+}
 
 // For a glottal-onset vowel (compared on its two bytes), its written form: the glottal stop,
 // the plain vowel and a double quote ("%i.\""); null for any other name.
