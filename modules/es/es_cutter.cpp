@@ -20,7 +20,6 @@ namespace {
 
 constexpr int SPANISH = 34;
 constexpr int SAY_CHARACTERS = 4;
-constexpr uint8_t CURLY_APOSTROPHE = 0x92;
 
 uint32_t codeAt(const Charset *charset, const char *p) {
     return charToUnicode(charset, static_cast<uint8_t>(*p));
@@ -37,16 +36,7 @@ bool opensText(uint32_t c) {
 
 void esCutStore(EsCutState *s, const char *text, int length, uint32_t kind, bool punct,
                 const char *eos) {
-    CutScannerContext &c = s->context;
-    CutterToken &t = c.ring[c.writeIndex];
-    t.start = text;
-    t.end = text + length;
-    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
-    t.kind = kind;
-    if (eos)
-        t.eos = eos;
-    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
-    c.count++;
+    storeCutToken(s->context, text, length, kind, punct, eos);
 }
 
 // A run of final signs ends a sentence unless a lower-case word follows the blanks, or the
@@ -90,21 +80,7 @@ int EsCutterModule::cutText() {
         runCutScanner<es_cut_yy_traits>(&state, window(), windowFill() + 2, this);
 
     // Curly apostrophes become straight ones; the word keeps its text as it was input.
-    for (int i = before; i < state.context.count; i++) {
-        CutterToken &t =
-            state.context
-                .ring[(state.context.writeIndex - state.context.count + i + CUT_RING_SIZE) %
-                      CUT_RING_SIZE];
-        const char *w = t.word.get();
-        if (!w || !std::strchr(w, static_cast<char>(CURLY_APOSTROPHE)))
-            continue;
-        std::string straight(w);
-        for (char &q : straight)
-            if (static_cast<uint8_t>(q) == CURLY_APOSTROPHE)
-                q = '\'';
-        t.inputText = w;
-        t.word = straight.c_str();
-    }
+    straightenApostrophes(state.context, before);
     return finishCut(state.context, stoppedAt);
 }
 

@@ -21,22 +21,12 @@ namespace tessivane {
 namespace {
 
 constexpr int FRENCH = 33;
-constexpr uint8_t CURLY_APOSTROPHE = 0x92;
 
 } // namespace
 
 void frCutStore(FrCutState *s, const char *text, int length, uint32_t kind, bool punct,
                 const char *eos) {
-    CutScannerContext &c = s->context;
-    CutterToken &t = c.ring[c.writeIndex];
-    t.start = text;
-    t.end = text + length;
-    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
-    t.kind = kind;
-    if (eos)
-        t.eos = eos;
-    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
-    c.count++;
+    storeCutToken(s->context, text, length, kind, punct, eos);
 }
 
 // Blanks but the line feed end a sentence when the next word does not start in lower case; a
@@ -94,21 +84,7 @@ int FrCutterModule::cutText() {
         runCutScanner<fr_cut_yy_traits>(&state, window(), windowFill() + 2, this);
 
     // Curly apostrophes become straight ones; the word keeps its text as it was input.
-    for (int i = before; i < state.context.count; i++) {
-        CutterToken &t =
-            state.context
-                .ring[(state.context.writeIndex - state.context.count + i + CUT_RING_SIZE) %
-                      CUT_RING_SIZE];
-        const char *w = t.word.get();
-        if (!w || !std::strchr(w, static_cast<char>(CURLY_APOSTROPHE)))
-            continue;
-        std::string straight(w);
-        for (char &q : straight)
-            if (static_cast<uint8_t>(q) == CURLY_APOSTROPHE)
-                q = '\'';
-        t.inputText = w;
-        t.word = straight.c_str();
-    }
+    straightenApostrophes(state.context, before);
     return finishCut(state.context, stoppedAt);
 }
 

@@ -34,16 +34,7 @@ bool opensPhrase(uint8_t c) {
 
 void itCutStore(ItCutState *s, const char *text, int length, uint32_t kind, bool punct,
                 const char *eos) {
-    CutScannerContext &c = s->context;
-    CutterToken &t = c.ring[c.writeIndex];
-    t.start = text;
-    t.end = text + length;
-    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
-    t.kind = kind;
-    if (eos)
-        t.eos = eos;
-    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
-    c.count++;
+    storeCutToken(s->context, text, length, kind, punct, eos);
 }
 
 const char *itSentenceMark(ItCutState *s, const char *text, int n) {

@@ -19,23 +19,13 @@ namespace tessivane {
 namespace {
 
 constexpr int DUTCH = 31;
-constexpr char RIGHT_QUOTE = '\x92';
 constexpr int SAY_AS_CHARACTERS = 4;
 
 } // namespace
 
 void nlCutStore(NlCutState *s, const char *text, int length, uint32_t kind, bool punct,
                 const char *eos) {
-    CutScannerContext &c = s->context;
-    CutterToken &t = c.ring[c.writeIndex];
-    t.start = text;
-    t.end = text + length;
-    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
-    t.kind = kind;
-    if (eos)
-        t.eos = eos;
-    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
-    c.count++;
+    storeCutToken(s->context, text, length, kind, punct, eos);
 }
 
 const char *nlSentenceMark(NlCutState *s, const char *text, int n, char follower) {
@@ -87,7 +77,6 @@ NlCutterModule::NlCutterModule(const Reporter *owner)
 int NlCutterModule::cutText() {
     NlCutState state{cutContext(), window() + windowFill(), 0, initials_, false};
     const int before = state.context.count;
-    const int firstNew = state.context.writeIndex;
     const auto *sayAs = static_cast<const SayAsItem *>(state.context.sayAs);
     if (sayAs && sayAs->interpretAs == SAY_AS_CHARACTERS) {
         state.spell = true;
@@ -100,18 +89,7 @@ int NlCutterModule::cutText() {
 
     // A right single quotation mark in a word becomes an apostrophe; the word keeps the text
     // it had in the input.
-    for (int i = 0; i < state.context.count - before; i++) {
-        CutterToken &t = state.context.ring[(firstNew + i) % CUT_RING_SIZE];
-        const char *w = t.word.get();
-        if (!w || !std::strchr(w, RIGHT_QUOTE))
-            continue;
-        std::string straight(w);
-        for (char &c : straight)
-            if (c == RIGHT_QUOTE)
-                c = '\'';
-        t.inputText = w;
-        t.word = straight.c_str();
-    }
+    straightenApostrophes(state.context, before);
     return finishCut(state.context, stoppedAt);
 }
 

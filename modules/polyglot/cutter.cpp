@@ -165,6 +165,36 @@ CutScannerContext CutterModule::cutContext() {
             sayAs_.get(), charset_};
 }
 
+void storeCutToken(CutScannerContext &c, const char *text, int length, uint32_t kind, bool punct,
+                   const char *eos) {
+    CutterToken &t = c.ring[c.writeIndex];
+    t.start = text;
+    t.end = text + length;
+    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
+    t.kind = kind;
+    if (eos)
+        t.eos = eos;
+    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
+    c.count++;
+}
+
+void straightenApostrophes(CutScannerContext &c, int before) {
+    constexpr char RIGHT_QUOTE = '\x92';
+    const int first = (c.writeIndex - c.count + CUT_RING_SIZE) % CUT_RING_SIZE;
+    for (int i = before; i < c.count; i++) {
+        CutterToken &t = c.ring[(first + i) % CUT_RING_SIZE];
+        const char *w = t.word.get();
+        if (!w || !std::strchr(w, RIGHT_QUOTE))
+            continue;
+        std::string straight(w);
+        for (char &q : straight)
+            if (q == RIGHT_QUOTE)
+                q = '\'';
+        t.inputText = w;
+        t.word = straight.c_str();
+    }
+}
+
 int CutterModule::finishCut(const CutScannerContext &context, const char *stoppedAt) {
     size_t rest = 0;
     if (stoppedAt && stoppedAt >= window_ && stoppedAt < window_ + fill_) {

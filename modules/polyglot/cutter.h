@@ -33,6 +33,14 @@ struct CutterToken {
     const char *text() const { return word ? word.get() : punct.get(); }
 };
 
+// Stores a token at the ring's write position: its place in the window, its text as a word or as
+// punctuation, its kind and, when given, its sentence mark.
+void storeCutToken(CutScannerContext &context, const char *text, int length, uint32_t kind,
+                   bool punct, const char *eos = nullptr);
+// In the words stored after the first `before` tokens of the context, the cp1252 right single
+// quotation mark (0x92) becomes an apostrophe; such a word keeps its text as it was input.
+void straightenApostrophes(CutScannerContext &context, int before);
+
 // The language-independent base of the tokenising modules. Text of TXT, PTM_WORD, PTM_SEPR and
 // exception LNGST items is gathered into a window of at most 154 bytes, cut into tokens by the
 // language's scanner (cutText), and turned into LNGST words, PTM_SEPR separators, brackets and

@@ -20,7 +20,6 @@ namespace tessivane {
 namespace {
 
 constexpr int PORTUGUESE = 3;
-constexpr uint8_t CURLY_APOSTROPHE = 0x92;
 // The line of the rule file named by the warning of a run that could not store its match.
 constexpr int TOO_COMPLEX_LINE = 422;
 
@@ -48,16 +47,7 @@ bool opensAfterInitials(uint8_t b) {
 
 void ptCutStore(PtCutState *s, const char *text, int length, uint32_t kind, bool punct,
                 const char *eos) {
-    CutScannerContext &c = s->context;
-    CutterToken &t = c.ring[c.writeIndex];
-    t.start = text;
-    t.end = text + length;
-    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
-    t.kind = kind;
-    if (eos)
-        t.eos = eos;
-    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
-    c.count++;
+    storeCutToken(s->context, text, length, kind, punct, eos);
 }
 
 // A sentence ends behind the signs unless a lower-case word follows; after initials whose dot
@@ -101,7 +91,6 @@ PtCutterModule::PtCutterModule(const Reporter *owner)
 int PtCutterModule::cutText() {
     PtCutState state{cutContext(), window() + windowFill(), 0, 0, 0};
     const int before = state.context.count;
-    const int first = (state.context.writeIndex - before + CUT_RING_SIZE) % CUT_RING_SIZE;
     if (state.context.sayAs &&
         static_cast<const SayAsItem *>(state.context.sayAs)->interpretAs == 4)
         state.remaining = static_cast<int>(windowFill());
@@ -120,18 +109,7 @@ int PtCutterModule::cutText() {
     }
 
     // Curly apostrophes become straight ones; the word keeps its text as it was input.
-    for (int i = before; i < state.context.count; i++) {
-        CutterToken &t = state.context.ring[(first + i) % CUT_RING_SIZE];
-        const char *w = t.word.get();
-        if (!w || !std::strchr(w, static_cast<char>(CURLY_APOSTROPHE)))
-            continue;
-        std::string straight(w);
-        for (char &q : straight)
-            if (static_cast<uint8_t>(q) == CURLY_APOSTROPHE)
-                q = '\'';
-        t.inputText = w;
-        t.word = straight.c_str();
-    }
+    straightenApostrophes(state.context, before);
     return finishCut(state.context, stoppedAt);
 }
 
