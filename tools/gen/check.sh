@@ -59,5 +59,6 @@ run en_mrpa.py "$source_md" modules/en/en_mrpa_tables.cpp
 run en_prosody_codes.py "$source_md" modules/en/en_prosody_codes_tables.cpp
 run de_tables.py "$source_md" modules/de/de_tables.cpp
 run it_numwords.py "$source_md" modules/it/it_number_words.cpp
+run it_tagtables.py "$source_md" modules/it/it_tag_tables.cpp
 run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_tables.cpp
 exit $failed
