@@ -1,11 +1,14 @@
-// Italian cutter throughput and number reading rate.
+// Italian cutter throughput, number reading rate and the tag guess's rate.
 #include <benchmark/benchmark.h>
 #include <string>
+#include <vector>
 
 #include "bench_setup.h"
 #include "modules/it/it_cutter.h"
 #include "modules/it/it_lexique_lire.h"
+#include "modules/it/it_tag_scanner.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/tagset.h"
 #include "modules/polyglot/token_kinds.h"
 
 using namespace tessivane;
@@ -52,6 +55,28 @@ void ReadNumbers(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * std::size(tokens)));
 }
 BENCHMARK(ReadNumbers);
+
+// The tag guess over words of each kind: small letters, capitalised names of several origins,
+// capitals, initials.
+void GuessTags(benchmark::State &state) {
+    const char *const words[] = {"velocemente", "parlarlo", "cassette",      "sette",
+                                 "Smith",       "Moham",    "Schulz",        "Rossi",
+                                 "BCD",         "A.B.",     "universit\xE0", "Giardi"};
+    std::vector<std::string> framed;
+    for (const char *w : words)
+        framed.push_back(std::string(w) + std::string("\n\0\0", 3));
+    TagSet tagSet{39};
+    std::string out;
+    size_t size = 0;
+    for (auto _ : state) {
+        for (std::string &w : framed) {
+            it_runTagScanner(w.data(), w.size() - 3, &out, &size, &tagSet, 0, nullptr);
+            benchmark::DoNotOptimize(size);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * framed.size()));
+}
+BENCHMARK(GuessTags);
 
 } // namespace
 

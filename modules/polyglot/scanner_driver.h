@@ -172,6 +172,7 @@ struct TagGroupWalk {
     const int8_t *successors;
     const TagRuleList *lists; // indexed by rule index - 1
     int listCount;
+    bool lineStartEachGroup = false; // every group scans from the word start at a line start
 };
 
 // Adds each "/" or ";" alternative of list that matches no alternative of result as a new ";"
@@ -180,10 +181,10 @@ void mergeTagAlternatives(const TagSet *tags, const TagRuleList &list, TextBuffe
 
 // Guesses the tags of the word of length bytes, which its buffer follows with a line feed and two
 // NULs (scanned in place): one scan per admitted group in the group's start condition, rewound to
-// the word's first byte between scans (the beginning-of-line state holds again only after a scan
-// in which no rule fired), the lists of the rules that fired collected into out. Returns the
-// number of rules that fired, -1 with out untouched for a buffer without its terminators. A
-// scanner that cannot be created throws 4.
+// the word's first byte after each scan (the beginning-of-line state holds again only after a
+// scan in which no rule fired, unless walk.lineStartEachGroup), the lists of the rules that fired
+// collected into out. Returns the number of rules that fired, -1 with out untouched for a buffer
+// without its terminators. A scanner that cannot be created throws 4.
 template <class T, class Guard>
 int runTagScanner(char *word, size_t length, TagScannerContext &context, const TagGroupWalk &walk,
                   const TagSet *tags, Guard &&admits, TextBuffer &out) {
@@ -195,18 +196,16 @@ int runTagScanner(char *word, size_t length, TagScannerContext &context, const T
     if (!run.scan(word, length + 3))
         return -1;
     int fired = 0;
-    bool scanned = false, bol = true;
     for (int group = 0; group < walk.groupCount;) {
         if (!admits(group)) {
             ++group;
             continue;
         }
-        if (scanned)
-            run.rewind(bol);
         context.group = group;
         int rule = run.lex();
-        scanned = true;
-        bol = rule == 0;
+        // Rewound at once: the scanner holds a NUL in the word at its position, and the next
+        // group's guard reads the word.
+        run.rewind(walk.lineStartEachGroup || rule == 0);
         if (rule <= 0 || rule > walk.listCount) {
             ++group;
             continue;
@@ -219,8 +218,6 @@ int runTagScanner(char *word, size_t length, TagScannerContext &context, const T
         int next = walk.successors[group] + 1;
         group = next > group ? next : group + 1; // never step back, so the walk ends
     }
-    if (scanned)
-        run.rewind(true); // gives the word back its byte the scanner held
     return fired;
 }
 

@@ -711,6 +711,19 @@ def de_text_seeds():
     }
 
 
+def it_scanners_seeds():
+    # byte 0: trace (bit 0); then one cp1252 word
+    return {
+        "small": b"\x00velocemente",
+        "capitals": b"\x01VELOCEMENTE",
+        "name": b"\x01Smith",
+        "initials": b"\x00A.B.&",
+        "accents": b"\x00universit\xe0",
+        "empty": b"\x01",
+        "long": b"\x00" + b"Bc" * 9000,
+    }
+
+
 def it_text_seeds():
     # byte 0: say-as (bits 0-2), one item per line (bit 3), say-as format (bits 4-5); cp1252
     return {
@@ -1030,12 +1043,11 @@ def main():
                          ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
                          ("voicebuild_work", voicebuild_work_seeds),
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
-                         ("it_text", it_text_seeds),
-                         ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
-                         ("nl_text", nl_text_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
-                         ("de_twolevel", de_twolevel_seeds),
-                         ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds), ("speak_fr", speak_fr_seeds),
+                         ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
+                         ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
+                         ("nl_text", nl_text_seeds),
+                         ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),
                          ("audio_module", audio_module_seeds), ("g2p_words", g2p_words_seeds)]:

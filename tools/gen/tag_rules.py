@@ -10,7 +10,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import genlib  # noqa: E402
 
-KINDS = ("ending", "anywhere", "start", "whole", "any")
+# A rule of kind flex gives its pattern in flex notation as it stands (ASCII, \xHH for other bytes).
+KINDS = ("ending", "anywhere", "start", "whole", "any", "flex")
 EXCLUSION_KINDS = {"ending": "EXCLUDE_ENDING", "start": "EXCLUDE_START",
                    "anywhere": "EXCLUDE_ANYWHERE"}
 
@@ -45,7 +46,9 @@ def read(path, groups):
             fail(path, number, f"group {group} out of order")
         if kind not in KINDS:
             fail(path, number, f"unknown kind '{kind}'")
-        data = letters_of(letters, path, number)
+        data = letters if kind == "flex" else letters_of(letters, path, number)
+        if kind == "flex" and (not data or not data.isascii() or " " in data):
+            fail(path, number, "a flex pattern is ASCII without blanks")
         if (kind == "any") != (not data):
             fail(path, number, "only a rule of kind any has no letters")
         rules.append((line, group, kind, data, result))
@@ -80,7 +83,7 @@ def main():
             "%{", f"    if (yyextra->group < 0 || yyextra->group >= {upper}_TAG_GROUPS)",
             "        return 0;", "    BEGIN(G0 + yyextra->group);", "%}"]
     for line, group, kind, data, result in rules:
-        pattern = flex_letters(data)
+        pattern = data if kind == "flex" else flex_letters(data)
         if kind == "ending":
             pattern += "/\\n"
         elif kind == "start":
