@@ -165,8 +165,9 @@ const char *const usageText =
     "      --volume VOLUME     volume: +6dB, -3dB, 50%, 0 to 100, silent, x-soft ... x-loud\n"
     "      --modules IDS       run only the modules with these comma-separated ids\n"
     "  -s, --settings FILE     engine settings file\n"
-    "      --trace LEVEL       engine messages shown: 0 errors, 1 and warnings (default),\n"
-    "                          2 and information, 3 and traces\n"
+    "      --trace LEVEL       engine messages shown: 0 (error) errors, 1 (warning) and\n"
+    "                          warnings (default), 2 (info) and information, 3 (trace)\n"
+    "                          and traces\n"
     "  -q, --quiet             show errors only (as --trace 0)\n"
     "  -h, --help              print this help\n"
     "      --version           print the version\n"
@@ -445,10 +446,17 @@ void apply(Options &o, const OptionName &option, const std::string &value,
     } else if (name == "volume") {
         setProsody(o, ProsodyKind::Volume, o.prosody.volume, value, spelling);
     } else if (name == "trace") {
-        if (value.size() != 1 || value[0] < '0' || value[0] > '3')
-            fail("invalid trace level '" + value + "'; accepted: 0, 1, 2, 3");
-        setOnce(o, name, value, spelling);
-        o.traceLevel = value[0] - '0';
+        // A verbosity, or the name of the last level shown.
+        static const char *const levelNames[] = {"error", "warning", "info", "trace"};
+        int level = -1;
+        for (int k = 0; k < 4; ++k)
+            if (folded == levelNames[k] || folded == std::string(1, static_cast<char>('0' + k)))
+                level = k;
+        if (level < 0)
+            fail("invalid trace level '" + value +
+                 "'; accepted: 0, 1, 2, 3 or error, warning, info, trace");
+        setOnce(o, name, std::to_string(level), spelling);
+        o.traceLevel = level;
         o.traceGiven = true;
     }
 }
