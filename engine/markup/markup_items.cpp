@@ -43,7 +43,7 @@ void MarkupItemMaker::text(std::string_view text) {
     std::string separated;
     if (separatorPending && lastSolid && !isMarkupBlank(text.substr(0, 1))) {
         separated.reserve(text.size() + 1);
-        separated = " ";
+        separated.assign(1, ' ');
         separated += text;
         text = separated;
     }

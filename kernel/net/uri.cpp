@@ -480,7 +480,7 @@ const char *Uri::toString() {
 std::string Uri::mergePath(const Uri &base, std::string_view referencePath) {
     bool baseAuthority = base.present[HOST];
     if (baseAuthority && base.parts[PATH].empty())
-        return "/" + std::string(referencePath);
+        return std::string("/").append(referencePath);
     const std::string &p = base.parts[PATH];
     size_t slash = p.rfind('/');
     std::string merged = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);

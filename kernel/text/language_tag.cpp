@@ -192,7 +192,7 @@ bool parseRegular(std::string_view text, const std::vector<std::string_view> &pa
         ++i;
     }
     while (i < parts.size() && parts[i].size() >= 5 && parts[i].size() <= 8) {
-        out.variant = "-" + std::string(parts[i]);
+        out.variant = std::string("-").append(parts[i]);
         ++i;
     }
     while (i < parts.size() && parts[i].size() == 1 && lower(parts[i][0]) != 'x') {

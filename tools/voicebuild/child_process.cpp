@@ -63,8 +63,10 @@ bool programExists(const std::string &program) {
             end = paths.size();
         std::string dir = paths.substr(start, end - start);
         if (dir.empty())
-            dir = ".";
-        if (access((dir + "/" + program).c_str(), X_OK) == 0)
+            dir.push_back('.');
+        dir += '/';
+        dir += program;
+        if (access(dir.c_str(), X_OK) == 0)
             return true;
         start = end + 1;
     }

@@ -312,7 +312,7 @@ TEST(PitchMarks, MarksStageWritesEveryPromptTheSameWithAnyJobCount) {
         std::ofstream list(work / "prompts.tsv");
         const std::vector<Case> all = cases();
         for (size_t i = 0; i < all.size(); ++i) {
-            const std::string name = "p" + std::to_string(i);
+            const std::string name = std::string("p").append(std::to_string(i));
             list << name << "\tun texte\n";
             ASSERT_TRUE(writeSamples((work / "audio" / (name + ".raw")).string(),
                                      all[i].signal.samples, error))
@@ -326,14 +326,15 @@ TEST(PitchMarks, MarksStageWritesEveryPromptTheSameWithAnyJobCount) {
     ASSERT_EQ(runMarks({work.string(), "--jobs", "1"}), 0);
     std::vector<std::string> first;
     for (int i = 0; i < 4; ++i)
-        first.push_back(read("p" + std::to_string(i)));
+        first.push_back(read(std::string("p").append(std::to_string(i))));
     ASSERT_EQ(runMarks({work.string(), "--jobs", "3"}), 0);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(read("p" + std::to_string(i)), first[i]);
+        EXPECT_EQ(read(std::string("p").append(std::to_string(i))), first[i]);
         std::vector<int64_t> marks;
         std::vector<uint8_t> voiced;
-        EXPECT_TRUE(readMarks((work / "marks" / ("p" + std::to_string(i) + ".pm")).string(), marks,
-                              voiced, error))
+        EXPECT_TRUE(readMarks(
+            (work / "marks" / (std::string("p").append(std::to_string(i)) + ".pm")).string(), marks,
+            voiced, error))
             << error;
         EXPECT_EQ(marks, pitchMarks(cases()[i].signal.samples, kRate));
     }
