@@ -60,5 +60,6 @@ run en_prosody_codes.py "$source_md" modules/en/en_prosody_codes_tables.cpp
 run de_tables.py "$source_md" modules/de/de_tables.cpp
 run it_numwords.py "$source_md" modules/it/it_number_words.cpp
 run en_tagger_tables.py "$source_md" modules/en/en_tagger_tables.cpp
+run en_phone_tables.py "$source_md" modules/en/en_phone_tables.cpp
 run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_tables.cpp
 exit $failed
