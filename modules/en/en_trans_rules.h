@@ -64,4 +64,11 @@ void releaseMappedBlock(TransRules &rules);
 // The rules' build stamp: the first text of the string area (null when nothing is loaded).
 const char *transRulesStamp(const TransRules &rules);
 
+// Writes the transcription of word (a blank, the lower-case letters, a blank) into [out, end):
+// at most end - out - 1 characters and a NUL, passed through the schwa, syllable and stress passes
+// (the phone tables must be acquired); returns the position of the NUL. An empty word writes
+// nothing and returns out. Running out of memory throws code 4.
+char *transcribeByRules(const Reporter *module, const TransRules &rules, const char *word,
+                        const char *tag, char *out, char *end);
+
 } // namespace tessivane
