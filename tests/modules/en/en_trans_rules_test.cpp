@@ -2,76 +2,33 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 
+#include "modules/en/en_rules_source.h"
 #include "modules/en/en_trans_rules.h"
 
 using namespace tessivane;
 
 namespace {
 
-// Writes a small rules file: symbol 0, the boundary, "a" and "b"; one pattern "a" with a
-// two-node tree (a leaf under the boundary context) and one pattern "b" (a leaf whose symbol asks
-// for an "a" after it).
+// A small rules file: symbol 0, the boundary, "a" and "b"; one pattern "a" with a two-node tree
+// (a leaf under the boundary context) and one pattern "b" (a leaf whose symbol asks for an "a"
+// after it).
 std::vector<uint8_t> rulesFile() {
-    std::vector<uint8_t> out(TRANS_RULES_HEADER);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            out[at + i] = uint8_t(v >> (8 * i));
-    };
-    auto push16 = [&](uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto push32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            out.push_back(uint8_t(v >> (8 * i)));
-    };
-    const uint32_t highest = 3, patterns = 2, nodes = 3;
-    const uint32_t patternsAt = 132 + 12 * (highest + 1), nodesAt = patternsAt + 8 * patterns,
-                   stringsAt = nodesAt + 8 * nodes;
-    std::string strings;
-    auto text = [&](const std::string &t) {
-        uint32_t at = stringsAt + uint32_t(strings.size());
-        strings += t;
-        strings += '\0';
-        return at;
-    };
-    text("stamp-1");
-    uint32_t empty = text(""), boundary = text(" "), bar = text(" | ");
-    uint32_t a = text("a"), ei = text("ei "), b = text("b\\+a"), bee = text("b "),
-             bText = text("b");
-    put32(0, stringsAt);
-    put32(4, TRANS_RULES_HEADER);
-    put32(8, patternsAt);
-    put32(12, nodesAt);
-    put32(16, highest);
-    put32(20 + 4 * 1, 1); // group of "a"
-    put32(20 + 4 * 2, 1); // group of "b"
-    put32(128, nodes);
-    for (auto [g, p, l] :
-         {std::tuple{empty, empty, 0u}, {boundary, bar, 1u}, {a, ei, 1u}, {b, bee, 1u}}) {
-        push32(g);
-        push32(p);
-        push32(l);
-    }
-    push32(a); // pattern "a": nodes 0 (inner) and 1 (its leaf)
-    push32(0);
-    push32(bText); // pattern "b": node 2
-    push32(2);
-    for (auto [symbol, weight, context, next] :
-         {std::tuple<uint16_t, uint16_t, uint16_t, uint16_t>{2, 0, 1, 0},
-          {2, 5, 0, 0},
-          {3, 2, 0, 0}}) {
-        push16(symbol);
-        push16(weight);
-        push16(context);
-        push16(next);
-    }
-    out.insert(out.end(), strings.begin(), strings.end());
-    return out;
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(buildTransRules("stamp stamp-1\n"
+                                "symbol a a ei\n"
+                                "symbol b b\\+a b\n"
+                                "pattern a\n"
+                                "  a 0 #\n"
+                                "    a 5\n"
+                                "pattern b\n"
+                                "  b 2\n",
+                                file, &error))
+        << error;
+    return file;
 }
 
 void put32(std::vector<uint8_t> &file, size_t at, uint32_t v) {
