@@ -67,7 +67,8 @@ const char *transRulesStamp(const TransRules &rules);
 // Writes the transcription of word (a blank, the lower-case letters, a blank) into [out, end):
 // at most end - out - 1 characters and a NUL, passed through the schwa, syllable and stress passes
 // (the phone tables must be acquired); returns the position of the NUL. An empty word writes
-// nothing and returns out. Running out of memory throws code 4.
+// nothing and returns out. Running out of memory throws code 4. The path search recurses once a
+// letter: callers hand over runs of at most 125 letters.
 char *transcribeByRules(const Reporter *module, const TransRules &rules, const char *word,
                         const char *tag, char *out, char *end);
 
