@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modules/en/en_lexicon_source.h"
+#include "modules/en/en_rules_source.h"
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_source.h"
 
@@ -21,10 +22,12 @@ int usage() {
             "       tessivane-lexc codings [--stamp TEXT] [--translate CODINGS] OUTPUT "
             "SOURCE...\n"
             "       tessivane-lexc english SOURCE OUTPUT [--rules-stamp S]\n"
+            "       tessivane-lexc rules SOURCE OUTPUT\n"
             "  lexicon  compiles a lexicon source into a lexicon file\n"
             "  ngram    compiles an n-gram model or group source into its file\n"
             "  codings  writes a codings source whose HUFFMAN code fits the lexicon sources\n"
-            "  english  compiles an English lexicon source into an English lexicon file\n");
+            "  english  compiles an English lexicon source into an English lexicon file\n"
+            "  rules    compiles an English letter-to-sound rule source into its rules file\n");
     return 2;
 }
 
@@ -50,6 +53,11 @@ int main(int argc, char **argv) {
         return usage();
     std::string command = argv[1];
     std::string error;
+    if (command == "rules") {
+        if (argc != 4)
+            return usage();
+        return compileTransRulesSource(argv[2], argv[3], &error) ? 0 : fail(error);
+    }
     if (command == "lexicon" || command == "ngram") {
         if (argc != 4)
             return usage();

@@ -1,0 +1,386 @@
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "kernel/core/errors.h"
+#include "modules/en/en_syllables.h"
+#include "modules/en/en_trans_rules.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr const char *SOURCE = "modules/english/en_transcri/en_rules";
+constexpr int CONTEXT_LENGTH = 3;
+
+struct RuleCandidate {
+    uint64_t end;
+    uint16_t symbol;
+    uint16_t left[CONTEXT_LENGTH];
+    uint16_t right[CONTEXT_LENGTH];
+    float weight;
+    bool pruned;
+    RuleCandidate *next;
+    double score;
+    int32_t penalty;
+};
+
+using ContextList = std::vector<uint16_t>;
+
+class Lattice {
+public:
+    Lattice(const Reporter *module, const TransRules &rules, const char *word)
+        : module(module), rules(rules), word(word), size(std::strlen(word)), positions(size) {}
+
+    void build();
+    void prune();
+    void restore();
+    RuleCandidate *best(size_t at, std::vector<uint16_t> &history, std::vector<uint16_t> &required);
+    std::string phonemes(RuleCandidate *first) const;
+
+private:
+    uint32_t length(uint16_t symbol) const { return rules.symbol(symbol).length; }
+    const char *grapheme(uint16_t symbol) const {
+        return rules.text(rules.symbol(symbol).grapheme);
+    }
+    bool conditionsHold(uint16_t symbol, size_t start, size_t end) const;
+    bool literalAt(const char *literal, size_t n, size_t from, bool after) const;
+    bool carried(size_t at, uint16_t symbol) const;
+    bool leftHolds(uint16_t symbol, size_t d) const;
+    bool rightHolds(uint16_t symbol, size_t e) const;
+    uint16_t walk(uint32_t node, int type, size_t d, size_t e, size_t at, size_t start, size_t end,
+                  ContextList &left, ContextList &right);
+    void add(size_t at, RuleCandidate candidate);
+
+    const Reporter *module;
+    const TransRules &rules;
+    const char *word;
+    size_t size;
+    std::vector<std::vector<RuleCandidate>> positions;
+    uint32_t step = 1;
+};
+
+// The n literal characters stand at from on; "$" matches the final blank (after) and "^" the
+// leading one (before).
+bool Lattice::literalAt(const char *literal, size_t n, size_t from, bool after) const {
+    for (size_t k = 0; k < n; k++) {
+        size_t at = from + k;
+        if (at >= size)
+            return false;
+        char c = literal[k];
+        if (after && c == '$') {
+            if (at != size - 1 || word[at] != ' ')
+                return false;
+        } else if (!after && c == '^') {
+            if (at != 0 || word[at] != ' ')
+                return false;
+        } else if (word[at] != c) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Lattice::conditionsHold(uint16_t symbol, size_t start, size_t end) const {
+    const char *text = grapheme(symbol) + length(symbol);
+    while (*text) {
+        if (*text != '\\' || !text[1])
+            return false;
+        char kind = text[1];
+        const char *literal = text + 2;
+        const char *stop = std::strchr(literal, '\\');
+        size_t n = stop ? size_t(stop - literal) : std::strlen(literal);
+        text = literal + n;
+        bool before = n <= start && literalAt(literal, n, start - n, false);
+        bool after = literalAt(literal, n, end, true);
+        switch (kind) {
+        case '+':
+            if (!after)
+                return false;
+            break;
+        case '-':
+            if (!before)
+                return false;
+            break;
+        case '<':
+            if (n == 0 || before)
+                return false;
+            break;
+        case '>':
+            if (n == 0 || after)
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Lattice::carried(size_t at, uint16_t symbol) const {
+    for (const RuleCandidate &c : positions[at])
+        if (!c.pruned && c.symbol == symbol)
+            return true;
+    return false;
+}
+
+bool Lattice::leftHolds(uint16_t symbol, size_t d) const {
+    if (!symbol)
+        return true;
+    size_t l = length(symbol);
+    if (l > d)
+        return false;
+    if (l == d)
+        return grapheme(symbol)[0] == ' ';
+    return carried(d - l, symbol);
+}
+
+bool Lattice::rightHolds(uint16_t symbol, size_t e) const {
+    if (!symbol)
+        return true;
+    size_t l = length(symbol);
+    return e <= size && std::strncmp(grapheme(symbol), word + e, l) == 0;
+}
+
+void Lattice::add(size_t at, RuleCandidate candidate) {
+    std::vector<RuleCandidate> &list = positions[at];
+    if (list.size() == list.capacity())
+        list.reserve(list.size() + step);
+    list.push_back(candidate);
+}
+
+uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t at, size_t start,
+                       size_t end, ContextList &left, ContextList &right) {
+    uint16_t g = 0;
+    bool first = false, unconditional = true;
+    for (;;) {
+        ContextNode n = rules.node(node);
+        bool leftTest = type != 2;
+        bool context = leftTest ? leftHolds(n.context, d) : rightHolds(n.context, e);
+        if (type == 0) {
+            first = true;
+            type = 1;
+        }
+        bool conditions = conditionsHold(n.symbol, start, end);
+        if (context) {
+            if (conditions) {
+                g = n.symbol;
+                first = false;
+            }
+            ContextList &list = leftTest ? left : right;
+            bool appended = false;
+            if (n.context) {
+                if (list.size() < CONTEXT_LENGTH - 1) {
+                    list.push_back(n.context);
+                    appended = true;
+                } else if (module) {
+                    module->reportWarning("%s (%d): CONTEXT_LENGTH incorrect, requires %d", SOURCE,
+                                          __LINE__, CONTEXT_LENGTH);
+                }
+            }
+            if (n.weight > 0 && conditions) {
+                RuleCandidate c{end, n.symbol, {}, {}, float(n.weight), false, nullptr, 0, 0};
+                std::copy(left.begin(), left.end(), c.left);
+                std::copy(right.begin(), right.end(), c.right);
+                add(at, c);
+                if (left.empty() && right.empty())
+                    unconditional = false;
+            } else if (n.weight == 0 && node + 1 < rules.nodeCount) {
+                size_t l = n.context ? length(n.context) : 0;
+                uint16_t r = leftTest ? walk(node + 1, 2, d - l, e, at, start, end, left, right)
+                                      : walk(node + 1, 1, d, e + l, at, start, end, left, right);
+                if (r) {
+                    g = r;
+                    first = false;
+                }
+            }
+            if (appended)
+                list.pop_back();
+        } else if (first && conditions) {
+            g = n.symbol;
+            first = false;
+        }
+        if (!n.next)
+            break;
+        node += n.next;
+    }
+    return unconditional ? g : 0;
+}
+
+void Lattice::build() {
+    for (size_t i = 1; i < size; i++) {
+        unsigned char c = static_cast<unsigned char>(word[i]);
+        int group = c >= 'a' && c <= 'z' ? c - 'a' + 1 : 0;
+        step = rules.groupCount[group] + 1;
+        positions[i].reserve(step);
+        for (uint32_t p = 0; p < rules.groupCount[group]; p++) {
+            RulePattern pattern = rules.pattern(rules.groupFirst[group] + p);
+            const char *text = rules.text(pattern.text);
+            size_t n = std::strlen(text);
+            if (i + n > size || std::strncmp(text, word + i, n) != 0)
+                continue;
+            ContextList left, right;
+            uint16_t r = walk(pattern.firstNode, 0, i, i + n, i, i, i + n, left, right);
+            if (r)
+                add(i, RuleCandidate{i + n, r, {}, {}, 0, false, nullptr, 0, 1});
+        }
+        if (positions[i].empty())
+            add(i, RuleCandidate{i + 1, 0, {}, {}, 0, false, nullptr, 0, 1});
+    }
+}
+
+void Lattice::prune() {
+    for (bool backward = true;; backward = !backward) {
+        bool pruned = false;
+        for (size_t k = 1; k < size; k++) {
+            size_t i = backward ? size - k : k;
+            for (RuleCandidate &c : positions[i]) {
+                if (c.pruned || c.penalty != 0)
+                    continue;
+                bool holds = true;
+                if (backward) {
+                    size_t at = i + length(c.symbol);
+                    for (int k2 = 0; k2 < CONTEXT_LENGTH && c.right[k2] && holds; k2++) {
+                        uint16_t s = c.right[k2];
+                        if (at < size - 1)
+                            holds = carried(at, s);
+                        else
+                            holds = at == size - 1 && grapheme(s)[0] == ' ';
+                        at += length(s);
+                    }
+                } else {
+                    size_t at = i;
+                    for (int k2 = 0; k2 < CONTEXT_LENGTH && c.left[k2] && holds; k2++) {
+                        holds = leftHolds(c.left[k2], at);
+                        size_t l = length(c.left[k2]);
+                        at = at >= l ? at - l : 0;
+                    }
+                }
+                if (!holds) {
+                    c.pruned = true;
+                    pruned = true;
+                }
+            }
+        }
+        if (!pruned)
+            break;
+    }
+}
+
+void Lattice::restore() {
+    for (size_t i = 1; i < size; i++) {
+        bool kept = false;
+        for (const RuleCandidate &c : positions[i])
+            kept = kept || (!c.pruned && c.penalty == 0);
+        if (kept)
+            continue;
+        for (RuleCandidate &c : positions[i]) {
+            if (!c.pruned)
+                continue;
+            std::memset(c.left, 0, sizeof c.left);
+            std::memset(c.right, 0, sizeof c.right);
+            c.weight = -c.weight;
+            c.pruned = false;
+            c.penalty = 1;
+        }
+    }
+}
+
+RuleCandidate *Lattice::best(size_t at, std::vector<uint16_t> &history,
+                             std::vector<uint16_t> &required) {
+    RuleCandidate *chosen = nullptr;
+    if (at >= size)
+        return nullptr;
+    for (RuleCandidate &c : positions[at]) {
+        if (c.pruned)
+            continue;
+        if (!c.next) {
+            c.penalty = c.weight <= 0 ? 1 : 0;
+            c.score = c.weight < 0 ? -double(c.weight) : double(c.weight);
+        }
+        // The requirements left for the continuation, first first.
+        std::vector<uint16_t> remaining;
+        if (!required.empty()) {
+            if (required[0] != 0 && required[0] != c.symbol)
+                continue;
+            remaining.assign(required.begin() + 1, required.end());
+        }
+        bool fits = true;
+        for (int k = 0; k < CONTEXT_LENGTH && c.left[k] && fits; k++)
+            fits = size_t(k) < history.size() && history[history.size() - 1 - k] == c.left[k];
+        for (size_t k = 0; k < size_t(CONTEXT_LENGTH) && c.right[k] && fits; k++) {
+            if (k < remaining.size())
+                fits = remaining[k] == c.right[k];
+            else
+                remaining.push_back(c.right[k]);
+        }
+        if (fits && c.end != size && !c.next) {
+            history.push_back(c.symbol);
+            RuleCandidate *next = best(c.end, history, remaining);
+            history.pop_back();
+            if (!next) {
+                fits = false;
+            } else {
+                c.next = next;
+                if (c.score != 0 && next->score != 0)
+                    c.score *= next->score;
+                else if (c.score == 0)
+                    c.score = next->score;
+                c.penalty += next->penalty;
+            }
+        }
+        if (!fits)
+            continue;
+        if (!chosen || c.penalty < chosen->penalty ||
+            (c.penalty == chosen->penalty && c.score > chosen->score))
+            chosen = &c;
+    }
+    return chosen;
+}
+
+std::string Lattice::phonemes(RuleCandidate *first) const {
+    std::string out;
+    for (RuleCandidate *c = first; c; c = c->next)
+        if (c->symbol)
+            out += rules.text(rules.symbol(c->symbol).phoneme);
+    return out;
+}
+
+} // namespace
+
+char *transcribeByRules(const Reporter *module, const TransRules &rules, const char *word,
+                        const char *tag, char *out, char *end) {
+    size_t w = word ? std::strlen(word) : 0;
+    if (!w || !rules.loaded() || out >= end)
+        return out;
+    HeapText text;
+    try {
+        Lattice lattice(module, rules, word);
+        lattice.build();
+        lattice.prune();
+        lattice.restore();
+        std::vector<uint16_t> history{1}, required;
+        history.reserve(w + 1);
+        std::string phonemes = lattice.phonemes(lattice.best(1, history, required));
+        if (phonemes.size() > size_t(end - out))
+            phonemes.resize(size_t(end - out));
+        text.reset(strdup(phonemes.c_str()));
+        if (!text)
+            throw std::bad_alloc();
+    } catch (const std::bad_alloc &) {
+        fail(module, ERR_MEMORY, "en_transcri: out of memory");
+    }
+    if (*text.get()) {
+        text = insertSchwas(module, std::move(text));
+        text = syllabify(module, std::move(text));
+        text = placeStress(module, std::move(text), tag);
+    }
+    size_t n = std::min(std::strlen(text.get()), size_t(end - out) - 1);
+    std::memcpy(out, text.get(), n);
+    out[n] = '\0';
+    return out + n;
+}
+
+} // namespace tessivane

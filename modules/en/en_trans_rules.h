@@ -1,0 +1,75 @@
+#pragma once
+// The English letter-to-sound rules file, used in place through the shared file table.
+#include <cstdint>
+
+#include "kernel/files/mapped_file.h"
+
+namespace tessivane {
+
+constexpr uint32_t TRANS_RULES_HEADER = 132;
+constexpr int TRANS_RULE_GROUPS = 27; // patterns not starting with a to z, then a to z
+
+// A symbol record: its grapheme text (length letters, then conditions) and phoneme text.
+struct RuleSymbol {
+    uint32_t grapheme;
+    uint32_t phoneme;
+    uint32_t length;
+};
+
+struct RulePattern {
+    uint32_t text;
+    uint32_t firstNode;
+};
+
+struct ContextNode {
+    uint16_t symbol;
+    uint16_t weight; // 0 for an inner node
+    uint16_t context;
+    uint16_t next; // distance to the next sibling, 0 for the last
+};
+
+// The loaded rules of one module instance.
+struct TransRules {
+    TransRules(const Reporter *owner) : file(owner, true) {}
+    ~TransRules();
+    TransRules(const TransRules &) = delete;
+    TransRules &operator=(const TransRules &) = delete;
+
+    FileRef file;
+    FilePart part;
+    const uint8_t *start = nullptr;
+    const uint8_t *symbols = nullptr;
+    const uint8_t *patterns = nullptr;
+    const uint8_t *nodes = nullptr;
+    const char *strings = nullptr;
+    uint32_t symbolCount = 0; // N + 1
+    uint32_t nodeCount = 0;
+    uint32_t groupFirst[TRANS_RULE_GROUPS] = {};
+    uint32_t groupCount[TRANS_RULE_GROUPS] = {};
+
+    bool loaded() const { return start != nullptr; }
+    RuleSymbol symbol(uint32_t index) const;
+    RulePattern pattern(uint32_t index) const; // index over all groups, in file order
+    ContextNode node(uint32_t index) const;
+    const char *text(uint32_t offset) const {
+        return reinterpret_cast<const char *>(start) + offset;
+    }
+};
+
+// 0 when loaded; -1, doing nothing, when rules are held already. A file that fails any layout
+// or bounds check is reported as "read corrupted data from file <path>" and throws code 5.
+int loadTransRules(const Reporter *module, TransRules &rules, const char *path);
+// Gives the file back to the shared table; nothing when nothing is loaded.
+void releaseMappedBlock(TransRules &rules);
+// The rules' build stamp: the first text of the string area (null when nothing is loaded).
+const char *transRulesStamp(const TransRules &rules);
+
+// Writes the transcription of word (a blank, the lower-case letters, a blank) into [out, end):
+// at most end - out - 1 characters and a NUL, passed through the schwa, syllable and stress passes
+// (the phone tables must be acquired); returns the position of the NUL. An empty word writes
+// nothing and returns out. Running out of memory throws code 4. The path search recurses once a
+// letter: callers hand over runs of at most 125 letters.
+char *transcribeByRules(const Reporter *module, const TransRules &rules, const char *word,
+                        const char *tag, char *out, char *end);
+
+} // namespace tessivane

@@ -1,0 +1,118 @@
+#include <cstdint>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "modules/en/en_rules_source.h"
+#include "modules/en/en_trans_rules.h"
+
+using namespace tessivane;
+
+namespace {
+
+// A small rules file: symbol 0, the boundary, "a" and "b"; one pattern "a" with a two-node tree
+// (a leaf under the boundary context) and one pattern "b" (a leaf whose symbol asks for an "a"
+// after it).
+std::vector<uint8_t> rulesFile() {
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(buildTransRules("stamp stamp-1\n"
+                                "symbol a a ei\n"
+                                "symbol b b\\+a b\n"
+                                "pattern a\n"
+                                "  a 0 #\n"
+                                "    a 5\n"
+                                "pattern b\n"
+                                "  b 2\n",
+                                file, &error))
+        << error;
+    return file;
+}
+
+void put32(std::vector<uint8_t> &file, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++)
+        file[at + i] = uint8_t(v >> (8 * i));
+}
+uint32_t get32(const std::vector<uint8_t> &file, size_t at) {
+    return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24;
+}
+
+std::string written(const std::vector<uint8_t> &file, const std::string &name) {
+    std::string path = ::testing::TempDir() + "en_rules_" + std::to_string(getpid()) + "_" + name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
+    return path;
+}
+
+} // namespace
+
+TEST(EnTransRules, LoadsInPlaceOnceAndGivesItsStamp) {
+    std::string path = written(rulesFile(), "good.bin");
+    TransRules rules(nullptr);
+    EXPECT_EQ(transRulesStamp(rules), nullptr);
+    ASSERT_EQ(loadTransRules(nullptr, rules, path.c_str()), 0);
+    EXPECT_STREQ(transRulesStamp(rules), "stamp-1");
+    EXPECT_EQ(rules.symbolCount, 4u);
+    EXPECT_EQ(rules.groupCount[2], 1u);
+    EXPECT_EQ(rules.groupFirst[2], 1u);
+    EXPECT_STREQ(rules.text(rules.symbol(1).phoneme), " | ");
+    EXPECT_EQ(rules.node(1).weight, 5);
+    const uint8_t *start = rules.start;
+    // A second file is refused and the first stays.
+    EXPECT_EQ(loadTransRules(nullptr, rules, path.c_str()), -1);
+    EXPECT_EQ(rules.start, start);
+    releaseMappedBlock(rules);
+    EXPECT_FALSE(rules.loaded());
+    releaseMappedBlock(rules);
+    unlink(path.c_str());
+}
+
+TEST(EnTransRules, EveryLayoutAndBoundsFaultIsCorruptData) {
+    const std::vector<uint8_t> good = rulesFile();
+    const uint32_t patternsAt = get32(good, 8), nodesAt = get32(good, 12);
+    const struct {
+        const char *fault;
+        size_t at;
+        int64_t change; // added to the u32 at the offset
+    } cases[] = {
+        {"string area one past the nodes", 0, 1},
+        {"header size", 4, 1},
+        {"pattern offset against N", 8, 12},
+        {"node offset against the counts", 12, 8},
+        {"a symbol's grapheme past the file", 132 + 12 * 2, 1000},
+        {"a grapheme length past its text", 132 + 12 * 2 + 8, 5},
+        {"a pattern's text before the strings", patternsAt, -100},
+        {"a pattern's first node past M", patternsAt + 12, 1},
+        {"a node's symbol past N", nodesAt, 4},
+        {"a node's context past N", nodesAt + 4, 10},
+        {"a node's next past M", nodesAt + 6, 3},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        std::vector<uint8_t> file = good;
+        put32(file, c.at, uint32_t(int64_t(get32(file, c.at)) + c.change));
+        std::string path = written(file, "bad" + std::to_string(n++));
+        TransRules rules(nullptr);
+        int code = -1;
+        try {
+            loadTransRules(nullptr, rules, path.c_str());
+        } catch (int thrown) {
+            code = thrown;
+        }
+        EXPECT_EQ(code, ERR_MISUSE) << c.fault;
+        EXPECT_FALSE(rules.loaded()) << c.fault;
+        unlink(path.c_str());
+    }
+    // A string area without its final NUL, and a file shorter than its header.
+    std::vector<uint8_t> open = good;
+    open.back() = 'x';
+    std::vector<uint8_t> shortFile(good.begin(), good.begin() + 100);
+    for (const auto &file : {open, shortFile}) {
+        std::string path = written(file, "bad" + std::to_string(n++));
+        TransRules rules(nullptr);
+        EXPECT_THROW(loadTransRules(nullptr, rules, path.c_str()), int);
+        unlink(path.c_str());
+    }
+}
