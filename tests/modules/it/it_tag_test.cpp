@@ -30,7 +30,7 @@ protected:
 
     test::CaptureTrace trace;
     Reporter module{&trace, 1, nullptr, "it_lexique"};
-    TagSet tagSet{39};
+    TagSet tagSet; // Italian has no tag tree yet
 };
 
 TEST_F(ItTagging, TheTablesAsExtracted) {
