@@ -47,10 +47,10 @@ TEST_F(EsTagScan, TheTagTable) {
     EXPECT_STREQ(es_tagTexts[88].text, "VAem3pc");
     EXPECT_STREQ(es_tagTexts[92].text, "NPon..");
     EXPECT_STREQ(es_tagTexts[113].text, "NP.n.._spa");
-    EXPECT_STREQ(es_tagTexts[2].text, ""); // a reserved index
+    EXPECT_STREQ(es_tagTexts[12].text, "AQ.sf/NConsf");
     for (const TagRuleList &t : es_tagTexts) {
         EXPECT_EQ(t.length, std::char_traits<char>::length(t.text)) << t.text;
-        EXPECT_TRUE(t.length == 0 || (t.length >= 3 && t.length <= 13)) << t.text;
+        EXPECT_TRUE(t.length >= 3 && t.length <= 13) << t.text;
     }
 }
 
