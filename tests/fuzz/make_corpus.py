@@ -753,12 +753,19 @@ def es_text_seeds():
 
 
 def es_scanners_seeds():
-    # byte 0: rules per byte (bit 0), trace (bit 1); the tags, a newline, the word
+    # byte 0: the tag guess (bit 2), else the letter-to-sound driver: rules per byte (bit 0),
+    # trace (bit 1), then the tags, a newline, the word; for the tag guess, trace (bit 1) and
+    # one cp1252 word
     return {
         "plain": b"\x01\nchico",
         "origin": b"\x03NP_fra\nbeaucoup",
         "capitals": b"\x01NC_spa\n\xc1ngel CIELO",
         "newline": b"\x01X_a_deu;Y_eng\nhoy\nmuy",
+        "tag-ending": b"\x06hablar\xedamos",
+        "tag-name": b"\x06Goldoros",
+        "tag-capitals": b"\x04EST\xc1NDOLA",
+        "tag-initials": b"\x04A.B.&",
+        "tag-long": b"\x04" + b"Sz" * 9000,
     }
 
 

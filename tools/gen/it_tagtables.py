@@ -8,14 +8,11 @@ import re
 
 import genlib
 from genlib import check, check_count
+from pattern_tests import OPS, compile_test
 
 OUTPUT = "modules/it/it_tag_tables.cpp"
 TESTS_SOURCE = os.path.join(genlib.ROOT, "modules/it/it_tag_tests.txt")
 STRINGS, GROUPS, CONDITIONS, TESTS = 100, 23, 158, 135
-
-OPS = {"LITERAL": 4, "ANY": 8, "WIDE_SET": 16, "END": 20, "ACCEPT": 22}
-RUN, REPEAT = 1, 3
-
 
 def tests_of(text):
     """The test numbers of a list like "34 to 36, 19, 37 to 41"."""
@@ -40,91 +37,6 @@ def conditions_of(text):
         check(m, f"condition '{clause}' not understood")
         out += [(t, 1) for t in tests_of(m[1])]
     return out
-
-
-def parse_set(body):
-    """The members of a bracket body: bytes, ranges a-b, \\n and \\xHH."""
-    items, i = [], 0
-    while i < len(body):
-        if body[i] == "\\":
-            if body[i + 1] == "n":
-                items.append(10)
-                i += 2
-            else:
-                items.append(int(body[i + 2:i + 4], 16))
-                i += 4
-        else:
-            items.append(body[i])
-            i += 1
-    members = set()
-    k = 0
-    while k < len(items):
-        a = items[k] if isinstance(items[k], int) else items[k].encode("cp1252")[0]
-        if k + 2 < len(items) and items[k + 1] == "-":
-            b = items[k + 2] if isinstance(items[k + 2], int) else items[k + 2].encode("cp1252")[0]
-            check(a <= b, f"range {a}-{b} reversed")
-            members |= set(range(a, b + 1))
-            k += 3
-        else:
-            members.add(a)
-            k += 1
-    check(0 not in members, "NUL in a set")
-    return members
-
-
-def compile_test(pattern):
-    """A pattern program from the notation: ^ anchors; [..] sets, \\n, \\xHH and bytes match one
-    byte; {n,m}, {n,}, *, + and ? repeat the item before; $ at the end requires the subject's end."""
-    anchored = pattern.startswith("^")
-    i = 1 if anchored else 0
-    items = []  # (operation bytes of the single-byte match, repeat or None)
-    end = False
-    while i < len(pattern):
-        c = pattern[i]
-        if c == "$" and i == len(pattern) - 1:
-            end = True
-            i += 1
-            continue
-        if c == "[":
-            j = pattern.index("]", i + 2)
-            members = parse_set(pattern[i + 1:j])
-            bitmap = bytearray(32)
-            for b in members:
-                bitmap[b >> 3] |= 1 << (b & 7)
-            item = [OPS["WIDE_SET"]] + list(bitmap)
-            i = j + 1
-        elif c == "\\":
-            if pattern[i + 1] == "n":
-                item, i = [OPS["LITERAL"], 10], i + 2
-            else:
-                item, i = [OPS["LITERAL"], int(pattern[i + 2:i + 4], 16)], i + 4
-        elif c == ".":
-            item, i = [OPS["ANY"]], i + 1
-        else:
-            item, i = [OPS["LITERAL"], c.encode("cp1252")[0]], i + 1
-        repeat = None
-        if i < len(pattern) and pattern[i] in "*+?{":
-            if pattern[i] == "{":
-                j = pattern.index("}", i)
-                low, _, high = pattern[i + 1:j].partition(",")
-                repeat = (int(low), 255 if high == "" and "," in pattern[i + 1:j] else
-                          int(high or low))
-                i = j + 1
-            else:
-                repeat = {"*": (0, 255), "+": (1, 255), "?": (0, 1)}[pattern[i]]
-                i += 1
-        items.append((item, repeat))
-    program = [0x60 if anchored else 0]
-    for item, repeat in items:
-        if repeat is None:
-            program += item
-        else:
-            check(item[0] != OPS["ANY"] or repeat[1] == 255, "bounded any-repeat unsupported")
-            program += [item[0] + REPEAT] + item[1:] + list(repeat)
-    if end:
-        program.append(OPS["END"])
-    program.append(OPS["ACCEPT"])
-    return program
 
 
 def read_tests():

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "modules/es/es_tag_scanner.h"
+#include "modules/polyglot/pattern.h"
+#include "modules/polyglot/tagset.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+class EsTagging : public ::testing::Test {
+protected:
+    // The tags of a word, "-" for none; checks the size and that the word is left as it was.
+    std::string tags(const std::string &word, int trace = 0) {
+        std::vector<char> buffer(word.begin(), word.end());
+        buffer.push_back('\n');
+        buffer.push_back(0);
+        buffer.push_back(0);
+        std::string out = "unset";
+        size_t size = 99;
+        es_runTagScanner(buffer.data(), word.size(), &out, &size, &tagSet, trace, &module);
+        EXPECT_EQ(size, out.empty() ? 0u : out.size() + 1) << word;
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), word + std::string("\n\0\0", 3));
+        return out.empty() ? "-" : out;
+    }
+
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "es_lexique"};
+    TagSet tagSet;
+};
+
+TEST_F(EsTagging, TheGuardTablesAsExtracted) {
+    // Group 3: test 0 holds, then tests 56, 57, 58, 42 and 59 to 63 must fail.
+    EXPECT_EQ(es_tagGroups[3].count, 10);
+    EXPECT_EQ(es_tagConditions[es_tagGroups[3].first].negated, 0);
+    EXPECT_EQ(es_tagConditions[es_tagGroups[3].first + 4].test, 42);
+    EXPECT_EQ(es_tagConditions[es_tagGroups[3].first + 4].negated, 1);
+    EXPECT_EQ(es_tagConditions[es_tagGroups[20].first].test, 132);
+    EXPECT_EQ(es_tagGroups[22].first + es_tagGroups[22].count, ES_TAG_CONDITIONS);
+    EXPECT_EQ(es_tagSuccessors[0], 0);
+    EXPECT_EQ(es_tagSuccessors[1], 22);
+    EXPECT_EQ(es_tagSuccessors[2], 21);
+    for (int t = 0; t < ES_TAG_TESTS; t++) {
+        size_t at = 0;
+        EXPECT_EQ(checkPattern(es_tagTests[t], es_tagTestSizes[t], &at), nullptr) << t;
+    }
+}
+
+TEST_F(EsTagging, WordsThroughTheGroups) {
+    struct Case {
+        const char *word, *tags;
+    };
+    const Case cases[] = {
+        {"verdes", "-"}, // small letters: only group 0, no rule
+        {"", "-"},
+        {"EST\xC1NDOLA", "NPoc.."},               // capitals only: group 21, not group 22
+        {"A.B.", "NPoe.."},                       // a letter and a full stop
+        {"Desjardieux", "NP.n.._fra;NP.n.._spa"}, // group 2, then group 22
+        {"Goldberg", "NP.n.._deu;NP.n.._spa"},
+        {"Ingold", "NP.n.._spa"},
+        {"Villa", "NPon.."},           // a tag from group 1 ends the walk
+        {"Villachiero", "NP.n.._spa"}, // test 1 holds: group 1 is not scanned
+        {"Est\xE1ndola", "VAeppc;NP.n.._spa"},
+        {"1234", "-"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tags(c.word), c.tags) << c.word;
+}
+
+TEST_F(EsTagging, EveryGroupScansFromALineStart) {
+    // Group 0's tag ends before the newline; group 13's rule anchored at the start still fires.
+    EXPECT_EQ(tags("Goldoros"), "A..pm/NC.npm;NP.n.._deu;NP.n.._spa");
+}
+
+TEST_F(EsTagging, TraceNamesTheRuleLines) {
+    tags("Goldberg", 1);
+    EXPECT_EQ(trace.texts(), "es_lexique_tagrules (1325): rule applied\n"
+                             "es_lexique_tagrules (1815): rule applied\n");
+    trace.records.clear();
+    tags("Goldberg", 0);
+    EXPECT_TRUE(trace.records.empty());
+}
+
+TEST_F(EsTagging, ABufferWithoutItsTwoNulsIsLeftAlone) {
+    std::string buffer = "Villa\nxx";
+    std::string out = "unset";
+    size_t size = 7;
+    es_runTagScanner(buffer.data(), 5, &out, &size, &tagSet, 0, &module);
+    EXPECT_EQ(out, "unset");
+    EXPECT_EQ(size, 7u);
+}
+
+} // namespace
