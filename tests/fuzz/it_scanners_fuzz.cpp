@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (data[i])
             word.push_back(static_cast<char>(data[i]));
     std::string framed = word + std::string("\n\0\0", 3);
-    static const TagSet tagSet{39};
+    static const TagSet tagSet; // Italian has no tag tree yet
     std::string out = "unset";
     size_t outSize = 99;
     it_runTagScanner(framed.data(), word.size(), &out, &outSize, &tagSet, trace, &fuzz::reporter());
