@@ -4,6 +4,7 @@
 
 #include "kernel/core/reporter.h"
 #include "modules/es/es_tag_scanner.h"
+#include "modules/es/es_tags.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/tagset.h"
 #include "support/capture_trace.h"
@@ -30,7 +31,7 @@ protected:
 
     test::CaptureTrace trace;
     Reporter module{&trace, 1, nullptr, "es_lexique"};
-    TagSet tagSet;
+    TagSet tagSet{spanishTagTree};
 };
 
 TEST_F(EsTagging, TheGuardTablesAsExtracted) {
@@ -74,6 +75,14 @@ TEST_F(EsTagging, WordsThroughTheGroups) {
 TEST_F(EsTagging, EveryGroupScansFromALineStart) {
     // Group 0's tag ends before the newline; group 13's rule anchored at the start still fires.
     EXPECT_EQ(tags("Goldoros"), "A..pm/NC.npm;NP.n.._deu;NP.n.._spa");
+}
+
+TEST_F(EsTagging, ACoveredTagIsNotRepeated) {
+    // Group 0's "ez" ending already holds group 1's tag: no ";" and no second "NPon..".
+    EXPECT_EQ(tags("N\xFA\xF1\x65z"), "NConsf/NPon..");
+    EXPECT_EQ(tags("Gonz\xE1lez"), "NConsf/NPon..");
+    // Same bodies under different suffixes are both kept.
+    EXPECT_EQ(tags("Desjardieux"), "NP.n.._fra;NP.n.._spa");
 }
 
 TEST_F(EsTagging, TraceNamesTheRuleLines) {
