@@ -1,31 +1,13 @@
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <map>
 #include <string>
 
 #include "modules/es/es_tags.h"
 #include "modules/polyglot/tagset.h"
+#include "support/tag_tree_count.h"
 
 using namespace tessivane;
-
-namespace {
-
-// The complete tags (no ".") below a node.
-long completeTags(const TagNode *node, std::map<const TagNode *, long> &memo) {
-    if (!node)
-        return 1;
-    if (auto it = memo.find(node); it != memo.end())
-        return it->second;
-    long total = 0;
-    for (const TagNode *n = node; n; n = n->alternative)
-        if (!(n->length == 1 && n->symbol[0] == '.'))
-            total += completeTags(n->next, memo);
-    memo[node] = total;
-    return total;
-}
-
-} // namespace
 
 TEST(EsTags, EveryTagTheModulesUseIsValid) {
     const TagSet tags(spanishTagTree);
@@ -47,9 +29,8 @@ TEST(EsTags, EveryTagTheModulesUseIsValid) {
         EXPECT_EQ(tags.isValid(t, std::strlen(t)), 1) << t;
     for (const char *t : {"N", "V", "NX", "NConsmx", "VOip3", "VOnnc", "VOip3pc", "E", "Z"})
         EXPECT_EQ(tags.isValid(t, std::strlen(t)), 0) << t;
-    std::map<const TagNode *, long> memo;
     std::printf("Spanish tag tree: %ld complete tags (576 in the full set)\n",
-                completeTags(spanishTagTree, memo));
+                test::completeTags(spanishTagTree));
 }
 
 TEST(EsTags, BodiesCompareAndUnify) {

@@ -1,30 +1,12 @@
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <map>
 
 #include "modules/polyglot/tagset.h"
 #include "modules/pt/pt_tags.h"
+#include "support/tag_tree_count.h"
 
 using namespace tessivane;
-
-namespace {
-
-// The complete tags (no ".") below a node.
-long completeTags(const TagNode *node, std::map<const TagNode *, long> &memo) {
-    if (!node)
-        return 1;
-    if (auto it = memo.find(node); it != memo.end())
-        return it->second;
-    long total = 0;
-    for (const TagNode *n = node; n; n = n->alternative)
-        if (!(n->length == 1 && n->symbol[0] == '.'))
-            total += completeTags(n->next, memo);
-    memo[node] = total;
-    return total;
-}
-
-} // namespace
 
 TEST(PtTags, EveryTagTheModulesUseIsValid) {
     const TagSet tags(portugueseTagTree);
@@ -47,9 +29,8 @@ TEST(PtTags, EveryTagTheModulesUseIsValid) {
         EXPECT_EQ(tags.isValid(t, std::strlen(t)), 1) << t;
     for (const char *t : {"N", "NX", "NConsmx", "V.q", "Z"})
         EXPECT_EQ(tags.isValid(t, std::strlen(t)), 0) << t;
-    std::map<const TagNode *, long> memo;
     std::printf("Portuguese tag tree: %ld complete tags (599 in the full set)\n",
-                completeTags(portugueseTagTree, memo));
+                test::completeTags(portugueseTagTree));
 }
 
 TEST(PtTags, PatternsMatchTheirFamilies) {
