@@ -226,8 +226,8 @@ std::string foldName(const std::string &name) {
     std::string out;
     for (char c : name)
         if (c != '-' && c != '_')
-            out.push_back(static_cast<char>(tolower(static_cast<unsigned char>(c))));
-    return out;
+            out.push_back(c);
+    return tools::foldCase(out);
 }
 
 TESSIVANE_TEXT_ENCODING parseEncoding(const std::string &name) {

@@ -45,13 +45,6 @@ const char *groupWord(int group, int flags) {
     return enFixedTexts[EN_BILLION + group];
 }
 
-bool allDigits(const char *text, size_t length) {
-    for (size_t i = 0; i < length; i++)
-        if (!isDigit(text[i]))
-            return false;
-    return true;
-}
-
 // The value of a run of digits, with an optional decimal part, saturated far above any field.
 double valueOf(const char *text, size_t length) {
     double v = 0, scale = 0;

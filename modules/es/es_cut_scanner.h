@@ -3,6 +3,7 @@
 // actions, kept out of the generated code.
 #include <cstdint>
 
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
 
 namespace tessivane {
@@ -21,9 +22,6 @@ struct EsCutState {
 inline bool esCutFull(const EsCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
-// Stores a word (or, with punct set, a punctuation) token of the text [text, text + length).
-void esCutStore(EsCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos = nullptr);
 // The sentence-end mark of a run of n final punctuation bytes at text ("yes", "maybe" or null);
 // updates the initials flag as the decision goes.
 const char *esSentenceMark(EsCutState *s, const char *text, int n);

@@ -34,11 +34,6 @@ bool opensText(uint32_t c) {
 
 } // namespace
 
-void esCutStore(EsCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos) {
-    storeCutToken(s->context, text, length, kind, punct, eos);
-}
-
 // A run of final signs ends a sentence unless a lower-case word follows the blanks, or the
 // period was the one initials gave back: that is perhaps an end before a letter or an opening
 // sign, and a longer run or a line feed always is.

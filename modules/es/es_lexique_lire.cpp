@@ -11,6 +11,7 @@
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
 #include "modules/es/es_number_words.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/token_kinds.h"
@@ -28,25 +29,14 @@ constexpr int SAY_ORDINAL = 6;
 constexpr const char *SOURCE = "es_lexique_lire";
 constexpr int UNKNOWN_FRACTION_LINE = 416;
 
-constexpr uint8_t QUARTER = 0xBC, HALF = 0xBD, THREE_QUARTERS = 0xBE, NO_BREAK_SPACE = 0xA0;
+constexpr uint8_t QUARTER = 0xBC, HALF = 0xBD, THREE_QUARTERS = 0xBE;
 constexpr uint8_t FEMININE_INDICATOR = 0xAA;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isFraction(char c) {
-    auto b = static_cast<uint8_t>(c);
-    return b == QUARTER || b == HALF || b == THREE_QUARTERS;
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<uint8_t>(c) == NO_BREAK_SPACE;
-}
-bool allDigits(const char *p, size_t n) {
-    for (size_t i = 0; i < n; i++)
-        if (!isDigit(p[i]))
-            return false;
-    return true;
-}
+using numread::allDigits;
+using numread::isBlank;
+using numread::isDigit;
+using numread::isFraction;
+
 size_t digitsAt(const char *p, size_t n) {
     size_t i = 0;
     while (i < n && isDigit(p[i]))

@@ -3,6 +3,7 @@
 // actions, kept out of the generated code.
 #include <cstdint>
 
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
 
 namespace tessivane {
@@ -20,9 +21,6 @@ struct FrCutState {
 inline bool frCutFull(const FrCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
-// Stores a word (or, with punct set, a punctuation) token of the text [text, text + length).
-void frCutStore(FrCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos = nullptr);
 // The sentence-end mark of a run of n final punctuation bytes at text: "yes", "maybe" or null.
 const char *frSentenceMark(const FrCutState *s, const char *text, int n);
 

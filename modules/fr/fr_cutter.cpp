@@ -24,11 +24,6 @@ constexpr int FRENCH = 33;
 
 } // namespace
 
-void frCutStore(FrCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos) {
-    storeCutToken(s->context, text, length, kind, punct, eos);
-}
-
 // Blanks but the line feed end a sentence when the next word does not start in lower case; a
 // single dot after initials only perhaps, before a letter, an opening sign or the end.
 const char *frSentenceMark(const FrCutState *s, const char *text, int n) {

@@ -11,6 +11,7 @@
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/token_kinds.h"
@@ -53,18 +54,13 @@ constexpr int SAY_AS_TELEPHONE = 3;
 constexpr int SAY_AS_CARDINAL = 5;
 constexpr int SAY_AS_ORDINAL = 6;
 
-constexpr uint8_t QUARTER = 0xBC, HALF = 0xBD, THREE_QUARTERS = 0xBE, NO_BREAK_SPACE = 0xA0;
+constexpr uint8_t QUARTER = 0xBC, HALF = 0xBD, THREE_QUARTERS = 0xBE;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isFraction(char c) {
-    auto b = static_cast<uint8_t>(c);
-    return b == QUARTER || b == HALF || b == THREE_QUARTERS;
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<uint8_t>(c) == NO_BREAK_SPACE;
-}
+using numread::allDigits;
+using numread::isBlank;
+using numread::isDigit;
+using numread::isFraction;
+
 int codeOf(const SayAsItem *s) {
     return s ? s->interpretAs : 0;
 }
@@ -270,11 +266,9 @@ void spell(const Reporter *rep, ReadingList &list, const char *d, size_t n, int 
     spellTens(list, d, n, variant, flags);
 }
 
-bool allDigits(const char *t, size_t n) {
-    for (size_t i = 0; i < n; i++)
-        if (!isDigit(t[i]))
-            return false;
-    return n > 0;
+// One digit or more, and nothing else.
+bool digitsOnly(const char *t, size_t n) {
+    return n > 0 && allDigits(t, n);
 }
 
 size_t groupSizeFor(const char *d, size_t n) {
@@ -328,7 +322,7 @@ void readMarkedNumber(const Reporter *rep, ReadingList &list, const char *t, siz
 
 int fr_readCardinal(const Reporter *reporter, ReadingList &list, const char *digits, size_t n,
                     int variant, int flags) {
-    if (!digits || n == 0 || !allDigits(digits, n))
+    if (!digits || n == 0 || !digitsOnly(digits, n))
         return 0;
     size_t before = getReadingCount(list);
     spell(reporter, list, digits, n, variant, flags);
@@ -359,7 +353,7 @@ int fr_readInteger(const Reporter *reporter, ReadingList &list, const char *text
     bool minus = n > 0 && text[0] == '-';
     const char *d = text + (minus ? 1 : 0);
     size_t nd = n - (minus ? 1 : 0);
-    if (!allDigits(d, nd))
+    if (!digitsOnly(d, nd))
         return 0;
     size_t before = getReadingCount(list);
     const int code = codeOf(sayAs);
@@ -416,7 +410,7 @@ int fr_readRealNumber(const Reporter *reporter, ReadingList &list, const char *t
     }
     if (i < n) {
         bool fraction = isFraction(text[i]);
-        if (fraction ? i + 1 != n : !allDigits(text + i + 1, n - i - 1))
+        if (fraction ? i + 1 != n : !digitsOnly(text + i + 1, n - i - 1))
             return 0;
     }
     if (copy.empty() && i >= n)
@@ -472,7 +466,7 @@ int fr_readDecimal(const Reporter *reporter, ReadingList &list, const char *text
     if (j < n) {
         char c = text[j];
         if (isFraction(c) ? j + 1 != n
-                          : (c != ',' && c != '.') || !allDigits(text + j + 1, n - j - 1))
+                          : (c != ',' && c != '.') || !digitsOnly(text + j + 1, n - j - 1))
             return 0;
     } else if (j == i) {
         return 0;
@@ -527,7 +521,7 @@ int fr_readFraction(const Reporter *reporter, ReadingList &list, const char *byt
 
 int fr_readDigitGroups(const Reporter *reporter, ReadingList &list, const char *digits, size_t n,
                        int variant, size_t group) {
-    if (!allDigits(digits, n) || group == 0)
+    if (!digitsOnly(digits, n) || group == 0)
         return 0;
     size_t before = getReadingCount(list);
     for (size_t at = 0; at < n; at += group) {
@@ -661,7 +655,7 @@ bool isZeroField(const Field &f) {
 
 int fr_readMonth(const Reporter *, ReadingList &list, const char *digits, size_t n) {
     size_t z = zerosAt(digits, n);
-    if (n - z == 0 || n - z > 3 || !allDigits(digits, n))
+    if (n - z == 0 || n - z > 3 || !digitsOnly(digits, n))
         return 0;
     int v = 0;
     for (size_t i = z; i < n; i++)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
 
 namespace tessivane {
@@ -25,9 +26,6 @@ struct ItCutState {
 inline bool itCutFull(const ItCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
-// Stores a word (or, with punct set, a punctuation) token of the text [text, text + length).
-void itCutStore(ItCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos = nullptr);
 // The sentence-end mark of the n final punctuation bytes at text: "yes", "maybe" or null; may
 // set or clear the initials flag on the way.
 const char *itSentenceMark(ItCutState *s, const char *text, int n);

@@ -32,11 +32,6 @@ bool opensPhrase(uint8_t c) {
 
 } // namespace
 
-void itCutStore(ItCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos) {
-    storeCutToken(s->context, text, length, kind, punct, eos);
-}
-
 const char *itSentenceMark(ItCutState *s, const char *text, int n) {
     const Charset *charset = s->context.charset;
     auto code = [&](const char *p) {
@@ -81,7 +76,7 @@ const char *itCutWindow(ItCutState &state, char *window, size_t fill, const Repo
         if (module)
             module->reportWarning("%s (%d): warning - input too complex", "it_cutter_flex",
                                   TOO_COMPLEX_LINE);
-        itCutStore(&state, state.pending, state.pendingLength, TOKEN_TOO_COMPLEX, false);
+        storeCutToken(state.context, state.pending, state.pendingLength, TOKEN_TOO_COMPLEX, false);
         stoppedAt = state.pending + state.pendingLength;
         if (stoppedAt >= window + fill)
             stoppedAt = nullptr;

@@ -12,6 +12,7 @@
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
 #include "modules/it/it_number_words.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/token_kinds.h"
@@ -23,14 +24,10 @@ namespace {
 // Where the readers report from.
 constexpr const char *SOURCE = "it_lexique_lire";
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isFraction(char c) {
-    auto b = static_cast<uint8_t>(c);
-    return b >= 0xBC && b <= 0xBE;
-}
+using numread::allDigits;
+using numread::isBlank;
+using numread::isDigit;
+using numread::isFraction;
 
 void say(ReadingList &list, const char *word, const char *input = nullptr, size_t n = 0) {
     appendReading(list, word, word ? std::strlen(word) : 0, input, n);
@@ -321,10 +318,6 @@ constexpr const char *ROMAN_LOOKALIKES[] = {"Le", "La", "Lo", "Ci", "Di", "Da", 
 
 int interpretAs(const SayAsItem *sayAs) {
     return sayAs ? sayAs->interpretAs : 0;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<uint8_t>(c) == 0xA0;
 }
 
 bool contains(const char *text, size_t n, char c) {

@@ -3,6 +3,7 @@
 // actions, kept out of the generated code.
 #include <cstdint>
 
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
 
 namespace tessivane {
@@ -21,9 +22,6 @@ inline bool nlCutFull(const NlCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
 
-// Stores a word (or, with punct set, a punctuation) token of [text, text + length).
-void nlCutStore(NlCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos = nullptr);
 
 // The end-of-sentence mark of a run of n periods or ! ? marks at text, whose follower is the
 // byte follower (text[n] as it stands in the input): "yes", "maybe" or null. Resets the

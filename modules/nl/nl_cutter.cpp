@@ -23,11 +23,6 @@ constexpr int SAY_AS_CHARACTERS = 4;
 
 } // namespace
 
-void nlCutStore(NlCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos) {
-    storeCutToken(s->context, text, length, kind, punct, eos);
-}
-
 const char *nlSentenceMark(NlCutState *s, const char *text, int n, char follower) {
     const Charset *charset = s->context.charset;
     auto code = [charset](char b) { return charToUnicode(charset, static_cast<uint8_t>(b)); };

@@ -13,6 +13,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/nl/nl_number_words.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 
@@ -25,15 +26,11 @@ constexpr char QUARTER = '\xBC';
 constexpr char HALF = '\xBD';
 constexpr char THREE_QUARTERS = '\xBE';
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isFraction(char c) {
-    return c == QUARTER || c == HALF || c == THREE_QUARTERS;
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\xA0' || c == '\t';
-}
+using numread::allDigits;
+using numread::isBlank;
+using numread::isDigit;
+using numread::isFraction;
+
 bool telephone(const SayAsItem *sayAs) {
     return sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
 }

@@ -9,25 +9,13 @@
 
 namespace tessivane {
 
-CutterToken &cutNextToken(CutScannerContext &c) {
-    CutterToken &t = c.ring[c.writeIndex];
-    t.clear();
-    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
-    c.count++;
-    return t;
-}
-
 bool cutNeedsRoom(const CutActionState *s, int n) {
     return s->context.count >= CUT_NEVER_FITS - n;
 }
 
 void cutWord(CutActionState *s, const char *text, int length, uint32_t kind, const char *kindName,
              bool punct) {
-    CutterToken &t = cutNextToken(s->context);
-    t.start = text;
-    t.end = text + length;
-    (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
-    t.kind = kind;
+    CutterToken &t = storeCutToken(s->context, text, length, kind, punct);
     if (kindName)
         t.kindName = kindName;
 }

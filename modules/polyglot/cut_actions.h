@@ -42,8 +42,6 @@ struct CutActionState {
     int pendingLength;
 };
 
-// The ring's next token, cleared, counted as stored.
-CutterToken &cutNextToken(CutScannerContext &context);
 // Whether a rule storing n tokens must wait for room in the ring.
 bool cutNeedsRoom(const CutActionState *s, int n);
 // Stores a word token (or, with punct set, a punctuation token) of [text, text + length).

@@ -165,17 +165,24 @@ CutScannerContext CutterModule::cutContext() {
             sayAs_.get(), charset_};
 }
 
-void storeCutToken(CutScannerContext &c, const char *text, int length, uint32_t kind, bool punct,
-                   const char *eos) {
+CutterToken &cutNextToken(CutScannerContext &c) {
     CutterToken &t = c.ring[c.writeIndex];
+    t.clear();
+    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
+    c.count++;
+    return t;
+}
+
+CutterToken &storeCutToken(CutScannerContext &c, const char *text, int length, uint32_t kind,
+                           bool punct, const char *eos) {
+    CutterToken &t = cutNextToken(c);
     t.start = text;
     t.end = text + length;
     (punct ? t.punct : t.word).set(text, static_cast<size_t>(length));
     t.kind = kind;
     if (eos)
         t.eos = eos;
-    c.writeIndex = (c.writeIndex + 1) % CUT_RING_SIZE;
-    c.count++;
+    return t;
 }
 
 void straightenApostrophes(CutScannerContext &c, int before) {

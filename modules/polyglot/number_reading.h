@@ -25,6 +25,13 @@ inline bool isFraction(char c) {
 inline bool isBlank(char c) {
     return c == ' ' || c == '\t' || static_cast<uint8_t>(c) == 0xA0;
 }
+// Every one of the length bytes at text is a digit (true of none).
+inline bool allDigits(const char *text, size_t length) {
+    for (size_t i = 0; i < length; i++)
+        if (!isDigit(text[i]))
+            return false;
+    return true;
+}
 bool allZeros(const char *text, size_t length);
 
 // The number of blank-separated items of text.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
 
 namespace tessivane {
@@ -18,9 +19,6 @@ struct PtCutState {
     int stopped;     // length of the match a full ring left unrecorded
 };
 
-// Stores a word (or, with punct set, a punctuation) token of [text, text + length).
-void ptCutStore(PtCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos = nullptr);
 // The sentence-end mark of the run of n final signs at text ("yes", "maybe" or null), reading
 // the text behind it up to the window's end; clears the initials flag.
 const char *ptSentenceMark(PtCutState *s, const char *text, int n);

@@ -45,11 +45,6 @@ bool opensAfterInitials(uint8_t b) {
 
 } // namespace
 
-void ptCutStore(PtCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos) {
-    storeCutToken(s->context, text, length, kind, punct, eos);
-}
-
 // A sentence ends behind the signs unless a lower-case word follows; after initials whose dot
 // was given back, a single dot ends one only perhaps, and only before a letter, an opening sign
 // or the end of the text.
@@ -102,7 +97,7 @@ int PtCutterModule::cutText() {
     // entry, so that the caller's next run moves on.
     if (stoppedAt && state.context.count == before && state.stopped > 0 && before < CUT_RING_SIZE) {
         reportWarning("%s (%d): warning - input too complex", "pt_cutter_flex", TOO_COMPLEX_LINE);
-        ptCutStore(&state, stoppedAt, state.stopped, TOKEN_TOO_COMPLEX, false);
+        storeCutToken(state.context, stoppedAt, state.stopped, TOKEN_TOO_COMPLEX, false);
         stoppedAt += state.stopped;
         if (stoppedAt >= window() + windowFill())
             stoppedAt = nullptr;

@@ -10,6 +10,7 @@
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/token_kinds.h"
@@ -60,9 +61,10 @@ const Scale SCALES[] = {
     {6, 3, "milh\343o", "milh\365es", "milion\351simo", "milion\351sima"},
 };
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using numread::allDigits;
+using numread::isBlank;
+using numread::isDigit;
+using numread::isFraction;
 
 void append(ReadingList &list, const char *word, const char *input, size_t length) {
     appendReading(list, word, word ? std::strlen(word) : 0, input, length);
@@ -348,20 +350,6 @@ constexpr int ORDINAL = 6;
 // The line of this file that the fraction warning names.
 constexpr int FRACTION_LINE = 455;
 
-bool isFraction(char c) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    return b >= 0xBC && b <= 0xBE;
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
-}
-bool allDigits(const char *p, const char *end) {
-    for (; p < end; p++)
-        if (!isDigit(*p))
-            return false;
-    return true;
-}
-
 // Gives the last piece the n characters at p when its span ends there; else they become a
 // piece of their own without text.
 void extendLast(ReadingList &list, const char *p, size_t n) {
@@ -422,7 +410,8 @@ int ptReadDecimal(const Reporter *module, ReadingList &list, const char *text, s
     while (mark < end && *mark != ',' && *mark != '.' && !isFraction(*mark))
         mark++;
     // Only digits before the mark and, after a comma or point, only digits.
-    if (!allDigits(p, mark) || (mark < end && !isFraction(*mark) && !allDigits(mark + 1, end)))
+    if (!allDigits(p, mark - p) ||
+        (mark < end && !isFraction(*mark) && !allDigits(mark + 1, end - mark - 1)))
         return 0;
     if (mark == p && (mark == end || (!isFraction(*mark) && mark + 1 == end)))
         return 0;
@@ -459,7 +448,7 @@ int ptReadReal(const Reporter *module, ReadingList &list, const char *text, size
         else if (*c != '.' && *c != ' ')
             return 0;
     }
-    if (mark < end && *mark == ',' && !allDigits(mark + 1, end))
+    if (mark < end && *mark == ',' && !allDigits(mark + 1, end - mark - 1))
         return 0;
     if (digits.empty() && (mark == end || (*mark == ',' && mark + 1 == end)))
         return 0;
@@ -595,7 +584,7 @@ int ptReadMonth(ReadingList &list, const char *digits, size_t count) {
     size_t z = 0;
     while (z < count && digits[z] == '0')
         z++;
-    if (z == count || count - z > 3 || !allDigits(digits + z, digits + count))
+    if (z == count || count - z > 3 || !allDigits(digits + z, count - z))
         return 0;
     int month = 0;
     for (size_t i = z; i < count; i++)
@@ -734,7 +723,7 @@ int ptReadTime(const Reporter *module, ReadingList &list, const char *text, size
         // A longer field has no value the reading could use.
         if (f.length > 3)
             return 0;
-        if (allDigits(start, p))
+        if (allDigits(start, p - start))
             for (const char *c = start; c < p; c++)
                 f.value = f.value * 10 + (*c - '0');
         const char letter = static_cast<size_t>(i) < formatLength ? format[i] : 0;

@@ -15,22 +15,27 @@ namespace {
 
 constexpr size_t NO_STOP = SIZE_MAX;
 
-// One character of text in the source charset: its length, or 0 when the bytes do not decode
-// (undefined bytes, invalid or overlong UTF-8).
-size_t decodeCharacter(const Charset &source, const char *text, size_t available,
-                       uint32_t *codePoint) {
-    if (available == 0)
-        return 0;
-    if (!source.isUtf8()) {
-        *codePoint = source.charToUnicode(static_cast<uint8_t>(*text));
-        return *codePoint == 0xFFFE ? 0 : 1;
-    }
+// One UTF-8 sequence at text: its length, or 0 when the bytes do not form one or form an
+// overlong one.
+size_t decodeUtf8(const char *text, size_t available, uint32_t *codePoint) {
     uint32_t c;
     int n = utf8Decode(text, available, &c);
     if (n == 0 || (n == 2 && c < 0x80) || (n == 3 && c < 0x800) || (n == 4 && c < 0x10000))
         return 0;
     *codePoint = c;
     return static_cast<size_t>(n);
+}
+
+// One character of text in the source charset: its length, or 0 when the bytes do not decode
+// (undefined bytes, invalid or overlong UTF-8).
+size_t decodeCharacter(const Charset &source, const char *text, size_t available,
+                       uint32_t *codePoint) {
+    if (available == 0)
+        return 0;
+    if (source.isUtf8())
+        return decodeUtf8(text, available, codePoint);
+    *codePoint = source.charToUnicode(static_cast<uint8_t>(*text));
+    return *codePoint == 0xFFFE ? 0 : 1;
 }
 
 int32_t defaultEncodingOf(LanguageCode code) {
@@ -61,11 +66,11 @@ bool readsAsUtf8(std::string_view text) {
             continue;
         }
         uint32_t c;
-        int n = utf8Decode(text.data() + i, text.size() - i, &c);
-        if (n < 2 || (n == 2 && c < 0x80) || (n == 3 && c < 0x800) || (n == 4 && c < 0x10000))
+        size_t n = decodeUtf8(text.data() + i, text.size() - i, &c);
+        if (n < 2)
             return false;
         multibyte = true;
-        i += static_cast<size_t>(n);
+        i += n;
     }
     return multibyte;
 }
