@@ -37,8 +37,8 @@ struct CutterToken {
 CutterToken &cutNextToken(CutScannerContext &context);
 // Stores a token at the ring's write position: its place in the window, its text as a word or as
 // punctuation, its kind and, when given, its sentence mark.
-CutterToken &storeCutToken(CutScannerContext &context, const char *text, int length,
-                           uint32_t kind, bool punct, const char *eos = nullptr);
+CutterToken &storeCutToken(CutScannerContext &context, const char *text, int length, uint32_t kind,
+                           bool punct, const char *eos = nullptr);
 // In the words stored after the first `before` tokens of the context, the cp1252 right single
 // quotation mark (0x92) becomes an apostrophe; such a word keeps its text as it was input.
 void straightenApostrophes(CutScannerContext &context, int before);
