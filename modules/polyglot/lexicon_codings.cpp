@@ -465,10 +465,6 @@ struct SplitTable {
 };
 constexpr SplitTable kSplits;
 
-int splitOf(int z, int o, int range) {
-    return range >= 1 && range <= 32 ? kSplits.q[z][o][range] : arithmeticSplit(z, o, range);
-}
-
 bool arithmeticCounts(const uint8_t *model, size_t modelLength, uint32_t context, int *z, int *o) {
     if (context >= modelLength)
         return false;
@@ -530,22 +526,23 @@ bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
     ArithmeticWriter writer(out);
     int low = 0, range = 32, followers = 0;
     uint32_t context = 0;
+    if (!model) {
+        out.clear();
+        return false;
+    }
     for (uint16_t symbol : symbols) {
         for (int b = 8; b >= 0; b--) {
             int bit = (symbol >> b) & 1;
             int z, o;
-            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o)) {
+            if (!arithmeticCounts(model, modelLength, context, &z, &o)) {
                 out.clear();
                 return false;
             }
-            int q = splitOf(z, o, range);
-            bool upper = (bit == 1) == (z >= o);
-            if (upper) {
-                low += range - q;
-                range = q;
-            } else {
-                range -= q;
-            }
+            // The range stays within 1 to 32 here; the split is chosen without a branch.
+            const int q = kSplits.q[z][o][range];
+            const bool upper = (bit == 1) == (z >= o);
+            low += upper ? range - q : 0;
+            range = upper ? q : range - q;
             while (range <= 16) {
                 if (low >= 32) {
                     writer.withFollowers(1, followers);
@@ -606,20 +603,18 @@ bool lexArithDecodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
     uint32_t context = 0;
     symbols.clear();
     out.clear();
+    if (!model)
+        return false;
     for (;;) {
         int symbol = 0;
         for (int b = 0; b < 9; b++) {
             int z, o;
-            if (!model || !arithmeticCounts(model, modelLength, context, &z, &o) || value >= range)
+            if (!arithmeticCounts(model, modelLength, context, &z, &o) || value >= range)
                 return false;
-            int q = splitOf(z, o, range);
-            bool upper = value >= range - q;
-            if (upper) {
-                value -= range - q;
-                range = q;
-            } else {
-                range -= q;
-            }
+            const int q = kSplits.q[z][o][range];
+            const bool upper = value >= range - q;
+            value -= upper ? range - q : 0;
+            range = upper ? q : range - q;
             int bit = upper == (z >= o) ? 1 : 0;
             while (range < 17) {
                 range *= 2;
