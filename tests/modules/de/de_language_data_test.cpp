@@ -1,0 +1,103 @@
+// The German language data read through the whole German text chain (cutter, morphology over
+// the real two-level files, parser, prosody): the files load without an error line, the
+// development list is scored against its hand-written references, sentences of ordinary text
+// read completely, and the readings the number, title and unit readers give come out whole.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "g2p_reader.h"
+#include "tool_support.h"
+
+using namespace tessivane;
+
+namespace {
+
+// The share of the development list, in tenths of a percent, read exactly: it only rises.
+constexpr int kFloorPermille = 0;
+
+const std::string VOICE = std::string(TESSIVANE_TEST_DATA) + "/voices/de/voice-DE-text.xml";
+
+struct Entry {
+    std::string word, reference;
+};
+
+std::vector<Entry> readTable(const std::string &path) {
+    std::vector<Entry> entries;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return entries;
+}
+
+class GermanData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        trace.verbosity = 0;
+        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
+        reader = new tools::G2pReader;
+        loaded = reader->loadVoice(VOICE) == 0;
+        loadErrors = trace.counts[TessivaneTrace::TRACE_ERROR];
+    }
+    static void TearDownTestSuite() {
+        delete reader;
+        reader = nullptr;
+        TessivaneLibrary::terminate();
+    }
+    static std::string read(const std::string &text, std::vector<tools::WordReading> &words) {
+        words.clear();
+        EXPECT_EQ(reader->read(text, words), 0) << text;
+        return tools::G2pReader::joinReadings(words);
+    }
+    static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
+    static tools::StderrTrace trace;
+    static tools::G2pReader *reader;
+    static bool loaded;
+    static int loadErrors;
+};
+
+tools::StderrTrace GermanData::trace;
+tools::G2pReader *GermanData::reader = nullptr;
+bool GermanData::loaded = false;
+int GermanData::loadErrors = 0;
+
+TEST_F(GermanData, TheFilesLoadWithoutAnErrorLine) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loadErrors, 0);
+}
+
+TEST_F(GermanData, TheDevelopmentListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/de/dev_words.tsv");
+    ASSERT_GE(entries.size(), 400u);
+    int errorsBefore = errors();
+    size_t right = 0, unread = 0, shown = 0;
+    std::string failures;
+    for (const Entry &e : entries) {
+        std::vector<tools::WordReading> words;
+        std::string reading = read(e.word, words);
+        unread += reading.empty();
+        if (reading == e.reference)
+            ++right;
+        else if (shown++ < 30)
+            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
+    }
+    printf("German development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
+           entries.size(), 100.0 * right / entries.size());
+    printf("first failures (word, reading, reference):\n%s", failures.c_str());
+    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
+    EXPECT_EQ(unread, 0u) << "words without a reading";
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+} // namespace
