@@ -2,8 +2,8 @@
 # still read: consonant clusters (CC1; CC2 close a short vowel; CI only at the start), long
 # vowels and diphthongs (VLS stressed, VLI stressed after a glottal stop), single vowel letters
 # long (VALS, VALI, dearer) or short (VASS, VASI) under the first stress and unstressed after it
-# (VAU, VAUI), vowels with the ach sound (VCS, VCI, VCU), unstressed endings (UE) and the r after
-# a long vowel (RL). The word grammar gives the letters their length: a single vowel letter is
+# (VAU, VAUI), vowels with the ach sound (VCS, VCI, VCU), unstressed endings (UE), the r after
+# a long vowel (RL) and the names of the letters (LET, dearest: acronyms such as BMW). The word grammar gives the letters their length: a single vowel letter is
 # long before one consonant and a vowel or at the end, short before two consonants (Duden 6,
 # pp. 28-31: the spelling of vowel length).
 # Sources of the readings: Duden, Das Aussprachewoerterbuch (Duden 6, 7th ed. 2015); Kohler,
@@ -37,14 +37,10 @@ f." v CC1 2
 v." w CC1 2
 ts" z CC1 2
 s." ß CC1 2
-ch" ch CC1 2
-sh" sch CC1 2
 f." ph CC1 2
 t." th CC1 2
 t." dt CC1 2
 ts" ts CC1 2
-t."sh" tsch CC1 2
-pf" pf CC1 2
 j." y CC1 2
 k." ck CC2 2
 ts" tz CC2 2
@@ -63,10 +59,14 @@ ng" ng CC2 2
 ng"k." nk CC2 2
 k."s." x CC2 2
 k."s." chs CC2 2
+ch" ch CC2 2
+sh" sch CC2 2
+t."sh" tsch CC2 2
+pf" pf CC2 2
 sh"p." sp CI 2
 sh"t." st CI 2
 sh" sch CI 2
-Rr" r RL 2
+Rr" r RL 1
 ^a." aa VLS 2
 ^Ha" aa VLI 2
 a." aa VAU 2
@@ -147,56 +147,56 @@ oy" eu VAUI 2
 ^oy" äu VLI 2
 OY" äu VAU 2
 oy" äu VAUI 2
-^a." a VALS 3
-^Ha" a VALI 3
+^a." a VALS 4
+^Ha" a VALI 4
 ^A." a VASS 2
 ^HA" a VASI 2
 A." a VAU 2
 HA" a VAUI 2
-^e." e VALS 3
-^He" e VALI 3
+^e." e VALS 4
+^He" e VALI 4
 ^E." e VASS 2
 ^HE" e VASI 2
 @." e VAU 2
 HE" e VAUI 2
-^i." i VALS 3
-^Hi" i VALI 3
+^i." i VALS 4
+^Hi" i VALI 4
 ^I." i VASS 2
 ^HI" i VASI 2
 I." i VAU 2
 HI" i VAUI 2
-^o." o VALS 3
-^Ho" o VALI 3
+^o." o VALS 4
+^Ho" o VALI 4
 ^O." o VASS 2
 ^HO" o VASI 2
 o." o VAU 2
 Ho" o VAUI 2
-^u." u VALS 3
-^Hu" u VALI 3
+^u." u VALS 4
+^Hu" u VALI 4
 ^U." u VASS 2
 ^HU" u VASI 2
 U." u VAU 2
 HU" u VAUI 2
-^ae" ä VALS 3
-^HF" ä VALI 3
+^ae" ä VALS 4
+^HF" ä VALI 4
 ^E." ä VASS 2
 ^HE" ä VASI 2
 E." ä VAU 2
 HE" ä VAUI 2
-^oe" ö VALS 3
-^Hq" ö VALI 3
+^oe" ö VALS 4
+^Hq" ö VALI 4
 ^OE" ö VASS 2
 ^HQ" ö VASI 2
 OE" ö VAU 2
 HQ" ö VAUI 2
-^y." ü VALS 3
-^Hy" ü VALI 3
+^y." ü VALS 4
+^Hy" ü VALI 4
 ^Y." ü VASS 2
 ^HY" ü VASI 2
 Y." ü VAU 2
 HY" ü VAUI 2
-^y." y VALS 3
-^Hy" y VALI 3
+^y." y VALS 4
+^Hy" y VALI 4
 ^Y." y VASS 2
 ^HY" y VASI 2
 Y." y VAU 2
@@ -224,3 +224,29 @@ R."n." ern UE 2
 @."t." et UE 2
 @."s."t." est UE 2
 R."s." ers UE 2
+^Ha" a LET 6
+b."^e." b LET 6
+ts"^e." c LET 6
+d."^e." d LET 6
+^He" e LET 6
+^HE"f." f LET 6
+g."^e." g LET 6
+h."^a." h LET 6
+^Hi" i LET 6
+j."^O."t." j LET 6
+k."^a." k LET 6
+^HE"l." l LET 6
+^HE"m." m LET 6
+^HE"n." n LET 6
+^Ho" o LET 6
+p."^e." p LET 6
+k."^u." q LET 6
+^HE"r." r LET 6
+^HE"s." s LET 6
+t."^e." t LET 6
+^Hu" u LET 6
+f."^AU" v LET 6
+v."^e." w LET 6
+^HI"k."s." x LET 6
+^HY"p."s."i."l."O."n." y LET 6
+ts"^E."t." z LET 6

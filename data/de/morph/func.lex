@@ -393,5 +393,39 @@ d."r."^I."t."@." dritte FFG 0
 h."^A."l."p." halb FF 0
 h."^A."l."b."@." halbe FF 0
 f."^I."r."t."@."l." viertel FF 0
+# abbreviations and symbols the cutter leaves as words
+p."r."o."ts"^E."n."t." %~ FA 0
+n."^U."m."R." nr FL 0
+p."^U."ng"k."t." . FK 0
+# letters read by their names
+^Ha" a FK 0
+b."^e." b FK 0
+ts"^e." c FK 0
+d."^e." d FK 0
+^He" e FK 0
+^HE"f." f FK 0
+g."^e." g FK 0
+h."^a." h FK 0
+^Hi" i FK 0
+j."^O."t." j FK 0
+k."^a." k FK 0
+^HE"l." l FK 0
+^HE"m." m FK 0
+^HE"n." n FK 0
+^Ho" o FK 0
+p."^e." p FK 0
+k."^u." q FK 0
+^HE"r." r FK 0
+^HE"s." s FK 0
+t."^e." t FK 0
+^Hu" u FK 0
+f."^AU" v FK 0
+v."^e." w FK 0
+^HI"k."s." x FK 0
+^HY"p."s."i."l."O."n." y FK 0
+ts"^E."t." z FK 0
+^HF" ä FK 0
+^Hq" ö FK 0
+^Hy" ü FK 0
 # the word end: every analysis takes it last
 | % END 0

@@ -8,6 +8,9 @@
 # Duden, Die deutsche Rechtschreibung, 28th ed. 2020, rule 160), written as the pair s:ß followed
 # by the pair of a surface s with no lexical letter.
 #
+# The percent sign cannot be named in a key of its own (a lone "%" is the empty string): a
+# lexical tilde with no surface letter may follow any letter, and the function words list the
+# sign as "%~".
 # surface lexical category
 .	.	DEF
 ^	%	MARK
@@ -44,3 +47,4 @@ Z	z	DEF
 Ä	ä	DEF
 Ö	ö	DEF
 Ü	ü	DEF
+%	~	TILDE

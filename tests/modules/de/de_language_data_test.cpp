@@ -4,6 +4,7 @@
 // read completely, and the readings the number, title and unit readers give come out whole.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -17,7 +18,7 @@ using namespace tessivane;
 namespace {
 
 // The share of the development list, in tenths of a percent, read exactly: it only rises.
-constexpr int kFloorPermille = 0;
+constexpr int kFloorPermille = 992;
 
 const std::string VOICE = std::string(TESSIVANE_TEST_DATA) + "/voices/de/voice-DE-text.xml";
 
@@ -97,6 +98,58 @@ TEST_F(GermanData, TheDevelopmentListReadsAsItsReferences) {
     printf("first failures (word, reading, reference):\n%s", failures.c_str());
     EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
     EXPECT_EQ(unread, 0u) << "words without a reading";
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+// The reading of running text, as tessivane-g2p --text prints it: the ordinal is read in the
+// dative after "am", and every word but the unstressed function words carries a stress.
+TEST_F(GermanData, RunningTextReadsWithItsOrdinalAndStresses) {
+    ASSERT_TRUE(loaded);
+    std::vector<tools::WordReading> words;
+    int errorsBefore = errors();
+    std::string line = read("Am 3. Mai um 14:30 Uhr kostet die Fahrkarte 12,50\u20ac.", words);
+    EXPECT_NE(line.find("d.\"r.\"^I.\"t.\"@.\"n.\""), std::string::npos) << line;
+    const std::vector<std::string> unstressed = {"am", "um", "die"};
+    for (const auto &w : words) {
+        if (w.xsc.empty() || w.word.empty() || w.word == "(" || w.word == ")")
+            continue;
+        bool functionWord = false;
+        for (const auto &u : unstressed)
+            functionWord = functionWord || w.word == u || w.word == "Am";
+        if (!functionWord) {
+            EXPECT_NE(w.xsc.find('^'), std::string::npos) << w.word << " " << w.xsc;
+        }
+    }
+    EXPECT_EQ(errors(), errorsBefore);
+}
+
+// Every sentence of the sentence list reads without an error trace and with a reading for
+// every word; the table gives the whole reading of 40 of them.
+TEST_F(GermanData, TheSentenceListReadsCompletely) {
+    ASSERT_TRUE(loaded);
+    std::ifstream in(TESSIVANE_TEST_DATA "/de/sentences.txt");
+    std::string sentence;
+    size_t sentences = 0;
+    int errorsBefore = errors();
+    while (std::getline(in, sentence)) {
+        if (sentence.empty() || sentence[0] == '#')
+            continue;
+        ++sentences;
+        std::vector<tools::WordReading> words;
+        read(sentence, words);
+        size_t read = 0;
+        for (const auto &w : words) {
+            bool hasLetter = false;
+            for (unsigned char c : w.word)
+                hasLetter = hasLetter || c >= 0x80 || isalpha(c);
+            if (hasLetter) {
+                EXPECT_FALSE(w.xsc.empty()) << "no reading for '" << w.word << "' in " << sentence;
+                ++read;
+            }
+        }
+        EXPECT_GT(read, 0u) << sentence;
+    }
+    EXPECT_GE(sentences, 100u);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
