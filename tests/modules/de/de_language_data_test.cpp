@@ -153,4 +153,14 @@ TEST_F(GermanData, TheSentenceListReadsCompletely) {
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
+TEST_F(GermanData, SentencesReadAsTheirTable) {
+    ASSERT_TRUE(loaded);
+    std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/de/sentence_readings.tsv");
+    ASSERT_GE(entries.size(), 40u);
+    for (const Entry &e : entries) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(e.word, words), e.reference) << e.word;
+    }
+}
+
 } // namespace
