@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,31 @@ TEST_F(GermanData, TheSentenceListReadsCompletely) {
     }
     EXPECT_GE(sentences, 100u);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+// The development list is spelt as the German word list of Debian's wngerman (igerman98) spells
+// it, read where the package installs it.
+TEST(GermanWordList, TheDevelopmentListIsSpeltAsTheWordList) {
+    std::ifstream dictionary("/usr/share/dict/ngerman");
+    if (!dictionary)
+        GTEST_SKIP() << "wngerman is not installed";
+    std::set<std::string> known;
+    std::string line;
+    while (std::getline(dictionary, line))
+        known.insert(line);
+    size_t checked = 0;
+    for (const Entry &e : readTable(TESSIVANE_TEST_DATA "/de/dev_words.tsv")) {
+        // The list is lower case; the word list writes nouns with a capital.
+        std::string capital = e.word;
+        if (!capital.empty() && capital[0] >= 'a' && capital[0] <= 'z')
+            capital[0] = static_cast<char>(capital[0] - 32);
+        else if (capital.compare(0, 2, "\xC3\xA4") == 0 || capital.compare(0, 2, "\xC3\xB6") == 0 ||
+                 capital.compare(0, 2, "\xC3\xBC") == 0)
+            capital[1] = static_cast<char>(capital[1] - 32);
+        EXPECT_TRUE(known.count(e.word) || known.count(capital)) << e.word;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 TEST_F(GermanData, SentencesReadAsTheirTable) {
