@@ -151,6 +151,7 @@ d."^i."z."@." diese FDE 0
 d."^i."z."@."n." diesen FDE 0
 d."^i."z."@."m." diesem FDE 0
 d."^i."z."@."s." dieses FDE 0
+d."i."s." dies FDE 0
 j."^e."n."R." jener FDE 0
 j."^e."n."@." jene FDE 0
 j."^e."n."@."n." jenen FDE 0

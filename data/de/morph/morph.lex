@@ -1,6 +1,6 @@
 # Morphemes of German: stems of frequent nouns (NS), verbs (VS) and adjectives (AS) with
 # their umlaut and ablaut forms, unstressed (PU) and stressed (PS) prefixes, the participle
-# prefix (GE), noun (NI), verb (VI), participle (PT) and adjective (AI) endings, suffixes that
+# prefix (GE), noun (NI), verb (VI), participle (PT, PRP) and adjective (AI) endings, suffixes that
 # make nouns (DN, stressed DNS), adjectives (DA, DAS) and verbs (DVF), the linking elements of
 # compounds (FUG) and number words (NU, NUND, NO). Every reading begins with the joint '='.
 # Sources of the readings: Duden, Das Aussprachewoerterbuch (Duden 6, 7th ed. 2015); Kohler,
@@ -535,6 +535,15 @@
 =b."^oe"z."@." böse AS 1
 =n."^E."t." nett AS 1
 =t."^O."l." toll AS 1
+# frequent words of technical prose
+=d."a."t."^AI" datei NS 1
+=f."O."r."m."^a."t." format NS 1
+=v."E."r."z."j."^o."n." version NS 1
+=HO"p."ts"j."^o."n." option NS 1
+=p."r."o."ts"^E."s." prozess NS 1
+=ts"^AI"ch"@."n." zeichen NS 1
+=v."^e."Rr"t." wert NS 1
+=^HE"n."d." end VS 1
 # unstressed prefixes
 =b."@." be PU 1
 =g."@." ge PU 1
@@ -598,6 +607,8 @@
 =@."t."@." ete VI 1
 =@."t."@."n." eten VI 1
 =@."n."t." end VI 1
+# the ending of the present participle, which inflects as an adjective
+=@."n."d." end PRP 1
 # endings of the past participle
 =t." t PT 1
 =@."t." et PT 1
