@@ -797,6 +797,12 @@ def pt_trans_seeds():
 def de_twolevel_seeds():
     # byte 0: morph entry class (bits 0-1), expected "+" (bit 2); files split at "\n==\n"
     sep = b"\n==\n"
+    # The German language data: graphemic files, phonetic set 0, the morphemes and the grammar.
+    data = os.path.join(os.path.dirname(__file__), "..", "..", "data", "de", "morph")
+    german = []
+    for name in ("gtwol.lex", "gtwol.gram", "ptwol0.lex", "ptwol0.gram", "morph.lex", "word.gram"):
+        with open(os.path.join(data, name), "rb") as f:
+            german.append(f.read())
     files = [b". . DEF\n", b"0 DEF 0\n0 % -1\n", b"H h P\nAA\" a P\nU u P\nS s P\n",
              b"0 P 0\n0 % -1\n", b"haus haus N 1\nh h N 2\nas as N 1\n% % E -1\n",
              b"0 N 1 0\n1 N 1 1\n1 E 1 0\n1 W -1\n"]
@@ -805,6 +811,8 @@ def de_twolevel_seeds():
         "expected": b"\x05" + sep.join(files) + sep + b"haus\n",
         "broken": b"\x02" + sep.join([b"ab\n", b"0 X\n-1 X 2\n", b"", b"70 P 0\n", b"a\n",
                                     b"3 N -1\n"]) + sep + b"x" * 201 + b"\n",
+        "german": b"\x02" + sep.join(german) + sep + "Fahrkarten\nzwanzigsten\nunbekannt\n"
+                  "H\u00e4user\n".encode("cp1252"),
     }
 
 

@@ -70,13 +70,16 @@ struct FrUnitVoice {
 
 // Writes the voice into dir (which exists) from the front end of frontXml and the phoneme list
 // phonemeList; throws std::runtime_error when a file cannot be read or is not as expected.
+// The language is the dictionary's: "fr-FR" gives FR4 records, "de-DE" DE2 records.
 inline FrUnitVoice writeFrUnitVoice(const std::string &frontXml, const std::string &phonemeList,
-                                    const std::string &dir, int candidates = 8) {
+                                    const std::string &dir, int candidates = 8,
+                                    const std::string &language = "fr-FR") {
     using namespace fr_unit_voice_detail;
     const std::string &front = frontXml, &phonemes = phonemeList;
     TestVoiceSpec spec;
     spec.phonemes = readPhonemes(phonemes);
-    spec.type = TestDicoType::Spc; // FR4 records: select runs the French cost model
+    spec.type = TestDicoType::Spc; // FR4 or DE2 records: select runs the language's cost model
+    spec.language = language;
     spec.periodsPerHalf = 8;
     // The rate of the recordings a French voice is built from: the engine resamples to 24 kHz.
     spec.frequency = 16000;

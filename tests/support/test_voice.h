@@ -22,9 +22,9 @@
 //     unit's first mark; lg is their length in bytes;
 //   - SPC and SNF dictionaries are French or English: records in the "FR4" (16 bytes) or
 //     "SNF_FR2" (24 bytes) layout, or for en-GB / en-US "GB4" / "US4" (20 bytes) or "SNF_GB1" /
-//     "SNF_US1" (28 bytes), filled from each unit's TestRecord (durations of the two halves in
-//     ms, join classes the phoneme indices, -1 elsewhere), which TestVoiceSpec::adjust may
-//     change.
+//     "SNF_US1" (28 bytes), or German SPC ones "DE2" (16 bytes), filled from each unit's TestRecord
+//     (durations of the two halves in ms, join classes the phoneme indices, -1 elsewhere), which
+//     TestVoiceSpec::adjust may change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -225,8 +225,11 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     if (n > 255)
         throw std::invalid_argument("test voice: more than 255 phonemes");
     const bool english = spec.language == "en-GB" || spec.language == "en-US";
-    if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english)
-        throw std::invalid_argument("test voice: SPC and SNF voices are French or English");
+    const bool german = spec.language.compare(0, 2, "de") == 0;
+    if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english &&
+        !(german && spec.type == TestDicoType::Spc))
+        throw std::invalid_argument(
+            "test voice: SPC and SNF voices are French or English, or SPC German");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -259,8 +262,9 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     dico.layout =
         spec.type == TestDicoType::Diphone ? voicebuild::RecordLayout::None
         : spec.type == TestDicoType::Spc
-            ? (english ? (american ? voicebuild::RecordLayout::US4 : voicebuild::RecordLayout::GB4)
-                       : voicebuild::RecordLayout::FR4)
+            ? (english  ? (american ? voicebuild::RecordLayout::US4 : voicebuild::RecordLayout::GB4)
+               : german ? voicebuild::RecordLayout::DE2
+                        : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)
                        : voicebuild::RecordLayout::SNF_FR2);

@@ -94,12 +94,14 @@ struct UnitRecord {
     int8_t rightBreakValue = -1;
     int8_t leftFootValue = -1;
     int8_t rightFootValue = -1;
+    int8_t leftSyllableClass = -1; // DE2 only
+    int8_t rightSyllableClass = -1;
     int8_t leftContextPhoneme = -1;
     int8_t rightContextPhoneme = -1;
 };
 
 // The record layouts this writer knows.
-enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1 };
+enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2 };
 
 inline const char *layoutName(RecordLayout layout) {
     switch (layout) {
@@ -117,6 +119,8 @@ inline const char *layoutName(RecordLayout layout) {
         return "SNF_GB1";
     case RecordLayout::SNF_US1:
         return "SNF_US1";
+    case RecordLayout::DE2:
+        return "DE2";
     }
     return "DI1";
 }
@@ -139,6 +143,23 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
         putLe32(out, r.rightMetaValue);
     }
     auto byte = [&](int v) { out.push_back(static_cast<char>(v & 0xFF)); };
+    if (layout == RecordLayout::DE2) {
+        // German: position, syllable, melody and break values in pairs, the join bytes, the
+        // context phonemes.
+        byte(r.leftPositionClass);
+        byte(r.rightPositionClass);
+        byte(r.leftSyllableClass);
+        byte(r.rightSyllableClass);
+        byte(r.leftMelodyClass);
+        byte(r.rightMelodyClass);
+        byte(r.leftBreakValue);
+        byte(r.rightBreakValue);
+        byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
+        byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
+        byte(r.leftContextPhoneme);
+        byte(r.rightContextPhoneme);
+        return out;
+    }
     if (layout != RecordLayout::FR4 && layout != RecordLayout::SNF_FR2) {
         byte(r.leftContextClass);
         byte(r.rightContextClass);

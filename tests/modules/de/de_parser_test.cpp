@@ -70,10 +70,11 @@ TEST(DeParser, WordsGetAccentTagAndPhraseMarker) {
     p.word("f.e.r.t. %V", "fährt");
     p.punctuation(".");
     p.h.flush();
-    // Classes: %I 26, $ 2, %L 32, %V 35; the seed trees accent content words (60 before
-    // punctuation) and end a phrase at punctuation.
-    EXPECT_EQ(p.output(), "RTM 50 der:d.e.r./%0 RTM 30 x:x./  RTM 60 zug:ts.u.k./%0 [ ,] (,) "
-                          "RTM 60 fährt:f.e.r.t./%0 [ .] (.)");
+    // Classes: %I 26, $ 2, %L 32, %V 35; the trees leave articles and separators unaccented,
+    // accent a noun before punctuation (50) more than a verb there (31), and end a phrase at
+    // punctuation.
+    EXPECT_EQ(p.output(), "RTM 11 der:d.e.r./%0 RTM 11 x:x./  RTM 50 zug:ts.u.k./%0 [ ,] (,) "
+                          "RTM 31 fährt:f.e.r.t./%0 [ .] (.)");
     EXPECT_EQ(p.h.trace.texts(), "");
 }
 
@@ -90,7 +91,9 @@ TEST(DeParser, QuestionMarkers) {
         p.punctuation("?");
         p.h.flush();
         // The "?" enters the trees as "." (a "?" there would give the phrase category ",").
-        EXPECT_EQ(p.output(), std::string("RTM 50 w:a./%0 RTM 50 w:b./%0 RTM 60 w:c./%0 [ ") +
+        // An interrogative is accented 40, a verb before punctuation 31, an article not.
+        std::string second = c.second == std::string("%H") ? "40" : "30";
+        EXPECT_EQ(p.output(), "RTM 11 w:a./%0 RTM " + second + " w:b./%0 RTM 31 w:c./%0 [ " +
                                   c.marker + "] (?)")
             << c.second;
     }
@@ -123,8 +126,8 @@ TEST(DeParser, InterrogativeInsideAQuestion) {
     q.punctuation("?");
     q.h.flush();
     // The word before the interrogative is marked "+" (the tree gives no marker there).
-    EXPECT_EQ(q.output(), "RTM 50 w:a./%0 RTM 30 w:a./%0 RTM 50 w:a./%0 [ +] RTM 50 w:a./%0 "
-                          "RTM 30 w:a./%0 RTM 60 w:a./%0 [ *] (?)");
+    EXPECT_EQ(q.output(), "RTM 11 w:a./%0 RTM 30 w:a./%0 RTM 30 w:a./%0 [ +] RTM 12 w:a./%0 "
+                          "RTM 30 w:a./%0 RTM 12 w:a./%0 [ *] (?)");
 }
 
 TEST(DeParser, WindowOfEachSentenceStartsEmpty) {

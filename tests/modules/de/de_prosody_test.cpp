@@ -260,7 +260,7 @@ TEST(DeProsody, PurgeAbandonsTheSentence) {
     // The next sentence starts afresh.
     p.word("d.\"e.\"r.\"");
     p.h.flush();
-    EXPECT_EQ(p.output(), "W d.:120 e.:120 r.:120 S60 M4 Z450");
+    EXPECT_EQ(p.output(), "W d.:74 e.:170 r.:85 S60 M4 Z450");
 }
 
 TEST(DeProsody, PhoneticTextTakesThePlaceOfTheAnalysis) {
@@ -271,7 +271,7 @@ TEST(DeProsody, PhoneticTextTakesThePlaceOfTheAnalysis) {
     w->phonetic = "a.\"";
     p.h.feed(std::move(w));
     p.h.flush();
-    EXPECT_EQ(p.output(), "W a.:120 S60 M4 Z450");
+    EXPECT_EQ(p.output(), "W a.:170 S60 M4 Z450");
     const auto *word = static_cast<const LngstItem *>(p.h.output.at(0).get());
     EXPECT_STREQ(word->xsc, "a.\"");
     EXPECT_TRUE(word->phonetic.isNull());

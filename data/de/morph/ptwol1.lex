@@ -1,0 +1,83 @@
+# Phonetic two-level pairs, set 1: replacement, unit, pair category.
+# Set 1 gives a word one primary stress: the first '^' stays, every later '^' (the stress of a
+# later compound part, of a stem after a stressed prefix) becomes the secondary stress ','.
+# German compounds are stressed on their first part (Duden 6, p. 63; Wiese 1996, ch. 8).
+# Every other unit stands for itself (category S1X).
+#
+# replacement unit category
+i." i." S1X
+I." I." S1X
+e." e." S1X
+E." E." S1X
+ae" ae" S1X
+y." y." S1X
+Y." Y." S1X
+oe" oe" S1X
+OE" OE" S1X
+u." u." S1X
+U." U." S1X
+o." o." S1X
+O." O." S1X
+a." a." S1X
+A." A." S1X
+@." @." S1X
+AI" AI" S1X
+AU" AU" S1X
+OY" OY" S1X
+an" an" S1X
+on" on" S1X
+en" en" S1X
+M." M." S1X
+N." N." S1X
+R." R." S1X
+L." L." S1X
+AR" AR" S1X
+p." p." S1X
+b." b." S1X
+m." m." S1X
+t." t." S1X
+d." d." S1X
+n." n." S1X
+k." k." S1X
+g." g." S1X
+ng" ng" S1X
+f." f." S1X
+v." v." S1X
+s." s." S1X
+z." z." S1X
+sh" sh" S1X
+jj" jj" S1X
+ch" ch" S1X
+j." j." S1X
+w." w." S1X
+X." X." S1X
+h." h." S1X
+r." r." S1X
+l." l." S1X
+pf" pf" S1X
+ts" ts" S1X
+Hi" Hi" S1X
+HI" HI" S1X
+He" He" S1X
+HE" HE" S1X
+HF" HF" S1X
+Hy" Hy" S1X
+HY" HY" S1X
+Hq" Hq" S1X
+HQ" HQ" S1X
+Hu" Hu" S1X
+HU" HU" S1X
+Ho" Ho" S1X
+HO" HO" S1X
+Ha" Ha" S1X
+HA" HA" S1X
+ai" ai" S1X
+au" au" S1X
+oy" oy" S1X
+AN" AN" S1X
+ON" ON" S1X
+EN" EN" S1X
+^ ^ S1P
+, ^ S1S
+, , S1X
+- - S1X
