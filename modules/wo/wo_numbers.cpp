@@ -1,0 +1,421 @@
+#include "modules/wo/wo_numbers.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "kernel/core/errors.h"
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+#include "modules/polyglot/number_reading.h"
+#include "modules/polyglot/reading_list.h"
+#include "modules/wo/wo_number_words.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr int SAY_AS_TELEPHONE = 3;
+constexpr int SCALES = WO_SCALE_THOUSAND | WO_SCALE_MILLION | WO_SCALE_MILLIARD;
+
+using numread::isDigit;
+
+// text (null for none) with the input span [span, span + length) (none for a null span): a new
+// piece when one is due, else the end of the last.
+void put(ReadingList &list, const char *text, const char *span = nullptr, size_t length = 0) {
+    appendReading(list, text, text ? std::strlen(text) : 0, span, length);
+}
+
+void start(ReadingList &list, const char *text, const char *span = nullptr, size_t length = 0) {
+    newReadingPiece(list);
+    put(list, text, span, length);
+}
+
+// A suffix joined to the word just put.
+void glue(ReadingList &list, const char *suffix) {
+    put(list, suffix);
+}
+
+size_t zerosAt(const char *p, size_t most) {
+    size_t z = 0;
+    while (z < most && p[z] == '0')
+        z++;
+    return z;
+}
+
+// A multiplier of one significant figure: 5, 50 or 500.
+bool plain(const char *m, size_t n) {
+    return n == 1 || (n == 2 && m[1] == '0') || (n == 3 && m[1] == '0' && m[2] == '0');
+}
+
+const char *scaleWord(int scale) {
+    return scale == WO_SCALE_THOUSAND  ? woThousand
+           : scale == WO_SCALE_MILLION ? woMillion
+                                       : woMilliard;
+}
+
+// One cardinal reading; words counts what it puts with a text.
+struct Cardinal {
+    const Reporter *module;
+    ReadingList &list;
+    int variant;
+    int words = 0;
+
+    void word(const char *text, const char *span = nullptr, size_t length = 0) {
+        put(list, text, span, length);
+        words++;
+    }
+    void startWord(const char *text) {
+        start(list, text);
+        words++;
+    }
+    void nested(const char *digits, size_t n, int scale, const char *unit) {
+        words += wo_readCardinal(module, list, digits, n, scale, variant, unit);
+    }
+    // The counted noun after the number's first component, with its link.
+    void placeUnit(const char *&pending, const char *link) {
+        if (!pending)
+            return;
+        glue(list, link);
+        startWord(pending);
+        pending = nullptr;
+    }
+
+    void read(const char *p, size_t n, int scale, const char *unit);
+};
+
+void Cardinal::read(const char *p, size_t n, int scale, const char *unit) {
+    const size_t z = zerosAt(p, n - 1);
+    if (z > 0) {
+        put(list, nullptr, p, z);
+        p += z;
+        n -= z;
+    }
+    const size_t significant = n;
+    if (n > WO_CARDINAL_DIGITS) {
+        words += wo_readDigitGroups(module, list, p, n, 1, variant, unit);
+        return;
+    }
+    const bool ordinal = scale & WO_SCALE_ORDINAL;
+    const int own = scale & SCALES;
+    const char *pending = unit;
+
+    // Milliards and millions: multiplier, scale word, the rest after "ak".
+    static constexpr struct {
+        size_t digits;
+        int scale;
+        const char *const *word;
+    } large[] = {{9, WO_SCALE_MILLIARD, &woMilliard}, {6, WO_SCALE_MILLION, &woMillion}};
+    for (const auto &level : large) {
+        if (n <= level.digits)
+            continue;
+        const size_t m = n - level.digits;
+        if (plain(p, m)) {
+            nested(p, m, level.scale, nullptr);
+        } else {
+            nested(p, m, level.scale, pending);
+            pending = nullptr;
+        }
+        newReadingPiece(list);
+        const size_t zeros = zerosAt(p + m, level.digits);
+        word(*level.word, p + m, zeros);
+        placeUnit(pending, "i");
+        if (zeros == level.digits) {
+            if (ordinal)
+                glue(list, "eel");
+            return;
+        }
+        startWord(woAnd);
+        newReadingPiece(list);
+        p += m + zeros;
+        n = level.digits - zeros;
+    }
+
+    if (n > 3) {
+        const size_t m = n - 3;
+        if (m == 1 && p[0] == '1') {
+            put(list, nullptr, p, 1);
+        } else {
+            if (plain(p, m)) {
+                nested(p, m, WO_SCALE_THOUSAND, nullptr);
+            } else {
+                nested(p, m, WO_SCALE_THOUSAND, pending);
+                pending = nullptr;
+            }
+            newReadingPiece(list);
+        }
+        const size_t zeros = zerosAt(p + m, 3);
+        word(woThousandStem, p + m, zeros);
+        glue(list, ordinal && zeros == 3 ? "eel" : "i");
+        placeUnit(pending, "y");
+        if (zeros == 3)
+            return;
+        startWord(woAnd);
+        newReadingPiece(list);
+        p += m + zeros;
+        n = 3 - zeros;
+    }
+
+    // After the hundreds or the tens: the call's own scale word, then the counted noun.
+    auto scaleAndUnit = [&] {
+        if (own)
+            startWord(scaleWord(own));
+        placeUnit(pending, own == WO_SCALE_THOUSAND ? "y" : "i");
+    };
+
+    if (n == 3) {
+        if (p[0] == '1') {
+            put(list, nullptr, p, 1);
+        } else {
+            nested(p, 1, 0, nullptr);
+            glue(list, "i");
+            newReadingPiece(list);
+        }
+        const size_t zeros = zerosAt(p + 1, 2);
+        word(woHundred, p + 1, zeros);
+        if (ordinal && zeros == 2)
+            glue(list, "eel");
+        if (own)
+            glue(list, "i");
+        if (zeros == 2 && !pending)
+            return;
+        scaleAndUnit();
+        if (zeros == 2)
+            return;
+        startWord(woAnd);
+        newReadingPiece(list);
+        p += 1 + zeros;
+        n = 2 - zeros;
+    }
+
+    if (n == 2) {
+        const char *tens = woTensWords[p[0] - '0'];
+        const bool round = p[1] == '0';
+        word(tens, p, round ? 2 : 1);
+        if (round && ordinal)
+            glue(list, "eel");
+        if (own)
+            glue(list, "i");
+        if (round && !pending)
+            return;
+        scaleAndUnit();
+        if (round)
+            return;
+        startWord(woAnd);
+        newReadingPiece(list);
+        p += 1;
+        n = 1;
+    }
+
+    const char d = p[0];
+    if (ordinal && d != '0') {
+        word(d == '1' && significant == 1 ? woFirst : woUnitWords[d - '0'], p, 1);
+        if (!(d == '1' && significant == 1))
+            glue(list, "eel");
+    } else if (own == WO_SCALE_THOUSAND && d <= '1') {
+        put(list, nullptr, p, 1);
+    } else {
+        word(woUnitWords[d - '0'], p, 1);
+    }
+    if (d > '1' && (pending || own))
+        glue(list, "i");
+    if (pending)
+        startWord(pending);
+}
+
+// Groups of 3 for an odd count of digits, of 2 for an even one.
+size_t pairsOrTriples(size_t n) {
+    return n % 2 ? 3 : 2;
+}
+
+int interpretAsOf(const SayAsItem *sayAs) {
+    return sayAs ? sayAs->interpretAs : 0;
+}
+
+} // namespace
+
+int wo_readCardinal(const Reporter *module, ReadingList &list, const char *digits, size_t count,
+                    int scale, int variant, const char *unit) {
+    if (count == 0)
+        return 0;
+    Cardinal c{module, list, variant};
+    c.read(digits, count, scale, unit);
+    return c.words;
+}
+
+int wo_readDigitGroups(const Reporter *module, ReadingList &list, const char *digits, size_t count,
+                       size_t group, int variant, const char *unit) {
+    int words = 0;
+    if (group == 0)
+        group = 1;
+    for (size_t at = 0; at < count; at += group) {
+        if (at > 0) {
+            newReadingPiece(list);
+            put(list, ",");
+            newReadingPiece(list);
+        }
+        const char *g = digits + at;
+        const size_t length = count - at < group ? count - at : group;
+        size_t k = 0;
+        for (; k < length && g[k] == '0'; k++) {
+            (k == 0 ? put : start)(list, woUnitWords[0], g + k, 1);
+            words++;
+        }
+        size_t end = k;
+        while (end < length && isDigit(g[end]))
+            end++;
+        const char *groupUnit = at == 0 ? unit : nullptr;
+        if (end > k) {
+            if (k > 0)
+                newReadingPiece(list);
+            words += wo_readCardinal(module, list, g + k, end - k, 0, variant, groupUnit);
+        } else if (groupUnit && k > 0) {
+            glue(list, "i");
+            start(list, groupUnit);
+            words++;
+        }
+    }
+    return words;
+}
+
+int wo_readOrdinal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant) {
+    size_t digits = 0;
+    while (digits < length && isDigit(text[digits]))
+        digits++;
+    reserveReadings(list, digits);
+    const int words =
+        wo_readCardinal(module, list, text, digits, WO_SCALE_ORDINAL, variant, nullptr);
+    // The written ending joins the number's last piece; a final "u" is read, except after one.
+    const size_t zeros = zerosAt(text, digits);
+    const bool one = digits > 0 && zeros == digits - 1 && text[digits - 1] == '1';
+    const bool u = length > 0 && text[length - 1] == 'u' && !one;
+    put(list, u ? "u" : nullptr, text + digits, length - digits);
+    return words;
+}
+
+int wo_readInteger(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant, const SayAsItem *sayAs) {
+    const bool negative = length > 0 && text[0] == '-';
+    const char *digits = text + (negative ? 1 : 0);
+    const size_t n = length - (negative ? 1 : 0);
+    for (size_t i = 0; i < n; i++)
+        if (!isDigit(digits[i]))
+            return 0;
+    reserveReadings(list, length);
+    const int interpretAs = interpretAsOf(sayAs);
+    int words = 0;
+    if (negative) {
+        put(list, interpretAs == SAY_AS_TELEPHONE ? "-" : woMinus, text, 1);
+        newReadingPiece(list);
+        words++;
+    }
+    if ((n >= 2 && digits[0] == '0') || interpretAs == SAY_AS_TELEPHONE) {
+        const size_t group = n == 4 && digits[0] == '0' ? 4 : pairsOrTriples(n);
+        return words + wo_readDigitGroups(module, list, digits, n, group, variant, nullptr);
+    }
+    if (!sayAs)
+        return words + wo_readCardinal(module, list, digits, n, 0, variant, nullptr);
+    if (!sayAs->sayAs || std::strcmp(sayAs->sayAs.get(), "currency") != 0)
+        return words + wo_readCardinal(module, list, digits, n, 0, variant, sayAs->detail.get());
+    const char *format = sayAs->format.get();
+    if (!format || std::strcmp(format, "derem") != 0) {
+        words += wo_readCardinal(module, list, digits, n, 0, variant, nullptr);
+        if (format && (std::strcmp(format, "XOF") == 0 || std::strcmp(format, "CFA") == 0)) {
+            start(list, woCfa);
+            words++;
+        }
+        return words;
+    }
+
+    // Francs read in dërëm of 5 francs and the fiftin left over.
+    int64_t value = 0;
+    for (size_t i = 0; i < n && value < INT32_MAX; i++)
+        value = value * 10 + (digits[i] - '0');
+    if (value >= INT32_MAX || n == 0) {
+        module->reportWarning("text \"%.*s\" is incompatible with \"%s\" value of the <say-as> "
+                              "'format' attribute for \"%s\" 'interpret-as'",
+                              static_cast<int>(length), text, format, sayAs->sayAs.get());
+        return words + wo_readCardinal(module, list, digits, n, 0, variant, nullptr);
+    }
+    const int64_t q = value / 5;
+    const int64_t r = value % 5;
+    std::unique_ptr<char[]> scratch(new (std::nothrow) char[n + 1]);
+    if (!scratch)
+        throwError(ERR_MEMORY);
+    auto readValue = [&](int64_t v) {
+        const int written = std::snprintf(scratch.get(), n + 1, "%lld", static_cast<long long>(v));
+        return wo_readCardinal(module, list, scratch.get(), static_cast<size_t>(written), 0,
+                               variant, nullptr);
+    };
+    if (q > 1) {
+        words += readValue(q);
+        if (!(q % 1000 == 0 && q % 1000000 != 0))
+            glue(list, "i");
+        newReadingPiece(list);
+    }
+    if (q >= 1) {
+        put(list, woDerem);
+        words++;
+    }
+    if (r > 0) {
+        if (q > 0) {
+            start(list, woAnd);
+            words++;
+            newReadingPiece(list);
+        }
+        if (r > 1) {
+            words += readValue(r);
+            glue(list, "i");
+            newReadingPiece(list);
+        }
+        put(list, woFiftin);
+        words++;
+    }
+    attachReadingInput(list);
+    return words;
+}
+
+int wo_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                        int variant, const SayAsItem *sayAs) {
+    size_t runs = 0;
+    for (size_t i = 0; i < length; i++)
+        if (i == 0 || isDigit(text[i]) != isDigit(text[i - 1]))
+            runs++;
+    reserveReadings(list, runs);
+    const bool telephone = interpretAsOf(sayAs) == SAY_AS_TELEPHONE;
+    int words = 0;
+    for (size_t at = 0; at < length;) {
+        size_t end = at + 1;
+        while (end < length && isDigit(text[end]) == isDigit(text[at]))
+            end++;
+        const size_t n = end - at;
+        if (runs > 2) {
+            put(list, "(");
+            newReadingPiece(list);
+        }
+        if (!isDigit(text[at])) {
+            appendReading(list, text + at, n, text + at, n);
+            words++;
+        } else {
+            const bool four = n == 4 && !(telephone && text[at] != '0');
+            words += wo_readDigitGroups(module, list, text + at, n, four ? 4 : pairsOrTriples(n),
+                                        variant, nullptr);
+        }
+        if (runs > 2) {
+            newReadingPiece(list);
+            put(list, ")");
+        }
+        if (end < length) {
+            newReadingPiece(list);
+            put(list, ",");
+            newReadingPiece(list);
+        }
+        at = end;
+    }
+    return words;
+}
+
+} // namespace tessivane

@@ -1,0 +1,38 @@
+#pragma once
+// The Wolof number readers of the lexique: cardinals and ordinals, digit groups, whole numbers
+// with a counted noun or a currency, and tokens mixing digits with other characters, written
+// as Wolof words (UTF-8) into a ReadingList. Number words take their linking suffixes inside
+// one piece; every other word is a piece of its own. Each reader returns the number of words
+// it wrote (suffixes, pieces without text and the separators "," "(" ")" left out), 0 when it
+// did not read the text. The variant is the country of the voice's language; the readers pass
+// it on and do not depend on it.
+#include <cstddef>
+
+namespace tessivane {
+
+class Reporter;
+class ReadingList;
+class SayAsItem;
+
+enum WoNumberScale : int {
+    WO_SCALE_ORDINAL = 1,
+    WO_SCALE_THOUSAND = 8, // the multiplier of "junni"
+    WO_SCALE_MILLION = 16,
+    WO_SCALE_MILLIARD = 32,
+};
+
+// Longest number spelled; longer digit strings are read digit by digit.
+inline constexpr size_t WO_CARDINAL_DIGITS = 12;
+
+int wo_readCardinal(const Reporter *module, ReadingList &list, const char *digits, size_t count,
+                    int scale, int variant, const char *unit);
+int wo_readDigitGroups(const Reporter *module, ReadingList &list, const char *digits, size_t count,
+                       size_t group, int variant, const char *unit);
+int wo_readOrdinal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant);
+int wo_readInteger(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant, const SayAsItem *sayAs);
+int wo_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                        int variant, const SayAsItem *sayAs);
+
+} // namespace tessivane

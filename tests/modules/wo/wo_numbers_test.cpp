@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+#include "modules/polyglot/reading_list.h"
+#include "modules/wo/wo_numbers.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+// The pieces as "text [span]" joined by " · ": "–" for a piece without text, no brackets for
+// a piece without span.
+std::string pieces(const ReadingList &list) {
+    std::string out;
+    for (size_t i = 0; i < getReadingCount(list); i++) {
+        const ReadingPiece *p = getReadingPiece(list, i);
+        if (i)
+            out += " · ";
+        out += p->output && p->outputLength ? std::string(p->output, p->outputLength) : "–";
+        if (p->input)
+            out += " [" + std::string(p->input, p->inputLength) + "]";
+    }
+    return out;
+}
+
+struct Case {
+    const char *text;
+    int result;
+    const char *pieces;
+};
+
+using Reader = int (*)(ReadingList &list, const char *text, size_t length);
+
+void expectReadings(Reader read, const std::vector<Case> &cases) {
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ReadingList list;
+        setReadingInput(list, c.text, std::strlen(c.text));
+        EXPECT_EQ(read(list, list.inputCopy, list.inputLength), c.result);
+        EXPECT_EQ(pieces(list), c.pieces);
+    }
+}
+
+test::CaptureTrace trace;
+Reporter reporter{&trace, 1, nullptr, "wo_lexique"};
+
+std::unique_ptr<SayAsItem> sayAs(int interpretAs, const char *name = nullptr,
+                                 const char *format = nullptr, const char *detail = nullptr) {
+    auto s = std::make_unique<SayAsItem>();
+    s->interpretAs = interpretAs;
+    if (name)
+        s->sayAs = name;
+    if (format)
+        s->format = format;
+    if (detail)
+        s->detail = detail;
+    return s;
+}
+
+const SayAsItem *currentSayAs = nullptr;
+
+} // namespace
+
+TEST(WoNumbers, Cardinals) {
+    expectReadings(
+        [](ReadingList &l, const char *t, size_t n) {
+            return wo_readCardinal(&reporter, l, t, n, 0, 221, nullptr);
+        },
+        {
+            {"0", 1, "tus [0]"},
+            {"000", 1, "tus [000]"},
+            {"007", 1, "juróom-ñaar [007]"},
+            {"10", 1, "fukk [10]"},
+            {"15", 3, "fukk [1] · ak · juróom [5]"},
+            {"21", 3, "ñaar-fukk [2] · ak · benn [1]"},
+            {"100", 1, "téeméer [100]"},
+            {"110", 3, "téeméer [1] · ak · fukk [10]"},
+            {"250", 4, "ñaari [2] · téeméer [] · ak · juróom-fukk [50]"},
+            {"999", 6,
+             "juróom-ñeenti [9] · téeméer [] · ak · juróom-ñeent-fukk [9] · ak · juróom-ñeent [9]"},
+            {"1000", 1, "junni [1000]"},
+            {"1001", 3, "junni [100] · ak · benn [1]"},
+            {"2000", 2, "ñaari [2] · junni [000]"},
+            {"2500", 5, "ñaari [2] · junni [] · ak · juróomi [5] · téeméer [00]"},
+            {"11000", 4, "fukki [1] · junni · ak · – [1] · junni [000]"},
+            {"21000", 4, "ñaar-fukki [2] · junni · ak · – [1] · junni [000]"},
+            {"25000", 5, "ñaar-fukki [2] · junni · ak · juróomi [5] · junni [000]"},
+            {"100000", 2, "téeméeri [100] · junni [000]"},
+            {"101000", 4, "téeméeri [10] · junni · ak · – [1] · junni [000]"},
+            {"250000", 6, "ñaari [2] · téeméeri [] · junni · ak · juróom-fukki [50] · junni [000]"},
+            {"1000000", 2, "benn [1] · milyoŋ [000000]"},
+            {"2500000", 6,
+             "ñaari [2] · milyoŋ [] · ak · juróomi [5] · téeméeri [00] · junni [000]"},
+            {"25000000", 5, "ñaar-fukki [2] · milyoŋ · ak · juróomi [5] · milyoŋ [000000]"},
+            {"1000000000", 2, "benn [1] · milyaar [000000000]"},
+            {"123456789012", 32,
+             "téeméeri [1] · milyaar · ak · ñaar-fukki [2] · milyaar · ak · ñetti [3] · milyaar "
+             "[] · ak · ñeenti [4] · téeméeri [] · milyoŋ · ak · juróom-fukki [5] · milyoŋ · ak "
+             "· juróom-benni [6] · milyoŋ [] · ak · juróom-ñaari [7] · téeméeri [] · junni · ak "
+             "· juróom-ñett-fukki [8] · junni · ak · juróom-ñeenti [9] · junni [0] · ak · fukk "
+             "[1] · ak · ñaar [2]"},
+            // Thirteen significant digits are read one by one; leading zeros do not count.
+            {"0001234567890123", 13,
+             "benn [0001] · , · ñaar [2] · , · ñett [3] · , · ñeent [4] · , · juróom [5] · , · "
+             "juróom-benn [6] · , · juróom-ñaar [7] · , · juróom-ñett [8] · , · juróom-ñeent "
+             "[9] · , · tus [0] · , · benn [1] · , · ñaar [2] · , · ñett [3]"},
+            {"", 0, ""},
+        });
+}
+
+TEST(WoNumbers, CardinalsWithAUnitWord) {
+    expectReadings(
+        [](ReadingList &l, const char *t, size_t n) {
+            return wo_readCardinal(&reporter, l, t, n, 0, 221, "U");
+        },
+        {
+            {"0", 2, "tus [0] · U"},
+            {"1", 2, "benn [1] · U"},
+            {"5", 2, "juróomi [5] · U"},
+            {"10", 2, "fukki [10] · U"},
+            {"25", 4, "ñaar-fukki [2] · U · ak · juróom [5]"},
+            {"250", 5, "ñaari [2] · téeméeri [] · U · ak · juróom-fukk [50]"},
+            {"1000", 2, "junniy [1000] · U"},
+            {"2000", 3, "ñaari [2] · junniy [000] · U"},
+            {"25000", 6, "ñaar-fukki [2] · junniy · U · ak · juróomi [5] · junni [000]"},
+            {"2500000", 7,
+             "ñaari [2] · milyoŋi [] · U · ak · juróomi [5] · téeméeri [00] · junni [000]"},
+            {"25000000", 6, "ñaar-fukki [2] · milyoŋi · U · ak · juróomi [5] · milyoŋ [000000]"},
+        });
+}
+
+TEST(WoNumbers, DigitGroups) {
+    struct {
+        const char *digits;
+        size_t group;
+        const char *unit;
+        int result;
+        const char *pieces;
+    } cases[] = {
+        {"1234", 2, nullptr, 6, "fukk [1] · ak · ñaar [2] · , · fanweer [3] · ak · ñeent [4]"},
+        {"0123", 4, nullptr, 6, "tus [0] · téeméer [1] · ak · ñaar-fukk [2] · ak · ñett [3]"},
+        {"00", 2, "U", 3, "tus [0] · tusi [0] · U"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.digits);
+        ReadingList list;
+        setReadingInput(list, c.digits, std::strlen(c.digits));
+        EXPECT_EQ(wo_readDigitGroups(&reporter, list, list.inputCopy, list.inputLength, c.group,
+                                     221, c.unit),
+                  c.result);
+        EXPECT_EQ(pieces(list), c.pieces);
+    }
+}
+
+TEST(WoNumbers, Ordinals) {
+    expectReadings([](ReadingList &l, const char *t,
+                      size_t n) { return wo_readOrdinal(&reporter, l, t, n, 221); },
+                   {
+                       {"1", 1, "bu-njëk [1]"},
+                       {"01", 1, "bu-njëk [01]"},
+                       {"2", 1, "ñaareel [2]"},
+                       {"11", 3, "fukk [1] · ak · benneel [1]"},
+                       {"20", 1, "ñaar-fukkeel [20]"},
+                       {"100", 1, "téeméereel [100]"},
+                       {"101", 3, "téeméer [10] · ak · benneel [1]"},
+                       {"1000", 1, "junneel [1000]"},
+                       {"2000", 2, "ñaari [2] · junneel [000]"},
+                       {"2000000", 2, "ñaari [2] · milyoŋeel [000000]"},
+                       {"1u", 1, "bu-njëk [1u]"},
+                       {"2u", 1, "ñaareelu [2u]"},
+                       {"3eel", 1, "ñetteel [3eel]"},
+                       {"eelu", 0, "u [eelu]"},
+                   });
+}
+
+TEST(WoNumbers, Integers) {
+    auto reader = [](ReadingList &l, const char *t, size_t n) {
+        return wo_readInteger(&reporter, l, t, n, 221, currentSayAs);
+    };
+    expectReadings(reader, {
+                               {"-25", 4, "wàññi [-] · ñaar-fukk [2] · ak · juróom [5]"},
+                               {"0612", 7,
+                                "tus [0] · juróom-benni [6] · téeméer [] · ak · fukk [1] · ak · "
+                                "ñaar [2]"},
+                               {"012", 4, "tus [0] · fukk [1] · ak · ñaar [2]"},
+                               {"12a", 0, ""},
+                               {"-", 1, "wàññi [-]"},
+                           });
+    const auto telephone = sayAs(3);
+    currentSayAs = telephone.get();
+    expectReadings(reader, {{"-25", 4, "- [-] · ñaar-fukk [2] · ak · juróom [5]"}});
+    const auto counted = sayAs(5, "cardinal", nullptr, "U");
+    currentSayAs = counted.get();
+    expectReadings(reader, {{"25", 4, "ñaar-fukki [2] · U · ak · juróom [5]"},
+                            {"1000", 2, "junniy [1000] · U"}});
+    const auto xof = sayAs(0, "currency", "XOF");
+    currentSayAs = xof.get();
+    expectReadings(reader, {{"25", 4, "ñaar-fukk [2] · ak · juróom [5] · cfa"},
+                            {"0500", 3, "tus [0] · juróomi [5] · téeméer [00]"}});
+    const auto euro = sayAs(0, "currency", "EUR");
+    currentSayAs = euro.get();
+    expectReadings(reader, {{"25", 3, "ñaar-fukk [2] · ak · juróom [5]"}});
+    currentSayAs = nullptr;
+}
+
+TEST(WoNumbers, FrancsInDerem) {
+    const auto derem = sayAs(0, "currency", "derem");
+    currentSayAs = derem.get();
+    expectReadings(
+        [](ReadingList &l, const char *t, size_t n) {
+            return wo_readInteger(&reporter, l, t, n, 221, currentSayAs);
+        },
+        {
+            {"0", 0, ""},
+            {"1", 1, "fiftin"},
+            {"3", 2, "ñetti [3] · fiftin"},
+            {"5", 1, "dërëm"},
+            {"6", 3, "dërëm · ak · fiftin"},
+            {"7", 4, "dërëm · ak · ñaari [7] · fiftin"},
+            {"12", 5, "ñaari [12] · dërëm · ak · ñaari [] · fiftin"},
+            {"100", 2, "ñaar-fukki [100] · dërëm"},
+            {"1000", 3, "ñaari [1000] · téeméeri [] · dërëm"},
+            {"5000", 2, "junni [5000] · dërëm"},
+            {"10000", 3, "ñaari [10000] · junni [] · dërëm"},
+            {"5000000", 3, "benn [5000000] · milyoŋi [] · dërëm"},
+            {"-12", 6, "wàññi [-12] · ñaari [] · dërëm · ak · ñaari [] · fiftin"},
+            // The value saturates at 2147483647: read as a plain number, with a warning.
+            {"2147483647", 28,
+             "ñaari [2] · milyaar [] · ak · téeméeri [1] · milyoŋ · ak · ñeent-fukki [4] · milyoŋ "
+             "· ak · juróom-ñaari [7] · milyoŋ [] · ak · ñeenti [4] · téeméeri [] · junni · ak "
+             "· juróom-ñett-fukki [8] · junni · ak · ñetti [3] · junni [] · ak · juróom-benni "
+             "[6] · téeméer [] · ak · ñeent-fukk [4] · ak · juróom-ñaar [7]"},
+        });
+    EXPECT_TRUE(trace.contains("text \"2147483647\" is incompatible with \"derem\""))
+        << trace.texts();
+    currentSayAs = nullptr;
+}
+
+TEST(WoNumbers, Alphanumerics) {
+    auto reader = [](ReadingList &l, const char *t, size_t n) {
+        return wo_readAlphanumeric(&reporter, l, t, n, 221, currentSayAs);
+    };
+    expectReadings(
+        reader, {
+                    {"A4", 2, "A [A] · , · ñeent [4]"},
+                    {"1234", 8,
+                     "junni [1] · ak · ñaari [2] · téeméer [] · ak · fanweer [3] · ak · ñeent "
+                     "[4]"},
+                    {"33-1234", 12,
+                     "( · fanweer [3] · ak · ñett [3] · ) · , · ( · - [-] · ) · , · ( · junni "
+                     "[1] · ak · ñaari [2] · téeméer [] · ak · fanweer [3] · ak · ñeent [4] · )"},
+                });
+    const auto telephone = sayAs(3);
+    currentSayAs = telephone.get();
+    expectReadings(reader,
+                   {{"1234", 6, "fukk [1] · ak · ñaar [2] · , · fanweer [3] · ak · ñeent [4]"}});
+    currentSayAs = nullptr;
+}
