@@ -5,10 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "kernel/text/charset.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/wo/wo_number_words.h"
@@ -414,6 +416,224 @@ int wo_readAlphanumeric(const Reporter *module, ReadingList &list, const char *t
             newReadingPiece(list);
         }
         at = end;
+    }
+    return words;
+}
+
+namespace {
+
+// The bytes that end a decimal's integer part, and those that split a sequence's group: the
+// comma (and period) and the bytes of the fraction characters.
+bool isFractionByte(char c) {
+    const auto b = static_cast<uint8_t>(c);
+    return b == 0xC2 || (b >= 0xBC && b <= 0xBE);
+}
+
+// The blank at text[i] and its bytes (0 for none): space, tab, the byte A0, and the no-break
+// space written in UTF-8.
+size_t blankAt(const char *text, size_t i, size_t length) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b == 0xC2 && i + 1 < length && static_cast<uint8_t>(text[i + 1]) == 0xA0)
+        return 2;
+    return b == ' ' || b == '\t' || b == 0xA0 ? 1 : 0;
+}
+
+struct FractionWords {
+    uint32_t character;
+    const char *words[3];
+    int count;
+};
+constexpr FractionWords FRACTIONS[] = {
+    {0xBC, {"genn", "w\xC3\xA0llaat"}, 2},
+    {0xBD, {"genn", "w\xC3\xA0ll"}, 2},
+    {0xBE,
+     {"\xC3\xB1"
+      "etti",
+      "genn", "w\xC3\xA0llaat"},
+     3},
+};
+
+struct SequenceKind {
+    char test; // the byte whose presence chooses the kind; ' ' for any blank, 0 for none
+    char separator;
+    const char *name;
+};
+constexpr SequenceKind SEQUENCE_KINDS[] = {
+    {'-', '-',
+     "as-r\xC3\xAB"
+     "dd"},
+    {'.', '.', "tomb"},
+    {':', ':',
+     "tomb-\xC3\xB1"
+     "aar"},
+    {'/', '/',
+     "r\xC3\xAB"
+     "dd-daar-ndeyjoor"},
+    {',', ',', "kos"},
+    {' ', 0, nullptr},
+    {0, 0, nullptr},
+};
+
+} // namespace
+
+int wo_readFraction(const Reporter *module, ReadingList &list, const char *text, size_t length) {
+    uint32_t c = 0;
+    const int n = utf8Decode(text, length, &c);
+    if (n > 0) {
+        for (const FractionWords &f : FRACTIONS) {
+            if (f.character != c)
+                continue;
+            for (int i = 0; i < f.count; i++)
+                (i == 0 ? put : start)(list, f.words[i], text, static_cast<size_t>(n));
+            return f.count;
+        }
+    }
+    module->reportWarning("%s (%d): unknown fraction '%.*s'", "modules/wo/wo_numbers.cpp", __LINE__,
+                          n, text);
+    return 0;
+}
+
+int wo_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant, const char *unit) {
+    reserveReadings(list, length);
+    const char *p = text;
+    const char *end = text + length;
+    int words = 0;
+    if (p < end && *p == '-') {
+        put(list, woMinus, p, 1);
+        newReadingPiece(list);
+        words++;
+        p++;
+    }
+    const char *stop = p;
+    while (stop < end && *stop != ',' && *stop != '.' && !isFractionByte(*stop))
+        stop++;
+    const bool spoken = stop > p;
+    if (spoken)
+        words += wo_readCardinal(module, list, p, static_cast<size_t>(stop - p), 0, variant, unit);
+    if (stop == end)
+        return words;
+    if (*stop == ',' || *stop == '.') {
+        if (spoken)
+            start(list, ",");
+        start(list, *stop == ',' ? "kos" : "tomb", stop, 1);
+        newReadingPiece(list);
+        words++;
+        return words + wo_readDigitGroups(module, list, stop + 1,
+                                          static_cast<size_t>(end - stop - 1), 3, variant, nullptr);
+    }
+    if (spoken) {
+        start(list, woAnd);
+        newReadingPiece(list);
+        words++;
+    }
+    return words + wo_readFraction(module, list, stop, static_cast<size_t>(end - stop));
+}
+
+int wo_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
+                          size_t length, int variant, const SayAsItem *sayAs) {
+    reserveReadings(list, length);
+    const std::string_view all(text, length);
+    bool hasBlank = false;
+    for (size_t i = 0; i < length; i++)
+        hasBlank = hasBlank || blankAt(text, i, length) > 0;
+    const SequenceKind *kind = SEQUENCE_KINDS;
+    while (kind->test && !(kind->test == ' ' ? hasBlank : all.find(kind->test) != all.npos))
+        kind++;
+    const bool blanks = kind->test == ' ';
+    for (size_t i = 0; i < length; i++) {
+        const char c = text[i];
+        const bool allowed = isDigit(c) || isFractionByte(c) ||
+                             (blanks ? blankAt(text, i, length) > 0
+                                     : kind->separator && (c == kind->separator || c == ','));
+        if (!allowed)
+            return 0;
+    }
+    const char *word = blanks       ? ","
+                       : kind->name ? (all.find(',') != all.npos ? kind->name : "-")
+                                    : nullptr;
+    auto separatorAt = [&](size_t i) -> size_t {
+        if (blanks)
+            return blankAt(text, i, length);
+        return kind->separator && text[i] == kind->separator ? 1 : 0;
+    };
+    const bool telephone = interpretAsOf(sayAs) == SAY_AS_TELEPHONE;
+    int words = 0;
+    size_t i = 0;
+    for (;;) {
+        while (i < length && separatorAt(i))
+            i += separatorAt(i);
+        if (i >= length)
+            break;
+        const size_t groupStart = i;
+        while (i < length && !separatorAt(i))
+            i++;
+        const size_t groupEnd = i;
+        put(list, "(");
+        newReadingPiece(list);
+        size_t part = groupStart;
+        int index = 0;
+        for (size_t j = groupStart; j < groupEnd;) {
+            if (text[j] == ',') {
+                if (j > part) {
+                    words +=
+                        wo_readCardinal(module, list, text + part, j - part, 0, variant, nullptr);
+                    start(list, ",");
+                }
+                start(list, "kos", text + j, 1);
+                newReadingPiece(list);
+                words++;
+                part = ++j;
+                index++;
+            } else if (isFractionByte(text[j])) {
+                if (j > part) {
+                    words +=
+                        wo_readCardinal(module, list, text + part, j - part, 0, variant, nullptr);
+                    start(list, woAnd);
+                    newReadingPiece(list);
+                    words++;
+                }
+                words += wo_readFraction(module, list, text + j, groupEnd - j);
+                uint32_t c;
+                const int n = utf8Decode(text + j, groupEnd - j, &c);
+                j += n > 0 ? static_cast<size_t>(n) : 1;
+                part = j;
+                index++;
+            } else {
+                j++;
+            }
+        }
+        if (part < groupEnd) {
+            const char *p = text + part;
+            const size_t n = groupEnd - part;
+            if (index == 0 && p[0] != '0' && !telephone)
+                words += wo_readCardinal(module, list, p, n, 0, variant, nullptr);
+            else if (index == 0)
+                words += wo_readDigitGroups(module, list, p, n,
+                                            n == 4 && p[0] == '0' ? 4 : pairsOrTriples(n), variant,
+                                            nullptr);
+            else if (index == 1)
+                words += wo_readDigitGroups(module, list, p, n, 3, variant, nullptr);
+            else
+                words += wo_readCardinal(module, list, p, n, 0, variant, nullptr);
+        }
+        start(list, ")");
+        if (i < length && word) {
+            newReadingPiece(list);
+            if (std::strlen(word) > 1) {
+                put(list, ",");
+                newReadingPiece(list);
+                words++;
+            }
+            if (blanks)
+                put(list, word);
+            else
+                put(list, word, text + i, 1);
+            newReadingPiece(list);
+            words++;
+        }
+        if (i < length)
+            i += separatorAt(i);
     }
     return words;
 }

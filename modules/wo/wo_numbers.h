@@ -35,4 +35,13 @@ int wo_readInteger(const Reporter *module, ReadingList &list, const char *text, 
 int wo_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t length,
                         int variant, const SayAsItem *sayAs);
 
+// Decimals (3,5 -2.75 2½), the unit word spoken after the integer part.
+int wo_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant, const char *unit);
+// The fraction character ¼, ½ or ¾ at the start of text; any other warns and gives 0.
+int wo_readFraction(const Reporter *module, ReadingList &list, const char *text, size_t length);
+// Digit groups divided by one kind of separator (12-34-56, 1/2, 06 12 34 56, 1,5-2,5).
+int wo_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
+                          size_t length, int variant, const SayAsItem *sayAs);
+
 } // namespace tessivane

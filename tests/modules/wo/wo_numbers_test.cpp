@@ -261,3 +261,66 @@ TEST(WoNumbers, Alphanumerics) {
                    {{"1234", 6, "fukk [1] · ak · ñaar [2] · , · fanweer [3] · ak · ñeent [4]"}});
     currentSayAs = nullptr;
 }
+
+TEST(WoNumbers, Decimals) {
+    static const char *unit = nullptr;
+    auto reader = [](ReadingList &l, const char *t, size_t n) {
+        return wo_readDecimal(&reporter, l, t, n, 221, unit);
+    };
+    expectReadings(reader,
+                   {
+                       {"3,5", 3, "ñett [3] · , · kos [,] · juróom [5]"},
+                       {"3.5", 3, "ñett [3] · , · tomb [.] · juróom [5]"},
+                       {"-3,05", 5, "wàññi [-] · ñett [3] · , · kos [,] · tus [0] · juróom [5]"},
+                       {",5", 2, "kos [,] · juróom [5]"},
+                       {"2½", 4, "ñaar [2] · ak · genn [½] · wàll [½]"},
+                       {"¾", 3, "ñetti [¾] · genn [¾] · wàllaat [¾]"},
+                   });
+    unit = "waxtu";
+    expectReadings(reader, {
+                               {"2½", 5, "ñaari [2] · waxtu · ak · genn [½] · wàll [½]"},
+                               {"2,5", 4, "ñaari [2] · waxtu · , · kos [,] · juróom [5]"},
+                               {",5", 2, "kos [,] · juróom [5]"},
+                           });
+    unit = nullptr;
+    trace.clear();
+    expectReadings(reader, {{"5°", 2, "juróom [5] · ak"}});
+    EXPECT_TRUE(trace.contains("unknown fraction '°'")) << trace.texts();
+}
+
+TEST(WoNumbers, NumberSequences) {
+    auto reader = [](ReadingList &l, const char *t, size_t n) {
+        return wo_readNumberSequence(&reporter, l, t, n, 221, currentSayAs);
+    };
+    expectReadings(
+        reader,
+        {
+            {"12-34-56", 11,
+             "( · fukk [1] · ak · ñaar [2] · ) · - [-] · ( · fanweer [3] · ak · ñeent [4] · ) · "
+             "- [-] · ( · juróom-fukk [5] · ak · juróom-benn [6] · )"},
+            {"1,5-2,5", 8,
+             "( · benn [1] · , · kos [,] · juróom [5] · ) · , · as-rëdd [-] · ( · ñaar [2] · , · "
+             "kos [,] · juróom [5] · )"},
+            {"1/2", 3, "( · benn [1] · ) · - [/] · ( · ñaar [2] · )"},
+            {"06 12 34 56", 14,
+             "( · tus [0] · juróom-benn [6] · ) · , · ( · fukk [1] · ak · ñaar [2] · ) · , · ( · "
+             "fanweer [3] · ak · ñeent [4] · ) · , · ( · juróom-fukk [5] · ak · juróom-benn [6] "
+             "· )"},
+            {"0612", 7,
+             "( · tus [0] · juróom-benni [6] · téeméer [] · ak · fukk [1] · ak · ñaar [2] · )"},
+            {"12-", 4, "( · fukk [1] · ak · ñaar [2] · ) · - [-]"},
+            {"-12", 3, "( · fukk [1] · ak · ñaar [2] · )"},
+            // A no-break space written in UTF-8 divides groups as a blank does.
+            {"1\xC2\xA0"
+             "2 3",
+             5, "( · benn [1] · ) · , · ( · ñaar [2] · ) · , · ( · ñett [3] · )"},
+            {"--", 0, ""},
+            {"12-34.56", 0, ""},
+        });
+    const auto telephone = sayAs(3);
+    currentSayAs = telephone.get();
+    expectReadings(reader, {{"77 123", 9,
+                             "( · juróom-ñaar-fukk [7] · ak · juróom-ñaar [7] · ) · , · ( · "
+                             "téeméer [1] · ak · ñaar-fukk [2] · ak · ñett [3] · )"}});
+    currentSayAs = nullptr;
+}
