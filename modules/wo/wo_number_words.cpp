@@ -47,5 +47,18 @@ const char *const woMinus = "w\xC3\xA0\xC3\xB1\xC3\xB1i";
 const char *const woCfa = "cfa";
 const char *const woDerem = "d\xC3\xABr\xC3\xABm";
 const char *const woFiftin = "fiftin";
+const char *const woMonthNames[12] = {"sa\xC5\x8Bwiye",
+                                      "f\xC3\xA9"
+                                      "ewirye",
+                                      "m\xC3\xA0rs",
+                                      "awril",
+                                      "me",
+                                      "suwe\xC5\x8B",
+                                      "sulet",
+                                      "ut",
+                                      "sept\xC3\xA0mbar",
+                                      "oktoobar",
+                                      "noow\xC3\xA0mbar",
+                                      "dees\xC3\xA0mbar"};
 
 } // namespace tessivane

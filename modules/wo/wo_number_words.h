@@ -15,5 +15,6 @@ extern const char *const woMinus;
 extern const char *const woCfa;
 extern const char *const woDerem;
 extern const char *const woFiftin;
+extern const char *const woMonthNames[12]; // January to December
 
 } // namespace tessivane

@@ -1,5 +1,6 @@
 #include "modules/wo/wo_numbers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "kernel/text/charset.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/roman.h"
 #include "modules/wo/wo_number_words.h"
 
 namespace tessivane {
@@ -635,6 +637,304 @@ int wo_readNumberSequence(const Reporter *module, ReadingList &list, const char 
         if (i < length)
             i += separatorAt(i);
     }
+    return words;
+}
+
+namespace {
+
+struct Field {
+    const char *text = nullptr;
+    size_t length = 0;
+    explicit operator bool() const { return text != nullptr; }
+};
+
+// The blanks at text[i] skipped between the fields of a date or a time.
+size_t skipBlanks(const char *text, size_t i, size_t length) {
+    while (i < length) {
+        const size_t n = blankAt(text, i, length);
+        if (n == 0)
+            break;
+        i += n;
+    }
+    return i;
+}
+
+bool nonZeroDigit(const Field &f) {
+    for (size_t i = 0; f && i < f.length; i++)
+        if (f.text[i] >= '1' && f.text[i] <= '9')
+            return true;
+    return false;
+}
+
+} // namespace
+
+int wo_readMonth(const Reporter *, ReadingList &list, const char *text, size_t length) {
+    const size_t zeros = zerosAt(text, length);
+    const size_t rest = length - zeros;
+    if (rest == 0 || rest > 3)
+        return 0;
+    int month = 0;
+    for (size_t i = zeros; i < length; i++) {
+        if (!isDigit(text[i]))
+            return 0;
+        month = month * 10 + (text[i] - '0');
+    }
+    if (month < 1 || month > 12)
+        return 0;
+    put(list, woMonthNames[month - 1], text, length);
+    return 1;
+}
+
+int wo_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                int variant, const SayAsItem *sayAs) {
+    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "dmy";
+    Field day, month, year, extra[3];
+    int extras = 0;
+    size_t at = 0;
+    bool ended = false;
+    for (int g = 0; g < 3 && !ended; g++) {
+        if (g > 0) {
+            at = skipBlanks(text, at, length);
+            if (at >= length)
+                break;
+        }
+        const size_t from = at;
+        while (at < length && isDigit(text[at]))
+            at++;
+        if (at == from)
+            return 0;
+        const Field f{text + from, at - from};
+        const char letter = g < static_cast<int>(std::strlen(format)) ? format[g] : 0;
+        (letter == 'd' ? day : letter == 'm' ? month : letter == 'y' ? year : extra[extras++]) = f;
+        at = skipBlanks(text, at, length);
+        if (at >= length)
+            ended = true;
+        else if (!isDigit(text[at]))
+            at++;
+    }
+    if (!ended && at < length)
+        return 0;
+
+    reserveReadings(list, 6);
+    int words = 0;
+    bool first = true;
+    auto next = [&] {
+        if (!first)
+            newReadingPiece(list);
+        first = false;
+    };
+    if (day) {
+        next();
+        const std::string_view d(day.text, day.length);
+        if (d == "1" || d == "01") {
+            put(list, "b\xC3\xA9s", day.text, day.length);
+            start(list, "bi");
+            start(list, "j\xC3\xABkk");
+            words += 3;
+        } else if (month) {
+            words += wo_readCardinal(module, list, day.text, day.length, 0, variant, "fan");
+            start(list, "ci");
+            words++;
+        } else {
+            words += wo_readCardinal(module, list, day.text, day.length, 0, variant, nullptr);
+        }
+    }
+    if (month) {
+        next();
+        if (!wo_readMonth(module, list, month.text, month.length)) {
+            clearReadings(list);
+            return 0;
+        }
+        words++;
+    }
+    if (year) {
+        next();
+        if (words > 0) {
+            put(list, "atum");
+            newReadingPiece(list);
+            words++;
+        }
+        words += wo_readCardinal(module, list, year.text, year.length, 0, variant, nullptr);
+    }
+    for (int i = 0; i < extras; i++) {
+        next();
+        words += wo_readCardinal(module, list, extra[i].text, extra[i].length, 0, variant, nullptr);
+    }
+    return words;
+}
+
+int wo_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                int variant, const SayAsItem *sayAs) {
+    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "hm-12";
+    const bool duration = std::strlen(format) == 1;
+    DurationText rewrite;
+    const char *t = text;
+    size_t n = length;
+    bool rewritten = false;
+    if (duration && normaliseDuration(rewrite, text, length, format[0]) == 0) {
+        t = rewrite.text.c_str();
+        n = rewrite.text.size();
+        format = rewrite.format;
+        rewritten = true;
+    }
+    const char *hourWord = nullptr, *minuteWord = nullptr, *secondWord = nullptr;
+    const size_t letters = std::strlen(format);
+    for (size_t i = 0; i < 3 && i < letters; i++) {
+        if (format[i] == 'h')
+            hourWord = "waxtu";
+        else if (format[i] == 'm')
+            minuteWord = "simili";
+        else if (format[i] == 's')
+            secondWord = "saa";
+    }
+    bool clock24 = false;
+    for (size_t i = 0; i + 1 < letters; i++) {
+        if (format[i] == '1' && format[i + 1] == '2')
+            clock24 = false;
+        else if (format[i] == '2' && format[i + 1] == '4')
+            clock24 = true;
+    }
+
+    Field hours, minutes, seconds, extra[3];
+    int extras = 0;
+    size_t at = 0;
+    bool ended = false;
+    for (size_t f = 0; f < 3 && !ended; f++) {
+        const size_t from = at;
+        if (duration && at < n && t[at] == '-')
+            at++;
+        while (at < n && isDigit(t[at]))
+            at++;
+        if (duration && at < n && (t[at] == ',' || t[at] == '.')) {
+            at++;
+            while (at < n && isDigit(t[at]))
+                at++;
+            if (at != n)
+                return 0;
+        }
+        if (at == from)
+            return 0;
+        const Field field{t + from, at - from};
+        const char letter = f < letters ? format[f] : 0;
+        (letter == 'h'   ? hours
+         : letter == 'm' ? minutes
+         : letter == 's' ? seconds
+                         : extra[extras++]) = field;
+        // Blanks end the field; a byte other than a digit after them is its separator.
+        const size_t past = skipBlanks(t, at, n);
+        if (past >= n)
+            ended = true;
+        else
+            at = past > at && isDigit(t[past]) ? past : past + 1;
+    }
+    if (!ended && at < n)
+        return 0;
+    for (int i = 0, used = 0; i < extras; i++) {
+        Field *slot = !hours ? &hours : !minutes ? &minutes : &seconds;
+        if (*slot)
+            break;
+        *slot = extra[used++];
+    }
+
+    int hour = 0;
+    if (hours && hours.length <= 3)
+        for (size_t i = 0; i < hours.length; i++)
+            hour = isDigit(hours.text[i]) ? hour * 10 + (hours.text[i] - '0') : hour;
+    const char *special = nullptr;
+    const char *phrase[2] = {nullptr, nullptr};
+    int spoken = hour;
+    if (!duration && hours && (hours.text[0] == '0' || hour >= 12 || clock24)) {
+        if (hour == 0) {
+            special = "minwi";
+        } else if (hour == 12) {
+            special = "midi";
+        } else {
+            spoken = hour > 12 ? hour - 12 : hour;
+            const bool night = hour <= 5 || hour >= 19;
+            phrase[0] = "ci";
+            phrase[1] = night ? "guddi" : hour <= 11 ? "suba" : "ngoon";
+        }
+    }
+    const bool dropZeros = hours && !nonZeroDigit(minutes) && !nonZeroDigit(seconds);
+    const bool sayMinutes = minutes && !dropZeros;
+    const bool saySeconds = seconds && !dropZeros;
+
+    reserveReadings(list, 14);
+    enum { NONE, OPEN, CLOSED } bracket = NONE;
+    int words = 0;
+    auto word = [&](const char *w, const char *span = nullptr, size_t spanLength = 0) {
+        start(list, w, span, spanLength);
+        words++;
+    };
+    auto close = [&] {
+        start(list, ")");
+        bracket = CLOSED;
+    };
+    if (sayMinutes && (saySeconds || !hourWord || minuteWord)) {
+        start(list, "(");
+        bracket = OPEN;
+    }
+    if (hours) {
+        if (duration) {
+            newReadingPiece(list);
+            words += wo_readDecimal(module, list, hours.text, hours.length, variant, hourWord);
+        } else if (special) {
+            word(special, hours.text, hours.length);
+        } else if (spoken <= 9) {
+            word(woUnitWords[spoken], hours.text, hours.length);
+            if (hourWord) {
+                if (spoken > 1)
+                    glue(list, "i");
+                word(hourWord);
+            }
+        } else if (spoken <= 12) {
+            const int units = spoken - 10;
+            word(woTensWords[1], hours.text, units == 0 ? std::min<size_t>(2, hours.length) : 1);
+            if (hourWord) {
+                glue(list, "i");
+                word(hourWord);
+            }
+            if (units) {
+                word(woAnd);
+                word(woUnitWords[units], hours.text + 1, hours.length - 1);
+            }
+        } else {
+            newReadingPiece(list);
+            words +=
+                wo_readDigitGroups(module, list, hours.text, hours.length, 3, variant, hourWord);
+        }
+        if (bracket == OPEN && !(hourWord && !minuteWord && sayMinutes))
+            close();
+        for (const char *w : phrase)
+            if (w)
+                word(w);
+    }
+    if (sayMinutes) {
+        if (bracket == CLOSED) {
+            start(list, "(");
+            bracket = OPEN;
+        }
+        if (!duration && minuteWord) {
+            word("teg");
+            word("na");
+        }
+        newReadingPiece(list);
+        words += wo_readDecimal(module, list, minutes.text, minutes.length, variant, minuteWord);
+        if (bracket == OPEN && !(minuteWord && !secondWord && saySeconds))
+            close();
+    }
+    if (saySeconds) {
+        if (bracket == CLOSED) {
+            start(list, "(");
+            bracket = OPEN;
+        }
+        newReadingPiece(list);
+        words += wo_readDecimal(module, list, seconds.text, seconds.length, variant, secondWord);
+        if (bracket == OPEN)
+            close();
+    }
+    if (rewritten)
+        attachReadingInput(list);
     return words;
 }
 

@@ -44,4 +44,13 @@ int wo_readFraction(const Reporter *module, ReadingList &list, const char *text,
 int wo_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
                           size_t length, int variant, const SayAsItem *sayAs);
 
+// Dates of up to three digit groups in the say-as format's order ("dmy" by default).
+int wo_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                int variant, const SayAsItem *sayAs);
+// The name of the month the digits spell (1 to 12); 0 without appending for any other.
+int wo_readMonth(const Reporter *module, ReadingList &list, const char *text, size_t length);
+// Clock times ("hm-12" by default) and, with a one-letter format, durations.
+int wo_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                int variant, const SayAsItem *sayAs);
+
 } // namespace tessivane

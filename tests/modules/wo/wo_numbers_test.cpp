@@ -324,3 +324,68 @@ TEST(WoNumbers, NumberSequences) {
                              "téeméer [1] · ak · ñaar-fukk [2] · ak · ñett [3] · )"}});
     currentSayAs = nullptr;
 }
+
+TEST(WoNumbers, Dates) {
+    auto reader = [](ReadingList &l, const char *t, size_t n) {
+        return wo_readDate(&reporter, l, t, n, 221, currentSayAs);
+    };
+    expectReadings(
+        reader,
+        {
+            {"12/03/2020", 11,
+             "fukki [1] · fan · ak · ñaar [2] · ci · màrs [03] · atum · ñaari [2] · junni [0] · "
+             "ak · ñaar-fukk [20]"},
+            {"01/03/2020", 9,
+             "bés [01] · bi · jëkk · màrs [03] · atum · ñaari [2] · junni [0] · ak · ñaar-fukk "
+             "[20]"},
+            {"12/03", 6, "fukki [1] · fan · ak · ñaar [2] · ci · màrs [03]"},
+            {"12 03 2020", 11,
+             "fukki [1] · fan · ak · ñaar [2] · ci · màrs [03] · atum · ñaari [2] · junni [0] · "
+             "ak · ñaar-fukk [20]"},
+            {"12/13/2020", 0, ""},
+            {"12//03", 0, ""},
+            {"12/03/2020/1", 0, ""},
+        });
+    const auto ymd = sayAs(1, "date", "ymd");
+    currentSayAs = ymd.get();
+    expectReadings(reader, {{"2020-03-12", 11,
+                             "fukki [1] · fan · ak · ñaar [2] · ci · màrs [03] · atum · ñaari "
+                             "[2] · junni [0] · ak · ñaar-fukk [20]"}});
+    const auto md = sayAs(1, "date", "md");
+    currentSayAs = md.get();
+    expectReadings(reader, {{"12/03/5", 5, "ñetti [03] · fan · ci · deesàmbar [12] · juróom [5]"}});
+    currentSayAs = nullptr;
+}
+
+TEST(WoNumbers, Times) {
+    auto reader = [](ReadingList &l, const char *t, size_t n) {
+        return wo_readTime(&reporter, l, t, n, 221, currentSayAs);
+    };
+    expectReadings(
+        reader,
+        {
+            {"10:30", 6, "( · fukki [10] · waxtu · ) · ( · teg · na · fanweeri [30] · simili · )"},
+            {"15:45", 10,
+             "( · ñetti [15] · waxtu · ) · ci · ngoon · ( · teg · na · ñeent-fukki [4] · simili "
+             "· ak · juróom [5] · )"},
+            {"12:00", 1, "midi [12]"},
+            {"00:00", 1, "minwi [00]"},
+            {"24:00", 6, "fukki [2] · waxtu · ak · ñaar [4] · ci · guddi"},
+            {"7:05", 6,
+             "( · juróom-ñaari [7] · waxtu · ) · ( · teg · na · juróomi [05] · simili · )"},
+            {"07:05", 8,
+             "( · juróom-ñaari [07] · waxtu · ) · ci · suba · ( · teg · na · juróomi [05] · "
+             "simili · )"},
+            {"10:00", 2, "fukki [10] · waxtu"},
+            // Blanks alone divide the fields: the minutes are read.
+            {"10 30", 6, "( · fukki [10] · waxtu · ) · ( · teg · na · fanweeri [30] · simili · )"},
+            {"10:3x", 0, ""},
+        });
+    const auto minutes = sayAs(2, "time", "m");
+    currentSayAs = minutes.get();
+    expectReadings(reader, {{"90", 4, "( · benn [90] · waxtu · ) · ( · fanweeri [] · simili · )"}});
+    const auto hours = sayAs(2, "time", "h");
+    currentSayAs = hours.get();
+    expectReadings(reader, {{"2,5", 4, "ñaari [2] · waxtu · , · kos [,] · juróom [5]"}});
+    currentSayAs = nullptr;
+}
