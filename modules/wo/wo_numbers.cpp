@@ -12,9 +12,12 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "kernel/text/unicode.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
+#include "modules/polyglot/token_kinds.h"
 #include "modules/wo/wo_number_words.h"
 
 namespace tessivane {
@@ -242,6 +245,11 @@ int interpretAsOf(const SayAsItem *sayAs) {
 
 int wo_readCardinal(const Reporter *module, ReadingList &list, const char *digits, size_t count,
                     int scale, int variant, const char *unit) {
+    // Only the leading digits are spelled: the word tables are indexed by digit.
+    size_t digitCount = 0;
+    while (digitCount < count && isDigit(digits[digitCount]))
+        digitCount++;
+    count = digitCount;
     if (count == 0)
         return 0;
     Cardinal c{module, list, variant};
@@ -936,6 +944,229 @@ int wo_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     if (rewritten)
         attachReadingInput(list);
     return words;
+}
+
+int wo_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                      int variant) {
+    reserveReadings(list, length);
+    const char *p = text;
+    const char *end = text + length;
+    int words = 0;
+    if (p < end && *p == '-') {
+        put(list, woMinus, p, 1);
+        newReadingPiece(list);
+        words++;
+        p++;
+    }
+    // The digits without their group separators, up to a comma or a fraction character.
+    std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(end - p) + 1]);
+    if (!scratch)
+        throwError(ERR_MEMORY);
+    size_t kept = 0;
+    const char *stop = p;
+    for (; stop < end && *stop != ',' && !isFractionByte(*stop); stop++)
+        if (*stop != '.' && *stop != ' ')
+            scratch[kept++] = *stop;
+    scratch[kept] = 0;
+    const size_t first = getReadingCount(list);
+    words += wo_readCardinal(module, list, scratch.get(), kept, 0, variant, nullptr);
+
+    // The pieces' spans move from the copy back into the token, the separators joining the
+    // piece of the digits after them.
+    const char *walk = p;
+    for (size_t i = first; i < getReadingCount(list); i++) {
+        auto *piece = static_cast<ReadingPiece *>(list.pieces.items[i]);
+        if (!piece->input || piece->input < scratch.get() || piece->input > scratch.get() + kept)
+            continue;
+        const char *from = walk;
+        for (uint64_t digits = 0; digits < piece->inputLength && walk < stop; walk++)
+            if (*walk != '.' && *walk != ' ')
+                digits++;
+        piece->input = from;
+        piece->inputLength = static_cast<uint64_t>(walk - from);
+    }
+    scratch.reset();
+
+    if (stop == end)
+        return words;
+    if (*stop == ',') {
+        if (stop != p)
+            start(list, ",");
+        start(list, "kos", stop, 1);
+        newReadingPiece(list);
+        words++;
+        return words + wo_readDigitGroups(module, list, stop + 1,
+                                          static_cast<size_t>(end - stop - 1), 3, variant, nullptr);
+    }
+    start(list, woAnd);
+    newReadingPiece(list);
+    words++;
+    return words + wo_readFraction(module, list, stop, static_cast<size_t>(end - stop));
+}
+
+namespace {
+
+constexpr int SAY_AS_DATE = 1;
+constexpr int SAY_AS_TIME = 2;
+constexpr int SAY_AS_CARDINAL = 5;
+constexpr int SAY_AS_ORDINAL = 6;
+// The Roman rewrite's room: its digits, the rest of the token and the terminator.
+constexpr size_t ROMAN_BUFFER = 16;
+
+} // namespace
+
+int wo_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
+                   uint32_t &kinds) {
+    kinds = static_cast<uint32_t>(word.tokenKinds);
+    const uint32_t flags = kinds;
+    const char *text = list.inputCopy;
+    const size_t n = text ? static_cast<size_t>(list.inputLength) : 0;
+    if (!text || !flags)
+        return 0;
+    const SayAsItem *sayAs = word.sayAs;
+    const int code = sayAs ? sayAs->interpretAs : 0;
+    const char *sayAsText = sayAs && sayAs->sayAs ? sayAs->sayAs.get() : "";
+    auto warn = [&](const char *kind) {
+        module->reportWarning("text \"%.*s\" (%s) is incompatible with \"%s\" value of the "
+                              "<say-as> 'interpret-as' attribute",
+                              static_cast<int>(n), text, kind, sayAsText);
+    };
+    // A reader that did not read the token leaves no piece for the next one.
+    auto tried = [&](int result) {
+        if (result == 0)
+            clearReadings(list);
+        return result;
+    };
+    // The token with its leading Roman numeral in digits, in a buffer of ROMAN_BUFFER bytes; a
+    // rewrite that would not fit is not read. 0 for none.
+    char roman[ROMAN_BUFFER];
+    auto romanDigits = [&]() -> size_t {
+        std::unique_ptr<char[]> wide(new (std::nothrow) char[n + 32]);
+        if (!wide)
+            throwError(ERR_MEMORY);
+        const size_t made = readRoman(text, wide.get());
+        if (made == 0 || made >= ROMAN_BUFFER)
+            return 0;
+        std::memcpy(roman, wide.get(), made + 1);
+        return made;
+    };
+    auto dateOf = [&] { return tried(wo_readDate(module, list, text, n, variant, sayAs)); };
+    auto timeOf = [&] { return tried(wo_readTime(module, list, text, n, variant, sayAs)); };
+    auto sequenceOf = [&] {
+        return tried(wo_readNumberSequence(module, list, text, n, variant, sayAs));
+    };
+    auto alphanumericOf = [&] {
+        return tried(wo_readAlphanumeric(module, list, text, n, variant, sayAs));
+    };
+    int r = 0;
+
+    if (flags & TOKEN_DATE)
+        return wo_readDate(module, list, text, n, variant, sayAs);
+    if (flags & TOKEN_TIME) {
+        if (sayAs && code != SAY_AS_TIME) {
+            if ((r = sequenceOf())) {
+                kinds = TOKEN_NUMBER_SEQUENCE;
+                return r;
+            }
+            if ((r = alphanumericOf())) {
+                kinds = TOKEN_ALPHANUM;
+                return r;
+            }
+            warn("TIME");
+        }
+        return wo_readTime(module, list, text, n, variant, sayAs);
+    }
+    if (flags & TOKEN_REAL_NUMBER) {
+        if (code == SAY_AS_TELEPHONE) {
+            if ((r = sequenceOf())) {
+                kinds = TOKEN_NUMBER_SEQUENCE;
+                return r;
+            }
+            warn("REAL_NUMBER");
+        }
+        return wo_readRealNumber(module, list, text, n, variant);
+    }
+    if (flags & TOKEN_NUMBER_SEQUENCE) {
+        if (code == SAY_AS_DATE) {
+            if ((r = dateOf()))
+                return r;
+            warn("NUMBER_SEQUENCE");
+        } else if (code == SAY_AS_TIME) {
+            if ((r = timeOf())) {
+                kinds = TOKEN_TIME;
+                return r;
+            }
+            warn("NUMBER_SEQUENCE");
+        }
+        if ((r = sequenceOf()))
+            return r;
+        if ((r = wo_readAlphanumeric(module, list, text, n, variant, sayAs)))
+            kinds = TOKEN_ALPHANUM;
+        return r;
+    }
+    if (flags & TOKEN_ORDINAL)
+        return wo_readOrdinal(module, list, text, n, variant);
+    if (flags & TOKEN_ROMAN_ORDINAL) {
+        const size_t made = romanDigits();
+        if (made == 0)
+            return 0;
+        r = wo_readOrdinal(module, list, roman, made, variant);
+        attachReadingInput(list);
+        return r;
+    }
+    if (flags & TOKEN_ALPHANUM)
+        return wo_readAlphanumeric(module, list, text, n, variant, sayAs);
+    if (flags & TOKEN_NUMBER) {
+        if (code == SAY_AS_DATE) {
+            if ((r = dateOf()))
+                return r;
+            warn("NUMBER");
+        } else if (code == SAY_AS_TIME) {
+            if ((r = timeOf())) {
+                kinds = TOKEN_TIME;
+                return r;
+            }
+            warn("NUMBER");
+        } else if (code == SAY_AS_ORDINAL) {
+            if ((r = tried(wo_readOrdinal(module, list, text, n, variant))))
+                return r;
+        }
+        if ((r = tried(wo_readInteger(module, list, text, n, variant, sayAs))))
+            return r;
+        if ((r = wo_readAlphanumeric(module, list, text, n, variant, sayAs)))
+            kinds = TOKEN_ALPHANUM;
+        return r;
+    }
+    if (flags & TOKEN_DECIMAL) {
+        if (code == SAY_AS_TIME) {
+            if ((r = timeOf())) {
+                kinds = TOKEN_TIME;
+                return r;
+            }
+            warn("DECIMAL");
+        }
+        return wo_readDecimal(module, list, text, n, variant,
+                              sayAs ? sayAs->detail.get() : nullptr);
+    }
+    if (flags & TOKEN_ROMAN) {
+        if (code == SAY_AS_CARDINAL || code == SAY_AS_ORDINAL) {
+            const size_t made = romanDigits();
+            if (made) {
+                r = tried(code == SAY_AS_CARDINAL
+                              ? wo_readInteger(module, list, roman, made, variant, sayAs)
+                              : wo_readOrdinal(module, list, roman, made, variant));
+                if (r) {
+                    attachReadingInput(list);
+                    return r;
+                }
+            }
+        }
+        uint32_t c = 0;
+        const bool upper = utf8Decode(text, n, &c) > 0 && uisupper(c);
+        kinds = upper ? TOKEN_UC : TOKEN_LC;
+        return 0;
+    }
+    return 0;
 }
 
 } // namespace tessivane

@@ -7,12 +7,14 @@
 // did not read the text. The variant is the country of the voice's language; the readers pass
 // it on and do not depend on it.
 #include <cstddef>
+#include <cstdint>
 
 namespace tessivane {
 
 class Reporter;
 class ReadingList;
 class SayAsItem;
+struct LexiqueWord;
 
 enum WoNumberScale : int {
     WO_SCALE_ORDINAL = 1,
@@ -52,5 +54,15 @@ int wo_readMonth(const Reporter *module, ReadingList &list, const char *text, si
 // Clock times ("hm-12" by default) and, with a one-letter format, durations.
 int wo_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs);
+
+// Real numbers with group separators, a decimal comma or a fraction character.
+int wo_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                      int variant);
+
+// Reads the list's input by the word's token kinds and the say-as in force for it. kinds
+// receives the kinds the word leaves with (the word's own, or the kind it was read as). Nonzero
+// when the list holds the word's reading; 0 leaves the word to the lexicon.
+int wo_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
+                   uint32_t &kinds);
 
 } // namespace tessivane

@@ -749,6 +749,10 @@ def wo_text_seeds():
         "address": b"\x00waa.xam/yoon, awa@post.sn A.B.C.D",
         "spell": "\x01\u00f1a b.\nak".encode("utf-8"),
         "ring": b"\x00" + b"b," * 70,
+        "date": b"\x24" + b"12/03/2020 01/03/2020 12/13/2020",
+        "time": b"\x68" + b"90 10:30 2,5",
+        "derem": b"\xdc" + b"-12 2147483647 5",
+        "roman": b"\x14" + b"XIV IIu xiv Xuuuuuuuuuuuuuuuuuuuu",
     }
 
 

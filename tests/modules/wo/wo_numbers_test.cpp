@@ -5,7 +5,9 @@
 
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
 #include "modules/wo/wo_numbers.h"
 #include "support/capture_trace.h"
 
@@ -388,4 +390,89 @@ TEST(WoNumbers, Times) {
     currentSayAs = hours.get();
     expectReadings(reader, {{"2,5", 4, "ñaari [2] · waxtu · , · kos [,] · juróom [5]"}});
     currentSayAs = nullptr;
+}
+
+TEST(WoNumbers, RealNumbers) {
+    expectReadings(
+        [](ReadingList &l, const char *t, size_t n) {
+            return wo_readRealNumber(&reporter, l, t, n, 221);
+        },
+        {
+            {"3,14", 5, "ñett [3] · , · kos [,] · fukk [1] · ak · ñeent [4]"},
+            {"-2,5", 4, "wàññi [-] · ñaar [2] · , · kos [,] · juróom [5]"},
+            {",5", 2, "kos [,] · juróom [5]"},
+            {"1.000.000", 2, "benn [1] · milyoŋ [.000.000]"},
+            {"2.500", 5, "ñaari [2] · junni [] · ak · juróomi [.5] · téeméer [00]"},
+            {"1 000,5", 3, "junni [1 000] · , · kos [,] · juróom [5]"},
+            {"12,3456", 11,
+             "fukk [1] · ak · ñaar [2] · , · kos [,] · ñetti [3] · téeméer [] · ak · ñeent-fukk "
+             "[4] · ak · juróom [5] · , · juróom-benn [6]"},
+            {"7½", 4, "juróom-ñaar [7] · ak · genn [½] · wàll [½]"},
+        });
+}
+
+// The dispatcher: a token of the given kinds under a say-as of code (none for 0), with the
+// kinds it leaves with.
+TEST(WoNumbers, DispatcherByKindAndSayAs) {
+    struct {
+        const char *text;
+        uint32_t kinds;
+        int code;
+        int result;
+        const char *pieces;
+        uint32_t kindsAfter;
+        const char *warning;
+    } cases[] = {
+        {"12/03/2020", TOKEN_DATE, 0, 11,
+         "fukki [1] · fan · ak · ñaar [2] · ci · màrs [03] · atum · ñaari [2] · junni [0] · ak · "
+         "ñaar-fukk [20]",
+         TOKEN_DATE, nullptr},
+        {"3,14", TOKEN_REAL_NUMBER, 0, 5, "ñett [3] · , · kos [,] · fukk [1] · ak · ñeent [4]",
+         TOKEN_REAL_NUMBER, nullptr},
+        {"2.500", TOKEN_REAL_NUMBER, 0, 5,
+         "ñaari [2] · junni [] · ak · juróomi [.5] · téeméer [00]", TOKEN_REAL_NUMBER, nullptr},
+        {"XIV", TOKEN_ROMAN_UC, 0, 0, "", TOKEN_UC, nullptr},
+        {"xiv", TOKEN_ROMAN_LC, 0, 0, "", TOKEN_LC, nullptr},
+        {"XIV", TOKEN_ROMAN_UC, 5, 3, "fukk [XIV] · ak · ñeent []", TOKEN_ROMAN_UC, nullptr},
+        {"XIV", TOKEN_ROMAN_UC, 6, 3, "fukk [XIV] · ak · ñeenteel []", TOKEN_ROMAN_UC, nullptr},
+        {"IIu", TOKEN_ROMAN_ORDINAL, 0, 1, "ñaareelu [IIu]", TOKEN_ROMAN_ORDINAL, nullptr},
+        // A rewrite longer than the Roman buffer is not read.
+        {"Xuuuuuuuuuuuuuuuuuuuu", TOKEN_ROMAN_ORDINAL, 0, 0, "", TOKEN_ROMAN_ORDINAL, nullptr},
+        {"25", TOKEN_NUMBER, 1, 3, "ñaar-fukk [2] · ak · juróom [5]", TOKEN_NUMBER,
+         "text \"25\" (NUMBER) is incompatible with \"date\""},
+        {"10", TOKEN_NUMBER, 2, 2, "fukki [10] · waxtu", TOKEN_TIME, nullptr},
+        // A refused ordinal leaves nothing behind for the integer reader.
+        {"-12", TOKEN_NUMBER, 6, 4, "wàññi [-] · fukk [1] · ak · ñaar [2]", TOKEN_NUMBER, nullptr},
+        {"5\xC2\xB0", TOKEN_NUMBER, 0, 2, "juróom [5] · , · \xC2\xB0 [\xC2\xB0]", TOKEN_ALPHANUM,
+         nullptr},
+        {"12-34", TOKEN_NUMBER_SEQUENCE, 0, 7,
+         "( · fukk [1] · ak · ñaar [2] · ) · - [-] · ( · fanweer [3] · ak · ñeent [4] · )",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"12:30", TOKEN_TIME, 5, 5,
+         "( · fukk [1] · ak · ñaar [2] · ) · - [:] · ( · fanweer [30] · )", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"2,5", TOKEN_DECIMAL, 0, 3, "ñaar [2] · , · kos [,] · juróom [5]", TOKEN_DECIMAL, nullptr},
+        {"ak", TOKEN_LC, 0, 0, "", TOKEN_LC, nullptr},
+        {"A", TOKEN_INITIALS, 0, 0, "", TOKEN_INITIALS, nullptr},
+    };
+    static const char *const names[] = {"",           "date",     "time",   "telephone",
+                                        "characters", "cardinal", "ordinal"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        trace.clear();
+        ReadingList list;
+        setReadingInput(list, c.text, std::strlen(c.text));
+        LexiqueWord word;
+        word.tokenKinds = static_cast<int>(c.kinds);
+        // Under "date" the token is read as a month, so that 25 is no date.
+        const auto s = c.code ? sayAs(c.code, names[c.code], c.code == 1 ? "m" : nullptr) : nullptr;
+        word.sayAs = s.get();
+        uint32_t kinds = 0;
+        EXPECT_EQ(wo_readNumbers(&reporter, list, word, 221, kinds), c.result);
+        EXPECT_EQ(pieces(list), c.pieces);
+        EXPECT_EQ(kinds, c.kindsAfter);
+        if (c.warning) {
+            EXPECT_TRUE(trace.contains(c.warning)) << trace.texts();
+        }
+    }
 }
