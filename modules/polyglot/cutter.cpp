@@ -186,17 +186,21 @@ CutterToken &storeCutToken(CutScannerContext &c, const char *text, int length, u
 }
 
 void straightenApostrophes(CutScannerContext &c, int before) {
-    constexpr char RIGHT_QUOTE = '\x92';
+    straightenApostrophes(c, before, "\x92");
+}
+
+void straightenApostrophes(CutScannerContext &c, int before, const char *mark) {
+    const size_t markLength = std::strlen(mark);
     const int first = (c.writeIndex - c.count + CUT_RING_SIZE) % CUT_RING_SIZE;
     for (int i = before; i < c.count; i++) {
         CutterToken &t = c.ring[(first + i) % CUT_RING_SIZE];
         const char *w = t.word.get();
-        if (!w || !std::strchr(w, RIGHT_QUOTE))
+        if (!w || !std::strstr(w, mark))
             continue;
         std::string straight(w);
-        for (char &q : straight)
-            if (q == RIGHT_QUOTE)
-                q = '\'';
+        for (size_t at = straight.find(mark); at != std::string::npos;
+             at = straight.find(mark, at + 1))
+            straight.replace(at, markLength, "'");
         t.inputText = w;
         t.word = straight.c_str();
     }

@@ -42,6 +42,8 @@ CutterToken &storeCutToken(CutScannerContext &context, const char *text, int len
 // In the words stored after the first `before` tokens of the context, the cp1252 right single
 // quotation mark (0x92) becomes an apostrophe; such a word keeps its text as it was input.
 void straightenApostrophes(CutScannerContext &context, int before);
+// The same for the apostrophe-like mark given as its bytes (the UTF-8 one is "\xE2\x80\x99").
+void straightenApostrophes(CutScannerContext &context, int before, const char *mark);
 
 // The language-independent base of the tokenising modules. Text of TXT, PTM_WORD, PTM_SEPR and
 // exception LNGST items is gathered into a window of at most 154 bytes, cut into tokens by the

@@ -738,6 +738,24 @@ def it_text_seeds():
     }
 
 
+def wo_text_seeds():
+    # byte 0: a characters say-as (bit 0), one item per line (bit 1); UTF-8 text
+    return {
+        "sentence": b"\x00Ci 12:30 la. A. Ndakaaru dem na.",
+        "numbers": "\x001 000 000, 3eel 2\u00ba XIVeelu 05,5 3\u00bd 12/05/2023 1 2 3 A4 -4"
+                   .encode("utf-8"),
+        "words": "\x02a\u2019b \u00f1\u00e9pp J.-P. A.B.C.D. word-4 5 - 3\n\u4e2d\u00df \xa0"
+                 .encode("utf-8") + b" \xc2\xa0 \xe2\x80",
+        "address": b"\x00waa.xam/yoon, awa@post.sn A.B.C.D",
+        "spell": "\x01\u00f1a b.\nak".encode("utf-8"),
+        "ring": b"\x00" + b"b," * 70,
+        "date": b"\x24" + b"12/03/2020 01/03/2020 12/13/2020",
+        "time": b"\x68" + b"90 10:30 2,5",
+        "derem": b"\xdc" + b"-12 2147483647 5",
+        "roman": b"\x14" + b"XIV IIu xiv Xuuuuuuuuuuuuuuuuuuuu",
+    }
+
+
 def es_text_seeds():
     # byte 0: say-as (bits 0-2), one item per line (bit 3), say-as format (bits 4-7); cp1252 text
     return {
@@ -1061,7 +1079,7 @@ def main():
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
-                         ("nl_text", nl_text_seeds),
+                         ("nl_text", nl_text_seeds), ("wo_text", wo_text_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),

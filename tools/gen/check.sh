@@ -69,4 +69,6 @@ run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_ta
 run pt_tagtree.py "" modules/pt/pt_tag_tree.cpp
 run es_tagtree.py "" modules/es/es_tag_tree.cpp
 run nl_numwords.py "$source_md" modules/nl/nl_number_words.cpp
+run wo_cutter_rules.py "$source_md" modules/wo/wo_cutter.l
+run wo_numwords.py "$source_md" modules/wo/wo_number_words.cpp
 exit $failed

@@ -1,0 +1,16 @@
+#pragma once
+#include "modules/polyglot/cutter.h"
+
+namespace tessivane {
+
+// The Wolof tokeniser: cuts UTF-8 text with the generated scanner wo_cut_yy.
+class WoCutterModule : public CutterModule {
+public:
+    explicit WoCutterModule(const Reporter *owner);
+
+    int cutText() override;
+};
+
+ProcessingModule *createWoCutterModule(const Reporter *owner);
+
+} // namespace tessivane
