@@ -8,7 +8,9 @@
 #include "kernel/core/reporter.h"
 #include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/scanner.h"
+#include "modules/polyglot/tagset.h"
 #include "modules/pt/pt_morph_scanner.h"
+#include "modules/pt/pt_tags.h"
 
 using namespace tessivane;
 
@@ -81,6 +83,17 @@ TEST(PtMorph, TheRecordTable) {
             (m->useA ? (m->useB ? both : aOnly) : (m->useB ? bOnly : neither))++;
     }
     EXPECT_EQ(given, 2 * 279);
+    const TagSet tagSet(portugueseTagTree);
+    for (size_t c = 0; c < ptMorphRuleCount; c += 2)
+        for (const MorphTagCondition *m = ptMorphRules[c].conditions; m; m = m->next)
+            for (std::string list : {m->first, m->second})
+                for (size_t at = 0; at <= list.size();) {
+                    size_t end = std::min(list.find('/', at), list.size());
+                    std::string tag = list.substr(at, end - at);
+                    EXPECT_EQ(tagSet.isValid(tag.c_str(), tag.size()), 1)
+                        << tag << " of line " << ptMorphRules[c].line;
+                    at = end + 1;
+                }
     // Over the whole table (the verb lines included): neither 2238, aIsBase only 2130, both
     // 988, bIsBase only 32.
     std::cout << "mapping flags over the given records: neither " << neither << ", a only " << aOnly

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -59,6 +60,18 @@ TEST_F(PtTagging, TheGroupTablesAsExtracted) {
     for (int t = 0; t < PT_TAG_TESTS; t++) {
         size_t at = 0;
         EXPECT_EQ(checkPattern(pt_tagTests[t], pt_tagTestSizes[t], &at), nullptr) << t;
+    }
+}
+
+TEST_F(PtTagging, EveryTagTextIsOfTheTagSet) {
+    for (const TagRuleList &t : pt_tagTexts) {
+        std::string text(t.text, t.length);
+        for (size_t at = 0; at <= text.size();) {
+            size_t end = std::min(text.find('/', at), text.size());
+            std::string tag = text.substr(at, end - at);
+            EXPECT_EQ(tagSet.isValid(tag.c_str(), tag.size()), 1) << tag << " in " << text;
+            at = end + 1;
+        }
     }
 }
 
