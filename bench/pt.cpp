@@ -1,4 +1,4 @@
-// Portuguese cutter throughput and letter-to-sound rate.
+// Portuguese cutter throughput and the rates of the letter-to-sound, tag and morphology drivers.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <string_view>
@@ -8,7 +8,12 @@
 
 #include "engine/markup/plain_text.h"
 #include "kernel/items/items.h"
+#include "modules/polyglot/lexique_morph.h"
+#include "modules/polyglot/tagset.h"
 #include "modules/pt/pt_cutter.h"
+#include "modules/pt/pt_morph_scanner.h"
+#include "modules/pt/pt_tag_scanner.h"
+#include "modules/pt/pt_tags.h"
 #include "modules/pt/pt_trans.h"
 #include "support/module_harness.h"
 
@@ -19,10 +24,13 @@ namespace {
 // Running text with numbers, dates, times, amounts, titles, initials and an address.
 const char *const PROSE =
     "Em 25/12/2017, \xE0s 10h30, o Sr. Silva pagou 1.234,50 euros na loja da esquina. A "
-    "C\xE2mara Municipal de S\xE3o Paulo aprovou ontem o or\xE7amento para o pr\xF3ximo ano, "
+    "C\xE2mara Municipal de S\xE3o Paulo aprovou ontem o or\xE7"
+    "amento para o pr\xF3ximo ano, "
     "que prev\xEA obras em 21 bairros e a constru\xE7\xE3o de 3 escolas. O Dr. Fulano, da "
     "E.U.A. Lda., disse que a taxa subiu 3,5% no 2\xBA trimestre; veja www.exemplo.pt/dados "
-    "ou escreva para info@exemplo.pt. Sim... n\xE3o sei! O s\xE9culo XXI \xE9 dif\xEDcil. \n";
+    "ou escreva para info@exemplo.pt. Sim... n\xE3o sei! O s\xE9"
+    "culo XXI \xE9 dif\xED"
+    "cil. \n";
 
 // The cutter module over 10 MB of Portuguese prose per iteration, in the pieces plain text
 // input is cut into; the items it makes are dropped as they leave.
@@ -50,9 +58,8 @@ void CutterProse(benchmark::State &state) {
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 
-// The letter-to-sound driver over the words of the prose, each framed by its marks, with the
-// rule of each byte asked for as the morphology alignment does; a third carry an origin.
-void TransWords(benchmark::State &state) {
+// The words of the prose, letters only.
+std::vector<std::string> proseWords() {
     std::vector<std::string> words;
     std::string word;
     for (const char *p = PROSE;; ++p) {
@@ -62,11 +69,26 @@ void TransWords(benchmark::State &state) {
             continue;
         }
         if (!word.empty())
-            words.push_back("\x02" + word + "\x03" + std::string(2, '\0'));
+            words.push_back(word);
         word.clear();
         if (!c)
             break;
     }
+    return words;
+}
+
+// The words of the prose, each followed by the given terminators.
+std::vector<std::string> framedWords(const std::string &front, const std::string &back) {
+    std::vector<std::string> words;
+    for (const std::string &w : proseWords())
+        words.push_back(front + w + back);
+    return words;
+}
+
+// The letter-to-sound driver over the words of the prose, each framed by its marks, with the
+// rule of each byte asked for as the morphology alignment does; a third carry an origin.
+void TransWords(benchmark::State &state) {
+    std::vector<std::string> words = framedWords("\x02", "\x03" + std::string(2, '\0'));
     const char *tags[] = {nullptr, "NP.n.._eng", nullptr};
     std::vector<uint16_t> rules(64);
     size_t count = 0;
@@ -87,6 +109,43 @@ void TransWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(count));
 }
 BENCHMARK(TransWords);
+
+// The tag guess over the words of the prose, each followed by a newline and two NULs.
+void TagWords(benchmark::State &state) {
+    std::vector<std::string> words = framedWords("", std::string("\n\0\0", 3));
+    const TagSet tagSet(portugueseTagTree);
+    std::string out;
+    size_t size = 0;
+    size_t count = 0;
+    for (auto _ : state) {
+        for (std::string &w : words) {
+            pt_runTagScanner(w.data(), w.size() - 3, &out, &size, &tagSet, 0, nullptr);
+            benchmark::DoNotOptimize(size);
+        }
+        count += words.size();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(count));
+}
+BENCHMARK(TagWords);
+
+// The morphological analyses of the words of the prose, into one list emptied per word as the
+// lexique empties it.
+void MorphWords(benchmark::State &state) {
+    std::vector<std::string> words = framedWords("", std::string("\n\0\0", 3));
+    LexResultList list;
+    list.table = ptMorphTable();
+    size_t count = 0;
+    for (auto _ : state) {
+        for (std::string &w : words) {
+            list.results.clear();
+            pt_runMorphScanner(w.data(), w.size() - 3, list);
+            benchmark::DoNotOptimize(list.results.size());
+        }
+        count += words.size();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(count));
+}
+BENCHMARK(MorphWords);
 
 } // namespace
 

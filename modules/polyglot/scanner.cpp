@@ -27,7 +27,37 @@ void *scannerRealloc(void *block, size_t size) {
     return p;
 }
 
+namespace {
+struct StateBuffer {
+    void *block = nullptr;
+    size_t size = 0;
+    bool lent = false;
+    ~StateBuffer() { free(block); }
+};
+thread_local StateBuffer stateBuffer;
+} // namespace
+
+void *scannerStateBuffer(size_t size) {
+    StateBuffer &b = stateBuffer;
+    if (b.lent)
+        return nullptr;
+    if (b.size < size) {
+        void *p = malloc(size);
+        if (!p)
+            throwError(ERR_MEMORY);
+        free(b.block);
+        b.block = p;
+        b.size = size;
+    }
+    b.lent = true;
+    return b.block;
+}
+
 void scannerFree(void *block) {
+    if (block && block == stateBuffer.block) {
+        stateBuffer.lent = false;
+        return;
+    }
     free(block);
 }
 

@@ -801,6 +801,18 @@ def pt_text_seeds():
     }
 
 
+def pt_morph_seeds():
+    # byte 0: trace (bit 0); the rest one cp1252 word
+    return {
+        "plain": b"\x00livr\xf5es",
+        "prefix": b"\x01contra",
+        "name": b"\x00Oberhausen",
+        "capitals": b"\x01ONU",
+        "ligature": b"\x00\x9cuvre\x9c",
+        "empty": b"\x00",
+    }
+
+
 def pt_trans_seeds():
     # byte 0: trace (bit 0); the tag list, a NUL and the word, or the word alone
     return {
@@ -1081,6 +1093,7 @@ def main():
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
                          ("nl_text", nl_text_seeds), ("wo_text", wo_text_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
+                         ("pt_morph", pt_morph_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),
                          ("audio_module", audio_module_seeds), ("g2p_words", g2p_words_seeds)]:

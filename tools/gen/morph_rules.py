@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Turns a language's morphological rule source (modules/<lang>/<lang>_lexique_morphrules.tsv)
 into the REJECT flex scanner <lang>_lex_morph and the table of its records (two per rule line).
-The source's header names the language and its charset and counts its rule lines."""
+The source's header names the language and its charset and counts its rule lines. Optional keys:
+"records" (the table's size, checked), "rule order: code point" (the rules in code point order
+of their written pattern, "." standing for any byte, instead of by family), "prefix records:
+addition first" (a prefix line's first record adds the prefix, its second removes it) and
+"prefix recursion: no". A row of kind reserved keeps the codes of a count of lines given
+elsewhere: their records are placeholders that no rule pushes. An ending without context whose
+side 0 is empty appends side 1 after any last byte."""
 import os
 import re
 import sys
@@ -63,11 +69,16 @@ def read(path):
         context = classes_of(cells[2], path, number) if cells[2] else []
         a, b = letters_of(cells[3], path, number), letters_of(cells[4], path, number)
         pairs = parse_pairs(cells[5], path, number)
+        if kind == "reserved":
+            if context or b or pairs or not re.fullmatch(r"[1-9]\d*", cells[3]):
+                fail(path, number, "a reserved row gives only its count of lines")
+            lines.append(dict(line=line, kind=kind, count=int(cells[3])))
+            continue
         if kind == "variant":
             if context or not a or not b or pairs:
                 fail(path, number, "a variant pairs two letter groups, without context or tags")
         elif kind == "ending":
-            if not context and (not a or not b):
+            if not context and not b:
                 fail(path, number, "an ending without context needs letters on both sides")
             if len(context) > 2:
                 fail(path, number, "at most two context classes")
@@ -78,31 +89,59 @@ def read(path):
             fail(path, number, f"unknown kind '{kind}'")
         if kind != "variant" and pairs is None:
             fail(path, number, "endings and prefixes give their tag pairs")
-        lines.append(dict(line=line, kind=kind, context=context, a=a, b=b, pairs=pairs))
+        lines.append(dict(line=line, kind=kind, context=context, a=a, b=b, pairs=pairs,
+                          written=cells[2]))
     return lines
 
 
-def build(lines, charset):
+def written_text(text):
+    """A written pattern as code points: \\xHH escapes read as bytes of cp1252."""
+    return re.sub(r"\\x([0-9A-Fa-f]{2})",
+                  lambda m: bytes([int(m[1], 16)]).decode("cp1252", "replace"), text)
+
+
+def build(lines, charset, options=None):
     """The records (two per line) and the scanner rules: (family, sort key, pattern, records)."""
+    options = options or {}
     records = []
     rules = {}
     order = []
+    written = {}
 
-    def rule(family, key, pattern, index):
+    def rule(family, key, pattern, index, text=None):
         if pattern not in rules:
             rules[pattern] = (family, key, [])
             order.append(pattern)
+            written[pattern] = text
         rules[pattern][2].append(index)
 
-    for k, ln in enumerate(lines):
+    k = 0
+    for ln in lines:
+        if ln["kind"] == "reserved":
+            records += [(0, 0, b"", d, 0, None, 0) for _ in range(ln["count"]) for d in (0, 1)]
+            k += ln["count"]
+            continue
         a, b, ctx = ln["a"], ln["b"], ln["context"]
-        recursive = 1 if ln["kind"] == "prefix" else 0
-        if ln["kind"] == "prefix":
+        text = lambda side: written_text(ln["written"]) + side.decode(charset)
+        recursive = 1 if ln["kind"] == "prefix" and options.get("prefix recursion") != "no" else 0
+        if ln["kind"] == "prefix" and options.get("prefix records") == "addition first":
+            records.append((0, 0, a, 0))
+            records.append((0, len(a), b"", 1))
+            rule(1, 1, "^" + (ctx[0] if ctx else "[^\\n]"), 2 * k, "^" + (text(b"") or "."))
+            rule(1, 0, "^" + flex_letters(a) + (ctx[0] if ctx else ""), 2 * k + 1,
+                 "^" + a.decode(charset) + written_text(ln["written"]))
+        elif ln["kind"] == "prefix":
             records.append((0, len(a), b"", 0))
             records.append((0, 0, a, 1))
             cls = ctx[0] if ctx else "[^\\n]"
             rule(1, 0, "^" + flex_letters(a) + (ctx[0] if ctx else ""), 2 * k)
             rule(1, 1, "^" + cls, 2 * k + 1)
+        elif ln["kind"] == "ending" and not ctx and not a:
+            # Nothing kept and nothing removed: side 1 goes after the word's last byte.
+            records.append((1, 0, b, 0))
+            records.append((0, len(b), b"", 1))
+            rule(0, 0, "[^\\n]/\\n", 2 * k, ".")
+            rule(2, b.decode(charset), flex_letters(b) + "/\\n", 2 * k + 1, b.decode(charset))
         else:
             c = common_prefix(a, b)
             offset = len(ctx) + c
@@ -110,17 +149,21 @@ def build(lines, charset):
             records.append((offset, len(b) - c, a[c:], 1))
             for side, index in ((a, 2 * k), (b, 2 * k + 1)):
                 if ln["kind"] == "variant":
-                    rule(2, side.decode(charset), flex_letters(side), index)
+                    rule(2, side.decode(charset), flex_letters(side), index, text(side))
                 elif ctx:
-                    rule(0, 0, "".join(ctx) + flex_letters(side) + "/\\n", index)
+                    rule(0, 0, "".join(ctx) + flex_letters(side) + "/\\n", index, text(side))
                 else:
-                    rule(2, side.decode(charset), flex_letters(side) + "/\\n", index)
+                    rule(2, side.decode(charset), flex_letters(side) + "/\\n", index, text(side))
         for d in (0, 1):
             records[2 * k + d] = records[2 * k + d] + (recursive, ln["pairs"], ln["line"])
-    # Suffixes with context, then prefixes, then plain suffixes and variants by their text.
-    ranked = sorted(order, key=lambda p: (rules[p][0],
-                                          rules[p][1] if rules[p][0] == 2 else "",
-                                          order.index(p)))
+        k += 1
+    if options.get("rule order") == "code point":
+        ranked = sorted(order, key=lambda p: (written[p], order.index(p)))
+    else:
+        # Suffixes with context, then prefixes, then plain suffixes and variants by their text.
+        ranked = sorted(order, key=lambda p: (rules[p][0],
+                                              rules[p][1] if rules[p][0] == 2 else "",
+                                              order.index(p)))
     return records, [(p, sorted(rules[p][2])) for p in ranked]
 
 
@@ -176,8 +219,13 @@ def main():
     lang, charset = genlib.header_one(header, "language"), genlib.header_one(header, "charset")
     source = os.path.basename(args.source)
     lines = read(args.source)
-    genlib.check_header_count(args.source, header, "rule lines", len(lines))
-    records, rules = build(lines, charset)
+    genlib.check_header_count(args.source, header, "rule lines",
+                              sum(ln["kind"] != "reserved" for ln in lines))
+    options = {key: header[key][0] for key in ("rule order", "prefix records", "prefix recursion")
+               if key in header}
+    records, rules = build(lines, charset, options)
+    if "records" in header:
+        genlib.check_header_count(args.source, header, "records", len(records))
     with open(args.flex, "w", encoding="latin-1") as f:
         write_flex(rules, f, lang, source)
     with open(args.tables, "w", encoding="latin-1") as f:

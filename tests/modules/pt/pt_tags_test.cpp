@@ -23,7 +23,9 @@ TEST(PtTags, EveryTagTheModulesUseIsValid) {
         "AQ....",  "A..p.",  "A..pm",      "A..sm",      "A....",         "A..sf",
         "DAS1psm", "DACp.",  "DAOsm",      "DAOpf",      "D...",          "D.sf",
         "P...",    "RGm",    "RG.",        "SCsm",       "SOsm",          "SCsf",
-        "S.",      "I",      "F",
+        "S.",      "I",      "F",          "DAMsm",      "DDDs.",         "DDIpm",
+        "DAIsm",   "PA1sm",  "PC3s.",      "PA4p.",      "PRsm",          "SP",
+        "AQensm",  "AQrns.", "AQrnsf",
     };
     for (const char *t : used)
         EXPECT_EQ(tags.isValid(t, std::strlen(t)), 1) << t;

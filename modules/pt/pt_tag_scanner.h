@@ -1,0 +1,59 @@
+#pragma once
+// What the generated tagging scanner pt_lex_tag shares with its driver, and the guess's tables.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "kernel/core/reporter.h"
+#include "modules/polyglot/scanner.h"
+
+namespace tessivane {
+
+class TagSet;
+
+constexpr int PT_TAG_GROUPS = 23;
+constexpr int PT_TAG_TEXTS = 128;
+constexpr int PT_TAG_CONDITIONS = 64;
+constexpr int PT_TAG_TESTS = 44;
+
+// A group's conditions: count consecutive records of pt_tagConditions from first.
+struct PtTagGroup {
+    uint8_t count;
+    uint8_t first;
+};
+
+extern const TagRuleList pt_tagTexts[PT_TAG_TEXTS]; // entry i - 1: tag index i
+extern const TagGuard pt_tagConditions[PT_TAG_CONDITIONS];
+extern const PtTagGroup pt_tagGroups[PT_TAG_GROUPS];
+extern const int8_t pt_tagSuccessors[PT_TAG_GROUPS];
+extern const uint8_t *const pt_tagTests[PT_TAG_TESTS]; // pattern programs
+extern const size_t pt_tagTestSizes[PT_TAG_TESTS];
+
+// The Portuguese groups keep no word out by letters; the generated table is empty.
+enum PtTagExclusionKind : uint8_t {
+    PT_TAG_EXCLUDE_ENDING,
+    PT_TAG_EXCLUDE_START,
+    PT_TAG_EXCLUDE_ANYWHERE,
+};
+struct PtTagExclusion {
+    int32_t group; // -1 ends the table
+    PtTagExclusionKind kind;
+    const char *letters;
+    size_t length;
+};
+extern const PtTagExclusion ptTagExclusions[];
+
+// Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
+// (scanned in place, left as it was). The tags go to outText ("/" and ";" separated) with
+// outSize their length plus one; a word no group tags gives an empty text and size 0. A buffer
+// without its terminators leaves both untouched.
+void pt_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
+                      const TagSet *tagSet, int trace, Reporter *module);
+
+} // namespace tessivane
+
+#define PT_TAG_RULE(line)                                                                          \
+    do {                                                                                           \
+        if (yyextra->verbose && yyextra->module)                                                   \
+            yyextra->module->traceMessage(true, "pt_lexique_tagrules (%d): rule applied", line);   \
+    } while (0)
