@@ -68,5 +68,6 @@ run en_phone_tables.py "$source_md" modules/en/en_phone_tables.cpp
 run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_tables.cpp
 run pt_tagtree.py "" modules/pt/pt_tag_tree.cpp
 run es_tagtree.py "" modules/es/es_tag_tree.cpp
+run it_tagtree.py "" modules/it/it_tag_tree.cpp
 run nl_numwords.py "$source_md" modules/nl/nl_number_words.cpp
 exit $failed
