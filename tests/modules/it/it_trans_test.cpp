@@ -95,7 +95,17 @@ TEST(ItTrans, CasaThroughTheNativeRules) {
                              "it_lexique_transrules.r (1203): rule applied\n");
     // With a tag that line 941 accepts, it takes "as" with the final vowel as its context.
     EXPECT_EQ(lines(transcribe("casa", "N..sf")), "1315 1211 941 0 1203 0");
-    EXPECT_EQ(transcribe("casa", "N..sf").text, "ka'za");
+    // Only the first tag group is read, for the tests as for the marker.
+    struct Case {
+        const char *tags, *text;
+    } cases[] = {
+        {"N..sf", "ka'za"},
+        {"V.ip3s/N..sf", "ka'za"},
+        {"R;N..sf", "ka<+'><z+s>a"},
+        {"R/V.ip1p", "ka<+'><z+s>a"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(transcribe("casa", c.tags).text, c.text) << c.tags;
 }
 
 TEST(ItTrans, PatternsContextsAndTests) {
