@@ -1,15 +1,16 @@
-// Arbitrary words through the Italian tag guess and letter-to-sound rules: byte 0 sets the trace
-// (bit 0) and the tags the letter-to-sound rules read (bits 1-7: a result text of the tag
+// Arbitrary words through the Italian tag guess, morphology and letter-to-sound rules: byte 0 sets
+// the trace (bit 0) and the tags the letter-to-sound rules read (bits 1-7: a result text of the tag
 // guess, with the origin marker of its number when one follows, or none); the rest is one word
 // (its NULs dropped, as a word never holds one). The word must come back as it was, the tags be
-// whole tag texts joined by "/" and ";", and the transcription's length and rule records agree
-// with the rules that made it.
+// whole tag texts joined by "/" and ";", the morphology's results lie inside the word in order of
+// position, and the transcription's length and rule records agree with the rules that made it.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "modules/it/it_morph_scanner.h"
 #include "modules/it/it_tag_scanner.h"
 #include "modules/it/it_tags.h"
 #include "modules/it/it_trans.h"
@@ -65,6 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         at = end + 1;
     }
     fuzz::sink = outSize;
+
+    // The morphology over the same buffer, which the tag guess gave back unchanged.
+    static const std::vector<MorphRule> morphTable(IT_MORPH_RECORDS);
+    LexResultList list;
+    list.module = &fuzz::reporter();
+    list.table = morphTable.data();
+    it_runMorphScanner(framed.data(), word.size(), list);
+    int32_t last = 0;
+    for (const LexResult &r : list.results) {
+        if (r.position < last || r.length == 0 || r.position + r.length > word.size())
+            __builtin_trap();
+        last = r.position;
+    }
+    if (word.size() > IT_MORPH_WORD_MAX && !list.results.empty())
+        __builtin_trap();
 
     // The letter-to-sound rules over the framed word, under the chosen tags.
     int choice = data[0] >> 1;
