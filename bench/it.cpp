@@ -1,5 +1,5 @@
-// Italian cutter throughput, number reading rate, the tag guess's rate and the letter-to-sound
-// rules' rate.
+// Italian cutter throughput, number reading rate, the tag guess's rate, the morphology
+// scanner's rate and the letter-to-sound rules' rate.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "bench_setup.h"
 #include "modules/it/it_cutter.h"
 #include "modules/it/it_lexique_lire.h"
+#include "modules/it/it_morph_scanner.h"
 #include "modules/it/it_tag_scanner.h"
 #include "modules/it/it_tags.h"
 #include "modules/it/it_trans.h"
@@ -80,6 +81,28 @@ void GuessTags(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * framed.size()));
 }
 BENCHMARK(GuessTags);
+
+// The morphology scanner over words of each kind, every match of every rule reported.
+void AnalyseMorphology(benchmark::State &state) {
+    const char *const words[] = {"parlavano", "casa",      "velocemente", "ridice",
+                                 "attore",    "caff\xE8",  "fotografia",  "dimmelo",
+                                 "antipasto", "cercheremo"};
+    std::vector<std::string> framed;
+    for (const char *w : words)
+        framed.push_back(std::string(w) + std::string("\n\0\0", 3));
+    static const std::vector<MorphRule> records(IT_MORPH_RECORDS);
+    LexResultList list;
+    list.table = records.data();
+    for (auto _ : state) {
+        for (std::string &w : framed) {
+            list.results.clear();
+            it_runMorphScanner(w.data(), w.size() - 3, list);
+            benchmark::DoNotOptimize(list.results.size());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * framed.size()));
+}
+BENCHMARK(AnalyseMorphology);
 
 // The letter-to-sound rules over framed words, without tags, with tags and with origin markers,
 // recording the rule of each byte as the alignment of transcriptions does.
