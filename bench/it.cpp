@@ -1,4 +1,5 @@
-// Italian cutter throughput, number reading rate and the tag guess's rate.
+// Italian cutter throughput, number reading rate, the tag guess's rate, the morphology
+// scanner's rate and the letter-to-sound rules' rate.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -6,7 +7,10 @@
 #include "bench_setup.h"
 #include "modules/it/it_cutter.h"
 #include "modules/it/it_lexique_lire.h"
+#include "modules/it/it_morph_scanner.h"
 #include "modules/it/it_tag_scanner.h"
+#include "modules/it/it_tags.h"
+#include "modules/it/it_trans.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/token_kinds.h"
@@ -65,7 +69,7 @@ void GuessTags(benchmark::State &state) {
     std::vector<std::string> framed;
     for (const char *w : words)
         framed.push_back(std::string(w) + std::string("\n\0\0", 3));
-    TagSet tagSet{39};
+    TagSet tagSet{italianTagTree};
     std::string out;
     size_t size = 0;
     for (auto _ : state) {
@@ -77,6 +81,56 @@ void GuessTags(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * framed.size()));
 }
 BENCHMARK(GuessTags);
+
+// The morphology scanner over words of each kind, every match of every rule reported.
+void AnalyseMorphology(benchmark::State &state) {
+    const char *const words[] = {"parlavano", "casa",      "velocemente", "ridice",
+                                 "attore",    "caff\xE8",  "fotografia",  "dimmelo",
+                                 "antipasto", "cercheremo"};
+    std::vector<std::string> framed;
+    for (const char *w : words)
+        framed.push_back(std::string(w) + std::string("\n\0\0", 3));
+    static const std::vector<MorphRule> records(IT_MORPH_RECORDS);
+    LexResultList list;
+    list.table = records.data();
+    for (auto _ : state) {
+        for (std::string &w : framed) {
+            list.results.clear();
+            it_runMorphScanner(w.data(), w.size() - 3, list);
+            benchmark::DoNotOptimize(list.results.size());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * framed.size()));
+}
+BENCHMARK(AnalyseMorphology);
+
+// The letter-to-sound rules over framed words, without tags, with tags and with origin markers,
+// recording the rule of each byte as the alignment of transcriptions does.
+void Transcribe(benchmark::State &state) {
+    const struct {
+        const char *word, *tags;
+    } words[] = {{"casa", nullptr},          {"parlavano", "V.ii3p"}, {"dimmi", "V.m2sc"},
+                 {"velocemente", nullptr},   {"risalire", "V.nn"},    {"Smith", "NPn.._eng"},
+                 {"universit\xE0", "N.n.f"}, {"gnocchi", "N..pm"},    {"cercare", nullptr},
+                 {"Blanc", "NPn.._fra"}};
+    std::vector<std::string> framed;
+    for (const auto &w : words)
+        framed.push_back("\x02" + std::string(w.word) + "\x03" + std::string(2, '\0'));
+    const TagSet tagSet{italianTagTree};
+    uint16_t rules[32];
+    size_t length = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < framed.size(); i++) {
+            char *text = nullptr;
+            it_runTransScanner(framed[i].data(), framed[i].size() - 2, &text, &length, rules,
+                               words[i].tags, &tagSet, 0, nullptr);
+            delete[] text;
+            benchmark::DoNotOptimize(length);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * framed.size()));
+}
+BENCHMARK(Transcribe);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
@@ -163,6 +164,38 @@ bool runTransScanner(char *word, size_t length, TransScannerContext &context,
             out.append(output->text, output->length);
     }
     return true;
+}
+
+// runTransScanner for callers that take the text as an owned C string (freed with delete[];
+// freed here when outText is null) with its length, and the rules per byte as 16-bit entries.
+// The buffer is made with room for twice the word (no text at all for an empty buffer).
+// Nothing is written when the scan is refused; the buffer is released however the call ends.
+template <class T>
+void runTransScannerToText(char *word, size_t length, TransScannerContext &context,
+                           const TransRuleOutputs &rules, char **outText, size_t *outLength,
+                           uint16_t *perByte) {
+    struct Held {
+        TextBuffer *text;
+        ~Held() {
+            if (text)
+                text->release(nullptr);
+        }
+    } held{newTextBuffer()};
+    if (!held.text)
+        return;
+    held.text->reset(2 * length);
+    std::unique_ptr<int[]> rulesPerByte(perByte ? new int[length] : nullptr);
+    for (size_t i = 0; perByte && i < length; i++)
+        rulesPerByte[i] = perByte[i];
+    if (!runTransScanner<T>(word, length, context, rules, *held.text, rulesPerByte.get()))
+        return;
+    for (size_t i = 0; perByte && i < length; i++)
+        perByte[i] = static_cast<uint16_t>(rulesPerByte[i]);
+    if (outLength)
+        *outLength = held.text->size() ? held.text->size() - 1 : 0;
+    TextBuffer *text = held.text;
+    held.text = nullptr;
+    text->release(outText);
 }
 
 // The rule groups of a language's tagging scanner: each group's guard (a callable taking the

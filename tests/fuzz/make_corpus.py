@@ -712,9 +712,14 @@ def de_text_seeds():
 
 
 def it_scanners_seeds():
-    # byte 0: trace (bit 0); then one cp1252 word
+    # byte 0: trace (bit 0), tags (bits 1-7: a tag result text, 100-118 an origin marker,
+    # others none); then one cp1252 word
     return {
         "small": b"\x00velocemente",
+        "casa": b"\xfecasa",
+        "noun": bytes([2 * 26]) + b"casa",
+        "english": bytes([2 * 108]) + b"cc",
+        "verb": bytes([2 * 60]) + b"dimmi",
         "capitals": b"\x01VELOCEMENTE",
         "name": b"\x01Smith",
         "initials": b"\x00A.B.&",

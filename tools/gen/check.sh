@@ -64,12 +64,14 @@ run it_numwords.py "$source_md" modules/it/it_number_words.cpp
 run en_tagger_tables.py "$source_md" modules/en/en_tagger_tables.cpp
 run de_prosody_tables.py "$source_md" modules/de/de_prosody_tables.cpp
 run it_tagtables.py "$source_md" modules/it/it_tag_tables.cpp
+run it_morphrules.py "$source_md" modules/it/it_lexique_morphrules.tsv
 run en_phone_tables.py "$source_md" modules/en/en_phone_tables.cpp
 run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_tables.cpp
 run pt_tagtree.py "" modules/pt/pt_tag_tree.cpp
 run pt_tagtables.py "$source_md" modules/pt/pt_tag_tables.cpp
 run pt_morphlines.py "$source_md" modules/pt/pt_lexique_morphrules.tsv
 run es_tagtree.py "" modules/es/es_tag_tree.cpp
+run it_tagtree.py "" modules/it/it_tag_tree.cpp
 run nl_numwords.py "$source_md" modules/nl/nl_number_words.cpp
 run wo_cutter_rules.py "$source_md" modules/wo/wo_cutter.l
 run wo_numwords.py "$source_md" modules/wo/wo_number_words.cpp

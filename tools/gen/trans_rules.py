@@ -27,8 +27,10 @@ The source's header ("#! key: value" lines at its top) gives:
     catch-alls            the rule numbers that must be present
     letter case           optional: "ascii folded" makes the patterns (not the left contexts)
                           take A-Z for a-z
-A left context may end its pattern with {X}* (any text before the rest). Outputs are written
-in the language's charset.
+    trace name            optional: the source's name in the trace lines (default: the file
+                          name without its extension)
+A left context may end its pattern with {X}* (any text before the rest); its other atoms may
+take the suffixes * + ?. Outputs are written in the language's charset.
 """
 import os
 import sys
@@ -50,11 +52,12 @@ FOLD_ASCII = False
 RULES = 0
 CATCH_ALLS = ()
 SOURCE_NAME = None
+TRACE_NAME = None
 
 
 def read_header(path):
     global LANG, CHARSET, VOWELS, CONSONANTS, MARKERS, ORIGIN_CODES, BLOCKS, BLOCK_CONDITIONS
-    global TAG_BLOCK, RULES, CATCH_ALLS, SOURCE_NAME, FOLD_ASCII
+    global TAG_BLOCK, RULES, CATCH_ALLS, SOURCE_NAME, FOLD_ASCII, TRACE_NAME
     header = genlib.read_header(path, counts=("rules",))
     for key in ("vowels", "consonants", "origins", "blocks", "tag block", "catch-alls"):
         genlib.check(key in header, f"{path}: the header names no {key}")
@@ -91,6 +94,7 @@ def read_header(path):
     CATCH_ALLS = tuple(int(n) for n in genlib.header_one(header, "catch-alls").split())
     genlib.check(RULES in CATCH_ALLS, f"{path}: rule {RULES} is the last catch-all")
     SOURCE_NAME = os.path.splitext(os.path.basename(path))[0]
+    TRACE_NAME = header.get("trace name", [SOURCE_NAME])[0]
 
 
 class RuleError(Exception):
@@ -184,23 +188,22 @@ def left_program(pattern):
         if kind == "set" and value == (True, {10}) and suffix == "*":
             ops.append(9)  # the rest of the text, given back byte by byte
             continue
-        if suffix:
-            raise RuleError(f"left context {pattern!r}: repetition is not supported")
+        # A repeated atom takes its operation's repeat form (the opcode plus 3) with its
+        # least and most counts, 255 for no bound.
+        repeat = {"": None, "?": (0, 1), "*": (0, 255), "+": (1, 255)}[suffix]
         if kind == "byte":
-            ops += [4, value]
-            continue
-        negated, members = value
-        if negated:
-            if any(b >= 0x80 for b in members):
-                raise RuleError(f"left context {pattern!r}: a negated set holds ASCII only")
-            bitmap = [0] * 16
-            op = 40
+            op, operand = 4, [value]
         else:
-            bitmap = [0] * 32
-            op = 16
-        for b in members:
-            bitmap[b >> 3] |= 1 << (b & 7)
-        ops += [op] + bitmap
+            negated, members = value
+            if negated:
+                if any(b >= 0x80 for b in members):
+                    raise RuleError(f"left context {pattern!r}: a negated set holds ASCII only")
+                operand, op = [0] * 16, 40
+            else:
+                operand, op = [0] * 32, 16
+            for b in members:
+                operand[b >> 3] |= 1 << (b & 7)
+        ops += [op + 3] + operand + list(repeat) if repeat else [op] + operand
     return ops + [20, 22]
 
 
@@ -351,7 +354,7 @@ def write_tables(rules, out):
     w(f"const char *const {stem}RuleTraces[{RULES}] = {{\n")
     for n in range(1, RULES + 1):
         if n in rules and n != RULES:
-            w(f'    "{SOURCE_NAME} ({rules[n]["line"]}): rule applied",\n')
+            w(f'    "{TRACE_NAME} ({rules[n]["line"]}): rule applied",\n')
         else:
             w("    nullptr,\n")
     w("};\n")

@@ -4,6 +4,7 @@
 
 #include "kernel/core/reporter.h"
 #include "modules/it/it_tag_scanner.h"
+#include "modules/it/it_tags.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/tagset.h"
 #include "support/capture_trace.h"
@@ -30,7 +31,7 @@ protected:
 
     test::CaptureTrace trace;
     Reporter module{&trace, 1, nullptr, "it_lexique"};
-    TagSet tagSet; // Italian has no tag tree yet
+    TagSet tagSet{italianTagTree};
 };
 
 TEST_F(ItTagging, TheTablesAsExtracted) {
