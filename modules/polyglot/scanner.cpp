@@ -31,6 +31,39 @@ void scannerFree(void *block) {
     free(block);
 }
 
+namespace {
+
+// The thread's kept block; freed with the thread.
+struct KeptBlock {
+    void *block = nullptr;
+    size_t size = 0;
+    bool inUse = false;
+    ~KeptBlock() { free(block); }
+};
+thread_local KeptBlock kept;
+
+} // namespace
+
+void *scannerAllocKept(size_t size) {
+    if (kept.inUse)
+        return scannerAlloc(size);
+    if (kept.size < size) {
+        void *p = scannerAlloc(size);
+        free(kept.block);
+        kept.block = p;
+        kept.size = size;
+    }
+    kept.inUse = true;
+    return kept.block;
+}
+
+void scannerFreeKept(void *block) {
+    if (block && block == kept.block)
+        kept.inUse = false;
+    else
+        free(block);
+}
+
 void scannerFatalError(const Reporter *module, const char *msg) {
     if (!module)
         fprintf(stderr, "%s\n", msg);
