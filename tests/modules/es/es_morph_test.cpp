@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <tessivane/io.h>
+
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+#include "modules/es/es_cutter.h"
 #include "modules/es/es_morph_scanner.h"
 #include "support/capture_trace.h"
+#include "support/module_harness.h"
 
 using namespace tessivane;
 
@@ -202,6 +207,24 @@ TEST(EsMorphScan, CountsOfWholeWords) {
         EXPECT_EQ(scan(word).size(), count) << word;
 }
 
+TEST(EsMorphScan, TheWordsOfACutSentence) {
+    test::ModuleHarness h("es-ES");
+    h.param("deaccentuate", "0");
+    h.start<EsCutterModule>();
+    auto text = std::make_unique<TxtItem>();
+    text->text = "el maestro cantaba";
+    text->encoding = TESSIVANE_CP1252;
+    h.feed(std::move(text));
+    h.flush();
+    std::vector<std::string> words;
+    for (const auto &item : h.output)
+        if (item->type == ITEM_LNGST && static_cast<const LngstItem &>(*item).word)
+            words.push_back(static_cast<const LngstItem &>(*item).word.get());
+    ASSERT_EQ(words, (std::vector<std::string>{"el", "maestro", "cantaba"}));
+    EXPECT_EQ(scan(words[1]).size(), 72u);
+    EXPECT_EQ(scan(words[2]).size(), 73u);
+}
+
 TEST(EsMorphScan, AnInnerNulIsAnyOtherByte) {
     EXPECT_EQ(scan(std::string("ca\0sa", 5)), scan("caWsa"));
     EXPECT_EQ(scan(std::string("\0", 1)), scan("W"));
@@ -356,6 +379,14 @@ TEST(EsMorphRules, CodesOfTellingRules) {
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(codesOf(ruleOf(text)), expected) << text;
+    // The largest actions, each carrying the codes of every line that spells it.
+    const std::vector<std::pair<const char *, size_t>> sizes = {
+        {"ir", 43},  {"ener", 30}, {"ver", 27},    {"ar", 24},   {"decir", 23},
+        {"dar", 21}, {"er", 21},   {"endir", 18},  {"oler", 14}, {"etir", 12},
+        {"r", 11},   {"usar", 10}, {"[^g]uir", 9},
+    };
+    for (const auto &[text, size] : sizes)
+        EXPECT_EQ(codesOf(ruleOf(text)).size(), size) << text;
     std::vector<int> any = codesOf(ruleOf("^."));
     ASSERT_EQ(any.size(), 60u);
     EXPECT_EQ(any.front(), 3016);
