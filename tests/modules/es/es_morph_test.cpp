@@ -200,8 +200,12 @@ TEST(EsMorphScan, ResultsInTheScannersOrder) {
 
 TEST(EsMorphScan, CountsOfWholeWords) {
     const std::vector<std::pair<std::string, size_t>> cases = {
-        {"a", 73},     {"cantaba", 73}, {"antirrobo", 76}, {"Antirrobo", 71}, {"anduve", 74},
-        {"casas", 77}, {"maestro", 72}, {"ab\ncd", 134},   {"caWsa", 72},     {"", 0},
+        {"a", 73},         {"cantaba", 73},
+        {"antirrobo", 76}, {"Antirrobo", 71},
+        {"anduve", 74},    {"casas", 77},
+        {"maestro", 72},   {"ab\ncd", 134},
+        {"caWsa", 72},     {std::string(20000, 'c') + "antaba", 73},
+        {"", 0},
     };
     for (const auto &[word, count] : cases)
         EXPECT_EQ(scan(word).size(), count) << word;
