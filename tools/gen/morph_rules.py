@@ -229,6 +229,8 @@ def read_sides(path, charset):
             fail(path, number, "an ending without context needs a form on both sides")
         if kind == "prefix" and not context and not b:
             fail(path, number, "a prefix line gives its prefix on side 1")
+        if len(a) > 9 or len(b) > 9:
+            fail(path, number, "a form has at most 9 letters")
         pairs = parse_pairs(cells[6], path, number)
         lines.append(dict(line=line, code=code, kind=kind, context=context, a=a, b=b,
                           pairs=pairs, at=number))

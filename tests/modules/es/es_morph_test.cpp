@@ -264,6 +264,16 @@ TEST(EsMorphScan, TheDriverLeavesTheListToItsCaller) {
     EXPECT_EQ(list.results.size(), 73u + 60u);
 }
 
+TEST(EsMorphScan, TheStateStackIsKeptByTheThread) {
+    void *kept = scannerAllocKept(65544);
+    void *other = scannerAllocKept(65544); // the kept block is in use: one from the heap
+    EXPECT_NE(other, kept);
+    scannerFreeKept(other);
+    scannerFreeKept(kept);
+    EXPECT_EQ(scannerAllocKept(100), kept);
+    scannerFreeKept(kept);
+}
+
 TEST(EsMorphScan, AFailingActionReleasesTheScanner) {
     void *kept = scannerAllocKept(65544);
     scannerFreeKept(kept);
