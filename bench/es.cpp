@@ -1,4 +1,4 @@
-// Spanish cutter throughput and letter-to-sound rate.
+// Spanish cutter throughput, letter-to-sound and morphology scanner rates.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -6,6 +6,7 @@
 #include "bench_setup.h"
 #include "kernel/core/reporter.h"
 #include "modules/es/es_cutter.h"
+#include "modules/es/es_morph_scanner.h"
 #include "modules/es/es_trans.h"
 
 using namespace tessivane;
@@ -54,6 +55,35 @@ void TransWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * WORDS));
 }
 BENCHMARK(TransWords)->Unit(benchmark::kMillisecond);
+
+// es_runMorphScanner over 100,000 framed words of running text, the results list reused.
+void MorphWords(benchmark::State &state) {
+    const char *const words[] = {"el",     "maestro",   "cantaba",      "las",
+                                 "casas",  "antirrobo", "ayuntamiento", "aprob\xF3",
+                                 "ayer",   "reforma",   "de",           "plaza",
+                                 "mayor",  "obras",     "empezar\xE1n", "vecinos",
+                                 "anduve", "siguieron", "d\xE9nosla",   "soldar"};
+    std::vector<std::string> framed;
+    for (const char *w : words)
+        framed.push_back(std::string(w) + std::string("\n\0\0", 3));
+    Reporter module(nullptr, "es_lexique");
+    LexResultList list;
+    list.module = &module;
+    list.table = esMorphRules;
+    constexpr int WORDS = 100000;
+    size_t results = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < WORDS; i++) {
+            std::string &f = framed[i % framed.size()];
+            list.reset(10);
+            es_runMorphScanner(f.data(), f.size() - 3, &list);
+            results += list.results.size();
+        }
+        benchmark::DoNotOptimize(results);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * WORDS));
+}
+BENCHMARK(MorphWords)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

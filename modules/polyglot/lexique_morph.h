@@ -29,6 +29,14 @@ struct MorphRule {
     int32_t line;
 };
 
+// A rule of a morphology scanner whose rules follow their written text: that text (an ending's
+// without its trailing context) and its codes, count of them from first in the code list.
+struct MorphPattern {
+    const char *text;
+    uint32_t first;
+    uint32_t count;
+};
+
 struct LexResult {
     const MorphRule *record;
     int32_t position; // of the matched text in the word

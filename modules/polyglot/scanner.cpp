@@ -27,38 +27,41 @@ void *scannerRealloc(void *block, size_t size) {
     return p;
 }
 
-namespace {
-struct StateBuffer {
-    void *block = nullptr;
-    size_t size = 0;
-    bool lent = false;
-    ~StateBuffer() { free(block); }
-};
-thread_local StateBuffer stateBuffer;
-} // namespace
-
-void *scannerStateBuffer(size_t size) {
-    StateBuffer &b = stateBuffer;
-    if (b.lent)
-        return nullptr;
-    if (b.size < size) {
-        void *p = malloc(size);
-        if (!p)
-            throwError(ERR_MEMORY);
-        free(b.block);
-        b.block = p;
-        b.size = size;
-    }
-    b.lent = true;
-    return b.block;
+void scannerFree(void *block) {
+    free(block);
 }
 
-void scannerFree(void *block) {
-    if (block && block == stateBuffer.block) {
-        stateBuffer.lent = false;
-        return;
+namespace {
+
+// The thread's kept block; freed with the thread.
+struct KeptBlock {
+    void *block = nullptr;
+    size_t size = 0;
+    bool inUse = false;
+    ~KeptBlock() { free(block); }
+};
+thread_local KeptBlock kept;
+
+} // namespace
+
+void *scannerAllocKept(size_t size) {
+    if (kept.inUse)
+        return scannerAlloc(size);
+    if (kept.size < size) {
+        void *p = scannerAlloc(size);
+        free(kept.block);
+        kept.block = p;
+        kept.size = size;
     }
-    free(block);
+    kept.inUse = true;
+    return kept.block;
+}
+
+void scannerFreeKept(void *block) {
+    if (block && block == kept.block)
+        kept.inUse = false;
+    else
+        free(block);
 }
 
 void scannerFatalError(const Reporter *module, const char *msg) {

@@ -69,10 +69,11 @@ constexpr size_t SCANNER_MAX_INPUT = 16384;
 void *scannerAlloc(size_t size);
 void *scannerRealloc(void *block, size_t size);
 void scannerFree(void *block);
-// The REJECT state buffer of this thread (at least size bytes), kept between scans so that a
-// scanner made per word does not allocate it each time; null while a scanner of this thread
-// holds it. scannerFree hands it back instead of freeing it.
-void *scannerStateBuffer(size_t size);
+// A REJECT scanner's state stack: the block this thread keeps between scans (grown when too
+// small), or one from the heap while the kept block is in use, so that a scan per word does not
+// allocate its stack per word. scannerFreeKept gives the kept block back and frees any other.
+void *scannerAllocKept(size_t size);
+void scannerFreeKept(void *block);
 // Reports msg as an error through module (standard error without one) and throws 5.
 [[noreturn]] void scannerFatalError(const Reporter *module, const char *msg);
 

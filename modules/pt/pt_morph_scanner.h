@@ -33,8 +33,3 @@ const MorphRule *ptMorphTable();
                              static_cast<int32_t>(yytext - YY_CURRENT_BUFFER_LVALUE->yy_ch_buf),   \
                              static_cast<uint64_t>(yyleng))
 
-// The REJECT state stack (one state per input byte) comes from the thread's buffer kept between
-// words; while another scanner of the thread holds it, flex allocates its own.
-#define YY_USER_INIT                                                                               \
-    yyg->yy_state_buf =                                                                            \
-        static_cast<yy_state_type *>(tessivane::scannerStateBuffer(YY_STATE_BUF_SIZE))

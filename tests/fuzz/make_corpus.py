@@ -792,6 +792,21 @@ def es_scanners_seeds():
     }
 
 
+def es_morph_seeds():
+    # one cp1252 word, NULs and newlines included
+    return {
+        "verb": b"cantaba",
+        "prefix": b"antirrobo",
+        "ligature": b"maestro",
+        "capital": b"Antirrobo",
+        "nul": b"ca\x00sa",
+        "newline": b"ab\ncd",
+        "empty": b"",
+        "accents": b"d\xe9nosla \x9c\xe6",
+        "long": b"cantaba" * 3000,
+    }
+
+
 def pt_text_seeds():
     # byte 0: say-as (bits 0-2), one item per line (bit 3); cp1252 text
     return {
@@ -1095,6 +1110,7 @@ def main():
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
+                         ("es_morph", es_morph_seeds),
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
                          ("nl_text", nl_text_seeds), ("wo_text", wo_text_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),

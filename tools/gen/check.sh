@@ -56,6 +56,8 @@ run fr_pausecodes.py "$source_md" modules/fr/fr_promot_pauses.cpp
 run en_numwords.py "$source_md" modules/en/en_number_words.cpp
 run es_numwords.py "$source_md" modules/es/es_number_words.cpp
 run es_tagtables.py "$source_md" modules/es/es_tag_tables.cpp
+run es_morph_patterns.py "$source_md" tests/data/es/morph_patterns.txt
+run es_morph_paradigms.py "$source_md" modules/es/es_lexique_morphrules.tsv
 run fr_tagtree.py "$source_md" modules/fr/fr_tag_tree.cpp
 run en_mrpa.py "$source_md" modules/en/en_mrpa_tables.cpp
 run en_prosody_codes.py "$source_md" modules/en/en_prosody_codes_tables.cpp

@@ -215,9 +215,12 @@ def flex_letters(data):
 
 def scanner_hooks():
     """The allocation hooks of a generated scanner's last section."""
-    return ["void *yyalloc(yy_size_t n, yyscan_t) { return tessivane::scannerAlloc(n); }",
+    # A REJECT scanner's state stack comes from the block the thread keeps between scans.
+    return ["void *yyalloc(yy_size_t n, yyscan_t) {",
+            "    return n == YY_STATE_BUF_SIZE ? tessivane::scannerAllocKept(n) : tessivane::scannerAlloc(n);",
+            "}",
             "void *yyrealloc(void *p, yy_size_t n, yyscan_t) { return tessivane::scannerRealloc(p, n); }",
-            "void yyfree(void *p, yyscan_t) { tessivane::scannerFree(p); }"]
+            "void yyfree(void *p, yyscan_t) { tessivane::scannerFreeKept(p); }"]
 
 
 def scanner_rewind(prefix):

@@ -273,16 +273,17 @@ TEST(PtMorph, VariantsAtEveryOccurrence) {
 
 TEST(PtMorph, TheStateBufferIsKeptBetweenWords) {
     analyse("casa");
-    void *first = scannerStateBuffer(16);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(scannerStateBuffer(16), nullptr); // lent
-    // A scan while the buffer is lent makes its own and finds the same analyses.
+    void *first = scannerAllocKept(16);
+    void *other = scannerAllocKept(16); // the kept block is in use: one from the heap
+    EXPECT_NE(other, first);
+    // A scan while the block is in use takes its own and finds the same analyses.
     std::vector<int> lent = codes(analyse("livros"));
-    scannerFree(first);
+    scannerFreeKept(other);
+    scannerFreeKept(first);
     EXPECT_EQ(codes(analyse("livros")), lent);
-    void *again = scannerStateBuffer(16);
+    void *again = scannerAllocKept(16);
     EXPECT_EQ(again, first);
-    scannerFree(again);
+    scannerFreeKept(again);
 }
 
 TEST(PtMorph, EntriesComePositionByPosition) {
