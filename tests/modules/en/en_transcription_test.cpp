@@ -1,13 +1,19 @@
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "kernel/core/reporter.h"
+#include "modules/en/en_lexicon.h"
+#include "modules/en/en_lexicon_source.h"
 #include "modules/en/en_rules_source.h"
 #include "modules/en/en_spelling.h"
 #include "modules/en/en_syllables.h"
 #include "modules/en/en_trans_rules.h"
+#include "modules/en/en_word_transcription.h"
+#include "support/capture_trace.h"
 
 using namespace tessivane;
 
@@ -15,7 +21,15 @@ namespace {
 
 constexpr int GB = 826, US = EN_AMERICAN;
 
-// The test voices' rules, compiled into a temporary file; the phone tables held for the passes.
+const char *const LEXICON = "boys\tNNS\tb oi z\n"
+                            "it\tPRP\ti t\n"
+                            "bus\tNN\tb uh s\n"
+                            "well\tRB/NN\tw e l;w e l\n"
+                            "known\tVBN\tn ou n\n"
+                            "see\tVB\ts ii\n";
+
+// The test voices' rules and a small lexicon, compiled into temporary files;
+// the phone tables held for the passes.
 class EnTranscription : public ::testing::Test {
 protected:
     static std::string temporary(const char *name) {
@@ -28,10 +42,16 @@ protected:
                                             rulesPath.c_str(), &error))
             << error;
         ASSERT_EQ(loadTransRules(nullptr, rules, rulesPath.c_str()), 0);
+        std::ofstream(sourcePath) << LEXICON;
+        ASSERT_TRUE(
+            compileEnLexiconSource(sourcePath.c_str(), lexiconPath.c_str(), nullptr, &error))
+            << error;
+        ASSERT_EQ(openEnLexicon(lexicon, lexiconPath.c_str(), nullptr), 1);
     }
     void TearDown() override {
         releasePhoneTables();
-        unlink(rulesPath.c_str());
+        for (const std::string &p : {rulesPath, sourcePath, lexiconPath})
+            unlink(p.c_str());
     }
 
     std::string spell(const char *token, const char *kind = nullptr, int variant = GB,
@@ -47,8 +67,24 @@ protected:
         return std::string(
             out, transcribeByRules(nullptr, rules, word.c_str(), nullptr, out, out + sizeof out));
     }
-    std::string rulesPath = temporary("rules");
+    // The transcription, its source, or "null".
+    std::string transcribe(const char *word, int variant = GB, int *source = nullptr) {
+        char out[768];
+        int from = -1;
+        char *end =
+            transcribeWord(sources, word, nullptr, nullptr, variant, out, out + sizeof out, &from);
+        if (source)
+            *source = from;
+        return end ? std::string(out, end) : "null";
+    }
+
+    std::string rulesPath = temporary("rules"), sourcePath = temporary("lexicon.txt"),
+                lexiconPath = temporary("lexicon");
     TransRules rules{nullptr};
+    EnLexicon lexicon{nullptr};
+    test::CaptureTrace sink;
+    Reporter module{&sink, 0, nullptr, "en_transcri"};
+    EnWordSources sources{&module, rules, &lexicon, false};
 };
 
 } // namespace
@@ -119,7 +155,8 @@ TEST_F(EnTranscription, LetterRunsGoToTheRulesInChunks) {
     ASSERT_EQ(cat.substr(cat.size() - 3), " | ");
     const std::string cut = cat.substr(0, cat.size() - 3);
     EXPECT_EQ(spell("Cat"), cut);
-    // Every character after the run is its own piece; the word separator of the run stays.
+    // Every character after the run is its own piece; the word separator of the
+    // run stays.
     EXPECT_EQ(spell("cat+"), cat + "p l * uh s");
     EXPECT_EQ(spell("cat 7"), cat + "s * e . v n");
     // The apostrophe and the hyphen belong to the run.
@@ -136,4 +173,61 @@ TEST_F(EnTranscription, LetterRunsGoToTheRulesInChunks) {
     EXPECT_EQ(spell(run.c_str(), nullptr, GB, 8192), rulesOf(run.substr(0, 125)) + "b * ii");
     // A result cut at the end of the area keeps its text.
     EXPECT_EQ(spell(letters.c_str(), nullptr, GB, 20).size(), 19u);
+}
+
+TEST_F(EnTranscription, WordsComeFromTheLexiconWithClitics) {
+    const struct {
+        const char *word;
+        int variant;
+        const char *transcription;
+    } cases[] = {
+        {"boys'", GB, "b oi z"},       {"Boys\x92", GB, "b oi z"},    {"it's", GB, "i t s"},
+        {"bus's", GB, "b uh s . i z"}, {"bus's", US, "b uh s . @ z"}, {"well's", GB, "w e l z"},
+        {"see's", GB, "s ii z"},       {"it'd", GB, "i t d"},         {"it'll", GB, "i t . l"},
+        {"it've", GB, "i t . @ v"},    {"itn't", GB, "i t . n t"},
+    };
+    for (const auto &c : cases) {
+        int source = -1;
+        EXPECT_EQ(transcribe(c.word, c.variant, &source), c.transcription) << c.word;
+        EXPECT_EQ(source, EN_PRON_LEXICON) << c.word;
+    }
+    // Too short to carry a clitic, and not in the lexicon.
+    for (const char *word : {"'s", "'", "cat"}) {
+        char out[64];
+        EXPECT_EQ(lookupWithClitics(sources, word, nullptr, nullptr, GB, out, out + sizeof out),
+                  nullptr)
+            << word;
+    }
+    // A stem outside the lexicon is transcribed itself.
+    int source = -1;
+    EXPECT_EQ(transcribe("cat's"), spell("cat") + " s");
+    EXPECT_EQ(transcribe("cat", GB, &source), spell("cat"));
+    EXPECT_EQ(source, EN_PRON_RULES);
+}
+
+TEST_F(EnTranscription, CompoundsJoinTheirParts) {
+    const struct {
+        const char *word;
+        std::string transcription;
+    } cases[] = {
+        {"well-known", "w e l + n ou n"},
+        {"well--known--", "w e l + n ou n"},
+        {"cat-well-bad", spell("cat-") + " | w e l | " + spell("bad")},
+        {"cat-bad-it", spell("cat-bad-") + " + i t"},
+        {"a-b-", spell("a-b")},
+    };
+    for (const auto &c : cases) {
+        int source = -1;
+        EXPECT_EQ(transcribe(c.word, GB, &source), c.transcription) << c.word;
+        EXPECT_EQ(source, EN_PRON_COMPOUND) << c.word;
+    }
+}
+
+TEST_F(EnTranscription, VerboseTracesNameTheSource) {
+    sources.verbose = true;
+    transcribe("boys'");
+    transcribe("cat");
+    transcribe("cat-well");
+    EXPECT_EQ(sink.texts(), "Dictionary boys' b oi z\nNRL rules cat " + spell("cat") +
+                                "\nNRL rules cat- " + spell("cat-") + "\nDictionary well w e l\n");
 }
