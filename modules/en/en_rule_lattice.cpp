@@ -219,7 +219,9 @@ void Lattice::build() {
             RulePattern pattern = rules.pattern(rules.groupFirst[group] + p);
             const char *text = rules.text(pattern.text);
             size_t n = std::strlen(text);
-            if (i + n > size || std::strncmp(text, word + i, n) != 0)
+            // An empty pattern covers no letter: its candidates would hold the path search in
+            // place.
+            if (n == 0 || i + n > size || std::strncmp(text, word + i, n) != 0)
                 continue;
             ContextList left, right;
             uint16_t r = walk(pattern.firstNode, 0, i, i + n, i, i, i + n, left, right);
