@@ -1,8 +1,11 @@
-// English cutter throughput.
+// English cutter throughput, and the letter-to-sound rules' words a second.
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include <tessivane/io.h>
@@ -12,6 +15,9 @@
 #include "kernel/text/charset.h"
 #include "modules/en/en_cut_scanner.h"
 #include "modules/en/en_cutter.h"
+#include "modules/en/en_rules_source.h"
+#include "modules/en/en_syllables.h"
+#include "modules/en/en_trans_rules.h"
 #include "modules/polyglot/scanner_driver.h"
 
 TESSIVANE_SCANNER(en_cut_yy, tessivane::EnCutState *)
@@ -44,6 +50,50 @@ void CutScannerProse(benchmark::State &state) {
     });
 }
 BENCHMARK(CutScannerProse)->Unit(benchmark::kMillisecond);
+
+// The words of the prose as the rules take them: a blank, the lower-case letters, a blank.
+std::vector<std::string> proseWords() {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char *p = PROSE;; p++) {
+        if (std::isalpha(static_cast<unsigned char>(*p))) {
+            word += char(std::tolower(static_cast<unsigned char>(*p)));
+        } else {
+            if (!word.empty())
+                words.push_back(" " + word + " ");
+            word.clear();
+            if (!*p)
+                return words;
+        }
+    }
+}
+
+// Every word of the prose through the rules of the test voices (one lattice a word, then the
+// schwa, syllable and stress passes).
+void RulesWords(benchmark::State &state) {
+    std::string path = "/tmp/tessivane_bench_en_rules_" + std::to_string(getpid());
+    std::string error;
+    if (!compileTransRulesSource(TESSIVANE_SOURCE_DIR "/data/en/en_test_rules.txt", path.c_str(),
+                                 &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    acquirePhoneTables(nullptr);
+    {
+        TransRules rules(nullptr);
+        loadTransRules(nullptr, rules, path.c_str());
+        const std::vector<std::string> words = proseWords();
+        char out[768];
+        for (auto _ : state)
+            for (const std::string &word : words)
+                benchmark::DoNotOptimize(transcribeByRules(nullptr, rules, word.c_str(), nullptr,
+                                                           out, out + sizeof out));
+        state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(words.size()));
+    }
+    releasePhoneTables();
+    std::remove(path.c_str());
+}
+BENCHMARK(RulesWords)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -90,12 +90,12 @@ function(tessivane_scanner target rules name)
     set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
 endfunction()
 
-# tessivane_compiled_data(<target> <kind> <source> <output>): compiles a text source of kind
-# lexicon or ngram (docs/lexicon-files.md) with tessivane-lexc into <output> at build time; the
-# custom target <target> builds it with the default target.
+# tessivane_compiled_data(<target> <kind> <source> <output> [<option>...]): compiles a text source
+# of a kind of tessivane-lexc (docs/lexicon-files.md) into <output> at build time, passing the
+# options after the output; the custom target <target> builds it with the default target.
 function(tessivane_compiled_data target kind source output)
     add_custom_command(OUTPUT ${output}
-        COMMAND tessivane-lexc ${kind} ${source} ${output}
+        COMMAND tessivane-lexc ${kind} ${source} ${output} ${ARGN}
         DEPENDS tessivane-lexc ${source}
         COMMENT "Compiling ${kind} source ${source}")
     add_custom_target(${target} ALL DEPENDS ${output})

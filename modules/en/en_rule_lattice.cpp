@@ -27,7 +27,20 @@ struct RuleCandidate {
     int32_t penalty;
 };
 
-using ContextList = std::vector<uint16_t>;
+// The context symbols of a path through a tree, nearest first: room for CONTEXT_LENGTH - 1.
+class ContextList {
+public:
+    size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    void push_back(uint16_t symbol) { items[n++] = symbol; }
+    void pop_back() { n--; }
+    const uint16_t *begin() const { return items; }
+    const uint16_t *end() const { return items + n; }
+
+private:
+    uint16_t items[CONTEXT_LENGTH - 1] = {};
+    size_t n = 0;
+};
 
 class Lattice {
 public:
@@ -37,7 +50,9 @@ public:
     void build();
     void prune();
     void restore();
-    RuleCandidate *best(size_t at, std::vector<uint16_t> &history, std::vector<uint16_t> &required);
+    // The requirements are required[from] on; the entries a candidate adds are taken back.
+    RuleCandidate *best(size_t at, std::vector<uint16_t> &history, std::vector<uint16_t> &required,
+                        size_t from);
     std::string phonemes(RuleCandidate *first) const;
 
 private:
@@ -219,7 +234,9 @@ void Lattice::build() {
             RulePattern pattern = rules.pattern(rules.groupFirst[group] + p);
             const char *text = rules.text(pattern.text);
             size_t n = std::strlen(text);
-            if (i + n > size || std::strncmp(text, word + i, n) != 0)
+            // An empty pattern covers no letter: its candidates would hold the path search in
+            // place.
+            if (n == 0 || i + n > size || std::strncmp(text, word + i, n) != 0)
                 continue;
             ContextList left, right;
             uint16_t r = walk(pattern.firstNode, 0, i, i + n, i, i, i + n, left, right);
@@ -289,7 +306,7 @@ void Lattice::restore() {
 }
 
 RuleCandidate *Lattice::best(size_t at, std::vector<uint16_t> &history,
-                             std::vector<uint16_t> &required) {
+                             std::vector<uint16_t> &required, size_t from) {
     RuleCandidate *chosen = nullptr;
     if (at >= size)
         return nullptr;
@@ -301,24 +318,27 @@ RuleCandidate *Lattice::best(size_t at, std::vector<uint16_t> &history,
             c.score = c.weight < 0 ? -double(c.weight) : double(c.weight);
         }
         // The requirements left for the continuation, first first.
-        std::vector<uint16_t> remaining;
-        if (!required.empty()) {
-            if (required[0] != 0 && required[0] != c.symbol)
+        size_t rest = from;
+        if (from < required.size()) {
+            if (required[from] != 0 && required[from] != c.symbol)
                 continue;
-            remaining.assign(required.begin() + 1, required.end());
+            rest = from + 1;
         }
         bool fits = true;
         for (int k = 0; k < CONTEXT_LENGTH && c.left[k] && fits; k++)
             fits = size_t(k) < history.size() && history[history.size() - 1 - k] == c.left[k];
+        size_t appended = 0;
         for (size_t k = 0; k < size_t(CONTEXT_LENGTH) && c.right[k] && fits; k++) {
-            if (k < remaining.size())
-                fits = remaining[k] == c.right[k];
-            else
-                remaining.push_back(c.right[k]);
+            if (rest + k < required.size()) {
+                fits = required[rest + k] == c.right[k];
+            } else {
+                required.push_back(c.right[k]);
+                appended++;
+            }
         }
         if (fits && c.end != size && !c.next) {
             history.push_back(c.symbol);
-            RuleCandidate *next = best(c.end, history, remaining);
+            RuleCandidate *next = best(c.end, history, required, rest);
             history.pop_back();
             if (!next) {
                 fits = false;
@@ -331,6 +351,7 @@ RuleCandidate *Lattice::best(size_t at, std::vector<uint16_t> &history,
                 c.penalty += next->penalty;
             }
         }
+        required.resize(required.size() - appended);
         if (!fits)
             continue;
         if (!chosen || c.penalty < chosen->penalty ||
@@ -363,7 +384,8 @@ char *transcribeByRules(const Reporter *module, const TransRules &rules, const c
         lattice.restore();
         std::vector<uint16_t> history{1}, required;
         history.reserve(w + 1);
-        std::string phonemes = lattice.phonemes(lattice.best(1, history, required));
+        required.reserve(2 * w + 2);
+        std::string phonemes = lattice.phonemes(lattice.best(1, history, required, 0));
         if (phonemes.size() > size_t(end - out))
             phonemes.resize(size_t(end - out));
         text.reset(strdup(phonemes.c_str()));

@@ -74,6 +74,9 @@ bool buildTransRules(const std::string &source, std::vector<uint8_t> &file, std:
     int line = 0;
     while (std::getline(in, raw)) {
         line++;
+        // Texts are stored NUL-terminated: one holding a NUL would not read back.
+        if (raw.find('\0') != std::string::npos)
+            return fault(error, line, "a NUL byte in the line");
         size_t indent = raw.find_first_not_of(' ');
         if (indent == std::string::npos || raw[0] == '#')
             continue;

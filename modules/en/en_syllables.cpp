@@ -451,6 +451,10 @@ int vowelIndex(const char *name) {
     return static_cast<int>(findInStringTable(name, vowels.get()));
 }
 
+int consonantSonority(const char *name) {
+    return name ? sonority(name) : 0;
+}
+
 HeapText insertSchwas(const Reporter *module, HeapText text) {
     return guarded(module, text, [](std::string s) { return schwas(std::move(s)); });
 }

@@ -16,6 +16,8 @@ int phoneTableUsers();
 int phoneTableBuilds();
 // 1-based position of a name in the vowel table, 0 when it is none (or the tables are not up).
 int vowelIndex(const char *name);
+// Sonority (1 to 5) of a name of the consonant table, 0 when it is none.
+int consonantSonority(const char *name);
 
 // Each pass takes the string and gives back a heap string, reporting and throwing code 4 when
 // memory runs out; the tables must be acquired.

@@ -1016,6 +1016,50 @@ def pls_bytes(body, alphabet=b"x-pelmira", attributes=b""):
     return PLS_HEAD % (alphabet, attributes) + body + b"\n</lexicon>\n"
 
 
+def en_rules_file(symbols, patterns, nodes, stamp=b"fuzz-rules"):
+    """An English rules file: (grapheme, phoneme, length) symbols after symbol 0 and the
+    boundary, (text, first node) patterns sorted into their 27 groups, (symbol, weight, context,
+    next) nodes."""
+    symbols = [(b"", b"", 0), (b" ", b" | ", 1)] + symbols
+    groups = [[] for _ in range(27)]
+    for text, first in patterns:
+        c = text[0]
+        groups[c - 96 if 97 <= c <= 122 else 0].append((text, first))
+    patterns_at = 132 + 12 * len(symbols)
+    nodes_at = patterns_at + 8 * len(patterns)
+    strings_at = nodes_at + 8 * len(nodes)
+    strings = bytearray()
+
+    def text(t):
+        at = strings_at + len(strings)
+        strings.extend(t + b"\0")
+        return at
+    text(stamp)
+    out = struct.pack("<5I", strings_at, 132, patterns_at, nodes_at, len(symbols) - 1)
+    out += struct.pack("<27I", *[len(g) for g in groups]) + struct.pack("<I", len(nodes))
+    for grapheme, phoneme, length in symbols:
+        out += struct.pack("<3I", text(grapheme), text(phoneme), length)
+    for group in groups:
+        for t, first in group:
+            out += struct.pack("<2I", text(t), first)
+    for node in nodes:
+        out += struct.pack("<4H", *node)
+    return out + bytes(strings)
+
+
+def en_rules_seeds():
+    """The compiler's seeds begin with an even byte, the rules files' with an odd one."""
+    source = (b"stamp fuzz-1\nsymbol a a a\nsymbol ei a ei\nsymbol c c k\nsymbol s c\\+e s\n"
+              b"symbol e e e\nsymbol q e\\-^\\<x\\>y\npattern _\n  # 1\npattern a\n  a 1\n"
+              b"  ei 0 #\n    ei 2 c\npattern c\n  c 1\n  s 3\npattern e\n  e 1\n  q 2\n")
+    symbols = [(b"a", b"a ", 1), (b"a", b"ei ", 1), (b"c\\+e", b"s ", 1), (b"c", b"k ", 1)]
+    rules = en_rules_file(symbols, [(b" ", 0), (b"a", 1), (b"c", 4)],
+                          [(1, 1, 0, 0), (2, 1, 0, 1), (3, 0, 1, 0), (3, 2, 0, 0),
+                           (4, 1, 0, 1), (5, 2, 0, 0)])
+    return {"source": b"\0" + source, "file": b"\1" + rules,
+            "short-file": b"\1" + rules[:140], "empty-source": b"\0"}
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "corpus"
     seeds = {
@@ -1117,7 +1161,8 @@ def main():
                          ("pt_morph", pt_morph_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),
-                         ("audio_module", audio_module_seeds), ("g2p_words", g2p_words_seeds)]:
+                         ("audio_module", audio_module_seeds), ("g2p_words", g2p_words_seeds),
+                         ("en_rules", en_rules_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     for name, data in uri_fetcher_seeds().items():

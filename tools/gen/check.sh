@@ -54,6 +54,7 @@ run gen_iso3166.py "$iso" kernel/text/iso3166_table.cpp
 run fr_tagtables.py "$source_md" modules/fr/fr_tag_tables.cpp
 run fr_pausecodes.py "$source_md" modules/fr/fr_promot_pauses.cpp
 run en_numwords.py "$source_md" modules/en/en_number_words.cpp
+run en_spoken_numbers.py "$source_md" modules/en/en_spoken_numbers.cpp
 run es_numwords.py "$source_md" modules/es/es_number_words.cpp
 run es_tagtables.py "$source_md" modules/es/es_tag_tables.cpp
 run es_morph_patterns.py "$source_md" tests/data/es/morph_patterns.txt

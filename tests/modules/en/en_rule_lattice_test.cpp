@@ -120,6 +120,11 @@ TEST_F(EnRuleLattice, ALetterWithoutPatternIsPassedOver) {
     EXPECT_EQ(transcribe(""), "");
 }
 
+TEST_F(EnRuleLattice, AnEmptyPatternNeverMatches) {
+    load(letters, {{" ", 0}, {"a", 1}, {"", 1}}, {{1, 1, 0, 0}, {2, 1, 0, 0}});
+    EXPECT_EQ(transcribe(" a1a "), "* a . a | ");
+}
+
 TEST_F(EnRuleLattice, TheHigherWeightWinsAndTheFirstOnATie) {
     // "a": "a" of weight 1 then "ei" of weight 3; "e": two leaves of weight 2.
     load(letters, {{" ", 0}, {"a", 1}, {"e", 3}},

@@ -96,4 +96,7 @@ TEST(EnRulesSource, FaultsNameTheirLine) {
         EXPECT_EQ(compiled(c.source, &error), "") << c.source;
         EXPECT_EQ(error, c.error) << c.source;
     }
+    std::string error;
+    EXPECT_EQ(compiled(std::string("symbol a a a\nsymbol q \0 q\n", 26), &error), "");
+    EXPECT_EQ(error, "2: a NUL byte in the line");
 }
