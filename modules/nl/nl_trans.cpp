@@ -13,8 +13,8 @@ namespace tessivane {
 namespace {
 
 constexpr int NO_MARKER = 11;
-constexpr OriginCode MARKERS[] = {{"eng", 1}, {"fra", 2}, {"deu", 3}, {"ita", 4},
-                                  {"sla", 5}, {"arb", 6}, {"afr", 7}, {"jpn", 8},
+constexpr OriginCode MARKERS[] = {{"eng", 1}, {"fra", 2},  {"deu", 3},  {"ita", 4},
+                                  {"sla", 5}, {"arb", 6},  {"afr", 7},  {"jpn", 8},
                                   {"cvk", 9}, {"lat", 10}, {"nld", 12}, {nullptr, 0}};
 
 } // namespace
