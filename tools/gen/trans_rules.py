@@ -296,12 +296,54 @@ def flat_forms(alts):
 
 def left_programs(pattern):
     """The matcher programs asking whether the text ends with the pattern, one per alternative:
-    header 0 (not anchored), one operation per item, end of text, success."""
-    return [left_program(form) for form in flat_forms(parse(pattern))]
+    header 0 (not anchored) or anchored, one operation per item, end of text, success."""
+    programs = []
+    for form in flat_forms(parse(pattern)):
+        for fixed in fixed_forms(leading_reduced(form)):
+            program = left_program(fixed)
+            if program not in programs:
+                programs.append(program)
+    return programs
+
+
+def leading_reduced(items):
+    """The search is unanchored and ends at the end of the text, so a leading item repeated once
+    or more needs to match once only, and a leading optional one not at all: the same test,
+    without walking the text again from every byte."""
+    while items and items[0][2] in ("*", "?") and not (
+            items[0][0] == "set" and items[0][1] == (True, {10})):
+        items = items[1:]
+    if items and items[0][2] == "+":
+        items = [(items[0][0], items[0][1], "")] + items[1:]
+    return items
+
+
+def fixed_forms(items, most=16):
+    """The items with their optional and counted ones spread into forms of one length each,
+    which are tried at one place only; the items as they are when that makes too many."""
+    forms = [[]]
+    for kind, value, suffix in items:
+        if suffix == "?":
+            counts = (0, 1)
+        elif isinstance(suffix, tuple):
+            counts = range(suffix[0], suffix[1] + 1)
+        elif suffix:
+            return [items]
+        else:
+            counts = (1,)
+        forms = [f + [(kind, value, "")] * k for f in forms for k in counts]
+        if len(forms) > most:
+            return [items]
+    return forms
+
+
+PATTERN_ANCHORED = 0x60
 
 
 def left_program(items):
-    ops = [0]
+    # Without repetition the match has one length and is tried at that distance only.
+    fixed = all(suffix == "" for _, _, suffix in items)
+    ops = [PATTERN_ANCHORED if fixed else 0]
     for kind, value, suffix in items:
         if kind == "set" and value == (True, {10}) and suffix == "*":
             ops.append(9)  # the rest of the text, given back byte by byte
@@ -329,6 +371,15 @@ def left_program(items):
             n, m = (0, 1) if suffix == "?" else suffix
             ops += [single + 3] + operand + [n, m]
     return ops + [20, 22]
+
+
+def program_length(prog):
+    """The bytes an anchored program without repetition matches: one per operation."""
+    n, i = 0, 1
+    while prog[i] != 20:
+        i += {4: 2, 16: 33, 40: 17}[prog[i]]
+        n += 1
+    return n
 
 
 def read_rules(path):
@@ -439,7 +490,11 @@ def write_flex(rules, out):
             for prog in left_programs(r["left"]):
                 if prog not in programs:
                     programs.append(prog)
-                held.append(f"TESSIVANE_TRANS_LEFT({LANG}TransLeftProgram{programs.index(prog)})")
+                name = f"{LANG}TransLeftProgram{programs.index(prog)}"
+                if prog[0] == PATTERN_ANCHORED:
+                    held.append(f"TESSIVANE_TRANS_LEFT_FIXED({name}, {program_length(prog)})")
+                else:
+                    held.append(f"TESSIVANE_TRANS_LEFT({name})")
             tests.append("!" + held[0] if len(held) == 1 else "!(" + " || ".join(held) + ")")
         if r["tag"]:
             lst = c_string(r["tag"][1:])
