@@ -55,11 +55,10 @@ BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 
 // nl_runTransScanner over 100,000 framed word parts of running text, the transcription kept.
 void TransWords(benchmark::State &state) {
-    const char *const words[] = {"de",        "gemeenteraad", "heeft",     "gisteren",
-                                 "besloten",  "werkzaamheden", "aan",      "nieuwe",
-                                 "brug",      "voort",        "te",        "zetten",
-                                 "volgens",   "beginnen",     "voorjaar",  "ongeveer",
-                                 "twee",      "kinderen",     "wandelen",  "organisatie"};
+    const char *const words[] = {
+        "de",       "gemeenteraad", "heeft", "gisteren", "besloten", "werkzaamheden", "aan",
+        "nieuwe",   "brug",         "voort", "te",       "zetten",   "volgens",       "beginnen",
+        "voorjaar", "ongeveer",     "twee",  "kinderen", "wandelen", "organisatie"};
     std::vector<std::string> framed;
     for (const char *w : words) {
         std::string f = "\x02" + std::string(w) + "\x03";
