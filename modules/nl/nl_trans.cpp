@@ -35,7 +35,7 @@ void nl_runTransScanner(char *word, size_t length, std::string *outText, size_t 
         return;
     TextBuffer text;
     text.reset(2 * length + 1);
-    // Tag conditions need a tag set; without the lexique's, tags match position by position.
+    // Tag conditions need a tag set: without the lexique's, no tag matches (an empty tree).
     static const TagSet positional;
     TransScannerContext context{tagSet ? tagSet : &positional, module, tags,
                                 nlTransOriginCode(tags), trace};
