@@ -1,4 +1,4 @@
-// Dutch cutter throughput.
+// Dutch cutter throughput and letter-to-sound rate.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <string_view>
@@ -7,8 +7,10 @@
 #include <tessivane/io.h>
 
 #include "engine/markup/plain_text.h"
+#include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/nl/nl_cutter.h"
+#include "modules/nl/nl_trans.h"
 #include "support/module_harness.h"
 
 using namespace tessivane;
@@ -50,6 +52,33 @@ void CutterProse(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
+
+// nl_runTransScanner over 100,000 framed word parts of running text, the transcription kept.
+void TransWords(benchmark::State &state) {
+    const char *const words[] = {
+        "de",       "gemeenteraad", "heeft", "gisteren", "besloten", "werkzaamheden", "aan",
+        "nieuwe",   "brug",         "voort", "te",       "zetten",   "volgens",       "beginnen",
+        "voorjaar", "ongeveer",     "twee",  "kinderen", "wandelen", "organisatie"};
+    std::vector<std::string> framed;
+    for (const char *w : words) {
+        std::string f = "\x02" + std::string(w) + "\x03";
+        f.append(2, '\0');
+        framed.push_back(f);
+    }
+    Reporter module(nullptr, "nl_lexique");
+    constexpr int WORDS = 100000;
+    std::string out;
+    for (auto _ : state) {
+        for (int i = 0; i < WORDS; i++) {
+            std::string &f = framed[i % framed.size()];
+            nl_runTransScanner(f.data(), f.size() - 2, &out, nullptr, nullptr, nullptr, nullptr, 0,
+                               &module);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * WORDS));
+}
+BENCHMARK(TransWords)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

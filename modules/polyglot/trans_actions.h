@@ -23,6 +23,14 @@ inline bool transLeft(char *base, char *token, const uint8_t *program) {
     return matched && end == token;
 }
 
+// The same for a program of a fixed length bytes, anchored: the only place its match can start
+// is length bytes before the token.
+inline bool transLeftFixed(char *base, char *token, const uint8_t *program, size_t length) {
+    if (static_cast<size_t>(token - base) < length)
+        return false;
+    return transLeft(token - length, token, program);
+}
+
 // Whether the word's tags match the pattern list; a word without tags matches none.
 inline bool transHasTags(const TransScannerContext *c, const char *patterns) {
     return c->tags && c->tagSet->matchList(patterns, c->tags) == 1;
@@ -38,3 +46,5 @@ inline void transTrace(const TransScannerContext *c, const char *const *traces, 
 
 #define TESSIVANE_TRANS_LEFT(program)                                                              \
     tessivane::transLeft(YY_CURRENT_BUFFER_LVALUE->yy_ch_buf, yytext, program)
+#define TESSIVANE_TRANS_LEFT_FIXED(program, length)                                                \
+    tessivane::transLeftFixed(YY_CURRENT_BUFFER_LVALUE->yy_ch_buf, yytext, program, length)

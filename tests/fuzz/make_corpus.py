@@ -678,6 +678,20 @@ def fr_words_seeds():
     }
 
 
+def nl_trans_seeds():
+    # byte 0: rules per byte (bit 0), trace (bit 1); the tags, a newline, the cp1252 word part
+    return {
+        "plain": b"\x01\nhuis",
+        "origin": b"\x03NCns.._eng\nknight",
+        "numeral": b"\x01DACp..\nhonderden",
+        "excluded": b"\x01DAC...\nongedaan",
+        "diaeresis": b"\x01\nzee\xebn",
+        "capitals": b"\x01\nKINDEREN\xc9",
+        "newline": b"\x01_nld\nab\ncd",
+        "long": b"\x01\n" + b"organisatie" * 27,
+    }
+
+
 def nl_text_seeds():
     # byte 0 bit 7 clear: the cutter, say-as (bits 0-2), one item per line (bit 3); cp1252 text.
     # bit 7 set: the number readers, kinds (bits 0-3); byte 1: say-as (bits 0-2), format
@@ -1156,7 +1170,8 @@ def main():
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
                          ("es_morph", es_morph_seeds),
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
-                         ("nl_text", nl_text_seeds), ("wo_text", wo_text_seeds),
+                         ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
+                         ("wo_text", wo_text_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
                          ("pt_morph", pt_morph_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),

@@ -9,9 +9,10 @@ Rule source: one rule a line, tab-separated fields
     number  block  consumed  right  left  tag  output
 "-" for an empty field; lines starting with "#" and blank lines are comments. Patterns
 (consumed, right, left) are written with "<" for the word's start byte STX, ">" for its end
-byte ETX, {V} a vowel letter, {C} a consonant letter, {X} any byte but the newline, [...] a
-byte set ([^...] its complement), the suffixes * + ? (consumed and right only), and any other
-character for itself (in UTF-8, stored in the language's charset). The tag test is "+LIST"
+byte ETX (also inside a set), {V} a vowel letter, {C} a consonant letter, {X} any byte but the
+newline, [...] a byte set ([^...] its complement), (a|b) a group of alternatives, the suffixes
+* + ? and the count {n,m} or {n}, and any other character for itself (in UTF-8, stored in the
+language's charset). The tag test is "+LIST"
 (required) or "-LIST" (excluded), a pattern list of the language's tag set; the output is the
 phoneme text.
 
@@ -27,10 +28,15 @@ The source's header ("#! key: value" lines at its top) gives:
     catch-alls            the rule numbers that must be present
     letter case           optional: "ascii folded" makes the patterns (not the left contexts)
                           take A-Z for a-z
-    trace name            optional: the source's name in the trace lines (default: the file
-                          name without its extension)
-A left context may end its pattern with {X}* (any text before the rest); its other atoms may
-take the suffixes * + ?. Outputs are written in the language's charset.
+    trace name            optional: the source name the traces give (default: the file's name)
+    strings table, index table
+                          optional: names under which the phoneme texts and each rule's index
+                          into them are also exported
+    flex options          optional: "align" gives every table 32-bit entries, which a large
+                          rule set whose accepting lists pass 32767 entries needs
+A left context holds when the text before the match ends with its pattern; {X}* stands for any
+text before the rest, its other atoms may take the suffixes * + ? and {n,m}, and its groups of
+alternatives become one test per alternative. Outputs are written in the language's charset.
 """
 import os
 import sys
@@ -53,11 +59,15 @@ RULES = 0
 CATCH_ALLS = ()
 SOURCE_NAME = None
 TRACE_NAME = None
+STRINGS_TABLE = None
+INDEX_TABLE = None
+FLEX_OPTIONS = ""
 
 
 def read_header(path):
     global LANG, CHARSET, VOWELS, CONSONANTS, MARKERS, ORIGIN_CODES, BLOCKS, BLOCK_CONDITIONS
-    global TAG_BLOCK, RULES, CATCH_ALLS, SOURCE_NAME, FOLD_ASCII, TRACE_NAME
+    global TAG_BLOCK, RULES, CATCH_ALLS, SOURCE_NAME, FOLD_ASCII, TRACE_NAME, STRINGS_TABLE
+    global INDEX_TABLE, FLEX_OPTIONS
     header = genlib.read_header(path, counts=("rules",))
     for key in ("vowels", "consonants", "origins", "blocks", "tag block", "catch-alls"):
         genlib.check(key in header, f"{path}: the header names no {key}")
@@ -95,6 +105,11 @@ def read_header(path):
     genlib.check(RULES in CATCH_ALLS, f"{path}: rule {RULES} is the last catch-all")
     SOURCE_NAME = os.path.splitext(os.path.basename(path))[0]
     TRACE_NAME = header.get("trace name", [SOURCE_NAME])[0]
+    STRINGS_TABLE = header.get("strings table", [None])[0]
+    INDEX_TABLE = header.get("index table", [None])[0]
+    FLEX_OPTIONS = header.get("flex options", [""])[0]
+    genlib.check(all(o in ("align",) for o in FLEX_OPTIONS.split()),
+                 f"{path}: flex options '{FLEX_OPTIONS}'")
 
 
 class RuleError(Exception):
@@ -117,94 +132,254 @@ def cp1252(ch):
     return b[0]
 
 
-def atoms(pattern):
-    """The pattern's atoms: (kind, value, suffix) with kind byte, set or any."""
-    out = []
-    i = 0
-    while i < len(pattern):
-        c = pattern[i]
-        if c == "<":
-            atom = ("byte", 2)
-        elif c == ">":
-            atom = ("byte", 3)
-        elif c == "{":
-            j = pattern.index("}", i)
-            name = pattern[i + 1:j]
-            i = j
-            if name == "V":
-                atom = ("set", (False, {cp1252(v) for v in VOWELS}))
-            elif name == "C":
-                atom = ("set", (False, {cp1252(v) for v in CONSONANTS}))
-            elif name == "X":
-                atom = ("set", (True, {10}))
+def parse(pattern):
+    """The pattern as a list of alternatives, each a list of items (kind, value, suffix): kind
+    byte, set or group (value: the group's alternatives), suffix "", "*", "+", "?" or (n, m)."""
+    pos = 0
+
+    def char_set(body):
+        negated = body.startswith("^")
+        members = set()
+        for v in body[1:] if negated else body:
+            members.add({"<": 2, ">": 3}.get(v) or cp1252(v))
+        return negated, members
+
+    def sequence():
+        nonlocal pos
+        items = []
+        while pos < len(pattern) and pattern[pos] not in "|)":
+            c = pattern[pos]
+            if c == "<":
+                item = ("byte", 2)
+            elif c == ">":
+                item = ("byte", 3)
+            elif c == "(":
+                pos += 1
+                item = ("group", alternatives())
+                if pos >= len(pattern) or pattern[pos] != ")":
+                    raise RuleError(f"unclosed group in {pattern!r}")
+            elif c == "{":
+                j = pattern.index("}", pos)
+                name = pattern[pos + 1:j]
+                pos = j
+                if name == "V":
+                    item = ("set", (False, {cp1252(v) for v in VOWELS}))
+                elif name == "C":
+                    item = ("set", (False, {cp1252(v) for v in CONSONANTS}))
+                elif name == "X":
+                    item = ("set", (True, {10}))
+                else:
+                    raise RuleError(f"unknown class {{{name}}}")
+            elif c == "[":
+                j = pattern.index("]", pos + 1)
+                item = ("set", char_set(pattern[pos + 1:j]))
+                pos = j
+            elif c in "*+?":
+                raise RuleError(f"suffix without atom in {pattern!r}")
             else:
-                raise RuleError(f"unknown class {{{name}}}")
-        elif c == "[":
-            j = pattern.index("]", i + 1)
-            body = pattern[i + 1:j]
-            i = j
-            negated = body.startswith("^")
-            atom = ("set", (negated, {cp1252(v) for v in (body[1:] if negated else body)}))
-        elif c in "*+?":
-            raise RuleError(f"suffix without atom in {pattern!r}")
-        else:
-            atom = ("byte", cp1252(c))
-        i += 1
-        suffix = ""
-        if i < len(pattern) and pattern[i] in "*+?":
-            suffix = pattern[i]
-            i += 1
-        out.append((atom[0], atom[1], suffix))
-    return out
+                item = ("byte", cp1252(c))
+            pos += 1
+            suffix = ""
+            if pos < len(pattern) and pattern[pos] in "*+?":
+                suffix = pattern[pos]
+                pos += 1
+            elif pos < len(pattern) and pattern[pos] == "{" and pattern[pos + 1:pos + 2].isdigit():
+                j = pattern.index("}", pos)
+                lo, _, hi = pattern[pos + 1:j].partition(",")
+                suffix = (int(lo), int(hi or lo))
+                if suffix[0] > suffix[1] or suffix[1] > 254:
+                    raise RuleError(f"count {{{lo},{hi}}} in {pattern!r}")
+                pos = j + 1
+            items.append((item[0], item[1], suffix))
+        return items
+
+    def alternatives():
+        nonlocal pos
+        alts = [sequence()]
+        while pos < len(pattern) and pattern[pos] == "|":
+            pos += 1
+            alts.append(sequence())
+        return alts
+
+    alts = alternatives()
+    if pos != len(pattern):
+        raise RuleError(f"unbalanced ')' in {pattern!r}")
+    return alts
 
 
 def flex_byte(b):
     return f"\\x{b:02X}"
 
 
-def flex_pattern(pattern):
+def flex_trie(words):
+    """Alternative byte strings written with their common beginnings shared, which keeps the
+    scanner's automaton small (flex limits its states)."""
+    firsts = []
+    for w in words:
+        if w and w[0] not in firsts:
+            firsts.append(w[0])
+    branches = []
+    for b in firsts:
+        rests = [w[1:] for w in words if w and w[0] == b]
+        branches.append(flex_byte(b) + (flex_trie(rests) if any(rests) else ""))
+    body = branches[0] if len(branches) == 1 else "(" + "|".join(branches) + ")"
+    return "(" + body + ")?" if any(not w for w in words) else body
+
+
+def flex_items(items):
     parts = []
-    for kind, value, suffix in atoms(pattern):
+    for kind, value, suffix in items:
         if kind == "byte":
             text = flex_byte(value)
+        elif kind == "group" and all(k == "byte" and not s for alt in value for k, _, s in alt):
+            text = flex_trie([[v for _, v, _ in alt] for alt in value])
+            if not text.startswith("(") or not text.endswith(")"):
+                text = "(" + text + ")"
+        elif kind == "group":
+            text = "(" + "|".join(flex_items(alt) for alt in value) + ")"
         else:
             negated, members = value
             text = "[" + ("^" if negated else "") + "".join(flex_byte(b) for b in sorted(members)) + "]"
+        if isinstance(suffix, tuple):
+            suffix = "{%d,%d}" % suffix
         parts.append(text + suffix)
     return "".join(parts)
 
 
+def flex_pattern(pattern):
+    alts = parse(pattern)
+    return flex_items(alts[0]) if len(alts) == 1 else "(" + "|".join(flex_items(a) for a in alts) + ")"
+
+
+def lengths(alts):
+    """The byte lengths the alternatives can match, None among them for an unbounded one."""
+    out = set()
+    for items in alts:
+        total = {0}
+        for kind, value, suffix in items:
+            one = lengths(value) if kind == "group" else {1}
+            if suffix in ("*", "+"):
+                one = {None}
+            elif suffix == "?":
+                one = one | {0}
+            elif suffix:
+                one = {None if a is None else a * k for a in one
+                       for k in range(suffix[0], suffix[1] + 1)}
+            total = {None if a is None or b is None else a + b for a in total for b in one}
+        out |= total
+    return out
+
+
 def fixed_length(pattern):
-    """The byte length of a pattern without repetition, else None."""
-    a = atoms(pattern)
-    return None if any(s for _, _, s in a) else len(a)
+    """The byte length of a pattern that matches one length only, else None."""
+    found = lengths(parse(pattern))
+    return found.pop() if len(found) == 1 and None not in found else None
 
 
-def left_program(pattern):
-    """The matcher program asking whether the text ends with the pattern: header 0 (not
-    anchored), one operation per byte, end of text, success."""
-    ops = [0]
-    for kind, value, suffix in atoms(pattern):
+def flat_forms(alts):
+    """The alternatives as sequences of single-byte items, groups spread out (a group may be
+    optional but not repeated)."""
+    forms = []
+    for items in alts:
+        partial = [[]]
+        for kind, value, suffix in items:
+            if kind != "group":
+                partial = [p + [(kind, value, suffix)] for p in partial]
+                continue
+            if suffix not in ("", "?"):
+                raise RuleError("a repeated group in a left context is not supported")
+            inner = flat_forms(value) + ([[]] if suffix == "?" else [])
+            partial = [p + q for p in partial for q in inner]
+        forms += partial
+    return forms
+
+
+def left_programs(pattern):
+    """The matcher programs asking whether the text ends with the pattern, one per alternative:
+    header 0 (not anchored) or anchored, one operation per item, end of text, success."""
+    programs = []
+    for form in flat_forms(parse(pattern)):
+        for fixed in fixed_forms(leading_reduced(form)):
+            program = left_program(fixed)
+            if program not in programs:
+                programs.append(program)
+    return programs
+
+
+def leading_reduced(items):
+    """The search is unanchored and ends at the end of the text, so a leading item repeated once
+    or more needs to match once only, and a leading optional one not at all: the same test,
+    without walking the text again from every byte."""
+    while items and items[0][2] in ("*", "?") and not (
+            items[0][0] == "set" and items[0][1] == (True, {10})):
+        items = items[1:]
+    if items and items[0][2] == "+":
+        items = [(items[0][0], items[0][1], "")] + items[1:]
+    return items
+
+
+def fixed_forms(items, most=16):
+    """The items with their optional and counted ones spread into forms of one length each,
+    which are tried at one place only; the items as they are when that makes too many."""
+    forms = [[]]
+    for kind, value, suffix in items:
+        if suffix == "?":
+            counts = (0, 1)
+        elif isinstance(suffix, tuple):
+            counts = range(suffix[0], suffix[1] + 1)
+        elif suffix:
+            return [items]
+        else:
+            counts = (1,)
+        forms = [f + [(kind, value, "")] * k for f in forms for k in counts]
+        if len(forms) > most:
+            return [items]
+    return forms
+
+
+PATTERN_ANCHORED = 0x60
+
+
+def left_program(items):
+    # Without repetition the match has one length and is tried at that distance only.
+    fixed = all(suffix == "" for _, _, suffix in items)
+    ops = [PATTERN_ANCHORED if fixed else 0]
+    for kind, value, suffix in items:
         if kind == "set" and value == (True, {10}) and suffix == "*":
             ops.append(9)  # the rest of the text, given back byte by byte
             continue
-        # A repeated atom takes its operation's repeat form (the opcode plus 3) with its
-        # least and most counts, 255 for no bound.
-        repeat = {"": None, "?": (0, 1), "*": (0, 255), "+": (1, 255)}[suffix]
         if kind == "byte":
-            op, operand = 4, [value]
+            operand, single = [value], 4
         else:
             negated, members = value
-            if negated:
-                if any(b >= 0x80 for b in members):
-                    raise RuleError(f"left context {pattern!r}: a negated set holds ASCII only")
-                operand, op = [0] * 16, 40
+            if negated and all(b < 0x80 for b in members):
+                bitmap, single = [0] * 16, 40
             else:
-                operand, op = [0] * 32, 16
+                if negated:
+                    members = set(range(1, 256)) - members
+                bitmap, single = [0] * 32, 16
             for b in members:
-                operand[b >> 3] |= 1 << (b & 7)
-        ops += [op + 3] + operand + list(repeat) if repeat else [op] + operand
+                bitmap[b >> 3] |= 1 << (b & 7)
+            operand = bitmap
+        if suffix == "":
+            ops += [single] + operand
+        elif suffix == "*":
+            ops += [single + 1] + operand
+        elif suffix == "+":
+            ops += [single] + operand + [single + 1] + operand
+        else:
+            n, m = (0, 1) if suffix == "?" else suffix
+            ops += [single + 3] + operand + [n, m]
     return ops + [20, 22]
+
+
+def program_length(prog):
+    """The bytes an anchored program without repetition matches: one per operation."""
+    n, i = 0, 1
+    while prog[i] != 20:
+        i += {4: 2, 16: 33, 40: 17}[prog[i]]
+        n += 1
+    return n
 
 
 def read_rules(path):
@@ -245,8 +420,10 @@ def read_rules(path):
 
 
 def outputs_of(rules):
-    """Entry 0 is the empty text; the others in order of first use."""
-    entries = [""]
+    """Entry 0 is the empty text, the others in order of first use; with a named strings table
+    every text, the empty one too, in order of first use, and rules that give nothing (reserved
+    numbers, the last catch-all) take the empty text's entry."""
+    entries = [] if STRINGS_TABLE else [""]
     index = {}
     for n in sorted(rules):
         if n == RULES:
@@ -255,6 +432,10 @@ def outputs_of(rules):
         if text not in entries:
             entries.append(text)
         index[n] = entries.index(text)
+    if "" not in entries:
+        entries.append("")
+    for n in range(1, RULES + 1):
+        index.setdefault(n, entries.index(""))
     if len(entries) > 65535 or any(len(e) > 255 for e in entries):
         raise RuleError("output table too large")
     return entries, index
@@ -279,7 +460,7 @@ def write_flex(rules, out):
     # writes no header for its scanner.
     w('#include "modules/polyglot/trans_actions.h"\n')
     w(f"namespace tessivane {{ extern const char *const {LANG}TransRuleTraces[]; }}\n}}\n")
-    w("%option reentrant noyywrap nounput noinput noyyalloc noyyrealloc noyyfree 8bit"
+    w("%option " + (FLEX_OPTIONS + " " if FLEX_OPTIONS else "") + "reentrant noyywrap nounput noinput noyyalloc noyyrealloc noyyfree 8bit"
       + (" case-insensitive" if FOLD_ASCII else "") + "\n")
     w('%option extra-type="tessivane::TransScannerContext*"\n%{\nusing namespace tessivane;\n')
     w("#define YY_FATAL_ERROR(msg) scannerFatalError(yyget_extra(yyscanner) ? yyget_extra(yyscanner)->module : nullptr, msg)\n")
@@ -305,10 +486,16 @@ def write_flex(rules, out):
                 pattern += "/" + flex_pattern(right)
         tests = []
         if r["left"]:
-            prog = left_program(r["left"])
-            if prog not in programs:
-                programs.append(prog)
-            tests.append(f"!TESSIVANE_TRANS_LEFT({LANG}TransLeftProgram{programs.index(prog)})")
+            held = []
+            for prog in left_programs(r["left"]):
+                if prog not in programs:
+                    programs.append(prog)
+                name = f"{LANG}TransLeftProgram{programs.index(prog)}"
+                if prog[0] == PATTERN_ANCHORED:
+                    held.append(f"TESSIVANE_TRANS_LEFT_FIXED({name}, {program_length(prog)})")
+                else:
+                    held.append(f"TESSIVANE_TRANS_LEFT({name})")
+            tests.append("!" + held[0] if len(held) == 1 else "!(" + " || ".join(held) + ")")
         if r["tag"]:
             lst = c_string(r["tag"][1:])
             if r["tag"][0] == "+":
@@ -337,7 +524,7 @@ def write_flex(rules, out):
 
 def write_tables(rules, out):
     entries, index = outputs_of(rules)
-    empty = [n for n in rules if n != RULES and index[n] == 0]
+    empty = [n for n in rules if n != RULES and not entries[index[n]]]
     w = out.write
     stem = LANG + "Trans"
     w(f"// Generated by tools/gen/trans_rules.py from {SOURCE_NAME}.tsv; do not edit.\n")
@@ -345,12 +532,17 @@ def write_tables(rules, out):
     # The names the language's record and its scanner take, from the language's prefix.
     w(f"extern const TransRuleOutputs {LANG}_transRuleOutputs;\n")
     w(f"extern const char *const {stem}RuleTraces[{RULES}];\n\n")
+    strings, index_name = STRINGS_TABLE or stem + "Entries", INDEX_TABLE or stem + "RuleIndex"
+    if STRINGS_TABLE:
+        w(f"extern const TransRuleOutput {strings}[{len(entries)}];\n")
+    if INDEX_TABLE:
+        w(f"extern const uint16_t {index_name}[{RULES}];\n")
     w(f"// {len(rules)} rules, {len(entries)} phoneme texts ({len(empty)} rules give none).\n")
-    w(f"static const TransRuleOutput {stem}Entries[] = {{\n")
+    w(f"{'' if STRINGS_TABLE else 'static '}const TransRuleOutput {strings}[{len(entries)}] = {{\n")
     for e in entries:
         w(f"    {{{len(e.encode(CHARSET))}, {c_string(e)}}},\n")
-    w(f"}};\nstatic const uint16_t {stem}RuleIndex[{RULES}] = {{\n")
-    w("    " + ", ".join(str(index.get(n, 0)) for n in range(1, RULES + 1)) + "\n};\n")
+    w(f"}};\n{'' if INDEX_TABLE else 'static '}const uint16_t {index_name}[{RULES}] = {{\n")
+    w("    " + ", ".join(str(index[n]) for n in range(1, RULES + 1)) + "\n};\n")
     w(f"const char *const {stem}RuleTraces[{RULES}] = {{\n")
     for n in range(1, RULES + 1):
         if n in rules and n != RULES:
@@ -359,8 +551,8 @@ def write_tables(rules, out):
             w("    nullptr,\n")
     w("};\n")
     vowels = "".join(f"\\x{cp1252(c):02X}" for c in VOWELS)
-    w(f"const TransRuleOutputs {LANG}_transRuleOutputs = {{{RULES}, {stem}RuleIndex, "
-      f"{stem}Entries, {len(entries)}, \"{vowels}\"}};\n")
+    w(f"const TransRuleOutputs {LANG}_transRuleOutputs = {{{RULES}, {index_name}, "
+      f"{strings}, {len(entries)}, \"{vowels}\"}};\n")
     w("\n} // namespace tessivane\n")
 
 
