@@ -1,0 +1,32 @@
+#pragma once
+// The Arabic number readers of the lexique: they write a number's words into a ReadingList as
+// pieces, each an output (a lexicon key such as "1_" or "10^6_", a fixed Arabic word, the
+// Arabic comma or a bracket) with the input span it stands for. Texts are cp1256 and lie in the
+// list's input copy, so that the spans point into it. No routine starts a new piece before its
+// first output; input that is not said joins the span of the next word.
+#include <cstddef>
+
+namespace tessivane {
+
+class Reporter;
+class ReadingList;
+
+enum class ArForm { CARDINAL, ORDINAL };
+
+// Longest digit string spelled as one number; longer ones are said digit by digit.
+inline constexpr size_t AR_SPELLED_DIGITS = 15;
+
+// Spells n digits as one number. Returns the pieces appended with output (input-only appends
+// not counted); 0 for n 0.
+int ar_spellNumber(ReadingList &list, const char *digits, size_t n, ArForm form);
+// Reads n digits in groups of group (1 to 4) from the left, leading zeros of a group said one by
+// one, "،" between groups. Returns the pieces appended, the commas not counted.
+int ar_readDigitGroups(ReadingList &list, const char *digits, size_t n, size_t group);
+// Reads an optional '-', digits and a decimal mark (',' or '.') and digits, or a fraction byte,
+// between brackets. Returns the pieces appended, brackets and commas not counted.
+int ar_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t n);
+// Appends the words of the fraction byte at at (1 or 2 pieces); warns through module and appends
+// nothing for another byte.
+int ar_readFraction(const Reporter *module, ReadingList &list, const char *at);
+
+} // namespace tessivane

@@ -1,0 +1,51 @@
+#pragma once
+// The words of the Arabic number readers: lexicon keys (ASCII) and fixed Arabic words (cp1256,
+// marks after their letters).
+#include <cstddef>
+
+namespace tessivane {
+
+namespace arwords {
+extern const char *const AND;           // وَ
+extern const char *const ZERO;          // صِفْرْ
+extern const char *const COMMA;         // ،
+extern const char *const MINUS;         // ناقِصْ
+extern const char *const DECIMAL_COMMA; // فاصِلْ
+} // namespace arwords
+
+// A scale of the speller: the digits below it and its words.
+struct ArScale {
+    int digits;
+    const char *one;        // key of the singular
+    const char *two;        // key of the dual
+    const char *oneOrdinal; // the same in the ordinal form
+    const char *twoOrdinal;
+    const char *pluralEnd;  // counts 3 to 10 when nothing follows
+    const char *pluralMore; // counts 3 to 10 when more follows
+    const char *singular;   // counts of 11 or more (none for the hundreds)
+};
+
+inline constexpr size_t AR_SCALES = 5;
+// From 10^12 down to 10^2.
+extern const ArScale ar_scales[AR_SCALES];
+
+// The keys of 0 to 19, cardinal and ordinal ("0", "1_" ... "19_"; "0", "1_ord" ... "19_ord").
+extern const char *const ar_unitKeys[20];
+extern const char *const ar_unitOrdinalKeys[20];
+// The unit before the tens in 21 to 99, cardinal ("1_n" ... "9_n"; index 0 unused).
+extern const char *const ar_compoundUnitKeys[10];
+// The tens 20 to 90, indexed by the tens digit ("20_" ...; "20_ord" ...).
+extern const char *const ar_tensKeys[10];
+extern const char *const ar_tensOrdinalKeys[10];
+inline constexpr const char *AR_ORDINAL_ONE_IN_TENS = "1_ord_twenties";
+inline constexpr const char *AR_TEEN_COMPLETION = "_1x";
+
+// The words of a vulgar fraction byte (¼ ½ ¾); the second is null when it is one word.
+struct ArFraction {
+    char byte;
+    const char *first;
+    const char *second;
+};
+extern const ArFraction ar_fractions[3];
+
+} // namespace tessivane

@@ -1,0 +1,130 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "modules/ar/ar_lexique_lire.h"
+#include "modules/polyglot/reading_list.h"
+#include "support/cp1256_text.h"
+
+using namespace tessivane;
+using test::cp1256;
+
+namespace {
+
+// The pieces of the list, blank-separated, each its output with "=" and its input when the
+// input is not empty.
+std::string pieces(const ReadingList &list) {
+    std::string out;
+    for (size_t i = 0; i < getReadingCount(list); i++) {
+        const ReadingPiece *p = getReadingPiece(list, i);
+        if (!out.empty())
+            out += ' ';
+        out += p->output ? std::string(p->output, p->outputLength) : "";
+        if (p->input && p->inputLength)
+            out += "=" + std::string(p->input, p->inputLength);
+    }
+    return out;
+}
+
+struct Case {
+    const char *text;
+    const char *pieces; // UTF-8
+    int count;
+};
+
+} // namespace
+
+TEST(ArSpeller, CardinalsAndOrdinals) {
+    const struct {
+        const char *digits;
+        ArForm form;
+        Case expected;
+    } cases[] = {
+        {"7", ArForm::CARDINAL, {"", "7_=7", 1}},
+        {"0", ArForm::CARDINAL, {"", "0=0", 1}},
+        {"00", ArForm::CARDINAL, {"", "0=00", 1}},
+        {"0007", ArForm::CARDINAL, {"", "7_=0007", 1}},
+        {"13", ArForm::CARDINAL, {"", "13_=13 _1x", 2}},
+        {"21", ArForm::CARDINAL, {"", "1_n=21 وَ 20_", 3}},
+        {"21", ArForm::ORDINAL, {"", "1_ord_twenties=21 وَ 20_ord", 3}},
+        {"100", ArForm::CARDINAL, {"", "100_=100", 1}},
+        {"305", ArForm::CARDINAL, {"", "3_=3 مِائَةٍ=0 وَ 5_=5", 4}},
+        {"1001", ArForm::CARDINAL, {"", "1000_=100 وَ 1_=1", 3}},
+        {"5000", ArForm::CARDINAL, {"", "5_=5 آلافِ=000", 2}},
+        {"5300", ArForm::CARDINAL, {"", "5_=5 آلافٍ وَ 3_=3 مِائَةِ=00", 5}},
+        {"12000", ArForm::CARDINAL, {"", "12_=12 _1x أَلْفْ=000", 3}},
+        {"2000000", ArForm::CARDINAL, {"", "20^6_=2000000", 1}},
+        {"200000", ArForm::CARDINAL, {"", "200_=200 أَلْفْ=000", 2}},
+        {"1000005", ArForm::CARDINAL, {"", "10^6_=100000 وَ 5_=5", 3}},
+        {"3000000000", ArForm::CARDINAL, {"", "3_=3 مَلايِيرْ=000000000", 2}},
+        {"300", ArForm::ORDINAL, {"", "3_ord=3 مِائَةِ=00", 2}},
+        {"2000", ArForm::ORDINAL, {"", "2000_ord=2000", 1}},
+        {"11000000000000", ArForm::CARDINAL, {"", "11_=11 _1x بِلْيُونْ=000000000000", 3}},
+        {"1234567890123456", ArForm::CARDINAL, {"", "", 16}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.digits);
+        ReadingList list;
+        setReadingInput(list, c.digits, std::strlen(c.digits));
+        const int count = ar_spellNumber(list, list.inputCopy, list.inputLength, c.form);
+        EXPECT_EQ(count, c.expected.count);
+        if (*c.expected.pieces) {
+            EXPECT_EQ(pieces(list), cp1256(c.expected.pieces));
+        }
+    }
+}
+
+TEST(ArSpeller, SixteenDigitsAreSaidOneByOne) {
+    ReadingList list;
+    setReadingInput(list, "1000000000000002", 16);
+    EXPECT_EQ(ar_spellNumber(list, list.inputCopy, 16, ArForm::CARDINAL), 16);
+    std::string expected = "1_=1";
+    for (int i = 0; i < 14; i++)
+        expected += " ، صِفْرْ=0";
+    expected += " ، 2_=2";
+    EXPECT_EQ(pieces(list), cp1256(expected));
+}
+
+TEST(ArSpeller, DigitGroups) {
+    const struct {
+        const char *digits;
+        size_t group;
+        Case expected;
+    } cases[] = {
+        {"0012", 2, {"", "صِفْرْ=0 صِفْرْ=0 ، 12_=12 _1x", 4}},
+        {"0123456789", 2,
+         {"", "صِفْرْ=0 1_=1 ، 3_n=23 وَ 20_ ، 5_n=45 وَ 40_ ، 7_n=67 وَ 60_ ، 9_n=89 وَ 80_", 14}},
+        {"000", 3, {"", "صِفْرْ=0 صِفْرْ=0 صِفْرْ=0", 3}},
+        {"2345", 3, {"", "200_=2 وَ 4_n=34 وَ 30_ ، 5_=5", 6}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.digits);
+        ReadingList list;
+        setReadingInput(list, c.digits, std::strlen(c.digits));
+        EXPECT_EQ(ar_readDigitGroups(list, list.inputCopy, list.inputLength, c.group),
+                  c.expected.count);
+        EXPECT_EQ(pieces(list), cp1256(c.expected.pieces));
+    }
+}
+
+TEST(ArSpeller, DecimalsAndFractions) {
+    const Case cases[] = {
+        {"3,25", "( 3_=3 ، فاصِلْ=, 5_n=25 وَ 20_ )", 5},
+        {"-0.5", "( ناقِصْ=- 0=0 ، فاصِلْ=. 5_=5 )", 4},
+        {"2½", "( 2_=2 وَ نِصْفْ=½ )", 3},
+        {"½", "( نِصْفْ=½ )", 1},
+        {"1¾", "( 1_=1 وَ ثَلاثْ=¾ أَرْباعْ )", 4},
+        {"2", "( 2_=2 )", 1},
+        {"1,05", "( 1_=1 ، فاصِلْ=, صِفْرْ=0 5_=5 )", 4},
+        {"1,2345", "( 1_=1 ، فاصِلْ=, 200_=2 وَ 4_n=34 وَ 30_ ، 5_=5 )", 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = cp1256(c.text);
+        ReadingList list;
+        setReadingInput(list, text.data(), text.size());
+        EXPECT_EQ(ar_readDecimal(nullptr, list, list.inputCopy, list.inputLength), c.count);
+        EXPECT_EQ(pieces(list), cp1256(c.pieces));
+    }
+}
