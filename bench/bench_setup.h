@@ -107,10 +107,10 @@ inline std::string repeatProse(const char *prose, size_t size) {
 // The cutter module Cutter over 10 MB of prose per iteration, through the engine's scheduling:
 // the text arrives in the pieces plain text input is cut into, and the items the module makes are
 // dropped as they leave, as the next module would take them. With languageAttribute the voice's
-// language is also given to the module as its attribute.
+// language is also given to the module as its attribute. The prose is in encoding.
 template <class Cutter>
 void cutProse(benchmark::State &state, const char *prose, const char *language,
-              bool languageAttribute = true) {
+              bool languageAttribute = true, int encoding = TESSIVANE_CP1252) {
     const std::string text = repeatProse(prose, 10u << 20);
     std::vector<std::string_view> pieces;
     splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
@@ -124,7 +124,7 @@ void cutProse(benchmark::State &state, const char *prose, const char *language,
         for (std::string_view piece : pieces) {
             auto t = std::make_unique<TxtItem>();
             t->text.set(piece.data(), piece.size());
-            t->encoding = TESSIVANE_CP1252;
+            t->encoding = encoding;
             h.feed(std::move(t));
         }
         h.flush();
