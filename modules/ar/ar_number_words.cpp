@@ -28,10 +28,10 @@ const ArScale ar_scales[AR_SCALES] = {
 const char *const ar_unitKeys[20] = {"0",   "1_",  "2_",  "3_",  "4_",  "5_",  "6_",
                                      "7_",  "8_",  "9_",  "10_", "11_", "12_", "13_",
                                      "14_", "15_", "16_", "17_", "18_", "19_"};
-const char *const ar_unitOrdinalKeys[20] = {
-    "0",      "1_ord",  "2_ord",  "3_ord",  "4_ord",  "5_ord",  "6_ord",
-    "7_ord",  "8_ord",  "9_ord",  "10_ord", "11_ord", "12_ord", "13_ord",
-    "14_ord", "15_ord", "16_ord", "17_ord", "18_ord", "19_ord"};
+const char *const ar_unitOrdinalKeys[20] = {"0",      "1_ord",  "2_ord",  "3_ord",  "4_ord",
+                                            "5_ord",  "6_ord",  "7_ord",  "8_ord",  "9_ord",
+                                            "10_ord", "11_ord", "12_ord", "13_ord", "14_ord",
+                                            "15_ord", "16_ord", "17_ord", "18_ord", "19_ord"};
 const char *const ar_compoundUnitKeys[10] = {nullptr, "1_n", "2_n", "3_n", "4_n",
                                              "5_n",   "6_n", "7_n", "8_n", "9_n"};
 const char *const ar_tensKeys[10] = {nullptr, nullptr, "20_", "30_", "40_",

@@ -26,8 +26,8 @@ void ar_transliterateWord(const char *kinds, const char *text, size_t length,
                           std::optional<std::string> &result, const Reporter *reporter) {
     GrowableBuffer a, b;
     ArTransliterationContext context{reporter, 0, 0, &a, &b};
-    runTransliterationPasses<ar_transliteration_traits>(context, PASS_MASKS, 4, kinds, text,
-                                                        length, result);
+    runTransliterationPasses<ar_transliteration_traits>(context, PASS_MASKS, 4, kinds, text, length,
+                                                        result);
 }
 
 ArTransliterateModule::ArTransliterateModule(const Reporter *owner)

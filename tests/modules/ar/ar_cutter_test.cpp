@@ -90,8 +90,7 @@ TEST(ArCutter, WordsAndSentenceEnds) {
         {"(نعم.)", {"(", "نعم", ". maybe", ")"}},
         {"نعم!» لا", {"نعم", "! maybe", "»", "لا"}},
         {"لا... نعم.. لا", {"لا", "...", "نعم", ".. yes", "|", "لا"}},
-        {"U.S.A. لا",
-         {"U", ". _SYMBOL_", "S", ". _SYMBOL_", "A", ". yes", "|", "لا"}},
+        {"U.S.A. لا", {"U", ". _SYMBOL_", "S", ". _SYMBOL_", "A", ". yes", "|", "لا"}},
         {"مرحبا-عالم", {"مرحبا", "- _HYPHEN_", "عالم"}},
         {"مرحباabc", {"مرحبا", "abc _MC_"}},
         {"مرحبا2ab", {"مرحبا2 _ALPHANUM_", "ab _MC_"}},
@@ -109,8 +108,7 @@ TEST(ArCutter, DatesAndTimes) {
         {"10سا و 15 د.", {"10سا و 15 د _TIME_", ". yes", "|"}},
         {"1/2/2010 ", {"1/2/2010 _DATE_"}},
         {"1/2/2010«", {"1/2/2010 _NUMBER_SEQUENCE_", "«"}},
-        {"1-2-2010م 1.2.2010 هـ",
-         {"1-2-2010م _DATE_", "1.2.2010 هـ _DATE_"}},
+        {"1-2-2010م 1.2.2010 هـ", {"1-2-2010م _DATE_", "1.2.2010 هـ _DATE_"}},
         {"1-2-2010", {"1-2-2010 _NUMBER_SEQUENCE_"}},
         {"32/12/2010 1/13/2010 1/2/20100",
          {"32/12/2010 _NUMBER_SEQUENCE_", "1/13/2010 _NUMBER_SEQUENCE_",
@@ -149,8 +147,7 @@ TEST(ArCutter, LatinAndChatWords) {
 }
 
 TEST(ArCutter, CharactersSayAsCutsEachByte) {
-    EXPECT_EQ(cut("ab c", 4),
-              (Tokens{"a _SYMBOL_", "b _SYMBOL_", "  _SYMBOL_", "c _SYMBOL_"}));
+    EXPECT_EQ(cut("ab c", 4), (Tokens{"a _SYMBOL_", "b _SYMBOL_", "  _SYMBOL_", "c _SYMBOL_"}));
 }
 
 TEST(ArCutter, FullRingMovesTheRestToTheNextRun) {

@@ -126,8 +126,7 @@ TEST(ArTransliterate, ModuleKeepsTheOldTextAsInputText) {
         if (item->type != ITEM_LNGST)
             continue;
         const auto &w = static_cast<const LngstItem &>(*item);
-        out.push_back(std::string(w.word.get()) + "|" +
-                      (w.inputText ? w.inputText.get() : "-"));
+        out.push_back(std::string(w.word.get()) + "|" + (w.inputText ? w.inputText.get() : "-"));
     }
     EXPECT_EQ(out, (std::vector<std::string>{cp1256("مَرحَبَ|mar7aba"), cp1256("كتب|-"),
                                              cp1256("وَالبَيت|وَالبَيت")}));
