@@ -1,8 +1,10 @@
 #include "modules/ar/ar_lexique_lire.h"
 
 #include <cstring>
+#include <string>
 
 #include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
 #include "modules/ar/ar_number_words.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
@@ -57,6 +59,41 @@ int spellUnits(ReadingList &list, const char *digits, size_t n, ArForm form) {
     sayNext(list, arwords::AND);
     say(list, tens);
     return 3;
+}
+
+constexpr int SAY_AS_TELEPHONE = 3;
+
+bool telephone(const SayAsItem *sayAs) {
+    return sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+}
+
+// The group size of a digit run read group by group: a four-digit run as one group, else
+// threes for an odd length and twos for an even one.
+size_t groupOf(size_t n) {
+    return n == 4 ? 4 : n % 2 ? 3 : 2;
+}
+
+// The digits of an integer or of a sequence's plain segment: in digit groups when they begin
+// with 0 or are a telephone number, else spelled.
+int readDigits(ReadingList &list, const char *digits, size_t n, const SayAsItem *sayAs) {
+    if (n && (digits[0] == '0' || telephone(sayAs))) {
+        const size_t group = n == 4 && digits[0] == '0' ? 4 : n % 2 ? 3 : 2;
+        return ar_readDigitGroups(list, digits, n, group);
+    }
+    return ar_spellNumber(list, digits, n, ArForm::CARDINAL);
+}
+
+void openGroup(ReadingList &list) {
+    say(list, "(");
+    newReadingPiece(list);
+}
+void closeGroup(ReadingList &list) {
+    newReadingPiece(list);
+    say(list, ")");
+}
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\xA0' || c == '\t';
 }
 
 } // namespace
@@ -194,6 +231,239 @@ int ar_readDecimal(const Reporter *module, ReadingList &list, const char *text, 
     }
     newReadingPiece(list);
     say(list, ")");
+    return count;
+}
+
+} // namespace tessivane
+
+namespace tessivane {
+
+int ar_readDigitString(ReadingList &list, const char *text, size_t n, const SayAsItem *sayAs) {
+    size_t runs = 0;
+    for (size_t i = 0; i < n; i++)
+        if (i == 0 || numread::isDigit(text[i]) != numread::isDigit(text[i - 1]))
+            runs++;
+    reserveReadings(list, getReadingCount(list) + runs * 3);
+    int count = 0;
+    for (size_t at = 0; at < n;) {
+        size_t end = at + 1;
+        while (end < n && numread::isDigit(text[end]) == numread::isDigit(text[at]))
+            end++;
+        if (at)
+            sayNext(list, arwords::COMMA);
+        if (runs > 2)
+            openGroup(list);
+        const size_t length = end - at;
+        if (numread::isDigit(text[at])) {
+            size_t group = groupOf(length);
+            if (length == 4 && telephone(sayAs) && text[at] != '0')
+                group = 2;
+            count += ar_readDigitGroups(list, text + at, length, group);
+        } else {
+            appendReading(list, text + at, length, text + at, length);
+            count++;
+        }
+        if (runs > 2)
+            closeGroup(list);
+        at = end;
+    }
+    return count;
+}
+
+int ar_readInteger(ReadingList &list, const char *text, size_t n, const SayAsItem *sayAs) {
+    const size_t sign = n && text[0] == '-' ? 1 : 0;
+    if (n <= sign)
+        return 0;
+    for (size_t i = sign; i < n; i++)
+        if (!numread::isDigit(text[i]))
+            return 0;
+    reserveReadings(list, getReadingCount(list) + n + 2);
+    openGroup(list);
+    int count = 0;
+    if (sign) {
+        say(list, telephone(sayAs) ? "-" : arwords::MINUS, text, 1);
+        newReadingPiece(list);
+        count++;
+    }
+    count += readDigits(list, text + sign, n - sign, sayAs);
+    closeGroup(list);
+    return count;
+}
+
+int ar_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t n) {
+    reserveReadings(list, getReadingCount(list) + n + 2);
+    openGroup(list);
+    int count = 0;
+    size_t at = 0;
+    if (n && text[0] == '-') {
+        say(list, arwords::MINUS, text, 1);
+        newReadingPiece(list);
+        count++;
+        at = 1;
+    }
+    size_t end = at;
+    while (end < n && text[end] != ',' && !numread::isFraction(text[end]))
+        end++;
+    // The integer part without its thousands separators, spelled; the spans are then moved
+    // back onto the text, a separator joining the span after it.
+    std::string copy;
+    for (size_t i = at; i < end; i++)
+        if (text[i] != '.' && text[i] != ' ')
+            copy += text[i];
+    const size_t first = getReadingCount(list);
+    count += ar_spellNumber(list, copy.data(), copy.size(), ArForm::CARDINAL);
+    size_t position = at;
+    for (size_t i = first; i < getReadingCount(list); i++) {
+        auto *piece = static_cast<ReadingPiece *>(list.pieces.items[i]);
+        if (!piece->input || piece->input < copy.data() || piece->input > copy.data() + copy.size())
+            continue;
+        const char *start = text + position;
+        for (uint64_t digits = 0; digits < piece->inputLength && position < end; position++)
+            if (text[position] != '.' && text[position] != ' ')
+                digits++;
+        piece->input = start;
+        piece->inputLength = static_cast<uint64_t>(text + position - start);
+    }
+    if (end < n && text[end] == ',') {
+        if (!copy.empty())
+            sayNext(list, arwords::COMMA);
+        else
+            newReadingPiece(list);
+        say(list, arwords::DECIMAL_COMMA, text + end, 1);
+        newReadingPiece(list);
+        count++;
+        count += ar_readDigitGroups(list, text + end + 1, n - end - 1, 3);
+    } else if (end < n) {
+        sayNext(list, arwords::AND);
+        count++;
+        count += ar_readFraction(module, list, text + end);
+    }
+    closeGroup(list);
+    return count;
+}
+
+int ar_readNumberSequence(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                          const SayAsItem *sayAs) {
+    static const struct {
+        char separator; // 0 for the blanks
+        const char *word;
+    } classes[] = {{'-', arwords::DASH},  {'.', arwords::POINT},         {':', arwords::COLON},
+                   {'/', arwords::SLASH}, {',', arwords::DECIMAL_COMMA}, {'\0', arwords::COMMA}};
+    const std::string whole(text, n);
+    char separator = '\0';
+    const char *word = nullptr;
+    for (const auto &c : classes) {
+        const bool found = c.separator ? whole.find(c.separator) != std::string::npos
+                                       : whole.find_first_of(" \xA0\t") != std::string::npos;
+        if (found) {
+            separator = c.separator;
+            word = c.word;
+            break;
+        }
+    }
+    auto isSeparator = [separator](char c) { return separator ? c == separator : isBlankByte(c); };
+    for (size_t i = 0; i < n; i++) {
+        const char c = text[i];
+        if (!numread::isDigit(c) && !numread::isFraction(c) && c != ',' &&
+            !(word && isSeparator(c)))
+            return 0;
+    }
+    if (word && separator && whole.find(',') == std::string::npos)
+        word = "-";
+    reserveReadings(list, getReadingCount(list) + n);
+    int count = 0;
+    size_t at = 0;
+    while (at < n && word && isSeparator(text[at]))
+        at++;
+    while (at < n) {
+        size_t end = at;
+        while (end < n && !(word && isSeparator(text[end])))
+            end++;
+        openGroup(list);
+        size_t from = at;
+        int marks = 0;
+        for (size_t i = at; i < end; i++) {
+            const bool comma = text[i] == ',' && separator != ',';
+            if (!comma && !numread::isFraction(text[i]))
+                continue;
+            const bool before = i > from;
+            if (before)
+                count += ar_spellNumber(list, text + from, i - from, ArForm::CARDINAL);
+            if (comma) {
+                if (before)
+                    sayNext(list, arwords::COMMA);
+                else
+                    newReadingPiece(list);
+                say(list, arwords::DECIMAL_COMMA, text + i, 1);
+                newReadingPiece(list);
+                count++;
+            } else {
+                if (before) {
+                    sayNext(list, arwords::AND);
+                    count++;
+                }
+                count += ar_readFraction(module, list, text + i);
+                newReadingPiece(list);
+            }
+            marks++;
+            from = i + 1;
+        }
+        if (end > from) {
+            if (marks == 0)
+                count += readDigits(list, text + from, end - from, sayAs);
+            else if (marks == 1)
+                count += ar_readDigitGroups(list, text + from, end - from, 3);
+            else
+                count += ar_spellNumber(list, text + from, end - from, ArForm::CARDINAL);
+        }
+        closeGroup(list);
+        at = end;
+        if (at >= n)
+            break;
+        newReadingPiece(list);
+        if (std::strlen(word) > 1) {
+            say(list, arwords::COMMA);
+            newReadingPiece(list);
+            count++;
+        }
+        if (separator)
+            say(list, word, text + at, 1);
+        else
+            say(list, word);
+        newReadingPiece(list);
+        while (at < n && isSeparator(text[at]))
+            at++;
+    }
+    return count;
+}
+
+int ar_readOrdinal(ReadingList &list, const char *text, size_t n) {
+    openGroup(list);
+    size_t at = 0;
+    if (n >= 2 && text[0] == '\xC7' && text[1] == '\xE1') { // the article
+        while (at < n && !numread::isDigit(text[at]))
+            at++;
+        silent(list, text, at);
+    }
+    size_t end = at;
+    while (end < n && numread::isDigit(text[end]))
+        end++;
+    reserveReadings(list, getReadingCount(list) + (end - at) + 2);
+    size_t zeros = at;
+    while (zeros + 1 < end && text[zeros] == '0')
+        zeros++;
+    int count;
+    if (end == zeros + 1 && text[zeros] == '1') {
+        say(list, AR_ORDINAL_FIRST, text + at, n - at);
+        count = 1;
+    } else {
+        count = ar_spellNumber(list, text + at, end - at, ArForm::ORDINAL);
+        if (end < n) {
+            newReadingPiece(list);
+            silent(list, text + end, n - end);
+        }
+    }
+    closeGroup(list);
     return count;
 }
 

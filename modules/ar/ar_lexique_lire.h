@@ -10,6 +10,7 @@ namespace tessivane {
 
 class Reporter;
 class ReadingList;
+class SayAsItem;
 
 enum class ArForm { CARDINAL, ORDINAL };
 
@@ -28,5 +29,19 @@ int ar_readDecimal(const Reporter *module, ReadingList &list, const char *text, 
 // Appends the words of the fraction byte at at (1 or 2 pieces); warns through module and appends
 // nothing for another byte.
 int ar_readFraction(const Reporter *module, ReadingList &list, const char *at);
+
+// Letter-and-digit tokens: runs of digits read in digit groups, other runs as they stand, "،"
+// between runs (each run bracketed when there are three or more).
+int ar_readDigitString(ReadingList &list, const char *text, size_t n, const SayAsItem *sayAs);
+// An optional '-' and digits, between brackets; 0 with nothing appended for another text.
+int ar_readInteger(ReadingList &list, const char *text, size_t n, const SayAsItem *sayAs);
+// A number with points or blanks between its thousands, and a decimal comma or a fraction.
+int ar_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t n);
+// Numbers joined by one kind of separator, each bracketed, the separator said between them; 0
+// with nothing appended when the text holds a character its separator does not allow.
+int ar_readNumberSequence(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                          const SayAsItem *sayAs);
+// Digits, possibly behind the article, read as an ordinal; what follows the digits is not said.
+int ar_readOrdinal(ReadingList &list, const char *text, size_t n);
 
 } // namespace tessivane

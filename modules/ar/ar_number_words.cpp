@@ -8,6 +8,10 @@ const char *const ZERO = "\xD5\xF6\xDD\xFA\xD1\xFA";
 const char *const COMMA = "\xA1";
 const char *const MINUS = "\xE4\xC7\xDE\xF6\xD5\xFA";
 const char *const DECIMAL_COMMA = "\xDD\xC7\xD5\xF6\xE1\xFA";
+const char *const DASH = "\xCE\xF3\xD8\xFA";
+const char *const POINT = "\xE4\xF5\xDE\xFA\xD8\xF3\xC9\xFA";
+const char *const COLON = "\xE4\xF5\xDE\xFA\xD8\xF3\xCA\xF3\xED\xFA\xE4\xFA";
+const char *const SLASH = "\xCE\xF3\xD8\xFA\xE3\xC7\xC6\xF6\xE1\xFA";
 } // namespace arwords
 
 // The plural and singular words: بَلايِينْ بِلْيُونْ, مَلايِيرْ مِلْيارْ, مَلايِينْ مِلْيُونْ,

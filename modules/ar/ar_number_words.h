@@ -11,6 +11,10 @@ extern const char *const ZERO;          // صِفْرْ
 extern const char *const COMMA;         // ،
 extern const char *const MINUS;         // ناقِصْ
 extern const char *const DECIMAL_COMMA; // فاصِلْ
+extern const char *const DASH;          // خَطْ
+extern const char *const POINT;         // نُقْطَةْ
+extern const char *const COLON;         // نُقْطَتَيْنْ
+extern const char *const SLASH;         // خَطْمائِلْ
 } // namespace arwords
 
 // A scale of the speller: the digits below it and its words.
@@ -39,6 +43,7 @@ extern const char *const ar_tensKeys[10];
 extern const char *const ar_tensOrdinalKeys[10];
 inline constexpr const char *AR_ORDINAL_ONE_IN_TENS = "1_ord_twenties";
 inline constexpr const char *AR_TEEN_COMPLETION = "_1x";
+inline constexpr const char *AR_ORDINAL_FIRST = "1_ord_first";
 
 // The words of a vulgar fraction byte (¼ ½ ¾); the second is null when it is one word.
 struct ArFraction {

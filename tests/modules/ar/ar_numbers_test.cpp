@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/items/items.h"
 #include "modules/ar/ar_lexique_lire.h"
 #include "modules/polyglot/reading_list.h"
 #include "support/cp1256_text.h"
@@ -127,5 +128,75 @@ TEST(ArSpeller, DecimalsAndFractions) {
         setReadingInput(list, text.data(), text.size());
         EXPECT_EQ(ar_readDecimal(nullptr, list, list.inputCopy, list.inputLength), c.count);
         EXPECT_EQ(pieces(list), cp1256(c.pieces));
+    }
+}
+
+namespace {
+
+enum Reader { INTEGER, DIGITS, REAL, SEQUENCE, ORDINAL };
+
+std::string readWith(Reader reader, const std::string &text, const SayAsItem *sayAs, int *count) {
+    ReadingList list;
+    setReadingInput(list, text.data(), text.size());
+    const char *t = list.inputCopy;
+    const size_t n = list.inputLength;
+    switch (reader) {
+    case INTEGER:
+        *count = ar_readInteger(list, t, n, sayAs);
+        break;
+    case DIGITS:
+        *count = ar_readDigitString(list, t, n, sayAs);
+        break;
+    case REAL:
+        *count = ar_readRealNumber(nullptr, list, t, n);
+        break;
+    case SEQUENCE:
+        *count = ar_readNumberSequence(nullptr, list, t, n, sayAs);
+        break;
+    case ORDINAL:
+        *count = ar_readOrdinal(list, t, n);
+        break;
+    }
+    return pieces(list);
+}
+
+} // namespace
+
+TEST(ArNumberReaders, PiecesAndSpans) {
+    SayAsItem phone;
+    phone.interpretAs = 3;
+    const struct {
+        Reader reader;
+        const SayAsItem *sayAs;
+        Case expected;
+    } cases[] = {
+        {INTEGER, nullptr, {"123", "( 100_=1 وَ 3_n=23 وَ 20_ )", 5}},
+        {INTEGER, nullptr, {"0123", "( صِفْرْ=0 100_=1 وَ 3_n=23 وَ 20_ )", 6}},
+        {INTEGER, nullptr, {"-5", "( ناقِصْ=- 5_=5 )", 2}},
+        {INTEGER, &phone, {"-5", "( -=- 5_=5 )", 2}},
+        {INTEGER, nullptr, {"5a", "", 0}},
+        {INTEGER, nullptr, {"-", "", 0}},
+        {DIGITS, nullptr, {"A320", "A=A ، 3_=3 مِائَةٍ وَ 20_=20", 5}},
+        {DIGITS, nullptr, {"A1B", "( A=A ) ، ( 1_=1 ) ، ( B=B )", 3}},
+        {DIGITS, &phone, {"1234", "12_=12 _1x ، 4_n=34 وَ 30_", 5}},
+        {REAL, nullptr, {"1.234,5", "( 1000_=1 وَ 200_=.2 وَ 4_n=34 وَ 30_ ، فاصِلْ=, 5_=5 )", 9}},
+        {REAL, nullptr, {"1 000 000", "( 10^6_=1 000 000 )", 1}},
+        {SEQUENCE, nullptr, {"1-2-3", "( 1_=1 ) -=- ( 2_=2 ) -=- ( 3_=3 )", 3}},
+        {SEQUENCE, nullptr, {"1,5-2,5", "( 1_=1 ، فاصِلْ=, 5_=5 ) ، خَطْ=- ( 2_=2 ، فاصِلْ=, 5_=5 )", 7}},
+        {SEQUENCE, nullptr, {"1 2", "( 1_=1 ) ، ( 2_=2 )", 2}},
+        {SEQUENCE, nullptr, {"12:30", "( 12_=12 _1x ) -=: ( 30_=30 )", 3}},
+        {SEQUENCE, nullptr, {"1-a", "", 0}},
+        {ORDINAL, nullptr, {"1", "( 1_ord_first=1 )", 1}},
+        {ORDINAL, nullptr, {"01", "( 1_ord_first=01 )", 1}},
+        {ORDINAL, nullptr, {"ال1", "( 1_ord_first=ال1 )", 1}},
+        {ORDINAL, nullptr, {"3", "( 3_ord=3 )", 1}},
+        {ORDINAL, nullptr, {"ال 21", "( 1_ord_twenties=ال 21 وَ 20_ord )", 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected.text);
+        int count = -1;
+        EXPECT_EQ(readWith(c.reader, cp1256(c.expected.text), c.sayAs, &count),
+                  cp1256(c.expected.pieces));
+        EXPECT_EQ(count, c.expected.count);
     }
 }
