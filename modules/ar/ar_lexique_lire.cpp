@@ -467,4 +467,144 @@ int ar_readOrdinal(ReadingList &list, const char *text, size_t n) {
     return count;
 }
 
+namespace {
+
+constexpr char HEH = '\xE5';
+constexpr char MEEM = '\xE3';
+constexpr char TATWEEL = '\xDC';
+
+struct DateField {
+    const char *text = nullptr;
+    size_t length = 0;
+};
+
+} // namespace
+
+int ar_readDate(ReadingList &list, const char *text, size_t n, int country,
+                const SayAsItem *sayAs) {
+    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "dmy";
+    const size_t formatLength = std::strlen(format);
+    enum Calendar { NONE, HIJRI, GREGORIAN } calendar = NONE;
+    const char *letter = nullptr;
+    const std::string whole(text, n);
+    if (size_t at = whole.find(HEH); at != std::string::npos) {
+        calendar = HIJRI;
+        letter = text + at;
+    } else if (at = whole.find(MEEM); at != std::string::npos) {
+        calendar = GREGORIAN;
+        letter = text + at;
+    } else if (formatLength > 3) {
+        const std::string rest(format + 3);
+        calendar = rest.find(HEH) != std::string::npos    ? HIJRI
+                   : rest.find(MEEM) != std::string::npos ? GREGORIAN
+                                                          : NONE;
+    }
+
+    DateField day, month, year, aside[3];
+    size_t asideCount = 0;
+    size_t at = 0;
+    for (int field = 0; field < 3 && at < n; field++) {
+        if (field > 0) {
+            while (at < n && isBlankByte(text[at]))
+                at++;
+            if (at >= n)
+                break;
+        }
+        const size_t start = at;
+        while (at < n && numread::isDigit(text[at]))
+            at++;
+        if (at == start)
+            return 0;
+        DateField f{text + start, at - start};
+        const char kind = static_cast<size_t>(field) < formatLength ? format[field] : '\0';
+        if (kind == 'd')
+            day = f;
+        else if (kind == 'm')
+            month = f;
+        else if (kind == 'y')
+            year = f;
+        else
+            aside[asideCount++] = f;
+        while (at < n && isBlankByte(text[at]))
+            at++;
+        if (at < n && !numread::isDigit(text[at])) {
+            // A calendar letter may trail tatweels.
+            const bool mark = text[at] == HEH || text[at] == MEEM;
+            at++;
+            while (mark && at < n && text[at] == TATWEEL)
+                at++;
+        }
+        if (field == 2 && at < n)
+            return 0;
+    }
+
+    reserveReadings(list, getReadingCount(list) + 8);
+    openGroup(list);
+    int count = 0;
+    bool said = false;
+    if (day.text) {
+        count += ar_readDigitGroups(list, day.text, day.length, 3);
+        said = true;
+    }
+    if (month.text) {
+        const bool bracket = said;
+        if (said) {
+            newReadingPiece(list);
+            say(list, "(");
+            newReadingPiece(list);
+        }
+        const int v = month.length <= 3 ? value(month.text, month.length) : 0;
+        if (v < 1 || v > 12) {
+            clearReadings(list);
+            return 0;
+        }
+        const char *name = calendar == HIJRI     ? ar_hijriMonthNames[v - 1]
+                           : country == AR_EGYPT ? ar_egyptianMonthNames[v - 1]
+                                                 : ar_monthNames[v - 1];
+        const char *blank = std::strchr(name, ' ');
+        appendReading(list, name, blank ? static_cast<size_t>(blank - name) : std::strlen(name),
+                      month.text, month.length);
+        count++;
+        if (blank) {
+            newReadingPiece(list);
+            say(list, blank + 1);
+            count++;
+        }
+        if (bracket)
+            closeGroup(list);
+        said = true;
+    }
+    if (year.text) {
+        const bool bracket = said && calendar != NONE;
+        if (said) {
+            newReadingPiece(list);
+            if (bracket) {
+                say(list, "(");
+                newReadingPiece(list);
+            }
+            say(list, arwords::COMMA);
+            newReadingPiece(list);
+            count++;
+        }
+        count += ar_spellNumber(list, year.text, year.length, ArForm::CARDINAL);
+        if (calendar != NONE) {
+            newReadingPiece(list);
+            say(list, calendar == HIJRI ? arwords::HIJRI : arwords::GREGORIAN, letter,
+                letter ? 1 : 0);
+            count++;
+        }
+        if (bracket)
+            closeGroup(list);
+        said = true;
+    }
+    for (size_t i = 0; i < asideCount; i++) {
+        if (said)
+            newReadingPiece(list);
+        count += ar_spellNumber(list, aside[i].text, aside[i].length, ArForm::CARDINAL);
+        said = true;
+    }
+    closeGroup(list);
+    return count;
+}
+
 } // namespace tessivane

@@ -43,5 +43,12 @@ int ar_readNumberSequence(const Reporter *module, ReadingList &list, const char 
                           const SayAsItem *sayAs);
 // Digits, possibly behind the article, read as an ordinal; what follows the digits is not said.
 int ar_readOrdinal(ReadingList &list, const char *text, size_t n);
+// The Egyptian voices' country, whose month names differ.
+inline constexpr int AR_EGYPT = 818;
+// A date of up to three digit fields in the order of the say-as format (day, month, year by
+// default), said day, month, year, with its calendar word when the text or the format gives
+// one (a heh, with or without tatweels, for the Hijri calendar, a meem for the Gregorian). 0,
+// with the reading cleared, for a text that is no date or a month outside 1 to 12.
+int ar_readDate(ReadingList &list, const char *text, size_t n, int country, const SayAsItem *sayAs);
 
 } // namespace tessivane

@@ -15,7 +15,16 @@ extern const char *const DASH;          // خَطْ
 extern const char *const POINT;         // نُقْطَةْ
 extern const char *const COLON;         // نُقْطَتَيْنْ
 extern const char *const SLASH;         // خَطْمائِلْ
+extern const char *const HIJRI;         // هِجْرِي
+extern const char *const GREGORIAN;     // مِيلادِي
 } // namespace arwords
+
+inline constexpr size_t AR_MONTHS = 12;
+// January to December, and the Egyptian names; the Hijri months (two of them two words, a
+// blank between).
+extern const char *const ar_monthNames[AR_MONTHS];
+extern const char *const ar_egyptianMonthNames[AR_MONTHS];
+extern const char *const ar_hijriMonthNames[AR_MONTHS];
 
 // A scale of the speller: the digits below it and its words.
 struct ArScale {

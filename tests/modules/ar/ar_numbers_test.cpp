@@ -200,3 +200,39 @@ TEST(ArNumberReaders, PiecesAndSpans) {
         EXPECT_EQ(count, c.expected.count);
     }
 }
+
+TEST(ArDateReader, FieldsCalendarsAndMonths) {
+    SayAsItem ymd;
+    ymd.interpretAs = 1;
+    ymd.format = "ymd";
+    const struct {
+        int country;
+        const SayAsItem *sayAs;
+        Case expected;
+    } cases[] = {
+        {0, nullptr, {"12/05/2010", "( 12_=12 _1x ( مايُو=05 ) ، 2000_=20 وَ 10_=10 )", 7}},
+        {0, nullptr, {"01/01/2010", "( صِفْرْ=0 1_=1 ( جانفِي=01 ) ، 2000_=20 وَ 10_=10 )", 7}},
+        {818, nullptr, {"01/01/2010", "( صِفْرْ=0 1_=1 ( يَنايَرْ=01 ) ، 2000_=20 وَ 10_=10 )", 7}},
+        {0,
+         nullptr,
+         {"1/9/1430ه", "( 1_=1 ( رَمَضانْ=9 ) ( ، 1000_=1 وَ 4_=4 مِائَةٍ وَ 30_=30 هِجْرِي=ه ) )", 10}},
+        {0, nullptr, {"1.2.2010 هـ", "( 1_=1 ( صَفَرْ=2 ) ( ، 2000_=20 وَ 10_=10 هِجْرِي=ه ) )", 7}},
+        {0,
+         nullptr,
+         {"1/3/1430ه", "( 1_=1 ( رَبِيعُ=3 الأَوَّل ) ( ، 1000_=1 وَ 4_=4 مِائَةٍ وَ 30_=30 هِجْرِي=ه ) )", 11}},
+        {0, &ymd, {"2010-05-12", "( 12_=12 _1x ( مايُو=05 ) ، 2000_=20 وَ 10_=10 )", 7}},
+        {0, nullptr, {"1/13/2010", "", 0}},
+        {0, nullptr, {"1/0/2010", "", 0}},
+        {0, nullptr, {"1/9/1430هج", "", 0}},
+        {0, nullptr, {"1/9/14/30", "", 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected.text);
+        const std::string text = cp1256(c.expected.text);
+        ReadingList list;
+        setReadingInput(list, text.data(), text.size());
+        EXPECT_EQ(ar_readDate(list, list.inputCopy, list.inputLength, c.country, c.sayAs),
+                  c.expected.count);
+        EXPECT_EQ(pieces(list), cp1256(c.expected.pieces));
+    }
+}
