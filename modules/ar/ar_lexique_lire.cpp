@@ -8,6 +8,7 @@
 #include "modules/ar/ar_number_words.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/roman.h"
 
 namespace tessivane {
 
@@ -604,6 +605,303 @@ int ar_readDate(ReadingList &list, const char *text, size_t n, int country,
         said = true;
     }
     closeGroup(list);
+    return count;
+}
+
+namespace {
+
+// A field of a time: its text, and its value (the number of one to three digits, else 0).
+struct TimeField {
+    const char *text = nullptr;
+    size_t length = 0;
+    int value = 0;
+    bool plain = true; // digits only: a count with a sign or decimals takes the singular unit
+    explicit operator bool() const { return text != nullptr; }
+};
+
+// The period phrase, word by word in pieces of their own.
+int sayPhrase(ReadingList &list, const char *phrase) {
+    int count = 0;
+    for (const char *p = phrase; *p;) {
+        const char *blank = std::strchr(p, ' ');
+        const size_t length = blank ? static_cast<size_t>(blank - p) : std::strlen(p);
+        newReadingPiece(list);
+        appendReading(list, p, length, nullptr, 0);
+        count++;
+        p += length;
+        while (*p == ' ')
+            p++;
+    }
+    return count;
+}
+
+} // namespace
+
+int ar_readTime(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                const SayAsItem *sayAs) {
+    using namespace arwords::artime;
+    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "hms12";
+    const bool duration = std::strlen(format) == 1;
+    DurationText rewritten;
+    bool rewrote = false;
+    if (duration && normaliseDuration(rewritten, text, n, format[0]) == 0) {
+        text = rewritten.text.data();
+        n = rewritten.text.size();
+        format = rewritten.format;
+        rewrote = true;
+    }
+    const size_t formatLength = std::strlen(format);
+    char kinds[3] = {0, 0, 0};
+    for (size_t i = 0; i < 3 && i < formatLength; i++)
+        kinds[i] = format[i];
+    auto hasKind = [&kinds](char k) { return kinds[0] == k || kinds[1] == k || kinds[2] == k; };
+    const std::string whole(text, n);
+    const bool hourWord = hasKind('h') && (duration || whole.find(HOUR_MARK) != std::string::npos);
+    const bool minuteWordWanted = hasKind('m');
+    const bool secondWordWanted = hasKind('s');
+    int mode = 0; // 12, 24 or unspecified
+    for (size_t i = 0; i + 1 < formatLength; i++) {
+        if (format[i] == '1' && format[i + 1] == '2')
+            mode = 12;
+        else if (format[i] == '2' && format[i + 1] == '4')
+            mode = 24;
+    }
+
+    TimeField hours, minutes, seconds, aside[3];
+    size_t asideCount = 0;
+    struct Span {
+        const char *text = nullptr;
+        size_t length = 0;
+    } separators[3];
+    size_t at = 0;
+    for (int field = 0; field < 3 && at < n; field++) {
+        TimeField f;
+        const size_t start = at;
+        if (duration && text[at] == '-')
+            at++;
+        while (at < n && numread::isDigit(text[at]))
+            at++;
+        if (duration && at > start && at < n && (text[at] == ',' || text[at] == '.')) {
+            at++;
+            while (at < n && numread::isDigit(text[at]))
+                at++;
+            if (at < n)
+                return 0;
+        }
+        if (at == start || (at == start + 1 && text[start] == '-'))
+            return 0;
+        f.text = text + start;
+        f.length = at - start;
+        for (size_t i = 0; i < f.length; i++)
+            f.plain = f.plain && numread::isDigit(f.text[i]);
+        f.value = f.plain && f.length <= 3 ? value(f.text, f.length) : 0;
+        TimeField *slot = kinds[field] == 'h'   ? &hours
+                          : kinds[field] == 'm' ? &minutes
+                          : kinds[field] == 's' ? &seconds
+                                                : &aside[asideCount++];
+        *slot = f;
+        while (at < n && isBlankByte(text[at]))
+            at++;
+        if (at >= n)
+            break;
+        const size_t from = at;
+        while (at < n && !numread::isDigit(text[at]))
+            at++;
+        separators[field] = {text + from, at - from};
+        if (field == 2 && at < n)
+            return 0;
+    }
+    for (size_t i = 0; i < asideCount; i++) {
+        TimeField *slot = !hours ? &hours : !minutes ? &minutes : !seconds ? &seconds : nullptr;
+        if (slot)
+            *slot = aside[i];
+    }
+
+    int hour = hours.value;
+    const char *period = nullptr;
+    enum { PLAIN, QUARTER, HALF, QUARTER_BEFORE } minuteForm = PLAIN;
+    if (!duration && hours) {
+        if (hours.text[0] == '0' || hour > 12 || mode == 24) {
+            if (hour > 18) {
+                period = NIGHT;
+                hour -= 12;
+            } else if (hour > 12) {
+                period = EVENING;
+                hour -= 12;
+            } else if (hour >= 1) {
+                period = MORNING;
+            } else {
+                period = minutes.value == 0 && seconds.value == 0 ? MIDNIGHT : AFTER_MIDNIGHT;
+            }
+        }
+        if (minuteWordWanted && hour != 0 && minutes) {
+            if (minutes.value == 15) {
+                minuteForm = QUARTER;
+            } else if (minutes.value == 30) {
+                minuteForm = HALF;
+            } else if (minutes.value == 45) {
+                minuteForm = QUARTER_BEFORE;
+                hour = hour == 12 ? 1 : hour + 1;
+            }
+        }
+    }
+    auto unitCount = [](const TimeField &f) { return f.plain ? f.value : 1; };
+    const char *hourText = nullptr;
+    if (hourWord)
+        hourText = !duration                                         ? CLOCK_HOUR
+                   : unitCount(hours) >= 3 && unitCount(hours) <= 10 ? HOURS
+                                                                     : HOUR;
+    const char *minuteText = nullptr;
+    if (minuteWordWanted) {
+        const int v = unitCount(minutes);
+        minuteText = minuteForm == QUARTER          ? QUARTER_PAST
+                     : minuteForm == HALF           ? HALF_PAST
+                     : minuteForm == QUARTER_BEFORE ? QUARTER_TO
+                     : v == 2                       ? "2_minutes"
+                     : v >= 3 && v <= 10            ? MINUTES
+                                                    : MINUTE;
+    }
+    const char *secondText = nullptr;
+    if (secondWordWanted) {
+        const int v = unitCount(seconds);
+        secondText = v == 2 ? "2_secondes" : v >= 3 && v <= 10 ? SECONDS : SECOND;
+    }
+    bool sayMinutes = static_cast<bool>(minutes);
+    bool saySeconds = static_cast<bool>(seconds);
+    if (hours && minutes.value == 0 && seconds.value == 0 && minutes.plain && seconds.plain)
+        sayMinutes = saySeconds = false;
+
+    reserveReadings(list, getReadingCount(list) + 14);
+    enum { NO_BRACKET, OPEN, CLOSED } state = NO_BRACKET;
+    int count = 0;
+    bool said = false;
+    auto openBracket = [&]() {
+        newReadingPiece(list);
+        say(list, "(");
+        newReadingPiece(list);
+        state = OPEN;
+    };
+    auto closeBracket = [&]() {
+        closeGroup(list);
+        state = CLOSED;
+    };
+    if (sayMinutes && (saySeconds || !hourWord || minuteText)) {
+        say(list, "(");
+        newReadingPiece(list);
+        state = OPEN;
+    }
+    if (hours) {
+        if (duration) {
+            count += ar_readDecimal(module, list, hours.text, hours.length);
+            if (hourText) {
+                newReadingPiece(list);
+                say(list, hourText, separators[0].text, separators[0].length);
+                count++;
+            }
+            said = true;
+        } else {
+            bool own = false;
+            if (hourText) {
+                if (state == NO_BRACKET && hour != 0) {
+                    say(list, "(");
+                    newReadingPiece(list);
+                    own = true;
+                }
+                say(list, hourText);
+                newReadingPiece(list);
+                count++;
+                said = true;
+            }
+            if (hour == 1) {
+                say(list, ONE_OCLOCK, hours.text, hours.length);
+                count++;
+            } else if (hour >= 2 && hour <= 12) {
+                say(list, ar_unitOrdinalKeys[hour], hours.text, hours.length);
+                count++;
+                if (hour >= 11) {
+                    sayNext(list, AR_TEEN_COMPLETION);
+                    count++;
+                }
+            } else if (hour > 12) {
+                count += ar_spellNumber(list, hours.text, hours.length, ArForm::ORDINAL);
+            }
+            said = said || hour != 0;
+            if (own)
+                closeGroup(list);
+        }
+        if (state == OPEN && !(hourText && !minuteText && sayMinutes))
+            closeBracket();
+    }
+    const bool quarterOrHalf = minuteForm != PLAIN;
+    if (sayMinutes) {
+        if (state == CLOSED)
+            openBracket();
+        newReadingPiece(list);
+        if (hour > 0 && !quarterOrHalf && said) {
+            say(list, arwords::AND);
+            newReadingPiece(list);
+        }
+        if (!quarterOrHalf && (minutes.value == 0 || minutes.value >= 3 || !minutes.plain)) {
+            if (duration) {
+                count += ar_readDecimal(module, list, minutes.text, minutes.length);
+            } else {
+                size_t zeros = 0;
+                while (zeros + 1 < minutes.length && minutes.text[zeros] == '0')
+                    zeros++;
+                if (zeros)
+                    silent(list, minutes.text, zeros);
+                count += ar_readDigitGroups(list, minutes.text + zeros, minutes.length - zeros, 3);
+            }
+        }
+        if (minuteText) {
+            newReadingPiece(list);
+            if (minuteForm == QUARTER_BEFORE) {
+                say(list, arwords::artime::EXCEPT);
+                newReadingPiece(list);
+            }
+            const bool onField =
+                (minutes.plain && (minutes.value == 1 || minutes.value == 2)) || quarterOrHalf;
+            if (onField)
+                say(list, minuteText, minutes.text, minutes.length);
+            else
+                say(list, minuteText, separators[1].text, separators[1].length);
+            count++;
+        }
+        said = true;
+        if (state == OPEN && !(minuteText && !secondText && saySeconds))
+            closeBracket();
+    }
+    if (saySeconds) {
+        if (state == CLOSED)
+            openBracket();
+        newReadingPiece(list);
+        if (said) {
+            say(list, arwords::AND);
+            newReadingPiece(list);
+        }
+        if (seconds.value == 0 || seconds.value >= 3 || !seconds.plain) {
+            if (duration)
+                count += ar_readDecimal(module, list, seconds.text, seconds.length);
+            else
+                count += ar_readDigitGroups(list, seconds.text, seconds.length, 3);
+        }
+        if (secondText) {
+            newReadingPiece(list);
+            const bool onField = seconds.plain && (seconds.value == 1 || seconds.value == 2);
+            if (onField)
+                say(list, secondText, seconds.text, seconds.length);
+            else
+                say(list, secondText, separators[2].text, separators[2].length);
+            count++;
+        }
+        if (state != NO_BRACKET)
+            closeGroup(list);
+        said = true;
+    }
+    if (period)
+        count += sayPhrase(list, period);
+    if (rewrote)
+        attachReadingInput(list);
     return count;
 }
 

@@ -43,6 +43,11 @@ int ar_readNumberSequence(const Reporter *module, ReadingList &list, const char 
                           const SayAsItem *sayAs);
 // Digits, possibly behind the article, read as an ordinal; what follows the digits is not said.
 int ar_readOrdinal(ReadingList &list, const char *text, size_t n);
+// A clock time or, under a say-as format of one letter, a duration of up to three fields in the
+// order of the format (hms12 by default), said hours, minutes, seconds and the day period. 0,
+// with nothing appended, for a text that is no time.
+int ar_readTime(const Reporter *module, ReadingList &list, const char *text, size_t n,
+                const SayAsItem *sayAs);
 // The Egyptian voices' country, whose month names differ.
 inline constexpr int AR_EGYPT = 818;
 // A date of up to three digit fields in the order of the say-as format (day, month, year by

@@ -17,6 +17,28 @@ extern const char *const COLON;         // نُقْطَتَيْنْ
 extern const char *const SLASH;         // خَطْمائِلْ
 extern const char *const HIJRI;         // هِجْرِي
 extern const char *const GREGORIAN;     // مِيلادِي
+
+// The time words.
+namespace artime {
+extern const char *const CLOCK_HOUR;     // الساعَة
+extern const char *const HOUR;           // ساعَةْ
+extern const char *const HOURS;          // ساعاتْ
+extern const char *const ONE_OCLOCK;     // الواحِدَةْ
+extern const char *const MINUTE;         // دَقِيقَةْ
+extern const char *const MINUTES;        // دَقائِقْ
+extern const char *const SECOND;         // ثانِيَةْ
+extern const char *const SECONDS;        // ثَوانِيْ
+extern const char *const QUARTER_PAST;   // وَالرُبْعْ
+extern const char *const HALF_PAST;      // وَالنِصْفْ
+extern const char *const EXCEPT;         // إِلّا
+extern const char *const QUARTER_TO;     // الرُبْعَ
+extern const char *const MORNING;        // صَباحاً
+extern const char *const EVENING;        // مَساءً
+extern const char *const NIGHT;          // لَيْلاً
+extern const char *const MIDNIGHT;       // مُنْتَصَفِ اللَيْلِ
+extern const char *const AFTER_MIDNIGHT; // بَعْدَ مُنْتَصَفِ اللَيْلِ
+extern const char *const HOUR_MARK;      // سا
+} // namespace artime
 } // namespace arwords
 
 inline constexpr size_t AR_MONTHS = 12;

@@ -236,3 +236,42 @@ TEST(ArDateReader, FieldsCalendarsAndMonths) {
         EXPECT_EQ(pieces(list), cp1256(c.expected.pieces));
     }
 }
+
+TEST(ArTimeReader, ClockTimesAndDurations) {
+    SayAsItem hm24, minutes, hours;
+    hm24.interpretAs = minutes.interpretAs = hours.interpretAs = 2;
+    hm24.format = "hm24";
+    minutes.format = "m";
+    hours.format = "h";
+    const struct {
+        const SayAsItem *sayAs;
+        Case expected;
+    } cases[] = {
+        {nullptr, {"10:30", "( 10_ord=10 ) ( وَالنِصْفْ=30 )", 2}},
+        {nullptr, {"10:45", "( 11_ord=10 _1x ) ( إِلّا الرُبْعَ=45 )", 3}},
+        {nullptr, {"12:45", "( الواحِدَةْ=12 ) ( إِلّا الرُبْعَ=45 )", 2}},
+        {nullptr, {"10:00", "10_ord=10", 1}},
+        {nullptr, {"10:05:30", "( 10_ord=10 ) ( وَ 5_=05 دَقائِقْ=: ) ( وَ 30_=30 ثانِيَةْ )", 5}},
+        {&hm24, {"22:15", "( 10_ord=22 ) ( وَالرُبْعْ=15 ) لَيْلاً", 3}},
+        {nullptr, {"09:30", "( 9_ord=09 ) ( وَالنِصْفْ=30 ) صَباحاً", 3}},
+        {nullptr, {"00:00", "مُنْتَصَفِ اللَيْلِ", 2}},
+        {nullptr, {"00:30", "( ) ( 30_=30 دَقِيقَةْ ) بَعْدَ مُنْتَصَفِ اللَيْلِ", 5}},
+        {nullptr, {"12:30 سا", "( الساعَة 12_ord=12 _1x ) ( وَالنِصْفْ=30 )", 4}},
+        {&minutes, {"90", "( ( 1_=90 ) ساعَةْ ) ( وَ ( 30_ ) دَقِيقَةْ )", 4}},
+        {&hours, {"2", "( 2_=2 ) ساعَةْ", 2}},
+        {&minutes, {"2", "( 2_minutes=2 )", 1}},
+        {&minutes, {"-1,5", "( ( ناقِصْ=- 1_=1 ، فاصِلْ=, 5_=5 ) دَقِيقَةْ )", 5}},
+        {nullptr, {"1:2:3:4", "", 0}},
+        {nullptr, {"1:2:3 4", "", 0}},
+        {nullptr, {":30", "", 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected.text);
+        const std::string text = cp1256(c.expected.text);
+        ReadingList list;
+        setReadingInput(list, text.data(), text.size());
+        EXPECT_EQ(ar_readTime(nullptr, list, list.inputCopy, list.inputLength, c.sayAs),
+                  c.expected.count);
+        EXPECT_EQ(pieces(list), cp1256(c.expected.pieces));
+    }
+}
