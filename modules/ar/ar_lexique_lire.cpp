@@ -6,9 +6,11 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/ar/ar_number_words.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
+#include "modules/polyglot/token_kinds.h"
 
 namespace tessivane {
 
@@ -903,6 +905,156 @@ int ar_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     if (rewrote)
         attachReadingInput(list);
     return count;
+}
+
+namespace {
+
+constexpr int SAY_AS_DATE = 1;
+constexpr int SAY_AS_TIME = 2;
+constexpr int SAY_AS_CARDINAL = 5;
+constexpr int SAY_AS_ORDINAL = 6;
+
+void warnIncompatible(const Reporter *module, const char *text, size_t n, const char *kind,
+                      const SayAsItem *sayAs) {
+    if (module)
+        module->reportWarning("text \"%.*s\" (%s) is incompatible with \"%s\" value of the "
+                              "<say-as> 'interpret-as' attribute",
+                              static_cast<int>(n), text, kind,
+                              sayAs && sayAs->sayAs ? sayAs->sayAs.get() : "");
+}
+
+// Runs one reader of a row; a reader that read nothing leaves no piece for the next one.
+template <class Reader> int attempt(ReadingList &list, Reader reader) {
+    const int r = reader();
+    if (r == 0)
+        clearReadings(list);
+    return r;
+}
+
+// The Roman numeral at the start of the word rewritten in digits, then read by reader; the
+// whole word becomes the input of the first piece. A word without numeral, a rewrite longer
+// than the buffer, or a reader that reads nothing leaves the word unread and without kinds.
+template <class Reader>
+int readRomanWith(ReadingList &list, const char *text, size_t n, uint32_t &kinds, Reader reader) {
+    std::string rewrite(n + AR_ROMAN_REWRITE, '\0');
+    const size_t length = readRoman(text, rewrite.data());
+    int r = 0;
+    if (length > 0 && length < AR_ROMAN_REWRITE) {
+        char buffer[AR_ROMAN_REWRITE];
+        std::memcpy(buffer, rewrite.data(), length + 1);
+        r = attempt(list, [&] { return reader(buffer, length); });
+        if (r)
+            attachReadingInput(list);
+    }
+    if (r == 0)
+        kinds = 0;
+    return r;
+}
+
+} // namespace
+
+int ar_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int country,
+                   uint32_t &kinds) {
+    kinds = static_cast<uint32_t>(word.tokenKinds);
+    const char *text = list.inputCopy;
+    const size_t n = static_cast<size_t>(list.inputLength);
+    if (!kinds || !text)
+        return 0;
+    const SayAsItem *sayAs = word.sayAs;
+    const int code = sayAs ? sayAs->interpretAs : 0;
+    int r = 0;
+    auto date = [&] { return ar_readDate(list, text, n, country, sayAs); };
+    auto time = [&] { return ar_readTime(module, list, text, n, sayAs); };
+    auto sequence = [&] { return ar_readNumberSequence(module, list, text, n, sayAs); };
+    auto digits = [&] { return ar_readDigitString(list, text, n, sayAs); };
+    auto integer = [&] { return ar_readInteger(list, text, n, sayAs); };
+    auto ordinal = [&] { return ar_readOrdinal(list, text, n); };
+    auto decimal = [&] { return ar_readDecimal(module, list, text, n); };
+    auto as = [&](int result, uint32_t kind) {
+        if (result)
+            kinds = kind;
+        return result;
+    };
+
+    if (kinds & TOKEN_DATE)
+        return attempt(list, date);
+    if (kinds & TOKEN_TIME) {
+        if (sayAs && code != SAY_AS_TIME) {
+            if ((r = as(attempt(list, sequence), TOKEN_NUMBER_SEQUENCE)))
+                return r;
+            if ((r = as(attempt(list, digits), TOKEN_ALPHANUM)))
+                return r;
+            warnIncompatible(module, text, n, "TIME", sayAs);
+        }
+        return attempt(list, time);
+    }
+    if (kinds & TOKEN_REAL_NUMBER) {
+        if (code == SAY_AS_TELEPHONE) {
+            if ((r = as(attempt(list, sequence), TOKEN_NUMBER_SEQUENCE)))
+                return r;
+            warnIncompatible(module, text, n, "REAL_NUMBER", sayAs);
+        }
+        return attempt(list, [&] { return ar_readRealNumber(module, list, text, n); });
+    }
+    if (kinds & TOKEN_NUMBER_SEQUENCE) {
+        if (code == SAY_AS_DATE) {
+            if ((r = attempt(list, date)))
+                return r;
+            warnIncompatible(module, text, n, "NUMBER_SEQUENCE", sayAs);
+        } else if (code == SAY_AS_TIME) {
+            if ((r = as(attempt(list, time), TOKEN_TIME)))
+                return r;
+            warnIncompatible(module, text, n, "NUMBER_SEQUENCE", sayAs);
+        }
+        if ((r = attempt(list, sequence)))
+            return r;
+        return as(attempt(list, digits), TOKEN_ALPHANUM);
+    }
+    if (kinds & TOKEN_ORDINAL)
+        return attempt(list, ordinal);
+    if (kinds & TOKEN_ROMAN_ORDINAL)
+        return readRomanWith(list, text, n, kinds,
+                             [&](const char *t, size_t m) { return ar_readOrdinal(list, t, m); });
+    if (kinds & TOKEN_ALPHANUM)
+        return attempt(list, digits);
+    if (kinds & TOKEN_NUMBER) {
+        if (code == SAY_AS_DATE) {
+            if ((r = attempt(list, date)))
+                return r;
+            warnIncompatible(module, text, n, "NUMBER", sayAs);
+        } else if (code == SAY_AS_TIME) {
+            if ((r = as(attempt(list, time), TOKEN_TIME)))
+                return r;
+            warnIncompatible(module, text, n, "NUMBER", sayAs);
+        } else if (code == SAY_AS_ORDINAL) {
+            if ((r = attempt(list, ordinal)))
+                return r;
+        }
+        if ((r = attempt(list, integer)))
+            return r;
+        return as(attempt(list, digits), TOKEN_ALPHANUM);
+    }
+    if (kinds & TOKEN_DECIMAL) {
+        if (code == SAY_AS_TIME) {
+            if ((r = as(attempt(list, time), TOKEN_TIME)))
+                return r;
+            warnIncompatible(module, text, n, "DECIMAL", sayAs);
+        }
+        return attempt(list, decimal);
+    }
+    if (kinds & TOKEN_ROMAN) {
+        if (code == SAY_AS_CARDINAL)
+            return readRomanWith(list, text, n, kinds, [&](const char *t, size_t m) {
+                return ar_readInteger(list, t, m, sayAs);
+            });
+        if (code == SAY_AS_ORDINAL)
+            return readRomanWith(list, text, n, kinds, [&](const char *t, size_t m) {
+                return ar_readOrdinal(list, t, m);
+            });
+        kinds = 0;
+        return 0;
+    }
+    return 0;
 }
 
 } // namespace tessivane

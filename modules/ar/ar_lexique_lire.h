@@ -5,12 +5,14 @@
 // list's input copy, so that the spans point into it. No routine starts a new piece before its
 // first output; input that is not said joins the span of the next word.
 #include <cstddef>
+#include <cstdint>
 
 namespace tessivane {
 
 class Reporter;
 class ReadingList;
 class SayAsItem;
+struct LexiqueWord;
 
 enum class ArForm { CARDINAL, ORDINAL };
 
@@ -55,5 +57,16 @@ inline constexpr int AR_EGYPT = 818;
 // one (a heh, with or without tatweels, for the Hijri calendar, a meem for the Gregorian). 0,
 // with the reading cleared, for a text that is no date or a month outside 1 to 12.
 int ar_readDate(ReadingList &list, const char *text, size_t n, int country, const SayAsItem *sayAs);
+
+// Longest Roman rewrite read, its NUL included: the cutter's longest Roman word needs 5.
+inline constexpr size_t AR_ROMAN_REWRITE = 32;
+
+// The number-reading slot of the Arabic lexique: reads the list's input by the word's token
+// kinds and the say-as in force for it, warning through module when the say-as does not fit
+// the kind. kinds receives the kinds the word leaves with (its own, the kind it was read as, or
+// 0 for a Roman word that is not read). Returns the pieces read; 0 leaves the word to the
+// lexicon.
+int ar_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int country,
+                   uint32_t &kinds);
 
 } // namespace tessivane

@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/ar/ar_lexique_lire.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
+#include "support/capture_trace.h"
 #include "support/cp1256_text.h"
 
 using namespace tessivane;
@@ -273,5 +277,88 @@ TEST(ArTimeReader, ClockTimesAndDurations) {
         EXPECT_EQ(ar_readTime(nullptr, list, list.inputCopy, list.inputLength, c.sayAs),
                   c.expected.count);
         EXPECT_EQ(pieces(list), cp1256(c.expected.pieces));
+    }
+}
+
+TEST(ArReadNumbers, KindsAndSayAsPickTheReaders) {
+    SayAsItem date, time, phone, cardinal, ordinal;
+    date.interpretAs = 1;
+    time.interpretAs = 2;
+    phone.interpretAs = 3;
+    cardinal.interpretAs = 5;
+    ordinal.interpretAs = 6;
+    date.sayAs = "date";
+    const struct {
+        uint32_t kinds;
+        const SayAsItem *sayAs;
+        Case expected;
+        uint32_t kindsAfter;
+        bool warns;
+    } cases[] = {
+        {0, nullptr, {"123", "", 0}, 0, false},
+        {TOKEN_SYMBOL, nullptr, {"123", "", 0}, TOKEN_SYMBOL, false},
+        {TOKEN_NUMBER, nullptr, {"123", "( 100_=1 وَ 3_n=23 وَ 20_ )", 5}, TOKEN_NUMBER, false},
+        {TOKEN_NUMBER, &ordinal, {"-5", "( ناقِصْ=- 5_=5 )", 2}, TOKEN_NUMBER, false},
+        {TOKEN_NUMBER, &ordinal, {"3", "( 3_ord=3 )", 1}, TOKEN_NUMBER, false},
+        {TOKEN_NUMBER, &date, {"12", "( 12_=12 _1x )", 2}, TOKEN_NUMBER, false},
+        {TOKEN_NUMBER_SEQUENCE,
+         &date,
+         {"1/13/2010", "( 1_=1 ) -=/ ( 13_=13 _1x ) -=/ ( 2000_=20 وَ 10_=10 )", 6},
+         TOKEN_NUMBER_SEQUENCE,
+         true},
+        {TOKEN_TIME,
+         &date,
+         {"12:30", "( 12_=12 _1x ) -=: ( 30_=30 )", 3},
+         TOKEN_NUMBER_SEQUENCE,
+         false},
+        {TOKEN_NUMBER, &time, {"10", "10_ord=10", 1}, TOKEN_TIME, false},
+        {TOKEN_DATE, nullptr, {"1/9/1430ه", "", 10}, TOKEN_DATE, false},
+        {TOKEN_DATE, nullptr, {"1/13/2010", "", 0}, TOKEN_DATE, false},
+        {TOKEN_ORDINAL, nullptr, {"ال1", "( 1_ord_first=ال1 )", 1}, TOKEN_ORDINAL, false},
+        {TOKEN_ALPHANUM, nullptr, {"A320", "A=A ، 3_=3 مِائَةٍ وَ 20_=20", 5}, TOKEN_ALPHANUM, false},
+        {TOKEN_ROMAN, &cardinal, {"XIV", "( 14_=XIV _1x )", 2}, TOKEN_ROMAN, false},
+        {TOKEN_ROMAN, &ordinal, {"III", "( 3_ord=III )", 1}, TOKEN_ROMAN, false},
+        {TOKEN_ROMAN, nullptr, {"XIV", "", 0}, 0, false},
+        {TOKEN_ROMAN, &cardinal, {"hello", "", 0}, 0, false},
+        {TOKEN_ROMAN, &cardinal, {"Mabcdefghijklmnopqrstuvwxyzabcdefg", "", 0}, 0, false},
+        {TOKEN_ROMAN_ORDINAL,
+         nullptr,
+         {"XIV", "( 14_ord=XIV _1x )", 2},
+         TOKEN_ROMAN_ORDINAL,
+         false},
+        {TOKEN_REAL_NUMBER,
+         &phone,
+         {"1 000", "( 1_=1 ) ، ( صِفْرْ=0 صِفْرْ=0 صِفْرْ=0 )", 4},
+         TOKEN_NUMBER_SEQUENCE,
+         false},
+        {TOKEN_DECIMAL,
+         nullptr,
+         {"3,25", "( 3_=3 ، فاصِلْ=, 5_n=25 وَ 20_ )", 5},
+         TOKEN_DECIMAL,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected.text);
+        test::CaptureTrace trace;
+        Reporter reporter{&trace, 1, nullptr, "module"};
+        const std::string text = cp1256(c.expected.text);
+        ReadingList list;
+        setReadingInput(list, text.data(), text.size());
+        LexiqueWord word;
+        word.text = text;
+        word.tokenKinds = static_cast<int>(c.kinds);
+        word.sayAs = c.sayAs;
+        uint32_t kinds = 99;
+        EXPECT_EQ(ar_readNumbers(&reporter, list, word, 0, kinds), c.expected.count);
+        if (*c.expected.pieces || c.expected.count == 0) {
+            EXPECT_EQ(pieces(list), cp1256(c.expected.pieces));
+        }
+        EXPECT_EQ(kinds, c.kindsAfter);
+        const std::string warnings = trace.texts(2);
+        if (c.warns)
+            EXPECT_EQ(warnings, "text \"1/13/2010\" (NUMBER_SEQUENCE) is incompatible with "
+                                "\"date\" value of the <say-as> 'interpret-as' attribute\n");
+        else
+            EXPECT_EQ(warnings, "");
     }
 }
