@@ -99,6 +99,24 @@ bool isBlankByte(char c) {
     return c == ' ' || c == '\xA0' || c == '\t';
 }
 
+// Whether text is an optional '-', digits (with points and blanks between them when grouped),
+// then a decimal mark and digits or a fraction byte and anything: the shape the decimal and
+// real-number readers read. A word made elsewhere may hold any bytes.
+bool decimalShape(const char *text, size_t n, bool grouped) {
+    size_t at = n && text[0] == '-' ? 1 : 0;
+    while (at < n &&
+           (numread::isDigit(text[at]) || (grouped && (text[at] == '.' || text[at] == ' '))))
+        at++;
+    if (at == n || numread::isFraction(text[at]))
+        return true;
+    if (text[at] != ',' && (grouped || text[at] != '.'))
+        return false;
+    for (at++; at < n; at++)
+        if (!numread::isDigit(text[at]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int ar_spellNumber(ReadingList &list, const char *digits, size_t n, ArForm form) {
@@ -199,6 +217,8 @@ int ar_readFraction(const Reporter *module, ReadingList &list, const char *at) {
 }
 
 int ar_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t n) {
+    if (!decimalShape(text, n, false))
+        return 0;
     reserveReadings(list, getReadingCount(list) + n + 2);
     say(list, "(");
     newReadingPiece(list);
@@ -294,6 +314,8 @@ int ar_readInteger(ReadingList &list, const char *text, size_t n, const SayAsIte
 }
 
 int ar_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t n) {
+    if (!decimalShape(text, n, true))
+        return 0;
     reserveReadings(list, getReadingCount(list) + n + 2);
     openGroup(list);
     int count = 0;

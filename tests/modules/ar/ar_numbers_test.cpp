@@ -362,3 +362,15 @@ TEST(ArReadNumbers, KindsAndSayAsPickTheReaders) {
             EXPECT_EQ(warnings, "");
     }
 }
+
+TEST(ArNumberReaders, TextsOfAnotherShapeAreNotRead) {
+    for (const char *text : {" c\n0\xE6", "1a,5", "1,5a", "--5"}) {
+        SCOPED_TRACE(text);
+        ReadingList list;
+        setReadingInput(list, text, std::strlen(text));
+        EXPECT_EQ(ar_readRealNumber(nullptr, list, list.inputCopy, list.inputLength), 0);
+        clearReadings(list);
+        EXPECT_EQ(ar_readDecimal(nullptr, list, list.inputCopy, list.inputLength), 0);
+        EXPECT_EQ(getReadingCount(list), 0u);
+    }
+}
