@@ -725,6 +725,34 @@ def de_text_seeds():
     }
 
 
+def ar_text_seeds():
+    # byte 0: say-as (bits 0-2), one item per line (bit 3); bit 7: one word to the
+    # transliteration (bit 0: marked _MC_); bit 6: the number readers, kinds (bits 0-3), byte 1
+    # say-as (bits 0-2), format (bits 3-5), Egypt (bit 6); cp1256 text
+    sentence = "كتب الولد الدرس في 12:30. mar7aba!".encode("cp1256")
+    return {
+        "sentence": b"\x00" + sentence,
+        "numbers": b"\x08" + "1/2/2010 00,5 1 000 000 ال5 و5 1.2.2010 هـ".encode("cp1256") + b"\n-5 1,5-2,5",
+        "words": b"\x00" + "مرحباabc مرحبا-عالم U.S.A. XIV 2ab \u200f".encode("cp1256"),
+        "spell": b"\x04ab c\nde",
+        "ring": b"\x00" + "ب,".encode("cp1256") * 70,
+        "chat": b"\x81madrasat-aN",
+        "script": b"\x80" + "وَاَلْكِتَاب".encode("cp1256"),
+        "long": b"\x81" + b"aa2" * 3000,
+        "integer": b"\x47\x00123",
+        "date": b"\x40\x00" + "1/9/1430ه".encode("cp1256"),
+        "egypt": b"\x40\x4901/01/2010",
+        "time": b"\x41\x0022:15",
+        "duration": b"\x47\x2290",
+        "sequence": b"\x43\x001,5-2,5",
+        "roman": b"\x49\x05XIV",
+        "long roman": b"\x49\x05Mabcdefghijklmnopqrstuvwxyzabcdefg",
+        # A real number of other bytes; a duration whose field set aside becomes the hours.
+        "real shape": b"\x62\xd5 c\n0\xe6",
+        "time aside": b"Ab\x0021\xd5 c\ndede5",
+    }
+
+
 def it_scanners_seeds():
     # byte 0: trace (bit 0), tags (bits 1-7: a tag result text, 100-118 an origin marker,
     # others none); then one cp1252 word
@@ -1172,6 +1200,7 @@ def main():
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
                          ("wo_text", wo_text_seeds),
+                         ("ar_text", ar_text_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
                          ("pt_morph", pt_morph_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
