@@ -3,6 +3,7 @@
 // actions, kept out of the generated code.
 #include <cstdint>
 
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
 
 namespace tessivane {
@@ -23,9 +24,6 @@ inline bool arCutFull(const ArCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
 
-// Stores a word (or, with punct set, a punctuation) token of [text, text + length).
-void arCutStore(ArCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos = nullptr);
 
 // The end-of-sentence mark of the n final punctuation bytes at text: "maybe" for a single mark
 // that a closing bracket or » follows past the blanks, else "yes".

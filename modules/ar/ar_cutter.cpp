@@ -24,11 +24,6 @@ constexpr int TOO_COMPLEX_LINE = 336;
 
 } // namespace
 
-void arCutStore(ArCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos) {
-    storeCutToken(s->context, text, length, kind, punct, eos);
-}
-
 const char *arSentenceMark(const ArCutState *s, const char *text, int n) {
     const Charset *charset = s->context.charset;
     const char *p = text + n;

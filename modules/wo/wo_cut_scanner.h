@@ -3,6 +3,7 @@
 // actions, kept out of the generated code.
 #include <cstdint>
 
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
 
 namespace tessivane {
@@ -21,9 +22,6 @@ inline bool woCutFull(const WoCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
 
-// Stores a word (or, with punct set, a punctuation) token of [text, text + length).
-void woCutStore(WoCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos = nullptr);
 
 // The length of the separator that ends a match of length bytes: 2 for a no-break space, an
 // inverted exclamation or question mark, else 1.

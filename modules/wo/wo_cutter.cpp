@@ -40,11 +40,6 @@ uint32_t characterAt(const char *p, char first, const char *end, int *length) {
 
 } // namespace
 
-void woCutStore(WoCutState *s, const char *text, int length, uint32_t kind, bool punct,
-                const char *eos) {
-    storeCutToken(s->context, text, length, kind, punct, eos);
-}
-
 int woSeparatorLength(const char *text, int length) {
     if (length >= 2 && text[length - 2] == '\xC2') {
         const char last = text[length - 1];
