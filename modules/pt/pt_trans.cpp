@@ -1,10 +1,8 @@
 #include "modules/pt/pt_trans.h"
 
 #include <cstring>
-#include <vector>
 
 #include "modules/polyglot/tagset.h"
-#include "modules/polyglot/text_buffer.h"
 #include "modules/pt/pt_tags.h"
 
 TESSIVANE_SCANNER(pt_lex_trans, tessivane::TransScannerContext *)
@@ -24,34 +22,12 @@ int ptOriginCode(const char *tags) {
 void ptRunTransScanner(char *input, size_t length, char **outText, size_t *outLength,
                        uint16_t *ruleIndexes, const char *tags, const TagSet *tagSet, int trace,
                        Reporter *module) {
-    // The text holder is released however the call ends.
-    struct Holder {
-        TextBuffer *text;
-        ~Holder() {
-            if (text)
-                text->release(nullptr);
-        }
-    } holder{newTextBuffer()};
-    if (!holder.text)
-        return;
-    TextBuffer &text = *holder.text;
-    text.reset(2 * length + 1);
     // The rules' tag tests always have a tag set to compare through.
     static const TagSet portuguese(portugueseTagTree);
     TransScannerContext context{tagSet ? tagSet : &portuguese, module, tags, ptOriginCode(tags),
                                 trace};
-    std::vector<int> perByte;
-    if (ruleIndexes)
-        perByte.assign(ruleIndexes, ruleIndexes + length);
-    if (!runTransScanner<pt_lex_trans_traits>(input, length, context, pt_transRuleOutputs, text,
-                                              ruleIndexes ? perByte.data() : nullptr))
-        return;
-    for (size_t i = 0; i < perByte.size(); i++)
-        ruleIndexes[i] = static_cast<uint16_t>(perByte[i]);
-    if (outLength)
-        *outLength = text.size() ? text.size() - 1 : 0;
-    holder.text = nullptr;
-    text.release(outText);
+    runTransScannerToText<pt_lex_trans_traits>(input, length, context, pt_transRuleOutputs, outText,
+                                               outLength, ruleIndexes);
 }
 
 uint8_t ptTransRuleLength(uint16_t rule) {
