@@ -79,4 +79,5 @@ run wo_tagtree.py "" modules/wo/wo_tag_tree.cpp
 run nl_numwords.py "$source_md" modules/nl/nl_number_words.cpp
 run wo_cutter_rules.py "$source_md" modules/wo/wo_cutter.l
 run wo_numwords.py "$source_md" modules/wo/wo_number_words.cpp
+run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
 exit $failed
