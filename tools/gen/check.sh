@@ -75,6 +75,7 @@ run pt_tagtables.py "$source_md" modules/pt/pt_tag_tables.cpp
 run pt_morphlines.py "$source_md" modules/pt/pt_lexique_morphrules.tsv
 run es_tagtree.py "" modules/es/es_tag_tree.cpp
 run it_tagtree.py "" modules/it/it_tag_tree.cpp
+run nl_tagtree.py "" modules/nl/nl_tag_tree.cpp
 run nl_numwords.py "$source_md" modules/nl/nl_number_words.cpp
 run wo_cutter_rules.py "$source_md" modules/wo/wo_cutter.l
 run wo_numwords.py "$source_md" modules/wo/wo_number_words.cpp
