@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include <tessivane/io.h>
+
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/polyglot/syntagme.h"
+#include "modules/polyglot/text_buffer.h"
 #include "modules/polyglot/token_kinds.h"
 #include "modules/polyglot/word_items.h"
 
@@ -18,6 +21,25 @@ constexpr const char *SOURCE = "modules/polyglot/promot/promot";
 bool nonEmpty(const OwnedString &text) {
     return !text.isNull() && *text;
 }
+
+// The marks of each class as "/" lists, in UTF-8 and in cp1252.
+struct MarkLists {
+    const char *pause, *opening, *closing, *exclamation, *question;
+};
+constexpr MarkLists UTF8_MARKS = {
+    "-/,/;/:/\u2026",
+    "(/{/[/\u00ab/\u2039/``/`/\u2018\u2018/\u2018/\u201c/\"/\u201a/\u201e",
+    ")/}/]/\u00bb/\u203a/''/'/\u2019\u2019/\u2019/\u201d",
+    "!/\u00a1",
+    "?/\u00bf",
+};
+constexpr MarkLists CP1252_MARKS = {
+    "-/,/;/:/\x85",
+    "(/{/[/\xab/\x8b/``/`/\x91\x91/\x91/\x93/\"/\x82/\x84",
+    ")/}/]/\xbb/\x9b/''/'/\x92\x92/\x92/\x94",
+    "!/\xa1",
+    "?/\xbf",
+};
 
 } // namespace
 
@@ -437,6 +459,62 @@ void PromotModule::emitWords() {
         if (phrased_)
             bracketStart_ = -1;
         clearGroups();
+    }
+}
+
+int16_t PromotModule::punctuationClassUtf8(const PromotWord *words, int count) const {
+    const PromotWord &w = words[count - 1];
+    if (!tagSet.matchList(punctuationTag(), w.tag.c_str()))
+        return PUNCT_CLASS_NONE;
+    const MarkLists &marks = encoding_ == TESSIVANE_CP1252 ? CP1252_MARKS : UTF8_MARKS;
+    const char *text = w.text.c_str();
+    const size_t length = w.text.size();
+    if (wordInList(charset_, text, length, marks.pause) || std::strncmp(text, "..", 2) == 0)
+        return PUNCT_CLASS_PAUSE;
+    if (wordInList(charset_, text, length, marks.opening))
+        return PUNCT_CLASS_OPENING;
+    if (wordInList(charset_, text, length, marks.closing))
+        return PUNCT_CLASS_CLOSING;
+    if (wordInList(charset_, text, length, marks.exclamation) || text[0] == '!')
+        return PUNCT_CLASS_EXCLAMATION;
+    if (wordInList(charset_, text, length, marks.question))
+        return PUNCT_CLASS_QUESTION;
+    if (text[0] == '.')
+        return PUNCT_CLASS_FULL_STOP;
+    return PUNCT_CLASS_NONE;
+}
+
+void PromotModule::weightGroupsDefault(std::vector<PromotWord> &words,
+                                       std::vector<PromotGroup> &groups, int count) {
+    words[static_cast<size_t>(groups[static_cast<size_t>(count - 1)].lastWord)].pause = 50;
+}
+
+void PromotModule::setGroupEnds(std::vector<PromotWord> &words,
+                                const std::vector<PromotGroup> &groups, int count,
+                                int16_t pauseKind) const {
+    int previous = -1;
+    for (int j = 0; j < count; j++) {
+        const int end = groups[static_cast<size_t>(j)].lastWord;
+        if (end < 0 || end < previous)
+            continue;
+        const int n = end - previous;
+        // A group without words of its own is classified by the previous group's last word.
+        const int16_t cls = punctuationClassUtf8(words.data() + previous + 1, n);
+        previous = end;
+        PromotWord &w = words[static_cast<size_t>(end)];
+        if (cls == PUNCT_CLASS_QUESTION) {
+            w.mel = static_cast<int16_t>(pauseKind + 1);
+            w.pause = 150;
+        } else if (n > 1 && (cls == PUNCT_CLASS_PAUSE || cls == PUNCT_CLASS_CLOSING)) {
+            w.mel = pauseKind;
+            w.pause = 100;
+        } else if (n > 1 && cls == PUNCT_CLASS_OPENING) {
+            w.mel = pauseKind;
+            w.pause = 50;
+        } else if (cls == PUNCT_CLASS_EXCLAMATION || cls == PUNCT_CLASS_FULL_STOP) {
+            w.mel = static_cast<int16_t>(pauseKind + 2);
+            w.pause = 150;
+        }
     }
 }
 

@@ -21,6 +21,16 @@ class SgmItem;
 
 enum PauseLevel : int { PAUSE_SYNTAGMA = 0, PAUSE_PUNCTUATION = 1 };
 
+enum PunctuationClass : int16_t {
+    PUNCT_CLASS_NONE = 0,
+    PUNCT_CLASS_OPENING = 1,
+    PUNCT_CLASS_CLOSING = 2,
+    PUNCT_CLASS_PAUSE = 4,
+    PUNCT_CLASS_EXCLAMATION = 8,
+    PUNCT_CLASS_QUESTION = 256,
+    PUNCT_CLASS_FULL_STOP = 512,
+};
+
 struct PromotWord {
     LngstItem *item = nullptr; // the item after which its MEL and SIL go
     std::string tag;
@@ -75,6 +85,19 @@ public:
     const TagSet &tags() const { return tagSet; }
     float bisectionWeight() const { return bisectionWeight_; }
     int pauseLevel() const { return pauseLevel_; }
+
+    // The punctuation class of words[count - 1] (a PUNCT_CLASS_ value; 0 for a word that is
+    // not punctuation), its text compared case-folded in the module's encoding.
+    int16_t punctuationClassUtf8(const PromotWord *words, int count) const;
+    // The weighting of languages that neither weigh nor bisect groups: the window's last word
+    // takes a 50 ms pause.
+    void weightGroupsDefault(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
+                             int count);
+    // Gives each group's last word the break kind and pause of its punctuation: a pause mark,
+    // an opening or a closing mark ending a group of more than one word gives pauseKind, a
+    // question mark pauseKind + 1, an exclamation or a full stop pauseKind + 2.
+    void setGroupEnds(std::vector<PromotWord> &words, const std::vector<PromotGroup> &groups,
+                      int count, int16_t pauseKind) const;
 
 protected:
     const LanguageCode language_;

@@ -1,0 +1,58 @@
+#include "modules/ff/ff_promot.h"
+
+#include <cstddef>
+
+#include <tessivane/io.h>
+
+#include "kernel/text/charset.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr LanguageCode FULA = 222;
+
+} // namespace
+
+FfPromotModule::FfPromotModule(const Reporter *owner, const TagNode *tagTree)
+    : FfPromotModule(owner, FULA, TESSIVANE_UTF8, &charsetTable[TESSIVANE_UTF8 - 1], tagTree) {}
+
+FfPromotModule::FfPromotModule(const Reporter *owner, LanguageCode language, int encoding,
+                               const Charset *charset, const TagNode *tagTree)
+    : PromotModule(owner, language, encoding, charset) {
+    tagSet = TagSet(tagTree);
+}
+
+FfPromotModule::~FfPromotModule() = default;
+
+const char *FfPromotModule::punctuationTag() const {
+    return "F";
+}
+
+void FfPromotModule::weightGroups(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
+                                  int count) {
+    weightGroupsDefault(words, groups, count);
+}
+
+void FfPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
+                                       std::vector<PromotGroup> &groups, int count) {
+    const int last = groups[static_cast<size_t>(count - 1)].lastWord;
+    for (int i = 0; i <= last; i++) {
+        PromotWord &w = words[static_cast<size_t>(i)];
+        const char *tags = w.tag.c_str();
+        w.mel = 0;
+        // The window's last word always has the pause weightGroups gave it.
+        if (w.pause != 0 && i < last)
+            w.mel = 3;
+        else if (w.tag.empty())
+            continue;
+        else if (tagSet.matchList("D", tags) || tagSet.matchList("S", tags) ||
+                 tagSet.matchList("C", tags))
+            w.mel = 1;
+        else if (!(tagSet.matchList("F", tags) && tagSet.matchList("I", tags)))
+            w.mel = 2;
+    }
+    setGroupEnds(words, groups, count, 3);
+}
+
+} // namespace tessivane
