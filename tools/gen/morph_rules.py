@@ -5,9 +5,10 @@ The source's header names the language and its charset and counts its rule lines
 "records" (the table's size, checked), "rule order: code point" (the rules in code point order
 of their written pattern, "." standing for any byte, instead of by family), "prefix records:
 addition first" (a prefix line's first record adds the prefix, its second removes it) and
-"prefix recursion: no". A row of kind reserved keeps the codes of a count of lines given
-elsewhere: their records are placeholders that no rule pushes. An ending without context whose
-side 0 is empty appends side 1 after any last byte.
+"prefix recursion: no". An ending's context may hold kept letters before its class (a[bv]).
+A row of kind reserved keeps the codes of a count of lines given elsewhere: their records are
+placeholders that no rule pushes. An ending without context whose side 0 is empty appends side 1
+after any last byte.
 
 A source whose header gives "scan rules" (their count) lists the scanner's rules themselves, one
 a row in rule order: number, flex pattern (bytes beyond ASCII as \\xHH), the codes it reports ("-" for none yet). The scanner
@@ -34,12 +35,18 @@ def letters_of(text, path, line):
 
 
 def classes_of(text, path, line):
-    """The byte classes of a context cell, each a flex class; a negated class never takes the
-    end-of-word newline."""
-    found = re.findall(r"\[(\^?)([^\]]+)\]", text)
-    if "".join(f"[{n}{b}]" for n, b in found) != text:
-        fail(path, line, f"context '{text}' is not a run of byte classes")
-    return [f"[{n}{b}\\n]" if n else f"[{b}]" for n, b in found]
+    """The positions of a context cell, each a flex class or a letter (a kept letter before a
+    class, as in a[bv]); a negated class never takes the end-of-word newline."""
+    found = re.findall(r"\[(\^?)([^\]]+)\]|(\\x[0-9A-Fa-f]{2}|[^\[\]\\\s])", text)
+    written = "".join(f"[{n}{b}]" if not c else c for n, b, c in found)
+    if written != text or not any(not c for _, _, c in found):
+        fail(path, line, f"context '{text}' is not a run of byte classes and letters")
+    return [(f"[{n}{b}\\n]" if n else f"[{b}]") if not c
+            else flex_letters(letters_of(c, path, line)) for n, b, c in found]
+
+
+def class_count(context):
+    return sum(c.startswith("[") for c in context)
 
 
 flex_letters = genlib.flex_letters
@@ -89,10 +96,10 @@ def read(path):
         elif kind == "ending":
             if not context and not b:
                 fail(path, number, "an ending without context needs letters on both sides")
-            if len(context) > 2:
+            if class_count(context) > 2:
                 fail(path, number, "at most two context classes")
         elif kind == "prefix":
-            if not a or b or len(context) > 1:
+            if not a or b or len(context) > 1 or class_count(context) != len(context):
                 fail(path, number, "a prefix has side 0 letters, no side 1, at most one class")
         else:
             fail(path, number, f"unknown kind '{kind}'")
