@@ -317,7 +317,9 @@ def expand(pattern):
 
 def build(text):
     lines = text.split("\n")
-    first = next(i for i, l in enumerate(lines) if l.startswith("# Part 19.102"))
+    # The rule tables run from the origin-language groups' heading to the building order.
+    first = next(i for i, l in enumerate(lines)
+                 if l.startswith("# ") and l.endswith(": Origin-language rule groups and common letter rules"))
     last = next(i for i, l in enumerate(lines) if l.startswith("# Order of building"))
     body = lines[first:last]
     macros = read_macros("\n".join(body))
