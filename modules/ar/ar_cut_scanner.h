@@ -24,7 +24,6 @@ inline bool arCutFull(const ArCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
 
-
 // The end-of-sentence mark of the n final punctuation bytes at text: "maybe" for a single mark
 // that a closing bracket or » follows past the blanks, else "yes".
 const char *arSentenceMark(const ArCutState *s, const char *text, int n);

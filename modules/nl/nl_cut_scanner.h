@@ -22,7 +22,6 @@ inline bool nlCutFull(const NlCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
 
-
 // The end-of-sentence mark of a run of n periods or ! ? marks at text, whose follower is the
 // byte follower (text[n] as it stands in the input): "yes", "maybe" or null. Resets the
 // initials flag.

@@ -32,4 +32,3 @@ const MorphRule *ptMorphTable();
     tessivane::pushLexResult(*yyextra, (record),                                                   \
                              static_cast<int32_t>(yytext - YY_CURRENT_BUFFER_LVALUE->yy_ch_buf),   \
                              static_cast<uint64_t>(yyleng))
-

@@ -22,7 +22,6 @@ inline bool woCutFull(const WoCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
 
-
 // The length of the separator that ends a match of length bytes: 2 for a no-break space, an
 // inverted exclamation or question mark, else 1.
 int woSeparatorLength(const char *text, int length);
