@@ -87,7 +87,19 @@ function(tessivane_scanner target rules name)
     flex_target(${name} ${rules} ${out} DEFINES_FILE ${hdr}
                 COMPILE_FLAGS "--reentrant --prefix=${name}_")
     target_sources(${target} PRIVATE ${FLEX_${name}_OUTPUTS})
-    set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
+    tessivane_scanner_options(${out})
+endfunction()
+
+# tessivane_scanner_options(<source>): compile options of a generated scanner source. It is
+# compiled without our warning flags and, in the fuzz build, without optimisation: clang with the
+# sanitizers and coverage spends a quarter of an hour optimising the largest rule tables, which
+# replaying seeds does not need.
+function(tessivane_scanner_options source)
+    set(options -Wno-unused-function -Wno-sign-compare -Wno-unused-parameter)
+    if(TESSIVANE_FUZZ)
+        list(APPEND options -O0)
+    endif()
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${options}")
 endfunction()
 
 # tessivane_compiled_data(<target> <kind> <source> <output> [<option>...]): compiles a text source

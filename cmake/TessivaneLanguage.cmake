@@ -193,8 +193,7 @@ function(_tessivane_language_flex target rules out name)
     flex_target(${name} ${rules} ${out}/${name}.cpp DEFINES_FILE ${out}/${name}.h
                 COMPILE_FLAGS "--reentrant --prefix=${name}_")
     target_sources(${target} PRIVATE ${FLEX_${name}_OUTPUTS})
-    set_source_files_properties(${out}/${name}.cpp PROPERTIES COMPILE_OPTIONS
-        "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
+    tessivane_scanner_options(${out}/${name}.cpp)
 endfunction()
 
 # The header of a rule source names the language and charset its tessivane_language() declares.
