@@ -16,34 +16,17 @@ constexpr int ES_TAG_TEXTS = 114;
 constexpr int ES_TAG_CONDITIONS = 157;
 constexpr int ES_TAG_TESTS = 134;
 
-// A group's conditions: count consecutive records of es_tagConditions from first.
-struct EsTagGroup {
-    uint8_t count;
-    uint8_t first;
-};
-
 // The tag text of each tag index: entry i - 1 for index i (1 to 114).
 extern const TagRuleList es_tagTexts[ES_TAG_TEXTS];
 extern const TagGuard es_tagConditions[ES_TAG_CONDITIONS];
-extern const EsTagGroup es_tagGroups[ES_TAG_GROUPS];
+extern const TagConditionRun es_tagGroups[ES_TAG_GROUPS];
 // After group g gave a tag, the walk resumes after group es_tagSuccessors[g].
 extern const int8_t es_tagSuccessors[ES_TAG_GROUPS];
 extern const uint8_t *const es_tagTests[ES_TAG_TESTS]; // pattern programs
 extern const size_t es_tagTestSizes[ES_TAG_TESTS];
 
 // The Spanish groups keep no word out by letters; the generated table is empty.
-enum EsTagExclusionKind : uint8_t {
-    ES_TAG_EXCLUDE_ENDING,
-    ES_TAG_EXCLUDE_START,
-    ES_TAG_EXCLUDE_ANYWHERE,
-};
-struct EsTagExclusion {
-    int32_t group; // -1 ends the table
-    EsTagExclusionKind kind;
-    const char *letters;
-    size_t length;
-};
-extern const EsTagExclusion esTagExclusions[];
+extern const TagExclusion esTagExclusions[];
 
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place, left as it was). The tags go to outText (the first rule's text whole, later

@@ -141,7 +141,7 @@ const TagGuard es_tagConditions[ES_TAG_CONDITIONS] = {
     {131, 1}, {132, 0}, {133, 0}, {0, 0},
 };
 
-const EsTagGroup es_tagGroups[ES_TAG_GROUPS] = {
+const TagConditionRun es_tagGroups[ES_TAG_GROUPS] = {
     {0, 0},   {27, 0},  {30, 27}, {10, 57},  {1, 67},  {1, 68},   {1, 69},  {13, 70},
     {4, 83},  {4, 87},  {5, 91},  {10, 96},  {4, 106}, {19, 110}, {1, 129}, {5, 130},
     {2, 135}, {1, 137}, {5, 138}, {11, 143}, {1, 154}, {1, 155},  {1, 156},

@@ -45,31 +45,6 @@ bool shortCapitals(const uint8_t *w, size_t n) {
     return true;
 }
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool sameLetters(const char *a, const char *b, size_t n) {
-    for (size_t i = 0; i < n; i++)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
-bool excluded(const FrTagExclusion &e, const char *w, size_t n) {
-    if (e.length > n)
-        return false;
-    switch (e.kind) {
-    case FR_TAG_EXCLUDE_ENDING:
-        return sameLetters(w + n - e.length, e.letters, e.length);
-    case FR_TAG_EXCLUDE_START:
-        return sameLetters(w, e.letters, e.length);
-    default:
-        for (size_t i = 0; i + e.length <= n; i++)
-            if (sameLetters(w + i, e.letters, e.length))
-                return true;
-        return false;
-    }
-}
-
 } // namespace
 
 } // namespace tessivane
@@ -103,8 +78,8 @@ int frTagScan(char *word, size_t length, TagScannerContext &context, const TagSe
                                                                 : shortCapitals(w, length);
         if (admit != 1)
             return false;
-        for (const FrTagExclusion *e = frTagExclusions; e->group >= 0; e++)
-            if (e->group == g && excluded(*e, word, length))
+        for (const TagExclusion *e = frTagExclusions; e->group >= 0; e++)
+            if (e->group == g && tagExcluded(*e, word, length))
                 return false;
         return true;
     };

@@ -13,20 +13,7 @@ namespace tessivane {
 class TagSet;
 class TextBuffer;
 
-enum FrTagExclusionKind : uint8_t {
-    FR_TAG_EXCLUDE_ENDING,
-    FR_TAG_EXCLUDE_START,
-    FR_TAG_EXCLUDE_ANYWHERE,
-};
-
-// A pattern that keeps a word out of a group, matched without regard to ASCII case.
-struct FrTagExclusion {
-    int32_t group; // -1 ends the table
-    FrTagExclusionKind kind;
-    const char *letters;
-    size_t length;
-};
-extern const FrTagExclusion frTagExclusions[];
+extern const TagExclusion frTagExclusions[];
 
 // The French tag guess, the record's tag scanner: the groups' admission kinds and exclusions as
 // the guard of the polyglot tag driver. Returns what runTagScanner returns.

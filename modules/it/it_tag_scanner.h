@@ -16,32 +16,15 @@ constexpr int IT_TAG_STRINGS = 100;
 constexpr int IT_TAG_CONDITIONS = 158;
 constexpr int IT_TAG_TESTS = 135;
 
-// A group's conditions: count consecutive records of it_tagConditions from first.
-struct ItTagGroup {
-    uint8_t count;
-    uint8_t first;
-};
-
 extern const TagRuleList it_tagStrings[IT_TAG_STRINGS]; // entry i - 1: tag index i
 extern const TagGuard it_tagConditions[IT_TAG_CONDITIONS];
-extern const ItTagGroup it_tagRuleGroups[IT_TAG_GROUPS];
+extern const TagConditionRun it_tagRuleGroups[IT_TAG_GROUPS];
 extern const int8_t it_tagGroupSuccessors[IT_TAG_GROUPS];
 extern const uint8_t *const it_tagTests[IT_TAG_TESTS]; // pattern programs
 extern const size_t it_tagTestSizes[IT_TAG_TESTS];
 
 // The Italian groups keep no word out by letters; the generated table is empty.
-enum ItTagExclusionKind : uint8_t {
-    IT_TAG_EXCLUDE_ENDING,
-    IT_TAG_EXCLUDE_START,
-    IT_TAG_EXCLUDE_ANYWHERE,
-};
-struct ItTagExclusion {
-    int32_t group; // -1 ends the table
-    ItTagExclusionKind kind;
-    const char *letters;
-    size_t length;
-};
-extern const ItTagExclusion itTagExclusions[];
+extern const TagExclusion itTagExclusions[];
 
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place, left as it was). The tags go to outText ("/" and ";" separated) with

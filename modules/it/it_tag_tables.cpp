@@ -128,7 +128,7 @@ const TagGuard it_tagConditions[IT_TAG_CONDITIONS] = {
     {131, 1}, {132, 1}, {133, 1}, {134, 0}, {0, 0},
 };
 
-const ItTagGroup it_tagRuleGroups[IT_TAG_GROUPS] = {
+const TagConditionRun it_tagRuleGroups[IT_TAG_GROUPS] = {
     {0, 0},   {4, 0},   {31, 4},  {10, 35},  {1, 45},  {1, 46},   {1, 47},  {13, 48},
     {28, 61}, {4, 89},  {6, 93},  {9, 99},   {4, 108}, {19, 112}, {1, 131}, {5, 132},
     {2, 137}, {1, 139}, {5, 140}, {11, 145}, {0, 156}, {1, 156},  {1, 157},

@@ -166,4 +166,36 @@ int collectTagRules(const TagRuleTable &table, const TagSet &tags, const char *s
     return fired;
 }
 
+namespace {
+
+char asciiLowerByte(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool sameLettersFolded(const char *a, const char *b, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (asciiLowerByte(a[i]) != asciiLowerByte(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool tagExcluded(const TagExclusion &exclusion, const char *word, size_t n) {
+    const size_t length = exclusion.length;
+    if (length > n)
+        return false;
+    switch (exclusion.kind) {
+    case TAG_EXCLUDE_ENDING:
+        return sameLettersFolded(word + n - length, exclusion.letters, length);
+    case TAG_EXCLUDE_START:
+        return sameLettersFolded(word, exclusion.letters, length);
+    default:
+        for (size_t i = 0; i + length <= n; i++)
+            if (sameLettersFolded(word + i, exclusion.letters, length))
+                return true;
+        return false;
+    }
+}
+
 } // namespace tessivane

@@ -106,6 +106,30 @@ struct TagRuleList {
     const char *text;
 };
 
+// A group's conditions in a language's tables: count consecutive guards from first.
+struct TagConditionRun {
+    uint8_t count;
+    uint8_t first;
+};
+
+// Where an exclusion's letters keep a word out of a tag group.
+enum TagExclusionKind : uint8_t {
+    TAG_EXCLUDE_ENDING,
+    TAG_EXCLUDE_START,
+    TAG_EXCLUDE_ANYWHERE,
+};
+
+// A pattern that keeps a word out of a group, matched without regard to ASCII case.
+struct TagExclusion {
+    int32_t group; // -1 ends the table
+    TagExclusionKind kind;
+    const char *letters;
+    size_t length;
+};
+
+// Whether the exclusion keeps the word of n bytes out of its group.
+bool tagExcluded(const TagExclusion &exclusion, const char *word, size_t n);
+
 // The groups of a language's tagging rules. Group g's guard is guards[g] with guardCounts[g]
 // conditions; successors[g] names the group after which examination resumes when g fired.
 struct TagRuleTable {

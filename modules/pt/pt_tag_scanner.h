@@ -16,32 +16,15 @@ constexpr int PT_TAG_TEXTS = 128;
 constexpr int PT_TAG_CONDITIONS = 64;
 constexpr int PT_TAG_TESTS = 44;
 
-// A group's conditions: count consecutive records of pt_tagConditions from first.
-struct PtTagGroup {
-    uint8_t count;
-    uint8_t first;
-};
-
 extern const TagRuleList pt_tagTexts[PT_TAG_TEXTS]; // entry i - 1: tag index i
 extern const TagGuard pt_tagConditions[PT_TAG_CONDITIONS];
-extern const PtTagGroup pt_tagGroups[PT_TAG_GROUPS];
+extern const TagConditionRun pt_tagGroups[PT_TAG_GROUPS];
 extern const int8_t pt_tagSuccessors[PT_TAG_GROUPS];
 extern const uint8_t *const pt_tagTests[PT_TAG_TESTS]; // pattern programs
 extern const size_t pt_tagTestSizes[PT_TAG_TESTS];
 
 // The Portuguese groups keep no word out by letters; the generated table is empty.
-enum PtTagExclusionKind : uint8_t {
-    PT_TAG_EXCLUDE_ENDING,
-    PT_TAG_EXCLUDE_START,
-    PT_TAG_EXCLUDE_ANYWHERE,
-};
-struct PtTagExclusion {
-    int32_t group; // -1 ends the table
-    PtTagExclusionKind kind;
-    const char *letters;
-    size_t length;
-};
-extern const PtTagExclusion ptTagExclusions[];
+extern const TagExclusion ptTagExclusions[];
 
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place, left as it was). The tags go to outText ("/" and ";" separated) with

@@ -144,7 +144,7 @@ const TagGuard pt_tagConditions[PT_TAG_CONDITIONS] = {
     {41, 1}, {42, 1}, {43, 0}, {0, 0},
 };
 
-const PtTagGroup pt_tagGroups[PT_TAG_GROUPS] = {
+const TagConditionRun pt_tagGroups[PT_TAG_GROUPS] = {
     {0, 0},  {3, 0},  {10, 3}, {6, 13}, {1, 19}, {1, 20},  {1, 21}, {1, 22},
     {1, 23}, {1, 24}, {4, 25}, {7, 29}, {3, 36}, {11, 39}, {1, 50}, {1, 51},
     {1, 52}, {1, 53}, {1, 54}, {7, 55}, {0, 62}, {1, 62},  {1, 63},

@@ -23,6 +23,7 @@
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/token_kinds.h"
+#include "reading_checks.h"
 #include "support/module_harness.h"
 
 using namespace tessivane;
@@ -99,56 +100,22 @@ void readers(uint8_t mode, uint8_t say, std::string_view rest) {
                                      TOKEN_MC,
                                      TOKEN_DATE | TOKEN_ROMAN};
     static const char *const formats[] = {nullptr, "dmy", "ymd", "mdyh", "m", "s", "hm24", "h"};
-    std::string text;
-    for (char c : rest)
-        if (c)
-            text += c;
-    ReadingList list;
-    setReadingInput(list, text.data(), text.size());
-    LexiqueWord word;
-    word.text = text;
-    word.tokenKinds = static_cast<int>(kinds[mode & 15]);
-    SayAsItem sayAs;
-    if (say & 7) {
-        sayAs.interpretAs = say & 7;
-        sayAs.sayAs = "value";
-        sayAs.format = formats[(say >> 3) & 7];
-        word.sayAs = &sayAs;
-    }
+    fuzz::ReaderInput in(rest, kinds[mode & 15], say, formats);
     uint32_t kindsOut = 0;
     int count = 0;
     try {
-        count = ar_readNumbers(&fuzz::reporter(), list, word, say & 64 ? AR_EGYPT : 0, kindsOut);
+        count =
+            ar_readNumbers(&fuzz::reporter(), in.list, in.word, say & 64 ? AR_EGYPT : 0, kindsOut);
     } catch (int code) {
         if (code != ERR_MEMORY)
             __builtin_trap();
         return;
     }
-    if (count < 0)
-        __builtin_trap();
-    if (count == 0)
-        return;
     // Dates and times say their fields in their own order, whatever the order in the text.
     const bool ordered =
         !(kindsOut & (TOKEN_DATE | TOKEN_TIME)) && (say & 7) != 1 && (say & 7) != 2;
-    const char *at = list.inputCopy;
-    const char *end = list.inputCopy + list.inputLength;
-    size_t withText = 0;
-    for (size_t i = 0; i < getReadingCount(list); i++) {
-        const ReadingPiece *p = getReadingPiece(list, i);
-        if (p->output && p->outputLength)
-            withText++;
-        if (!p->input)
-            continue;
-        if (p->input < list.inputCopy || p->input + p->inputLength > end)
-            __builtin_trap();
-        if (ordered && p->input < at)
-            __builtin_trap();
-        at = p->input + p->inputLength;
-    }
-    if (static_cast<size_t>(count) > withText)
-        __builtin_trap();
-    fuzz::sink = fuzz::sink + getReadingCount(list);
+    fuzz::checkReading(in.list, count, ordered, false);
+    fuzz::sink = fuzz::sink + getReadingCount(in.list);
 }
 
 } // namespace

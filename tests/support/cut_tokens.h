@@ -70,6 +70,53 @@ Tokens cutTokens(const std::string &text, const char *language, int interpretAs 
     return out;
 }
 
+// Cuts the texts, each fed as its own TXT item in encoding, with the cutter Module under a voice
+// of language (a SAY_AS of interpretAs first when it is not 0): each LNGST item as "text KIND",
+// with " [input]" when withInput is set and it carries input text its text does not start with,
+// and " eos" for a sentence mark; "|" for a sentence-end SGM item. Brackets are left out.
+template <class Module>
+Tokens cutSentences(const std::vector<std::string> &texts, const char *language, int encoding,
+                    int interpretAs = 0, bool withInput = true) {
+    ModuleHarness h(language);
+    h.param("deaccentuate", "0");
+    h.voiceAttribute("language");
+    h.start<Module>();
+    if (interpretAs) {
+        auto s = std::make_unique<SayAsItem>();
+        s->interpretAs = interpretAs;
+        h.feed(std::move(s));
+    }
+    for (const std::string &text : texts) {
+        auto t = std::make_unique<TxtItem>();
+        t->text = text.c_str();
+        t->encoding = encoding;
+        h.feed(std::move(t));
+    }
+    h.flush();
+    Tokens out;
+    for (const auto &item : h.output) {
+        if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == 48) {
+            out.push_back("|");
+            continue;
+        }
+        if (item->type != ITEM_LNGST)
+            continue;
+        const auto &w = static_cast<const LngstItem &>(*item);
+        if (w.bracket)
+            continue;
+        std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : "";
+        if (w.comment && *w.comment)
+            s += std::string(" ") + w.comment.get();
+        if (withInput && w.inputText && *w.inputText &&
+            s.compare(0, std::strlen(w.inputText), w.inputText))
+            s += std::string(" [") + w.inputText.get() + "]";
+        if (w.eos)
+            s += std::string(" ") + w.eos.get();
+        out.push_back(s);
+    }
+    return out;
+}
+
 // The tokens without the bracket items that group them.
 inline Tokens withoutBrackets(const Tokens &tokens) {
     Tokens out;

@@ -90,7 +90,7 @@ def main():
         out.append(f"    {{{len(text)}, {genlib.c_string(text)}}},")
     out += ["};", "", "const TagGuard es_tagConditions[ES_TAG_CONDITIONS] = {"]
     out += [f"    {{{t}, {n}}}," for t, n in conditions]
-    out += ["};", "", "const EsTagGroup es_tagGroups[ES_TAG_GROUPS] = {"]
+    out += ["};", "", "const TagConditionRun es_tagGroups[ES_TAG_GROUPS] = {"]
     out += [f"    {{{count}, {first}}}," for count, first in groups]
     out += ["};", "", "const int8_t es_tagSuccessors[ES_TAG_GROUPS] = {"]
     out += ["    " + ", ".join(str(s) for s in successors) + ",", "};", ""]

@@ -87,7 +87,7 @@ def main():
         out.append(f"    {{{len(text)}, {genlib.c_string(text)}}},")
     out += ["};", "", "const TagGuard it_tagConditions[IT_TAG_CONDITIONS] = {"]
     out += [f"    {{{t}, {n}}}," for t, n in conditions]
-    out += ["};", "", "const ItTagGroup it_tagRuleGroups[IT_TAG_GROUPS] = {"]
+    out += ["};", "", "const TagConditionRun it_tagRuleGroups[IT_TAG_GROUPS] = {"]
     first = 0
     for conds, _ in groups:
         out.append(f"    {{{len(conds)}, {first}}},")

@@ -156,7 +156,7 @@ def main():
         out.append(f"    {{{len(text)}, {genlib.c_string(text)}}},")
     out += ["};", "", "const TagGuard pt_tagConditions[PT_TAG_CONDITIONS] = {"]
     out += [f"    {{{t}, {n}}}," for t, n in conditions]
-    out += ["};", "", "const PtTagGroup pt_tagGroups[PT_TAG_GROUPS] = {"]
+    out += ["};", "", "const TagConditionRun pt_tagGroups[PT_TAG_GROUPS] = {"]
     out += [f"    {{{count}, {first}}}," for count, first in groups]
     out += ["};", "", "const int8_t pt_tagSuccessors[PT_TAG_GROUPS] = {"]
     out += ["    " + ", ".join(str(s) for s in successors) + ",", "};", ""]

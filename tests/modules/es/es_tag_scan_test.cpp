@@ -6,6 +6,7 @@
 #include "modules/es/es_tag_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "support/capture_trace.h"
+#include "support/tag_guess.h"
 
 TESSIVANE_SCANNER(es_lex_tag, tessivane::TagScannerContext *)
 
@@ -15,24 +16,9 @@ namespace {
 
 class EsTagScan : public ::testing::Test {
 protected:
-    // The tag indices the groups give for the word, scanned one after another over one scanner
-    // rewound to the word's start in the start-of-line state after each scan.
-    std::vector<int> scan(const std::string &word, const std::vector<int> &groups, int trace = 0) {
-        std::vector<char> buffer(word.begin(), word.end());
-        buffer.push_back('\n');
-        buffer.push_back(0);
-        buffer.push_back(0);
-        TagScannerContext context{trace, &module, 0};
-        ScannerRun<es_lex_tag_traits> run(&context);
-        EXPECT_TRUE(run.scan(buffer.data(), buffer.size()));
-        std::vector<int> out;
-        for (int g : groups) {
-            context.group = g;
-            out.push_back(run.lex());
-            run.rewind(true);
-        }
-        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), word + std::string("\n\0\0", 3));
-        return out;
+    std::vector<int> scan(const std::string &word, const std::vector<int> &groups,
+                          int verbose = 0) {
+        return test::scanTagGroups<es_lex_tag_traits>(word, groups, module, verbose);
     }
     int scan1(const std::string &word, int group) { return scan(word, {group})[0]; }
 

@@ -8,6 +8,7 @@
 #include "modules/fr/fr_tag_tables.h"
 #include "modules/polyglot/tagset.h"
 #include "support/capture_trace.h"
+#include "support/tag_guess.h"
 
 using namespace tessivane;
 
@@ -15,18 +16,9 @@ namespace {
 
 class FrTagging : public ::testing::Test {
 protected:
-    // The tags of a word, "-" for none.
+    // The tags of a word, "-" for none; checks the size and that the word is left as it was.
     std::string tags(const std::string &word, int trace = 0) {
-        std::vector<char> buffer(word.begin(), word.end());
-        buffer.push_back('\n');
-        buffer.push_back(0);
-        buffer.push_back(0);
-        std::string out = "unset";
-        size_t size = 99;
-        fr_runTagScanner(buffer.data(), word.size(), &out, &size, &tagSet, trace, &module);
-        EXPECT_EQ(size, out.empty() ? 0u : out.size() + 1) << word;
-        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + word.size()), word);
-        return out.empty() ? "-" : out;
+        return test::guessTags(fr_runTagScanner, word, tagSet, module, trace, true);
     }
 
     test::CaptureTrace trace;
@@ -91,12 +83,7 @@ TEST_F(FrTagging, TraceNamesTheRuleLine) {
 }
 
 TEST_F(FrTagging, ABufferWithoutItsTwoNulsIsLeftAlone) {
-    std::string buffer = "ade\nxx";
-    std::string out = "unset";
-    size_t size = 7;
-    fr_runTagScanner(buffer.data(), 3, &out, &size, &tagSet, 0, &module);
-    EXPECT_EQ(out, "unset");
-    EXPECT_EQ(size, 7u);
+    test::expectUnframedBufferLeftAlone(fr_runTagScanner, "ade", tagSet, module);
 }
 
 } // namespace

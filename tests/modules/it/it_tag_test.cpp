@@ -8,6 +8,7 @@
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/tagset.h"
 #include "support/capture_trace.h"
+#include "support/tag_guess.h"
 
 using namespace tessivane;
 
@@ -17,16 +18,7 @@ class ItTagging : public ::testing::Test {
 protected:
     // The tags of a word, "-" for none; checks the size and that the word is left as it was.
     std::string tags(const std::string &word, int trace = 0) {
-        std::vector<char> buffer(word.begin(), word.end());
-        buffer.push_back('\n');
-        buffer.push_back(0);
-        buffer.push_back(0);
-        std::string out = "unset";
-        size_t size = 99;
-        it_runTagScanner(buffer.data(), word.size(), &out, &size, &tagSet, trace, &module);
-        EXPECT_EQ(size, out.empty() ? 0u : out.size() + 1) << word;
-        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), word + std::string("\n\0\0", 3));
-        return out.empty() ? "-" : out;
+        return test::guessTags(it_runTagScanner, word, tagSet, module, trace);
     }
 
     test::CaptureTrace trace;
@@ -96,12 +88,7 @@ TEST_F(ItTagging, TraceNamesTheRuleLines) {
 }
 
 TEST_F(ItTagging, ABufferWithoutItsTwoNulsIsLeftAlone) {
-    std::string buffer = "sette\nxx";
-    std::string out = "unset";
-    size_t size = 7;
-    it_runTagScanner(buffer.data(), 5, &out, &size, &tagSet, 0, &module);
-    EXPECT_EQ(out, "unset");
-    EXPECT_EQ(size, 7u);
+    test::expectUnframedBufferLeftAlone(it_runTagScanner, "sette", tagSet, module);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "modules/nl/nl_cutter.h"
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/token_kinds.h"
+#include "support/cut_tokens.h"
 #include "support/module_harness.h"
 
 using namespace tessivane;
@@ -18,49 +19,10 @@ namespace {
 
 using Tokens = std::vector<std::string>;
 
-std::unique_ptr<TxtItem> txt(const std::string &text) {
-    auto t = std::make_unique<TxtItem>();
-    t->text = text.c_str();
-    t->encoding = TESSIVANE_CP1252;
-    return t;
-}
-
 // Each LNGST item as "text KIND", with " [input]" when it carries input text other than its
 // text and " eos" for a sentence mark; "|" for a sentence-end SGM item.
 Tokens cut(const std::vector<std::string> &texts, int interpretAs = 0) {
-    test::ModuleHarness h("nl-NL");
-    h.param("deaccentuate", "0");
-    h.voiceAttribute("language");
-    h.start<NlCutterModule>();
-    if (interpretAs) {
-        auto s = std::make_unique<SayAsItem>();
-        s->interpretAs = interpretAs;
-        h.feed(std::move(s));
-    }
-    for (const std::string &text : texts)
-        h.feed(txt(text));
-    h.flush();
-    Tokens out;
-    for (const auto &item : h.output) {
-        if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == 48) {
-            out.push_back("|");
-            continue;
-        }
-        if (item->type != ITEM_LNGST)
-            continue;
-        const auto &w = static_cast<const LngstItem &>(*item);
-        if (w.bracket)
-            continue;
-        std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : "";
-        if (w.comment && *w.comment)
-            s += std::string(" ") + w.comment.get();
-        if (w.inputText && *w.inputText && s.compare(0, std::strlen(w.inputText), w.inputText))
-            s += std::string(" [") + w.inputText.get() + "]";
-        if (w.eos)
-            s += std::string(" ") + w.eos.get();
-        out.push_back(s);
-    }
-    return out;
+    return test::cutSentences<NlCutterModule>(texts, "nl-NL", TESSIVANE_CP1252, interpretAs);
 }
 
 Tokens cut(const std::string &text, int interpretAs = 0) {

@@ -9,6 +9,7 @@
 #include "modules/pt/pt_tag_scanner.h"
 #include "modules/pt/pt_tags.h"
 #include "support/capture_trace.h"
+#include "support/tag_guess.h"
 
 using namespace tessivane;
 
@@ -18,16 +19,7 @@ class PtTagging : public ::testing::Test {
 protected:
     // The tags of a word, "-" for none; checks the size and that the word is left as it was.
     std::string tags(const std::string &word, int verbose = 0) {
-        std::vector<char> buffer(word.begin(), word.end());
-        buffer.push_back('\n');
-        buffer.push_back(0);
-        buffer.push_back(0);
-        std::string out = "unset";
-        size_t size = 99;
-        pt_runTagScanner(buffer.data(), word.size(), &out, &size, &tagSet, verbose, &module);
-        EXPECT_EQ(size, out.empty() ? 0u : out.size() + 1) << word;
-        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), word + std::string("\n\0\0", 3));
-        return out.empty() ? "-" : out;
+        return test::guessTags(pt_runTagScanner, word, tagSet, module, verbose);
     }
     // Whether word test t matches the word.
     bool test(int t, const std::string &word) {
@@ -138,12 +130,7 @@ TEST_F(PtTagging, TheTraceNamesEveryRuleThatFired) {
 }
 
 TEST_F(PtTagging, ABufferWithoutItsTwoNulsIsLeftAlone) {
-    std::string buffer = "Porto\nxx";
-    std::string out = "unset";
-    size_t size = 7;
-    pt_runTagScanner(buffer.data(), 5, &out, &size, &tagSet, 0, &module);
-    EXPECT_EQ(out, "unset");
-    EXPECT_EQ(size, 7u);
+    test::expectUnframedBufferLeftAlone(pt_runTagScanner, "Porto", tagSet, module);
 }
 
 } // namespace

@@ -25,41 +25,7 @@ using Tokens = std::vector<std::string>;
 // Each LNGST item as "text KIND", with " [input]" when it carries input text other than its
 // text and " eos" for a sentence mark; "|" for a sentence-end SGM item.
 Tokens cut(const std::string &text, int interpretAs = 0) {
-    test::ModuleHarness h("wo-SN");
-    h.param("deaccentuate", "0");
-    h.voiceAttribute("language");
-    h.start<WoCutterModule>();
-    if (interpretAs) {
-        auto s = std::make_unique<SayAsItem>();
-        s->interpretAs = interpretAs;
-        h.feed(std::move(s));
-    }
-    auto t = std::make_unique<TxtItem>();
-    t->text = text.c_str();
-    t->encoding = TESSIVANE_UTF8;
-    h.feed(std::move(t));
-    h.flush();
-    Tokens out;
-    for (const auto &item : h.output) {
-        if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == 48) {
-            out.push_back("|");
-            continue;
-        }
-        if (item->type != ITEM_LNGST)
-            continue;
-        const auto &w = static_cast<const LngstItem &>(*item);
-        if (w.bracket)
-            continue;
-        std::string s = w.word ? w.word.get() : w.punct ? w.punct.get() : "";
-        if (w.comment && *w.comment)
-            s += std::string(" ") + w.comment.get();
-        if (w.inputText && *w.inputText && s.compare(0, std::strlen(w.inputText), w.inputText))
-            s += std::string(" [") + w.inputText.get() + "]";
-        if (w.eos)
-            s += std::string(" ") + w.eos.get();
-        out.push_back(s);
-    }
-    return out;
+    return test::cutSentences<WoCutterModule>({text}, "wo-SN", TESSIVANE_UTF8, interpretAs);
 }
 
 struct Case {
