@@ -483,6 +483,11 @@ def write_flex(rules, out):
                 pattern += flex_pattern(right)
                 cut = f"yyless(yyleng - {m_fixed});"
             else:
+                # Both sides of variable length: flex's own trailing context, which it warns of
+                # ("dangerous trailing context") because it cannot always tell where the head
+                # ends. It can only go wrong where the head's last repeat could also begin the
+                # context (a run of two or more of the repeated letter), which the words such
+                # rules are written for do not have.
                 pattern += "/" + flex_pattern(right)
         tests = []
         if r["left"]:
