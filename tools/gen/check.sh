@@ -86,5 +86,6 @@ run ar_tagtables.py "$source_md" modules/ar/ar_tag_tables.cpp
 run ar_codestrings.py "$source_md" modules/ar/ar_code_strings.cpp
 run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
 run wo_morphrules.py "$source_md" modules/wo/wo_morph_records.cpp
+run wo_morphrules.py "$source_md" modules/wo/wo_lexique_morphrules.tsv
 run wo_transrules.py "$source_md" modules/wo/wo_lexique_transrules.tsv
 exit $failed
