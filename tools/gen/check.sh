@@ -88,4 +88,6 @@ run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
 run wo_morphrules.py "$source_md" modules/wo/wo_morph_records.cpp
 run wo_morphrules.py "$source_md" modules/wo/wo_lexique_morphrules.tsv
 run wo_transrules.py "$source_md" modules/wo/wo_lexique_transrules.tsv
+run wo_tagrules.py "$source_md" modules/wo/wo_lexique_tagrules.tsv
+run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
 exit $failed
