@@ -90,4 +90,5 @@ run wo_morphrules.py "$source_md" modules/wo/wo_lexique_morphrules.tsv
 run wo_transrules.py "$source_md" modules/wo/wo_lexique_transrules.tsv
 run wo_tagrules.py "$source_md" modules/wo/wo_lexique_tagrules.tsv
 run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
+run wo_rewrite_rules.py "$source_md" modules/wo/wo_rewrite_rules.cpp
 exit $failed
