@@ -1,66 +1,86 @@
-// Wolof cutter throughput and the number readers' rate.
+// Wolof letter-to-sound, morphology and tag-guess rates.
 #include <benchmark/benchmark.h>
-#include <cstdint>
-#include <iterator>
 #include <string>
+#include <vector>
 
-#include <tessivane/io.h>
-
-#include "bench_setup.h"
 #include "kernel/core/reporter.h"
-#include "modules/polyglot/lexique.h"
-#include "modules/polyglot/reading_list.h"
-#include "modules/polyglot/token_kinds.h"
-#include "modules/wo/wo_cutter.h"
-#include "modules/wo/wo_numbers.h"
+#include "modules/wo/wo_lexique_data.h"
+#include "modules/wo/wo_morph_scanner.h"
+#include "modules/wo/wo_tag_scanner.h"
+#include "modules/wo/wo_tags.h"
+#include "modules/wo/wo_trans.h"
 
 using namespace tessivane;
 
 namespace {
 
-// Running Wolof text (UTF-8) with numbers, a date, times, ordinals, initials, apostrophes and
-// an address.
-const char *const PROSE =
-    "Ci 12:30 la. A. Ndakaaru dem na. Xale yi dem nañu jàngu ci suba, te seeni waajur ñëw "
-    "nañu ci ngoon. Ci 12/05/2023 la ñépp daje ci kàddu gi, te 1 000 000 dërëm la ñu fey. "
-    "Ñaareelu bés bi, ci 3eel waxtu, M. Sarr wax na ne: « Dafa war a éxx! » Xoolal "
-    "waa.xam/yoon walla bind ci awa@post.sn. Ma’ dem ci XIVeelu at mi, 3,5 kilo. \n";
+const char *const WORDS[] = {"dakar", "baay",    "ñaari",    "jàng",     "dëkk",
+                             "xam",   "xammi",   "ndakaaru", "jàngeelu", "guéye",
+                             "bàax",  "waxtaan", "Bordeaux", "wolof",    "dem",
+                             "yoon",  "lekk",    "ci",       "Ahmed",    "tubaab"};
+constexpr int COUNT = 100000;
 
-// The cutter module over 10 MB of Wolof prose per iteration.
-void CutterProse(benchmark::State &state) {
-    bench::cutProse<WoCutterModule>(state, PROSE, "wo-SN", true, TESSIVANE_UTF8);
+// The words each followed by the given terminators.
+std::vector<std::string> framed(const std::string &before, const std::string &after) {
+    std::vector<std::string> out;
+    for (const char *w : WORDS)
+        out.push_back(before + w + after);
+    return out;
 }
-BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 
-// The dispatcher over a mix of tokens of each kind.
-void ReadNumbers(benchmark::State &state) {
-    const struct {
-        const char *text;
-        uint32_t kinds;
-    } tokens[] = {
-        {"2345", TOKEN_NUMBER},
-        {"1.234.567,5", TOKEN_REAL_NUMBER},
-        {"25/12/2017", TOKEN_DATE},
-        {"12:30", TOKEN_TIME},
-        {"33 12 34 56", TOKEN_NUMBER_SEQUENCE},
-        {"3,14", TOKEN_DECIMAL},
-        {"21eel", TOKEN_ORDINAL},
-        {"A320", TOKEN_ALPHANUM},
-    };
-    Reporter reporter(nullptr, "wo_lexique");
-    ReadingList list;
-    LexiqueWord word;
+// wo_runTransScanner over 100,000 framed word parts without an origin marker, each with its
+// rule record, the transcription freed.
+void TransWords(benchmark::State &state) {
+    std::vector<std::string> words = framed("\x02", std::string("\x03\0\0", 3));
+    Reporter module(nullptr, "wo_lexique");
+    uint16_t rules[64];
     for (auto _ : state) {
-        for (const auto &t : tokens) {
-            setReadingInput(list, t.text, std::char_traits<char>::length(t.text));
-            word.tokenKinds = static_cast<int>(t.kinds);
-            uint32_t kinds = 0;
-            benchmark::DoNotOptimize(wo_readNumbers(&reporter, list, word, 221, kinds));
+        for (int i = 0; i < COUNT; i++) {
+            std::string &w = words[i % words.size()];
+            char *text = nullptr;
+            size_t size = 0;
+            wo_runTransScanner(w.data(), w.size() - 2, &text, &size, rules, nullptr, nullptr, 0,
+                               &module);
+            benchmark::DoNotOptimize(text);
+            delete[] text;
         }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * std::size(tokens)));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
 }
-BENCHMARK(ReadNumbers);
+BENCHMARK(TransWords)->Unit(benchmark::kMillisecond);
+
+// wo_runMorphScanner over 100,000 words, each into a fresh list.
+void MorphWords(benchmark::State &state) {
+    std::vector<std::string> words = framed("", std::string("\n\0\0", 3));
+    for (auto _ : state) {
+        for (int i = 0; i < COUNT; i++) {
+            std::string &w = words[i % words.size()];
+            LexResultList list;
+            list.table = wolofMorphRecords;
+            wo_runMorphScanner(w.data(), w.size() - 3, list);
+            benchmark::DoNotOptimize(list.results.data());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
+}
+BENCHMARK(MorphWords)->Unit(benchmark::kMillisecond);
+
+// wo_runTagScanner over 100,000 words.
+void TagWords(benchmark::State &state) {
+    std::vector<std::string> words = framed("", std::string("\n\0\0", 3));
+    static const TagSet wolof(wolofTagTree);
+    std::string tags;
+    for (auto _ : state) {
+        for (int i = 0; i < COUNT; i++) {
+            std::string &w = words[i % words.size()];
+            size_t size = 0;
+            wo_runTagScanner(w.data(), w.size() - 3, &tags, &size, &wolof, 0, nullptr);
+            benchmark::DoNotOptimize(tags.data());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
+}
+BENCHMARK(TagWords)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -585,8 +585,9 @@ bool RewriteModule::inClass(const char *symbol, int32_t classIndex) const {
 
 bool RewriteModule::matchPattern(const RewritePattern *pattern, bool backward, int &place,
                                  int64_t &index) const {
+    // Past a boundary at the window's end nothing matches, so a negation holds there.
     if (index < 0)
-        return false;
+        return pattern->op == REWRITE_NEGATION;
     int p = place;
     int64_t i = index;
     switch (pattern->op) {

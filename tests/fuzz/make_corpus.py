@@ -785,6 +785,25 @@ def it_text_seeds():
     }
 
 
+def wo_scanners_seeds():
+    # byte 0: trace (bit 0), tags (bits 1-7: a guessed tag text 0-4, 5-7 a marked noun, others
+    # none); then one UTF-8 word
+    return {
+        "native": b"\xfedakar",
+        "noun": bytes([2 * 4]) + b"ly",
+        "french": bytes([2 * 5]) + b"xale",
+        "english": bytes([2 * 6 + 1]) + b"washington",
+        "wolof": bytes([2 * 7]) + b"b''le",
+        "ordinal": "\x01j\u00e0ngeelu".encode("utf-8"),
+        "name": b"\x00Bordeaux",
+        "vowels": "\x00\u00f3\u00f3\u00f3 b\u00e0ax".encode("utf-8"),
+        "prefix": b"\x00ma-xam",
+        "broken": b"\x00\xc3\xa9\xc3\x80\xa9M\xa8h",
+        "empty": b"\x01",
+        "long": b"\x00" + b"a" * 17000,
+    }
+
+
 def wo_text_seeds():
     # byte 0: a characters say-as (bit 0), one item per line (bit 1); UTF-8 text
     return {
@@ -1199,7 +1218,7 @@ def main():
                          ("es_morph", es_morph_seeds),
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
-                         ("wo_text", wo_text_seeds),
+                         ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
                          ("ar_text", ar_text_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
                          ("pt_morph", pt_morph_seeds),

@@ -85,4 +85,10 @@ run ar_tagtree.py "" modules/ar/ar_tag_tree.cpp
 run ar_tagtables.py "$source_md" modules/ar/ar_tag_tables.cpp
 run ar_codestrings.py "$source_md" modules/ar/ar_code_strings.cpp
 run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
+run wo_morphrules.py "$source_md" modules/wo/wo_morph_records.cpp
+run wo_morphrules.py "$source_md" modules/wo/wo_lexique_morphrules.tsv
+run wo_transrules.py "$source_md" modules/wo/wo_lexique_transrules.tsv
+run wo_tagrules.py "$source_md" modules/wo/wo_lexique_tagrules.tsv
+run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
+run wo_rewrite_rules.py "$source_md" modules/wo/wo_rewrite_rules.cpp
 exit $failed

@@ -9,16 +9,18 @@ Rule source: one rule a line, tab-separated fields
     number  block  consumed  right  left  tag  output
 "-" for an empty field; lines starting with "#" and blank lines are comments. Patterns
 (consumed, right, left) are written with "<" for the word's start byte STX, ">" for its end
-byte ETX (also inside a set), {V} a vowel letter, {C} a consonant letter, {X} any byte but the
-newline, [...] a byte set ([^...] its complement), (a|b) a group of alternatives, the suffixes
-* + ? and the count {n,m} or {n}, and any other character for itself (in UTF-8, stored in the
-language's charset). The tag test is "+LIST"
+byte ETX (also inside a set), {V} a vowel letter, {C} a consonant letter, {F} a front vowel
+letter, {X} any byte but the newline, \\xHH the byte HH, [...] a byte set ([^...] its
+complement), (a|b) a group of alternatives, the suffixes * + ? and the count {n,m} or {n}, and
+any other character for itself (in UTF-8, stored in the language's charset; in a multi-byte
+charset a letter is the run of its bytes and takes no suffix). The tag test is "+LIST"
 (required) or "-LIST" (excluded), a pattern list of the language's tag set; the output is the
 phoneme text.
 
 The source's header ("#! key: value" lines at its top) gives:
     language, charset     the language code (the prefix of every name) and its charset
-    vowels, consonants    the letters of {V} and {C}
+    vowels, consonants    the letters of {V} and {C} (single bytes; \\xHH for any byte)
+    front vowels          optional: the letters of {F}
     origins               marker=number pairs, "none" the number of a word without a marker
     blocks                the blocks in source order, each name=first-last[:origins], the
                           origins whose start conditions it is active in ("none", marker names,
@@ -49,6 +51,7 @@ LANG = None
 CHARSET = None
 VOWELS = ""
 CONSONANTS = ""
+FRONT_VOWELS = ""
 MARKERS = []
 ORIGIN_CODES = {}
 BLOCKS = []
@@ -67,12 +70,13 @@ FLEX_OPTIONS = ""
 def read_header(path):
     global LANG, CHARSET, VOWELS, CONSONANTS, MARKERS, ORIGIN_CODES, BLOCKS, BLOCK_CONDITIONS
     global TAG_BLOCK, RULES, CATCH_ALLS, SOURCE_NAME, FOLD_ASCII, TRACE_NAME, STRINGS_TABLE
-    global INDEX_TABLE, FLEX_OPTIONS
+    global INDEX_TABLE, FLEX_OPTIONS, FRONT_VOWELS
     header = genlib.read_header(path, counts=("rules",))
     for key in ("vowels", "consonants", "origins", "blocks", "tag block", "catch-alls"):
         genlib.check(key in header, f"{path}: the header names no {key}")
     LANG, CHARSET = genlib.header_one(header, "language"), genlib.header_one(header, "charset")
     VOWELS, CONSONANTS = genlib.header_one(header, "vowels"), genlib.header_one(header, "consonants")
+    FRONT_VOWELS = header.get("front vowels", [""])[0]
     ORIGIN_CODES = {}
     for pair in genlib.header_one(header, "origins").split():
         marker, _, number = pair.partition("=")
@@ -132,6 +136,20 @@ def cp1252(ch):
     return b[0]
 
 
+def letter_bytes(text):
+    """The bytes of a list of single-byte letters, \\xHH standing for the byte HH."""
+    out = []
+    i = 0
+    while i < len(text):
+        if text.startswith("\\x", i):
+            out.append(int(text[i + 2:i + 4], 16))
+            i += 4
+        else:
+            out.append({"<": 2, ">": 3}.get(text[i]) or cp1252(text[i]))
+            i += 1
+    return out
+
+
 def parse(pattern):
     """The pattern as a list of alternatives, each a list of items (kind, value, suffix): kind
     byte, set or group (value: the group's alternatives), suffix "", "*", "+", "?" or (n, m)."""
@@ -139,10 +157,7 @@ def parse(pattern):
 
     def char_set(body):
         negated = body.startswith("^")
-        members = set()
-        for v in body[1:] if negated else body:
-            members.add({"<": 2, ">": 3}.get(v) or cp1252(v))
-        return negated, members
+        return negated, set(letter_bytes(body[1:] if negated else body))
 
     def sequence():
         nonlocal pos
@@ -163,9 +178,11 @@ def parse(pattern):
                 name = pattern[pos + 1:j]
                 pos = j
                 if name == "V":
-                    item = ("set", (False, {cp1252(v) for v in VOWELS}))
+                    item = ("set", (False, set(letter_bytes(VOWELS))))
                 elif name == "C":
-                    item = ("set", (False, {cp1252(v) for v in CONSONANTS}))
+                    item = ("set", (False, set(letter_bytes(CONSONANTS))))
+                elif name == "F" and FRONT_VOWELS:
+                    item = ("set", (False, set(letter_bytes(FRONT_VOWELS))))
                 elif name == "X":
                     item = ("set", (True, {10}))
                 else:
@@ -176,6 +193,16 @@ def parse(pattern):
                 pos = j
             elif c in "*+?":
                 raise RuleError(f"suffix without atom in {pattern!r}")
+            elif pattern.startswith("\\x", pos):
+                item = ("byte", int(pattern[pos + 2:pos + 4], 16))
+                pos += 3
+            elif len(c.encode(CHARSET)) > 1:
+                # A letter of several bytes: all but its last byte go in as they are.
+                *lead, c_last = c.encode(CHARSET)
+                items += [("byte", b, "") for b in lead]
+                item = ("byte", c_last)
+                if pattern[pos + 1:pos + 2] in ("*", "+", "?", "{"):
+                    raise RuleError(f"a suffix after the letter {c!r} in {pattern!r}")
             else:
                 item = ("byte", cp1252(c))
             pos += 1
@@ -555,7 +582,7 @@ def write_tables(rules, out):
         else:
             w("    nullptr,\n")
     w("};\n")
-    vowels = "".join(f"\\x{cp1252(c):02X}" for c in VOWELS)
+    vowels = "".join(f"\\x{b:02X}" for b in letter_bytes(VOWELS))
     w(f"const TransRuleOutputs {LANG}_transRuleOutputs = {{{RULES}, {index_name}, "
       f"{strings}, {len(entries)}, \"{vowels}\"}};\n")
     w("\n} // namespace tessivane\n")

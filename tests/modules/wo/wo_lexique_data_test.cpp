@@ -55,3 +55,73 @@ TEST(WoLexiqueData, ByteReadingsSpellAWordLetterByLetter) {
     for (const Case &c : cases)
         EXPECT_EQ(spell(c.word), c.reading) << c.word;
 }
+
+namespace {
+
+// The form a record relates to word when reported at position.
+std::string relatedForm(const std::string &word, int code, size_t position) {
+    const MorphRule &r = wolofMorphRecords[code];
+    size_t at = position + r.offset;
+    return word.substr(0, at) +
+           std::string(reinterpret_cast<const char *>(r.replacement + 1), r.replacement[0]) +
+           word.substr(at + r.removed);
+}
+
+int pairCount(const MorphTagCondition *c) {
+    int n = 0;
+    for (; c; c = c->next)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(WoLexiqueData, MorphologyRecordsRelateTheirForms) {
+    struct Case {
+        const char *word;
+        int code;
+        size_t position;
+        const char *form;
+    } cases[] = {
+        {"xam", 112, 1, "xammi"},     {"xam", 322, 1, "xammali"},   {"xam", 510, 1, "xammanti"},
+        {"xammi", 113, 1, "xam"},     {"xam", 0, 2, "xaméel"},      {"ñaareel", 3, 5, "ñaar"},
+        {"ma-xam", 8, 0, "xam"},      {"xam", 9, 0, "ma-xam"},      {"jàngarka", 11, 5, "jàng"},
+        {"dabb", 26, 2, "dabo"},      {"dabo", 27, 2, "dabb"},      {"dàb", 50, 1, "dàbbi"},
+        {"dàbbi", 51, 1, "dàb"},      {"tók", 300, 1, "tókkali"},   {"tókkali", 301, 1, "tók"},
+        {"fëef", 560, 1, "fëppanti"}, {"fëppanti", 561, 1, "fëef"}, {"xaab", 58, 1, "xabbi"},
+        {"bàax", 695, 1, "bààx"},     {"bààx", 694, 1, "bàax"},     {"óóó", 700, 0, "óoó"},
+        {"bu", 226, 1, "budyi"},      {"bu", 636, 1, "buwoon"},     {"xammi", 47, 4, "xamm"},
+        {"tu", 438, 1, "too"},        {"too", 439, 1, "tu"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(relatedForm(c.word, c.code, c.position), c.form) << c.word << " " << c.code;
+}
+
+TEST(WoLexiqueData, MorphologyRecordsPairUpByRule) {
+    int recursive = 0, withoutTags = 0, lastLine = 0;
+    for (int k = 0; k < 351; ++k) {
+        const MorphRule &even = wolofMorphRecords[2 * k], &odd = wolofMorphRecords[2 * k + 1];
+        EXPECT_EQ(even.direction, 0) << k;
+        EXPECT_EQ(odd.direction, 1) << k;
+        EXPECT_EQ(even.line, odd.line) << k;
+        EXPECT_GT(even.line, lastLine) << k;
+        EXPECT_EQ(even.conditions, odd.conditions) << k;
+        lastLine = even.line;
+        recursive += even.recursive + odd.recursive;
+        withoutTags += (even.conditions == nullptr) + (odd.conditions == nullptr);
+        EXPECT_LE(even.offset, 3);
+        EXPECT_LE(odd.removed, 6);
+    }
+    EXPECT_EQ(wolofMorphRecords[0].line, 8);
+    EXPECT_EQ(lastLine, 422);
+    EXPECT_EQ(recursive, 2);
+    EXPECT_TRUE(wolofMorphRecords[8].recursive && wolofMorphRecords[9].recursive);
+    EXPECT_EQ(withoutTags, 8);
+    // The prefix relates proper nouns; "éel" relates the cardinal and the ordinal.
+    EXPECT_EQ(pairCount(wolofMorphRecords[8].conditions), 2);
+    EXPECT_STREQ(wolofMorphRecords[8].conditions->next->second, "NPf");
+    EXPECT_STREQ(wolofMorphRecords[0].conditions->first, "DAC");
+    EXPECT_STREQ(wolofMorphRecords[0].conditions->second, "DAO");
+    EXPECT_EQ(wolofMorphRecords[0].conditions->useA, 0);
+    EXPECT_STREQ(wolofMorphRecords[27].conditions->second, "NC");
+}
