@@ -23,9 +23,9 @@ using namespace tessivane;
 namespace {
 
 // The share of the development list, in tenths of a percent, read exactly: it only rises.
-constexpr int kFloorPermille = 916;
+constexpr int kFloorPermille = 920;
 // The same share weighted by the words' counts in the German manual pages.
-constexpr int kWeightedFloorPermille = 959;
+constexpr int kWeightedFloorPermille = 961;
 
 const std::string VOICE = std::string(TESSIVANE_TEST_DATA) + "/voices/de/voice-DE-text.xml";
 
@@ -219,6 +219,31 @@ TEST_F(GermanData, RunningTextReadsWithItsOrdinalAndStresses) {
         }
     }
     EXPECT_EQ(errors(), errorsBefore);
+}
+
+// Words of no lexicon of the chain and outside the development list: a loan word is stressed on
+// its final suffix with the tense short vowels of the open syllables before it; über-, unter-
+// and durch- are unstressed before a verb stem and keep the stress before a noun.
+TEST_F(GermanData, LoanWordsAndInseparablePrefixesTakeTheirStress) {
+    ASSERT_TRUE(loaded);
+    const Entry cases[] = {
+        {"sonate", "z.\"o.\"n.\"^a.\"t.\"@.\""},
+        {"granate", "g.\"r.\"a.\"n.\"^a.\"t.\"@.\""},
+        {"projekt", "p.\"r.\"o.\"j.\"^E.\"k.\"t.\""},
+        {"dozent", "d.\"o.\"ts\"^E.\"n.\"t.\""},
+        {"kapelle", "k.\"a.\"p.\"^E.\"l.\"@.\""},
+        {"parole", "p.\"a.\"r.\"^o.\"l.\"@.\""},
+        {"methoden", "m.\"e.\"t.\"^o.\"d.\"@.\"n.\""},
+        {"übersetzen", "Hy\"b.\"R.\"z.\"^E.\"ts\"@.\"n.\""},
+        {"überweisung", "Hy\"b.\"R.\"v.\"^AI\"z.\"U.\"ng\""},
+        {"unterbrechen", "HU\"n.\"t.\"R.\"b.\"r.\"^E.\"ch\"@.\"n.\""},
+        {"überblick", "^Hy\"b.\"R.\"b.\"l.\",I.\"k.\""},
+        {"unterricht", "^HU\"n.\"t.\"R.\"r.\",I.\"ch\"t.\""},
+    };
+    for (const Entry &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
+    }
 }
 
 // Every sentence of the sentence list reads without an error trace and with a reading for
