@@ -739,6 +739,7 @@
 =^E."n."t." ent DNS 1
 =^A."n."t." ant DNS 1
 =^A."n."t."@." ante DNS 1
+=^E."n."d."R." ender DNS 1
 # suffixes that make adjectives
 =l."I."ch" lich DA 1
 =I."g." ig DA 1
