@@ -224,7 +224,7 @@ oe" ö VPU 1
 y." ü VPU 1
 y." y VPU 1
 @."n." en UE 2
-R." er UE 2
+Ee"Re" er UE 2
 @."l." el UE 2
 @."m." em UE 2
 R."n." ern UE 2

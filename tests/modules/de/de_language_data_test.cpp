@@ -23,9 +23,9 @@ using namespace tessivane;
 namespace {
 
 // The share of the development list, in tenths of a percent, read exactly: it only rises.
-constexpr int kFloorPermille = 920;
+constexpr int kFloorPermille = 926;
 // The same share weighted by the words' counts in the German manual pages.
-constexpr int kWeightedFloorPermille = 961;
+constexpr int kWeightedFloorPermille = 963;
 
 const std::string VOICE = std::string(TESSIVANE_TEST_DATA) + "/voices/de/voice-DE-text.xml";
 
@@ -244,6 +244,28 @@ TEST_F(GermanData, LoanWordsAndInseparablePrefixesTakeTheirStress) {
         std::vector<tools::WordReading> words;
         EXPECT_EQ(read(c.word, words), c.reference) << c.word;
     }
+}
+
+// An unstressed -er is the vocalic r before a consonant or at the end, and schwa and r before a
+// vowel; an r after a long vowel before a glottal onset needs no joint to be read.
+TEST_F(GermanData, AnUnstressedErReadsByWhatFollows) {
+    ASSERT_TRUE(loaded);
+    const Entry cases[] = {
+        {"wanderung", "v.\"^A.\"n.\"d.\"@.\"r.\"U.\"ng\""},
+        {"sicherer", "z.\"^I.\"ch\"@.\"r.\"R.\""},
+        {"wunderbar", "v.\"^U.\"n.\"d.\"R.\"b.\"a.\"AR\""},
+        {"fenstern", "f.\"^E.\"n.\"s.\"t.\"R.\"n.\""},
+    };
+    int errorsBefore = errors();
+    for (const Entry &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
+    }
+    for (const char *word : {"vorangestellt", "herunterfahren", "zimmerei"}) {
+        std::vector<tools::WordReading> words;
+        EXPECT_FALSE(read(word, words).empty()) << word;
+    }
+    EXPECT_EQ(errors(), errorsBefore);
 }
 
 // Every sentence of the sentence list reads without an error trace and with a reading for
