@@ -28,6 +28,12 @@ int deCutUnit(DeCutState *s, const char *text, int length, int rule, int *kept);
 int deCutCurrency(DeCutState *s, const char *text, int length);
 int deCutDate(DeCutState *s, const char *text, int length);
 int deCutTime(DeCutState *s, const char *text, int length);
+// A clock time followed by blanks and its word "Uhr": read as the time alone, over the whole
+// text; *kept is length, or the time's own length when a say-as reads it otherwise.
+int deCutClockTime(DeCutState *s, const char *text, int length, int *kept);
+// A dotted abbreviation of two letters such as "z.B" (blank after the inner stop allowed),
+// read as its words.
+int deCutDottedAbbreviation(DeCutState *s, const char *text, int length);
 // *sequence: 1 when read as a number sequence (INITIAL follows), else AFTER_NUMBER.
 int deCutGroups(DeCutState *s, const char *text, int length, int *sequence);
 int deCutSequence(DeCutState *s, const char *text, int length);

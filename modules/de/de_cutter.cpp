@@ -17,6 +17,7 @@
 #include "modules/de/de_tables.h"
 #include "modules/en/en_readnums.h"
 #include "modules/polyglot/cut_driver.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/token_kinds.h"
 
 TESSIVANE_SCANNER(de_cut_yy, tessivane::DeCutState *)
@@ -167,7 +168,10 @@ int deCutDate(DeCutState *s, const char *text, int length) {
     return cutDate(s, text, length, Readers{s});
 }
 
-int deCutTime(DeCutState *s, const char *text, int length) {
+namespace {
+
+// The time of the first length bytes at text, stored over its inputLength bytes.
+int cutTimeOver(DeCutState *s, const char *text, int length, int inputLength) {
     HeapText reading;
     int count = 0;
     uint32_t kind = TOKEN_TIME;
@@ -185,7 +189,49 @@ int deCutTime(DeCutState *s, const char *text, int length) {
     }
     if (count == 0)
         return cutStoreWord(s, text, length, TOKEN_ALPHANUM);
-    return cutStoreReading(s, reading, count, text, length, kind);
+    return cutStoreReading(s, reading, count, text, inputLength, kind);
+}
+
+// The dotted abbreviations of two letters, by their letters.
+struct DottedAbbreviation {
+    char first, second;
+    const char *words;
+};
+constexpr DottedAbbreviation dottedAbbreviations[] = {
+    {'z', 'B', "( zum beispiel ) "},       {'z', 'T', "( zum teil ) "},
+    {'d', 'h', "( das hei\xDFt ) "},       {'u', 'a', "( unter anderem ) "},
+    {'u', 'U', "( unter umst\xE4nden ) "}, {'v', 'a', "( vor allem ) "},
+};
+
+} // namespace
+
+int deCutTime(DeCutState *s, const char *text, int length) {
+    return cutTimeOver(s, text, length, length);
+}
+
+int deCutClockTime(DeCutState *s, const char *text, int length, int *kept) {
+    int timeLength = 0;
+    while (timeLength < length && text[timeLength] != ' ' && text[timeLength] != '\t' &&
+           static_cast<uint8_t>(text[timeLength]) != 0xA0)
+        timeLength++;
+    // A say-as that reads the digits otherwise leaves "Uhr" a word of its own.
+    const bool asTime = !cutSayAs(s) || cutInterpretAs(s) == sayas::TIME;
+    *kept = asTime ? length : timeLength;
+    return cutTimeOver(s, text, timeLength, *kept);
+}
+
+int deCutDottedAbbreviation(DeCutState *s, const char *text, int length) {
+    const char second = text[length - 1];
+    for (const DottedAbbreviation &a : dottedAbbreviations)
+        if (a.first == text[0] && a.second == second) {
+            HeapText reading;
+            if (!appendString(reading, a.words))
+                fail(s->context.module, ERR_MEMORY, "de_cutter: memory exhausted");
+            return cutStoreReading(s, reading, numread::countItems(a.words), text, length,
+                                   TOKEN_SYMBOL);
+        }
+    // Only the scanner's abbreviations reach here.
+    return cutStoreWord(s, text, length, TOKEN_MC);
 }
 
 int deCutGroups(DeCutState *s, const char *text, int length, int *sequence) {

@@ -169,6 +169,7 @@ int TwoLevelMorphology::newTreeNode(const char *text, size_t length) {
     TreeNode &n = nodes_[nodeCount_];
     std::memcpy(n.text, text, length);
     n.text[length] = '\0';
+    n.length = static_cast<int32_t>(length);
     n.child = n.sibling = n.entries = -1;
     return nodeCount_++;
 }
@@ -193,7 +194,7 @@ int TwoLevelMorphology::treeStep(uint8_t byte, int &node, int &position) const {
         if (node == 0) {
             node = firstLevel_[byte];
             position = 1;
-        } else if (position < static_cast<int>(std::strlen(nodes_[node].text))) {
+        } else if (position < nodes_[node].length) {
             if (static_cast<uint8_t>(nodes_[node].text[position]) == byte)
                 position++;
             else
@@ -210,13 +211,13 @@ int TwoLevelMorphology::treeStep(uint8_t byte, int &node, int &position) const {
             }
         }
     }
-    if (node >= 0 && position == static_cast<int>(std::strlen(nodes_[node].text)))
+    if (node >= 0 && position == nodes_[node].length)
         return nodes_[node].entries;
     return -1;
 }
 
 void TwoLevelMorphology::treeSplit(int node, int position) {
-    const size_t length = std::strlen(nodes_[node].text);
+    const size_t length = static_cast<size_t>(nodes_[node].length);
     const int tail =
         newTreeNode(nodes_[node].text + position, length - static_cast<size_t>(position));
     if (tail < 0)
@@ -225,6 +226,7 @@ void TwoLevelMorphology::treeSplit(int node, int position) {
     nodes_[tail].child = n.child;
     nodes_[tail].entries = n.entries;
     n.text[position] = '\0';
+    n.length = position;
     n.child = tail;
     n.entries = -1;
 }
@@ -250,7 +252,7 @@ bool TwoLevelMorphology::treeInsert(const char *key, int entry) {
         treeStep(byte, node, position);
         if (node >= 0)
             continue;
-        const int length = static_cast<int>(std::strlen(nodes_[before].text));
+        const int length = nodes_[before].length;
         if (before != 0 && at < length) {
             const int nodesBefore = nodeCount_;
             treeSplit(before, at);
@@ -262,6 +264,7 @@ bool TwoLevelMorphology::treeInsert(const char *key, int entry) {
                    at < NODE_TEXT) {
             nodes_[before].text[at] = static_cast<char>(byte);
             nodes_[before].text[at + 1] = '\0';
+            nodes_[before].length = at + 1;
             node = before;
             position = at + 1;
         } else {
@@ -275,7 +278,7 @@ bool TwoLevelMorphology::treeInsert(const char *key, int entry) {
 }
 
 bool TwoLevelMorphology::treeAttach(int node, int position, int entry) {
-    if (position < static_cast<int>(std::strlen(nodes_[node].text))) {
+    if (position < nodes_[node].length) {
         const int nodesBefore = nodeCount_;
         treeSplit(node, position);
         if (nodeCount_ == nodesBefore)

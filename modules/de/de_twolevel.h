@@ -108,6 +108,7 @@ private:
     struct TreeNode {
         char text[NODE_TEXT + 1];
         int32_t child, sibling, entries;
+        int32_t length; // of text, kept so that a step through the tree never measures it
     };
     struct SurfacePair {
         uint8_t lexical;

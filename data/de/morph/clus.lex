@@ -2,7 +2,8 @@
 # still read: consonant clusters (CC1; CC2 close a short vowel; CI only at the start), long
 # vowels and diphthongs (VLS stressed, VLI stressed after a glottal stop), single vowel letters
 # long (VALS, VALI, dearer) or short (VASS, VASI) under the first stress and unstressed after it
-# (VAU, VAUI), vowels with the ach sound (VCS, VCI, VCU), unstressed endings (UE), the r after
+# (VAU, VAUI; VPU in an open syllable before the stress, tense: Tomate, Präsident), vowels with
+# the ach sound (VCS, VCI, VCU), unstressed endings (UE), the r after
 # a long vowel (RL) and the names of the letters (LET, dearest: acronyms such as BMW). The word grammar gives the letters their length: a single vowel letter is
 # long before one consonant and a vowel or at the end, short before two consonants (Duden 6,
 # pp. 28-31: the spelling of vowel length).
@@ -213,8 +214,17 @@ A."X." ach VCU 2
 O."X." och VCU 2
 U."X." uch VCU 2
 AU"X." auch VCU 2
+a." a VPU 1
+e." e VPU 1
+i." i VPU 1
+o." o VPU 1
+u." u VPU 1
+E." ä VPU 1
+oe" ö VPU 1
+y." ü VPU 1
+y." y VPU 1
 @."n." en UE 2
-R." er UE 2
+Ee"Re" er UE 2
 @."l." el UE 2
 @."m." em UE 2
 R."n." ern UE 2

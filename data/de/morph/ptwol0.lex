@@ -6,6 +6,8 @@
 # - the -ig ending reads [IC] where it is final or before a consonant (wenig, zwanzigste);
 # - an r after a long vowel, written Rr" by the lexicons, is the non-syllabic AR before a
 #   consonant or at the end and the consonant r. before a vowel (Tor, Tore; fahrt, fahren);
+# - an unstressed -er, written Ee"Re" by the lexicons, is the vocalic R. before a consonant, a
+#   glottal onset or at the end, and schwa and r. before a vowel (aendert, Aenderung);
 # Duden 6 (Das Aussprachewoerterbuch, 7th ed. 2015), pp. 50-58 and 62; Wiese, The Phonology of
 # German (1996), ch. 7. A vowel-initial stem begins with its glottal onset, written by the
 # lexicons as the glottal-onset vowel (Ha" for a." after a glottal stop); such a vowel counts as
@@ -99,3 +101,7 @@ EN" EN" Q
 % | E
 AR" Rr" RV
 r." Rr" RC
+@." Ee" EV
+% Ee" EC
+r." Re" RE
+R." Re" RF

@@ -103,8 +103,8 @@ TEST(DeCutter, SentenceEnds) {
 }
 
 TEST(DeCutter, DottedTokensAndSpelling) {
-    EXPECT_EQ(words(cut("z.B. so")),
-              (Tokens{"z _LC_", ". _SYMBOL_URL_", "B _UC_", ".", "so _LC_"}));
+    EXPECT_EQ(words(cut("z.B.x")),
+              (Tokens{"z _LC_", ". _SYMBOL_URL_", "B _UC_", ". _SYMBOL_URL_", "x _LC_"}));
     // Spelling ends at the newline.
     EXPECT_EQ(words(cut("ab 1\nc", 4)),
               (Tokens{"a _SYMBOL_URL_", "b _SYMBOL_URL_", "  _SYMBOL_URL_", "1 _SYMBOL_URL_",
@@ -124,10 +124,37 @@ TEST(DeCutter, WordKindsAndNumbers) {
               (Tokens{"^erster _DATE_", "zw^\xF6lfter", "zw^ei_t^ausend", "dr^ei"}));
 }
 
+// A clock time reads its "Uhr" once, the word after it included; a dotted abbreviation reads
+// as its words, and its full stop ends no sentence before a lower-case word.
+TEST(DeCutter, ClockTimesAndDottedAbbreviations) {
+    struct Case {
+        const char *text;
+        Tokens tokens;
+    } cases[] = {
+        {"14:30 Uhr", {"v^ier_zehn _TIME_ [14:30 Uhr]", "Uhr", "dr^ei\xDFig"}},
+        {"um 8:15\xA0Uhr.",
+         {"um _LC_", "^acht _TIME_ [8:15\xA0Uhr]", "Uhr", "f^\xFCnf_zehn", ". yes"}},
+        {"10:00 Uhr ab", {"z^ehn _TIME_ [10:00 Uhr]", "Uhr", "ab _LC_"}},
+        // Only the word "Uhr" joins the time.
+        {"14:30 Uhrzeit", {"v^ier_zehn _TIME_ [14:30]", "Uhr", "dr^ei\xDFig", "Uhrzeit _IC_"}},
+        {"14:30 uhr", {"v^ier_zehn _TIME_ [14:30]", "Uhr", "dr^ei\xDFig", "uhr _LC_"}},
+        {"z.B. so", {"zum _SYMBOL_ [z.B]", "beispiel", ".", "so _LC_"}},
+        {"z. B. Hunde", {"zum _SYMBOL_ [z. B]", "beispiel", ". maybe", "Hunde _IC_"}},
+        {"d.h. es", {"das _SYMBOL_ [d.h]", "hei\xDFt", ".", "es _LC_"}},
+        {"u.a. mit", {"unter _SYMBOL_ [u.a]", "anderem", ".", "mit _LC_"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(words(cut(c.text, 0, nullptr, true)), c.tokens);
+    }
+    // A say-as reading the digits as a sequence leaves "Uhr" its own word.
+    EXPECT_EQ(words(cut("14:30 Uhr", 3)).back(), "Uhr _IC_");
+}
+
 TEST(DeCutter, TheExampleSentence) {
     EXPECT_EQ(words(cut("Am 24.12. kostet es um 12:30 Uhr 5,50\x80.")),
               (Tokens{"Am _IC_", "v^ier_und_zw^anzigsten _DATE_", "zw^\xF6lften", "kostet _LC_",
-                      "es _LC_", "um _LC_", "zw^\xF6lf _TIME_", "Uhr", "dr^ei\xDFig", "Uhr _IC_",
+                      "es _LC_", "um _LC_", "zw^\xF6lf _TIME_", "Uhr", "dr^ei\xDFig",
                       "f^\xFCnf _REAL_NUMBER_", "euro", "f^\xFCnfzig", "cents", ". yes"}));
 }
 
