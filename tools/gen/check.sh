@@ -84,5 +84,6 @@ run wo_numwords.py "$source_md" modules/wo/wo_number_words.cpp
 run ar_tagtree.py "" modules/ar/ar_tag_tree.cpp
 run ar_tagtables.py "$source_md" modules/ar/ar_tag_tables.cpp
 run ar_codestrings.py "$source_md" modules/ar/ar_code_strings.cpp
+run ar_cutrules.py "$source_md" modules/ar/ar_cut_rules.cpp
 run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
 exit $failed
