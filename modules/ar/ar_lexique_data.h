@@ -13,4 +13,7 @@ extern const uint8_t *const arCutPrograms[100];
 // Sets the program of every cut rule; runs once before any module exists.
 void initArCutRules();
 
+// The end record alone: Arabic restores no accents.
+extern const DiacrRule arDiacrRules[1];
+
 } // namespace tessivane

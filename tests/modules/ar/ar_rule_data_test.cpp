@@ -3,6 +3,7 @@
 #include <string>
 
 #include "modules/ar/ar_code_strings.h"
+#include "modules/ar/ar_lexique_data.h"
 
 using namespace tessivane;
 
@@ -22,4 +23,13 @@ TEST(ArCodeStrings, EveryByteHasItsName) {
         EXPECT_GT(std::strlen(arCodeStrings[b]), 0u) << b;
         EXPECT_EQ(std::strchr(arCodeStrings[b], '#'), nullptr) << b;
     }
+}
+
+TEST(ArDiacrRules, OnlyTheEndRecord) {
+    const DiacrRule &end = arDiacrRules[0];
+    EXPECT_EQ(end.position, 0);
+    EXPECT_EQ(end.length, 0);
+    EXPECT_EQ(end.program, nullptr);
+    EXPECT_EQ(end.replacement, nullptr);
+    EXPECT_EQ(end.line, -1);
 }
