@@ -1,8 +1,9 @@
 #pragma once
 // The Arabic lexique's rule data: the cut rules, whose pattern programs initArCutRules sets at
-// static initialisation, and the empty diacritic table.
+// static initialisation, the empty diacritic table and the morphology records.
 #include <cstdint>
 
+#include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/lexique_rules.h"
 
 namespace tessivane {
@@ -15,5 +16,8 @@ void initArCutRules();
 
 // The end record alone: Arabic restores no accents.
 extern const DiacrRule arDiacrRules[1];
+
+// 53 rule lines, each as its direction-0 record (2n) then its direction-1 twin (2n + 1).
+extern const MorphRule arMorphRules[106];
 
 } // namespace tessivane
