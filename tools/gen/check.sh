@@ -86,5 +86,6 @@ run ar_tagtables.py "$source_md" modules/ar/ar_tag_tables.cpp
 run ar_codestrings.py "$source_md" modules/ar/ar_code_strings.cpp
 run ar_cutrules.py "$source_md" modules/ar/ar_cut_rules.cpp
 run ar_morphrecords.py "$source_md" modules/ar/ar_morph_records.cpp
+run ar_morphrules.py "$source_md" modules/ar/ar_lexique_morphrules.tsv
 run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
 exit $failed
