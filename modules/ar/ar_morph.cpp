@@ -16,4 +16,8 @@ int ar_runMorphScanner(char *buffer, size_t length, LexResultList &list) {
     return runMorphScanner<ar_lex_morph_traits>(buffer, length, &list);
 }
 
+int arMorphScan(char *buffer, size_t length, LexResultList *list) {
+    return list ? ar_runMorphScanner(buffer, length, *list) : 0;
+}
+
 } // namespace tessivane

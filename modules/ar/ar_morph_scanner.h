@@ -24,6 +24,8 @@ constexpr size_t AR_MORPH_WORD_MAX = 16383;
 // AR_MORPH_WORD_MAX; the scanner's failure code when it could not be created. A full memory
 // throws 4, a scanner fault 5.
 int ar_runMorphScanner(char *buffer, size_t length, LexResultList &list);
+// The same for the morphology slot of the Arabic record.
+int arMorphScan(char *buffer, size_t length, LexResultList *list);
 
 } // namespace tessivane
 

@@ -41,6 +41,14 @@ extern const ArTagExclusion arTagExclusions[];
 void ar_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
                       const TagSet *tagSet, int trace, Reporter *module);
 
+// Removes every sukun (byte FA) from the word of length bytes and its newline, in place, two
+// NULs written after the newline; the word's new length. A buffer without its newline at length
+// is left as it is.
+size_t arRemoveSukun(char *word, size_t length);
+// The tag slot of the Arabic record: the guess over the word without its sukun marks.
+int arTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out);
+
 } // namespace tessivane
 
 #define AR_TAG_RULE(line)                                                                          \

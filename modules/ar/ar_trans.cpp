@@ -30,6 +30,11 @@ void ar_runTransScanner(char *text, size_t length, char **outText, size_t *outLe
                                                outLength, ruleRecords);
 }
 
+bool arTransScan(char *word, size_t length, TransScannerContext &context,
+                 const TransRuleOutputs &rules, TextBuffer &out, int *perByte) {
+    return runTransScanner<ar_lex_trans_traits>(word, length, context, rules, out, perByte);
+}
+
 uint8_t ar_transRuleLength(uint16_t rule) {
     const TransRuleOutput *output = ar_transRuleOutputs.of(rule);
     return output ? output->length : 0;

@@ -39,6 +39,10 @@ void ar_runTransScanner(char *text, size_t length, char **outText, size_t *outLe
                         uint16_t *ruleRecords, const char *tags, const TagSet *tagSet, int trace,
                         Reporter *module);
 
+// The letter-to-sound slot of the Arabic record: the kit's driver over ar_lex_trans.
+bool arTransScan(char *word, size_t length, TransScannerContext &context,
+                 const TransRuleOutputs &rules, TextBuffer &out, int *perByte);
+
 // The length of rule's phoneme text; 0 for a number without a rule.
 uint8_t ar_transRuleLength(uint16_t rule);
 
