@@ -64,12 +64,40 @@ TEST_F(ArTagging, ForeignWordsAndEndings) {
         EXPECT_EQ(tags(c.word), c.tags) << c.word;
 }
 
+TEST_F(ArTagging, AWholeWordGroupThenTheEnding) {
+    struct Case {
+        std::string word, tags;
+    } cases[] = {
+        // Group 2 ends the word although its ending would fire group 17.
+        {"\xC7\xE1\xDF\xCA\xC7\xC8\xF5", "Nslncs.m"},
+        {"\xDF\xC7\xCA\xF3\xC8\xF3", "Vcaes..;Ndanes.m"},
+        {"\xDF\xF5\xCA\xF6\xC8\xF3", "Vcpes..;Ndanes.m"},
+        // The ending's entry is covered by the noun alternative of the first.
+        {"\xDE\xC7\xE1\xF3", "Ndanes../Vcaes.."},
+        {"\xED\xF3\xE4\xC7\xE3\xF5", "Vnacs..;Nsanes.m"},
+        {"\xED\xF5\xDE\xC7\xE1\xF5", "Vnpcs..;Nsanes.m"},
+        {"\xC3\xF3\xDF\xCA\xF5\xC8\xF3", "Vsacs..;Ndanes.m"},
+        {"\xED\xF5\xDE\xC7\xE1", "Vppcs../Vspcs..;N.anes.m"},
+        {"\xDE\xC7\xCA\xF6\xE1", "N.anss.m/Vi.ss..;N.anes.m"},
+        {"\xDF\xF3\xC3\xF3\xD3\xF3\xCF\xF2", "Niincp.m;Niines.m"},
+        // Group 17 alone: the longest ending wins over the final kasra.
+        {"\xDF\xF6\xCA\xC7\xC8\xC7\xE4\xF6", "Nianes.m/Nsanesdm"},
+        {"\xE3\xF3\xCF\xD1\xF3\xD3\xF3\xC9\xF1", "Nsines.f"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tags(c.word), c.tags) << c.tags;
+}
+
 TEST_F(ArTagging, TraceNamesTheRuleLines) {
     tags("hello", 1);
     EXPECT_EQ(trace.texts(), "ar_lexique_tagrules.r (44): rule applied\n");
     trace.records.clear();
     tags("\xE3\xCF\xD1\xD3\xC9\xF1", 1);
     EXPECT_EQ(trace.texts(), "ar_lexique_tagrules.r (888): rule applied\n");
+    trace.records.clear();
+    tags("\xDF\xC7\xCA\xF3\xC8\xF3", 1);
+    EXPECT_EQ(trace.texts(), "ar_lexique_tagrules.r (174): rule applied\n"
+                             "ar_lexique_tagrules.r (903): rule applied\n");
     trace.records.clear();
     tags("hello");
     EXPECT_TRUE(trace.records.empty());
