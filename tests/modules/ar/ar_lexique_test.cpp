@@ -55,8 +55,9 @@ TEST(ArPronounce, PhonotacticJudgementOfOneSequence) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(judge(c.classes), c.pronounceable) << c.classes;
-    if (ids.of[4] >= 0)
-        EXPECT_EQ(judge("CVM"), 0);
+    if (ids.of[4] >= 0) {
+        EXPECT_EQ(judge("CVM"), 0); // a mark
+    }
 }
 
 TEST(ArPronounce, OnlyNounsWithFourthLetterCAreJudged) {
