@@ -1,12 +1,19 @@
-// Arabic cutter throughput and the transliteration's word rate.
+// Arabic cutter throughput, the transliteration's and the letter-to-sound rules' word rates and
+// look-ups in an Arabic lexicon.
 #include <benchmark/benchmark.h>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench_setup.h"
+#include "kernel/text/charset.h"
 #include "modules/ar/ar_cutter.h"
+#include "modules/ar/ar_trans.h"
 #include "modules/ar/ar_transliterate.h"
+#include "modules/polyglot/lexicon_codings.h"
+#include "modules/polyglot/lexicon_entry.h"
+#include "modules/polyglot/lexicon_store.h"
 #include "support/cp1256_text.h"
 
 using namespace tessivane;
@@ -48,6 +55,93 @@ void TransliterateWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words.size()));
 }
 BENCHMARK(TransliterateWords)->Unit(benchmark::kMillisecond);
+
+// An Arabic word spelled from its index, one letter per base-22 digit, vocalised every other
+// letter.
+std::string arabicWord(size_t i) {
+    static const char letters[] = "\xC7\xC8\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD3\xD4\xD5\xDA\xDD"
+                                  "\xDE\xDF\xE1\xE3\xE4\xE5\xE6\xED";
+    static const char marks[] = "\xF3\xF5\xF6\xFA";
+    constexpr size_t n = sizeof letters - 1;
+    std::string w;
+    for (size_t k = i, at = 0;; k /= n, at++) {
+        w += letters[k % n];
+        if (at % 2 == 0)
+            w += marks[(k / 3) % 4];
+        if (k < n)
+            break;
+    }
+    return w;
+}
+
+// 100,000 framed words (the start byte, the word, the end byte and two NULs) through the
+// letter-to-sound driver, rules per byte recorded as the lexique does.
+void LetterToSound(benchmark::State &state) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < 100000; i++)
+        words.push_back("\x02" + arabicWord(i * 7919) + std::string("\x03\0\0", 3));
+    std::vector<uint16_t> rules(64);
+    for (auto _ : state) {
+        for (std::string &w : words) {
+            char *text = nullptr;
+            size_t length = 0;
+            ar_runTransScanner(w.data(), w.size() - 2, &text, &length, rules.data(), nullptr,
+                               nullptr, 0, nullptr);
+            benchmark::DoNotOptimize(text);
+            delete[] text;
+        }
+    }
+    state.counters["words/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * words.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(LetterToSound)->Unit(benchmark::kMillisecond);
+
+// 100,000 look-ups (nine in ten present) in a lexicon of 100,000 Arabic words.
+void LexiconLookUps(benchmark::State &state) {
+    constexpr size_t entries = 100000, lookups = 100000;
+    char name[] = "/tmp/tessivane-bench-ar-lexicon-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    close(fd);
+    const LexiconCodings *codings = &builtinLexiconCodings().codings();
+    bool written = false;
+    {
+        LexiconStore writer(nullptr, nullptr);
+        LexiconEntry entry;
+        written = writer.open(name, "w+", codings, 131072);
+        for (size_t i = 0; written && i < entries; i++) {
+            const std::string key = arabicWord(i + 484);
+            entry.clear();
+            entry.setField(LEX_TRANSCRIPTIONS, "kitAb", 5);
+            entry.setField(LEX_TAGS, "Nsanes.m", 8);
+            written = writer.store(key.data(), key.size(), entry) == 0;
+        }
+        written = writer.close() == 0 && written;
+    }
+    LexiconStore store{nullptr, &charsetTable[TESSIVANE_CP1256 - 1]};
+    if (!written || !store.open(name, "r", codings)) {
+        unlink(name);
+        state.SkipWithError("lexicon could not be built");
+        return;
+    }
+    std::vector<std::string> queries;
+    for (size_t i = 0; i < lookups; i++)
+        queries.push_back(arabicWord((i * 7919) % entries + 484) + (i % 10 == 9 ? "\xC8\xC8" : ""));
+    LexiconEntry entry;
+    size_t found = 0;
+    for (auto _ : state)
+        for (const std::string &q : queries)
+            found += store.lookup(q.data(), q.size(), entry);
+    store.close();
+    unlink(name);
+    benchmark::DoNotOptimize(found);
+    state.counters["lookups/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * lookups), benchmark::Counter::kIsRate);
+}
+BENCHMARK(LexiconLookUps)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -117,6 +117,18 @@ bool decimalShape(const char *text, size_t n, bool grouped) {
     return true;
 }
 
+// Says the minus word of a leading '-' as a piece of its own; at is set past the sign. The
+// number of pieces said, 0 or 1.
+int sayLeadingMinus(ReadingList &list, const char *text, size_t n, size_t &at) {
+    at = 0;
+    if (!n || text[0] != '-')
+        return 0;
+    say(list, arwords::MINUS, text, 1);
+    newReadingPiece(list);
+    at = 1;
+    return 1;
+}
+
 } // namespace
 
 int ar_spellNumber(ReadingList &list, const char *digits, size_t n, ArForm form) {
@@ -222,14 +234,8 @@ int ar_readDecimal(const Reporter *module, ReadingList &list, const char *text, 
     reserveReadings(list, getReadingCount(list) + n + 2);
     say(list, "(");
     newReadingPiece(list);
-    int count = 0;
     size_t at = 0;
-    if (n && text[0] == '-') {
-        say(list, arwords::MINUS, text, 1);
-        newReadingPiece(list);
-        count++;
-        at = 1;
-    }
+    int count = sayLeadingMinus(list, text, n, at);
     size_t end = at;
     while (end < n && text[end] != ',' && text[end] != '.' && !numread::isFraction(text[end]))
         end++;
@@ -318,14 +324,8 @@ int ar_readRealNumber(const Reporter *module, ReadingList &list, const char *tex
         return 0;
     reserveReadings(list, getReadingCount(list) + n + 2);
     openGroup(list);
-    int count = 0;
     size_t at = 0;
-    if (n && text[0] == '-') {
-        say(list, arwords::MINUS, text, 1);
-        newReadingPiece(list);
-        count++;
-        at = 1;
-    }
+    int count = sayLeadingMinus(list, text, n, at);
     size_t end = at;
     while (end < n && text[end] != ',' && !numread::isFraction(text[end]))
         end++;

@@ -771,6 +771,22 @@ def it_scanners_seeds():
     }
 
 
+def ar_scanners_seeds():
+    # byte 0: trace (bit 0), tags (bits 1-7: a tag result text, 120-122 a word marked eng, fra
+    # or arb, others none); then one cp1256 word
+    return {
+        "kitab": b"\x00" + "كِتَاب".encode("cp1256"),
+        "traced": b"\x01" + "وَبِالكِتَابِ".encode("cp1256"),
+        "clitics": bytes([2 * 43]) + "فَكَتَبُوهُمْ".encode("cp1256"),
+        "ending": bytes([2 * 117]) + "مَدرَسَةٌ".encode("cp1256"),
+        "english": bytes([2 * 120]) + b"Paris",
+        "french": bytes([2 * 121]) + b"chateau",
+        "arb": bytes([2 * 122]) + "بّ".encode("cp1256"),
+        "empty": b"\x01",
+        "long": b"\x00" + "بَ".encode("cp1256") * 9000,
+    }
+
+
 def it_text_seeds():
     # byte 0: say-as (bits 0-2), one item per line (bit 3), say-as format (bits 4-5); cp1252
     return {
@@ -1219,7 +1235,7 @@ def main():
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
-                         ("ar_text", ar_text_seeds),
+                         ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
                          ("pt_morph", pt_morph_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),

@@ -84,6 +84,9 @@ run wo_numwords.py "$source_md" modules/wo/wo_number_words.cpp
 run ar_tagtree.py "" modules/ar/ar_tag_tree.cpp
 run ar_tagtables.py "$source_md" modules/ar/ar_tag_tables.cpp
 run ar_codestrings.py "$source_md" modules/ar/ar_code_strings.cpp
+run ar_cutrules.py "$source_md" modules/ar/ar_cut_rules.cpp
+run ar_morphrecords.py "$source_md" modules/ar/ar_morph_records.cpp
+run ar_morphrules.py "$source_md" modules/ar/ar_lexique_morphrules.tsv
 run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
 run wo_morphrules.py "$source_md" modules/wo/wo_morph_records.cpp
 run wo_morphrules.py "$source_md" modules/wo/wo_lexique_morphrules.tsv

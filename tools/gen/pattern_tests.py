@@ -1,15 +1,17 @@
 r"""Compiles the pattern notation of the tag guards (the tests that admit a word to a tag group)
 into pattern programs: ^ anchors at the first byte; [..] and [^..] sets (ranges by cp1252 code,
 a negated set never takes the end of the text), \n, \xHH, "." and single bytes match one byte;
-{n,m}, {n,}, *, + and ? repeat the item before; $ at the end requires the text's end."""
+{n,m}, {n,}, *, + and ? repeat the item before; $ at the end requires the text's end; ( and )
+enclose a capture group, numbered from 0 in the order the groups open. Bytes and ranges are
+written in the encoding given (cp1252 unless said)."""
 from genlib import check
 
 
-OPS = {"LITERAL": 4, "ANY": 8, "WIDE_SET": 16, "END": 20, "ACCEPT": 22}
+OPS = {"OPEN": 2, "CLOSE": 24, "LITERAL": 4, "ANY": 8, "WIDE_SET": 16, "END": 20, "ACCEPT": 22}
 RUN, REPEAT = 1, 3
 
 
-def parse_set(body):
+def parse_set(body, encoding="cp1252"):
     """The members of a bracket body: bytes, ranges a-b, \\n and \\xHH."""
     items, i = [], 0
     while i < len(body):
@@ -26,9 +28,9 @@ def parse_set(body):
     members = set()
     k = 0
     while k < len(items):
-        a = items[k] if isinstance(items[k], int) else items[k].encode("cp1252")[0]
+        a = items[k] if isinstance(items[k], int) else items[k].encode(encoding)[0]
         if k + 2 < len(items) and items[k + 1] == "-":
-            b = items[k + 2] if isinstance(items[k + 2], int) else items[k + 2].encode("cp1252")[0]
+            b = items[k + 2] if isinstance(items[k + 2], int) else items[k + 2].encode(encoding)[0]
             check(a <= b, f"range {a}-{b} reversed")
             members |= set(range(a, b + 1))
             k += 3
@@ -39,14 +41,27 @@ def parse_set(body):
     return members
 
 
-def compile_test(pattern):
+def compile_test(pattern, encoding="cp1252"):
     """The pattern program of one test in the notation above."""
     anchored = pattern.startswith("^")
     i = 1 if anchored else 0
     items = []  # (operation bytes of the single-byte match, repeat or None)
     end = False
+    opened, open_groups = 0, []
     while i < len(pattern):
         c = pattern[i]
+        if c in "()":
+            if c == "(":
+                check(opened < 10, "more than 10 groups")
+                open_groups.append(opened)
+                items.append(([OPS["OPEN"], opened], None))
+                opened += 1
+            else:
+                check(open_groups, "group closed before it opens")
+                items.append(([OPS["CLOSE"], open_groups.pop()], None))
+            i += 1
+            check(i == len(pattern) or pattern[i] not in "*+?{", "repeated group unsupported")
+            continue
         if c == "$" and i == len(pattern) - 1:
             end = True
             i += 1
@@ -55,7 +70,7 @@ def compile_test(pattern):
             negated = pattern[i + 1] == "^"
             body = i + 2 if negated else i + 1
             j = pattern.index("]", body + 1)
-            members = parse_set(pattern[body:j])
+            members = parse_set(pattern[body:j], encoding)
             if negated:
                 members = set(range(1, 256)) - members
             bitmap = bytearray(32)
@@ -71,7 +86,7 @@ def compile_test(pattern):
         elif c == ".":
             item, i = [OPS["ANY"]], i + 1
         else:
-            item, i = [OPS["LITERAL"], c.encode("cp1252")[0]], i + 1
+            item, i = [OPS["LITERAL"], c.encode(encoding)[0]], i + 1
         repeat = None
         if i < len(pattern) and pattern[i] in "*+?{":
             if pattern[i] == "{":
@@ -84,12 +99,12 @@ def compile_test(pattern):
                 repeat = {"*": (0, 255), "+": (1, 255), "?": (0, 1)}[pattern[i]]
                 i += 1
         items.append((item, repeat))
+    check(not open_groups, "group left open")
     program = [0x60 if anchored else 0]
     for item, repeat in items:
         if repeat is None:
             program += item
         else:
-            check(item[0] != OPS["ANY"] or repeat[1] == 255, "bounded any-repeat unsupported")
             program += [item[0] + REPEAT] + item[1:] + list(repeat)
     if end:
         program.append(OPS["END"])

@@ -1,0 +1,122 @@
+#include "modules/ar/ar_pronounce.h"
+
+#include <cstring>
+#include <vector>
+
+#include "modules/polyglot/callback.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/transcription_parser.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr int VOWEL = 0, SEMIVOWEL = 1, CONSONANT = 2, OPTIONAL_VOWEL = 3;
+constexpr unsigned char SUKUN = 0xFA, ALEF = 0xC7;
+
+bool isVowelClass(int c) {
+    return c == VOWEL || c == OPTIONAL_VOWEL;
+}
+
+// Hands each enumerated sequence to the phonotactic judgement.
+class PhonotacticVisitor : public SequenceVisitor {
+public:
+    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
+    int visit(const int32_t *sequence, size_t length, void *) override {
+        return ar_checkPhonotactics(alphabet, sequence, static_cast<int>(length));
+    }
+
+private:
+    const PhonemeAlphabet &alphabet;
+};
+
+constexpr int MAX_SEQUENCES = 100;
+constexpr size_t SHORT_TRANSCRIPTION = 127;
+
+bool inSet(const char *set, size_t size, unsigned char c) {
+    return std::memchr(set, c, size) != nullptr;
+}
+
+} // namespace
+
+int ar_checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, int count) {
+    std::vector<int> classes;
+    classes.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    for (int i = 0; i < count; i++) {
+        int c = alphabet.phonemeClass(ids[i]);
+        if (c != -1)
+            classes.push_back(c);
+    }
+    const int n = static_cast<int>(classes.size());
+    bool singleVowel = false, consonants = false;
+    for (int s = 0; s < n;) {
+        int k = classes[s];
+        int e = s;
+        while (e + 1 < n && classes[e + 1] == k)
+            e++;
+        const int next = e + 1 < n ? classes[e + 1] : -1;
+        // Taken before the run's last pair: two semivowels see each other.
+        const int prev = e > 0 ? classes[e - 1] : -1;
+        if (k == SEMIVOWEL && !isVowelClass(next) && !isVowelClass(prev)) {
+            k = CONSONANT;
+            while (e + 1 < n && classes[e + 1] == CONSONANT)
+                e++;
+        }
+        const int length = e - s + 1;
+        if (isVowelClass(k)) {
+            if (length == 1)
+                singleVowel = true;
+        } else if (k == CONSONANT) {
+            consonants = true;
+            if (length > 3)
+                return 0;
+        } else if (k != SEMIVOWEL) {
+            return 0; // a mark
+        }
+        s = e + 1;
+    }
+    return singleVowel && consonants ? 1 : 0;
+}
+
+int arIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
+                      size_t length, const char *tags) {
+    if (!tags || tagSet.matchList("N..c....", tags) != 1)
+        return 1;
+    TranscriptionParser parser(&alphabet);
+    parser.parse(text, length);
+    std::vector<int32_t> sequence(length <= SHORT_TRANSCRIPTION ? SHORT_TRANSCRIPTION + 1 : length);
+    PhonotacticVisitor visitor(alphabet);
+    return parser.enumerate(MAX_SEQUENCES, &visitor, sequence.data(), sequence.size(), nullptr) > 0
+               ? 1
+               : 0;
+}
+
+int arHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
+    if (tags && tagSet.matchList("N..e....", tags) == 1)
+        return 0;
+    // Latin vowels and the Arabic vowel signs and long-vowel letters, in cp1256.
+    static const char vowels[] =
+        "aeiouAEIOU\xE0\xE2\xE8\xE9\xEA\xEB\xEE\xEF\xF4\xF9\xFB\xFC\x9C\x8C"
+        "\xF3\xF0\xF5\xF1\xF6\xF2\xC7\xE6\xED\xEC";
+    static const char marks[] = "\xC2\xF0\xF1\xF2\xF3\xF5\xF6";
+    static_assert(sizeof vowels - 1 == 34 && sizeof marks - 1 == 7);
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    for (size_t i = 0; i < length; i++) {
+        const size_t left = length - i;
+        bool counts = false;
+        if (inSet(vowels, sizeof vowels - 1, t[i]) && length > 1)
+            counts = true;
+        else if (left == 3 && t[i + 1] == SUKUN)
+            return 1;
+        else if (left == 1 && (t[i] == SUKUN || t[i] == ALEF))
+            return 1;
+        else if (inSet(marks, sizeof marks - 1, t[i]))
+            counts = true;
+        if (counts && (left == 1 || t[i + 1] != '.'))
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace tessivane

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "modules/ar/ar_trans.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct Transcription {
+    bool written = false;
+    std::string text;
+    size_t length = 99;
+    std::vector<uint16_t> rules;
+};
+
+// The framed word with its two NULs; the buffer must come back as it was.
+Transcription transcribe(const std::string &word, const char *tags = nullptr,
+                         Reporter *module = nullptr, int trace = 0) {
+    std::string input = "\x02" + word + "\x03";
+    const std::string framed = input;
+    input.append(2, '\0');
+    Transcription t;
+    t.rules.assign(framed.size(), 0xFFFF);
+    char *text = nullptr;
+    ar_runTransScanner(input.data(), framed.size(), &text, &t.length, t.rules.data(), tags, nullptr,
+                       trace, module);
+    EXPECT_EQ(input, framed + std::string(2, '\0'));
+    if (text) {
+        t.written = true;
+        t.text = text;
+        EXPECT_EQ(t.length, t.text.size());
+        delete[] text;
+    }
+    return t;
+}
+
+using Rules = std::vector<uint16_t>;
+
+} // namespace
+
+TEST(ArTrans, ArabicScriptRules) {
+    // ba with shadda: the doubled letter, the framing bytes taken by the catch-all.
+    Transcription bb = transcribe("\xC8\xF8");
+    EXPECT_EQ(bb.text, "bb");
+    EXPECT_EQ(bb.rules, (Rules{278, 176, 0, 278}));
+    // kitab: kaf, kasra, ta, fatha with alef as the long vowel, ba.
+    Transcription kitab = transcribe("\xDF\xF6\xCA\xF3\xC7\xC8");
+    EXPECT_EQ(kitab.text, "kitAb");
+    EXPECT_EQ(kitab.rules, (Rules{278, 257, 266, 238, 153, 0, 232, 278}));
+    Transcription empty = transcribe("");
+    EXPECT_TRUE(empty.written);
+    EXPECT_EQ(empty.text, "");
+    EXPECT_EQ(empty.length, 0u);
+    EXPECT_EQ(empty.rules, (Rules{278, 278}));
+    // A final yeh with shadda after a consonant; the sukun is a symbol of its own.
+    EXPECT_EQ(transcribe("\xC8\xED\xF8").text, "bijj");
+    EXPECT_EQ(transcribe("\xCB\xF8").text, "TT");
+    EXPECT_EQ(transcribe("\xC8\xFA").text, "b\xFA");
+    // Tag conditions: the article at the word start only with a proclitic tag, the syllable
+    // boundary of the start byte only for the tags it names.
+    EXPECT_EQ(transcribe("\xC7\xE1\xC8").text, "b");
+    EXPECT_EQ(transcribe("\xC7\xE1\xC8", "Cp.").text, "galb");
+    EXPECT_EQ(transcribe("\xC8", "Ndanpssm").text, ".b");
+    EXPECT_EQ(transcribe("\xC8", "Vcacs..").text, "b");
+}
+
+TEST(ArTrans, OriginMarkersChooseTheRuleSet) {
+    EXPECT_EQ(arOriginCode(nullptr), 3);
+    EXPECT_EQ(arOriginCode("W_eng"), 1);
+    EXPECT_EQ(arOriginCode("N.anes.m_fra"), 2);
+    EXPECT_EQ(arOriginCode("N.anes.m_arb"), 4);
+    EXPECT_EQ(arOriginCode("Nsanes.m_eng/N.anes.m"), 3); // only the group's last alternative
+    EXPECT_EQ(arOriginCode("N.anes.m;W_eng"), 3);        // only the first group
+    EXPECT_EQ(arOriginCode("W_deu"), 3);
+    EXPECT_EQ(transcribe("Paris", "W_eng").text, "baris");
+    EXPECT_EQ(transcribe("Paris", "W_fra").text, "baris");
+    EXPECT_EQ(transcribe("chateau", "W_fra").text, "Satu");
+    EXPECT_EQ(transcribe("Box", "W_eng").text, "buks");
+    // Latin letters are nothing to the Arabic rules.
+    Transcription paris = transcribe("Paris");
+    EXPECT_EQ(paris.text, "");
+    EXPECT_EQ(paris.rules, Rules(7, 278));
+    EXPECT_EQ(transcribe("Paris", "W_deu").text, "");
+    // Marked arb or not, an Arabic word reads alike.
+    EXPECT_EQ(transcribe("\xDF\xF6\xCA\xF3\xC7\xC8", "N.anes.m_arb").text, "kitAb");
+}
+
+TEST(ArTrans, TracesAndRefusal) {
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "ar_lexique"};
+    transcribe("\xDF\xF6\xCA\xF3\xC7\xC8", nullptr, &module, 1);
+    EXPECT_EQ(trace.texts(), "ar_lexique_transrules.r (392): rule applied\n"
+                             "ar_lexique_transrules.r (363): rule applied\n"
+                             "ar_lexique_transrules.r (375): rule applied\n"
+                             "ar_lexique_transrules.r (344): rule applied\n"
+                             "ar_lexique_transrules.r (241): rule applied\n"
+                             "ar_lexique_transrules.r (338): rule applied\n"
+                             "ar_lexique_transrules.r (392): rule applied\n");
+    trace.records.clear();
+    transcribe("Paris", "W_eng", &module, 0);
+    EXPECT_TRUE(trace.records.empty());
+    // A buffer without its two NULs: nothing written.
+    std::string input = std::string("\x02\xC8\x03\0x", 5);
+    char *text = nullptr;
+    size_t length = 99;
+    uint16_t rules[3] = {7, 7, 7};
+    ar_runTransScanner(input.data(), 3, &text, &length, rules, nullptr, nullptr, 0, &module);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(length, 99u);
+    EXPECT_EQ(rules[0], 7);
+    // Rule lengths.
+    EXPECT_EQ(ar_transRuleLength(2), 1);
+    EXPECT_EQ(ar_transRuleLength(27), 2);
+    EXPECT_EQ(ar_transRuleLength(66), 3);
+    EXPECT_EQ(ar_transRuleLength(6), 0);
+    EXPECT_EQ(ar_transRuleLength(278), 0);
+    EXPECT_EQ(ar_transStrings[ar_transStringIndex[266]].length, 1); // the sukun's byte
+}
