@@ -19,18 +19,7 @@ extern const TagRuleList ar_tagStrings[AR_TAG_STRINGS]; // entry i - 1: tag inde
 extern const int8_t ar_tagGroupSuccessors[AR_TAG_GROUPS];
 
 // The Arabic groups keep no word out by letters; the generated table is empty.
-enum ArTagExclusionKind : uint8_t {
-    AR_TAG_EXCLUDE_ENDING,
-    AR_TAG_EXCLUDE_START,
-    AR_TAG_EXCLUDE_ANYWHERE,
-};
-struct ArTagExclusion {
-    int32_t group; // -1 ends the table
-    ArTagExclusionKind kind;
-    const char *letters;
-    size_t length;
-};
-extern const ArTagExclusion arTagExclusions[];
+extern const TagExclusion arTagExclusions[];
 
 // Guesses the tags of the word of length bytes (cp1256, without sukun), followed in its buffer by
 // a newline and two NULs (scanned in place, left as it was): the groups in successor order, each

@@ -135,7 +135,7 @@ void LexiqueModule::init() {
     recursiveMorphology_ = getIntParam("recursive.morphology");
     if (const LanguageTag *voice = getVoiceLanguageOptional())
         countryCode_ = voice->countryCode();
-    accentuation_ = getBoolParam("accentuation");
+    accentuation_ = configuredAccentuation_ = getBoolParam("accentuation");
     clearWindow();
     bracketDepth_ = 0;
     flushAll_ = false;
@@ -157,8 +157,9 @@ void LexiqueModule::purge() {
     bracketDepth_ = 0;
     flushAll_ = false;
     sayAsList_.clear();
-    if (config)
-        accentuation_ = getBoolParam("accentuation");
+    // The parameter as init read it: the destructor purges too, and must not throw when the
+    // voice lacked it.
+    accentuation_ = configuredAccentuation_;
 }
 
 void LexiqueModule::flush() {
@@ -188,7 +189,7 @@ void LexiqueModule::processItem(Item *item) {
         int requested = static_cast<OptionsItem *>(item)->accentuation;
         int value = accentuation_;
         if (requested == 0)
-            value = getBoolParam("accentuation");
+            value = configuredAccentuation_;
         else if (requested == 1)
             value = 0;
         else if (requested == 2)

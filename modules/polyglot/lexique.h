@@ -239,6 +239,7 @@ private:
     int added_ = 0;
     int analysed_ = 0;
     int accentuation_ = 0;
+    int configuredAccentuation_ = 0; // the parameter, read once at init
     int bracketDepth_ = 0;
     bool flushAll_ = false;
     bool emptyKey_ = false;

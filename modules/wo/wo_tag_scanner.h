@@ -15,31 +15,14 @@ constexpr int WO_TAG_GROUPS = 5;
 constexpr int WO_TAG_CONDITIONS = 40;
 constexpr int WO_TAG_TESTS = 36;
 
-// A group's conditions: count consecutive records of wo_tagConditions from first.
-struct WoTagGroup {
-    uint8_t count;
-    uint8_t first;
-};
-
 extern const TagRuleList wo_tagStrings[WO_TAG_GROUPS]; // entry i - 1: tag index i
 extern const TagGuard wo_tagConditions[WO_TAG_CONDITIONS];
-extern const WoTagGroup wo_tagRuleGroups[WO_TAG_GROUPS];
+extern const TagConditionRun wo_tagRuleGroups[WO_TAG_GROUPS];
 extern const int8_t wo_tagGroupSuccessors[WO_TAG_GROUPS];
 extern const uint8_t *const wo_tagTests[WO_TAG_TESTS]; // pattern programs
 
 // The Wolof groups keep no word out by letters; the generated table is empty.
-enum WoTagExclusionKind : uint8_t {
-    WO_TAG_EXCLUDE_ENDING,
-    WO_TAG_EXCLUDE_START,
-    WO_TAG_EXCLUDE_ANYWHERE,
-};
-struct WoTagExclusion {
-    int32_t group; // -1 ends the table
-    WoTagExclusionKind kind;
-    const char *letters;
-    size_t length;
-};
-extern const WoTagExclusion woTagExclusions[];
+extern const TagExclusion woTagExclusions[];
 
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place, left as it was): the tags of the groups that fire, joined by ";", go to

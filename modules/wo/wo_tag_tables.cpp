@@ -19,7 +19,7 @@ const TagGuard wo_tagConditions[WO_TAG_CONDITIONS] = {
     {29, 1}, {30, 1}, {0, 0},  {31, 1}, {32, 1}, {33, 1}, {34, 1}, {35, 1}, {0, 0},  {0, 0},
 };
 
-const WoTagGroup wo_tagRuleGroups[WO_TAG_GROUPS] = {
+const TagConditionRun wo_tagRuleGroups[WO_TAG_GROUPS] = {
     {0, 0}, {1, 0}, {31, 1}, {6, 32}, {0, 38},
 };
 

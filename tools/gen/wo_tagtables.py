@@ -63,7 +63,7 @@ def main():
     out += [f"    {{{n}, {genlib.c_string(t.encode())}}}, // {i}" for i, t, n in strings]
     out += ["};", "", "const TagGuard wo_tagConditions[WO_TAG_CONDITIONS] = {"]
     out += [f"    {{{t}, {n}}}," for t, n in conditions]
-    out += ["};", "", "const WoTagGroup wo_tagRuleGroups[WO_TAG_GROUPS] = {"]
+    out += ["};", "", "const TagConditionRun wo_tagRuleGroups[WO_TAG_GROUPS] = {"]
     out += [f"    {{{c}, {f}}}," for c, f in groups]
     out += ["};", "", "const int8_t wo_tagGroupSuccessors[WO_TAG_GROUPS] = {"]
     out.append("    " + ", ".join(map(str, successors)) + ",")

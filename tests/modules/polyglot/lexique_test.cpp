@@ -287,6 +287,22 @@ TEST_F(Lexique, ALexiconForOtherLetterToSoundRulesStopsInit) {
     EXPECT_TRUE(h.trace.contains("lexicon requires a different set of transcription rules"));
 }
 
+// A voice without the accentuation parameter is refused at init; the module is then destroyed,
+// as a chain that did not load is, and must not throw on the way out.
+TEST_F(Lexique, AVoiceWithoutAccentuationIsRefusedAndTornDown) {
+    std::string src = dir.write("zz.lex.txt", zzLexiconHeader(TRANS_STAMP) + ENTRIES);
+    std::string out = dir.path + "/zz.lex";
+    std::string error;
+    ASSERT_TRUE(compileLexiconSource(src, out, &error)) << error;
+    {
+        test::ModuleHarness other;
+        other.file("lexiconFile", out.c_str());
+        other.param("recursive.morphology", "1");
+        EXPECT_EQ(test::thrownCode([&] { other.start<ZzLexique>(); }), ERR_CONFIG);
+        EXPECT_TRUE(other.trace.contains("accentuation")) << other.trace.texts();
+    }
+}
+
 TEST_F(Lexique, AnEmptyLexiconFileIsNamedAsSuch) {
     h.file("lexiconFile", dir.write("empty.lex", "").c_str());
     h.param("recursive.morphology", "1");
