@@ -15,6 +15,15 @@
 
 namespace tessivane::test {
 
+// The nodes the node's ring links to, in ring order: its children, or those of another list.
+inline std::vector<ANode *> linked(const ANode *node, const DList *list) {
+    std::vector<ANode *> result;
+    for (const XLink *l = node->ring->next; l != node->ring; l = l->next)
+        if (l->target && l->target->list == list && l->target != node->parent)
+            result.push_back(l->target);
+    return result;
+}
+
 class ProsodyItems {
 public:
     static constexpr int RESERVE = 200;
@@ -101,6 +110,9 @@ public:
         buildProsodyStructure(reporter, lists(), recent.get(), reserve, used);
         return used;
     }
+
+    // The words in sentence order.
+    std::vector<ANode *> wordNodes() const { return linked(words->root, words.get()); }
 
     DListPtr items, syntax, punctuation, words, syllables, phonemes;
     StringTablePtr recent;
