@@ -9,10 +9,13 @@
 #include "modules/en/en_cell_keys.h"
 #include "modules/en/en_dlist.h"
 #include "modules/en/en_prosody_codes.h"
+#include "modules/en/en_prosody_nodes.h"
 
 namespace tessivane {
 
 namespace {
+
+using namespace prosody;
 
 constexpr const char *SOURCE = "modules/english/en_prosody/en_prosody_phraser";
 constexpr int NO_FORM_LINE = 1094;
@@ -41,49 +44,6 @@ constexpr int32_t FORM_NOMINAL = 3;
 constexpr int32_t FORM_PREPOSITIONAL = 4;
 constexpr int32_t FORM_VERBAL = 5;
 
-int32_t optionalInteger(const char *key, const Cell *cell) {
-    return cell && cell_get_value_type(key, cell) != 0 ? cell_iget(key, cell) : 0;
-}
-
-bool isChildOf(const ANode *node, const ANode *target) {
-    return target && target->parent == node && target->list == node->list;
-}
-
-std::vector<ANode *> childrenOf(const ANode *node) {
-    std::vector<ANode *> result;
-    for (const XLink *l = node->ring->next; l != node->ring; l = l->next)
-        if (isChildOf(node, l->target))
-            result.push_back(l->target);
-    return result;
-}
-
-// Links of the node's ring to nodes of the list, in ring order, its parent excepted.
-std::vector<ANode *> linksIn(const ANode *node, const DList *list) {
-    std::vector<ANode *> result;
-    for (const XLink *l = node->ring->next; l != node->ring; l = l->next)
-        if (l->target && l->target->list == list && l->target != node->parent)
-            result.push_back(l->target);
-    return result;
-}
-
-ANode *firstLinkIn(const ANode *node, const DList *list) {
-    for (const XLink *l = node->ring->next; l != node->ring; l = l->next)
-        if (l->target && l->target->list == list && l->target != node->parent)
-            return l->target;
-    return nullptr;
-}
-
-// The list stands on the node, its parent's cursor on the link to it.
-void standOn(DList *list, ANode *node) {
-    list->current = node;
-    if (ANode *parent = node->parent)
-        for (XLink *l = parent->ring->next; l != parent->ring; l = l->next)
-            if (l->target == node) {
-                parent->cursor = l;
-                break;
-            }
-}
-
 void cursorToEnd(ANode *node) {
     node->cursor = node->ring->previous;
 }
@@ -96,33 +56,10 @@ bool moveToEnd(DList *list, ANode *parent, DList *other, ANode *node) {
     return dlist_move_branch(list, 1, other, 0) != 0;
 }
 
-int32_t tagClass(const ANode *word) {
-    return optionalInteger(cellkey::tag, word->cell) & 31;
-}
-
-// The class a word shows to the word before it: its second tag when it has two.
-int32_t followingClass(const ANode *word) {
-    int32_t tag = optionalInteger(cellkey::tag, word->cell);
-    int32_t second = (tag >> TAG_CODE_BITS) & 31;
-    return second ? second : tag & 31;
-}
-
-bool sameText(const char *a, const char *b) {
-    if (!a || !b)
-        return false;
-    size_t i = 0;
-    for (; a[i] && b[i]; ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20))
-            return false;
-    return a[i] == b[i];
-}
-
 bool textIsOneOf(const ANode *word, std::initializer_list<const char *> texts) {
-    const Cell *cell = word->cell;
-    const char *text =
-        cell && cell_get_value_type(cellkey::text, cell) ? cell_pget(cellkey::text, cell) : nullptr;
+    const char *text = textOf(word);
     for (const char *t : texts)
-        if (sameText(text, t))
+        if (sameTextIgnoringCase(text, t))
             return true;
     return false;
 }
@@ -130,32 +67,6 @@ bool textIsOneOf(const ANode *word, std::initializer_list<const char *> texts) {
 bool isVerbClass(int32_t c) {
     return c == VERB || c == AUXILIARY;
 }
-
-// The ring of the words root: words and punctuation marks in sentence order.
-struct Sentence {
-    std::vector<ANode *> entries;
-    const DList *words;
-
-    explicit Sentence(const DList *list) : words(list) {
-        for (const XLink *l = list->root->ring->next; l != list->root->ring; l = l->next)
-            if (l->target)
-                entries.push_back(l->target);
-    }
-    bool isWord(size_t i) const { return i < entries.size() && entries[i]->list == words; }
-    bool isHyphen(size_t i) const {
-        if (i >= entries.size() || isWord(i) || !entries[i]->cell)
-            return false;
-        const Cell *cell = entries[i]->cell;
-        return cell_get_value_type(cellkey::text, cell) &&
-               strcmp(cell_pget(cellkey::text, cell), "-") == 0;
-    }
-    int positionOf(const ANode *word) const {
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] == word)
-                return int(i) + 1;
-        return 0;
-    }
-};
 
 // The elements of a constituent: its sub-constituents and its words, in ring order.
 std::vector<const ANode *> elementsOf(const ANode *node, const DList *words) {
@@ -189,7 +100,7 @@ int32_t syntaxIndex(const ANode *word, const ANode *constituent, const DList *sy
 
 int32_t headOf(const ANode *word, const ANode *k, const DList *words, int32_t next,
                bool beforeHyphen) {
-    const int32_t w = tagClass(word);
+    const int32_t w = tagClassOf(word);
     const std::vector<ANode *> kWords = linksIn(k, words);
     const bool last = !kWords.empty() && kWords.back() == word;
     const bool first = !kWords.empty() && kWords.front() == word;
@@ -281,8 +192,8 @@ void placeGroup(Phrasing &phrasing, const Sentence &sentence, DList *words,
 }
 
 bool pairGroups(const ANode *first, const ANode *second) {
-    const int32_t w = tagClass(first);
-    const int32_t n = tagClass(second);
+    const int32_t w = tagClassOf(first);
+    const int32_t n = tagClassOf(second);
     if (isVerbClass(w) && n == RP)
         return true;
     if (w == NOUN && n == POS)
@@ -370,7 +281,8 @@ void assignHeads(const ProsodyLists &lists) {
         if (!sentence.isWord(i))
             continue;
         ANode *word = sentence.entries[i];
-        const int32_t next = sentence.isWord(i + 1) ? followingClass(sentence.entries[i + 1]) : 0;
+        const int32_t next =
+            sentence.isWord(i + 1) ? followingTagClass(sentence.entries[i + 1]) : 0;
         const ANode *k = firstLinkIn(word, lists.syntax);
         cell_iset(cellkey::syntax_index, syntaxIndex(word, k, lists.syntax, lists.words),
                   word->cell);
@@ -543,7 +455,7 @@ void groupWords(Phrasing &phrasing, const ProsodyLists &lists) {
             waiting = count;
         }
         const ANode *word = sentence.entries[j];
-        const int32_t c = tagClass(word);
+        const int32_t c = tagClassOf(word);
         if (c != IN && !(c == TO && !grouped(j)))
             continue;
         const bool wordBefore = j > 0 && sentence.isWord(j - 1);
