@@ -4,6 +4,7 @@
 // the item cell of a SIL item and one after the item cell of a LNGST item, and the reserve of
 // 200 cells the structure builder takes its cells from.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kernel/items/items.h"
@@ -113,6 +114,14 @@ public:
 
     // The words in sentence order.
     std::vector<ANode *> wordNodes() const { return linked(words->root, words.get()); }
+
+    // The labels of the phoneme stream, blank-separated.
+    std::string phonemeLabels() const {
+        std::string out;
+        for (const ANode *p : linked(phonemes->root, phonemes.get()))
+            out += (out.empty() ? "" : " ") + std::string(cell_pget(cellkey::label, p->cell));
+        return out;
+    }
 
     DListPtr items, syntax, punctuation, words, syllables, phonemes;
     StringTablePtr recent;
