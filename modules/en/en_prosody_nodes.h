@@ -84,6 +84,11 @@ inline bool sameTextIgnoringCase(const char *a, const char *b) {
     return a[i] == b[i];
 }
 
+// A text value of a cell, the empty text when it is absent.
+inline const char *textOrEmpty(const char *key, const Cell *cell) {
+    return cell && cell_get_value_type(key, cell) ? cell_pget(key, cell) : "";
+}
+
 // The ring of the words root: words and punctuation marks in sentence order.
 struct Sentence {
     std::vector<ANode *> entries;
