@@ -207,6 +207,8 @@ void EnProsodyModule::runStage() {
             stage = 2;
             return;
         }
+        if (isVerbose())
+            dumpWords();
         computeDurations(this, syllables.get(), phonemes.get(), durations.get());
         break;
     case 5:
@@ -220,6 +222,78 @@ void EnProsodyModule::runStage() {
         break;
     }
     stage = stage >= 6 ? 0 : stage + 1;
+}
+
+namespace {
+
+const char *accentName(int32_t code) {
+    static constexpr const char *NAMES[] = {"H*", "L*", "L+H*", "L*+H", "H+L*", "H+!H*"};
+    return code >= 1 && code <= 6 ? NAMES[code - 1] : "PITCH_ACCENT_ERROR";
+}
+
+const char *boundaryName(int32_t code) {
+    static constexpr const char *NAMES[] = {"H-", "L-", "H-L%", "L-L%", "H-H%", "L-H%"};
+    return code >= 1 && code <= 6 ? NAMES[code - 1] : "BOUNDARY_TONE_ERROR";
+}
+
+} // namespace
+
+void EnProsodyModule::dumpWords() {
+    using prosody::linksIn;
+    using prosody::optionalInteger;
+    using prosody::textOrEmpty;
+    traceMessage(true, ">>>%s<<<", SOURCE);
+    auto has = [](const char *key, const Cell *cell) {
+        return cell && cell_get_value_type(key, cell) != 0;
+    };
+    const ANode *root = words->root;
+    for (const XLink *l = root->ring->next; l != root->ring; l = l->next) {
+        const ANode *node = l->target;
+        if (!node)
+            continue;
+        const Cell *c = node->cell;
+        if (node->list != words.get()) {
+            const int eos = !has(cellkey::Lngst_eos, c)                            ? 0
+                            : strcmp(cell_pget(cellkey::Lngst_eos, c), "yes") == 0 ? 2
+                                                                                   : 1;
+            traceMessage(true, "punc(I%sI, %d, %d)", textOrEmpty(cellkey::text, c),
+                         optionalInteger(cellkey::tag, c), eos);
+            continue;
+        }
+        traceMessage(false, "'%s' %d bi(%d,%d) si(%d) %s(%d) head(%d) (s:%d) ",
+                     textOrEmpty(cellkey::text, c), optionalInteger(cellkey::stack_pos, c),
+                     optionalInteger(cellkey::break_index, c),
+                     optionalInteger(cellkey::break_type, c),
+                     optionalInteger(cellkey::syntax_index, c), textOrEmpty(cellkey::Lngst_tag, c),
+                     optionalInteger(cellkey::tag, c), optionalInteger(cellkey::head, c),
+                     optionalInteger(cellkey::strength, c));
+        const std::vector<ANode *> constituents = linksIn(node, syntax.get());
+        if (constituents.empty())
+            traceMessage(false, "pform(-) ");
+        else
+            traceMessage(false, "pform(%d) ",
+                         optionalInteger(cellkey::form, constituents[0]->cell));
+        for (const ANode *syllable : linksIn(node, syllables.get())) {
+            const Cell *sc = syllable->cell;
+            if (has(cellkey::onset, sc))
+                traceMessage(false, "%s ", cell_pget(cellkey::onset, sc));
+            for (const ANode *phone : linksIn(syllable, phonemes.get()))
+                traceMessage(false, "%s ", textOrEmpty(cellkey::label, phone->cell));
+            if (has(cellkey::lengthen, sc))
+                traceMessage(false, "(l:%.3f) ", cell_fget(cellkey::lengthen, sc));
+            if (has(cellkey::strength, sc))
+                traceMessage(false, "(s:%.3f) ", cell_fget(cellkey::strength, sc));
+            if (has(cellkey::lex_stress, sc))
+                traceMessage(false, "lex_stress(%d) ", cell_iget(cellkey::lex_stress, sc));
+            if (has(cellkey::accent, sc))
+                traceMessage(false, "%s %d ", accentName(cell_iget(cellkey::accent, sc)),
+                             cell_iget(cellkey::accent, sc));
+            if (has(cellkey::boundary, sc))
+                traceMessage(false, "%s %d ", boundaryName(cell_iget(cellkey::boundary, sc)),
+                             cell_iget(cellkey::boundary, sc));
+        }
+        traceMessage(true, "%s", "");
+    }
 }
 
 void EnProsodyModule::place(std::unique_ptr<Item> item) {

@@ -46,6 +46,8 @@ private:
     void emitSentence();
     void releaseOldest();
     void resetSentence();
+    // The words of the sentence with their phrasing, at trace level 3.
+    void dumpWords();
     void place(std::unique_ptr<Item> item);
     void mark(int16_t code, int16_t value);
     ProsodyLists lists() const;

@@ -271,6 +271,37 @@ TEST_F(EnProsodyChain, ItemsPassAtOnceOrGiveWayToTheModulesOwn) {
     unlink(durationFile.c_str());
 }
 
+TEST_F(EnProsodyChain, AVerboseModuleDumpsTheWordsOfEachSentence) {
+    std::ofstream(durationFile) << durations();
+    test::ModuleHarness h("en-GB");
+    h.config = h.voice->addModule(2, "v", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    h.param("pause.level", "syntagma");
+    h.voiceAttribute("language");
+    h.voiceAttribute("gender");
+    h.voiceAttribute("phonemes_alphabet");
+    h.file("durationFile", durationFile.c_str());
+    try {
+        h.start<EnProsodyModule>();
+        auto word = std::make_unique<LngstItem>();
+        word->word = "ah";
+        word->tag = "UH";
+        word->xsc = "aa *";
+        word->encoding = 4;
+        h.feed(std::move(word));
+        h.flush();
+    } catch (int code) {
+        FAIL() << code << h.trace.texts();
+    }
+    const std::string dump = h.trace.texts(TessivaneTrace::TRACE_OUTPUT);
+    EXPECT_NE(dump.find(">>>modules/english/en_prosody/en_prosody<<<\n"), std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("'ah' -1 bi(1,0) si(2) UH(15) head(0) (s:20) pform(6) aa (l:0.100) "
+                        "(s:0.200) lex_stress(3) L+H* 3 L- 2 \n"),
+              std::string::npos)
+        << dump;
+    unlink(durationFile.c_str());
+}
+
 TEST_F(EnProsodyChain, ABadPauseLevelFailsInit) {
     std::ofstream(durationFile) << durations();
     test::ModuleHarness h("en-GB");
