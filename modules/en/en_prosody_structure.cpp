@@ -42,29 +42,6 @@ int32_t optionalInteger(const char *key, const Cell *cell) {
     return has(key, cell) ? cell_iget(key, cell) : 0;
 }
 
-// A new child of the list's current node after its cursor, with the next reserve cell or a
-// fresh one the node owns; the list enters it. Null when memory runs out.
-Cell *enterNewChild(DList *list, ReserveCells reserve, int &reserveUsed) {
-    Cell *cell = nullptr;
-    int added = 0;
-    if (reserveUsed >= 0 && size_t(reserveUsed) < reserve.size() && reserve[reserveUsed]) {
-        cell = reserve[reserveUsed].get();
-        added = dlist_add(list, cell, 1);
-        if (added)
-            ++reserveUsed;
-    } else {
-        CellPtr fresh = cell_new();
-        cell = fresh.get();
-        if (cell)
-            added = dlist_add_owned(list, std::move(fresh), 1);
-    }
-    if (!added)
-        return nullptr;
-    dlist_step_link(list, 1);
-    dlist_descend(list);
-    return cell;
-}
-
 // Links the current nodes of both lists, each link after the node's cursor, and moves both
 // cursors onto the new links so that later links keep their order.
 void linkInOrder(DList *list, DList *other) {
@@ -129,7 +106,7 @@ void buildSyllable(const Reporter *reporter, const ProsodyLists &lists,
                    Cell *&fullVowelSyllable, ReserveCells reserve, int &reserveUsed) {
     DList *syllables = lists.syllables;
     DList *phonemes = lists.phonemes;
-    Cell *syllable = enterNewChild(syllables, reserve, reserveUsed);
+    Cell *syllable = enterReserveChild(syllables, reserve, reserveUsed);
     if (!syllable)
         return;
     cell_iset(cellkey::lex_stress, 0, syllable);
@@ -157,7 +134,7 @@ void buildSyllable(const Reporter *reporter, const ProsodyLists &lists,
             stressSeen = true;
             continue;
         }
-        Cell *phoneme = enterNewChild(phonemes, reserve, reserveUsed);
+        Cell *phoneme = enterReserveChild(phonemes, reserve, reserveUsed);
         if (!phoneme)
             continue;
         cell_pset(cellkey::label, token.c_str(), phoneme);
@@ -177,7 +154,7 @@ void buildSyllable(const Reporter *reporter, const ProsodyLists &lists,
 void splitAtHyphen(const Reporter *reporter, const ProsodyLists &lists, ReserveCells reserve,
                    int &reserveUsed) {
     DList *words = lists.words;
-    Cell *hyphen = enterNewChild(lists.punctuation, reserve, reserveUsed);
+    Cell *hyphen = enterReserveChild(lists.punctuation, reserve, reserveUsed);
     if (hyphen) {
         cell_pset_nocopy(cellkey::text, HYPHEN_TEXT, hyphen);
         cell_iset(cellkey::tag, findProsodyTag(reporter, HYPHEN_TAG), hyphen);
@@ -212,6 +189,27 @@ void splitAtHyphen(const Reporter *reporter, const ProsodyLists &lists, ReserveC
 }
 
 } // namespace
+
+Cell *enterReserveChild(DList *list, ReserveCells reserve, int &reserveUsed) {
+    Cell *cell = nullptr;
+    int added = 0;
+    if (reserveUsed >= 0 && size_t(reserveUsed) < reserve.size() && reserve[reserveUsed]) {
+        cell = reserve[reserveUsed].get();
+        added = dlist_add(list, cell, 1);
+        if (added)
+            ++reserveUsed;
+    } else {
+        CellPtr fresh = cell_new();
+        cell = fresh.get();
+        if (cell)
+            added = dlist_add_owned(list, std::move(fresh), 1);
+    }
+    if (!added)
+        return nullptr;
+    dlist_step_link(list, 1);
+    dlist_descend(list);
+    return cell;
+}
 
 void buildSyllables(const Reporter *reporter, const ProsodyLists &lists, const char *piece,
                     bool &stressSeen, Cell *&fullVowelSyllable, ReserveCells reserve,
@@ -368,7 +366,7 @@ void buildProsodyStructure(const Reporter *reporter, const ProsodyLists &lists,
                                             SOURCE, OUTSIDE_TREE_LINE, word);
                 bool ownConstituent = false;
                 if (depth == 0 || (xsc && strchr(xsc, '|'))) {
-                    if (Cell *constituent = enterNewChild(syntax, reserve, reserveUsed)) {
+                    if (Cell *constituent = enterReserveChild(syntax, reserve, reserveUsed)) {
                         cell_iset(cellkey::form, findProsodyForm(reporter, EMPTY_TEXT),
                                   constituent);
                         ownConstituent = true;

@@ -26,6 +26,10 @@ struct ProsodyLists {
 
 using ReserveCells = std::span<const std::unique_ptr<Cell>>;
 
+// A new child of the list's current node after its cursor, with the next reserve cell or a fresh
+// one the node owns; the list enters it. Null when memory runs out.
+Cell *enterReserveChild(DList *list, ReserveCells reserve, int &reserveUsed);
+
 // Reads the items list and builds the other five; the consumed item nodes leave the items list.
 // Bracket and word-placement problems are warnings and the building goes on.
 void buildProsodyStructure(const Reporter *reporter, const ProsodyLists &lists,

@@ -1137,6 +1137,17 @@ def en_rules_seeds():
             "short-file": b"\1" + rules[:140], "empty-source": b"\0"}
 
 
+def en_duration_seeds():
+    weights = (b":start duration_weights\n2\nfinal\nCno cNo cnO No nO Cn cN N\n"
+               b"0 1 2 3 4 5 6 7 8\n1 1 2 3 4 5 6 7 8\nnon-final\nCno cNo cnO No nO Cn cN N\n"
+               b"0 1 2 3 4 5 6 7 8\n1 1 2 3 4 5 6 7 8\n:end\n")
+    model = (b"# a model\n:start products_model_durations\n"
+             b":number_of_derived_phonetic_parameters 1\n3 2, 1 1 1 1 1\n"
+             b"final non-final stressed onset a no_coda t\n90.5, -3\n17.5\n:end\n")
+    return {"both": model + weights, "weights": weights, "model": model,
+            "comments": b"# only\n"}
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "corpus"
     seeds = {
@@ -1241,7 +1252,7 @@ def main():
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),
                          ("audio_module", audio_module_seeds), ("g2p_words", g2p_words_seeds),
-                         ("en_rules", en_rules_seeds)]:
+                         ("en_rules", en_rules_seeds), ("en_duration", en_duration_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
     for name, data in uri_fetcher_seeds().items():

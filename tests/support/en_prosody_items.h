@@ -4,6 +4,7 @@
 // the item cell of a SIL item and one after the item cell of a LNGST item, and the reserve of
 // 200 cells the structure builder takes its cells from.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kernel/items/items.h"
@@ -14,6 +15,15 @@
 #include "modules/en/en_prosody_structure.h"
 
 namespace tessivane::test {
+
+// The nodes the node's ring links to, in ring order: its children, or those of another list.
+inline std::vector<ANode *> linked(const ANode *node, const DList *list) {
+    std::vector<ANode *> result;
+    for (const XLink *l = node->ring->next; l != node->ring; l = l->next)
+        if (l->target && l->target->list == list && l->target != node->parent)
+            result.push_back(l->target);
+    return result;
+}
 
 class ProsodyItems {
 public:
@@ -100,6 +110,17 @@ public:
         int used = 0;
         buildProsodyStructure(reporter, lists(), recent.get(), reserve, used);
         return used;
+    }
+
+    // The words in sentence order.
+    std::vector<ANode *> wordNodes() const { return linked(words->root, words.get()); }
+
+    // The labels of the phoneme stream, blank-separated.
+    std::string phonemeLabels() const {
+        std::string out;
+        for (const ANode *p : linked(phonemes->root, phonemes.get()))
+            out += (out.empty() ? "" : " ") + std::string(cell_pget(cellkey::label, p->cell));
+        return out;
     }
 
     DListPtr items, syntax, punctuation, words, syllables, phonemes;

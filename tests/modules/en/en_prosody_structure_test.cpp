@@ -19,14 +19,7 @@ namespace {
 
 constexpr const char *SOURCE = "modules/english/en_prosody/en_prosody_get_strm";
 
-// The nodes the node's ring links to, in ring order: its children, or those of another list.
-std::vector<ANode *> linked(const ANode *node, const DList *list) {
-    std::vector<ANode *> result;
-    for (const XLink *l = node->ring->next; l != node->ring; l = l->next)
-        if (l->target && l->target->list == list && l->target != node->parent)
-            result.push_back(l->target);
-    return result;
-}
+using test::linked;
 
 std::string textOf(const ANode *node) {
     const char *text = cell_pget(cellkey::text, node->cell);
