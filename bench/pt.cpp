@@ -1,5 +1,6 @@
 // Portuguese cutter throughput and the rates of the letter-to-sound, tag and morphology drivers.
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,49 @@ void MorphWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(count));
 }
 BENCHMARK(MorphWords);
+
+// 100,000 words, each followed by a newline and two NULs: verb forms of every conjugation and
+// the words of the prose, in turn.
+std::vector<std::string> hundredThousandWords() {
+    static const char *const verbs =
+        "cantarei chega houvesse comecei li\xE7\xF5"
+        "es dar estar fizeres pare\xE7o pedi conv\xE9m sorri constr\xF3is sigo dorm\xED"
+        "amos mares reuni requer\xEAssemos chegou pediu falaram vendesse partiremos";
+    std::vector<std::string> forms;
+    for (const char *p = verbs; *p;) {
+        const char *e = std::strchr(p, ' ');
+        forms.emplace_back(p, e ? e : p + std::strlen(p));
+        p = e ? e + 1 : p + std::strlen(p);
+    }
+    std::vector<std::string> prose = proseWords();
+    std::vector<std::string> words;
+    const std::string end("\n\0\0", 3);
+    for (size_t i = 0; words.size() < 100000; i++) {
+        words.push_back(forms[i % forms.size()] + end);
+        words.push_back(prose[i % prose.size()] + end);
+    }
+    return words;
+}
+
+// The morphological analyses with the full table over 100,000 words per iteration, one list
+// emptied per word.
+void MorphHundredThousandWords(benchmark::State &state) {
+    std::vector<std::string> words = hundredThousandWords();
+    LexResultList list;
+    list.table = ptMorphTable();
+    size_t count = 0, results = 0;
+    for (auto _ : state) {
+        for (std::string &w : words) {
+            list.results.clear();
+            pt_runMorphScanner(w.data(), w.size() - 3, list);
+            results += list.results.size();
+        }
+        count += words.size();
+    }
+    benchmark::DoNotOptimize(results);
+    state.SetItemsProcessed(static_cast<int64_t>(count));
+}
+BENCHMARK(MorphHundredThousandWords)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
