@@ -3,8 +3,11 @@
 
 #include <tessivane/io.h>
 
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/lexique_rules.h"
 #include "modules/polyglot/scanner_driver.h"
+#include "modules/pt/pt_lexique.h"
+#include "modules/pt/pt_lexique_lire.h"
 #include "modules/pt/pt_morph_scanner.h"
 #include "modules/pt/pt_tag_scanner.h"
 #include "modules/pt/pt_tags.h"
@@ -21,6 +24,13 @@ namespace {
 const CutRule ptCutRules[] = {{nullptr, nullptr, -1}};
 const DiacrRule ptDiacrRules[] = {{0, 0, nullptr, nullptr, -1}};
 
+// The number readers on the word's token kinds and say-as record, in the variant of the voice's
+// country.
+int readNumbers(LexiqueModule &module, ReadingList &list, const LexiqueWord &word, int country) {
+    int32_t kinds = word.tokenKinds;
+    return ptReadNumbers(&module, list, kinds, word.sayAs, country);
+}
+
 } // namespace
 
 constexpr LanguageRecord portugueseLanguage{
@@ -35,16 +45,16 @@ constexpr LanguageRecord portugueseLanguage{
     PT_MORPH_WORD_MAX,
     PT_MORPH_TAG_PATTERNS,
     "F",
-    nullptr, // the code strings
+    ptCodeStrings.data(),
     ptOriginCodes,
     PT_ORIGIN_NONE,
     &pt_transRuleOutputs,
     &runMorphScanner<pt_lex_morph_traits>,
     &ptTagScan,
     &runTransScanner<pt_lex_trans_traits>,
-    nullptr, // the number reader
-    nullptr, // the pronounceability test
-    nullptr, // the vowel-letter test
+    &readNumbers,
+    &ptIsPronounceable,
+    &ptHasVowelLetter,
     nullptr, // the disambiguation
     {0, 0},
     0,
