@@ -1,5 +1,6 @@
 // Portuguese cutter throughput and the rates of the letter-to-sound, tag and morphology drivers.
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,14 +9,17 @@
 
 #include "engine/markup/plain_text.h"
 #include "kernel/items/items.h"
+#include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/pt/pt_cutter.h"
+#include "modules/pt/pt_lexique.h"
 #include "modules/pt/pt_morph_scanner.h"
 #include "modules/pt/pt_tag_scanner.h"
 #include "modules/pt/pt_tags.h"
 #include "modules/pt/pt_trans.h"
 #include "support/module_harness.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -146,6 +150,119 @@ void MorphWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(count));
 }
 BENCHMARK(MorphWords);
+
+// 100,000 words, each followed by a newline and two NULs: verb forms of every conjugation and
+// the words of the prose, in turn.
+std::vector<std::string> hundredThousandWords() {
+    static const char *const verbs =
+        "cantarei chega houvesse comecei li\xE7\xF5"
+        "es dar estar fizeres pare\xE7o pedi conv\xE9m sorri constr\xF3is sigo dorm\xED"
+        "amos mares reuni requer\xEAssemos chegou pediu falaram vendesse partiremos";
+    std::vector<std::string> forms;
+    for (const char *p = verbs; *p;) {
+        const char *e = std::strchr(p, ' ');
+        forms.emplace_back(p, e ? e : p + std::strlen(p));
+        p = e ? e + 1 : p + std::strlen(p);
+    }
+    std::vector<std::string> prose = proseWords();
+    std::vector<std::string> words;
+    const std::string end("\n\0\0", 3);
+    for (size_t i = 0; words.size() < 100000; i++) {
+        words.push_back(forms[i % forms.size()] + end);
+        words.push_back(prose[i % prose.size()] + end);
+    }
+    return words;
+}
+
+// The morphological analyses with the full table over 100,000 words per iteration, one list
+// emptied per word.
+void MorphHundredThousandWords(benchmark::State &state) {
+    std::vector<std::string> words = hundredThousandWords();
+    LexResultList list;
+    list.table = ptMorphTable();
+    size_t count = 0, results = 0;
+    for (auto _ : state) {
+        for (std::string &w : words) {
+            list.results.clear();
+            pt_runMorphScanner(w.data(), w.size() - 3, list);
+            results += list.results.size();
+        }
+        count += words.size();
+    }
+    benchmark::DoNotOptimize(results);
+    state.SetItemsProcessed(static_cast<int64_t>(count));
+}
+BENCHMARK(MorphHundredThousandWords)->Unit(benchmark::kMillisecond);
+
+// The Portuguese lexique over 100,000 words per iteration: the words and separators the cutter
+// makes of the prose, a few infinitives and function words in a lexicon written with the
+// Portuguese codings, the others guessed and analysed.
+void LexiqueProse(benchmark::State &state) {
+    test::ScratchDir dir;
+    dir.write("pt.codings.txt", codingsText(ptLexiconCodings()));
+    const std::string source = dir.write(
+        "pt.lex.txt", "[header]\ncodings = pt.codings.txt\ntransrules = Wed Mar 22 18:27:08 2017\n"
+                      "tagrules = Wed Mar 22 18:26:31 2017\npronounce = 26239 $\n[entries]\n"
+                      "o\tu\tDACsm\to\na\ta\tDACsf\ta\nde\td@\tSP\tde\n"
+                      "pagar\tpag'ar\tV.n/V.sf1s/V.sf3s/V.sf4s/V.z1s/V.z3s/V.z4s\tpagar\n");
+    const std::string lexicon = dir.path + "/pt.lex";
+    std::string error;
+    if (!compileLexiconSource(source, lexicon, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    struct Word {
+        std::string word, punct, comment, eos;
+    };
+    std::vector<Word> words;
+    {
+        test::ModuleHarness cut("pt-BR");
+        cut.param("deaccentuate", "0");
+        cut.voiceAttribute("language");
+        cut.start<PtCutterModule>();
+        auto t = std::make_unique<TxtItem>();
+        t->text = PROSE;
+        t->encoding = TESSIVANE_CP1252;
+        cut.feed(std::move(t));
+        cut.flush();
+        for (const auto &item : cut.output)
+            if (item->type == ITEM_LNGST) {
+                const auto &w = static_cast<const LngstItem &>(*item);
+                auto text = [](const OwnedString &s) { return s ? std::string(s.get()) : ""; };
+                words.push_back({text(w.word), text(w.punct), text(w.comment), text(w.eos)});
+            }
+    }
+    if (words.empty()) {
+        state.SkipWithError("the cutter made no words");
+        return;
+    }
+    test::ModuleHarness h("pt-BR");
+    h.file("lexiconFile", lexicon.c_str());
+    h.param("recursive.morphology", "0");
+    h.param("accentuation", "0");
+    h.start<PtLexiqueModule>();
+    h.collect = false;
+    const size_t total = 100000;
+    for (auto _ : state) {
+        for (size_t k = 0; k < total; k++) {
+            const Word &w = words[k % words.size()];
+            auto item = std::make_unique<LngstItem>();
+            item->encoding = TESSIVANE_CP1252;
+            if (!w.word.empty())
+                item->word = w.word.c_str();
+            if (!w.punct.empty())
+                item->punct = w.punct.c_str();
+            if (!w.comment.empty())
+                item->comment = w.comment.c_str();
+            if (!w.eos.empty())
+                item->eos = w.eos.c_str();
+            h.feed(std::move(item));
+        }
+        h.flush();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * total));
+}
+BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -31,17 +31,21 @@ const TagRuleTable &ptTagTable() {
 }
 } // namespace
 
-void pt_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
-                      const TagSet *tagSet, int trace, Reporter *module) {
-    TagScannerContext context{trace, module, 0};
+int ptTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out) {
     TagGuardCache cache(PT_TAG_TESTS);
     const TagRuleTable &table = ptTagTable();
     auto admits = [&](int group) { return cache.holds(table, group, word); };
     TagGroupWalk walk{PT_TAG_GROUPS, pt_tagSuccessors, pt_tagTexts, PT_TAG_TEXTS};
     walk.lineStartEachGroup = true;
+    return runTagScanner<pt_lex_tag_traits>(word, length, context, walk, tagSet, admits, out);
+}
+
+void pt_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
+                      const TagSet *tagSet, int trace, Reporter *module) {
+    TagScannerContext context{trace, module, 0};
     TextBuffer collected;
-    int fired =
-        runTagScanner<pt_lex_tag_traits>(word, length, context, walk, tagSet, admits, collected);
+    int fired = ptTagScan(word, length, context, tagSet, collected);
     if (fired < 0)
         return;
     if (outText)

@@ -10,6 +10,7 @@
 namespace tessivane {
 
 class TagSet;
+class TextBuffer;
 
 constexpr int PT_TAG_GROUPS = 23;
 constexpr int PT_TAG_TEXTS = 128;
@@ -32,6 +33,10 @@ extern const TagExclusion ptTagExclusions[];
 // without its terminators leaves both untouched.
 void pt_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
                       const TagSet *tagSet, int trace, Reporter *module);
+// The same guess into out through a context of the caller's, as the language record runs it:
+// the count of rules that fired, -1 (out untouched) for a buffer without its terminators.
+int ptTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out);
 
 } // namespace tessivane
 

@@ -1,0 +1,112 @@
+#include "modules/pt/pt_lexique.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "kernel/core/errors.h"
+#include "modules/polyglot/callback.h"
+#include "modules/polyglot/lexicon_codings.h"
+#include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/transcription_parser.h"
+#include "modules/pt/pt_language.h"
+
+namespace tessivane {
+
+// The codings source, carried by the library (generated from data/pt/pt_codings.txt).
+extern const char pt_codings_text[];
+
+namespace {
+
+// Accepts the first complete sequence.
+class FirstSequence : public SequenceVisitor {
+public:
+    int visit(const int32_t *, size_t, void *) override { return 1; }
+};
+
+constexpr int MAX_CANDIDATES = 100;
+constexpr size_t SHORT_TRANSCRIPTION = 127;
+
+} // namespace
+
+PtLexiqueModule::PtLexiqueModule(const Reporter *owner)
+    : LexiqueModule(owner, portugueseLanguage, &ptLexiconCodings().codings()) {}
+
+ProcessingModule *PtLexiqueModule::create(const Reporter *owner) {
+    return new (std::nothrow) PtLexiqueModule(owner);
+}
+
+ProcessingModule *createPtLexiqueModule(const Reporter *owner) {
+    return PtLexiqueModule::create(owner);
+}
+
+const OwnedLexiconCodings &ptLexiconCodings() {
+    static const OwnedLexiconCodings *codings = [] {
+        auto *c = new OwnedLexiconCodings;
+        std::string error;
+        // The source is a build product checked by the tests: a failure is the build's fault.
+        if (!parseCodingsText(pt_codings_text, "pt_codings.txt", *c, &error))
+            fail(nullptr, ERR_MISUSE, "%s", error.c_str());
+        return c;
+    }();
+    return *codings;
+}
+
+int ptIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
+                      size_t length, const char *tags) {
+    if (!tags || tagSet.matchList("N.c..", tags) != 1)
+        return 1;
+    TranscriptionParser parser(&alphabet);
+    parser.newGraph();
+    parser.parse(text, length);
+    std::vector<int32_t> sequence(length <= SHORT_TRANSCRIPTION ? SHORT_TRANSCRIPTION : length);
+    FirstSequence visitor;
+    return parser.enumerate(MAX_CANDIDATES, &visitor, sequence.data(), sequence.size(), nullptr) > 0
+               ? 1
+               : 0;
+}
+
+int ptHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
+    if (tags && tagSet.matchList("N.e..", tags) == 1 && tagSet.matchList("N.c../N.n..", tags) != 1)
+        return 0;
+    // The vowel letters in cp1252.
+    static const char vowels[] = "a\xE0\xE1\xE4\xE2\xE5\xE3"
+                                 "e\xE8\xE9\xEB\xEA"
+                                 "i\xEC\xED\xEF\xEE"
+                                 "o\xF2\xF3\xF6\xF4\xF5"
+                                 "u\xF9\xFA\xFC\xFB"
+                                 "y\xE6\x9C"
+                                 "A\xC0\xC1\xC4\xC2\xC5\xC3"
+                                 "E\xC8\xC9\xCB\xCA"
+                                 "I\xCC\xCD\xCF\xCE"
+                                 "O\xD2\xD3\xD6\xD4\xD5"
+                                 "U\xD9\xDA\xDC\xDB"
+                                 "Y\xC6\x8C";
+    for (size_t k = 0; k < length; k++)
+        if (text[k] && std::strchr(vowels, text[k]) && (k + 1 == length || text[k + 1] != '.'))
+            return 1;
+    return 0;
+}
+
+namespace {
+constexpr std::array<const char *, 256> codeStrings() {
+    std::array<const char *, 256> t{};
+    for (const char *&s : t)
+        s = "";
+    t[0x20] = "espa'so";
+    t[0x2D] = "me'nos";
+    t[0x30] = "zE'ro";
+    t[0x40] = "arro'ba";
+    t[0x48] = t[0x68] = "aga'";
+    t[0x80] = "e'wro";
+    return t;
+}
+} // namespace
+
+// The names of the bytes the lexique spells out; the bytes not named here read as nothing.
+constexpr std::array<const char *, 256> ptCodeStrings = codeStrings();
+
+} // namespace tessivane
