@@ -6,6 +6,7 @@
 
 #include <tessivane/io.h>
 
+#include "modules/it/it_disambig_tables.h"
 #include "modules/it/it_lexique.h"
 #include "modules/it/it_lexique_lire.h"
 #include "modules/it/it_morph_scanner.h"
@@ -22,6 +23,7 @@
 
 TESSIVANE_SCANNER(it_lex_morph, tessivane::LexResultList *)
 TESSIVANE_SCANNER(it_lex_trans, tessivane::TransScannerContext *)
+TESSIVANE_SCANNER(it_dam_yy, tessivane::QuestionScannerContext *)
 
 namespace tessivane {
 
@@ -123,10 +125,10 @@ constexpr LanguageRecord italianLanguage{
     &itReadNumbers,
     &itIsPronounceable,
     &itHasVowelLetter,
-    nullptr, // no disambiguation yet
+    &itDamTables,
     {5, 7},
-    0,
-    nullptr,
+    IT_DAM_QUESTIONS,
+    &runQuestionScanner<it_dam_yy_traits>,
 };
 
 } // namespace tessivane
