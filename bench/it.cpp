@@ -1,5 +1,6 @@
 // Italian cutter throughput, number reading rate, the tag guess's rate, the morphology
-// scanner's rate and the letter-to-sound rules' rate.
+// scanner's rate and the letter-to-sound rules' rate; the lexique's rate over the words of the
+// prose, and the chain from the cutter to the phonemes and syllables over 1 MB of prose.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/token_kinds.h"
+#include "support/it_chain.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -131,6 +134,98 @@ void Transcribe(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * framed.size()));
 }
 BENCHMARK(Transcribe);
+
+// The seed lexicon compiled into dir; empty, with the error given to state, when it fails.
+std::string seedLexicon(benchmark::State &state, const test::ScratchDir &dir) {
+    std::string lexicon = dir.path + "/it.lex", error;
+    if (!test::compileItSeedLexicon(TESSIVANE_SOURCE_DIR, lexicon, &error)) {
+        state.SkipWithError(error.c_str());
+        return "";
+    }
+    return lexicon;
+}
+
+// The lexique over 100,000 words per iteration: the cutter's words of the prose, looked up in
+// the seed lexicon, numbers read, the others tagged and transcribed by rule.
+void LexiqueWords(benchmark::State &state) {
+    test::ScratchDir dir;
+    std::string lexicon = seedLexicon(state, dir);
+    if (lexicon.empty())
+        return;
+    // The fields of the cutter's words that the lexique reads.
+    struct Word {
+        std::string word, punct, comment, eos;
+    };
+    std::vector<Word> words;
+    {
+        test::ModuleHarness cut("it-IT");
+        cut.param("deaccentuate", "0");
+        cut.voiceAttribute("language");
+        cut.start<ItCutterModule>();
+        auto t = std::make_unique<TxtItem>();
+        t->text = PROSE;
+        t->encoding = TESSIVANE_CP1252;
+        cut.feed(std::move(t));
+        cut.flush();
+        auto text = [](const OwnedString &f) { return f ? std::string(f.get()) : std::string(); };
+        for (const auto &item : cut.output)
+            if (item->type == ITEM_LNGST) {
+                const auto &w = static_cast<const LngstItem &>(*item);
+                words.push_back({text(w.word), text(w.punct), text(w.comment), text(w.eos)});
+            }
+    }
+    test::ModuleHarness h("it-IT");
+    h.file("lexiconFile", lexicon.c_str());
+    h.param("recursive.morphology", "0");
+    h.param("accentuation", "1");
+    h.start<ItLexiqueModule>();
+    h.collect = false;
+    const size_t total = 100000;
+    for (auto _ : state) {
+        for (size_t k = 0; k < total; k++) {
+            const Word &w = words[k % words.size()];
+            auto item = std::make_unique<LngstItem>();
+            item->encoding = TESSIVANE_CP1252;
+            for (auto [field, value] : {std::pair{&item->word, &w.word},
+                                        {&item->punct, &w.punct},
+                                        {&item->comment, &w.comment},
+                                        {&item->eos, &w.eos}})
+                if (!value->empty())
+                    *field = value->c_str();
+            h.feed(std::move(item));
+        }
+        h.flush();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * total));
+}
+BENCHMARK(LexiqueWords)->Unit(benchmark::kMillisecond);
+
+// The chain of the Italian test voice from the cutter to the phonemes and syllables over 1 MB of
+// prose per iteration, on one thread.
+void ChainToPhonemes(benchmark::State &state) {
+    test::ScratchDir dir;
+    std::string lexicon = seedLexicon(state, dir);
+    if (lexicon.empty())
+        return;
+    const std::string text = bench::repeatProse(PROSE, 1u << 20);
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
+    test::ModuleHarness h("it-IT");
+    PhonemeList phonemes;
+    test::startItChain(h, TESSIVANE_SOURCE_DIR, lexicon, phonemes);
+    h.collect = false;
+    for (auto _ : state) {
+        for (std::string_view piece : pieces) {
+            auto t = std::make_unique<TxtItem>();
+            t->text.set(piece.data(), piece.size());
+            t->encoding = TESSIVANE_CP1252;
+            h.feed(std::move(t));
+        }
+        h.flush();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(ChainToPhonemes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

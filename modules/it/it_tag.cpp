@@ -30,17 +30,21 @@ const TagRuleTable &itTagTable() {
 }
 } // namespace
 
-void it_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
-                      const TagSet *tagSet, int trace, Reporter *module) {
-    TagScannerContext context{trace, module, 0};
+int itTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out) {
     TagGuardCache cache(IT_TAG_TESTS);
     const TagRuleTable &table = itTagTable();
     auto admits = [&](int group) { return cache.holds(table, group, word); };
     TagGroupWalk walk{IT_TAG_GROUPS, it_tagGroupSuccessors, it_tagStrings, IT_TAG_STRINGS};
     walk.lineStartEachGroup = true;
+    return runTagScanner<it_lex_tag_traits>(word, length, context, walk, tagSet, admits, out);
+}
+
+void it_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
+                      const TagSet *tagSet, int trace, Reporter *module) {
+    TagScannerContext context{trace, module, 0};
     TextBuffer collected;
-    int fired =
-        runTagScanner<it_lex_tag_traits>(word, length, context, walk, tagSet, admits, collected);
+    int fired = itTagScan(word, length, context, tagSet, collected);
     if (fired < 0)
         return;
     if (outText)

@@ -10,6 +10,7 @@
 namespace tessivane {
 
 class TagSet;
+class TextBuffer;
 
 constexpr int IT_TAG_GROUPS = 23;
 constexpr int IT_TAG_STRINGS = 100;
@@ -30,6 +31,10 @@ extern const TagExclusion itTagExclusions[];
 // (scanned in place, left as it was). The tags go to outText ("/" and ";" separated) with
 // outSize their length plus one; a word no group tags gives an empty text and size 0. A buffer
 // without its terminators leaves both untouched.
+// The same into out for the lexique's slot: the number of rules that fired, -1 for a buffer
+// without its terminators.
+int itTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out);
 void it_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
                       const TagSet *tagSet, int trace, Reporter *module);
 

@@ -351,6 +351,54 @@ void PromotModule::runPhrasing() {
     phrasingRequested_ = 0;
 }
 
+void PromotModule::weightGroupsByStg(std::vector<PromotWord> &words,
+                                     std::vector<PromotGroup> &groups, int count) {
+    // Bisects at limit while the breath group holds more than most syllables, as long as each
+    // pass shortens it: a group that no boundary can cut stays whole.
+    auto bisectWhileAbove = [&](int32_t most, int limit) {
+        while (breathSyllables_ > most) {
+            int32_t before = breathSyllables_;
+            bisectBreathGroup(limit);
+            if (breathSyllables_ >= before)
+                break;
+        }
+    };
+    const int32_t wordCount = static_cast<int32_t>(words.size());
+    for (int i = 0; i < count && i < static_cast<int>(groups.size()); i++) {
+        PromotGroup &group = groups[static_cast<size_t>(i)];
+        int32_t first = i == 0 ? 0 : groups[static_cast<size_t>(i - 1)].lastWord + 1;
+        if (group.lastWord < 0 || group.lastWord >= wordCount)
+            continue;
+        group.syllables = 0;
+        for (int32_t w = first; w <= group.lastWord; w++) {
+            group.syllables += words[static_cast<size_t>(w)].syllables;
+            breathSyllables_ += words[static_cast<size_t>(w)].syllables;
+        }
+        PromotWord &last = words[static_cast<size_t>(group.lastWord)];
+        const int code = group.strength;
+        if (code == 0) {
+            if (breathSyllables_ > 0) {
+                last.mel = 6;
+                last.pause = 450;
+            }
+        } else if (code > 0 && code < 100) {
+            int tens = code / 10;
+            if (tens >= 1 && tens <= 4) {
+                last.mel = static_cast<int16_t>(7 - tens);
+            } else {
+                reportWarning("Unexpected STG: %d", code);
+                last.mel = -1;
+            }
+            last.pause = code % 10 * 50;
+        }
+        if (last.pause > 0) {
+            bisectWhileAbove(maxBreathGroupSyllables_, i);
+            advanceGroup(i);
+        }
+        bisectWhileAbove(2 * maxBreathGroupSyllables_, i + 1);
+    }
+}
+
 void PromotModule::bisectBreathGroup(int limit) {
     const float total = static_cast<float>(breathSyllables_);
     const float w = bisectionWeight_;

@@ -93,6 +93,14 @@ public:
     // takes a 50 ms pause.
     void weightGroupsDefault(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
                              int count);
+    // The weighting by the groups' STG codes: a code of 0 (a group the phrase end closed) gives
+    // the last word level 6 and 450 ms when the breath group has syllables; a code below 100
+    // gives level 7 minus its tens digit (1 to 4; another digit warns and leaves the level
+    // unset) and 50 ms per unit; a higher code gives nothing. A pause ends the breath group,
+    // bisected first while it holds more than maxBreathGroupSyllables; a breath group of more
+    // than twice as many is bisected at any group. Bisection stops once a pass shortens nothing.
+    void weightGroupsByStg(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
+                           int count);
     // Gives each group's last word the break kind and pause of its punctuation: a pause mark,
     // an opening or a closing mark ending a group of more than one word gives pauseKind, a
     // question mark pauseKind + 1, an exclamation or a full stop pauseKind + 2.

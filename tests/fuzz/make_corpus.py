@@ -787,6 +787,17 @@ def ar_scanners_seeds():
     }
 
 
+def it_chain_seeds():
+    # byte 0: one item per line (bit 0); cp1252 text for the whole Italian chain
+    return {
+        "sentence": b"\x00La casa di mio fratello \xe8 molto bella.",
+        "lines": b"\x01S\xec , vengo .\nChi \xe8? Tre anni, cento anni!\nqualche casa",
+        "numbers": b"\x00Il 25/12/2017 alle 12:30 pag\xf2 1.234,50 \x80 e duecentesimo.",
+        "letters": b"\x00abc XYZ \x81\x8d\x9d ... (x) - ; ?? !!!",
+        "long": b"\x00" + b"parlano " * 40 + b"." + b"a" * 300,
+    }
+
+
 def it_text_seeds():
     # byte 0: say-as (bits 0-2), one item per line (bit 3), say-as format (bits 4-5); cp1252
     return {
@@ -1244,6 +1255,7 @@ def main():
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
                          ("es_morph", es_morph_seeds),
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
+                         ("it_chain", it_chain_seeds),
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
                          ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),

@@ -3,7 +3,8 @@
 modules/<lang>/<lang>_disambig_questions.tsv) and the rule tables (from
 modules/<lang>/<lang>_disambig_rules.tsv). The question source's header names the language and
 its charset, counts the questions and the question rules and gives each question's start
-condition; the rule source's header counts the passes, the question pairs and the rules."""
+condition, and with "letter case: ascii folded" only ASCII letters match in either case; the
+rule source's header counts the passes, the question pairs and the rules."""
 import os
 import re
 import sys
@@ -18,6 +19,7 @@ CHARSET = None
 QUESTIONS = 0
 START_STATES = []
 PASSES = 0
+ASCII_FOLDED = False
 TYPES = {"any": 0, "kinds": 1, "words": 2, "tags": 3, "questions": 4}
 ANCHORS = {"continue": 0, "before": 1, "here": 2, "after": 3}
 
@@ -35,6 +37,8 @@ rows = genlib.rule_rows
 
 def case_pair(b):
     """The other case of a letter of the charset, or None."""
+    if ASCII_FOLDED:
+        return b ^ 0x20 if chr(b).isascii() and chr(b).isalpha() else None
     c = bytes([b]).decode(CHARSET, errors="replace")
     other = c.swapcase()
     if other == c or len(other) != 1:
@@ -155,31 +159,67 @@ def string_index(strings, text, path, line):
 
 
 def read_rules(path):
-    stamp, pairs, rules = None, [], []
+    """The stamp, the pairs, the rules, the masks declared ahead and each pass's program: its
+    guard condition ("" for none) and its pieces in order, a piece being a block condition (""
+    outside a block) and the rules in it."""
+    stamp, pairs, rules, masks = None, [], [], []
+    guards = [""] * PASSES
+    pieces = [[] for _ in range(PASSES)]
+    open_block = [None] * PASSES
+
+    def pass_of(cell, number):
+        p = int(cell)
+        if not 0 <= p < PASSES:
+            fail(path, number, f"no pass {p}")
+        return p
+
     for number, cells in rows(path):
         if cells[0] == "stamp" and len(cells) == 2:
             stamp = cells[1]
         elif cells[0] == "pair" and len(cells) == 3:
             pairs.append((int(cells[1]), int(cells[2])))
+        elif cells[0] == "mask" and len(cells) == 2:
+            masks.append(int(cells[1], 0))
+        elif cells[0] == "guard" and len(cells) == 3:
+            guards[pass_of(cells[1], number)] = cells[2]
+        elif cells[0] == "block" and len(cells) == 3:
+            p = pass_of(cells[1], number)
+            if open_block[p] is not None:
+                fail(path, number, f"a block of pass {p} is already open")
+            open_block[p] = (cells[2], [])
+            pieces[p].append(open_block[p])
+        elif cells[0] == "end" and len(cells) == 2:
+            p = pass_of(cells[1], number)
+            if open_block[p] is None:
+                fail(path, number, f"no block of pass {p} to end")
+            open_block[p] = None
         elif cells[0] == "rule" and len(cells) in (5, 6):
-            rule_pass, line = int(cells[1]), int(cells[2])
-            if not 0 <= rule_pass < PASSES:
-                fail(path, number, f"no pass {rule_pass}")
-            rules.append((rule_pass, line, cells[3], cells[4], cells[5] if len(cells) == 6 else "",
-                          number))
+            rule_pass, line = pass_of(cells[1], number), int(cells[2])
+            rule = (rule_pass, line, cells[3], cells[4], cells[5] if len(cells) == 6 else "",
+                    number)
+            rules.append(rule)
+            if open_block[rule_pass] is not None:
+                open_block[rule_pass][1].append(rule)
+            elif pieces[rule_pass] and pieces[rule_pass][-1][0] == "":
+                pieces[rule_pass][-1][1].append(rule)
+            else:
+                pieces[rule_pass].append(("", [rule]))
         else:
-            fail(path, number, "a row is: stamp, pair, or rule with pass, line, word, keep "
-                 "and conditions")
+            fail(path, number, "a row is: stamp, pair, mask, guard, block, end, or rule with "
+                 "pass, line, word, keep and conditions")
     if stamp is None:
         fail(path, 0, "no stamp")
-    return stamp, pairs, rules
+    for p in range(PASSES):
+        if open_block[p] is not None:
+            fail(path, 0, f"a block of pass {p} is not ended")
+    return stamp, pairs, rules, masks, guards, pieces
 
 
 def write_tables(path, output, counts):
-    stamp, pairs, rules = read_rules(path)
-    strings, masks, conditions, actions = [None], [], [], []
-    ordered = sorted(rules, key=lambda r: r[0])
-    per_pass = [0] * PASSES
+    stamp, pairs, rules, masks, guards, pieces = read_rules(path)
+    strings, conditions, actions = [None], [], []
+    # Each pass's actions lie together, its pieces in order.
+    ordered = [rule for p in range(PASSES) for _, block in pieces[p] for rule in block]
     for rule_pass, line, word, keep, condition, number in ordered:
         if word == "*":
             word_index = 0
@@ -195,13 +235,34 @@ def write_tables(path, output, counts):
             first = len(conditions)
             conditions += parse_condition(condition, strings, masks, path, number)
         actions.append((word_index, keep_index, first, line))
-        per_pass[rule_pass] += 1
+
+    def condition_at(text):
+        first = len(conditions)
+        conditions.extend(parse_condition(text, strings, masks, path, 0))
+        return first
+
+    # Per pass: its guard (false: on to the pass's end), a run of actions, or a block of them
+    # under a condition (false: on to the block's end), then the pass's end.
     exec_entries, heads, first = [], [], 0
     for p in range(PASSES):
         head = len(exec_entries)
         heads.append(head)
-        exec_entries += [(head, 1, -1, 0), (head + 1, 2, first, per_pass[p]), (head + 2, -1, 0, 0)]
-        first += per_pass[p]
+        program = [[1, condition_at(guards[p]) if guards[p] else -1, 0]]
+        if not pieces[p]:
+            program.append([2, first, 0])
+        for block_condition, block in pieces[p]:
+            if block_condition:
+                program.append([3, condition_at(block_condition), 0])
+                opened = len(program) - 1
+            program.append([2, first, len(block)])
+            first += len(block)
+            if block_condition:
+                program.append([6, 0, 0])
+                program[opened][2] = head + len(program) - 1
+        program.append([-1, 0, 0])
+        if guards[p]:
+            program[0][2] = head + len(program) - 1
+        exec_entries += [(head + k, t, o, g) for k, (t, o, g) in enumerate(program)]
     for a, b in pairs:
         genlib.check(0 <= a < QUESTIONS and -2 <= b < QUESTIONS, f"bad question pair ({a}, {b})")
     out = [f"// Generated by tools/gen/question_rules.py from {os.path.basename(path)} and",
@@ -242,6 +303,10 @@ def main():
     questions = genlib.read_header(args.source0, counts=("questions", "question rules"))
     LANG, CHARSET = genlib.header_one(questions, "language"), genlib.header_one(questions, "charset")
     QUESTIONS = genlib.header_count(questions, "questions")
+    global ASCII_FOLDED
+    folding = questions.get("letter case", [None])[0]
+    genlib.check(folding in (None, "ascii folded"), f"{args.source0}: unknown letter case")
+    ASCII_FOLDED = folding == "ascii folded"
     START_STATES = [int(n) for n in genlib.header_one(questions, "start conditions").split()]
     genlib.check(sorted(START_STATES) == list(range(1, QUESTIONS + 1)),
                  f"{args.source0}: the start conditions are not 1 to {QUESTIONS}, each once")
@@ -251,7 +316,7 @@ def main():
     PASSES = genlib.header_count(rules_header, "passes")
     question_rules = read_questions(args.source0)
     genlib.check_header_count(args.source0, questions, "question rules", len(question_rules))
-    _, pairs, rules = read_rules(args.source1)
+    _, pairs, rules, _, _, _ = read_rules(args.source1)
     genlib.check_header_count(args.source1, rules_header, "pairs", len(pairs))
     genlib.check_header_count(args.source1, rules_header, "rules", len(rules))
     counts = write_scanner(question_rules, args.flex)

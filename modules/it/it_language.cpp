@@ -1,0 +1,134 @@
+// The Italian record.
+#include "modules/it/it_language.h"
+
+#include <cstring>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "modules/it/it_disambig_tables.h"
+#include "modules/it/it_lexique.h"
+#include "modules/it/it_lexique_lire.h"
+#include "modules/it/it_morph_scanner.h"
+#include "modules/it/it_pronounce.h"
+#include "modules/it/it_tag_scanner.h"
+#include "modules/it/it_tags.h"
+#include "modules/it/it_trans.h"
+#include "modules/polyglot/lexique.h"
+#include "modules/polyglot/lexique_rules.h"
+#include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/scanner_driver.h"
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/transcription_parser.h"
+
+TESSIVANE_SCANNER(it_lex_morph, tessivane::LexResultList *)
+TESSIVANE_SCANNER(it_lex_trans, tessivane::TransScannerContext *)
+TESSIVANE_SCANNER(it_dam_yy, tessivane::QuestionScannerContext *)
+
+namespace tessivane {
+
+namespace {
+
+// Filled with the programs by the initialiser below, before any module exists.
+CutRule itCutRules[IT_CUT_RULES + 1];
+
+const bool itCutRulesReady = [] {
+    for (int i = 0; i < IT_CUT_RULES; i++)
+        itCutRules[i] = {itCutPrograms[i].program, nullptr, itCutPrograms[i].line};
+    itCutRules[IT_CUT_RULES] = {nullptr, nullptr, -1};
+    return true;
+}();
+
+// Italian words keep their accents as written: the table is its end record alone.
+const DiacrRule itDiacrRules[] = {{0, 0, nullptr, nullptr, -1}};
+
+int itMorphScan(char *word, size_t length, LexResultList *list) {
+    return list ? it_runMorphScanner(word, length, *list) : 0;
+}
+
+int itReadNumbers(LexiqueModule &module, ReadingList &list, const LexiqueWord &word, int) {
+    int kinds = word.tokenKinds;
+    return it_readNumbers(&module, list, kinds, word.sayAs);
+}
+
+class PhonotacticVisitor : public SequenceVisitor {
+public:
+    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
+    int visit(const int32_t *sequence, size_t length, void *) override {
+        return it_checkPhonotactics(alphabet, sequence, length);
+    }
+
+private:
+    const PhonemeAlphabet &alphabet;
+};
+
+constexpr int MAX_CANDIDATES = 100;
+constexpr size_t SHORT_TRANSCRIPTION = 127;
+
+} // namespace
+
+int itIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
+                      size_t length, const char *tags) {
+    if (!tags || tagSet.matchList("N.e..", tags) == 1 || tagSet.matchList("D...", tags) == 1)
+        return 1;
+    TranscriptionParser parser(&alphabet);
+    parser.newGraph();
+    parser.parse(text, length);
+    std::vector<int32_t> sequence(length <= SHORT_TRANSCRIPTION ? SHORT_TRANSCRIPTION : length);
+    PhonotacticVisitor visitor(alphabet);
+    return parser.enumerate(MAX_CANDIDATES, &visitor, sequence.data(), sequence.size(), nullptr) > 0
+               ? 1
+               : 0;
+}
+
+int itHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
+    if (tags && tagSet.matchList("N.e..", tags) == 1 && tagSet.matchList("N.t../N.n..", tags) != 1)
+        return 0;
+    // The 58 vowel letters in cp1252.
+    static const char vowels[] = "a\xE0\xE1\xE4\xE2\xE5"
+                                 "e\xE8\xE9\xEB\xEA"
+                                 "i\xEC\xED\xEF\xEE"
+                                 "o\xF2\xF3\xF6\xF4"
+                                 "u\xF9\xFA\xFC\xFB"
+                                 "y\xE6\x9C"
+                                 "A\xC0\xC1\xC4\xC2\xC5"
+                                 "E\xC8\xC9\xCB\xCA"
+                                 "I\xCC\xCD\xCF\xCE"
+                                 "O\xD2\xD3\xD6\xD4"
+                                 "U\xD9\xDA\xDC\xDB"
+                                 "Y\xC6\x8C";
+    for (size_t k = 0; k < length; k++)
+        if (text[k] && std::strchr(vowels, text[k]) && (k + 1 == length || text[k + 1] != '.'))
+            return 1;
+    return 0;
+}
+
+constexpr LanguageRecord italianLanguage{
+    39,
+    TESSIVANE_CP1252,
+    italianTagTree,
+    {"Fri Sep 16 17:58:38 2016", "Fri Sep 16 17:58:39 2016", "Mon Jan 23 18:04:34 2017",
+     "Fri Sep 16 17:58:40 2016", "Fri Sep 16 18:01:30 2016", "27245 $"},
+    itCutRules,
+    itDiacrRules,
+    nullptr, // the morphology records are the Italian data's, not yet carried
+    IT_MORPH_WORD_MAX,
+    "NCns./NPn../V.n./As./P.../D.../R/S./C./I/F/O/W/X",
+    "F",
+    itCodeStrings,
+    itOriginCodes,
+    IT_ORIGIN_NONE,
+    &it_transRuleOutputs,
+    &itMorphScan,
+    &itTagScan,
+    &runTransScanner<it_lex_trans_traits>,
+    &itReadNumbers,
+    &itIsPronounceable,
+    &itHasVowelLetter,
+    &itDamTables,
+    {5, 7},
+    IT_DAM_QUESTIONS,
+    &runQuestionScanner<it_dam_yy_traits>,
+};
+
+} // namespace tessivane

@@ -1,0 +1,34 @@
+#pragma once
+// The Italian lexique: the lexique base over the Italian record, with the Italian codings.
+#include <cstddef>
+#include <cstdint>
+
+#include "modules/polyglot/lexique.h"
+
+namespace tessivane {
+
+// The cut rules: compound numerals cut at their hundreds and thousands words.
+constexpr int IT_CUT_RULES = 80;
+
+struct ItCutProgram {
+    const uint8_t *program;
+    size_t size;
+    int32_t line; // the rule's line in the cut rule source, as the trace gives it
+};
+
+// The generated pattern programs of the cut rules, in the order they are tried.
+extern const ItCutProgram itCutPrograms[IT_CUT_RULES];
+// The Italian name of each cp1252 byte in transcription.
+extern const char *const itCodeStrings[256];
+
+class ItLexiqueModule : public LexiqueModule {
+public:
+    explicit ItLexiqueModule(const Reporter *owner);
+};
+
+// The Italian lexicon codings, read once from the codings source the build embeds.
+const LexiconCodings &itLexiconCodings();
+
+ProcessingModule *createItLexiqueModule(const Reporter *owner);
+
+} // namespace tessivane
