@@ -15,15 +15,7 @@ extern const char itCodingsText[];
 extern const size_t itCodingsTextSize;
 
 const LexiconCodings &itLexiconCodings() {
-    static const OwnedLexiconCodings *codings = [] {
-        static OwnedLexiconCodings owned;
-        std::string error;
-        if (!parseCodingsText(std::string(itCodingsText, itCodingsTextSize), "it_codings.txt",
-                              owned, &error))
-            throwError(ERR_CONFIG); // a test reads the source; only a broken build gets here
-        return &owned;
-    }();
-    return codings->codings();
+    return embeddedCodings<itCodingsText, itCodingsTextSize>("it_codings.txt").codings();
 }
 
 ItLexiqueModule::ItLexiqueModule(const Reporter *owner)

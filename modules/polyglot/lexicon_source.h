@@ -2,9 +2,11 @@
 // Compilers from the text sources of lexicons, n-gram models and lexicon codings (described in
 // docs/lexicon-files.md) to the binary files the engine reads. Each returns false with a
 // message naming the source file and line; an output file is only ever written whole.
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "kernel/core/errors.h"
 #include "modules/polyglot/lexicon_codings.h"
 
 namespace tessivane {
@@ -15,6 +17,21 @@ bool parseCodingsText(const std::string &text, const std::string &name,
 bool readCodingsFile(const std::string &path, OwnedLexiconCodings &codings, std::string *error);
 // The codings source of codings (its HUFFMAN code and TRANSLATE table).
 std::string codingsText(const OwnedLexiconCodings &codings);
+
+// The codings of a language's codings source, which the build embeds in the library as Text of
+// Size bytes (tools/gen/text_source.py), parsed once at first use. The tests read the sources,
+// so a source that does not parse is a broken build: code 3 is thrown.
+template <const char *Text, const size_t &Size>
+const OwnedLexiconCodings &embeddedCodings(const char *name) {
+    static const OwnedLexiconCodings *codings = [name] {
+        static OwnedLexiconCodings owned;
+        std::string error;
+        if (!parseCodingsText(std::string(Text, Size), name, owned, &error))
+            throwError(ERR_CONFIG);
+        return &owned;
+    }();
+    return *codings;
+}
 
 // Compiles a lexicon source into a lexicon file.
 bool compileLexiconSource(const std::string &sourcePath, const std::string &outputPath,

@@ -17,7 +17,8 @@
 namespace tessivane {
 
 // The codings source, carried by the library (generated from data/pt/pt_codings.txt).
-extern const char pt_codings_text[];
+extern const char ptCodingsText[];
+extern const size_t ptCodingsTextSize;
 
 namespace {
 
@@ -44,15 +45,7 @@ ProcessingModule *createPtLexiqueModule(const Reporter *owner) {
 }
 
 const OwnedLexiconCodings &ptLexiconCodings() {
-    static const OwnedLexiconCodings *codings = [] {
-        auto *c = new OwnedLexiconCodings;
-        std::string error;
-        // The source is a build product checked by the tests: a failure is the build's fault.
-        if (!parseCodingsText(pt_codings_text, "pt_codings.txt", *c, &error))
-            fail(nullptr, ERR_MISUSE, "%s", error.c_str());
-        return c;
-    }();
-    return *codings;
+    return embeddedCodings<ptCodingsText, ptCodingsTextSize>("pt_codings.txt");
 }
 
 int ptIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
