@@ -489,6 +489,40 @@ void PromotModule::weightGroupsDefault(std::vector<PromotWord> &words,
     words[static_cast<size_t>(groups[static_cast<size_t>(count - 1)].lastWord)].pause = 50;
 }
 
+void PromotModule::weightGroupsByStg(std::vector<PromotWord> &words,
+                                     std::vector<PromotGroup> &groups, int count) {
+    int previous = -1;
+    for (int g = 0; g < count; g++) {
+        PromotGroup &group = groups[static_cast<size_t>(g)];
+        const int end = group.lastWord;
+        if (end < 0 || end <= previous || end >= static_cast<int>(words.size()))
+            continue;
+        int32_t syllables = 0;
+        for (int i = previous + 1; i <= end; i++)
+            syllables += words[static_cast<size_t>(i)].syllables;
+        previous = end;
+        group.syllables = syllables;
+        breathSyllables_ += syllables;
+        int16_t level = 6;
+        int32_t pause = 450;
+        if (group.strength > 0) {
+            const int tens = group.strength / 10;
+            level = tens >= 1 && tens <= 4 ? static_cast<int16_t>(7 - tens) : int16_t{-1};
+            if (level < 0)
+                reportWarning("Unexpected STG: %d", group.strength);
+            pause = (group.strength % 10) * 50;
+        }
+        PromotWord &w = words[static_cast<size_t>(end)];
+        if (!w.melGiven)
+            w.mel = level;
+        if (!w.pauseGiven)
+            w.pause = pause;
+        // Each bisection ends a breath group, so the loop ends.
+        for (int guard = 0; breathSyllables_ > maxBreathGroupSyllables_ && guard <= count; guard++)
+            bisectBreathGroup(g + 1);
+    }
+}
+
 void PromotModule::setGroupEnds(std::vector<PromotWord> &words,
                                 const std::vector<PromotGroup> &groups, int count,
                                 int16_t pauseKind) const {

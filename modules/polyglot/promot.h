@@ -93,6 +93,12 @@ public:
     // takes a 50 ms pause.
     void weightGroupsDefault(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
                              int count);
+    // The weighting by the groups' STG codes: each group's last word takes the break level of
+    // its code's tens digit (1 to 4 give 6 to 3; any other code warns "Unexpected STG: %d" and
+    // gives -1) and a pause of 50 ms per unit of the code; a group closed without code takes
+    // level 6 and 450 ms. Breath groups longer than the syllable limit are bisected.
+    void weightGroupsByStg(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
+                           int count);
     // Gives each group's last word the break kind and pause of its punctuation: a pause mark,
     // an opening or a closing mark ending a group of more than one word gives pauseKind, a
     // question mark pauseKind + 1, an exclamation or a full stop pauseKind + 2.
