@@ -1,7 +1,7 @@
 #pragma once
 // The Spanish text chain of the test voice, module after module: the cutter, es_lexique over a
-// lexicon, es_syntagme, es_promot, es_accent and es_phonsyl over a phoneme list; each module takes
-// all that the one before made. Failures throw the engine's codes, as in a chain.
+// lexicon, es_syntagme, es_promot, es_accent, es_rewrite and es_phonsyl over a phoneme list; each
+// module takes all that the one before made. Failures throw the engine's codes, as in a chain.
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +16,7 @@
 #include "modules/es/es_lexique.h"
 #include "modules/es/es_phonsyl.h"
 #include "modules/es/es_promot.h"
+#include "modules/es/es_rewrite.h"
 #include "modules/es/es_syntagme.h"
 #include "support/module_harness.h"
 
@@ -45,6 +46,9 @@ public:
         syntagme.start<EsSyntagmeModule>();
         promot.start<EsPromotModule>();
         accent.start<EsAccentModule>();
+        rewrite.param("multitrans", "0");
+        rewrite.param("profile", "");
+        rewrite.start<EsRewriteModule>().voiceChange(0);
         phonsyl.start<EsPhonsylModule>();
     }
 
@@ -67,11 +71,13 @@ public:
         return pass(cutter, std::move(in));
     }
     std::vector<std::unique_ptr<Item>> run(const std::string &text) {
-        return pass(phonsyl, pass(accent, pass(promot, pass(syntagme, pass(lexique, cut(text))))));
+        return pass(
+            phonsyl,
+            pass(rewrite, pass(accent, pass(promot, pass(syntagme, pass(lexique, cut(text)))))));
     }
 
     ModuleHarness cutter{"es-ES"}, lexique{"es-ES"}, syntagme{"es-ES"}, promot{"es-ES"},
-        accent{"es-ES"}, phonsyl{"es-ES"};
+        accent{"es-ES"}, rewrite{"es-ES"}, phonsyl{"es-ES"};
     PhonemeList phonemes;
 };
 

@@ -86,4 +86,5 @@ run ar_tagtables.py "$source_md" modules/ar/ar_tag_tables.cpp
 run ar_codestrings.py "$source_md" modules/ar/ar_code_strings.cpp
 run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
 run es_codestrings.py "$source_md" modules/es/es_code_strings.cpp
+run es_rewrite_classes.py "$source_md" modules/es/es_rewrite_classes.cpp
 exit $failed
