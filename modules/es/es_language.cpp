@@ -3,6 +3,7 @@
 
 #include <tessivane/io.h>
 
+#include "modules/es/es_disambig.h"
 #include "modules/es/es_lexique.h"
 #include "modules/es/es_lexique_lire.h"
 #include "modules/es/es_morph_scanner.h"
@@ -54,8 +55,8 @@ constexpr LanguageRecord spanishLanguage{
     &esReadNumbers,
     &esIsPronounceable,
     &cp1252HasVowelLetter,
-    nullptr,
-    {0, 0},
+    &esDamTables,
+    {7, 7},
     0,
     nullptr,
 };

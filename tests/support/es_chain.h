@@ -1,7 +1,8 @@
 #pragma once
 // The Spanish text chain of the test voice, module after module: the cutter, es_lexique over a
-// lexicon, es_syntagme, es_promot, es_accent, es_rewrite and es_phonsyl over a phoneme list; each
-// module takes all that the one before made. Failures throw the engine's codes, as in a chain.
+// lexicon, es_disambig, es_syntagme, es_promot, es_accent, es_rewrite and es_phonsyl over a phoneme
+// list; each module takes all that the one before made. Failures throw the engine's codes, as in a
+// chain.
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "kernel/voice/phoneme_list.h"
 #include "modules/es/es_accent.h"
 #include "modules/es/es_cutter.h"
+#include "modules/es/es_disambig.h"
 #include "modules/es/es_lexique.h"
 #include "modules/es/es_phonsyl.h"
 #include "modules/es/es_promot.h"
@@ -43,6 +45,9 @@ public:
     void start() {
         cutter.start<EsCutterModule>();
         lexique.start<EsLexiqueModule>();
+        disambig.param("check", "0");
+        disambig.param("multitrans", "0");
+        disambig.start<EsDisambigModule>();
         syntagme.start<EsSyntagmeModule>();
         promot.start<EsPromotModule>();
         accent.start<EsAccentModule>();
@@ -71,13 +76,15 @@ public:
         return pass(cutter, std::move(in));
     }
     std::vector<std::unique_ptr<Item>> run(const std::string &text) {
-        return pass(
-            phonsyl,
-            pass(rewrite, pass(accent, pass(promot, pass(syntagme, pass(lexique, cut(text)))))));
+        std::vector<std::unique_ptr<Item>> items = cut(text);
+        for (ModuleHarness *h :
+             {&lexique, &disambig, &syntagme, &promot, &accent, &rewrite, &phonsyl})
+            items = pass(*h, std::move(items));
+        return items;
     }
 
-    ModuleHarness cutter{"es-ES"}, lexique{"es-ES"}, syntagme{"es-ES"}, promot{"es-ES"},
-        accent{"es-ES"}, rewrite{"es-ES"}, phonsyl{"es-ES"};
+    ModuleHarness cutter{"es-ES"}, lexique{"es-ES"}, disambig{"es-ES"}, syntagme{"es-ES"},
+        promot{"es-ES"}, accent{"es-ES"}, rewrite{"es-ES"}, phonsyl{"es-ES"};
     PhonemeList phonemes;
 };
 
