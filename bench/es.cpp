@@ -1,5 +1,7 @@
-// Spanish cutter throughput, letter-to-sound and morphology scanner rates.
+// Spanish cutter throughput, letter-to-sound and morphology scanner rates, the lexique's word
+// rate and the rate of the text chain from the cutter to the phonemes.
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,9 @@
 #include "modules/es/es_cutter.h"
 #include "modules/es/es_morph_scanner.h"
 #include "modules/es/es_trans.h"
+#include "modules/polyglot/lexicon_source.h"
+#include "support/es_chain.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -84,6 +89,70 @@ void MorphWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * WORDS));
 }
 BENCHMARK(MorphWords)->Unit(benchmark::kMillisecond);
+
+// The seed lexicon compiled into dir; empty, with the error in state, when it does not compile.
+std::string seedLexicon(benchmark::State &state, const test::ScratchDir &dir) {
+    std::string lexicon = dir.path + "/es.lex";
+    std::string error;
+    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/es/es_lexicon.txt",
+                              lexicon, &error)) {
+        state.SkipWithError(error.c_str());
+        return "";
+    }
+    return lexicon;
+}
+
+// es_lexique over 100,000 words of prose per iteration, as the cutter makes them: words of the
+// seed lexicon, numbers read, the others guessed.
+void LexiqueProse(benchmark::State &state) {
+    test::ScratchDir dir;
+    const std::string lexicon = seedLexicon(state, dir);
+    if (lexicon.empty())
+        return;
+    test::EsTextChain chain(lexicon, std::string(TESSIVANE_SOURCE_DIR) + "/data/es/phonemes.txt");
+    chain.start();
+    std::vector<std::unique_ptr<Item>> words = chain.cut(PROSE);
+    size_t perProse = 0;
+    for (const auto &item : words)
+        perProse += item->type == ITEM_LNGST;
+    constexpr size_t TOTAL = 100000;
+    const std::string text = bench::repeatProse(PROSE, TOTAL / perProse * std::strlen(PROSE));
+    size_t count = 0;
+    test::ModuleHarness &h = chain.lexique;
+    h.collect = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<Item>> all = chain.cut(text);
+        count = 0;
+        for (const auto &item : all)
+            count += item->type == ITEM_LNGST;
+        state.ResumeTiming();
+        for (auto &item : all)
+            h.feed(std::move(item));
+        h.flush();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+}
+BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
+
+// The chain of the test voice from the cutter to es_phonsyl over 1 MB of prose per iteration,
+// each module taking all that the one before made.
+void ChainProse(benchmark::State &state) {
+    test::ScratchDir dir;
+    const std::string lexicon = seedLexicon(state, dir);
+    if (lexicon.empty())
+        return;
+    const std::string text = bench::repeatProse(PROSE, 1u << 20);
+    test::EsTextChain chain(lexicon, std::string(TESSIVANE_SOURCE_DIR) + "/data/es/phonemes.txt");
+    chain.start();
+    size_t items = 0;
+    for (auto _ : state) {
+        items += chain.run(text).size();
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(ChainProse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -31,17 +31,21 @@ const TagRuleTable &esTagTable() {
 }
 } // namespace
 
-void es_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
-                      const TagSet *tagSet, int trace, Reporter *module) {
-    TagScannerContext context{trace, module, 0};
+int esTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out) {
     TagGuardCache cache(ES_TAG_TESTS);
     const TagRuleTable &table = esTagTable();
     auto admits = [&](int group) { return cache.holds(table, group, word); };
     TagGroupWalk walk{ES_TAG_GROUPS, es_tagSuccessors, es_tagTexts, ES_TAG_TEXTS};
     walk.lineStartEachGroup = true;
+    return runTagScanner<es_lex_tag_traits>(word, length, context, walk, tagSet, admits, out);
+}
+
+void es_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
+                      const TagSet *tagSet, int trace, Reporter *module) {
+    TagScannerContext context{trace, module, 0};
     TextBuffer collected;
-    int fired =
-        runTagScanner<es_lex_tag_traits>(word, length, context, walk, tagSet, admits, collected);
+    int fired = esTagScan(word, length, context, tagSet, collected);
     if (fired < 0)
         return;
     if (outText)

@@ -10,6 +10,7 @@
 namespace tessivane {
 
 class TagSet;
+class TextBuffer;
 
 constexpr int ES_TAG_GROUPS = 23;
 constexpr int ES_TAG_TEXTS = 114;
@@ -28,6 +29,9 @@ extern const size_t es_tagTestSizes[ES_TAG_TESTS];
 // The Spanish groups keep no word out by letters; the generated table is empty.
 extern const TagExclusion esTagExclusions[];
 
+// The tag scan of the language record: the words' tags into out; the driver's result.
+int esTagScan(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
+              TextBuffer &out);
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place, left as it was). The tags go to outText (the first rule's text whole, later
 // tags as ";" alternatives the collected text does not already cover) with outSize their length

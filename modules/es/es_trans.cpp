@@ -11,13 +11,12 @@ TESSIVANE_SCANNER(es_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
-namespace {
+const OriginCode esOriginMarkers[] = {
+    {"fra", 1},  {"swe", 2},  {"jpn", 3},  {"ron", 4},  {"lat", 5},  {"ita", 6},  {"afr", 7},
+    {"hun", 8},  {"eng", 9},  {"sla", 10}, {"pol", 11}, {"deu", 12}, {"eus", 13}, {"nld", 14},
+    {"cvk", 15}, {"arb", 16}, {"ell", 17}, {"xxx", 18}, {"spa", 20}, {nullptr, 0}};
 
-constexpr int NO_MARKER = 19;
-constexpr OriginCode MARKERS[] = {{"fra", 1},  {"swe", 2},  {"jpn", 3},  {"ron", 4},  {"lat", 5},
-                                  {"ita", 6},  {"afr", 7},  {"hun", 8},  {"eng", 9},  {"sla", 10},
-                                  {"pol", 11}, {"deu", 12}, {"eus", 13}, {"nld", 14}, {"cvk", 15},
-                                  {"arb", 16}, {"ell", 17}, {"xxx", 18}, {"spa", 20}, {nullptr, 0}};
+namespace {
 
 // The small letter of a cp1252 capital, any other byte as it is.
 char smallLetter(char c) {
@@ -39,7 +38,14 @@ uint8_t es_transRuleLength(uint16_t rule) {
 }
 
 int esTransOriginCode(const char *tags) {
-    return readOriginMarker(tags, tags ? std::strlen(tags) : 0, MARKERS, NO_MARKER);
+    return readOriginMarker(tags, tags ? std::strlen(tags) : 0, esOriginMarkers, ES_NO_ORIGIN);
+}
+
+bool esTransScan(char *word, size_t length, TransScannerContext &context,
+                 const TransRuleOutputs &rules, TextBuffer &out, int *perByte) {
+    for (size_t i = 0; i < length; i++)
+        word[i] = smallLetter(word[i]);
+    return runTransScanner<es_lex_trans_traits>(word, length, context, rules, out, perByte);
 }
 
 void es_runTransScanner(const char *word, size_t length, std::string *outText, size_t *outLength,

@@ -10,6 +10,7 @@ namespace tessivane {
 
 class Reporter;
 class TagSet;
+class TextBuffer;
 
 // Rules 1 to 995 give phoneme texts; rule 996 drops a newline and never returns.
 constexpr int ES_TRANS_RULES = 996;
@@ -21,6 +22,13 @@ extern const char *const esTransRuleTraces[ES_TRANS_RULES];
 
 // The phoneme text length of rule (1 to 995), 0 for any other number.
 uint8_t es_transRuleLength(uint16_t rule);
+// The origin markers of the tag texts and their numbers in the rules (ended by a null marker),
+// and the number of a word without one.
+extern const OriginCode esOriginMarkers[];
+constexpr int ES_NO_ORIGIN = 19;
+// The scan of the language record: the word (capitals folded in place) into out.
+bool esTransScan(char *word, size_t length, TransScannerContext &context,
+                 const TransRuleOutputs &rules, TextBuffer &out, int *perByte);
 // The origin code of a word from its tags: the marker of the first ";" group, 19 without one.
 int esTransOriginCode(const char *tags);
 

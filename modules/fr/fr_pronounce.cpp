@@ -6,6 +6,7 @@
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/transcription_parser.h"
+#include "modules/polyglot/vowel_letter.h"
 
 namespace tessivane {
 
@@ -154,25 +155,7 @@ int frIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, con
 }
 
 int frHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
-    if (tags && tagSet.matchList("N.e..", tags) == 1 && tagSet.matchList("N.c../N.n..", tags) != 1)
-        return 0;
-    // The vowel letters in cp1252.
-    static const char vowels[] = "a\xE0\xE1\xE4\xE2\xE5"
-                                 "e\xE8\xE9\xEB\xEA"
-                                 "i\xEC\xED\xEF\xEE"
-                                 "o\xF2\xF3\xF6\xF4"
-                                 "u\xF9\xFA\xFC\xFB"
-                                 "y\xE6\x9C"
-                                 "A\xC0\xC1\xC4\xC2\xC5"
-                                 "E\xC8\xC9\xCB\xCA"
-                                 "I\xCC\xCD\xCF\xCE"
-                                 "O\xD2\xD3\xD6\xD4"
-                                 "U\xD9\xDA\xDC\xDB"
-                                 "Y\xC6\x8C";
-    for (size_t k = 0; k < length; k++)
-        if (text[k] && std::strchr(vowels, text[k]) && (k + 1 == length || text[k + 1] != '.'))
-            return 1;
-    return 0;
+    return cp1252HasVowelLetter(text, length, tags, tagSet);
 }
 
 } // namespace tessivane

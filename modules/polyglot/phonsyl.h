@@ -59,6 +59,14 @@ public:
     // a warning; a silence may not open or close a word.
     size_t lookupSymbols(const char *transcription, size_t length, PhonsylEntry *entries);
     void checkSilenceEdges(PhonsylEntry *entries, size_t count);
+    // The syllabifier of the languages whose phoneme lists give consonants class 1, nuclei 2
+    // or 4 and continuations 3 (Spanish, Portuguese): over the whole group, so that consonants
+    // move across word edges, one consonant between nuclei opens the next syllable and longer
+    // clusters split by the subclasses of their consonants (8 and 6 close an onset, 1 or less,
+    // like the phoneme fricative, opens one before a 6). A group starting or ending with a
+    // silence, or holding one, fails with 5.
+    void syllabifyByOnsets(const char *texts, PhonsylEntry *entries, size_t count,
+                           const Phoneme *fricative) const;
 
 protected:
     static int32_t classOf(const PhonsylEntry &entry);

@@ -863,6 +863,17 @@ def es_text_seeds():
     }
 
 
+def es_chain_seeds():
+    # cp1252 text for the Spanish text chain
+    return {
+        "sentence": b"La casa de mi hermano es muy bonita.",
+        "stress": b"Lentamente, el joven vio el sol y el papel.",
+        "numbers": b"El 12-05-2017 a las 12:30 pag\xf3 10.000 \x80.",
+        "unknown": b"Zzxq pfff S.A. \xbfQu\xe9? \xa1Ay! tr\xe1nsito",
+        "empty": b"",
+    }
+
+
 def es_scanners_seeds():
     # byte 0: the tag guess (bit 2), else the letter-to-sound driver: rules per byte (bit 0),
     # trace (bit 1), then the tags, a newline, the word; for the tag guess, trace (bit 1) and
@@ -1253,6 +1264,7 @@ def main():
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
+                         ("es_chain", es_chain_seeds),
                          ("es_morph", es_morph_seeds),
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
                          ("it_chain", it_chain_seeds),

@@ -97,4 +97,6 @@ run wo_transrules.py "$source_md" modules/wo/wo_lexique_transrules.tsv
 run wo_tagrules.py "$source_md" modules/wo/wo_lexique_tagrules.tsv
 run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
 run wo_rewrite_rules.py "$source_md" modules/wo/wo_rewrite_rules.cpp
+run es_codestrings.py "$source_md" modules/es/es_code_strings.cpp
+run es_rewrite_classes.py "$source_md" modules/es/es_rewrite_classes.cpp
 exit $failed

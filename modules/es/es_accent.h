@@ -1,0 +1,46 @@
+#pragma once
+// Spanish stress placement: the last word of each phrase group, and every word of a stressed
+// emphasis, gets a lexical stress in its transcription when it has none (a stressed vowel is the
+// doubled vowel and the closing mark, AA" for A); adverbs in "mente" get a second one.
+#include <cstdint>
+#include <vector>
+
+#include "kernel/voice/module.h"
+#include "modules/polyglot/tagset.h"
+
+namespace tessivane {
+
+class LngstItem;
+class PhonemeList;
+struct Phoneme;
+
+class EsAccentModule : public ProcessingModule {
+public:
+    explicit EsAccentModule(const Reporter *owner);
+    ~EsAccentModule() override;
+
+    void init() override;
+    void processItem(Item *item) override;
+    void purge() override;
+    void flush() override;
+    void voiceChange(int) override {}
+
+    void placeStress(LngstItem &word);
+    // Replaces a vowel by its stressed form; 1 when it changed.
+    int stressVowel(const Phoneme *&phoneme);
+
+private:
+    void releaseHeld(bool stress);
+
+    const PhonemeList *phonemes_ = nullptr;
+    LngstItem *held_ = nullptr;
+    TagSet tagSet;
+    int16_t emphasis_ = 0;
+};
+
+// 1 when the text is longer than one character and ends in n, N, s or S.
+int endsInNOrS(const char *text);
+
+ProcessingModule *createEsAccentModule(const Reporter *owner);
+
+} // namespace tessivane

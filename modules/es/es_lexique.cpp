@@ -1,0 +1,165 @@
+#include "modules/es/es_lexique.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "modules/es/es_language.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/transcription_parser.h"
+
+namespace tessivane {
+
+EsLexiqueModule::EsLexiqueModule(const Reporter *owner)
+    : LexiqueModule(owner, spanishLanguage, &esLexiconCodings) {}
+
+namespace {
+
+constexpr int32_t VOWEL = 0, SEMIVOWEL = 1, CONSONANT = 2, OPTIONAL_VOWEL = 3;
+constexpr int32_t STOP = 0, LIQUID = 6;
+
+bool isVowel(int32_t cls) {
+    return cls == VOWEL || cls == OPTIONAL_VOWEL;
+}
+
+// Whole symbols: "R" is not "RR\"".
+bool isOneOf(const PhonemeAlphabet &a, int32_t id, std::initializer_list<const char *> symbols) {
+    const char *s = a.symbol(id);
+    if (!s)
+        return false;
+    for (const char *symbol : symbols)
+        if (std::strcmp(s, symbol) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool EsLexiqueModule::isValidOnset(const PhonemeAlphabet &a, const Phone *p, int n) {
+    if (n <= 1)
+        return true;
+    if (n > 2)
+        return false;
+    return (a.manner(p[0].id) == STOP || isOneOf(a, p[0].id, {"F"})) && a.manner(p[1].id) == LIQUID;
+}
+
+bool EsLexiqueModule::isValidCoda(const PhonemeAlphabet &a, const Phone *p, int n, bool final) {
+    switch (n) {
+    case 0:
+        return true;
+    case 1:
+        return a.manner(p[0].id) == STOP ||
+               isOneOf(a, p[0].id, {"F", "X", "Z", "S", "M", "N", "L", "R", "RR\""});
+    case 2:
+        if (isOneOf(a, p[1].id, {"S"}))
+            return a.manner(p[0].id) == STOP ||
+                   isOneOf(a, p[0].id, {"F", "X", "M", "N", "L", "R", "RR\""});
+        return final && isOneOf(a, p[0].id, {"N"}) && isOneOf(a, p[1].id, {"Z"});
+    default:
+        return false;
+    }
+}
+
+int es_checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, int count) {
+    using Phone = EsLexiqueModule::Phone;
+    std::vector<Phone> kept;
+    kept.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (int k = 0; k < count; k++) {
+        int32_t c = alphabet.phonemeClass(ids[k]);
+        if (c != -1)
+            kept.push_back({ids[k], c});
+    }
+    const int n = static_cast<int>(kept.size());
+    if (n <= 2)
+        return 0;
+    bool vowel = false, consonant = false;
+    for (int s = 0; s < n;) {
+        int32_t c = kept[s].cls;
+        int e = s;
+        while (e + 1 < n && kept[e + 1].cls == c)
+            e++;
+        // A semivowel that no vowel follows or precedes joins the consonants around it.
+        if (c == SEMIVOWEL && (e + 1 >= n || !isVowel(kept[e + 1].cls)) &&
+            (e - 1 < 0 || !isVowel(kept[e - 1].cls))) {
+            c = CONSONANT;
+            while (e + 1 < n && kept[e + 1].cls == CONSONANT)
+                e++;
+        }
+        const int length = e - s + 1;
+        for (int k = s; k < e; k++)
+            if (kept[k].id == kept[k + 1].id)
+                return 0;
+        if (isVowel(c)) {
+            vowel = true;
+            if (length > 2)
+                return 0;
+        } else if (c == CONSONANT) {
+            consonant = true;
+            const Phone *run = &kept[s];
+            if (s == 0) {
+                if (!EsLexiqueModule::isValidOnset(alphabet, run, length))
+                    return 0;
+            } else if (e == n - 1) {
+                if (!EsLexiqueModule::isValidCoda(alphabet, run, length, true))
+                    return 0;
+            } else {
+                bool split = false;
+                for (int k = 0; k < length && !split; k++)
+                    split = EsLexiqueModule::isValidCoda(alphabet, run, k, false) &&
+                            EsLexiqueModule::isValidOnset(alphabet, run + k, length - k);
+                if (!split)
+                    return 0;
+            }
+        } else if (c != SEMIVOWEL) {
+            return 0;
+        }
+        s = e + 1;
+    }
+    return vowel && consonant ? 1 : 0;
+}
+
+namespace {
+
+class PhonotacticVisitor : public SequenceVisitor {
+public:
+    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
+    int visit(const int32_t *sequence, size_t length, void *) override {
+        return es_checkPhonotactics(alphabet, sequence, static_cast<int>(length));
+    }
+
+private:
+    const PhonemeAlphabet &alphabet;
+};
+
+constexpr int MAX_SEQUENCES = 100;
+constexpr size_t SHORT_TRANSCRIPTION = 127;
+
+} // namespace
+
+int esIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
+                      size_t length, const char *tags) {
+    if (!tags || tagSet.matchList("N.c..", tags) != 1)
+        return 1;
+    TranscriptionParser parser(&alphabet);
+    parser.parse(text, length);
+    PhonotacticVisitor visitor(alphabet);
+    // Short transcriptions enumerate into the stack; longer ones get one entry per byte.
+    std::array<int32_t, SHORT_TRANSCRIPTION> shortIds;
+    std::vector<int32_t> longIds;
+    int32_t *ids = shortIds.data();
+    size_t size = shortIds.size();
+    if (length > SHORT_TRANSCRIPTION) {
+        longIds.resize(length);
+        ids = longIds.data();
+        size = length;
+    }
+    return parser.enumerate(MAX_SEQUENCES, &visitor, ids, size, nullptr) > 0 ? 1 : 0;
+}
+
+ProcessingModule *createEsLexiqueModule(const Reporter *owner) {
+    return new (std::nothrow) EsLexiqueModule(owner);
+}
+
+} // namespace tessivane
