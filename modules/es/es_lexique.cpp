@@ -6,14 +6,23 @@
 #include <vector>
 
 #include "modules/es/es_language.h"
+#include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/transcription_parser.h"
 
 namespace tessivane {
 
+// The codings source data/es/es_codings.txt, embedded by the build.
+extern const char esCodingsText[];
+extern const size_t esCodingsTextSize;
+
+const LexiconCodings &esLexiconCodings() {
+    return embeddedCodings<esCodingsText, esCodingsTextSize>("es_codings.txt").codings();
+}
+
 EsLexiqueModule::EsLexiqueModule(const Reporter *owner)
-    : LexiqueModule(owner, spanishLanguage, &esLexiconCodings) {}
+    : LexiqueModule(owner, spanishLanguage, &esLexiconCodings()) {}
 
 namespace {
 

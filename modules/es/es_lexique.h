@@ -11,8 +11,8 @@ namespace tessivane {
 class PhonemeAlphabet;
 class TagSet;
 
-// The codings the Spanish lexicons are written with, generated from data/es/es_codings.txt.
-extern const LexiconCodings esLexiconCodings;
+// The codings the Spanish lexicons are written with, parsed from data/es/es_codings.txt.
+const LexiconCodings &esLexiconCodings();
 // The Spanish character names in transcription, by cp1252 byte.
 extern const char *const esCodeStrings[256];
 

@@ -67,7 +67,7 @@ TEST_F(EsLexique, CodingsAreThoseOfTheirSource) {
     OwnedLexiconCodings read;
     std::string error;
     ASSERT_TRUE(readCodingsFile(CODINGS, read, &error)) << error;
-    const LexiconCodings &a = esLexiconCodings, &b = read.codings();
+    const LexiconCodings &a = esLexiconCodings(), &b = read.codings();
     EXPECT_STREQ(a.translateStamp, "Fri Jan 15 18:27:07 2016");
     EXPECT_STREQ(a.huffmanStamp, "Fri Jan 15 18:27:09 2016");
     EXPECT_STREQ(a.translateStamp, b.translateStamp);
