@@ -166,3 +166,16 @@ TEST(NlLexiqueCase, CapitalsFoldToTheirSmallLetters) {
     for (const auto &p : pairs)
         EXPECT_EQ(nl_lowerCp1252(p[0]), p[1]) << int(p[0]);
 }
+
+TEST_F(NlLexique, VerboseTracesNameTheRuleLines) {
+    h.config = h.voice->addModule(4, "verbose", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    start();
+    feed("manen");
+    feed("driehonderdentwee");
+    feed("Boeing", "_IC_");
+    words();
+    // The base names the rule sources of its own traces; the lines are the Dutch rules'.
+    EXPECT_TRUE(h.trace.contains(" (14): rule applied with 'maan'")) << h.trace.texts();
+    EXPECT_TRUE(h.trace.contains(" (23): rule matches word")) << h.trace.texts();
+    EXPECT_TRUE(h.trace.contains("nl_lexique_tagrules (738): rule applied")) << h.trace.texts();
+}
