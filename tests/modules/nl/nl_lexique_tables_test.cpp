@@ -81,6 +81,9 @@ TEST(NlLexiqueTables, CutRulesAreCompiledInLineOrder) {
     EXPECT_EQ(nl_cutRules[n].line, -1);
     EXPECT_EQ(nl_cutRules[n].filter, nullptr);
     EXPECT_EQ(nl_cutRules[n - 1].line, 188);
+    // The letters a word needs before a rule is tried on it.
+    EXPECT_EQ(requiredLiteralRun(nl_cutRules[0].program), "honderd");
+    EXPECT_EQ(requiredLiteralRun(nl_cutRules[n - 1].program), "'ke");
 
     // Dutch restores no diacritics; the lemma step's classes.
     EXPECT_EQ(nl_diacrRules[0].program, nullptr);
