@@ -153,4 +153,53 @@ template <class Scan> void cutScannerProse(benchmark::State &state, const char *
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// The words and separators a cutter module Cutter makes of prose, kept as texts so that a
+// lexique benchmark can feed them again and again.
+struct CutWord {
+    std::string word, punct, comment, eos;
+};
+template <class Cutter> std::vector<CutWord> cutterWords(const char *prose, const char *language) {
+    std::vector<CutWord> words;
+    test::ModuleHarness cut(language);
+    cut.param("deaccentuate", "0");
+    cut.voiceAttribute("language");
+    cut.template start<Cutter>();
+    auto t = std::make_unique<TxtItem>();
+    t->text = prose;
+    t->encoding = TESSIVANE_CP1252;
+    cut.feed(std::move(t));
+    cut.flush();
+    for (const auto &item : cut.output)
+        if (item->type == ITEM_LNGST) {
+            const auto &w = static_cast<const LngstItem &>(*item);
+            auto text = [](const OwnedString &s) { return s ? std::string(s.get()) : ""; };
+            words.push_back({text(w.word), text(w.punct), text(w.comment), text(w.eos)});
+        }
+    return words;
+}
+
+// A lexique module, started on h, over total words per iteration, taken in turn from words.
+inline void feedWords(benchmark::State &state, test::ModuleHarness &h,
+                      const std::vector<CutWord> &words, size_t total) {
+    h.collect = false;
+    for (auto _ : state) {
+        for (size_t k = 0; k < total; k++) {
+            const CutWord &w = words[k % words.size()];
+            auto item = std::make_unique<LngstItem>();
+            item->encoding = TESSIVANE_CP1252;
+            if (!w.word.empty())
+                item->word = w.word.c_str();
+            if (!w.punct.empty())
+                item->punct = w.punct.c_str();
+            if (!w.comment.empty())
+                item->comment = w.comment.c_str();
+            if (!w.eos.empty())
+                item->eos = w.eos.c_str();
+            h.feed(std::move(item));
+        }
+        h.flush();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * total));
+}
+
 } // namespace tessivane::bench

@@ -1,4 +1,4 @@
-// Dutch cutter throughput and letter-to-sound rate.
+// Dutch cutter throughput, letter-to-sound rate, lexicon look-ups and the lexique over prose.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <string_view>
@@ -6,12 +6,20 @@
 
 #include <tessivane/io.h>
 
+#include "bench_setup.h"
 #include "engine/markup/plain_text.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "kernel/text/charset.h"
 #include "modules/nl/nl_cutter.h"
+#include "modules/nl/nl_lexique.h"
 #include "modules/nl/nl_trans.h"
+#include "modules/polyglot/lexicon_codings.h"
+#include "modules/polyglot/lexicon_entry.h"
+#include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/lexicon_store.h"
 #include "support/module_harness.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -79,6 +87,66 @@ void TransWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * WORDS));
 }
 BENCHMARK(TransWords)->Unit(benchmark::kMillisecond);
+
+// The seed lexicon compiled into dir; empty with the error in state when it cannot be.
+std::string seedLexicon(benchmark::State &state, const test::ScratchDir &dir) {
+    std::string lexicon = dir.path + "/nl.lex";
+    std::string error;
+    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/nl/nl_lexicon.txt",
+                              lexicon, &error)) {
+        state.SkipWithError(error.c_str());
+        return "";
+    }
+    return lexicon;
+}
+
+// Look-ups in the seed lexicon, the words of the prose (most of them absent) and its entries.
+void LexiconLookups(benchmark::State &state) {
+    test::ScratchDir dir;
+    std::string path = seedLexicon(state, dir);
+    if (path.empty())
+        return;
+    LexiconStore store(nullptr, &charsetTable[TESSIVANE_CP1252 - 1]);
+    if (!store.open(path.c_str(), "r", &builtinLexiconCodings().codings())) {
+        state.SkipWithError("the lexicon does not open");
+        return;
+    }
+    std::vector<std::string> keys = {"twee", "duizend", "honderd", "en", "tv", "euro"};
+    for (const bench::CutWord &w : bench::cutterWords<NlCutterModule>(PROSE, "nl-NL"))
+        if (!w.word.empty())
+            keys.push_back(w.word);
+    LexiconEntry entry;
+    size_t found = 0;
+    constexpr size_t LOOKUPS = 1000000;
+    for (auto _ : state) {
+        for (size_t i = 0; i < LOOKUPS; i++) {
+            const std::string &k = keys[i % keys.size()];
+            found += store.lookup(k.data(), k.size(), entry);
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    store.close();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * LOOKUPS));
+}
+BENCHMARK(LexiconLookups)->Unit(benchmark::kMillisecond);
+
+// The Dutch lexique over 100,000 words of prose per iteration: the cutter's words looked up in
+// the seed lexicon, numbers read, the others cut, analysed and guessed.
+void LexiqueProse(benchmark::State &state) {
+    test::ScratchDir dir;
+    std::string lexicon = seedLexicon(state, dir);
+    if (lexicon.empty())
+        return;
+    const std::vector<bench::CutWord> words = bench::cutterWords<NlCutterModule>(PROSE, "nl-NL");
+    test::ModuleHarness h("nl-NL");
+    h.file("lexiconFile", lexicon.c_str());
+    h.param("recursive.morphology", "0");
+    h.param("accentuation", "1");
+    h.voiceAttribute("language");
+    h.start<NlLexiqueModule>();
+    bench::feedWords(state, h, words, 100000);
+}
+BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,14 +10,9 @@ TESSIVANE_SCANNER(nl_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
-namespace {
-
-constexpr int NO_MARKER = 11;
-constexpr OriginCode MARKERS[] = {{"eng", 1}, {"fra", 2},  {"deu", 3},  {"ita", 4},
-                                  {"sla", 5}, {"arb", 6},  {"afr", 7},  {"jpn", 8},
-                                  {"cvk", 9}, {"lat", 10}, {"nld", 12}, {nullptr, 0}};
-
-} // namespace
+const OriginCode nlOriginMarkers[] = {{"eng", 1}, {"fra", 2},  {"deu", 3},  {"ita", 4},
+                                      {"sla", 5}, {"arb", 6},  {"afr", 7},  {"jpn", 8},
+                                      {"cvk", 9}, {"lat", 10}, {"nld", 12}, {nullptr, 0}};
 
 uint8_t nl_transRuleLength(uint16_t rule) {
     const TransRuleOutput *output = rule < NL_TRANS_RULES ? nl_transRuleOutputs.of(rule) : nullptr;
@@ -25,7 +20,7 @@ uint8_t nl_transRuleLength(uint16_t rule) {
 }
 
 int nlTransOriginCode(const char *tags) {
-    return readOriginMarker(tags, tags ? std::strlen(tags) : 0, MARKERS, NO_MARKER);
+    return readOriginMarker(tags, tags ? std::strlen(tags) : 0, nlOriginMarkers, NL_NO_ORIGIN);
 }
 
 void nl_runTransScanner(char *word, size_t length, std::string *outText, size_t *outLength,

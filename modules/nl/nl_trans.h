@@ -21,6 +21,11 @@ extern const TransRuleOutputs nl_transRuleOutputs;
 // The trace line of each rule, null for rule 1572.
 extern const char *const nlTransRuleTraces[NL_TRANS_RULES];
 
+// The origin markers of the tag texts and their numbers in the letter-to-sound rules (ended by a
+// null marker), and the number of a word without one.
+extern const OriginCode nlOriginMarkers[];
+constexpr int NL_NO_ORIGIN = 11;
+
 // The phoneme text length of rule (1 to 1571), 0 for any other number.
 uint8_t nl_transRuleLength(uint16_t rule);
 // The origin code of a word from its tags: the marker ending the first ";" group, 11 for none

@@ -1214,11 +1214,37 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
     const CutRule *rule = cutRules();
     if (!rule)
         return 0;
+    if (rule != cutRuleTable_) {
+        cutRuleTable_ = rule;
+        cutRuleRun_.clear();
+        cutRuns_.clear();
+        for (const CutRule *r = rule; r->program; r++) {
+            std::string run = requiredLiteralRun(r->program);
+            if (run.empty()) {
+                cutRuleRun_.push_back(-1);
+                continue;
+            }
+            if (cutRuns_.empty() || cutRuns_.back() != run)
+                cutRuns_.push_back(run);
+            cutRuleRun_.push_back(static_cast<int>(cutRuns_.size()) - 1);
+        }
+    }
     OwnedList pieces;
     const uint8_t *splitProgram = nullptr;
     int split = 0;
     const std::string folded = word.folded;
-    for (; rule->program; rule++) {
+    int testedRun = -1;
+    bool hasRun = false;
+    for (size_t index = 0; rule->program; rule++, index++) {
+        // A rule needing a run of letters the word lacks cannot match.
+        if (const int run = cutRuleRun_[index]; run >= 0) {
+            if (run != testedRun) {
+                testedRun = run;
+                hasRun = folded.find(cutRuns_[run]) != std::string::npos;
+            }
+            if (!hasRun)
+                continue;
+        }
         if (rule->program != splitProgram) {
             while (pieces.count > 0) {
                 auto *node = pieces.tail;

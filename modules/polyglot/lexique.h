@@ -230,6 +230,12 @@ private:
     // Fills a word from entry_ with the lexicon's origin codes.
     void takeEntry(LexiqueWord &word);
 
+    // The literal run each cut rule of cutRuleTable_ needs (index into cutRuns_, -1 for none),
+    // found once per table, so that a word lacking it skips the rule without a match.
+    const CutRule *cutRuleTable_ = nullptr;
+    std::vector<int> cutRuleRun_;
+    std::vector<std::string> cutRuns_;
+
     std::vector<std::unique_ptr<SayAsItem>> sayAsList_; // null entries end a span
     std::unique_ptr<LexiconStore> store_;
     LngstItem *items_[WINDOW] = {};

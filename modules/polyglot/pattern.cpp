@@ -76,15 +76,25 @@ struct Matcher {
 
     const char *exec(const char *position, const uint8_t *ops, uint32_t marks);
 
-    // Tries rest at every position from far down to near, longest first.
+    // Tries rest at every position from far down to near, longest first. When rest starts with
+    // a literal byte (after any group marks), positions holding another byte are passed over.
     const char *backtrack(const char *near, const char *far, const uint8_t *rest, uint32_t marks) {
         if (depth >= PATTERN_MAX_BRANCHES) {
             exhausted = true;
             return nullptr;
         }
         ++depth;
+        const uint8_t *lead = rest;
+        while (*lead == PAT_OPEN || *lead == PAT_CLOSE)
+            lead += 2;
+        const int first = *lead == PAT_LITERAL ? lead[1] : -1;
         const char *found = nullptr;
         for (const char *p = far; !exhausted; --p) {
+            if (first >= 0 && static_cast<uint8_t>(*p) != first) {
+                if (p == near)
+                    break;
+                continue;
+            }
             if ((found = exec(p, rest, marks)) || p == near)
                 break;
         }
@@ -389,6 +399,18 @@ std::vector<uint8_t> loadPattern(const Reporter *reporter, const uint8_t *progra
     if (const char *why = program ? checkPattern(program, size, &at) : "no program")
         fail(reporter, ERR_CONFIG, "pattern program refused at byte %zu: %s", at, why);
     return std::vector<uint8_t>(program, program + size);
+}
+
+std::string requiredLiteralRun(const uint8_t *program) {
+    std::string run;
+    if (!program || program[0] != PATTERN_ANCHORED || program[1] != PAT_REST)
+        return run;
+    const uint8_t *op = program + 2;
+    while (*op == PAT_OPEN || *op == PAT_CLOSE)
+        op += 2;
+    for (; *op == PAT_LITERAL; op += 2)
+        run.push_back(static_cast<char>(op[1]));
+    return run;
 }
 
 int splitByPattern(const Reporter *module, const char *subject, OwnedList &pieces,

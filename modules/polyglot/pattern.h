@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kernel/core/containers.h"
@@ -70,6 +71,10 @@ const char *checkPattern(const uint8_t *program, size_t size, size_t *at);
 // A copy of a program read from outside data, checked by checkPattern; a program that fails is
 // reported through reporter and throws ERR_CONFIG.
 std::vector<uint8_t> loadPattern(const Reporter *reporter, const uint8_t *program, size_t size);
+
+// The literal bytes an anchored program that begins with any text (PAT_REST) needs next, group
+// marks passed over: a subject without them somewhere cannot match. Empty for other programs.
+std::string requiredLiteralRun(const uint8_t *program);
 
 // One piece of a word cut at the groups of a match.
 struct SplitPiece {

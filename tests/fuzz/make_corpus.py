@@ -678,6 +678,21 @@ def fr_words_seeds():
     }
 
 
+def nl_scanners_seeds():
+    # byte 0: trace (bit 0); the cp1252 word
+    return {
+        "plural": b"\x00manen",
+        "suffix": b"\x01tv's",
+        "context": b"\x00bladden",
+        "number": b"\x01tweeduizendvijfhonderdtwintig",
+        "name": b"\x01Boeing",
+        "capitals": b"\x00AB.",
+        "accented": b"\x00\xefeken",
+        "empty": b"\x01",
+        "long": b"\x00" + b"x" * 16384,
+    }
+
+
 def nl_trans_seeds():
     # byte 0: rules per byte (bit 0), trace (bit 1); the tags, a newline, the cp1252 word part
     return {
@@ -1271,6 +1286,7 @@ def main():
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
                          ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),
+                         ("nl_scanners", nl_scanners_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
                          ("pt_morph", pt_morph_seeds),
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),

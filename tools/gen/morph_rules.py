@@ -17,7 +17,9 @@ last rule takes any byte, the NUL and the newline included; the records are the 
 
 With "layout: sides" each row gives a line's code and its two sides with a context of any number of
 positions (see read_sides); the rules are then ordered by their written text, code point by code
-point, and a position counter with an advance rule reports each match's offset."""
+point, and a position counter with an advance rule reports each match's offset. There an ending
+without context may leave one side empty: that side matches any last byte, and its record puts
+the other side after it. "longest form" raises the limit of 9 letters to a side."""
 import os
 import re
 import sys
@@ -299,7 +301,7 @@ def positions_of(text, charset, path, line):
     return out
 
 
-def read_sides(path, charset):
+def read_sides(path, charset, longest=9):
     lines = []
     last_line, last_code = 0, -2
     for number, cells in genlib.rule_rows(path):
@@ -318,12 +320,12 @@ def read_sides(path, charset):
         a, b = letters_of(cells[4], path, number), letters_of(cells[5], path, number)
         if kind == "ligature" and (context or not a or not b):
             fail(path, number, "a ligature pairs two forms, without context")
-        if kind == "ending" and not context and (not a or not b):
-            fail(path, number, "an ending without context needs a form on both sides")
+        if kind == "ending" and not context and not a and not b:
+            fail(path, number, "an ending without context needs a form on one side")
         if kind == "prefix" and not context and not b:
             fail(path, number, "a prefix line gives its prefix on side 1")
-        if len(a) > 9 or len(b) > 9:
-            fail(path, number, "a form has at most 9 letters")
+        if len(a) > longest or len(b) > longest:
+            fail(path, number, f"a form has at most {longest} letters")
         pairs = parse_pairs(cells[6], path, number)
         lines.append(dict(line=line, code=code, kind=kind, context=context, a=a, b=b,
                           pairs=pairs, at=number))
@@ -347,7 +349,10 @@ def build_sides(lines, charset, count, path):
             code = ln["code"] + side
             written = own.decode(charset)
             flex = flex_letters(own)
-            if ln["kind"] == "ending":
+            if ln["kind"] == "ending" and not ctx and not own:
+                # An empty side without context: the other side goes after any last byte.
+                key, pattern, offset = ".", "./\\n", 1
+            elif ln["kind"] == "ending":
                 key, pattern = written_ctx + written, flex_ctx + flex + "/\\n"
                 offset = len(ctx)
             elif prefix:
@@ -385,7 +390,8 @@ def write_flex_sides(rules, out, lang, source):
 def main_sides(args, header, lang, charset, source):
     genlib.check("records" in header and re.fullmatch(r"\d+", header["records"][0]),
                  f"{args.source}: the header counts no records")
-    lines = read_sides(args.source, charset)
+    longest = genlib.header_count(header, "longest form") if "longest form" in header else 9
+    lines = read_sides(args.source, charset, longest)
     genlib.check_header_count(args.source, header, "rule lines", len(lines))
     records, rules = build_sides(lines, charset, genlib.header_count(header, "records"),
                                  args.source)

@@ -1,0 +1,83 @@
+#include "modules/nl/nl_pronounce.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "kernel/core/errors.h"
+#include "modules/nl/nl_phonotactics.h"
+#include "modules/polyglot/callback.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/transcription_parser.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr int MAX_SEQUENCES = 100;
+// Transcriptions up to this many bytes enumerate into a buffer on the stack.
+constexpr size_t SHORT_TRANSCRIPTION = 127;
+
+class PhonotacticVisitor : public SequenceVisitor {
+public:
+    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
+    int visit(const int32_t *sequence, size_t length, void *) override {
+        return nl_checkPhonotactics(alphabet, sequence, length);
+    }
+
+private:
+    const PhonemeAlphabet &alphabet;
+};
+
+} // namespace
+
+int nl_isPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
+                       size_t length, const char *tags) {
+    if (!tags || tagSet.matchList("N.....", tags) != 1)
+        return 1;
+    TranscriptionParser parser(&alphabet);
+    parser.parse(text, length);
+    PhonotacticVisitor visitor(alphabet);
+    std::array<int32_t, SHORT_TRANSCRIPTION> shortBuffer;
+    std::vector<int32_t> longBuffer;
+    int32_t *buffer = shortBuffer.data();
+    size_t size = shortBuffer.size();
+    if (length > SHORT_TRANSCRIPTION) {
+        try {
+            longBuffer.resize(length);
+        } catch (const std::bad_alloc &) {
+            throwError(ERR_MEMORY);
+        }
+        buffer = longBuffer.data();
+        size = length;
+    }
+    return parser.enumerate(MAX_SEQUENCES, &visitor, buffer, size, nullptr) > 0 ? 1 : 0;
+}
+
+int nl_hasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
+    if (tags && tagSet.matchList("N.e...", tags) == 1 && tagSet.matchList("N.n...", tags) != 1)
+        return 0;
+    // The 58 vowel letters in cp1252; ã, õ, ø and ÿ are not among them.
+    static const char vowels[] = "a\xE0\xE1\xE4\xE2\xE5"
+                                 "e\xE8\xE9\xEB\xEA"
+                                 "i\xEC\xED\xEF\xEE"
+                                 "o\xF2\xF3\xF6\xF4"
+                                 "u\xF9\xFA\xFC\xFB"
+                                 "y\xE6\x9C"
+                                 "A\xC0\xC1\xC4\xC2\xC5"
+                                 "E\xC8\xC9\xCB\xCA"
+                                 "I\xCC\xCD\xCF\xCE"
+                                 "O\xD2\xD3\xD6\xD4"
+                                 "U\xD9\xDA\xDC\xDB"
+                                 "Y\xC6\x8C";
+    static_assert(sizeof vowels - 1 == 58);
+    for (size_t k = 0; k < length; k++)
+        if (text[k] && std::memchr(vowels, text[k], sizeof vowels - 1) &&
+            (k + 1 == length || text[k + 1] != '.'))
+            return 1;
+    return 0;
+}
+
+} // namespace tessivane

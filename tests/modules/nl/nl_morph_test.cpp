@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "modules/nl/nl_morph_scanner.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct Hit {
+    int code;
+    int position;
+    uint64_t length;
+    bool operator==(const Hit &o) const {
+        return code == o.code && position == o.position && length == o.length;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const Hit &h) {
+    return os << h.code << "@(" << h.position << "," << h.length << ")";
+}
+
+test::CaptureTrace trace;
+Reporter module{&trace, 1, nullptr, "nl_lexique"};
+
+// The codes every word's last byte gets from the rule of any last byte.
+const std::vector<int> ANY_LAST = {1548, 1608, 1612, 1850, 1958, 1962};
+
+std::vector<char> framed(const std::string &word) {
+    std::vector<char> buffer(word.begin(), word.end());
+    buffer.insert(buffer.end(), {'\n', '\0', '\0'});
+    return buffer;
+}
+
+// Every analysis of the word in the scanner's order; the buffer must come back as it went in.
+std::vector<Hit> scan(const std::string &word) {
+    std::vector<char> buffer = framed(word);
+    LexResultList list;
+    list.module = &module;
+    list.table = nlMorphRules;
+    list.reset(4);
+    EXPECT_EQ(nl_runMorphScanner(buffer.data(), word.size(), list), 0);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), word + std::string("\n\0\0", 3));
+    std::vector<Hit> out;
+    for (const LexResult &r : list.results)
+        out.push_back({static_cast<int>(r.record - nlMorphRules), r.position, r.length});
+    return out;
+}
+
+std::vector<Hit> at(int position, uint64_t length, const std::vector<int> &codes) {
+    std::vector<Hit> out;
+    for (int code : codes)
+        out.push_back({code, position, length});
+    return out;
+}
+
+std::vector<Hit> operator+(std::vector<Hit> a, const std::vector<Hit> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The form the record of code makes of word analysed at position.
+std::string rewrite(const std::string &word, int code, int position) {
+    const MorphRule &r = nlMorphRules[code];
+    size_t from = static_cast<size_t>(position) + r.offset;
+    return word.substr(0, from) +
+           std::string(reinterpret_cast<const char *>(r.replacement + 1), r.replacement[0]) +
+           word.substr(from + r.removed);
+}
+
+} // namespace
+
+TEST(NlMorph, RecordsPairBothDirectionsOfALine) {
+    ASSERT_EQ(nlMorphRuleCount, NL_MORPH_RECORDS);
+    struct Row {
+        int code;
+        int offset, removed;
+        const char *insert;
+        int line;
+    } rows[] = {
+        {0, 1, 2, "nen", 14},      {1, 1, 3, "an", 14},          {2, 1, 2, "ren", 15},
+        {3, 1, 3, "ar", 15},       {318, 3, 0, "den", 189},      {319, 3, 3, "", 189},
+        {596, 2, 2, "adjes", 342}, {597, 2, 5, "de", 342},       {598, 2, 2, "adje", 343},
+        {599, 2, 4, "de", 343},    {1295, 1, 0, "t", 721},       {1548, 1, 0, "heid", 894},
+        {1549, 0, 4, "", 894},     {1609, 0, 2, "", 954},        {1612, 1, 0, "'de", 958},
+        {1613, 0, 3, "", 958},     {1851, 0, 10, "", 1096},      {1958, 1, 0, "water", 1150},
+        {1959, 0, 5, "", 1150},    {1962, 1, 0, "voudig", 1155}, {1963, 0, 6, "", 1155},
+    };
+    for (const Row &row : rows) {
+        const MorphRule &r = nlMorphRules[row.code];
+        EXPECT_EQ(r.offset, row.offset) << row.code;
+        EXPECT_EQ(r.removed, row.removed) << row.code;
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(r.replacement + 1), r.replacement[0]),
+                  row.insert)
+            << row.code;
+        EXPECT_EQ(r.line, row.line) << row.code;
+        EXPECT_EQ(r.direction, row.code % 2) << row.code;
+        EXPECT_EQ(r.recursive, 0) << row.code;
+        // The two records of a line share its tag pairs; each removes what the other inserts.
+        const MorphRule &other = nlMorphRules[row.code ^ 1];
+        EXPECT_EQ(other.conditions, r.conditions) << row.code;
+        EXPECT_EQ(other.line, r.line) << row.code;
+        EXPECT_EQ(other.removed, r.replacement[0]) << row.code;
+    }
+    // Line 14's pairs, base to derived, each serving both directions.
+    const char *expected[][2] = {
+        {"NCns..", "NCnp.."}, {"NPns..", "NPnp.."}, {"V.ip1s", "V.ip.p"}, {"V.ip1s", "V.n."}};
+    const MorphTagCondition *c = nlMorphRules[0].conditions;
+    for (const auto &pair : expected) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_STREQ(c->first, pair[0]);
+        EXPECT_STREQ(c->second, pair[1]);
+        EXPECT_EQ(c->useA, 1);
+        EXPECT_EQ(c->useB, 1);
+        c = c->next;
+    }
+    EXPECT_EQ(c, nullptr);
+    EXPECT_STREQ(nlMorphRules[1962].conditions->first, ".");
+    EXPECT_STREQ(nlMorphRules[1962].conditions->second, "AQs..");
+}
+
+TEST(NlMorph, SuffixPatternsPushTheirCodesAtTheirPosition) {
+    EXPECT_EQ(scan("manen"), at(1, 4, {1}) + at(4, 1, ANY_LAST) + at(4, 1, {1295}));
+    EXPECT_EQ(rewrite("manen", 1, 1), "maan");
+    EXPECT_EQ(rewrite("maan", 0, 1), "manen");
+    EXPECT_EQ(scan("'s"), at(0, 2, {1609}) + at(1, 1, ANY_LAST) + at(1, 1, {1295}));
+    EXPECT_EQ(rewrite("tv's", 1609, 2), "tv");
+    EXPECT_EQ(scan("blad"),
+              at(1, 3, {318, 792, 1134, 1136}) + at(3, 1, ANY_LAST) + at(3, 1, {1295}));
+    EXPECT_EQ(rewrite("blad", 318, 1), "bladden");
+    EXPECT_EQ(scan("bladden"), at(1, 6, {319}) + at(6, 1, ANY_LAST) + at(6, 1, {1295}));
+    EXPECT_EQ(rewrite("bladden", 319, 1), "blad");
+    EXPECT_EQ(rewrite("limonade", 596, 4), "limonaadjes");
+    EXPECT_EQ(rewrite("zeewater", 1959, 3), "zee");
+    EXPECT_EQ(scan("\xEF"
+                   "ek"),
+              at(0, 3, {36}) + at(2, 1, ANY_LAST) + at(2, 1, {1295}));
+    // Bytes outside the rules' letters: only the rule of any last byte.
+    EXPECT_EQ(scan("ABC"), at(2, 1, ANY_LAST));
+}
+
+TEST(NlMorph, DriverScansInPlaceAndKeepsNothing) {
+    EXPECT_TRUE(scan("").empty());
+    // Without its two NULs the buffer is not scanned.
+    std::vector<char> open = {'b', 'l', 'a', 'd', '\n', 'x', 'x'};
+    LexResultList list;
+    list.table = nlMorphRules;
+    EXPECT_EQ(nl_runMorphScanner(open.data(), 4, list), 0);
+    EXPECT_TRUE(list.results.empty());
+    // Two calls agree; positions rise, every match ends the word, no code twice.
+    const std::string word = "aanwijzingwaterheid";
+    std::vector<Hit> first = scan(word);
+    EXPECT_EQ(scan(word), first);
+    std::set<int> codes;
+    int position = 0;
+    for (const Hit &h : first) {
+        EXPECT_GE(h.position, position);
+        position = h.position;
+        EXPECT_EQ(h.position + h.length, word.size());
+        EXPECT_TRUE(codes.insert(h.code).second) << h.code;
+    }
+    EXPECT_TRUE(codes.count(1549));
+    EXPECT_FALSE(codes.count(1851) || codes.count(1959)); // they do not end the word
+    // The longest word scanned, and one byte more, which gets no analysis.
+    EXPECT_EQ(scan(std::string(NL_MORPH_WORD_MAX, 'x')).size(), ANY_LAST.size() + 1);
+    EXPECT_TRUE(scan(std::string(NL_MORPH_WORD_MAX + 1, 'x')).empty());
+}

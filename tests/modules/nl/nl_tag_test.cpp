@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/core/reporter.h"
+#include "modules/nl/nl_tag_scanner.h"
+#include "modules/nl/nl_tags.h"
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/text_buffer.h"
+#include "support/capture_trace.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct Guess {
+    int fired = 0;
+    std::string tags; // empty: no text
+    size_t size = 0;
+};
+
+Guess guess(const std::string &word, Reporter *module = nullptr, int verbose = 0) {
+    static const TagSet tags(dutchTagTree);
+    std::vector<char> buffer(word.begin(), word.end());
+    buffer.insert(buffer.end(), {'\n', '\0', '\0'});
+    TagScannerContext context{verbose, module, 0};
+    TextBuffer out;
+    Guess g;
+    g.fired = nl_runTagScanner(buffer.data(), word.size(), context, &tags, out);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), word + std::string("\n\0\0", 3));
+    if (g.fired > 0 && out.data()) {
+        g.tags = out.data();
+        g.size = out.size();
+    }
+    return g;
+}
+
+} // namespace
+
+TEST(NlTag, GroupsMergeTheirListsInWalkOrder) {
+    struct Case {
+        const char *word;
+        const char *tags;
+        int fired;
+    } cases[] = {
+        // Group 1 ends the word.
+        {"Amsterdam", "NPn...", 1},
+        // Group 2, then group 14 with a compatible body but another origin.
+        {"Boeing", "NPn..._eng;NPn..._nld", 2},
+        // Group 0's proper noun takes group 14's tag in.
+        {"Jansen", "AQp../AQs../NCnp../NPnsn./V.ii.p/V.ip.p/V.n./V.ps..", 2},
+        {"lopen", "AQp../AQs../NCnp../NPnsn./V.ii.p/V.ip.p/V.n./V.ps..", 1},
+        {"ben", "", 0},
+        // Longest match counts the newline of an end-anchored rule.
+        {"expert", "NCns../NPns../V.ip2s/V.ip3s", 1},
+        {"experts", "NCn...", 1},
+        {"honderdeen", "DAC...", 1},
+        {"vijftien", "DAC...", 1},
+        {"tien", "", 0},
+        {"twaalftjes", "DAd...", 1},
+        {"derdes", "DAO...", 1},
+        {"tweehonderdste", "DAO...", 1},
+        // A start-anchored rule fires only at the first byte.
+        {"Dhaka", "NP....", 2},
+        {"Adhaka", "NPn..._nld", 1},
+        {"Renault", "NPn..._fra;NPn..._nld", 2},
+        {"Kowalsz", "NPn..._sla;NPn..._nld", 2},
+        {"Ibn", "NPn..._arb;NPn..._nld", 2},
+        // Group 12 for words neither capitalised nor all capitals; 13 for all capitals.
+        {"b", "NCe...", 1},
+        {"a", "", 0},
+        {"kg", "NPe...", 1},
+        {"AB.", "NPe...", 1},
+        {"KG", "NPe...", 1},
+        // Group 0 matched "BH" short of the newline: group 12's anchored rules stay out.
+        {"BHD", "NP....", 2},
+        {"AEI", "NPn...", 1},
+        {"DeVries", "", 0},
+        {"", "", 0},
+    };
+    for (const Case &c : cases) {
+        Guess g = guess(c.word);
+        EXPECT_EQ(g.tags, c.tags) << c.word;
+        EXPECT_EQ(g.fired, c.fired) << c.word;
+        EXPECT_EQ(g.size, g.tags.empty() ? 0 : g.tags.size() + 1) << c.word;
+    }
+}
+
+TEST(NlTag, TracesEachRuleThatFiresAndRefusesAnOpenBuffer) {
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "nl_lexique"};
+    EXPECT_EQ(guess("Boeing", &module, 1).fired, 2);
+    EXPECT_EQ(trace.texts(), "nl_lexique_tagrules (738): rule applied\n"
+                             "nl_lexique_tagrules (1038): rule applied\n");
+    trace.clear();
+    guess("Boeing", &module, 0);
+    guess("DeVries", &module, 1);
+    EXPECT_EQ(trace.texts(), "");
+
+    static const TagSet tags(dutchTagTree);
+    char open[] = {'l', 'o', 'p', 'e', 'n', '\n', 'x', 'x'};
+    TagScannerContext context{0, nullptr, 0};
+    TextBuffer out;
+    EXPECT_EQ(nl_runTagScanner(open, 5, context, &tags, out), -1);
+    EXPECT_EQ(out.data(), nullptr);
+}
