@@ -16,32 +16,15 @@ constexpr int NL_TAG_TEXTS = 68;
 constexpr int NL_TAG_CONDITIONS = 18;
 constexpr int NL_TAG_TESTS = 7;
 
-// A group's conditions: count consecutive records of nl_tagConditions from first.
-struct NlTagGroup {
-    uint8_t count;
-    uint8_t first;
-};
-
 extern const TagRuleList nl_tagTexts[NL_TAG_TEXTS]; // entry k - 1: the list of code k
-extern const NlTagGroup nl_tagRuleGroups[NL_TAG_GROUPS];
+extern const TagConditionRun nl_tagRuleGroups[NL_TAG_GROUPS];
 extern const TagGuard nl_tagConditions[NL_TAG_CONDITIONS];
 // After group g gave a list, the walk goes on with group nl_tagNextGroup[g] + 1.
 extern const int8_t nl_tagNextGroup[NL_TAG_GROUPS];
 extern const uint8_t *const nl_tagConditionTests[NL_TAG_TESTS]; // pattern programs
 
 // The Dutch groups keep no word out by letters; the generated table is empty.
-enum NlTagExclusionKind : uint8_t {
-    NL_TAG_EXCLUDE_ENDING,
-    NL_TAG_EXCLUDE_START,
-    NL_TAG_EXCLUDE_ANYWHERE,
-};
-struct NlTagExclusion {
-    int32_t group; // -1 ends the table
-    NlTagExclusionKind kind;
-    const char *letters;
-    size_t length;
-};
-extern const NlTagExclusion nlTagExclusions[];
+extern const TagExclusion nlTagExclusions[];
 
 // Guesses the tags of the word of length bytes, followed in its buffer by a newline and two NULs
 // (scanned in place, left as it was): one scan per group whose conditions hold, the first list

@@ -76,7 +76,7 @@ const TagRuleList nl_tagTexts[NL_TAG_TEXTS] = {
     {10, "NPn..._nld"},
 };
 
-const NlTagGroup nl_tagRuleGroups[NL_TAG_GROUPS] = {
+const TagConditionRun nl_tagRuleGroups[NL_TAG_GROUPS] = {
     {0, 0},  {1, 0},  {5, 1},  {1, 6},  {1, 7},  {1, 8},  {2, 9},  {1, 11},
     {1, 12}, {1, 13}, {1, 14}, {1, 15}, {0, 16}, {1, 16}, {1, 17},
 };

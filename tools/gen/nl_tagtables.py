@@ -102,7 +102,7 @@ def main():
            '#include "modules/nl/nl_tag_scanner.h"', "", '#include "modules/polyglot/pattern.h"',
            "", "namespace tessivane {", "", "const TagRuleList nl_tagTexts[NL_TAG_TEXTS] = {"]
     out += [f"    {{{len(texts[c])}, {genlib.c_string(texts[c].encode())}}}," for c in sorted(texts)]
-    out += ["};", "", "const NlTagGroup nl_tagRuleGroups[NL_TAG_GROUPS] = {"]
+    out += ["};", "", "const TagConditionRun nl_tagRuleGroups[NL_TAG_GROUPS] = {"]
     out += [f"    {{{c}, {f}}}," for c, f in groups]
     out += ["};", "", "const TagGuard nl_tagConditions[NL_TAG_CONDITIONS] = {"]
     out += [f"    {{{t}, {n}}}," for t, n in conditions]
