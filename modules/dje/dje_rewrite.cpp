@@ -1,5 +1,7 @@
 #include "modules/dje/dje_rewrite.h"
 
+#include "modules/dje/dje_lexique_data.h"
+
 #include <new>
 
 #include <tessivane/io.h>
@@ -115,7 +117,7 @@ DjeRewriteModule::DjeRewriteModule(const Reporter *owner)
 DjeRewriteModule::~DjeRewriteModule() = default;
 
 const char *DjeRewriteModule::rulesStamp() {
-    return "Mon May 22 16:22:52 2017";
+    return zarmaRewriteStamp;
 }
 
 const char *const *DjeRewriteModule::symbolClasses() {

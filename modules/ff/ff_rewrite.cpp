@@ -1,5 +1,7 @@
 #include "modules/ff/ff_rewrite.h"
 
+#include "modules/ff/ff_lexique_data.h"
+
 #include <new>
 
 #include <tessivane/io.h>
@@ -24,7 +26,7 @@ FfRewriteModule::FfRewriteModule(const Reporter *owner, LanguageCode language, i
 FfRewriteModule::~FfRewriteModule() = default;
 
 const char *FfRewriteModule::rulesStamp() {
-    return "Mon May 22 16:22:47 2017";
+    return fulaRewriteStamp;
 }
 
 const char *const *FfRewriteModule::symbolClasses() {

@@ -1,5 +1,7 @@
 #include "modules/ha/ha_rewrite.h"
 
+#include "modules/ha/ha_lexique_data.h"
+
 #include <new>
 
 #include <tessivane/io.h>
@@ -87,7 +89,7 @@ HaRewriteModule::HaRewriteModule(const Reporter *owner)
 HaRewriteModule::~HaRewriteModule() = default;
 
 const char *HaRewriteModule::rulesStamp() {
-    return "Mon May 22 16:23:14 2017";
+    return hausaRewriteStamp;
 }
 
 const char *const *HaRewriteModule::symbolClasses() {

@@ -1,5 +1,7 @@
 #include "modules/sw/sw_rewrite.h"
 
+#include "modules/sw/sw_lexique_data.h"
+
 #include <new>
 
 #include <tessivane/io.h>
@@ -16,7 +18,7 @@ SwRewriteModule::SwRewriteModule(const Reporter *owner)
 SwRewriteModule::~SwRewriteModule() = default;
 
 const char *SwRewriteModule::rulesStamp() {
-    return "Mon May 22 16:22:51 2017";
+    return swahiliRewriteStamp;
 }
 
 ProcessingModule *createSwRewriteModule(const Reporter *owner) {

@@ -85,4 +85,8 @@ run ar_tagtree.py "" modules/ar/ar_tag_tree.cpp
 run ar_tagtables.py "$source_md" modules/ar/ar_tag_tables.cpp
 run ar_codestrings.py "$source_md" modules/ar/ar_code_strings.cpp
 run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
+run hz_lexique_data.py "$source_md" modules/ha/ha_lexique_data.cpp
+run hz_lexique_data.py "$source_md" modules/dje/dje_lexique_data.cpp
+run hz_lexique_data.py "$source_md" modules/ff/ff_lexique_data.cpp
+run hz_lexique_data.py "$source_md" modules/sw/sw_lexique_data.cpp
 exit $failed
