@@ -14,6 +14,12 @@ TEST(FfLexiqueData, StampsPatternsAndEmptyTables) {
     EXPECT_STREQ(swahiliRewriteStamp, "Mon May 22 16:22:51 2017");
     EXPECT_STREQ(fulaMorphTagPatterns, "N./V./C/A/P...");
     EXPECT_STREQ(swahiliMorphTagPatterns, "N./V./C/A/P...");
+    // No disambiguation pass or question reads a rule.
+    for (const DisambigTables *t : {&fulaDisambigTables, &swahiliDisambigTables}) {
+        EXPECT_TRUE(t->passHeads.empty() && t->actions.empty() && t->execEntries.empty());
+        EXPECT_TRUE(t->kindMasks.empty() && t->questionRules.empty());
+    }
+    EXPECT_STREQ(fulaDisambigTables.stamp, "Mon May 22 16:22:50 2017");
     EXPECT_EQ(fulaCutRules[0].line, -1);
     EXPECT_EQ(swahiliDiacrRules[0].replacement, nullptr);
     // Swahili spells no byte out.

@@ -26,6 +26,12 @@ TEST(HaLexiqueData, StampsPatternsAndEmptyRuleTables) {
     EXPECT_EQ(hausaStamps.pronounceTest, nullptr);
     EXPECT_STREQ(hausaMorphTagPatterns, "Ns./V../C/A/P");
     EXPECT_STREQ(zarmaMorphTagPatterns, "Nsi/D./V./C/Asi/P..");
+    // No disambiguation pass or question reads a rule.
+    for (const DisambigTables *t : {&hausaDisambigTables, &zarmaDisambigTables}) {
+        EXPECT_TRUE(t->passHeads.empty() && t->actions.empty() && t->execEntries.empty());
+        EXPECT_TRUE(t->kindMasks.empty() && t->questionRules.empty());
+    }
+    EXPECT_STREQ(hausaDisambigTables.stamp, "Mon May 22 16:21:09 2017");
     for (const CutRule *rules : {hausaCutRules, zarmaCutRules}) {
         EXPECT_EQ(rules[0].program, nullptr);
         EXPECT_EQ(rules[0].line, -1);
