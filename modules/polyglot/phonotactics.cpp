@@ -1,0 +1,108 @@
+#include "modules/polyglot/phonotactics.h"
+
+#include <vector>
+
+#include "modules/polyglot/callback.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/tagset.h"
+#include "modules/polyglot/transcription_parser.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr int VOWEL = 0, SEMIVOWEL = 1, CONSONANT = 2, OPTIONAL_VOWEL = 3, MARK = 4;
+constexpr int MAX_SEQUENCES = 100;
+// Transcriptions up to this length are enumerated into a buffer on the stack.
+constexpr size_t SHORT_TRANSCRIPTION = 127;
+
+struct Pair {
+    int32_t id;
+    int32_t phonemeClass;
+};
+
+class PhonotacticVisitor : public SequenceVisitor {
+public:
+    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet_(alphabet) {}
+    int visit(const int32_t *sequence, size_t length, void *) override {
+        return checkPhonotactics(alphabet_, sequence, length);
+    }
+
+private:
+    const PhonemeAlphabet &alphabet_;
+};
+
+} // namespace
+
+int checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, size_t count) {
+    std::vector<Pair> pairs;
+    pairs.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        int32_t c = ids[i] < 0 ? -1 : alphabet.phonemeClass(ids[i]);
+        if (c != -1)
+            pairs.push_back({ids[i], c});
+    }
+    const size_t n = pairs.size();
+    bool nucleus = false;
+    for (size_t start = 0; start < n;) {
+        int32_t runClass = pairs[start].phonemeClass;
+        size_t end = start;
+        while (end + 1 < n && pairs[end + 1].phonemeClass == runClass)
+            ++end;
+        if (runClass == SEMIVOWEL) {
+            int32_t next = end + 1 < n ? pairs[end + 1].phonemeClass : -1;
+            int32_t prev = end > 0 ? pairs[end - 1].phonemeClass : -1;
+            auto vowel = [](int32_t c) { return c == VOWEL || c == OPTIONAL_VOWEL; };
+            if (!vowel(next) && !vowel(prev)) {
+                runClass = CONSONANT;
+                while (end + 1 < n && pairs[end + 1].phonemeClass == CONSONANT)
+                    ++end;
+            }
+        }
+        const size_t length = end - start + 1;
+        switch (runClass) {
+        case VOWEL:
+        case OPTIONAL_VOWEL:
+            if (length == 1 || (length == 2 && pairs[start].id != pairs[start + 1].id) ||
+                (length == 3 && runClass == OPTIONAL_VOWEL &&
+                 pairs[start + 1].id != pairs[start + 2].id))
+                nucleus = true;
+            break;
+        case SEMIVOWEL:
+        case MARK:
+            break;
+        case CONSONANT:
+            if (length > 3)
+                return 0;
+            break;
+        default:
+            return 0;
+        }
+        start = end + 1;
+    }
+    return nucleus ? 1 : 0;
+}
+
+int isPronounceableNoun(const PhonemeAlphabet &alphabet, const TagSet &tags,
+                        const char *transcription, size_t length, const char *wordTags) {
+    if (!wordTags || tags.matchList("N.", wordTags) == 0)
+        return 1;
+    TranscriptionParser parser(&alphabet);
+    parser.newGraph();
+    parser.parse(transcription, length);
+    PhonotacticVisitor visitor(alphabet);
+    int32_t fixed[SHORT_TRANSCRIPTION + 1];
+    std::vector<int32_t> allocated;
+    int32_t *buffer = fixed;
+    size_t capacity = SHORT_TRANSCRIPTION;
+    if (length > SHORT_TRANSCRIPTION) {
+        allocated.resize(length);
+        buffer = allocated.data();
+        capacity = length;
+    }
+    int result = parser.enumerate(MAX_SEQUENCES, &visitor, buffer, capacity, nullptr);
+    parser.release();
+    return result > 0 ? 1 : 0;
+}
+
+} // namespace tessivane

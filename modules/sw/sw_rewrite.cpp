@@ -1,0 +1,28 @@
+#include "modules/sw/sw_rewrite.h"
+
+#include "modules/sw/sw_lexique_data.h"
+
+#include <new>
+
+#include <tessivane/io.h>
+
+namespace tessivane {
+
+namespace {
+constexpr int SWAHILI = 254;
+} // namespace
+
+SwRewriteModule::SwRewriteModule(const Reporter *owner)
+    : FfRewriteModule(owner, LanguageCode(SWAHILI), TESSIVANE_CP1252) {}
+
+SwRewriteModule::~SwRewriteModule() = default;
+
+const char *SwRewriteModule::rulesStamp() {
+    return swahiliRewriteStamp;
+}
+
+ProcessingModule *createSwRewriteModule(const Reporter *owner) {
+    return new (std::nothrow) SwRewriteModule(owner);
+}
+
+} // namespace tessivane
