@@ -116,7 +116,7 @@ TEST(ArMorphScanner, EachRecordTakesOffWhatItsRuleMatched) {
 TEST(ArMorphScanner, RefusesABufferWithoutItsEndAndAnOverlongWord) {
     LexResultList list;
     list.table = arMorphRules;
-    std::string unended = "\xE6\n\0x";
+    std::string unended("\xE6\n\0x", 4);
     EXPECT_EQ(ar_runMorphScanner(unended.data(), 1, list), 0);
     EXPECT_TRUE(list.results.empty());
     std::string longWord(AR_MORPH_WORD_MAX + 1, '\xC8');
