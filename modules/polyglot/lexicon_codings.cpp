@@ -1,6 +1,7 @@
 #include "modules/polyglot/lexicon_codings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <queue>
 
@@ -451,28 +452,24 @@ constexpr int arithmeticSplit(int z, int o, int range) {
     }
 }
 
-// The split of every count pair (1 to 15 each) and range (up to 32) the coders meet, worked out
+// The split of every count pair (1 to 15 each) and range (17 to 32) the coders meet, worked out
 // once: the coders spend most of their time here, nine times a symbol.
 struct SplitTable {
-    // Indexed by the model byte itself; 0 where a count is zero (a range above 16, the only
-    // ones split, never splits to 0 otherwise).
-    uint8_t q[256][33];
+    // Indexed by the model byte itself and the range modulo 32 (only ranges of 17 to 32 are
+    // split); 0 where a count is zero, as no such range splits to 0 otherwise.
+    uint8_t q[256][32];
     // Whether the upper part of the range stands for a one bit.
     bool upperIsOne[256];
-    // The doublings that bring a range of 1 to 32 back above 16.
-    uint8_t shifts[33];
-    constexpr SplitTable() : q(), upperIsOne(), shifts() {
+    constexpr SplitTable() : q(), upperIsOne() {
         for (int c = 0; c < 256; c++) {
             int z = c & 15, o = c >> 4;
             upperIsOne[c] = z >= o;
             if (z != 0 && o != 0)
-                for (int range = 1; range <= 32; range++)
-                    q[c][range] = static_cast<uint8_t>(arithmeticSplit(z, o, range));
+                for (int range = 17; range <= 32; range++)
+                    q[c][range & 31] = static_cast<uint8_t>(arithmeticSplit(z, o, range));
         }
-        for (int range = 1; range <= 32; range++)
-            for (int r = range; r <= 16; r *= 2)
-                shifts[range]++;
     }
+    int split(uint8_t counts, int range) const { return q[counts][range & 31]; }
 };
 constexpr SplitTable kSplits;
 
@@ -550,7 +547,7 @@ bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
             int bit = (symbol >> b) & 1;
             const uint8_t counts = symbolCounts[8 - b];
             // The range stays within 17 to 32 here; the split is chosen without a branch.
-            const int q = kSplits.q[counts][range];
+            const int q = kSplits.split(counts, range);
             if (q == 0) {
                 out.clear();
                 return false;
@@ -642,14 +639,15 @@ bool lexArithDecodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
             // waits for it.
             next = (next * 2) & 0x1FFFF;
             const uint8_t afterZero = countsAt(next), afterOne = countsAt(next | 1);
-            const int q = kSplits.q[counts][range];
+            const int q = kSplits.split(counts, range);
             if (q == 0 || value >= range)
                 return false;
             const bool upper = value >= range - q;
             value -= upper ? range - q : 0;
             range = upper ? q : range - q;
             const int bit = upper == kSplits.upperIsOne[counts] ? 1 : 0;
-            const int shift = kSplits.shifts[range];
+            // The doublings that bring the range back above 16.
+            const int shift = std::countl_zero(static_cast<uint32_t>(range - 1)) - 27;
             range <<= shift;
             value = (value << shift) | take(shift);
             next |= static_cast<uint32_t>(bit);
