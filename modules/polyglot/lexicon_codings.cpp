@@ -1,6 +1,7 @@
 #include "modules/polyglot/lexicon_codings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <queue>
 
@@ -451,27 +452,26 @@ constexpr int arithmeticSplit(int z, int o, int range) {
     }
 }
 
-// The counts of a context; false for a context the model does not cover or a zero count.
-// The split of every count pair (1 to 15 each) and range (up to 32) the coders meet, worked out
+// The split of every count pair (1 to 15 each) and range (17 to 32) the coders meet, worked out
 // once: the coders spend most of their time here, nine times a symbol.
 struct SplitTable {
-    uint8_t q[16][16][33];
-    constexpr SplitTable() : q() {
-        for (int z = 1; z < 16; z++)
-            for (int o = 1; o < 16; o++)
-                for (int range = 1; range <= 32; range++)
-                    q[z][o][range] = static_cast<uint8_t>(arithmeticSplit(z, o, range));
+    // Indexed by the model byte itself and the range modulo 32 (only ranges of 17 to 32 are
+    // split); 0 where a count is zero, as no such range splits to 0 otherwise.
+    uint8_t q[256][32];
+    // Whether the upper part of the range stands for a one bit.
+    bool upperIsOne[256];
+    constexpr SplitTable() : q(), upperIsOne() {
+        for (int c = 0; c < 256; c++) {
+            int z = c & 15, o = c >> 4;
+            upperIsOne[c] = z >= o;
+            if (z != 0 && o != 0)
+                for (int range = 17; range <= 32; range++)
+                    q[c][range & 31] = static_cast<uint8_t>(arithmeticSplit(z, o, range));
+        }
     }
+    int split(uint8_t counts, int range) const { return q[counts][range & 31]; }
 };
 constexpr SplitTable kSplits;
-
-bool arithmeticCounts(const uint8_t *model, size_t modelLength, uint32_t context, int *z, int *o) {
-    if (context >= modelLength)
-        return false;
-    *z = model[context] & 15;
-    *o = model[context] >> 4;
-    return *z != 0 && *o != 0;
-}
 
 // Writes bits from the high bit of each byte, dropping the very first bit it is given.
 class ArithmeticWriter {
@@ -487,6 +487,10 @@ public:
     }
     // b, then followers copies of its opposite; nothing while the first bit is being dropped.
     void withFollowers(int b, int &followers) {
+        if (followers == 0 && !dropping) {
+            bit(b);
+            return;
+        }
         if (dropping) {
             dropping = false;
             return;
@@ -531,32 +535,40 @@ bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
         return false;
     }
     for (uint16_t symbol : symbols) {
+        // The contexts follow from the symbol alone: their counts are all read first, in
+        // parallel, before the coding waits on each. A context outside the model reads as zero
+        // counts, which fail like a zero count.
+        uint8_t symbolCounts[9];
+        for (int b = 8; b >= 0; b--) {
+            symbolCounts[8 - b] = context < modelLength ? model[context] : 0;
+            context = ((context * 2) & 0x1FFFF) | ((symbol >> b) & 1u);
+        }
         for (int b = 8; b >= 0; b--) {
             int bit = (symbol >> b) & 1;
-            int z, o;
-            if (!arithmeticCounts(model, modelLength, context, &z, &o)) {
+            const uint8_t counts = symbolCounts[8 - b];
+            // The range stays within 17 to 32 here; the split is chosen without a branch.
+            const int q = kSplits.split(counts, range);
+            if (q == 0) {
                 out.clear();
                 return false;
             }
-            // The range stays within 1 to 32 here; the split is chosen without a branch.
-            const int q = kSplits.q[z][o][range];
-            const bool upper = (bit == 1) == (z >= o);
+            const bool upper = (bit == 1) == kSplits.upperIsOne[counts];
             low += upper ? range - q : 0;
             range = upper ? q : range - q;
             while (range <= 16) {
-                if (low >= 32) {
-                    writer.withFollowers(1, followers);
-                    low -= 32;
-                } else if (low + range > 32) {
+                // A range straddling the middle defers its bit; otherwise the upper or lower
+                // half gives the bit, chosen without a branch.
+                if (low < 32 && low + range > 32) {
                     followers++;
                     low -= 16;
                 } else {
-                    writer.withFollowers(0, followers);
+                    const int upperHalf = low >= 32 ? 1 : 0;
+                    writer.withFollowers(upperHalf, followers);
+                    low -= upperHalf * 32;
                 }
                 low *= 2;
                 range *= 2;
             }
-            context = ((context * 2) & 0x1FFFF) | static_cast<uint32_t>(bit);
         }
     }
     if (low >= 32) {
@@ -589,38 +601,57 @@ bool lexArithDecodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
     // Past its end the input reads as zero bits; a sound coding ends within a few of them.
     constexpr uint64_t kMaxBitsPastEnd = 64;
     constexpr size_t kMaxSymbols = 1 << 16;
-    uint64_t position = 0;
-    const uint64_t total = static_cast<uint64_t>(n) * 8;
-    auto next = [&] {
-        int b = position < total ? (bytes[position / 8] >> (7 - position % 8)) & 1 : 0;
-        position++;
-        return b;
-    };
-    int value = 0;
-    for (int k = 0; k < 5; k++)
-        value = value * 2 + next();
-    int range = 32;
-    uint32_t context = 0;
     symbols.clear();
     out.clear();
     if (!model)
         return false;
+    const uint64_t total = static_cast<uint64_t>(n) * 8;
+    // The next input bits from the top of window down, and the bits consumed so far; whole bytes
+    // are loaded while at least 8 bits of window are free.
+    uint64_t window = 0, position = 0;
+    int held = 0;
+    size_t loaded = 0;
+    auto take = [&](int count) {
+        while (held <= 56) {
+            window |= static_cast<uint64_t>(loaded < n ? bytes[loaded] : 0) << (56 - held);
+            loaded++;
+            held += 8;
+        }
+        const int bits = count == 0 ? 0 : static_cast<int>(window >> (64 - count));
+        window = count == 0 ? window : window << count;
+        held -= count;
+        position += static_cast<uint64_t>(count);
+        return bits;
+    };
+    int value = take(5);
+    int range = 32;
+    // A context outside the model reads as zero counts, which fail like a zero count.
+    const bool covered = modelLength >= LEX_ARITH_MODEL_SIZE;
+    auto countsAt = [&](uint32_t context) -> uint8_t {
+        return covered || context < modelLength ? model[context] : 0;
+    };
+    uint8_t counts = countsAt(0);
+    uint32_t next = 0; // the context after a zero bit
     for (;;) {
         int symbol = 0;
         for (int b = 0; b < 9; b++) {
-            int z, o;
-            if (!arithmeticCounts(model, modelLength, context, &z, &o) || value >= range)
+            // Both possible next contexts are read before the bit is known, off the path that
+            // waits for it.
+            next = (next * 2) & 0x1FFFF;
+            const uint8_t afterZero = countsAt(next), afterOne = countsAt(next | 1);
+            const int q = kSplits.split(counts, range);
+            if (q == 0 || value >= range)
                 return false;
-            const int q = kSplits.q[z][o][range];
             const bool upper = value >= range - q;
             value -= upper ? range - q : 0;
             range = upper ? q : range - q;
-            int bit = upper == (z >= o) ? 1 : 0;
-            while (range < 17) {
-                range *= 2;
-                value = value * 2 + next();
-            }
-            context = ((context * 2) & 0x1FFFF) | static_cast<uint32_t>(bit);
+            const int bit = upper == kSplits.upperIsOne[counts] ? 1 : 0;
+            // The doublings that bring the range back above 16.
+            const int shift = std::countl_zero(static_cast<uint32_t>(range - 1)) - 27;
+            range <<= shift;
+            value = (value << shift) | take(shift);
+            next |= static_cast<uint32_t>(bit);
+            counts = bit ? afterOne : afterZero;
             symbol = symbol * 2 + bit;
         }
         if (symbol == LEX_END_SYMBOL)

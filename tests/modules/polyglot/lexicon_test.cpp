@@ -232,6 +232,11 @@ TEST(LexiconCodings, ArithmeticCodingRoundTripsOverItsModel) {
     std::vector<uint8_t> a = bytesOf("a");
     EXPECT_TRUE(lex_arith_encode(model.data(), model.size(), a.data(), a.size()).empty());
     EXPECT_TRUE(lex_arith_encode(model.data() + 1, 100, a.data(), a.size()).empty());
+    // Nor decoded: a model of 100 bytes, held alone, is never read past its end.
+    std::vector<uint8_t> full(LEX_ARITH_MODEL_SIZE, 0x11), small(100, 0x11);
+    std::vector<uint8_t> codedA = lex_arith_encode(full.data(), full.size(), a.data(), a.size());
+    ASSERT_FALSE(codedA.empty());
+    EXPECT_TRUE(lex_arith_decode(small.data(), small.size(), codedA.data(), codedA.size()).empty());
     // Garbage ends in failure, not in a loop.
     std::vector<uint8_t> uniform(LEX_ARITH_MODEL_SIZE, 0x11), noise(40, 0x5A);
     lex_arith_decode(uniform.data(), uniform.size(), noise.data(), noise.size());
