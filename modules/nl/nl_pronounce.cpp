@@ -11,6 +11,7 @@
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/transcription_parser.h"
+#include "modules/polyglot/vowel_letter.h"
 
 namespace tessivane {
 
@@ -57,27 +58,8 @@ int nl_isPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, co
 }
 
 int nl_hasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
-    if (tags && tagSet.matchList("N.e...", tags) == 1 && tagSet.matchList("N.n...", tags) != 1)
-        return 0;
-    // The 58 vowel letters in cp1252; ã, õ, ø and ÿ are not among them.
-    static const char vowels[] = "a\xE0\xE1\xE4\xE2\xE5"
-                                 "e\xE8\xE9\xEB\xEA"
-                                 "i\xEC\xED\xEF\xEE"
-                                 "o\xF2\xF3\xF6\xF4"
-                                 "u\xF9\xFA\xFC\xFB"
-                                 "y\xE6\x9C"
-                                 "A\xC0\xC1\xC4\xC2\xC5"
-                                 "E\xC8\xC9\xCB\xCA"
-                                 "I\xCC\xCD\xCF\xCE"
-                                 "O\xD2\xD3\xD6\xD4"
-                                 "U\xD9\xDA\xDC\xDB"
-                                 "Y\xC6\x8C";
-    static_assert(sizeof vowels - 1 == 58);
-    for (size_t k = 0; k < length; k++)
-        if (text[k] && std::memchr(vowels, text[k], sizeof vowels - 1) &&
-            (k + 1 == length || text[k + 1] != '.'))
-            return 1;
-    return 0;
+    return properNounOrVowelLetter(text, length, tags, tagSet, "N.e...", "N.n...",
+                                   cp1252VowelLetters);
 }
 
 } // namespace tessivane

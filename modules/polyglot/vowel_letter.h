@@ -7,9 +7,19 @@ namespace tessivane {
 
 class TagSet;
 
-// 0 for a word tagged as a proper noun of the "N.e.." kind alone (not also "N.c.." or "N.n..");
-// otherwise 1 when some byte of text is a cp1252 vowel letter that ends the text or is not
-// followed by ".".
+// The 58 cp1252 vowel letters most of the languages read (a, e, i, o, u, y with their grave,
+// acute, circumflex and diaeresis forms, å, æ and œ, in both cases).
+extern const char cp1252VowelLetters[];
+
+// 1 when some byte of text is one of vowels (a NUL-ended set) that ends the text or is not
+// followed by "."; otherwise 0.
+int hasVowelLetterOf(const char *text, size_t length, const char *vowels);
+
+// 0 for a word whose tags match properNoun and not otherNouns (a proper noun of that kind
+// alone); otherwise hasVowelLetterOf over vowels.
+int properNounOrVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet,
+                            const char *properNoun, const char *otherNouns, const char *vowels);
+// The test most of the languages make: "N.e.." and not "N.c../N.n..", the 58 vowel letters.
 int cp1252HasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet);
 
 } // namespace tessivane

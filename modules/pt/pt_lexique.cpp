@@ -12,6 +12,7 @@
 #include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/transcription_parser.h"
+#include "modules/polyglot/vowel_letter.h"
 #include "modules/pt/pt_language.h"
 
 namespace tessivane {
@@ -63,9 +64,7 @@ int ptIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, con
 }
 
 int ptHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
-    if (tags && tagSet.matchList("N.e..", tags) == 1 && tagSet.matchList("N.c../N.n..", tags) != 1)
-        return 0;
-    // The vowel letters in cp1252.
+    // The common vowel letters with the nasal ã and õ.
     static const char vowels[] = "a\xE0\xE1\xE4\xE2\xE5\xE3"
                                  "e\xE8\xE9\xEB\xEA"
                                  "i\xEC\xED\xEF\xEE"
@@ -78,10 +77,7 @@ int ptHasVowelLetter(const char *text, size_t length, const char *tags, const Ta
                                  "O\xD2\xD3\xD6\xD4\xD5"
                                  "U\xD9\xDA\xDC\xDB"
                                  "Y\xC6\x8C";
-    for (size_t k = 0; k < length; k++)
-        if (text[k] && std::strchr(vowels, text[k]) && (k + 1 == length || text[k + 1] != '.'))
-            return 1;
-    return 0;
+    return properNounOrVowelLetter(text, length, tags, tagSet, "N.e..", "N.c../N.n..", vowels);
 }
 
 namespace {
