@@ -95,7 +95,7 @@ constexpr LanguageRecord italianLanguage{
      "Fri Sep 16 17:58:40 2016", "Fri Sep 16 18:01:30 2016", "27245 $"},
     itCutRules,
     itDiacrRules,
-    nullptr, // the morphology records are the Italian data's, not yet carried
+    itMorphRules,
     IT_MORPH_WORD_MAX,
     "NCns./NPn../V.n./As./P.../D.../R/S./C./I/F/O/W/X",
     "F",

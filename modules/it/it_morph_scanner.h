@@ -10,6 +10,8 @@ namespace tessivane {
 
 // The records the rules name: codes 0 to 2740 of the Italian morphology table.
 constexpr int IT_MORPH_RECORDS = 2741;
+// The records, from the generated table: the rule lines' records in code order.
+extern const MorphRule itMorphRules[IT_MORPH_RECORDS];
 // The scanner's rules with codes (1 to 921), from the generated tables.
 extern const int itMorphScanRules;
 

@@ -68,6 +68,7 @@ run en_tagger_tables.py "$source_md" modules/en/en_tagger_tables.cpp
 run de_prosody_tables.py "$source_md" modules/de/de_prosody_tables.cpp
 run it_tagtables.py "$source_md" modules/it/it_tag_tables.cpp
 run it_morphrules.py "$source_md" modules/it/it_lexique_morphrules.tsv
+run it_morphlines.py "" modules/it/it_morph_records.cpp
 run it_lexique_tables.py "$source_md" modules/it/it_lexique_tables.cpp
 run it_damquestions.py "$source_md" modules/it/it_disambig_questions.tsv
 run it_syntagme.py "$source_md" modules/it/it_syntagme_tables.cpp

@@ -5,11 +5,16 @@ out from the prefix records: rule 30 adds every free prefix, "^" and a prefix re
 letter adds a gated prefix and the prefix with its gate removes it, rule 31 adds the vowel-stem
 prefixes and "^", a prefix and ".*[aeiou]" removes them), the suffix rules 134 to 913 in the byte
 order of their literals with the letter-variant rules ae, f, oe and ph among them, and the
-letter-variant rules 914 to 921. A suffix rule's codes come from the morphology rule lines, which
-are the Italian data's: here they are reserved ("-") and the rule keeps its place."""
+letter-variant rules 914 to 921. A suffix rule's codes come from the morphology rule lines
+(modules/it/it_morphlines.txt, read through it_morphlines.py), which must give every other rule
+exactly its codes and the suffix rules 2475 in all; a suffix rule whose count differs from the
+one the table names is listed on standard error. A rule no line names keeps its place and reports
+nothing ("-")."""
 import re
+import sys
 
 import genlib
+import it_morphlines
 from genlib import check, check_count
 
 OUTPUT = "modules/it/it_lexique_morphrules.tsv"
@@ -20,8 +25,8 @@ HEADER = """#! language: it
 # written by tools/gen/it_morphrules.py; tools/gen/morph_rules.py makes the scanner it_lex_morph
 # from them. Fields: rule number, flex pattern over the word and its newline ("^" the word start,
 # "$" its end, cp1252 bytes beyond ASCII written \\xHH), the codes of the morphology records it
-# reports, in increasing order ("-" for codes still reserved: the rule keeps its place and
-# reports nothing).
+# reports, in increasing order ("-" for none), from the morphology rule lines of
+# modules/it/it_morphlines.txt.
 """
 
 
@@ -100,6 +105,31 @@ def main():
             rules[n] = (pattern, [])
     check(134 + len(order) - 1 == 913, "the last suffix rule is not 913")
     check(sorted(rules) == list(range(1, 922)), "rules missing")
+    # The codes the rule lines give each rule: exactly those named above, the rest on the
+    # suffix rules.
+    given = it_morphlines.codes_by_rule(it_morphlines.build())
+    number = {it_morphlines.flex(pattern): n for n, (pattern, _) in rules.items()}
+    unknown = sorted(p for p in given if p not in number)
+    check(not unknown, f"rule lines name endings with no scanner rule: {', '.join(unknown)}")
+    for n, (pattern, codes) in rules.items():
+        if codes:
+            found = given.get(it_morphlines.flex(pattern), [])
+            check(found == codes, f"the rule lines give rule {n} {pattern} the codes {found}, "
+                  f"not {codes}")
+    counts = dict(literals)
+    differ = []
+    for n, (pattern, codes) in list(rules.items()):
+        if pattern in variant or pattern not in order:
+            continue
+        codes = given.get(it_morphlines.flex(pattern), [])
+        rules[n] = (pattern, codes)
+        if len(codes) != counts[pattern[:-1]]:
+            differ.append(f"{pattern[:-1]} {len(codes)}/{counts[pattern[:-1]]}")
+    check_count("suffix codes", sum(len(rules[n][1]) for n in rules if rules[n][0] in order
+                                    and rules[n][0] not in variant), 2475)
+    if differ:
+        sys.stderr.write(f"it_morphrules.py: {len(differ)} suffix rules with another count than "
+                         f"the table's (lines/table): {', '.join(differ)}\n")
     out = [HEADER.rstrip("\n")]
     for n in range(1, 922):
         pattern, codes = rules[n]

@@ -277,3 +277,47 @@ TEST_F(ItLexique, InstancesShareTheTables) {
 }
 
 } // namespace
+
+// Words the lexicon lacks are analysed through the morphology records: the candidate the record
+// builds is looked up, the word takes the tags of the record's conditions, and the candidate's
+// lemma.
+TEST_F(ItLexique, MorphologyAnalysesWordsFromTheirLexiconForms) {
+    h.config = h.voice->addModule(4, "verbose", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    start(h, compile(lexiconSource(TRANS, TAGS, REVISION,
+                                   "parlare\tparla're\tVOnn\tparlare\n"
+                                   "casa\tka'za\tNCnsf\tcasa\n"
+                                   "bello\tbE'l:o\tAsm\tbello\n"
+                                   "principe\tpri'ntS\"ipe\tNCnsm\tprincipe\n"
+                                   "bere\tbe're\tVOnn\tbere\n")));
+    struct Case {
+        const char *word, *tag, *lemma;
+    } cases[] = {
+        {"parlavano", "V.ii3p", "parlare"},   // -are imperfect back to the infinitive
+        {"case", "N..pf", "casa"},            // feminine plural
+        {"bellissimo", "Asm", "bello"},       // superlative
+        {"principessa", "N..sf", "principe"}, // feminine of a noun
+        {"bevo", "V.ip1s", "bere"},           // changed stem of bere
+    };
+    for (const Case &c : cases)
+        feed(c.word);
+    h.flush();
+    size_t i = 0;
+    for (const auto &item : h.output) {
+        const auto *w =
+            item->type == ITEM_LNGST ? static_cast<const LngstItem *>(item.get()) : nullptr;
+        if (!w || !w->word || i >= std::size(cases))
+            continue;
+        const Case &c = cases[i++];
+        EXPECT_STREQ(w->word.get(), c.word);
+        ASSERT_TRUE(w->tag) << c.word;
+        EXPECT_NE(std::string(w->tag.get()).find(c.tag), std::string::npos)
+            << c.word << ": " << w->tag.get();
+        ASSERT_TRUE(w->lemma) << c.word;
+        EXPECT_NE(std::string(w->lemma.get()).find(c.lemma), std::string::npos)
+            << c.word << ": " << w->lemma.get();
+        EXPECT_EQ(w->tagType, LEX_ORIGIN_MORPHOLOGY) << c.word;
+    }
+    EXPECT_EQ(i, std::size(cases));
+    // The trace names the rule line of the record applied.
+    EXPECT_TRUE(h.trace.contains("morphrules.r (1405): rule applied with 'parlare'"));
+}

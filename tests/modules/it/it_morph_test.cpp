@@ -58,6 +58,16 @@ Report lastByte(int position) {
     return {position, 1, 68, 12};
 }
 constexpr Report FREE_PREFIXES{0, 1, 2547, 82};
+// The endings a, sa and e, each at its position.
+Report A(int position) {
+    return {position, 1, 9, 36};
+}
+Report SA(int position) {
+    return {position, 2, 375, 8};
+}
+Report E(int position) {
+    return {position, 1, 10, 25};
+}
 Report vowelStems(int length) {
     return {0, length, 2573, 5};
 }
@@ -70,10 +80,10 @@ TEST(ItMorph, WordsAndTheOrderOfTheirResults) {
         std::vector<Report> reports;
     } cases[] = {
         {"", {}},
-        // The codes of sa$ and a$ are still reserved: they report nothing.
-        {"casa", {vowelStems(4), vowelStems(2), FREE_PREFIXES, {0, 1, 2659, 1}, lastByte(3)}},
-        {"Casa", {vowelStems(4), vowelStems(2), FREE_PREFIXES, lastByte(3)}},
-        {"a", {lastByte(0), FREE_PREFIXES, vowelStems(1), {0, 1, 2548, 1}}},
+        {"casa",
+         {vowelStems(4), vowelStems(2), FREE_PREFIXES, {0, 1, 2659, 1}, SA(2), lastByte(3), A(3)}},
+        {"Casa", {vowelStems(4), vowelStems(2), FREE_PREFIXES, SA(2), lastByte(3), A(3)}},
+        {"a", {lastByte(0), A(0), FREE_PREFIXES, vowelStems(1), {0, 1, 2548, 1}}},
         {"fxxxxxf", {FREE_PREFIXES, {0, 1, 2661, 1}, {0, 1, 2, 1}, lastByte(6), {6, 1, 2, 1}}},
         {"ridice",
          {vowelStems(6),
@@ -84,7 +94,9 @@ TEST(ItMorph, WordsAndTheOrderOfTheirResults) {
           FREE_PREFIXES,
           {0, 1, 2615, 3},
           {1, 5, 1683, 1},
-          lastByte(5)}},
+          {4, 2, 59, 2},
+          lastByte(5),
+          E(5)}},
         {"attore",
          {vowelStems(6),
           vowelStems(4),
@@ -93,15 +105,22 @@ TEST(ItMorph, WordsAndTheOrderOfTheirResults) {
           vowelStems(1),
           {0, 1, 2548, 1},
           {2, 4, 22, 2},
+          {2, 4, 2526, 1},
           {4, 2, 86, 1},
-          lastByte(5)}},
+          {4, 2, 370, 119},
+          lastByte(5),
+          E(5)}},
         {"anti",
-         {vowelStems(4),
+         {{0, 4, 2125, 1},
+          vowelStems(4),
           {0, 4, 2566, 1},
           FREE_PREFIXES,
           vowelStems(1),
           {0, 1, 2548, 1},
-          lastByte(3)}},
+          {1, 3, 919, 3},
+          {2, 2, 913, 8},
+          lastByte(3),
+          {3, 1, 19, 14}}},
         {"sor",
          {{0, 3, 2666, 2},
           vowelStems(2),
@@ -124,7 +143,9 @@ TEST(ItMorph, WordsAndTheOrderOfTheirResults) {
           FREE_PREFIXES,
           {0, 1, 2659, 1},
           lastByte(2),
+          {2, 1, 69, 1},
           lastByte(4),
+          A(4),
           {4, 1, 2547, 82},
           {4, 1, 2573, 5},
           {4, 1, 2548, 1}}},
