@@ -6,6 +6,7 @@
 
 #include <tessivane/io.h>
 
+#include "engine/module_registry.h"
 #include "modules/dje/dje_phonsyl.h"
 #include "modules/ha/ha_phonsyl.h"
 #include "modules/ha/ha_promot.h"
@@ -102,6 +103,14 @@ TEST(HaPhonsyl, SyllablesAccentsAndTones) {
         EXPECT_EQ(test::runPhonsylGroup<DjePhonsylModule>(list, TESSIVANE_UTF8, c.words),
                   c.zarma ? c.zarma : c.hausa)
             << "dje: " << c.name;
+    }
+}
+
+TEST(HaPhonsyl, KindsAreRegistered) {
+    for (const char *kind : {"ha_phonsyl", "dje_phonsyl", "ff_phonsyl", "sw_phonsyl"}) {
+        const ModuleRegistryEntry *entry = findModuleEntry(kind);
+        ASSERT_NE(entry, nullptr) << kind;
+        EXPECT_NE(entry->create, nullptr) << kind;
     }
 }
 
