@@ -71,6 +71,18 @@ TEST(WoPhonsyl, ReadingAndSyllables) {
               "#be SLB-1 b E SLB1");
 }
 
+// The voice list of data/wo: case-sensitive, with the long vowels and the length mark.
+TEST(WoPhonsyl, VoiceListOfTheWolofData) {
+    test::ModuleHarness h;
+    PhonemeList list;
+    list.load(&h.reporter, TESSIVANE_TEST_DATA "/../../data/wo/phonemes.txt");
+    EXPECT_NE(list.getPhoneme("E"), list.getPhoneme("e"));
+    const Words words = {{"Ndakaaru", "nda:kaa\"ru"}, {"bEe", "bEe"}, {"NJaG", "NJaG"}};
+    EXPECT_EQ(test::runPhonsylGroup<WoPhonsylModule>(list, TESSIVANE_UTF8, words),
+              "#Ndakaaru SLB-1 n d aa SLB1 k aa SLB0 r u SLB0 #bEe b E SLB1 e SLB0 "
+              "#NJaG N J a G SLB1");
+}
+
 TEST(WoPhonsyl, KindIsRegistered) {
     const ModuleRegistryEntry *entry = findModuleEntry("wo_phonsyl");
     ASSERT_NE(entry, nullptr);
