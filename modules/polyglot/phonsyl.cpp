@@ -1,6 +1,8 @@
 #include "modules/polyglot/phonsyl.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -137,15 +139,119 @@ size_t PhonsylModule::lookupSymbols(const char *transcription, size_t length,
         i += width == 2 ? 3 : 1;
         const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol.c_str()) : nullptr;
         if (!phoneme) {
-            const char *list =
-                config && config->getVoice() ? config->getVoice()->getPhonemeAlphabet() : nullptr;
             reportWarning("Phoneme '%s' not found in phonemes list '%s'", symbol.c_str(),
-                          list ? list : "");
+                          phonemeListName());
             continue;
         }
         entries[n++] = {phoneme, -1, nullptr};
     }
     return n;
+}
+
+const char *PhonsylModule::phonemeListName() const {
+    const char *list =
+        config && config->getVoice() ? config->getVoice()->getPhonemeAlphabet() : nullptr;
+    return list ? list : "";
+}
+
+size_t PhonsylModule::readSymbols(const char *transcription, size_t length, PhonsylEntry *entries,
+                                  const SymbolReading &how) {
+    size_t n = 0;
+    const Phoneme *prev = nullptr;
+    for (size_t i = 0; i < length;) {
+        if (how.firstReading && transcription[i] == ';')
+            break;
+        const size_t width = i + 2 < length && transcription[i + 2] == '"' ? 2 : 1;
+        const std::string symbol(transcription + i, width);
+        i += width == 2 ? 3 : 1;
+        const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol.c_str()) : nullptr;
+        if (!phoneme) {
+            reportWarning("Phoneme '%s' not found in phonemes list '%s'", symbol.c_str(),
+                          phonemeListName());
+            continue;
+        }
+        if (how.lengthen && phoneme == prev && phoneme->phonemeClass == 1) {
+            if (how.lengthMark)
+                phoneme = how.lengthMark;
+        } else if (how.lengthen && phoneme == how.lengthMark && prev && prev->phonemeClass == 2) {
+            if (prev->name.size() != 1)
+                continue;
+            const std::string doubled(2, prev->name[0]);
+            const Phoneme *longVowel = phonemes->getPhoneme(doubled.c_str());
+            if (!longVowel)
+                continue;
+            phoneme = longVowel;
+            --n; // the long vowel takes the short one's entry
+        }
+        entries[n++] = {phoneme, 0, nullptr};
+        prev = phoneme;
+    }
+    return n;
+}
+
+void PhonsylModule::emitSyllableItems(PhonsylEntry *entries, size_t count,
+                                      const Phoneme *lengthMark, const Phoneme *const *toneMarks) {
+    const Item *anchor = nullptr;
+    const Phoneme *lastOrdinary = nullptr;
+    int16_t boundary = -1;
+    int16_t tone = 0;
+    auto insert = [&](Item *item) {
+        std::unique_ptr<Item> owned(item);
+        if (!item)
+            fail(this, ERR_MEMORY, "phonsyl: out of memory");
+        DataLink *link =
+            anchor ? insertItemAfter(anchor, std::move(owned), 0) : pushItem(std::move(owned), 0);
+        anchor = link->item.get();
+    };
+    auto segment = [&](int32_t code, int16_t value) {
+        auto *sgm = new (std::nothrow) SgmItem();
+        if (sgm) {
+            sgm->code = static_cast<int16_t>(code);
+            sgm->number = value;
+        }
+        insert(sgm);
+    };
+    auto phoneme = [&](const Phoneme &p) {
+        auto *pho = new (std::nothrow) PhoItem(p);
+        if (pho && !pho->label) {
+            delete pho;
+            pho = nullptr;
+        }
+        insert(pho);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const PhonsylEntry &e = entries[i];
+        if (e.item) {
+            anchor = e.item;
+            if (utteranceStart) {
+                segment(SGM_SLB, boundary);
+                utteranceStart = 0;
+            }
+        }
+        int16_t toneCode = 0;
+        for (int16_t t = 0; toneMarks && t < 4 && !toneCode; ++t)
+            if (toneMarks[t] && e.phoneme == toneMarks[t])
+                toneCode = static_cast<int16_t>(t + 1);
+        if (toneCode) {
+            tone = toneCode;
+        } else if (lengthMark && e.phoneme == lengthMark) {
+            if (!lastOrdinary || lastOrdinary->phonemeClass != 1)
+                continue;
+            phoneme(*lastOrdinary);
+        } else {
+            phoneme(*e.phoneme);
+            lastOrdinary = e.phoneme;
+        }
+        boundary = static_cast<int16_t>(e.syllable < 0 ? -e.syllable : 0);
+        const bool ends = i + 1 == count || entries[i + 1].syllable != e.syllable ||
+                          entries[i + 1].item != nullptr;
+        if (anchor && ends) {
+            segment(SGM_SLB, boundary);
+            if (toneMarks)
+                segment(SGM_FOT, tone ? tone : 1);
+            tone = 0;
+        }
+    }
 }
 
 void PhonsylModule::checkSilenceEdges(PhonsylEntry *entries, size_t count) {

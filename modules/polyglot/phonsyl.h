@@ -68,7 +68,33 @@ public:
     void syllabifyByOnsets(const char *texts, PhonsylEntry *entries, size_t count,
                            const Phoneme *fricative) const;
 
+    // How readSymbols treats the transcription. firstReading stops at the first ";" where a
+    // symbol starts. With lengthen, a consonant written twice becomes the consonant and
+    // lengthMark (the consonant again in a voice without one, so that no entry lacks its
+    // phoneme), and lengthMark after a vowel of a one-character name becomes the vowel whose
+    // name is that character twice; where the voice lacks it, or the vowel's name is longer,
+    // the mark is dropped.
+    struct SymbolReading {
+        bool firstReading = false;
+        bool lengthen = false;
+        const Phoneme *lengthMark = nullptr;
+    };
+    // One symbol at a time (two characters when the third is a closing double quote, which is
+    // skipped); a symbol the voice lacks is reported and skipped without breaking a doubling.
+    // Entries get syllable 0.
+    size_t readSymbols(const char *transcription, size_t length, PhonsylEntry *entries,
+                       const SymbolReading &how);
+    // The items of the languages whose syllables close with an SGM SLB: after each word's item
+    // its PHO items, each syllable closed by an SLB of 1 when its entries are -1 (accented),
+    // else 0, and the group after init or a pause opened by an SLB of -1. lengthMark (may be
+    // null) repeats the consonant emitted before it, or is dropped after anything else. With
+    // toneMarks (high, low, falling, rising; each may be null) the marks give the syllable's
+    // tone 1 to 4, sent as an SGM FOT after its SLB (1 without a mark).
+    void emitSyllableItems(PhonsylEntry *entries, size_t count, const Phoneme *lengthMark,
+                           const Phoneme *const *toneMarks);
+
 protected:
+    const char *phonemeListName() const;
     static int32_t classOf(const PhonsylEntry &entry);
 
     const PhonemeList *phonemes = nullptr;

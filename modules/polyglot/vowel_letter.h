@@ -22,4 +22,11 @@ int properNounOrVowelLetter(const char *text, size_t length, const char *tags, c
 // The test most of the languages make: "N.e.." and not "N.c../N.n..", the 58 vowel letters.
 int cp1252HasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet);
 
+// The test of the UTF-8 languages of West Africa: 1 at the first character, decoded as UTF-8 (an
+// invalid byte skipped alone), that ends the text or is not followed by "." and whose base
+// letter in cp1252 is one of a e i o u y æ œ in either case, or has no cp1252 form (a
+// combining tone mark, the modifier apostrophe), so that hooked letters count by their base
+// letter; otherwise 0. The tags are not read.
+int hasVowelLetterUtf8(const char *text, size_t length, const char *tags, const TagSet &tagSet);
+
 } // namespace tessivane

@@ -827,6 +827,26 @@ def it_text_seeds():
     }
 
 
+def ha_phonsyl_seeds():
+    # byte 0: the language (modulo 4: ha, dje, ff, sw); records of a kind byte (0 a word, 1 a
+    # MEL, 2 a pause, 3 a word in the other encoding), a word's text and transcription each
+    # ended by a newline, a MEL's or pause's value byte
+    def word(text, xsc, kind=0):
+        return bytes([kind]) + text + b"\n" + xsc + b"\n"
+    sentence = word(b"kaara", b"ka:^ra'") + word(b"bak", b"bak") + word(b"a", b":a") + \
+        bytes([1, 1]) + word(b"abba", b"abba") + bytes([2, 100]) + word(b".", b"")
+    return {
+        "hausa": b"\x00" + sentence,
+        "zarma": b"\x01" + sentence + word(b"akna", b"akn`a") + word(b"nn", b"n:n"),
+        "fula": b"\x02" + sentence + word(b"ba", b"ba;bo") + word(b"x", b";"),
+        "swahili": b"\x03" + word(b"kitabu", b"kitabu") + word(b"mtu", b"mtu") +
+        word(b"caf\xe9", b"tS\"af\xe9", 3) + bytes([2, 3]),
+        "silences": b"\x00" + word(b"w", b"_ka_") + word(b"v", b"ka_ka"),
+        "marks": b"\x01" + word(b"m", b":'`^v") + word(b"q", b"\"\"\"") + word(b"z", b"xyz"),
+        "long": b"\x02" + word(b"long", b"ka" * 3000 + b":" * 50),
+    }
+
+
 def wo_scanners_seeds():
     # byte 0: trace (bit 0), tags (bits 1-7: a guessed tag text 0-4, 5-7 a marked noun, others
     # none); then one UTF-8 word
@@ -1285,6 +1305,7 @@ def main():
                          ("it_chain", it_chain_seeds),
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
+                         ("ha_phonsyl", ha_phonsyl_seeds),
                          ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),
                          ("nl_scanners", nl_scanners_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),

@@ -7,6 +7,7 @@
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/tagset.h"
+#include "modules/polyglot/vowel_letter.h"
 #include "modules/sw/sw_pronounce.h"
 
 using namespace tessivane;
@@ -103,6 +104,35 @@ TEST(FfPronounce, RevisionsAndSwahiliVowelLetters) {
         count += swHasVowelLetter(&letter, 1, nullptr, tags);
     }
     EXPECT_EQ(count, 58);
+}
+
+// Letters by their base letter in cp1252; characters cp1252 lacks count as vowel letters.
+TEST(FfPronounce, Utf8VowelLetters) {
+    TagSet tags(tree);
+    struct Case {
+        const char *text;
+        int vowel;
+    } cases[] = {
+        {"kbd", 0},
+        {"a", 1},
+        {"a.", 0},
+        {"k.a", 1},
+        {"\u00e0", 1},       // a with grave
+        {"\u01b4", 1},       // hooked y, by its base letter
+        {"\u0253\u0257", 0}, // hooked b and d
+        {"\u0153", 1},       // oe
+        {"\u00c6.", 0},      // AE before a period
+        {"\u0300", 1},       // a combining grave has no cp1252 form
+        {"\u02bc.", 0},      // nor the modifier apostrophe, here before a period
+        {"\xff\xfek", 0},    // invalid bytes are skipped
+        {"\xff"
+         "a",
+         1},
+        {"\u00f1", 0}, // n with tilde is a consonant
+        {"", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(hasVowelLetterUtf8(c.text, std::strlen(c.text), "N", tags), c.vowel) << c.text;
 }
 
 } // namespace
