@@ -132,6 +132,26 @@ void cutProse(benchmark::State &state, const char *prose, const char *language,
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// A started chain in h over 1 MB of prose per iteration, in the pieces plain text input is cut
+// into; the items it makes are dropped as they leave.
+inline void chainProse(benchmark::State &state, test::ModuleHarness &h, const char *prose,
+                       int encoding = TESSIVANE_CP1252) {
+    const std::string text = repeatProse(prose, 1u << 20);
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
+    h.collect = false;
+    for (auto _ : state) {
+        for (std::string_view piece : pieces) {
+            auto t = std::make_unique<TxtItem>();
+            t->text.set(piece.data(), piece.size());
+            t->encoding = encoding;
+            h.feed(std::move(t));
+        }
+        h.flush();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 // A cut scanner alone over 1 MB of prose in windows the size of the cutter's: scan(ring, buffer,
 // n) cuts the n bytes at buffer (two NULs follow) and returns the tokens it stored, which are
 // dropped after each run.

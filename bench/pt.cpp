@@ -1,4 +1,5 @@
-// Portuguese cutter throughput and the rates of the letter-to-sound, tag and morphology drivers.
+// Portuguese cutter throughput, the rates of the letter-to-sound, tag and morphology drivers and
+// of the lexique, and the chain from the cutter to the phonemes and syllables over 1 MB of prose.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <tessivane/io.h>
 
+#include "bench_setup.h"
 #include "engine/markup/plain_text.h"
 #include "kernel/items/items.h"
 #include "modules/polyglot/lexicon_source.h"
@@ -19,6 +21,7 @@
 #include "modules/pt/pt_tags.h"
 #include "modules/pt/pt_trans.h"
 #include "support/module_harness.h"
+#include "support/pt_chain.h"
 #include "support/test_util.h"
 
 using namespace tessivane;
@@ -263,6 +266,22 @@ void LexiqueProse(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * total));
 }
 BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
+
+// The chain of the Brazilian test voice from the cutter to the phonemes and syllables over 1 MB
+// of prose per iteration, on one thread.
+void ChainToPhonemes(benchmark::State &state) {
+    test::ScratchDir dir;
+    std::string lexicon = dir.path + "/pt.lex", error;
+    if (!test::compilePtSeedLexicon(TESSIVANE_SOURCE_DIR, lexicon, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    test::ModuleHarness h("pt-BR");
+    PhonemeList phonemes;
+    test::startPtChain(h, TESSIVANE_SOURCE_DIR, lexicon, phonemes);
+    bench::chainProse(state, h, PROSE);
+}
+BENCHMARK(ChainToPhonemes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

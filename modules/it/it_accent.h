@@ -13,30 +13,11 @@
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/transcription_parser.h"
+#include "modules/polyglot/transcription_variant.h"
 
 namespace tessivane {
 
 class LngstItem;
-
-// One word's transcription while its alternatives are stressed: the alternatives committed so
-// far and the parser that gathers the stressed sequences of the current one.
-struct TranscriptionVariant {
-    explicit TranscriptionVariant(const PhonemeAlphabet &alphabet, LngstItem &word)
-        : alphabet(alphabet), word(word) {}
-
-    // Adds a sequence, written as its symbols, to the current alternative's parser.
-    void addSequence(std::span<const int32_t> ids);
-    // Commits the current alternative: text when given, else the gathered sequences.
-    void addTranscription(const char *text, size_t length);
-
-    const PhonemeAlphabet &alphabet;
-    std::unique_ptr<TranscriptionParser> parser;
-    std::string text;
-    bool hasText = false;
-    LngstItem &word;
-    std::string tags; // the tag alternative of the current transcription alternative
-    bool changed = false;
-};
 
 class ItAccentModule : public ProcessingModule {
 public:

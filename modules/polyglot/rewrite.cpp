@@ -152,16 +152,20 @@ bool RewriteModule::loadRules() {
     const RewriteBlock *blocks = rules();
     const RewriteRule *records = ruleCount();
     size_t used = 0;
-    for (size_t b = 0; blocks && blocks[b].ruleCount != 0; ++b) {
+    // A table of a known number of sets may hold sets of no rules; otherwise the first such set
+    // ends it.
+    const int32_t sets = ruleSetCount();
+    for (size_t b = 0;
+         blocks && (sets >= 0 ? b < static_cast<size_t>(sets) : blocks[b].ruleCount != 0); ++b) {
         const RewriteBlock &block = blocks[b];
-        if (b >= MAX_TABLE_ROWS || block.ruleCount < 0 || !records)
+        if (b >= MAX_TABLE_ROWS || block.ruleCount < 0 || (block.ruleCount > 0 && !records))
             return false;
         CompiledBlock compiled;
         compiled.rules = records + used;
         compiled.count = block.ruleCount;
         compiled.flags = block.flags;
         used += static_cast<size_t>(block.ruleCount);
-        int line = compiled.rules[0].line;
+        int line = block.ruleCount > 0 ? compiled.rules[0].line : 0;
         if (block.languages) {
             compiled.anyLanguage = false;
             bool whole = forEachListText(block.languages, [&](const char *declaration) {

@@ -50,7 +50,8 @@ enum RewriteBlockFlags : int32_t {
 };
 
 // Languages and profiles are lists of texts each ended by a NUL, the list by an empty text;
-// null admits any. A block of ruleCount 0 ends the table.
+// null admits any. Unless the module gives the number of blocks (ruleSetCount), a block of
+// ruleCount 0 ends the table.
 struct RewriteBlock {
     const char *languages;
     const char *profiles;
@@ -108,6 +109,9 @@ public:
     virtual const RewriteRule *ruleCount() = 0;
     // The block table.
     virtual const RewriteBlock *rules() = 0;
+    // The number of blocks in the table, which may then hold blocks of no rules; -1: the table
+    // ends at its first block of no rules.
+    virtual int32_t ruleSetCount() { return -1; }
 
     // Loads and checks the tables; false after reporting what is wrong.
     bool loadRules();

@@ -6,6 +6,7 @@
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/lexique_rules.h"
 #include "modules/polyglot/scanner_driver.h"
+#include "modules/pt/pt_disambig_tables.h"
 #include "modules/pt/pt_lexique.h"
 #include "modules/pt/pt_lexique_lire.h"
 #include "modules/pt/pt_morph_scanner.h"
@@ -55,10 +56,11 @@ constexpr LanguageRecord portugueseLanguage{
     &readNumbers,
     &ptIsPronounceable,
     &ptHasVowelLetter,
-    nullptr, // the disambiguation
-    {0, 0},
+    &ptDamTables,
+    {7, 4},
     0,
-    nullptr,
+    nullptr, // no word questions
+
 };
 
 } // namespace tessivane

@@ -909,6 +909,17 @@ def es_chain_seeds():
     }
 
 
+def pt_chain_seeds():
+    # byte 0: bit 0 one item per line; then cp1252 text for the Portuguese text chain
+    return {
+        "sentence": b"\x00A casa do meu irm\xe3o \xe9 muito bonita.",
+        "lines": b"\x01A casa.\nDo meu irm\xe3o?\n",
+        "numbers": b"\x00Em 25/12/2017, \xe0s 10h30, o Sr. Silva pagou 1.234,50 euros.",
+        "unknown": b"\x00Zzxq pfff \xa1Ol\xe1! s\xe9c. XIV a.C.",
+        "empty": b"\x00",
+    }
+
+
 def es_scanners_seeds():
     # byte 0: the tag guess (bit 2), else the letter-to-sound driver: rules per byte (bit 0),
     # trace (bit 1), then the tags, a newline, the word; for the tag guess, trace (bit 1) and
@@ -1300,6 +1311,7 @@ def main():
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
                          ("es_chain", es_chain_seeds),
+                         ("pt_chain", pt_chain_seeds),
                          ("es_morph", es_morph_seeds),
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
                          ("it_chain", it_chain_seeds),

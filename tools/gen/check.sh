@@ -102,6 +102,7 @@ run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
 run wo_rewrite_rules.py "$source_md" modules/wo/wo_rewrite_rules.cpp
 run es_codestrings.py "$source_md" modules/es/es_code_strings.cpp
 run es_rewrite_classes.py "$source_md" modules/es/es_rewrite_classes.cpp
+run pt_rewrite_classes.py "$source_md" modules/pt/pt_rewrite_classes.cpp
 run hz_lexique_data.py "$source_md" modules/ha/ha_lexique_data.cpp
 run hz_lexique_data.py "$source_md" modules/dje/dje_lexique_data.cpp
 run hz_lexique_data.py "$source_md" modules/ff/ff_lexique_data.cpp

@@ -4,7 +4,10 @@ modules/<lang>/<lang>_disambig_questions.tsv) and the rule tables (from
 modules/<lang>/<lang>_disambig_rules.tsv). The question source's header names the language and
 its charset, counts the questions and the question rules and gives each question's start
 condition, and with "letter case: ascii folded" only ASCII letters match in either case; the
-rule source's header counts the passes, the question pairs and the rules."""
+rule source's header counts the passes, the question pairs and the rules, and with "pass
+entries: full" each pass's first entry names the pass's end entry even without a guard and the
+end entries hold -1. A language without questions counts 0 of them and names no start
+conditions; its scanner answers nothing and its sub-rule table holds the one record {-1, -1}."""
 import os
 import re
 import sys
@@ -19,6 +22,7 @@ CHARSET = None
 QUESTIONS = 0
 START_STATES = []
 PASSES = 0
+FULL_PASS_ENTRIES = False
 ASCII_FOLDED = False
 TYPES = {"any": 0, "kinds": 1, "words": 2, "tags": 3, "questions": 4}
 ANCHORS = {"continue": 0, "before": 1, "here": 2, "after": 3}
@@ -92,10 +96,15 @@ def write_scanner(rules, output):
             "%{", "using namespace tessivane;",
             "#define YY_FATAL_ERROR(msg) scannerFatalError(yyget_extra(yyscanner) ? "
             "yyget_extra(yyscanner)->module : nullptr, msg)",
-            f"static const int {LANG}DamStart[] = {{" + ", ".join(str(s) for s in START_STATES) + "};",
-            "%}", "%x " + " ".join(f"Q{n}" for n in range(1, QUESTIONS + 1)), "%%",
-            "%{", f"    if (yyextra->question < 0 || yyextra->question >= {QUESTIONS})",
-            "        return 0;", f"    BEGIN({LANG}DamStart[yyextra->question]);", "%}"]
+            "%}"]
+    if QUESTIONS:
+        flex[-1:-1] = [f"static const int {LANG}DamStart[] = {{" +
+                       ", ".join(str(s) for s in START_STATES) + "};"]
+        flex += ["%x " + " ".join(f"Q{n}" for n in range(1, QUESTIONS + 1)), "%%",
+                 "%{", f"    if (yyextra->question < 0 || yyextra->question >= {QUESTIONS})",
+                 "        return 0;", f"    BEGIN({LANG}DamStart[yyextra->question]);", "%}"]
+    else:
+        flex += ["%%"]
     # Exceptions first, so that at equal length they win over a rule of the same question.
     for question, yes, kind, data in sorted(rules, key=lambda r: (r[0], r[1])):
         pattern = flex_letters(data)
@@ -115,10 +124,13 @@ def write_scanner(rules, output):
 
 
 def parse_condition(text, strings, masks, path, line):
-    """Elements "type:operand@anchor{min,max}" joined by " + " into one chain."""
+    """Elements "type:operand@anchor{min,max}" joined by " + " into one chain; an element may
+    add further tests of the same word, " & type:operand" each."""
     out = []
     parts = [p.strip() for p in text.split(" + ")]
-    for k, part in enumerate(parts):
+    for k, element in enumerate(parts):
+        tests = [t.strip() for t in element.split(" & ")]
+        part, same = tests[0], tests[1:]
         m = re.fullmatch(r"(!?\w+)(?::(.+?))?(?:@(\w+))?(?:\{(\d+),(\d+)\})?", part)
         if not m or m.group(1).lstrip("!") not in TYPES:
             fail(path, line, f"bad condition element '{part}'")
@@ -127,10 +139,7 @@ def parse_condition(text, strings, masks, path, line):
         kind = TYPES[name.lstrip("!")]
         operand = m.group(2) or ""
         if kind == 1:
-            value = int(operand, 0)
-            if value not in masks:
-                masks.append(value)
-            index = masks.index(value)
+            index = mask_index(masks, operand)
         elif kind in (2, 3):
             index = string_index(strings, operand, path, line)
         elif kind == 4:
@@ -143,10 +152,28 @@ def parse_condition(text, strings, masks, path, line):
         lo, hi = int(m.group(4) or 1), int(m.group(5) or 1)
         if not 0 <= lo <= hi <= 15:
             fail(path, line, "counts run from 0 to 15")
-        flags = kind | (8 if negate else 0) | (32 if k + 1 < len(parts) else 0) | \
+        more = k + 1 < len(parts)
+        flags = kind | (8 if negate else 0) | (48 if same else 32 if more else 0) | \
             ANCHORS[anchor] << 6 | lo << 8 | hi << 12
         out.append((flags, index))
+        for n, test in enumerate(same):
+            m = re.fullmatch(r"(!?)(kinds|words|tags):(.+)", test)
+            if not m:
+                fail(path, line, f"bad test of the same word '{test}'")
+            kind = TYPES[m.group(2)]
+            index = mask_index(masks, m.group(3)) if kind == 1 else \
+                string_index(strings, m.group(3), path, line)
+            flags = kind | (8 if m.group(1) else 0) | \
+                (48 if n + 1 < len(same) else 32 if more else 0)
+            out.append((flags, index))
     return out
+
+
+def mask_index(masks, operand):
+    value = int(operand, 0)
+    if value not in masks:
+        masks.append(value)
+    return masks.index(value)
 
 
 def string_index(strings, text, path, line):
@@ -259,8 +286,8 @@ def write_tables(path, output, counts):
             if block_condition:
                 program.append([6, 0, 0])
                 program[opened][2] = head + len(program) - 1
-        program.append([-1, 0, 0])
-        if guards[p]:
+        program.append([-1, -1, -1] if FULL_PASS_ENTRIES else [-1, 0, 0])
+        if guards[p] or FULL_PASS_ENTRIES:
             program[0][2] = head + len(program) - 1
         exec_entries += [(head + k, t, o, g) for k, (t, o, g) in enumerate(program)]
     for a, b in pairs:
@@ -270,8 +297,9 @@ def write_tables(path, output, counts):
            f'#include "modules/{LANG}/{LANG}_disambig_tables.h"', "", "namespace tessivane {", "",
            "namespace {", "", "const int32_t kindMasks[] = {"]
     out += [f"    {m:#x}," for m in masks] + ["    0,", "};", "", "const SubRuleRef subRuleRefs[] = {"]
-    out += [f"    {{{a}, {b}}}," for a, b in pairs] + ["};", "", "const char *const testStrings[] = {",
-                                                        "    nullptr,"]
+    # Without question pairs the table holds one record of none.
+    out += [f"    {{{a}, {b}}}," for a, b in pairs or [(-1, -1)]]
+    out += ["};", "", "const char *const testStrings[] = {", "    nullptr,"]
     out += [f"    {genlib.c_string(s)}," for s in strings[1:]] + ["};", ""]
     out += ["const ConditionTest conditions[] = {"]
     out += [f"    {{{f:#x}, {o}}}," for f, o in conditions] or ["    {0, 0},"]
@@ -279,19 +307,20 @@ def write_tables(path, output, counts):
     out += [f"    {{{w}, {k}, {c}, {line}}}," for w, k, c, line in actions]
     out += ["};", "", "const ExecEntry execEntries[] = {"]
     out += [f"    {{{a}, {b}, {c}, {d}}}," for a, b, c, d in exec_entries]
-    out += ["};", "", "const int32_t passHeads[] = {" + ", ".join(map(str, heads)) + "};", "",
-            f"const {LANG.capitalize()}DamQuestionCount questionRules[] = {{"]
-    out += [f"    {{{y}, {n}}}," for y, n in counts]
-    out += ["};", "", "} // namespace", "", f"const {LANG.capitalize()}DamTables {LANG}DamTables = {{",
+    out += ["};", "", "const int32_t passHeads[] = {" + ", ".join(map(str, heads)) + "};", ""]
+    if QUESTIONS:
+        out += [f"const {LANG.capitalize()}DamQuestionCount questionRules[] = {{"]
+        out += [f"    {{{y}, {n}}}," for y, n in counts] + ["};", ""]
+    out += ["} // namespace", "", f"const {LANG.capitalize()}DamTables {LANG}DamTables = {{",
             f"    {genlib.c_string(stamp.encode())},",
             f"    {{kindMasks, {len(masks) + 1}}},",
-            f"    {{subRuleRefs, {len(pairs)}}},",
+            f"    {{subRuleRefs, {max(len(pairs), 1)}}},",
             f"    {{testStrings, {len(strings)}}},",
             f"    {{conditions, {len(conditions)}}},",
             f"    {{actions, {len(actions)}}},",
             f"    {{passHeads, {PASSES}}},",
             f"    {{execEntries, {len(exec_entries)}}},",
-            f"    {{questionRules, {QUESTIONS}}},", "};", "", "} // namespace tessivane", ""]
+            f"    {{questionRules, {QUESTIONS}}}," if QUESTIONS else "    {},", "};", "", "} // namespace tessivane", ""]
     with open(output, "w", encoding="latin-1") as f:
         f.write("\n".join(out))
 
@@ -314,6 +343,10 @@ def main():
     genlib.check(genlib.header_one(rules_header, "language") == LANG,
                  f"{args.source1}: not the language of {args.source0}")
     PASSES = genlib.header_count(rules_header, "passes")
+    global FULL_PASS_ENTRIES
+    entries = rules_header.get("pass entries", [None])[0]
+    genlib.check(entries in (None, "full"), f"{args.source1}: unknown pass entries")
+    FULL_PASS_ENTRIES = entries == "full"
     question_rules = read_questions(args.source0)
     genlib.check_header_count(args.source0, questions, "question rules", len(question_rules))
     _, pairs, rules, _, _, _ = read_rules(args.source1)

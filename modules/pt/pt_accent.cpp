@@ -1,0 +1,120 @@
+#include "modules/pt/pt_accent.h"
+
+#include <new>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "kernel/core/errors.h"
+#include "kernel/items/items.h"
+
+namespace tessivane {
+
+namespace {
+constexpr int32_t ALPHABET_VOWEL = 0;
+constexpr int32_t ALPHABET_NASAL = 1; // the manner of the nasal vowels
+} // namespace
+
+PtAccentModule::PtAccentModule(const Reporter *owner)
+    : ProcessingModule(owner), alphabet(3), textEncoding(TESSIVANE_CP1252) {}
+
+void PtAccentModule::init() {
+    multitrans = getBoolParam("multitrans");
+    callback = MemberSequenceVisitor<PtAccentModule, TranscriptionVariant>(
+        this, &PtAccentModule::placeStress);
+    primaryMark = alphabet.index("'");
+    secondaryMark = alphabet.index(",");
+    domainMark = alphabet.index("\xB0");
+    if (primaryMark < 0 || secondaryMark < 0 || domainMark < 0) {
+        reportError("Could not find mandatory symbol(s) in the phonemes definitions");
+        throwError(ERR_MISUSE);
+    }
+}
+
+void PtAccentModule::processItem(Item *item) {
+    if (!item || item->type != ITEM_LNGST)
+        return;
+    auto &word = static_cast<LngstItem &>(*item);
+    if (word.encoding == textEncoding)
+        stressWord(word);
+}
+
+void PtAccentModule::stressWord(LngstItem &word) {
+    stressAlternatives(word, alphabet, multitrans == 1 ? 0 : 1, callback);
+}
+
+int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVariant &variant) {
+    const size_t n = ids.size();
+    if (n == 0) {
+        variant.addSequence(ids);
+        return 0;
+    }
+    // From the end: the last primary mark, else the last two vowels of the last stress domain
+    // (a domain mark ends the count only once a vowel has been counted).
+    int vowels = 0;
+    size_t lastVowel = 0, penultVowel = 0, mark = n;
+    bool counting = true;
+    for (size_t k = n; k-- > 0;) {
+        int32_t e = ids[k];
+        if (e == primaryMark) {
+            mark = k;
+            break;
+        }
+        if (vowels != 0 && e == domainMark) {
+            counting = false;
+        } else if (counting && alphabet.phonemeClass(e) == ALPHABET_VOWEL) {
+            if (++vowels == 1)
+                lastVowel = k;
+            else if (vowels == 2)
+                penultVowel = k;
+        }
+    }
+    std::vector<int32_t> s(ids.begin(), ids.end());
+    if (mark < n) {
+        size_t before = 0;
+        for (size_t k = 0; k < mark; k++)
+            before += ids[k] == primaryMark;
+        if (before < mark) {
+            // A mark after some phoneme is kept; the others are surplus.
+            if (before == 0) {
+                variant.addSequence(ids);
+                return 0;
+            }
+            std::erase_if(s, [&, k = size_t{0}](int32_t e) mutable {
+                return k++ < mark && e == primaryMark;
+            });
+            variant.addSequence(s);
+            variant.changed = true;
+            return 0;
+        }
+        // Only marks stand before the phonemes: they are dropped and the default applies to
+        // the rest, whose vowels the scan has counted.
+        s.erase(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(mark + 1));
+        lastVowel -= mark + 1;
+        penultVowel -= mark + 1;
+        variant.changed = true;
+    }
+    const size_t length = s.size();
+    size_t target;
+    if (vowels == 0 || (vowels == 1 && lastVowel + 1 == length)) {
+        variant.addSequence(s);
+        return 0;
+    }
+    if (vowels == 1 || alphabet.manner(s[lastVowel]) == ALPHABET_NASAL)
+        target = lastVowel;
+    else
+        target = penultVowel;
+    if (target + 1 < length && s[target + 1] == secondaryMark)
+        s[target + 1] = primaryMark;
+    else
+        s.insert(s.begin() + static_cast<std::ptrdiff_t>(target + 1), primaryMark);
+    variant.addSequence(s);
+    variant.changed = true;
+    return 0;
+}
+
+ProcessingModule *createPtAccentModule(const Reporter *owner) {
+    return new (std::nothrow) PtAccentModule(owner);
+}
+
+} // namespace tessivane

@@ -1,0 +1,44 @@
+#pragma once
+// The Portuguese stress placement: every phoneme sequence of a word's transcriptions keeps its
+// last primary stress mark, or gets one after the penultimate vowel of its last stress domain
+// (the last vowel when that one is nasal or the only one), by the phonemes alone.
+#include <cstdint>
+#include <span>
+
+#include "kernel/voice/module.h"
+#include "modules/polyglot/callback.h"
+#include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/transcription_variant.h"
+
+namespace tessivane {
+
+class LngstItem;
+
+class PtAccentModule : public ProcessingModule {
+public:
+    explicit PtAccentModule(const Reporter *owner);
+
+    void init() override;
+    void processItem(Item *item) override;
+    void purge() override {}
+    void flush() override {}
+    void voiceChange(int) override {}
+
+    void stressWord(LngstItem &word);
+    // Stresses one enumerated sequence into the variant; 0 to go on enumerating.
+    int placeStress(std::span<const int32_t> ids, TranscriptionVariant &variant);
+
+private:
+    int multitrans = 0;
+    MemberSequenceVisitor<PtAccentModule, TranscriptionVariant> callback;
+    // Phoneme classes and manners here are those of the alphabet.
+    PhonemeAlphabet alphabet;
+    int textEncoding;
+    int32_t primaryMark = -1;
+    int32_t secondaryMark = -1;
+    int32_t domainMark = -1;
+};
+
+ProcessingModule *createPtAccentModule(const Reporter *owner);
+
+} // namespace tessivane

@@ -1,0 +1,118 @@
+#include "modules/pt/pt_phonsyl.h"
+
+#include <memory>
+#include <new>
+
+#include <tessivane/io.h>
+
+#include "kernel/core/errors.h"
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+#include "kernel/voice/phoneme_list.h"
+
+namespace tessivane {
+
+namespace {
+constexpr int32_t LIST_VOWEL = 2;
+constexpr int32_t LIST_SECOND_NUCLEUS = 4;
+} // namespace
+
+PtPhonsylModule::PtPhonsylModule(const Reporter *owner) : PhonsylModule(owner, TESSIVANE_CP1252) {}
+
+void PtPhonsylModule::prepare() {
+    fPhoneme = phonemes ? phonemes->getPhoneme("f") : nullptr;
+    primaryStress = phonemes ? phonemes->getPhoneme("'") : nullptr;
+    secondaryStress = phonemes ? phonemes->getPhoneme(",") : nullptr;
+    if (!fPhoneme || !primaryStress || !secondaryStress) {
+        reportError("Could not find mandatory symbol(s) in the phonemes alphabet");
+        throwError(ERR_CONFIG);
+    }
+}
+
+void ptFirstSequence(const char *transcription, size_t length, std::string &out) {
+    out.clear();
+    int depth = 0;
+    for (size_t i = 0; i < length && transcription[i] && transcription[i] != ';'; ++i) {
+        char c = transcription[i];
+        if (c == '<') {
+            ++depth;
+        } else if (c == '>') {
+            if (depth > 0)
+                --depth;
+        } else if (c == '+' && depth > 0) {
+            // Past the other branches, to the end of this group.
+            int inner = 0;
+            for (++i; i < length && transcription[i]; ++i) {
+                if (transcription[i] == '<')
+                    ++inner;
+                else if (transcription[i] == '>' && inner-- == 0)
+                    break;
+            }
+            --depth;
+        } else {
+            out += c;
+        }
+    }
+}
+
+size_t PtPhonsylModule::lookupPhonemes(const char *transcription, size_t length,
+                                       PhonsylEntry *entries) {
+    ptFirstSequence(transcription, length, firstSequence_);
+    return lookupSymbols(firstSequence_.data(), firstSequence_.size(), entries);
+}
+
+void PtPhonsylModule::checkWordEdges(const char *texts, PhonsylEntry *entries, size_t count) {
+    syllabifyByOnsets(texts, entries, count, fPhoneme);
+}
+
+void PtPhonsylModule::emitPhonemes(PhonsylEntry *entries, size_t count) {
+    const Item *at = nullptr;
+    int32_t syllable = 0;
+    int16_t level = 0;
+    auto insert = [&](std::unique_ptr<Item> item) {
+        DataLink *link =
+            at ? insertItemAfter(at, std::move(item), 0) : pushItem(std::move(item), 0);
+        at = link->item.get();
+    };
+    auto boundary = [&](int16_t value) {
+        auto slb = std::unique_ptr<SgmItem>(new (std::nothrow) SgmItem());
+        if (!slb)
+            fail(this, ERR_MEMORY, "pt_phonsyl: out of memory");
+        slb->code = SGM_SLB;
+        slb->number = value;
+        insert(std::move(slb));
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (entries[i].item) {
+            at = entries[i].item;
+            if (utteranceStart) {
+                boundary(-1);
+                utteranceStart = 0;
+            }
+        }
+        const Phoneme *phoneme = entries[i].phoneme;
+        if (phoneme->phonemeClass == LIST_VOWEL || phoneme->phonemeClass == LIST_SECOND_NUCLEUS)
+            level = 0;
+        if (phoneme == primaryStress) {
+            level = 3;
+        } else if (phoneme == secondaryStress) {
+            level = 2;
+        } else {
+            auto pho = std::unique_ptr<PhoItem>(new (std::nothrow) PhoItem(*phoneme));
+            if (!pho || !pho->label)
+                fail(this, ERR_MEMORY, "pt_phonsyl: out of memory");
+            insert(std::move(pho));
+        }
+        if (at && (i + 1 == count || entries[i + 1].syllable != syllable)) {
+            boundary(level);
+            if (i + 1 < count)
+                syllable = entries[i + 1].syllable;
+        }
+    }
+}
+
+ProcessingModule *createPtPhonsylModule(const Reporter *owner) {
+    return new (std::nothrow) PtPhonsylModule(owner);
+}
+
+} // namespace tessivane

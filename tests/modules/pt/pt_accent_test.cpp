@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include <tessivane/io.h>
+
+#include "kernel/items/items.h"
+#include "modules/pt/pt_accent.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+std::string stressed(const char *xsc, const char *multitrans = "1",
+                     int encoding = TESSIVANE_CP1252) {
+    test::ModuleHarness h("pt-BR");
+    h.param("multitrans", multitrans);
+    PtAccentModule &m = h.start<PtAccentModule>();
+    LngstItem w;
+    w.encoding = encoding;
+    w.word = "w";
+    w.xsc = xsc;
+    const char *before = w.xsc.get();
+    m.processItem(&w);
+    std::string out = w.xsc.get();
+    // A word left as it was keeps its very text.
+    if (out == xsc) {
+        EXPECT_EQ(w.xsc.get(), before) << xsc;
+    }
+    return out;
+}
+
+TEST(PtAccent, PlacesOneMarkPerSequence) {
+    const struct {
+        const char *xsc, *expected;
+    } cases[] = {
+        {"ka'za", "ka'za"},
+        {"kaza", "ka'za"},
+        {"irm9n\"", "irm9n\"'"},
+        {"pa", "pa"},
+        {"pas", "pa's"},
+        {"ka,za", "ka'za"},
+        {"'kaza", "ka'za"},
+        {"k'a'za", "ka'za"},
+        {"''kaza", "ka'za"},
+        {"ka'za'", "kaza'"},
+        {"gwarda\xB0Suva", "gwarda\xB0Su'va"},
+        {"gwa'rda\xB0Suva", "gwa'rda\xB0Suva"},
+        {"kaza\xB0", "ka'za\xB0"},
+        {"ptk", "ptk"},
+        // Alternatives: only the changed one is rewritten; a final ";" ends the text.
+        {"kaza;ka'za", "ka'za;ka'za"},
+        {"kaza;", "ka'za"},
+        {"kaza;;pas", "ka'za;;pa's"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(stressed(c.xsc), c.expected) << c.xsc;
+}
+
+TEST(PtAccent, SequencesOfAGroup) {
+    EXPECT_EQ(stressed("p<a+e>s", "0"), "pa's");
+    std::string all = stressed("p<a+e>s", "1");
+    EXPECT_NE(all, "p<a+e>s");
+    EXPECT_NE(all.find("'"), std::string::npos) << all;
+    EXPECT_NE(all.find('e'), std::string::npos) << all;
+}
+
+TEST(PtAccent, OtherItemsPassAndTheParameterIsRequired) {
+    EXPECT_EQ(stressed("kaza", "1", TESSIVANE_UTF8), "kaza");
+    test::ModuleHarness h("pt-BR");
+    EXPECT_THROW(h.start<PtAccentModule>(), int);
+    EXPECT_TRUE(h.trace.contains("multitrans"));
+}
+
+} // namespace

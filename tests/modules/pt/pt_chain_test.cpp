@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include <tessivane/io.h>
+#include <tessivane/trace.h>
+
+#include "kernel/items/items.h"
+#include "support/pt_chain.h"
+#include "support/test_util.h"
+
+using namespace tessivane;
+
+namespace {
+
+// The sentence through the chain of each test voice: the phonemes with their syllable marks,
+// "|v" for an SLB of value v, and no error.
+TEST(PtChain, SentenceToPhonemesAndSyllables) {
+    test::ScratchDir dir;
+    const std::string sourceDir = std::string(TESSIVANE_TEST_DATA) + "/../..";
+    const std::string lexicon = dir.path + "/pt.lex";
+    std::string error;
+    ASSERT_TRUE(test::compilePtSeedLexicon(sourceDir.c_str(), lexicon, &error)) << error;
+    for (const char *variety : {"pt-BR", "pt-PT"}) {
+        test::ModuleHarness h(variety);
+        PhonemeList phonemes;
+        test::startPtChain(h, sourceDir.c_str(), lexicon, phonemes);
+        auto t = std::make_unique<TxtItem>();
+        t->text = "A casa do meu irm\xE3o \xE9 muito bonita.";
+        t->encoding = TESSIVANE_CP1252;
+        h.feed(std::move(t));
+        h.flush();
+        std::string out;
+        for (const auto &item : h.output) {
+            if (item->type == ITEM_PHO)
+                out += static_cast<const PhoItem &>(*item).label.get();
+            else if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == SGM_SLB)
+                out += "|" + std::to_string(static_cast<const SgmItem &>(*item).number);
+        }
+        // Each word is a group of its own; the final a of "casa" and "bonita" is rewritten.
+        EXPECT_EQ(out, "|-1a|0ka|3z9|0du|0mew|3ir|0m9nw|3E|0muj|3tu|0bo|0ni|3t9|0") << variety;
+        EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "") << variety;
+    }
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "kernel/items/items.h"
+#include "modules/pt/pt_disambig.h"
+#include "modules/pt/pt_disambig_tables.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+TEST(PtDamTables, MasksPassesAndEntries) {
+    const int32_t masks[] = {0x1400, 0x6000,  0x4000, 0x1000, 0x4,     0x100, 0x4001,
+                             0x800,  0x40000, 0x6001, 0x2000, 0x10000, 0x2400};
+    ASSERT_EQ(ptDamTables.kindMasks.size(), std::size(masks) + 1);
+    for (size_t i = 0; i < std::size(masks); i++)
+        EXPECT_EQ(ptDamTables.kindMasks[i], masks[i]) << i;
+    EXPECT_EQ(ptDamTables.kindMasks.back(), 0);
+    ASSERT_EQ(ptDamTables.subRuleRefs.size(), 1u);
+    EXPECT_EQ(ptDamTables.subRuleRefs[0].first, -1);
+    EXPECT_EQ(ptDamTables.subRuleRefs[0].second, -1);
+    EXPECT_EQ(ptDamTables.testStrings[0], nullptr);
+    EXPECT_TRUE(ptDamTables.questionRules.empty());
+
+    // Each pass: its entry passed over to its end, its run of rules, its end.
+    std::vector<int32_t> heads(ptDamTables.passHeads.begin(), ptDamTables.passHeads.end());
+    EXPECT_EQ(heads, (std::vector<int32_t>{0, 3, 6}));
+    auto exec = ptDamTables.execEntries;
+    ASSERT_EQ(exec.size(), 9u);
+    int32_t next = 0;
+    for (int32_t p = 0; p < 3; p++) {
+        const ExecEntry *e = &exec[static_cast<size_t>(3 * p)];
+        EXPECT_EQ(e[0].number, 3 * p);
+        EXPECT_EQ(e[0].type, EXEC_PASS);
+        EXPECT_EQ(e[0].operand, -1);
+        EXPECT_EQ(e[0].target, 3 * p + 2);
+        EXPECT_EQ(e[1].type, EXEC_ACTIONS);
+        EXPECT_EQ(e[1].operand, next);
+        next += e[1].target;
+        EXPECT_EQ(e[2].number, 3 * p + 2);
+        EXPECT_EQ(e[2].type, EXEC_END);
+        EXPECT_EQ(e[2].operand, -1);
+        EXPECT_EQ(e[2].target, -1);
+    }
+    EXPECT_EQ(static_cast<size_t>(next), ptDamTables.actions.size());
+
+    test::ModuleHarness h("pt-BR");
+    h.param("check", "1");
+    h.param("multitrans", "1");
+    PtDisambigModule &m = h.start<PtDisambigModule>();
+    EXPECT_STREQ(m.rulesStamp(), "Mon May 22 16:27:38 2017");
+    EXPECT_EQ(m.passCount(), 3);
+    EXPECT_EQ(m.passInfo().reach, 7);
+    EXPECT_EQ(m.passInfo().lag, 4);
+    EXPECT_EQ(m.questionCount(), 0);
+}
+
+std::unique_ptr<LngstItem> word(const char *text, const char *tag) {
+    auto w = std::make_unique<LngstItem>();
+    w->encoding = TESSIVANE_CP1252;
+    w->word = text;
+    w->tag = tag;
+    w->comment = "_LC_";
+    return w;
+}
+
+// The rule on "sede": the word before must carry a feminine determiner's tags and not be "com",
+// two tests of the same word.
+TEST(PtDisambig, TestsOfOneWordTogether) {
+    const char *sede = "NConsf_centro/VOm4s/VOsp1s/VOsp3s/VOsp4s;NConsf_com/VAm2p";
+    struct Case {
+        const char *before, *beforeTag, *kept;
+    } cases[] = {
+        {"da", "SCsf", "NConsf_centro"},
+        {"com", "SCsf", sede},
+        {"o", "DACsm", sede},
+    };
+    for (const Case &c : cases) {
+        test::ModuleHarness h("pt-BR");
+        // A verbose element, for the rule trace.
+        h.config = h.voice->addModule(2, "v", "test", nullptr, nullptr, nullptr, nullptr, "1");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        h.feed(word(c.before, c.beforeTag));
+        h.feed(word("sede", sede));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_GE(h.output.size(), 2u) << c.before;
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[1]).tag.get(), c.kept) << c.before;
+        EXPECT_EQ(h.trace.contains("Disambig Rule (line 1261)"), c.kept != sede) << c.before;
+    }
+}
+
+} // namespace

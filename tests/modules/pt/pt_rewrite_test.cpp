@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "kernel/items/items.h"
+#include "modules/pt/pt_rewrite.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct Rewritten {
+    std::vector<size_t> sets; // the sets that apply to the voice
+    std::vector<std::string> xsc;
+};
+
+Rewritten rewrite(const char *language, std::initializer_list<const char *> xsc,
+                  int pronType = -1) {
+    test::ModuleHarness h(language);
+    h.param("profile", "");
+    h.param("multitrans", "0");
+    PtRewriteModule &m = h.start<PtRewriteModule>();
+    m.voiceChange(0);
+    Rewritten r;
+    for (size_t s = 0; s < PtRewriteModule::RULE_SETS; s++)
+        if (m.languageMatches(s) && m.profileMatches(s))
+            r.sets.push_back(s);
+    for (const char *x : xsc) {
+        auto w = std::make_unique<LngstItem>();
+        w->encoding = TESSIVANE_CP1252;
+        w->word = "w";
+        w->xsc = x;
+        w->pronType = pronType;
+        h.feed(std::move(w));
+        h.flush();
+    }
+    for (const auto &item : h.output)
+        if (item->type == ITEM_LNGST)
+            r.xsc.push_back(static_cast<const LngstItem &>(*item).xsc.get());
+    return r;
+}
+
+TEST(PtRewrite, TablesHoldTheGivenClassesAndSixSets) {
+    int classes = 0;
+    while (ptRewriteClasses[classes])
+        classes++;
+    EXPECT_EQ(classes, 25);
+    EXPECT_STREQ(ptRewriteClasses[0], "pbtdkgvflmnJszrXRLtS\"dZ\"SG");
+    EXPECT_STREQ(ptRewriteClasses[24], ".\xB0,");
+    EXPECT_STREQ(ptRewriteSets[PtRewriteModule::RULE_SETS].languages, nullptr);
+    EXPECT_EQ(ptRewriteSets[PtRewriteModule::RULE_SETS].flags, REWRITE_BLOCK_GUESSED);
+
+    // Members naming no phoneme are kept and match nothing; whole symbols only match.
+    test::ModuleHarness h("pt-BR");
+    h.param("profile", "");
+    h.param("multitrans", "0");
+    PtRewriteModule &m = h.start<PtRewriteModule>();
+    EXPECT_EQ(std::string(m.rulesStamp()), "Mon May 22 16:21:01 2017");
+    EXPECT_TRUE(m.inClass("dZ\"", 7));
+    EXPECT_FALSE(m.inClass("d", 9) && m.inClass("Z", 9));
+    EXPECT_FALSE(m.inClass("a", 21));
+    EXPECT_TRUE(m.inClass("en\"", 21));
+    EXPECT_TRUE(m.inClass("\xB0", 24));
+}
+
+// Sets of no rules neither end the table nor lose their place: the variety chooses by position.
+TEST(PtRewrite, SetsByVariety) {
+    EXPECT_EQ(rewrite("pt-BR", {}).sets, (std::vector<size_t>{0, 1, 2, 5}));
+    EXPECT_EQ(rewrite("pt-PT", {}).sets, (std::vector<size_t>{0, 3, 4, 5}));
+    EXPECT_EQ(rewrite("pt", {}).sets, (std::vector<size_t>{0, 5}));
+    EXPECT_EQ(rewrite("pt-AO", {}).sets, (std::vector<size_t>{0, 5}));
+}
+
+// A final a, or one before a final s, becomes 9 unless it begins the word; a guessed word (type
+// 3) is left to the guessed sets and a given one (type 2) to none.
+TEST(PtRewrite, FinalA) {
+    EXPECT_EQ(rewrite("pt-BR", {"kaza", "kazas", "a", "kazal", "as"}).xsc,
+              (std::vector<std::string>{"kaz9", "kaz9s", "a", "kazal", "as"}));
+    EXPECT_EQ(rewrite("pt-PT", {"kaza"}).xsc, (std::vector<std::string>{"kaz9"}));
+    EXPECT_EQ(rewrite("pt-BR", {"kaza"}, 3).xsc, (std::vector<std::string>{"kaza"}));
+    EXPECT_EQ(rewrite("pt-BR", {"kaza"}, 2).xsc, (std::vector<std::string>{"kaza"}));
+}
+
+} // namespace
