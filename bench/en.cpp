@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <fstream>
+
 #include <tessivane/io.h>
 
 #include "bench_setup.h"
@@ -15,10 +17,17 @@
 #include "kernel/text/charset.h"
 #include "modules/en/en_cut_scanner.h"
 #include "modules/en/en_cutter.h"
+#include "modules/en/en_lexicon_source.h"
+#include "modules/en/en_parser.h"
+#include "modules/en/en_ppp.h"
+#include "modules/en/en_prosody.h"
 #include "modules/en/en_rules_source.h"
 #include "modules/en/en_syllables.h"
+#include "modules/en/en_tagger.h"
 #include "modules/en/en_trans_rules.h"
+#include "modules/en/en_transcri.h"
 #include "modules/polyglot/scanner_driver.h"
+#include "support/module_harness.h"
 
 TESSIVANE_SCANNER(en_cut_yy, tessivane::EnCutState *)
 
@@ -94,6 +103,69 @@ void RulesWords(benchmark::State &state) {
     std::remove(path.c_str());
 }
 BENCHMARK(RulesWords)->Unit(benchmark::kMillisecond);
+
+// The whole English chain, cutter to en_ppp, over 1 MB of the prose per iteration with the test
+// rules, the seed lexicon, the English phoneme list and a duration file of one group per phone
+// code; the phones are dropped as they leave.
+void ChainProse(benchmark::State &state) {
+    const std::string base = "/tmp/tessivane_bench_en_chain_" + std::to_string(getpid());
+    const std::string rules = base + ".rules", lexicon = base + ".lex", durations = base + ".dur";
+    std::string error;
+    if (!compileTransRulesSource(TESSIVANE_SOURCE_DIR "/data/en/en_test_rules.txt", rules.c_str(),
+                                 &error) ||
+        !compileEnLexiconSource(TESSIVANE_SOURCE_DIR "/data/en/en_lexicon.txt", lexicon.c_str(),
+                                "en-test-rules-1", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        std::ofstream file(durations);
+        file << ":start products_model_durations\n:number_of_derived_phonetic_parameters 21\n";
+        for (int group :
+             {1, 2, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 25, 26, 27, 28, 29})
+            file << group << " 1 1 1 1 1 1 final stressed a onset other other "
+                 << (group >= 26 ? "4.3820" : "3.9120") << " 5\n";
+        file << ":end\n";
+    }
+    const std::string text = bench::repeatProse(PROSE, 1u << 20);
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
+    {
+        PhonemeList phonemes;
+        test::ModuleHarness h("en-GB");
+        phonemes.load(&h.reporter, TESSIVANE_SOURCE_DIR "/data/en/phonemes.txt");
+        h.phonemeList = &phonemes;
+        h.param("deaccentuate", "0");
+        h.param("check", "0");
+        h.param("pause.level", "syntagma");
+        h.voiceAttribute("language");
+        h.voiceAttribute("gender");
+        h.voiceAttribute("phonemes_alphabet");
+        h.file("lexiconFile", lexicon.c_str());
+        h.file("transRules", rules.c_str());
+        h.file("durationFile", durations.c_str());
+        h.start<EnCutterModule>();
+        h.start<EnTaggerModule>();
+        h.start<EnParserModule>();
+        h.start<EnTranscriModule>();
+        h.start<EnProsodyModule>();
+        h.start<EnPppModule>();
+        h.collect = false;
+        for (auto _ : state) {
+            for (std::string_view piece : pieces) {
+                auto t = std::make_unique<TxtItem>();
+                t->text.set(piece.data(), piece.size());
+                t->encoding = TESSIVANE_CP1252;
+                h.feed(std::move(t));
+            }
+            h.flush();
+        }
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    }
+    for (const std::string &path : {rules, lexicon, durations})
+        std::remove(path.c_str());
+}
+BENCHMARK(ChainProse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

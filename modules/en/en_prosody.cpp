@@ -81,8 +81,11 @@ void EnProsodyModule::processItem(Item *item) {
         if (stage && !item)
             return;
     }
-    if (sentenceEnd)
+    if (sentenceEnd) {
+        incoming = item;
         emitSentence();
+        incoming = nullptr;
+    }
     if (!item)
         return;
     addItem(item);
@@ -203,7 +206,8 @@ void EnProsodyModule::runStage() {
             ++rephrased;
             for (const ANode *s : prosody::childrenOf(syllables->root))
                 for (const char *key : {cellkey::onset, cellkey::accent, cellkey::boundary})
-                    cell_zap_key(key, s->cell);
+                    if (cell_get_value_type(key, s->cell))
+                        cell_zap_key(key, s->cell);
             stage = 2;
             return;
         }
@@ -299,6 +303,8 @@ void EnProsodyModule::dumpWords() {
 void EnProsodyModule::place(std::unique_ptr<Item> item) {
     if (!held.empty())
         insertItemBefore(held.front(), std::move(item), 0);
+    else if (incoming)
+        insertItemBefore(incoming, std::move(item), 0);
     else
         pushItem(std::move(item), 0);
 }
@@ -415,6 +421,7 @@ void EnProsodyModule::flush() {
 }
 
 void EnProsodyModule::purge() {
+    incoming = nullptr;
     resetSentence();
     level = nextLevel = readPauseLevel();
 }

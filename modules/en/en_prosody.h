@@ -70,6 +70,9 @@ private:
     bool sentenceEnd = false;
     bool wordMarked = false;
     std::deque<Item *> held; // locked by this module, oldest first
+    // The item being taken in while the sentence before it goes out: the sentence's items go
+    // before it, not after it at the end of the fifo.
+    Item *incoming = nullptr;
 };
 
 } // namespace tessivane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kernel/core/reporter.h"
+#include "kernel/voice/phoneme_list.h"
 #include "modules/en/en_mrpa.h"
 #include "support/capture_trace.h"
 
@@ -133,6 +134,64 @@ TEST_F(EnMrpa, VoiceMapFindsEveryKey) {
     EXPECT_EQ(mapMrpaLabel(&reporter, nullptr), nullptr);
     EXPECT_EQ(trace.texts(), "modules/english/en_prosody/en_prosody_t_phones (line 229): MRPA "
                              "label \"$\" not recognised\n");
+}
+
+// The English phoneme list holds every symbol the voice map gives, each marked label with the
+// class, subclass and flags of its phone, and the pause as the voice's silence phoneme.
+TEST_F(EnMrpa, ThePhonemeListHoldsEveryMappedSymbol) {
+    PhonemeList list;
+    list.load(&reporter, TESSIVANE_TEST_DATA "/../../data/en/phonemes.txt");
+    ASSERT_TRUE(trace.records.empty()) << trace.texts();
+    for (const MrpaVoiceSymbol &entry : mrpaVoiceMap) {
+        std::string base;
+        for (const char *p = entry.key; *p; ++p)
+            if (*p != '$' && *p != '_' && *p != '|')
+                base += *p;
+        const Phoneme *phone = list.getPhoneme(entry.symbol);
+        const Phoneme *plain = list.getPhoneme(mapMrpaLabel(nullptr, base.c_str()));
+        ASSERT_NE(phone, nullptr) << entry.key << " " << entry.symbol;
+        ASSERT_NE(plain, nullptr) << base;
+        EXPECT_EQ(phone->name, entry.symbol); // no other case of it
+        EXPECT_EQ(phone->phonemeClass, plain->phonemeClass) << entry.symbol;
+        EXPECT_EQ(phone->subclass, plain->subclass) << entry.symbol;
+        EXPECT_EQ(phone->flags, plain->flags) << entry.symbol;
+        // The class and voicing agree with the phone table the prosody reads.
+        const int mrpa = mrpaPhoneIndex(nullptr, base == "ll"   ? "l"
+                                                 : base == "rr" ? "r"
+                                                                : base.c_str());
+        EXPECT_EQ(phone->phonemeClass, isSilencePhone(mrpa) ? 0
+                                       : isVowelPhone(mrpa) ? 2
+                                                            : 1)
+            << entry.symbol;
+        EXPECT_EQ(phone->flags, isSilencePhone(mrpa) ? 0 : isVoicedPhone(mrpa)) << entry.symbol;
+        EXPECT_EQ(phone->subclass == 9, isSyllabicPhone(mrpa) != 0) << entry.symbol;
+    }
+    const Phoneme *silence = list.findPhonemeByClass(0, 15);
+    ASSERT_NE(silence, nullptr);
+    EXPECT_EQ(silence->name, "#");
+    struct Case {
+        const char *symbol;
+        int subclass;
+    };
+    for (Case c : {Case{"p", 0},
+                   {"Th", 2},
+                   {"|k", 0},
+                   {"g$", 1},
+                   {"d^", 7},
+                   {"zH", 3},
+                   {"j", 4},
+                   {"nG", 5},
+                   {"ll", 6},
+                   {"Rr", 6},
+                   {"y|", 8},
+                   {"N|", 9},
+                   {"a", 11},
+                   {"aa", 10},
+                   {"ee", 12},
+                   {"Ur", 13},
+                   {"%", 14}})
+        EXPECT_EQ(list.getPhonemeSubclass(c.symbol), c.subclass) << c.symbol;
+    EXPECT_EQ(list.getCount(), 149);
 }
 
 } // namespace

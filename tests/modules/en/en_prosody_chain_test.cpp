@@ -158,6 +158,38 @@ protected:
                std::to_string(count) + "\n" + groups + ":end\n";
     }
 
+    // A prosody module alone on the harness, over the test durations, for items fed by hand.
+    EnProsodyModule &startAlone(test::ModuleHarness &h, const char *pauseLevel = "syntagma") {
+        std::ofstream(durationFile) << durations();
+        h.param("pause.level", pauseLevel);
+        h.voiceAttribute("language");
+        h.voiceAttribute("gender");
+        h.voiceAttribute("phonemes_alphabet");
+        h.file("durationFile", durationFile.c_str());
+        return h.start<EnProsodyModule>();
+    }
+    static std::unique_ptr<LngstItem> word(const char *text, const char *tag, const char *xsc) {
+        auto w = std::make_unique<LngstItem>();
+        w->word = text;
+        w->tag = tag;
+        w->xsc = xsc;
+        w->encoding = 4;
+        return w;
+    }
+    // The labels of the PHO items and the types of the other items, in order.
+    static std::string kinds(const test::ModuleHarness &h) {
+        std::string out;
+        for (const auto &item : h.output) {
+            if (item->type == ITEM_PHO)
+                out += std::string(static_cast<const PhoItem &>(*item).label.get()) + " ";
+            else if (item->type == ITEM_LNGST)
+                out += "[" + std::string(static_cast<const LngstItem &>(*item).word.get()) + "] ";
+            else if (item->type == ITEM_OPTIONS)
+                out += "OPTIONS ";
+        }
+        return out;
+    }
+
     std::string rules = temporary("rules"), source = temporary("lexicon.txt"),
                 lexicon = temporary("lexicon"), durationFile = temporary("durations");
     test::ProsodyItems s;
@@ -313,6 +345,98 @@ TEST_F(EnProsodyChain, ABadPauseLevelFailsInit) {
     EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR),
               "Bad value for pause.level (module m) in configuration file : breath. \n"
               "  Allowed values are: 'syntagma', 'punctuation'\n");
+    unlink(durationFile.c_str());
+}
+
+TEST_F(EnProsodyChain, AFullRecordStoreForcesTheSentenceOut) {
+    test::ModuleHarness h("en-GB");
+    startAlone(h);
+    // Words without a sentence end: the 450th fills the store, and the next one starts a new
+    // sentence after the forced one has gone out whole.
+    constexpr int WORDS = EnProsodyModule::ITEM_RECORDS + 10;
+    try {
+        for (int i = 0; i < WORDS; ++i)
+            h.feed(word("ah", "UH", "* aa"));
+        // Words fed alone lie outside any parse: those warnings aside, one for the full store.
+        const std::string warnings = h.trace.texts(TessivaneTrace::TRACE_WARNING);
+        const std::string full = "modules/english/en_prosody/en_prosody (474): too many items "
+                                 "stocked, forcing processing\n";
+        ASSERT_NE(warnings.find(full), std::string::npos);
+        EXPECT_EQ(warnings.find(full), warnings.rfind(full));
+        size_t words = 0, phones = 0;
+        for (const auto &item : h.output) {
+            words += item->type == ITEM_LNGST;
+            phones += item->type == ITEM_PHO;
+        }
+        EXPECT_EQ(words, size_t(EnProsodyModule::ITEM_RECORDS));
+        EXPECT_EQ(phones, size_t(EnProsodyModule::ITEM_RECORDS));
+        h.flush();
+    } catch (int code) {
+        FAIL() << code << " " << h.trace.texts();
+    }
+    EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "");
+    std::string expected;
+    for (int i = 0; i < WORDS; ++i)
+        expected += "[ah] aa ";
+    EXPECT_EQ(kinds(h), expected);
+    unlink(durationFile.c_str());
+}
+
+TEST_F(EnProsodyChain, AnOptionsItemThatChangesThePauseLevelEndsTheSentence) {
+    struct Case {
+        int pauses;
+        bool ends;
+    };
+    // The module starts at "syntagma": 1 keeps it, -1 and 0 (the parameter's) leave it, 2 moves
+    // to "punctuation".
+    for (Case c : {Case{1, false}, {-1, false}, {0, false}, {2, true}}) {
+        test::ModuleHarness h("en-GB");
+        startAlone(h);
+        h.feed(word("ah", "UH", "* aa"));
+        auto options = std::make_unique<OptionsItem>();
+        options->pauses = c.pauses;
+        h.feed(std::move(options));
+        // The sentence it ends goes out, with it, when the next item comes.
+        h.feed(word("oh", "UH", "* ou"));
+        EXPECT_EQ(kinds(h), c.ends ? "[ah] aa OPTIONS " : "") << c.pauses;
+        h.flush();
+        EXPECT_EQ(kinds(h), "[ah] aa OPTIONS [oh] ou ") << c.pauses;
+        EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "") << c.pauses;
+    }
+    unlink(durationFile.c_str());
+}
+
+TEST_F(EnProsodyChain, AVoiceChangeFlushesOnlyForAnotherGenderOrCountry) {
+    struct Case {
+        const char *language, *gender;
+        bool flushes;
+        const char *after; // the next word's phones under the new voice
+    };
+    for (Case c : {Case{"en-GB", "female", false, "k aa @ "},
+                   {"en-GB", "male", true, "k aa @ "},
+                   {"en-US", "female", true, "k aa r "}}) {
+        test::ModuleHarness h("en-GB");
+        VoiceSettings other;
+        other.name = other.tessivanename = "other";
+        other.language = other.accent = c.language;
+        other.gender = c.gender;
+        other.version = "1";
+        h.voices.addVoice(9, other, "/tmp");
+        EnProsodyModule &module = startAlone(h);
+        // A British voice drops the r before a pause; the held word goes out so when the
+        // change flushes.
+        h.feed(word("car", "NN", "k * aa r"));
+        module.voiceChange(1);
+        // A marker passes at once only when nothing waits before it.
+        h.feed(std::make_unique<MarkerItem>());
+        EXPECT_EQ(kinds(h), c.flushes ? "[car] k aa @ " : "") << c.language << " " << c.gender;
+        h.feed(word("car", "NN", "k * aa r"));
+        h.flush();
+        const std::string out = kinds(h);
+        EXPECT_EQ(out.substr(out.rfind("[car]") + 6), std::string(c.after))
+            << c.language << " " << c.gender;
+        EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "");
+    }
     unlink(durationFile.c_str());
 }
 
