@@ -110,6 +110,21 @@ TEST_F(ArMorpheme, ThreePiecesTheModelKnowsBecomeOneWord) {
     EXPECT_FALSE(h.trace.contains("[error]"));
 }
 
+TEST_F(ArMorpheme, EachCombinationTakesItsGroupsTranscriptionAndItsAlternativesLemmas) {
+    // The stem's third alternative lies in a second group its one transcription lacks; lemma A
+    // belongs to the first alternative, B to the second, C to all; in the grouped word C
+    // belongs to both groups and so needs no mask.
+    start("[header]\nkind = group\n[symbols]\nCpc\nVcaes..\nNsaep..f\nCem\n"
+          "[unigrams]\nCpc\n[bigrams]\nCpc\tVcaes..\nCpc\tNsaep..f\n"
+          "[trigrams]\nCpc\tVcaes..\tCem\tVcaes.._hu\nCpc\tNsaep..f\tCem\tNsaep..f_hu\n");
+    feed(WA);
+    feed({"\xDF\xCA\xC8", "Vcaes../Ndanes.m;Nsaep..f", "katab", "A@4;B@2;C", "ktb"});
+    feed(HU);
+    h.flush();
+    EXPECT_EQ(output(), Texts({"\xE6\xDF\xCA\xC8\xE5|Vcaes.._hu;Nsaep..f_hu|wakatabhu;wahu|"
+                               "A@2;C|wktbh"}));
+}
+
 TEST_F(ArMorpheme, WhichWindowsGroup) {
     const Word untagged = {"\xE6", nullptr, "wa", nullptr, nullptr};
     const Word unknown = {"\xE6", "Cpn", "wa", nullptr, nullptr};
