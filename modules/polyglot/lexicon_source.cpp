@@ -1,5 +1,6 @@
 #include "modules/polyglot/lexicon_source.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -237,8 +238,10 @@ bool parseLexiconSource(const std::string &text, const std::string &name, Lexico
             LexiconSourceEntry entry;
             entry.line = line.number;
             entry.key = std::string(fields[0]);
-            if (entry.key.empty())
-                return setError(error, at + "empty key");
+            // The empty key (a line opening with a tab) is what a cut rule's empty group finds.
+            if (entry.key.empty() &&
+                std::all_of(fields.begin() + 1, fields.end(), [](auto f) { return f.empty(); }))
+                return setError(error, at + "the empty key needs a field");
             if (entry.key.front() == ' ' || entry.key.back() == ' ')
                 return setError(error, at + "key '" + entry.key + "' begins or ends with a blank");
             if (entry.key.find('\0') != std::string::npos)

@@ -472,10 +472,10 @@ void LexiqueModule::emitWord(LngstItem *item, LexiqueWord &word) {
         insertItemBefore(item, newBracketItem("(", kinds), 0);
     }
     // The word's own item carries its last part with text; parts without text (input the
-    // reading skipped) become separators.
+    // reading skipped) become separators, but an empty cut piece with tags stays a word.
     LexiqueWord *reused = &word;
     for (LexiqueWord *part = &word; part; part = part->nextPart.get())
-        if (!part->text.empty() || part == &word)
+        if (!part->text.empty() || !part->tags.empty() || part == &word)
             reused = part;
     const Item *last = item;
     bool after = false;
@@ -524,7 +524,7 @@ std::unique_ptr<LngstItem> LexiqueModule::newBracketItem(const char *text, int t
 }
 
 std::unique_ptr<Item> LexiqueModule::newWordItem(const LngstItem &source, const LexiqueWord &part) {
-    if (part.text.empty()) {
+    if (part.text.empty() && part.tags.empty()) {
         auto separator = std::make_unique<PtmSeprItem>();
         separator->encoding = encoding_;
         separator->text = part.inputText.c_str();
@@ -1267,8 +1267,9 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
             size_t from = static_cast<size_t>(begin - folded.c_str());
             size_t to = static_cast<size_t>(node->value.end - folded.c_str());
             entries.emplace_back(this);
-            bool found =
-                to > from && store_->lookup(folded.c_str() + from, to - from, entries.back());
+            // An empty group is found only when the lexicon has an entry under the empty key.
+            bool found = (to > from || emptyKey_) &&
+                         store_->lookup(folded.c_str() + from, to - from, entries.back());
             if (found)
                 resolveForms(entries.back(), folded.c_str() + from, to - from, word.caseClass,
                              word.tokenKinds);

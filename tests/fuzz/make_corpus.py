@@ -786,6 +786,23 @@ def it_scanners_seeds():
     }
 
 
+def ar_models_seeds():
+    # a grouping model file: symbol records, the 1- and 2-gram keys and a 3-gram's group tag
+    return {
+        "group": hashdb_bytes([
+            (b"Cpc", struct.pack("<H", 1)), (b"ka", struct.pack("<H", 2)),
+            (b"Cem", struct.pack("<H", 3)), (struct.pack("<H", 1), b"\x01"),
+            (struct.pack("<2H", 1, 2), b"\x01"), (struct.pack("<3H", 1, 2, 3), b"N"),
+        ]),
+        "long-group": hashdb_bytes([
+            (b"Cpc", struct.pack("<H", 1)), (struct.pack("<H", 1), b"\x01"),
+            (struct.pack("<2H", 1, 1), b"\x01"), (struct.pack("<3H", 1, 1, 1), b"N/V" * 21),
+        ]),
+        "bad-symbol": hashdb_bytes([(b"Cpc", b"\x01\x00\x00")]),
+        "empty": b"",
+    }
+
+
 def ar_scanners_seeds():
     # byte 0: trace (bit 0), tags (bits 1-7: a tag result text, 120-122 a word marked eng, fra
     # or arb, others none); then one cp1256 word
@@ -1319,6 +1336,7 @@ def main():
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
                          ("ha_phonsyl", ha_phonsyl_seeds),
                          ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),
+                         ("ar_models", ar_models_seeds),
                          ("nl_scanners", nl_scanners_seeds),
                          ("pt_text", pt_text_seeds), ("pt_trans", pt_trans_seeds),
                          ("pt_morph", pt_morph_seeds),

@@ -96,3 +96,19 @@ TEST_F(ArLexiqueChain, WordsFromTheLexiconTheGuessesAndTheCutRules) {
                        "\xDF\xCA\xC8|Vcaes..|katab 3_||TalATa");
     EXPECT_FALSE(h.trace.contains("[error]"));
 }
+
+TEST_F(ArLexiqueChain, EmptyGroupsOfTheCutRulesAreFoundUnderTheEmptyKey) {
+    // The empty key holds the empty proclitics and enclitics.
+    const std::string empty = "Cpn_0/Cpr_0/Cpi_0/Cpm_0/Cpc_0/Cen_0/Cer_0/Cei_0/Cem_0/Cec_0";
+    start(h, lexiconSource(TRANS, TAGS, REVISION,
+                           "\t\t" + empty + "\n" +
+                               "\xDF\xCA\xC8\tkatab\tVcaes..\n"
+                               "\xCF\xE4\xED\xC7\tdunyA\tNsaep..f\n"));
+    // An empty proclitic before a verb (the rule of line 13), an empty enclitic after a noun
+    // ending in alef (line 20).
+    feed("\xDF\xCA\xC8");
+    feed("\xCF\xE4\xED\xC7");
+    EXPECT_EQ(words(), "|Cpn_0;Cpr_0;Cpi_0;Cpm_0;Cpc_0| \xDF\xCA\xC8|Vcaes..|katab "
+                       "\xCF\xE4\xED\xC7|Nsaep..f|dunyA |Cen_0;Cer_0;Cei_0;Cem_0;Cec_0|");
+    EXPECT_FALSE(h.trace.contains("[error]"));
+}

@@ -505,6 +505,9 @@ TEST_F(Lexicons, CompiledSourceRoundTripsEveryEntry) {
     std::string source = "# a generated lexicon\n[header]\ncodings = builtin\nwindow = 3\n"
                          "transrules = Fri Jan 15 18:23:26 2016\ntagrules = Fri Jan 15 18:27:07 "
                          "2016\npronounce = 7\n[entries]\n";
+    // The empty key, written as a line opening with a tab.
+    expected.push_back({"", {"", "F", "", ""}});
+    source += "\t\tF\n";
     std::set<std::string> keys;
     while (expected.size() < 1000) {
         Expected e;
@@ -589,6 +592,7 @@ TEST_F(Lexicons, MalformedSourcesNameTheirLineAndLeaveNoOutput) {
         {"[entries]\na\tx\nb\t1\t2\t3\t4\t5\n", "(3): too many fields (6)"},
         {"[entries]\na\tx\na\ty\n", "(3): key 'a' already given at line 2"},
         {"[entries]\n a\tx\n", "(2): key ' a' begins or ends with a blank"},
+        {"[entries]\n\t\t\n", "(2): the empty key needs a field"},
         {"[entries]\na\t" + std::string(256, 'x') + "\n", "(2): transcription field is 256 bytes"},
         {"[header]\nwindow = many\n[entries]\n", "(2): window is a number from 0 to 255"},
         {"[header]\ncolour = red\n[entries]\n", "(2): unknown header line 'colour'"},

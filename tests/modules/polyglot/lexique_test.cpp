@@ -86,6 +86,14 @@ const uint8_t joinedProgram[] = {PATTERN_ANCHORED,
 const uint8_t wholeProgram[] = {PATTERN_ANCHORED, PAT_OPEN, 0,       PAT_ANY_REPEAT, 1, 255,
                                 PAT_CLOSE,        0,        PAT_END, PAT_ACCEPT};
 const CutRule zzIdentifyRules[] = {{wholeProgram, nullptr, 5}, {nullptr, nullptr, -1}};
+// A noun followed by an empty group that the empty key's "F" must fill.
+const uint8_t emptyLastProgram[] = {
+    PATTERN_ANCHORED, PAT_OPEN, 0,       PAT_ANY_REPEAT, 2, 255, PAT_CLOSE, 0, PAT_OPEN, 1,
+    PAT_CLOSE,        1,        PAT_END, PAT_ACCEPT};
+const char *const nounThenNothing[] = {"NC..sm", "F"};
+const CutTagFilter nounThenNothingFilter = {1, 2, nounThenNothing};
+const CutRule zzEmptyGroupRules[] = {{emptyLastProgram, &nounThenNothingFilter, 7},
+                                     {nullptr, nullptr, -1}};
 const char *const verbFirst[] = {"V.nn", "N...."};
 const char *const nounFirst[] = {"NC..sm", "N...."};
 const CutTagFilter verbFilter = {1, 2, verbFirst};
@@ -129,18 +137,12 @@ class Lexique : public ::testing::Test {
 protected:
     ZzLexique &start(const std::string &entries, const char *transrules = TRANS_STAMP,
                      bool emptyKey = false) {
-        std::string src = dir.write("zz.lex.txt", zzLexiconHeader(transrules) + entries);
+        // The empty key is a line opening with a tab.
+        std::string src = dir.write("zz.lex.txt", zzLexiconHeader(transrules) + entries +
+                                                      (emptyKey ? "\t\tF\n" : ""));
         std::string out = dir.path + "/zz.lex";
         std::string error;
         EXPECT_TRUE(compileLexiconSource(src, out, &error)) << error;
-        if (emptyKey) { // the source compiler refuses an empty key; the store takes one
-            LexiconStore store(nullptr, nullptr);
-            EXPECT_TRUE(store.open(out.c_str(), "r+", &builtinLexiconCodings().codings()));
-            LexiconEntry entry;
-            entry.setField(LEX_TAGS, "F", 1);
-            EXPECT_EQ(store.store("", 0, entry), 0);
-            EXPECT_EQ(store.close(), 0);
-        }
         h.file("lexiconFile", out.c_str());
         h.param("recursive.morphology", "1");
         h.param("accentuation", "0");
@@ -656,6 +658,30 @@ TEST_P(LexiqueEmptyKey, TheCutRulesComeBeforeTheLookUpOnlyWithAnEmptyKey) {
     EXPECT_EQ(output(), emptyKey ? Texts({"(", "chat/NC..sm/Sa/chat", "z/NC..sm/zE",
                                           "porte/NC..sf/pORt/porte", ")"})
                                  : Texts({"chatzporte/NCfs/SapORt/chatzporte"}));
+}
+
+TEST_P(LexiqueEmptyKey, AnEmptyGroupIsFoundUnderTheEmptyKey) {
+    bool emptyKey = GetParam();
+    ZzLexique &m = start("chat\tSa\tNC..sm\tchat\n", TRANS_STAMP, emptyKey);
+    m.cut = zzEmptyGroupRules;
+    LexiqueWord w;
+    m.newWord("chat", nullptr, 2, nullptr, nullptr, nullptr, static_cast<int>(TOKEN_LC), nullptr,
+              w);
+    ASSERT_EQ(m.applyCutRules(w), emptyKey ? 1 : 0);
+    if (!emptyKey) {
+        EXPECT_EQ(w.nextPart, nullptr);
+        return;
+    }
+    EXPECT_EQ(w.text, "chat");
+    EXPECT_EQ(w.tags, "NC..sm");
+    ASSERT_NE(w.nextPart, nullptr);
+    EXPECT_EQ(w.nextPart->text, "");
+    EXPECT_EQ(w.nextPart->tags, "F");
+    EXPECT_EQ(static_cast<uint32_t>(w.nextPart->tokenKinds), TOKEN_CUT);
+    // Through the window: the noun and the empty piece leave bracketed, both as words.
+    h.feed(word("chat"));
+    h.flush();
+    EXPECT_EQ(output(), Texts({"(", "chat/NC..sm/Sa/chat", "/F", ")"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lexique, LexiqueEmptyKey, ::testing::Bool());
