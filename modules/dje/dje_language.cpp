@@ -16,7 +16,7 @@ const LanguageRecord zarmaLanguage{
     zarmaStamps,
     zarmaCutRules,
     zarmaDiacrRules,
-    nullptr,
+    zarmaMorphRecords,
     0,
     zarmaMorphTagPatterns,
     "F",

@@ -109,4 +109,5 @@ run hz_tagtree.py "" modules/ha/ha_tag_tree.cpp
 run hz_tagtree.py "" modules/dje/dje_tag_tree.cpp
 run hz_tagtree.py "" modules/ff/ff_tag_tree.cpp
 run hz_tagtree.py "" modules/sw/sw_tag_tree.cpp
+run dje_morphrecords.py "$source_md" modules/dje/dje_morph_records.cpp
 exit $failed

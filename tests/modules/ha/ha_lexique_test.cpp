@@ -29,6 +29,7 @@ TEST(HaLexique, SlotsServeTheLanguagesData) {
     EXPECT_STREQ(dje.morphRulesStamp(), "Tue Jan 24 18:24:09 2017");
     EXPECT_EQ(ha.cutRules(), hausaCutRules);
     EXPECT_EQ(dje.diacrRules(), zarmaDiacrRules);
+    EXPECT_EQ(dje.morphTable(), zarmaMorphRecords);
     EXPECT_STREQ(ha.morphTagPatterns(), "Ns./V../C/A/P");
     EXPECT_STREQ(ha.punctuationTag(".", 1), "F");
     EXPECT_STREQ(dje.punctuationTag("?", 1), "F");
