@@ -5,7 +5,9 @@
 #include <tessivane/io.h>
 
 #include "modules/ff/ff_lexique_data.h"
+#include "modules/ff/ff_pronounce.h"
 #include "modules/ff/ff_tags.h"
+#include "modules/polyglot/phonotactics.h"
 
 namespace tessivane {
 
@@ -13,7 +15,8 @@ const LanguageRecord fulaLanguage{
     222,
     TESSIVANE_UTF8,
     fulaTagTree,
-    fulaStamps,
+    {fulaStamps.cutRules, fulaStamps.diacrRules, fulaStamps.morphRules, fulaStamps.tagRules,
+     fulaStamps.transRules, fulaPronounceTestRevision},
     fulaCutRules,
     fulaDiacrRules,
     nullptr,
@@ -28,7 +31,7 @@ const LanguageRecord fulaLanguage{
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
+    &isPronounceableNoun,
     nullptr,
     &fulaDisambigTables,
     {0, 0},

@@ -4,7 +4,9 @@
 
 #include <tessivane/io.h>
 
+#include "modules/polyglot/phonotactics.h"
 #include "modules/sw/sw_lexique_data.h"
+#include "modules/sw/sw_pronounce.h"
 #include "modules/sw/sw_tags.h"
 
 namespace tessivane {
@@ -13,7 +15,8 @@ const LanguageRecord swahiliLanguage{
     254,
     TESSIVANE_CP1252,
     swahiliTagTree,
-    swahiliStamps,
+    {swahiliStamps.cutRules, swahiliStamps.diacrRules, swahiliStamps.morphRules,
+     swahiliStamps.tagRules, swahiliStamps.transRules, swahiliPronounceTestRevision},
     swahiliCutRules,
     swahiliDiacrRules,
     nullptr,
@@ -28,8 +31,8 @@ const LanguageRecord swahiliLanguage{
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    &isPronounceableNoun,
+    &swHasVowelLetter,
     &swahiliDisambigTables,
     {0, 0},
     // No question: the base leaves every answer as it is.
