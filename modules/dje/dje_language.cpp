@@ -6,6 +6,8 @@
 
 #include "modules/dje/dje_lexique_data.h"
 #include "modules/dje/dje_tags.h"
+#include "modules/ha/ha_pronounce.h"
+#include "modules/polyglot/vowel_letter.h"
 
 namespace tessivane {
 
@@ -13,7 +15,8 @@ const LanguageRecord zarmaLanguage{
     2270,
     TESSIVANE_UTF8,
     zarmaTagTree,
-    zarmaStamps,
+    {zarmaStamps.cutRules, zarmaStamps.diacrRules, zarmaStamps.morphRules, zarmaStamps.tagRules,
+     zarmaStamps.transRules, hausaPronounceTestRevision},
     zarmaCutRules,
     zarmaDiacrRules,
     zarmaMorphRecords,
@@ -28,8 +31,8 @@ const LanguageRecord zarmaLanguage{
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    &haIsPronounceable,
+    &hasVowelLetterUtf8,
     &zarmaDisambigTables,
     {0, 0},
     // No question: the base leaves every answer as it is.

@@ -8,6 +8,7 @@
 #include "modules/ff/ff_pronounce.h"
 #include "modules/ff/ff_tags.h"
 #include "modules/polyglot/phonotactics.h"
+#include "modules/polyglot/vowel_letter.h"
 
 namespace tessivane {
 
@@ -32,7 +33,7 @@ const LanguageRecord fulaLanguage{
     nullptr,
     nullptr,
     &isPronounceableNoun,
-    nullptr,
+    &hasVowelLetterUtf8,
     &fulaDisambigTables,
     {0, 0},
     // No question: the base leaves every answer as it is.

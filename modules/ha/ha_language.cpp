@@ -5,7 +5,9 @@
 #include <tessivane/io.h>
 
 #include "modules/ha/ha_lexique_data.h"
+#include "modules/ha/ha_pronounce.h"
 #include "modules/ha/ha_tags.h"
+#include "modules/polyglot/vowel_letter.h"
 
 namespace tessivane {
 
@@ -13,7 +15,8 @@ const LanguageRecord hausaLanguage{
     227,
     TESSIVANE_UTF8,
     hausaTagTree,
-    hausaStamps,
+    {hausaStamps.cutRules, hausaStamps.diacrRules, hausaStamps.morphRules, hausaStamps.tagRules,
+     hausaStamps.transRules, hausaPronounceTestRevision},
     hausaCutRules,
     hausaDiacrRules,
     nullptr,
@@ -28,8 +31,8 @@ const LanguageRecord hausaLanguage{
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    &haIsPronounceable,
+    &hasVowelLetterUtf8,
     &hausaDisambigTables,
     {0, 0},
     // No question: the base leaves every answer as it is.

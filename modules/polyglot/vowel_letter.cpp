@@ -1,6 +1,12 @@
 #include "modules/polyglot/vowel_letter.h"
 
+#include <cstdint>
 #include <cstring>
+
+#include <tessivane/io.h>
+
+#include "kernel/text/charset.h"
+#include "kernel/text/unicode.h"
 
 #include "modules/polyglot/tagset.h"
 
@@ -37,6 +43,27 @@ int properNounOrVowelLetter(const char *text, size_t length, const char *tags, c
 int cp1252HasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
     return properNounOrVowelLetter(text, length, tags, tagSet, "N.e..", "N.c../N.n..",
                                    cp1252VowelLetters);
+}
+
+int hasVowelLetterUtf8(const char *text, size_t length, const char *, const TagSet &) {
+    static const char vowels[] = "aeiouy\xE6\x9C"
+                                 "AEIOUY\xC6\x8C";
+    const Charset &cp1252 = charsetTable[TESSIVANE_CP1252 - 1];
+    size_t k = 0;
+    while (k < length) {
+        uint32_t c = 0;
+        const int n = utf8Decode(text + k, length - k, &c);
+        if (n <= 0) {
+            k++;
+            continue;
+        }
+        k += static_cast<size_t>(n);
+        const uint8_t byte = cp1252.unicodeToChar(ubaseletter(c));
+        if ((byte == 0 || std::strchr(vowels, static_cast<char>(byte))) &&
+            (k == length || text[k] != '.'))
+            return 1;
+    }
+    return 0;
 }
 
 } // namespace tessivane

@@ -1,6 +1,6 @@
 #pragma once
-// The vowel-letter test of the cp1252 languages: whether a word piece holds a vowel that is read
-// as a letter of a word (not an abbreviation's letter before a period).
+// The vowel-letter tests: whether a word piece holds a vowel that is read as a letter of a word
+// (not an abbreviation's letter before a period).
 #include <cstddef>
 
 namespace tessivane {
@@ -21,5 +21,11 @@ int properNounOrVowelLetter(const char *text, size_t length, const char *tags, c
                             const char *properNoun, const char *otherNouns, const char *vowels);
 // The test most of the languages make: "N.e.." and not "N.c../N.n..", the 58 vowel letters.
 int cp1252HasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet);
+
+// The test of the UTF-8 languages: 1 at the first character (invalid bytes skipped one by one)
+// whose base letter is, in cp1252, one of a e i o u y \xE6 \x9C in either case or has no cp1252
+// form at all (a combining tone mark), and which ends the text or is not followed by "."; else 0.
+// Hooked letters count by their base letter; the tags are not read.
+int hasVowelLetterUtf8(const char *text, size_t length, const char *tags, const TagSet &tagSet);
 
 } // namespace tessivane

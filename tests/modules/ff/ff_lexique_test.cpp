@@ -25,8 +25,12 @@ TEST(FfLexique, SlotsServeTheLanguagesData) {
     for (int b = 0; b < 256; b++)
         spelled += sw.codeStrings()[b];
     EXPECT_EQ(spelled, "");
-    // Swahili reads cp1252: 0x9C is oe.
+    // Fula reads UTF-8 (a hooked y is a vowel letter, a lone 0x9C no letter), Swahili cp1252
+    // (0x9C is oe).
+    EXPECT_EQ(ff.hasVowelLetter("\xc6\xb4", 2, nullptr), 1);
+    EXPECT_EQ(ff.hasVowelLetter("a.", 2, nullptr), 0);
     EXPECT_EQ(sw.hasVowelLetter("\x9c", 1, nullptr), 1);
+    EXPECT_EQ(ff.hasVowelLetter("\x9c", 1, nullptr), 0);
     for (LexiqueModule *m :
          {static_cast<LexiqueModule *>(&ff), static_cast<LexiqueModule *>(&sw)}) {
         EXPECT_EQ(m->isPronounceable("strk", 4, "Ns"), 0);

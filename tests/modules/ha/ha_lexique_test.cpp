@@ -41,4 +41,21 @@ TEST(HaLexique, SlotsServeTheLanguagesData) {
     EXPECT_EQ(ha.runTagScanner(word, 5, out, sizeof out), 0u);
 }
 
+TEST(HaLexique, PronounceabilityAndVowelLetterSlots) {
+    test::ModuleHarness h;
+    HaLexiqueModule ha(&h.reporter);
+    DjeLexiqueModule dje(&h.reporter);
+    for (LexiqueModule *m :
+         {static_cast<LexiqueModule *>(&ha), static_cast<LexiqueModule *>(&dje)}) {
+        EXPECT_STREQ(m->pronounceTestRevision(), "25930 $");
+        EXPECT_EQ(m->hasVowelLetter("a.", 2, nullptr), 0);
+        EXPECT_EQ(m->hasVowelLetter("ka", 2, nullptr), 1);
+        EXPECT_EQ(m->hasVowelLetter("\xc6\xb4", 2, nullptr), 1);
+        EXPECT_EQ(m->isPronounceable("strk", 4, "VT"), 1);
+    }
+    EXPECT_EQ(ha.isPronounceable("strk", 4, "Nsf"), 0);
+    EXPECT_EQ(dje.isPronounceable("strk", 4, "Nsi"), 0);
+    EXPECT_EQ(ha.isPronounceable("kara", 4, "Nsf"), 1);
+}
+
 } // namespace
