@@ -10,4 +10,6 @@ public:
     ~DjePromotModule() override;
 };
 
+ProcessingModule *createDjePromotModule(const Reporter *owner);
+
 } // namespace tessivane

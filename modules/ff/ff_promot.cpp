@@ -1,10 +1,13 @@
 #include "modules/ff/ff_promot.h"
 
+#include <new>
+
 #include <cstddef>
 
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "modules/ff/ff_tags.h"
 
 namespace tessivane {
 
@@ -53,6 +56,10 @@ void FfPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
             w.mel = 2;
     }
     setGroupEnds(words, groups, count, 3);
+}
+
+ProcessingModule *createFfPromotModule(const Reporter *owner) {
+    return new (std::nothrow) FfPromotModule(owner, fulaTagTree);
 }
 
 } // namespace tessivane

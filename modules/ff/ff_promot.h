@@ -26,4 +26,6 @@ protected:
                    const Charset *charset, const TagNode *tagTree);
 };
 
+ProcessingModule *createFfPromotModule(const Reporter *owner);
+
 } // namespace tessivane

@@ -1,10 +1,12 @@
 #include "modules/ha/ha_promot.h"
 
 #include <cstddef>
+#include <new>
 
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "modules/ha/ha_tags.h"
 
 namespace tessivane {
 
@@ -43,6 +45,10 @@ void HaPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
             w.mel = 1;
     }
     setGroupEnds(words, groups, count, 1);
+}
+
+ProcessingModule *createHaPromotModule(const Reporter *owner) {
+    return new (std::nothrow) HaPromotModule(owner, hausaTagTree);
 }
 
 } // namespace tessivane

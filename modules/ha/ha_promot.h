@@ -26,4 +26,6 @@ protected:
                    const Charset *charset, const TagNode *tagTree);
 };
 
+ProcessingModule *createHaPromotModule(const Reporter *owner);
+
 } // namespace tessivane

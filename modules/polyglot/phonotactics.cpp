@@ -85,7 +85,13 @@ int checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, size_
 
 int isPronounceableNoun(const PhonemeAlphabet &alphabet, const TagSet &tags,
                         const char *transcription, size_t length, const char *wordTags) {
-    if (!wordTags || tags.matchList("N.", wordTags) == 0)
+    return isPronounceableMatching("N.", alphabet, tags, transcription, length, wordTags);
+}
+
+int isPronounceableMatching(const char *pattern, const PhonemeAlphabet &alphabet,
+                            const TagSet &tags, const char *transcription, size_t length,
+                            const char *wordTags) {
+    if (!wordTags || tags.matchList(pattern, wordTags) == 0)
         return 1;
     TranscriptionParser parser(&alphabet);
     parser.newGraph();

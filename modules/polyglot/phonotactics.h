@@ -19,5 +19,10 @@ int checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, size_
 // noun ("N."), else when one of its first 100 phoneme sequences passes checkPhonotactics.
 int isPronounceableNoun(const PhonemeAlphabet &alphabet, const TagSet &tags,
                         const char *transcription, size_t length, const char *wordTags);
+// The same for the words whose tags match pattern (the noun tag of languages whose nouns have
+// more positions).
+int isPronounceableMatching(const char *pattern, const PhonemeAlphabet &alphabet,
+                            const TagSet &tags, const char *transcription, size_t length,
+                            const char *wordTags);
 
 } // namespace tessivane

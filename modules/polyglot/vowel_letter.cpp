@@ -1,5 +1,6 @@
 #include "modules/polyglot/vowel_letter.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <tessivane/io.h>
@@ -43,15 +44,12 @@ int cp1252HasVowelLetter(const char *text, size_t length, const char *tags, cons
                                    cp1252VowelLetters);
 }
 
-} // namespace tessivane
-
-namespace tessivane {
-
 int hasVowelLetterUtf8(const char *text, size_t length, const char *, const TagSet &) {
     static const char vowels[] = "aeiouy\xE6\x9C"
                                  "AEIOUY\xC6\x8C";
-    const Charset *cp1252 = &charsetTable[TESSIVANE_CP1252 - 1];
-    for (size_t k = 0; k < length;) {
+    const Charset &cp1252 = charsetTable[TESSIVANE_CP1252 - 1];
+    size_t k = 0;
+    while (k < length) {
         uint32_t c = 0;
         const int n = utf8Decode(text + k, length - k, &c);
         if (n <= 0) {
@@ -59,9 +57,9 @@ int hasVowelLetterUtf8(const char *text, size_t length, const char *, const TagS
             continue;
         }
         k += static_cast<size_t>(n);
-        const uint8_t letter = unicodeToChar(cp1252, ubaseletter(c));
-        const bool vowel = letter == 0 || std::strchr(vowels, static_cast<char>(letter));
-        if (vowel && (k == length || text[k] != '.'))
+        const uint8_t byte = cp1252.unicodeToChar(ubaseletter(c));
+        if ((byte == 0 || std::strchr(vowels, static_cast<char>(byte))) &&
+            (k == length || text[k] != '.'))
             return 1;
     }
     return 0;

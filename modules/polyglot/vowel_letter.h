@@ -1,6 +1,6 @@
 #pragma once
-// The vowel-letter test of the cp1252 languages: whether a word piece holds a vowel that is read
-// as a letter of a word (not an abbreviation's letter before a period).
+// The vowel-letter tests: whether a word piece holds a vowel that is read as a letter of a word
+// (not an abbreviation's letter before a period).
 #include <cstddef>
 
 namespace tessivane {

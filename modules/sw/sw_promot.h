@@ -10,4 +10,6 @@ public:
     ~SwPromotModule() override;
 };
 
+ProcessingModule *createSwPromotModule(const Reporter *owner);
+
 } // namespace tessivane

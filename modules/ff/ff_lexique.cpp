@@ -1,0 +1,11 @@
+#include "modules/ff/ff_lexique.h"
+
+#include "modules/ff/ff_language.h"
+#include "modules/polyglot/lexicon_codings.h"
+
+namespace tessivane {
+
+FfLexiqueModule::FfLexiqueModule(const Reporter *owner)
+    : LexiqueModule(owner, fulaLanguage, &builtinLexiconCodings().codings()) {}
+
+} // namespace tessivane

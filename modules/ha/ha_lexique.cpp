@@ -1,0 +1,11 @@
+#include "modules/ha/ha_lexique.h"
+
+#include "modules/ha/ha_language.h"
+#include "modules/polyglot/lexicon_codings.h"
+
+namespace tessivane {
+
+HaLexiqueModule::HaLexiqueModule(const Reporter *owner)
+    : LexiqueModule(owner, hausaLanguage, &builtinLexiconCodings().codings()) {}
+
+} // namespace tessivane

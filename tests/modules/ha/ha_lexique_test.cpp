@@ -1,0 +1,61 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "modules/dje/dje_lexique.h"
+#include "modules/dje/dje_lexique_data.h"
+#include "modules/ha/ha_lexique.h"
+#include "modules/ha/ha_lexique_data.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+std::string spell(LexiqueModule &m, const char *word) {
+    std::string out;
+    for (const char *p = word; *p; ++p)
+        out += m.codeStrings()[static_cast<unsigned char>(*p)];
+    return out;
+}
+
+// The slots serve the record's data; the scanners are not there yet and analyse nothing.
+TEST(HaLexique, SlotsServeTheLanguagesData) {
+    test::ModuleHarness h;
+    HaLexiqueModule ha(&h.reporter);
+    DjeLexiqueModule dje(&h.reporter);
+    EXPECT_STREQ(ha.transRulesStamp(), "Tue Jun 28 23:22:53 2016");
+    EXPECT_STREQ(ha.tagRulesStamp(), "Tue Jun 28 23:22:36 2016");
+    EXPECT_STREQ(dje.morphRulesStamp(), "Tue Jan 24 18:24:09 2017");
+    EXPECT_EQ(ha.cutRules(), hausaCutRules);
+    EXPECT_EQ(dje.diacrRules(), zarmaDiacrRules);
+    EXPECT_EQ(dje.morphTable(), zarmaMorphRecords);
+    EXPECT_STREQ(ha.morphTagPatterns(), "Ns./V../C/A/P");
+    EXPECT_STREQ(ha.punctuationTag(".", 1), "F");
+    EXPECT_STREQ(dje.punctuationTag("?", 1), "F");
+    EXPECT_EQ(spell(ha, "Qq"), "kuke");
+    EXPECT_EQ(spell(dje, "Qq"), "kuku");
+    EXPECT_EQ(spell(ha, "Jj"), "dZ\"edZ\"e");
+    char word[] = "kwana\n\0";
+    char out[16] = "x";
+    EXPECT_EQ(ha.runTagScanner(word, 5, out, sizeof out), 0u);
+}
+
+TEST(HaLexique, PronounceabilityAndVowelLetterSlots) {
+    test::ModuleHarness h;
+    HaLexiqueModule ha(&h.reporter);
+    DjeLexiqueModule dje(&h.reporter);
+    for (LexiqueModule *m :
+         {static_cast<LexiqueModule *>(&ha), static_cast<LexiqueModule *>(&dje)}) {
+        EXPECT_STREQ(m->pronounceTestRevision(), "25930 $");
+        EXPECT_EQ(m->hasVowelLetter("a.", 2, nullptr), 0);
+        EXPECT_EQ(m->hasVowelLetter("ka", 2, nullptr), 1);
+        EXPECT_EQ(m->hasVowelLetter("\xc6\xb4", 2, nullptr), 1);
+        EXPECT_EQ(m->isPronounceable("strk", 4, "VT"), 1);
+    }
+    EXPECT_EQ(ha.isPronounceable("strk", 4, "Nsf"), 0);
+    EXPECT_EQ(dje.isPronounceable("strk", 4, "Nsi"), 0);
+    EXPECT_EQ(ha.isPronounceable("kara", 4, "Nsf"), 1);
+}
+
+} // namespace
