@@ -164,9 +164,9 @@ int DisambigModule::matchClass(int32_t classIndex, int place) const {
     const DisambigWord *word = wordAt(place, 0);
     if (!word)
         return 0;
-    // Word test 0 (the null entry) takes any word.
+    // Word test 0 (the null entry) takes only a word without tags.
     if (classIndex == 0)
-        return word->tagType != 2 ? 1 : 0;
+        return word->tagType != 2 && (!word->tags || !*word->tags) ? 1 : 0;
     if (classIndex > 0)
         return word->tagType != 2 && tagsCover(word->tags, strings[classIndex]) ? 1 : 0;
     const char *p = strings[static_cast<size_t>(-static_cast<int64_t>(classIndex))];
