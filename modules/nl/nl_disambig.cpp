@@ -6,7 +6,11 @@
 
 namespace tessivane {
 
-NlDisambigModule::NlDisambigModule(const Reporter *owner) : DisambigModule(owner, dutchLanguage) {}
+// The Dutch rules give tags to untagged words in pass 0: their empty word test takes no
+// tagged word.
+NlDisambigModule::NlDisambigModule(const Reporter *owner) : DisambigModule(owner, dutchLanguage) {
+    nullTestUntaggedOnly = true;
+}
 
 ProcessingModule *createNlDisambigModule(const Reporter *owner) {
     return new (std::nothrow) NlDisambigModule(owner);
