@@ -1,4 +1,5 @@
-// Dutch cutter throughput, letter-to-sound rate, lexicon look-ups and the lexique over prose.
+// Dutch cutter throughput, letter-to-sound rate, lexicon look-ups, the lexique over prose and
+// the whole text chain to phonemes.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "kernel/voice/phoneme_list.h"
 #include "modules/nl/nl_cutter.h"
 #include "modules/nl/nl_lexique.h"
 #include "modules/nl/nl_trans.h"
@@ -19,6 +21,7 @@
 #include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/lexicon_store.h"
 #include "support/module_harness.h"
+#include "support/nl_chain.h"
 #include "support/test_util.h"
 
 using namespace tessivane;
@@ -147,6 +150,33 @@ void LexiqueProse(benchmark::State &state) {
     bench::feedWords(state, h, words, 100000);
 }
 BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
+
+// The Dutch text chain from the cutter to the phonemes and syllables over 1 MB of prose per
+// iteration, on one thread.
+void ChainToPhonemes(benchmark::State &state) {
+    test::ScratchDir dir;
+    std::string lexicon = seedLexicon(state, dir);
+    if (lexicon.empty())
+        return;
+    const std::string text = bench::repeatProse(PROSE, 1u << 20);
+    std::vector<std::string_view> pieces;
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
+    test::ModuleHarness h("nl-NL");
+    PhonemeList phonemes;
+    test::startNlChain(h, TESSIVANE_SOURCE_DIR, lexicon, phonemes);
+    h.collect = false;
+    for (auto _ : state) {
+        for (std::string_view piece : pieces) {
+            auto t = std::make_unique<TxtItem>();
+            t->text.set(piece.data(), piece.size());
+            t->encoding = TESSIVANE_CP1252;
+            h.feed(std::move(t));
+        }
+        h.flush();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(ChainToPhonemes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

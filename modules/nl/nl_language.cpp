@@ -6,6 +6,7 @@
 #include <tessivane/io.h>
 
 #include "modules/nl/nl_code_strings.h"
+#include "modules/nl/nl_disambig_tables.h"
 #include "modules/nl/nl_lexique_lire.h"
 #include "modules/nl/nl_lexique_tables.h"
 #include "modules/nl/nl_morph_scanner.h"
@@ -56,8 +57,8 @@ constexpr LanguageRecord dutchLanguage{
     &readNumbers,
     &nl_isPronounceable,
     &nl_hasVowelLetter,
-    nullptr, // the Dutch disambiguation is not part of the lexique
-    {0, 0},
+    &nlDamTables,
+    {7, 6},
     0,
     nullptr,
 };

@@ -175,6 +175,10 @@ protected:
     TagSet tagSet;
     const LanguageRecord *record_ = nullptr; // null: the slots are the subclass's
 
+protected:
+    // Whether word test 0 takes only words without tags (otherwise any word).
+    bool nullTestUntaggedOnly = false;
+
 private:
     struct Element {
         int first; // index of its first test

@@ -164,9 +164,10 @@ int DisambigModule::matchClass(int32_t classIndex, int place) const {
     const DisambigWord *word = wordAt(place, 0);
     if (!word)
         return 0;
-    // Word test 0 (the null entry) takes any word.
+    // Word test 0 (the null entry) takes any word, or only a word without tags where the
+    // language's rules ask so.
     if (classIndex == 0)
-        return word->tagType != 2 ? 1 : 0;
+        return word->tagType != 2 && (!nullTestUntaggedOnly || !word->tags || !*word->tags) ? 1 : 0;
     if (classIndex > 0)
         return word->tagType != 2 && tagsCover(word->tags, strings[classIndex]) ? 1 : 0;
     const char *p = strings[static_cast<size_t>(-static_cast<int64_t>(classIndex))];

@@ -707,6 +707,19 @@ def nl_trans_seeds():
     }
 
 
+def nl_phrasing_seeds():
+    # Options byte, then one item a line: words as text, transcription and tags, boundaries.
+    cp = "cp1252"
+    return {
+        "sentence": bytes([0]) + "Op\tO'p\tSI\nde\td@\tDDD...\nhoofdstad\thO'ft.stAt\tNCns..\n"
+                                 "maken\tma:'.k@n\tVMn...\n.\t\tF\nH\n".encode(cp),
+        "belgium": bytes([1]) + "hij\thEj\tPEsm3n\nloopt\tlo'pt\tVMip3s\nP\n"
+                                "zeventig\tze:'.v@n.t@x\tDAC...\n?\t\tF\nG\n".encode(cp),
+        "marks": bytes([2 | 4]) + "caf\xe9\tka.fe:';ka'fe\tNCns..\n,\t\tF\nS\n"
+                                  "zang\tzANG\"\tNCns..\nQ\nM\n:\t:'.,\t\n".encode(cp),
+    }
+
+
 def nl_text_seeds():
     # byte 0 bit 7 clear: the cutter, say-as (bits 0-2), one item per line (bit 3); cp1252 text.
     # bit 7 set: the number readers, kinds (bits 0-3); byte 1: say-as (bits 0-2), format
@@ -1333,6 +1346,7 @@ def main():
                          ("it_text", it_text_seeds), ("it_scanners", it_scanners_seeds),
                          ("it_chain", it_chain_seeds),
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
+                         ("nl_phrasing", nl_phrasing_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
                          ("ha_phonsyl", ha_phonsyl_seeds),
                          ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),

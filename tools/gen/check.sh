@@ -85,6 +85,7 @@ run nl_numwords.py "$source_md" modules/nl/nl_number_words.cpp
 run nl_codestrings.py "$source_md" modules/nl/nl_code_strings.cpp
 run nl_lexique_tables.py "$source_md" modules/nl/nl_lexique_tables.cpp
 run nl_tagtables.py "$source_md" modules/nl/nl_tag_tables.cpp
+run nl_rewrite_rules.py "$source_md" modules/nl/nl_rewrite_rules.cpp
 run wo_cutter_rules.py "$source_md" modules/wo/wo_cutter.l
 run wo_numwords.py "$source_md" modules/wo/wo_number_words.cpp
 run ar_tagtree.py "" modules/ar/ar_tag_tree.cpp

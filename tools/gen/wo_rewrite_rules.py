@@ -16,6 +16,9 @@ SETS = [(8, 0), (49, 0), (4, 1)]  # rule count and flags of each set
 class Patterns:
     """The patterns in the order they are defined, each once, by their written form."""
 
+    # The characters a literal may hold.
+    LITERAL = r"[0-9A-Za-z@%:$]+"
+
     def __init__(self):
         self.defined = []
         self.names = {}
@@ -60,7 +63,7 @@ class Patterns:
             check(len(choices) == 2, f"alternative '{text}'")
             a, b = self.parse(choices[0]), self.parse(choices[1])
             return self.add(("alt", a, b), f"{{REWRITE_ALTERNATIVE, nullptr, 0, {a}, {b}}}")
-        check(re.fullmatch(r"[0-9A-Za-z@%:$]+", text), f"literal '{text}'")
+        check(re.fullmatch(self.LITERAL, text), f"literal '{text}'")
         return self.literal(text)
 
 

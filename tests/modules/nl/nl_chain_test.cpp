@@ -1,4 +1,5 @@
-// The Dutch front of the chain: nl_cutter, then nl_lexique over the seed lexicon of data/nl.
+// The Dutch chain: nl_cutter, then nl_lexique over the seed lexicon of data/nl, and the whole
+// text chain to phonemes and syllables.
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -7,10 +8,12 @@
 #include <tessivane/io.h>
 
 #include "kernel/items/items.h"
+#include "kernel/voice/phoneme_list.h"
 #include "modules/nl/nl_cutter.h"
 #include "modules/nl/nl_lexique.h"
 #include "modules/polyglot/lexicon_source.h"
 #include "support/module_harness.h"
+#include "support/nl_chain.h"
 #include "support/test_util.h"
 
 using namespace tessivane;
@@ -69,4 +72,57 @@ TEST(NlChain, EveryWordOfASentenceGetsTagsAndATranscription) {
     EXPECT_EQ(words, "Op vijfentwintig twaalf twee duizend zestien betaalde Jansen duizend twee "
                      "honderd vijftig komma vijftig euro voor de tv");
     EXPECT_EQ(cutter.trace.texts(0) + lexique.trace.texts(0), "");
+}
+
+TEST(NlChain, SentencesWithNumbersReachPhonemesAndSyllables) {
+    test::ScratchDir dir;
+    std::string error;
+    const std::string lexicon = dir.path + "/nl.lex";
+    ASSERT_TRUE(compileLexiconSource(
+        std::string(TESSIVANE_TEST_DATA) + "/../../data/nl/nl_lexicon.txt", lexicon, &error))
+        << error;
+    const char *const sentences[] = {
+        "Op 25 december 2016 om 14:30 uur kwam de trein aan.",
+        "Hij betaalde 1.250,50 euro voor 3,5 kg appels.",
+        "Waar is de kat? Ze ligt op de bank!",
+    };
+    for (const char *sentence : sentences) {
+        PhonemeList phonemes;
+        test::ModuleHarness h("nl-NL");
+        test::startNlChain(h, TESSIVANE_TEST_DATA "/../..", lexicon, phonemes);
+        auto text = std::make_unique<TxtItem>();
+        text->text = sentence;
+        text->encoding = TESSIVANE_CP1252;
+        h.feed(std::move(text));
+        h.flush();
+        // Every word with a transcription is followed by its phonemes, its syllables closed by
+        // SLB items; the first after the start (and after each pause) opens with SLB -1.
+        int words = 0, phonemesOfWord = 0, opening = 0;
+        bool spoken = false;
+        std::string last;
+        for (const auto &item : h.output) {
+            const auto *w =
+                item->type == ITEM_LNGST ? static_cast<const LngstItem *>(item.get()) : nullptr;
+            if (w && w->word) {
+                if (words++ && spoken) {
+                    EXPECT_GT(phonemesOfWord, 0) << last;
+                }
+                last = w->word.get();
+                spoken = w->xsc && *w->xsc.get();
+                phonemesOfWord = 0;
+            } else if (item->type == ITEM_PHO) {
+                ++phonemesOfWord;
+            } else if (item->type == ITEM_SGM &&
+                       static_cast<const SgmItem &>(*item).code == SGM_SLB &&
+                       static_cast<const SgmItem &>(*item).number == -1) {
+                ++opening;
+            }
+        }
+        EXPECT_GT(words, 3) << sentence;
+        if (spoken) {
+            EXPECT_GT(phonemesOfWord, 0) << last;
+        }
+        EXPECT_GE(opening, 1) << sentence;
+        EXPECT_EQ(h.trace.texts(0), "") << sentence;
+    }
 }

@@ -1,0 +1,73 @@
+#include "modules/nl/nl_promot.h"
+
+#include <new>
+
+#include <tessivane/io.h>
+
+#include "kernel/text/charset.h"
+#include "modules/nl/nl_tags.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr LanguageCode DUTCH = 31;
+
+// The group-final punctuation levels: 3 for a pause mark or a bracket, 4 for a question, 5 for
+// an exclamation or a full stop.
+constexpr int16_t PAUSE_LEVEL = 3;
+
+// The tags of words that lean on the next one: definite and demonstrative determiners,
+// adpositions, conjunctions and pronouns.
+const char *const CLITIC_PATTERNS[] = {"DD....", "S.", "C.", "P....."};
+
+} // namespace
+
+NlPromotModule::NlPromotModule(const Reporter *owner)
+    : PromotModule(owner, DUTCH, TESSIVANE_CP1252, &charsetTable[TESSIVANE_CP1252 - 1]) {
+    tagSet = TagSet(dutchTagTree);
+}
+
+ProcessingModule *createNlPromotModule(const Reporter *owner) {
+    return new (std::nothrow) NlPromotModule(owner);
+}
+
+const char *NlPromotModule::punctuationTag() const {
+    return "F";
+}
+
+void NlPromotModule::weightGroups(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
+                                  int count) {
+    weightGroupsDefault(words, groups, count);
+}
+
+void NlPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
+                                       std::vector<PromotGroup> &groups, int count) {
+    const int last = groups[static_cast<size_t>(count - 1)].lastWord;
+    for (int i = 0; i <= last; i++) {
+        PromotWord &w = words[static_cast<size_t>(i)];
+        w.mel = 0;
+        if (w.pause != 0 && i < last) {
+            w.mel = PAUSE_LEVEL;
+            continue;
+        }
+        if (w.tag.empty())
+            continue;
+        bool clitic = false;
+        for (const char *pattern : CLITIC_PATTERNS)
+            if (tagSet.matchList(pattern, w.tag.c_str()) == 1) {
+                clitic = true;
+                break;
+            }
+        // Every other tagged word takes 2, punctuation and interjections among them; only a
+        // list that reads both as an interjection and as punctuation keeps 0.
+        if (clitic)
+            w.mel = 1;
+        else if (tagSet.matchList("I", w.tag.c_str()) != 1 ||
+                 tagSet.matchList("F", w.tag.c_str()) != 1)
+            w.mel = 2;
+    }
+    setGroupEnds(words, groups, count, PAUSE_LEVEL);
+}
+
+} // namespace tessivane

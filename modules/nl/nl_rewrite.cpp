@@ -1,0 +1,42 @@
+#include "modules/nl/nl_rewrite.h"
+
+#include <new>
+
+#include <tessivane/io.h>
+
+namespace tessivane {
+
+namespace {
+
+constexpr LanguageCode DUTCH = 31;
+
+} // namespace
+
+NlRewriteModule::NlRewriteModule(const Reporter *owner)
+    : RewriteModule(owner, DUTCH, TESSIVANE_CP1252) {}
+
+const char *NlRewriteModule::rulesStamp() {
+    return nlRewriteStamp;
+}
+
+const char *const *NlRewriteModule::symbolClasses() {
+    return nlRewriteClasses;
+}
+
+const RewriteReplacement *NlRewriteModule::replacements() {
+    return nlRewriteReplacements;
+}
+
+const RewriteRule *NlRewriteModule::ruleCount() {
+    return nlRewriteRules;
+}
+
+const RewriteBlock *NlRewriteModule::rules() {
+    return nlRewriteBlocks;
+}
+
+ProcessingModule *createNlRewriteModule(const Reporter *owner) {
+    return new (std::nothrow) NlRewriteModule(owner);
+}
+
+} // namespace tessivane
