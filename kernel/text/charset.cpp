@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "kernel/text/charset_tables.h"
@@ -379,15 +380,54 @@ size_t Charset::removeDiacriticStep(const char *text, size_t available, char *ou
     return n;
 }
 
+namespace {
+
+// What removeDiacriticStep makes of each byte of a single-byte charset: the byte, or -1 for a
+// combining mark that is dropped. Built once for the charsets of the table.
+struct PlainBytes {
+    int16_t byte[256];
+};
+
+const PlainBytes *plainBytesOf(const Charset &charset) {
+    constexpr size_t COUNT = sizeof charsetTable / sizeof charsetTable[0];
+    if (charset.isUtf8() || &charset < charsetTable || &charset >= charsetTable + COUNT)
+        return nullptr;
+    static const auto tables = [] {
+        auto all = std::make_unique<PlainBytes[]>(COUNT);
+        for (size_t t = 0; t < COUNT; t++)
+            for (int b = 0; b < 256; b++) {
+                char in = static_cast<char>(b), out = 0;
+                size_t consumed;
+                all[t].byte[b] = charsetTable[t].removeDiacriticStep(&in, 1, &out, &consumed)
+                                     ? static_cast<uint8_t>(out)
+                                     : int16_t{-1};
+            }
+        return all;
+    }();
+    return &tables[static_cast<size_t>(&charset - charsetTable)];
+}
+
+} // namespace
+
 void Charset::removeDiacritics(char *buffer, size_t *length) const {
     if (!buffer || !length)
         return;
     const size_t n = *length;
     size_t o = 0;
-    for (size_t i = 0; i < n;) {
-        size_t consumed;
-        o += removeDiacriticStep(buffer + i, n - i, buffer + o, &consumed);
-        i += consumed;
+    if (const PlainBytes *plain = plainBytesOf(*this)) {
+        for (size_t i = 0; i < n; i++)
+            if (int16_t b = plain->byte[static_cast<uint8_t>(buffer[i])]; b >= 0)
+                buffer[o++] = static_cast<char>(b);
+    } else {
+        for (size_t i = 0; i < n;) {
+            if (static_cast<uint8_t>(buffer[i]) < 0x80) {
+                buffer[o++] = buffer[i++];
+                continue;
+            }
+            size_t consumed;
+            o += removeDiacriticStep(buffer + i, n - i, buffer + o, &consumed);
+            i += consumed;
+        }
     }
     if (o < n)
         buffer[o] = '\0';

@@ -10,8 +10,9 @@ namespace tessivane {
 void lexLzCompressInto(const uint8_t *s, size_t n, std::vector<uint16_t> &out) {
     out.clear();
     // Positions are 1-based and 16-bit; a string's hash depends on its three bytes only.
+    // Only head needs clearing: the chain reads prev only at positions inserted in the window.
     uint16_t head[256] = {};
-    uint16_t prev[256] = {};
+    uint16_t prev[256];
     unsigned h = 0;
     uint16_t i = 1;
     int previousLength = 2;

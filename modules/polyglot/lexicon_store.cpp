@@ -298,7 +298,7 @@ int LexiconStore::lookup(const char *key, size_t n, LexiconEntry &entry) {
         return 1;
     if (!charset || !db)
         return 0;
-    std::string plain;
+    std::string &plain = plainKey; // reused between look-ups
     try {
         plain.assign(key, n);
     } catch (const std::bad_alloc &) {

@@ -117,6 +117,7 @@ private:
     // Reused between look-ups.
     std::vector<uint16_t> symbols;
     std::vector<uint8_t> coded, expanded, record;
+    std::string plainKey;
 };
 
 } // namespace tessivane

@@ -257,6 +257,7 @@ private:
     std::string morphLemma_;
     int morphWork_ = 0;
     int morphLevel_ = 0;
+    std::vector<std::unique_ptr<LexResultList>> morphLists_; // by level of recursion
     std::string missedKey_; // the single-word key the last look-up did not find
 };
 

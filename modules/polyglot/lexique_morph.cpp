@@ -56,17 +56,25 @@ void LexResultList::reset(size_t n) {
 }
 
 void LexResultList::sort() {
-    std::stable_sort(results.begin(), results.end(), [](const LexResult &a, const LexResult &b) {
-        if (atStart(a) == atStart(b)) {
-            size_t ca = replacementLength(*a.record) + a.record->removed;
-            size_t cb = replacementLength(*b.record) + b.record->removed;
-            if (ca != cb)
-                return ca < cb;
-            if (a.length != b.length)
-                return a.length > b.length;
+    if (results.size() < 2)
+        return;
+    // The order compares each result's cost and place many times: both are read from the
+    // records once.
+    keyed.clear();
+    for (const LexResult &r : results)
+        keyed.push_back({r, static_cast<uint32_t>(replacementLength(*r.record) + r.record->removed),
+                         atStart(r)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.start == b.start) {
+            if (a.cost != b.cost)
+                return a.cost < b.cost;
+            if (a.result.length != b.result.length)
+                return a.result.length > b.result.length;
         }
-        return a.record < b.record;
+        return a.result.record < b.result.record;
     });
+    for (size_t i = 0; i < keyed.size(); i++)
+        results[i] = keyed[i].result;
 }
 
 void pushLexResult(LexResultList &list, int action, int32_t position, uint64_t length) {
@@ -436,12 +444,17 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         return 0;
     if (morphLevel_ == 0)
         morphWork_ = 0;
-    LexResultList list;
+    // One result list per level of recursion, kept with its buffers.
+    const auto level = static_cast<size_t>(morphLevel_);
+    while (morphLists_.size() <= level)
+        morphLists_.push_back(std::make_unique<LexResultList>());
+    LexResultList &list = *morphLists_[level];
     if (!scanMorphology(word.folded, list))
         return 0;
     // On the heap: recursion may go as deep as the work limit allows.
     auto held = std::make_unique<MorphAnalysis>(this);
     MorphAnalysis &analysis = *held;
+    std::string candidate;
     for (const LexResult &r : list.results) {
         if (++morphWork_ > MORPH_WORK_LIMIT) {
             if (morphWork_ == MORPH_WORK_LIMIT + 1)
@@ -450,7 +463,6 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
                               "lexique_morph.cpp", __LINE__, word.folded.c_str(), MORPH_WORK_LIMIT);
             break;
         }
-        std::string candidate;
         if (!rewrite(word.folded, r, candidate))
             continue;
         size_t at = static_cast<size_t>(r.position) + r.record->offset;

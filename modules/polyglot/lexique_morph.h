@@ -51,6 +51,14 @@ struct LexResultList {
 
     void reset(size_t n);
     void sort();
+
+private:
+    struct Keyed {
+        LexResult result;
+        uint32_t cost; // bytes replaced and removed
+        bool start;
+    };
+    std::vector<Keyed> keyed; // reused by sort
 };
 
 // Appends the result of the table's record at action; throws 4 when memory runs out, 5 for an

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
@@ -308,7 +309,7 @@ int RewriteModule::addWord(LngstItem *item) {
         word->flags |= RW_GIVEN;
     else if (item->pronType == 3)
         word->flags |= RW_GUESSED;
-    firstSequence(word->parser, group.data(), group.size(), word->ids);
+    firstSequence(*word, group.data(), group.size());
     items_[WINDOW - 1] = item;
     words_[WINDOW - 1] = std::move(word);
     return 1;
@@ -380,6 +381,15 @@ bool RewriteModule::firstSequence(TranscriptionParser &parser, const char *text,
     return result == 0 && sink.got;
 }
 
+bool RewriteModule::firstSequence(RewriteWord &word, const char *text, size_t length) {
+    if (word.parsed && std::string_view(word.parsedText) == std::string_view(text, length))
+        return word.parsedResult;
+    word.parsedResult = firstSequence(word.parser, text, length, word.ids);
+    word.parsedText.assign(text, length);
+    word.parsed = true;
+    return word.parsedResult;
+}
+
 std::string RewriteModule::symbolsOf(const std::vector<int32_t> &ids) const {
     std::string out;
     for (int32_t id : ids)
@@ -414,13 +424,13 @@ void RewriteModule::rewriteWord(int place) {
         word.transcription = result;
     // The neighbours' contexts see the rewritten first group.
     std::string first = word.transcription.substr(0, word.transcription.find(';'));
-    firstSequence(word.parser, first.data(), first.size(), word.ids);
+    firstSequence(word, first.data(), first.size());
 }
 
 bool RewriteModule::rewriteGroup(int place, std::string &text) {
     RewriteWord &word = *words_[place];
     if (!alphabet.checkSyntax(text.data(), text.size()) ||
-        !firstSequence(word.parser, text.data(), text.size(), word.ids))
+        !firstSequence(word, text.data(), text.size()))
         return false;
     bool alternatives = text.find('<') != std::string::npos;
     bool changed = false;
@@ -440,7 +450,7 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
                 changed = true;
                 if (text.find('<') != std::string::npos) {
                     alternatives = true;
-                    firstSequence(word.parser, text.data(), text.size(), word.ids);
+                    firstSequence(word, text.data(), text.size());
                 }
             }
             continue;
@@ -458,7 +468,7 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
             text = *written;
             changed = true;
         }
-        firstSequence(word.parser, text.data(), text.size(), word.ids);
+        firstSequence(word, text.data(), text.size());
     }
     if (alternatives && !multitrans_) {
         // Without several pronunciations only the first survives.
@@ -473,6 +483,7 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
 
 int RewriteModule::rewriteAlternative(std::span<const int32_t> sequence, AlternativeRun &run) {
     RewriteWord &word = *words_[run.place];
+    word.parsed = false;
     word.ids.assign(sequence.begin(), sequence.end());
     std::string out;
     if (run.block && applyRules(run.place, *run.block, out))
@@ -488,6 +499,7 @@ int RewriteModule::rewriteAlternative(std::span<const int32_t> sequence, Alterna
 
 bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::string &out) {
     RewriteWord &word = *words_[place];
+    word.parsed = false; // the rules rewrite ids
     std::vector<int32_t> &ids = word.ids;
     out.clear();
     bool applied = false;

@@ -83,6 +83,11 @@ struct RewriteWord {
     std::vector<int32_t> ids;   // first sequence of the current group
     std::string transcription;  // the item's, then the rewritten one
     int32_t flags = 0;
+    // The text parser and ids were last parsed from, while the rules have not changed ids:
+    // the same text is not parsed again.
+    std::string parsedText;
+    bool parsed = false;
+    bool parsedResult = false;
 };
 
 class RewriteModule : public ProcessingModule {
@@ -166,6 +171,8 @@ private:
     // The first sequence of text's group into ids; false when it has none.
     bool firstSequence(TranscriptionParser &parser, const char *text, size_t length,
                        std::vector<int32_t> &ids);
+    // The same into the word's parser and ids, unless they already hold the text's.
+    bool firstSequence(RewriteWord &word, const char *text, size_t length);
     std::string symbolsOf(const std::vector<int32_t> &ids) const;
 
     struct SequenceSink;

@@ -354,6 +354,44 @@ TEST(Charset, RemoveDiacritics) {
     EXPECT_EQ(strip(cs(5), "\xC5"), "\xC7");
 }
 
+TEST(Charset, RemoveDiacriticsAgreesWithItsCharacterSteps) {
+    // Every byte of every charset alone, then all bytes in one text, against the step that
+    // defines the removal; in UTF-8 every ASCII byte and a mixed text.
+    auto stepwise = [](const Charset &c, const std::string &text) {
+        std::string out(text.size(), '\0');
+        size_t o = 0;
+        for (size_t i = 0; i < text.size();) {
+            size_t consumed = 0;
+            o += c.removeDiacriticStep(text.data() + i, text.size() - i, out.data() + o, &consumed);
+            i += consumed;
+        }
+        out.resize(o);
+        return out;
+    };
+    auto strip = [](const Charset &c, std::string text) {
+        size_t n = text.size();
+        c.removeDiacritics(text.data(), &n);
+        text.resize(n);
+        return text;
+    };
+    std::string all;
+    for (int b = 1; b < 256; b++)
+        all.push_back(static_cast<char>(b));
+    for (int encoding = 1; encoding <= 11; encoding++) {
+        const Charset &c = cs(encoding);
+        if (!c.isUtf8())
+            for (int b = 0; b < 256; b++) {
+                std::string one(1, static_cast<char>(b));
+                ASSERT_EQ(strip(c, one), stepwise(c, one)) << encoding << " byte " << b;
+            }
+        std::string text =
+            c.isUtf8() ? all.substr(0, 127) + "A\xC3\x85ngstr\xC3\xB6m e\xCC\x81t\xC3" : all;
+        EXPECT_EQ(strip(c, text), stepwise(c, text)) << encoding;
+    }
+    std::string ascii = all.substr(0, 127);
+    EXPECT_EQ(strip(utf8(), ascii), ascii);
+}
+
 TEST(Charset, EqualsIgnoringDiacritics) {
     struct Case {
         const char *text;
