@@ -95,7 +95,8 @@ endfunction()
 # sanitizers and coverage spends a quarter of an hour optimising the largest rule tables, which
 # replaying seeds does not need.
 function(tessivane_scanner_options source)
-    set(options -Wno-unused-function -Wno-sign-compare -Wno-unused-parameter)
+    set(options -Wno-unused-function -Wno-sign-compare -Wno-unused-parameter
+                -Wno-misleading-indentation)
     if(TESSIVANE_FUZZ)
         list(APPEND options -O0)
     endif()
@@ -184,6 +185,11 @@ function(tessivane_test_suite name folder)
                           GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE TESSIVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                TESSIVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
+    # GoogleTest's headers are most of a test source's compile time: compiled once a program.
+    if(TESSIVANE_PCH)
+        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <cstdint> <cstring> <memory>
+                                  <string> <vector>)
+    endif()
     # lld links a test program in under half the time of ld.bfd.
     include(CheckLinkerFlag)
     check_linker_flag(CXX -fuse-ld=lld TESSIVANE_HAVE_LLD)

@@ -6,11 +6,14 @@
 #   voices           the voices, built there once by the optimised voice builder
 #   slow tests       ctest -L slow in build/: voice builds, whole corpora
 #   sanitizer build  the Debug tree build-test/ under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                    which speaks with the voices of build/voices instead of building its own
-#   sanitizer tests  ctest -LE slow in build-test/
+#                    built by clang where it is installed (it compiles the tests in half gcc's
+#                    time), which speaks with the voices of build/voices instead of building its
+#                    own; with clang it holds the fuzz targets too
+#   sanitizer tests  ctest -LE slow in build-test/, the fuzz targets' seeds and reproducers
+#                    replayed among them
 #   tsan             the Debug tree build-tsan/ under ThreadSanitizer: only the programs with cases
 #                    labelled threads, and ctest -L threads
-#   fuzz             the fuzz targets built with clang, their seeds and reproducers replayed
+# A fuzzing campaign has its own instrumented build: scripts/fuzz-check.sh, tests/fuzz/README.md.
 # then prints the wall and CPU time of each stage, and fails when the total wall time passes the
 # budget below.
 #
@@ -23,9 +26,14 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 root="$PWD"
 
+# The sanitizer trees are built by clang where it is installed.
+debug_compilers=()
+if command -v clang >/dev/null && command -v clang++ >/dev/null; then
+    debug_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+fi
 configure_sanitizer() {
-    cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTESSIVANE_SANITIZE=ON -DTESSIVANE_BENCH=OFF \
-        -DTESSIVANE_VOICES_DIR="$root/build/voices"
+    cmake -S . -B build-test "${debug_compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DTESSIVANE_SANITIZE=ON \
+        -DTESSIVANE_BENCH=OFF -DTESSIVANE_VOICES_DIR="$root/build/voices"
 }
 
 if [ "${1:-}" = "--quick" ]; then
@@ -139,14 +147,10 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" -LE "^slow$"
 end
 
 begin "tsan build and tests"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTESSIVANE_TSAN=ON -DTESSIVANE_BENCH=OFF \
-    -DTESSIVANE_VOICES_DIR="$root/build/voices"
+cmake -S . -B build-tsan "${debug_compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DTESSIVANE_TSAN=ON \
+    -DTESSIVANE_BENCH=OFF -DTESSIVANE_VOICES_DIR="$root/build/voices"
 cmake --build build-tsan -j "$jobs" --target threads_tests
 # A race report fails the test that shows it (exit code 66).
 TSAN_OPTIONS="second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" --no-tests=error -L "^threads$"
-end
-
-begin "fuzz build and replay"
-scripts/fuzz-check.sh
 end

@@ -3,10 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "modules/polyglot/callback.h"
 #include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/tagset.h"
-#include "modules/polyglot/transcription_parser.h"
 
 namespace tessivane {
 
@@ -18,21 +17,6 @@ constexpr unsigned char SUKUN = 0xFA, ALEF = 0xC7;
 bool isVowelClass(int c) {
     return c == VOWEL || c == OPTIONAL_VOWEL;
 }
-
-// Hands each enumerated sequence to the phonotactic judgement.
-class PhonotacticVisitor : public SequenceVisitor {
-public:
-    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
-    int visit(const int32_t *sequence, size_t length, void *) override {
-        return ar_checkPhonotactics(alphabet, sequence, static_cast<int>(length));
-    }
-
-private:
-    const PhonemeAlphabet &alphabet;
-};
-
-constexpr int MAX_SEQUENCES = 100;
-constexpr size_t SHORT_TRANSCRIPTION = 127;
 
 bool inSet(const char *set, size_t size, unsigned char c) {
     return std::memchr(set, c, size) != nullptr;
@@ -83,13 +67,11 @@ int arIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, con
                       size_t length, const char *tags) {
     if (!tags || tagSet.matchList("N..c....", tags) != 1)
         return 1;
-    TranscriptionParser parser(&alphabet);
-    parser.parse(text, length);
-    std::vector<int32_t> sequence(length <= SHORT_TRANSCRIPTION ? SHORT_TRANSCRIPTION + 1 : length);
-    PhonotacticVisitor visitor(alphabet);
-    return parser.enumerate(MAX_SEQUENCES, &visitor, sequence.data(), sequence.size(), nullptr) > 0
-               ? 1
-               : 0;
+    return anySequencePasses(alphabet, text, length,
+                             [](const PhonemeAlphabet &alphabet, const int32_t *ids, size_t count) {
+                                 return ar_checkPhonotactics(alphabet, ids,
+                                                             static_cast<int>(count));
+                             });
 }
 
 int arHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {

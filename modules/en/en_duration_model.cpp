@@ -18,7 +18,6 @@ namespace tessivane {
 namespace {
 
 constexpr const char *SECTION_SOURCE = "modules/english/en_prosody/en_prosody_duration";
-constexpr const char *MODEL_SOURCE = "modules/english/en_prosody/en_prosody_prodsmdl";
 constexpr const char *WEIGHTS_SOURCE = "modules/english/en_prosody/en_prosody_weights";
 constexpr const char *VALUES_SOURCE = "modules/english/en_prosody/en_prosody_derparam";
 

@@ -1,6 +1,5 @@
 #include "modules/es/es_lexique.h"
 
-#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -8,8 +7,8 @@
 #include "modules/es/es_language.h"
 #include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/tagset.h"
-#include "modules/polyglot/transcription_parser.h"
 
 namespace tessivane {
 
@@ -129,42 +128,15 @@ int es_checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, in
     return vowel && consonant ? 1 : 0;
 }
 
-namespace {
-
-class PhonotacticVisitor : public SequenceVisitor {
-public:
-    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
-    int visit(const int32_t *sequence, size_t length, void *) override {
-        return es_checkPhonotactics(alphabet, sequence, static_cast<int>(length));
-    }
-
-private:
-    const PhonemeAlphabet &alphabet;
-};
-
-constexpr int MAX_SEQUENCES = 100;
-constexpr size_t SHORT_TRANSCRIPTION = 127;
-
-} // namespace
-
 int esIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
                       size_t length, const char *tags) {
     if (!tags || tagSet.matchList("N.c..", tags) != 1)
         return 1;
-    TranscriptionParser parser(&alphabet);
-    parser.parse(text, length);
-    PhonotacticVisitor visitor(alphabet);
-    // Short transcriptions enumerate into the stack; longer ones get one entry per byte.
-    std::array<int32_t, SHORT_TRANSCRIPTION> shortIds;
-    std::vector<int32_t> longIds;
-    int32_t *ids = shortIds.data();
-    size_t size = shortIds.size();
-    if (length > SHORT_TRANSCRIPTION) {
-        longIds.resize(length);
-        ids = longIds.data();
-        size = length;
-    }
-    return parser.enumerate(MAX_SEQUENCES, &visitor, ids, size, nullptr) > 0 ? 1 : 0;
+    return anySequencePasses(alphabet, text, length,
+                             [](const PhonemeAlphabet &alphabet, const int32_t *ids, size_t count) {
+                                 return es_checkPhonotactics(alphabet, ids,
+                                                             static_cast<int>(count));
+                             });
 }
 
 ProcessingModule *createEsLexiqueModule(const Reporter *owner) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/tagset.h"
-#include "modules/polyglot/transcription_parser.h"
 #include "modules/polyglot/vowel_letter.h"
 
 namespace tessivane {
@@ -121,37 +121,15 @@ int fr_checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, in
     return nucleus ? 1 : 0;
 }
 
-namespace {
-
-// Hands each enumerated sequence to the phonotactic check.
-class PhonotacticVisitor : public SequenceVisitor {
-public:
-    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
-    int visit(const int32_t *sequence, size_t length, void *) override {
-        return fr_checkPhonotactics(alphabet, sequence, static_cast<int>(length));
-    }
-
-private:
-    const PhonemeAlphabet &alphabet;
-};
-
-constexpr int MAX_CANDIDATES = 100;
-constexpr size_t SHORT_TRANSCRIPTION = 127;
-
-} // namespace
-
 int frIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
                       size_t length, const char *tags) {
     if (!tags || tagSet.matchList("N.c..", tags) != 1)
         return 1;
-    TranscriptionParser parser(&alphabet);
-    parser.parse(text, length);
-    std::vector<int32_t> sequence(length <= SHORT_TRANSCRIPTION ? SHORT_TRANSCRIPTION : length);
-    PhonotacticVisitor visitor(alphabet);
-    return parser.enumerate(MAX_CANDIDATES, &visitor, sequence.data(), sequence.size(), nullptr) ==
-                   1
-               ? 1
-               : 0;
+    return anySequencePasses(alphabet, text, length,
+                             [](const PhonemeAlphabet &alphabet, const int32_t *ids, size_t count) {
+                                 return fr_checkPhonotactics(alphabet, ids,
+                                                             static_cast<int>(count));
+                             });
 }
 
 int frHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {

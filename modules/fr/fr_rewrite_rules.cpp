@@ -59,7 +59,6 @@ constexpr RewritePattern seq(const RewritePattern &a, const RewritePattern &b) {
     return {REWRITE_SEQUENCE, nullptr, 0, &a, &b};
 }
 
-const RewritePattern P_VOWEL = cls(VOWEL);
 const RewritePattern P_ANY_VOWEL = cls(ANY_VOWEL);
 const RewritePattern P_VOICELESS = cls(VOICELESS);
 const RewritePattern P_VOICED = cls(VOICED);
@@ -73,10 +72,9 @@ const RewritePattern P_OBSTRUENT_BEFORE = {REWRITE_ALTERNATIVE, nullptr, 0, &P_V
 const RewritePattern P_WORD_START_I = lit("$I", 2); // read backwards: the word starts with I
 
 const RewritePattern B = lit("B", 1), D = lit("D", 1), G = lit("G", 1), V = lit("V", 1),
-                     Z = lit("Z", 1), J = lit("J", 1), P = lit("P", 1), T = lit("T", 1),
-                     K = lit("K", 1), S = lit("S", 1), E = lit("E", 1), L = lit("L", 1),
-                     R = lit("R", 1), I = lit("I", 1), U = lit("U", 1), H = lit("H", 1),
-                     N = lit("N", 1), M = lit("M", 1);
+                     Z = lit("Z", 1), J = lit("J", 1), K = lit("K", 1), S = lit("S", 1),
+                     E = lit("E", 1), L = lit("L", 1), R = lit("R", 1), I = lit("I", 1),
+                     U = lit("U", 1), H = lit("H", 1), N = lit("N", 1), M = lit("M", 1);
 const RewritePattern UI = lit("UI\"", 3), OU = lit("OU\"", 3), AI = lit("AI\"", 3),
                      AU = lit("AU\"", 3), EU = lit("EU\"", 3), CH = lit("CH\"", 3),
                      RE = lit("RE", 2), LE = lit("LE", 2);

@@ -2,7 +2,6 @@
 #include "modules/it/it_language.h"
 
 #include <cstring>
-#include <vector>
 
 #include <tessivane/io.h>
 
@@ -16,10 +15,10 @@
 #include "modules/it/it_trans.h"
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/lexique_rules.h"
+#include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/tagset.h"
-#include "modules/polyglot/transcription_parser.h"
 #include "modules/polyglot/vowel_letter.h"
 
 TESSIVANE_SCANNER(it_lex_morph, tessivane::LexResultList *)
@@ -52,34 +51,13 @@ int itReadNumbers(LexiqueModule &module, ReadingList &list, const LexiqueWord &w
     return it_readNumbers(&module, list, kinds, word.sayAs);
 }
 
-class PhonotacticVisitor : public SequenceVisitor {
-public:
-    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet(alphabet) {}
-    int visit(const int32_t *sequence, size_t length, void *) override {
-        return it_checkPhonotactics(alphabet, sequence, length);
-    }
-
-private:
-    const PhonemeAlphabet &alphabet;
-};
-
-constexpr int MAX_CANDIDATES = 100;
-constexpr size_t SHORT_TRANSCRIPTION = 127;
-
 } // namespace
 
 int itIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, const char *text,
                       size_t length, const char *tags) {
     if (!tags || tagSet.matchList("N.e..", tags) == 1 || tagSet.matchList("D...", tags) == 1)
         return 1;
-    TranscriptionParser parser(&alphabet);
-    parser.newGraph();
-    parser.parse(text, length);
-    std::vector<int32_t> sequence(length <= SHORT_TRANSCRIPTION ? SHORT_TRANSCRIPTION : length);
-    PhonotacticVisitor visitor(alphabet);
-    return parser.enumerate(MAX_CANDIDATES, &visitor, sequence.data(), sequence.size(), nullptr) > 0
-               ? 1
-               : 0;
+    return anySequencePasses(alphabet, text, length, it_checkPhonotactics);
 }
 
 int itHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {

@@ -81,8 +81,8 @@ const char *const itMonthNames[IT_MONTHS] = {
     "l\xF9glio",
     "ag\xF3sto",
     "sett\xE8mbre",
-    "ott\xF3"
-    "bre",
+    // The literal is split to end the escape before "b".
+    ("ott\xF3" "bre"),
     "nov\xE8mbre",
     "dic\xE8mbre",
 };

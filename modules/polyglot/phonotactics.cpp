@@ -1,7 +1,9 @@
 #include "modules/polyglot/phonotactics.h"
 
+#include <new>
 #include <vector>
 
+#include "kernel/core/errors.h"
 #include "modules/polyglot/callback.h"
 #include "modules/polyglot/phoneme_alphabet.h"
 #include "modules/polyglot/tagset.h"
@@ -21,15 +23,17 @@ struct Pair {
     int32_t phonemeClass;
 };
 
-class PhonotacticVisitor : public SequenceVisitor {
+class CheckVisitor : public SequenceVisitor {
 public:
-    explicit PhonotacticVisitor(const PhonemeAlphabet &alphabet) : alphabet_(alphabet) {}
+    CheckVisitor(const PhonemeAlphabet &alphabet, SequenceCheck check)
+        : alphabet_(alphabet), check_(check) {}
     int visit(const int32_t *sequence, size_t length, void *) override {
-        return checkPhonotactics(alphabet_, sequence, length);
+        return check_ ? check_(alphabet_, sequence, length) : 1;
     }
 
 private:
     const PhonemeAlphabet &alphabet_;
+    SequenceCheck check_;
 };
 
 } // namespace
@@ -83,6 +87,28 @@ int checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, size_
     return nucleus ? 1 : 0;
 }
 
+int anySequencePasses(const PhonemeAlphabet &alphabet, const char *transcription, size_t length,
+                      SequenceCheck check) {
+    TranscriptionParser parser(&alphabet);
+    parser.newGraph();
+    parser.parse(transcription, length);
+    CheckVisitor visitor(alphabet, check);
+    int32_t fixed[SHORT_TRANSCRIPTION + 1];
+    std::vector<int32_t> allocated;
+    int32_t *buffer = fixed;
+    size_t capacity = SHORT_TRANSCRIPTION + 1;
+    if (length > SHORT_TRANSCRIPTION) {
+        try {
+            allocated.resize(length);
+        } catch (const std::bad_alloc &) {
+            throwError(ERR_MEMORY);
+        }
+        buffer = allocated.data();
+        capacity = length;
+    }
+    return parser.enumerate(MAX_SEQUENCES, &visitor, buffer, capacity, nullptr) > 0 ? 1 : 0;
+}
+
 int isPronounceableNoun(const PhonemeAlphabet &alphabet, const TagSet &tags,
                         const char *transcription, size_t length, const char *wordTags) {
     return isPronounceableMatching("N.", alphabet, tags, transcription, length, wordTags);
@@ -93,22 +119,7 @@ int isPronounceableMatching(const char *pattern, const PhonemeAlphabet &alphabet
                             const char *wordTags) {
     if (!wordTags || tags.matchList(pattern, wordTags) == 0)
         return 1;
-    TranscriptionParser parser(&alphabet);
-    parser.newGraph();
-    parser.parse(transcription, length);
-    PhonotacticVisitor visitor(alphabet);
-    int32_t fixed[SHORT_TRANSCRIPTION + 1];
-    std::vector<int32_t> allocated;
-    int32_t *buffer = fixed;
-    size_t capacity = SHORT_TRANSCRIPTION;
-    if (length > SHORT_TRANSCRIPTION) {
-        allocated.resize(length);
-        buffer = allocated.data();
-        capacity = length;
-    }
-    int result = parser.enumerate(MAX_SEQUENCES, &visitor, buffer, capacity, nullptr);
-    parser.release();
-    return result > 0 ? 1 : 0;
+    return anySequencePasses(alphabet, transcription, length, checkPhonotactics);
 }
 
 } // namespace tessivane

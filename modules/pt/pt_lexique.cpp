@@ -4,14 +4,12 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "kernel/core/errors.h"
-#include "modules/polyglot/callback.h"
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/tagset.h"
-#include "modules/polyglot/transcription_parser.h"
 #include "modules/polyglot/vowel_letter.h"
 #include "modules/pt/pt_language.h"
 
@@ -20,19 +18,6 @@ namespace tessivane {
 // The codings source, carried by the library (generated from data/pt/pt_codings.txt).
 extern const char ptCodingsText[];
 extern const size_t ptCodingsTextSize;
-
-namespace {
-
-// Accepts the first complete sequence.
-class FirstSequence : public SequenceVisitor {
-public:
-    int visit(const int32_t *, size_t, void *) override { return 1; }
-};
-
-constexpr int MAX_CANDIDATES = 100;
-constexpr size_t SHORT_TRANSCRIPTION = 127;
-
-} // namespace
 
 PtLexiqueModule::PtLexiqueModule(const Reporter *owner)
     : LexiqueModule(owner, portugueseLanguage, &ptLexiconCodings().codings()) {}
@@ -53,14 +38,7 @@ int ptIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, con
                       size_t length, const char *tags) {
     if (!tags || tagSet.matchList("N.c..", tags) != 1)
         return 1;
-    TranscriptionParser parser(&alphabet);
-    parser.newGraph();
-    parser.parse(text, length);
-    std::vector<int32_t> sequence(length <= SHORT_TRANSCRIPTION ? SHORT_TRANSCRIPTION : length);
-    FirstSequence visitor;
-    return parser.enumerate(MAX_CANDIDATES, &visitor, sequence.data(), sequence.size(), nullptr) > 0
-               ? 1
-               : 0;
+    return anySequencePasses(alphabet, text, length, nullptr);
 }
 
 int ptHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
