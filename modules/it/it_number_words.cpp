@@ -82,7 +82,8 @@ const char *const itMonthNames[IT_MONTHS] = {
     "ag\xF3sto",
     "sett\xE8mbre",
     // The literal is split to end the escape before "b".
-    ("ott\xF3" "bre"),
+    ("ott\xF3"
+     "bre"),
     "nov\xE8mbre",
     "dic\xE8mbre",
 };
