@@ -242,7 +242,7 @@ bool parseLexiconSource(const std::string &text, const std::string &name, Lexico
             if (entry.key.empty() &&
                 std::all_of(fields.begin() + 1, fields.end(), [](auto f) { return f.empty(); }))
                 return setError(error, at + "the empty key needs a field");
-            if (entry.key.front() == ' ' || entry.key.back() == ' ')
+            if (!entry.key.empty() && (entry.key.front() == ' ' || entry.key.back() == ' '))
                 return setError(error, at + "key '" + entry.key + "' begins or ends with a blank");
             if (entry.key.find('\0') != std::string::npos)
                 return setError(error, at + "key holds a NUL byte");
