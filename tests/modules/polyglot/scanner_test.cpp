@@ -231,15 +231,20 @@ TEST_F(Scanners, MorphRejectGathersEveryAnalysis) {
         zz_morph_yy_lex_destroy(scanner);
         return code;
     };
-    LexResultList list{&module, {}};
+    LexResultList list;
+    list.module = &module;
+    list.table = zz::ruleRecords;
     EXPECT_EQ(analyse("uns", list), -1);
     bool prefix = false, plural = false, whole = false;
     for (const auto &r : list.results) {
-        prefix |= r.code == 1 && r.length == 2;
-        plural |= r.code == 2 && r.length == 4;
-        whole |= r.code == 3 && r.length == 3;
+        const auto rule = r.record - zz::ruleRecords;
+        prefix |= rule == 1 && r.length == 2;
+        plural |= rule == 2 && r.length == 4;
+        whole |= rule == 3 && r.length == 3;
     }
     EXPECT_TRUE(prefix && plural && whole);
-    LexResultList failing{&module, {}};
+    LexResultList failing;
+    failing.module = &module;
+    failing.table = zz::ruleRecords;
     EXPECT_EQ(analyse("boom", failing), 4);
 }

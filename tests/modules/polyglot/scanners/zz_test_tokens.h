@@ -1,24 +1,12 @@
 #pragma once
-// The records the test scanners fill: the cutter's token ring and a list of analyses.
+// The records the test scanners fill: the cutter's token ring and the library's list of
+// analyses.
 #include <string>
 #include <vector>
 
 #include "modules/polyglot/cutter.h"
+#include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/scanner.h"
-
-namespace tessivane {
-class Reporter;
-
-struct LexResultList {
-    Reporter *module;
-    struct Result {
-        int code;
-        const char *start;
-        size_t length;
-    };
-    std::vector<Result> results;
-};
-} // namespace tessivane
 
 namespace zz {
 
@@ -31,13 +19,15 @@ inline void storeToken(tessivane::CutScannerContext *c, const char *text, size_t
     ++c->count;
 }
 
-inline tessivane::Reporter *morphModule(tessivane::MorphScannerContext *c) {
+// The test morphology rules record their number as the index of one of these empty records.
+inline const tessivane::MorphRule ruleRecords[4] = {};
+
+inline const tessivane::Reporter *morphModule(tessivane::MorphScannerContext *c) {
     return c->results ? c->results->module : nullptr;
 }
 
-inline void pushResult(tessivane::MorphScannerContext *c, int code, const char *start,
-                       size_t length) {
-    c->results->results.push_back({code, start, length});
+inline void pushResult(tessivane::MorphScannerContext *c, int rule, const char *, size_t length) {
+    tessivane::pushLexResult(*c->results, rule, 0, length);
 }
 
 } // namespace zz
