@@ -1,7 +1,9 @@
+#include <tessivane/io.h>
 #include <tessivane/items.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "kernel/core/reporter.h"
@@ -68,6 +70,22 @@ private:
     std::string &line;
 };
 
+// The encoding of the item's texts, 0 for an item without text.
+int32_t textEncoding(const Item &item) {
+    switch (item.type) {
+    case ITEM_TXT:
+        return static_cast<const TxtItem &>(item).encoding;
+    case ITEM_LNGST:
+        return static_cast<const LngstItem &>(item).encoding;
+    case ITEM_PTM_WORD:
+        return static_cast<const PtmWordItem &>(item).encoding;
+    case ITEM_PTM_SEPR:
+        return static_cast<const PtmSeprItem &>(item).encoding;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 int describeItem(int32_t type, const void *body, size_t length, std::string &line) {
@@ -79,7 +97,18 @@ int describeItem(int32_t type, const void *body, size_t length, std::string &lin
         Reporter reporter(&capture, 0, nullptr, "describeItem");
         BinaryReader reader(body, length, type);
         // createItem reports nothing without an owner; the code tells what went wrong.
-        createItem(nullptr, reader)->dump(reporter);
+        const std::unique_ptr<Item> item = createItem(nullptr, reader);
+        item->dump(reporter);
+        // The rest of the line is ASCII, so the whole line converts as the item's texts do.
+        const int32_t encoding = textEncoding(*item);
+        if (encoding != TESSIVANE_UTF8 && getCharsetByEncoding(encoding)) {
+            std::string utf8;
+            if (textToUtf8(encoding, line.data(), line.size(), utf8) != 0) {
+                line.clear();
+                return ERR_MEMORY;
+            }
+            line.swap(utf8);
+        }
         return 0;
     } catch (int code) {
         line.clear();

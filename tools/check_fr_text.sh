@@ -22,7 +22,7 @@ readings() {
     "$say" -v "$voice" --dump -- "$1" >"$work/out" 2>"$work/messages"
     status=$?
     cat "$work/messages" >>"$work/out"
-    iconv -f cp1252 -t utf-8 "$work/out" >"$work/dump" 2>/dev/null || cp "$work/out" "$work/dump"
+    cp "$work/out" "$work/dump"
     sed -n 's/^LNGST  *word:\([^ ]*\) .*/&/p' "$work/dump" |
         sed 's/^LNGST  *word:\([^ ]*\) \(.*\)$/\1\t\2/' |
         awk -F'\t' '

@@ -7,32 +7,11 @@ namespace tessivane::tools {
 
 namespace {
 
-// cp1252 bytes 0x80 to 0x9f; the rest of the code page is Latin-1.
-const unsigned short cp1252High[32] = {
-    0x20ac, 0xfffd, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xfffd, 0x017d, 0xfffd, 0xfffd, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
-    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0xfffd, 0x017e, 0x0178};
-
-void appendUtf8(std::string &out, unsigned code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xc0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    } else {
-        out.push_back(static_cast<char>(0xe0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    }
-}
-
-// Word texts of the French modules are cp1252; texts in UTF-8 pass unchanged.
+// Word texts in their item's encoding (cp1252 for French, cp1256 for Arabic ...) as UTF-8.
 std::string toUtf8(const std::string &text, int32_t encoding) {
-    if (encoding == TESSIVANE_UTF8)
-        return text;
     std::string out;
-    for (unsigned char c : text)
-        appendUtf8(out, c >= 0x80 && c < 0xa0 ? cp1252High[c - 0x80] : c);
+    if (textToUtf8(encoding, text.data(), text.size(), out) != 0)
+        return text;
     return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <tessivane/export.h>
 
 namespace tessivane {
@@ -48,6 +50,9 @@ TESSIVANE_API int findCharsetByName(const char *name, int *encoding = nullptr,
                                     const Charset **charset = nullptr);
 // The charset of encodings 1 to 11, null otherwise.
 TESSIVANE_API const Charset *getCharsetByEncoding(int encoding);
+// Text in encoding 1 to 11 written as UTF-8 into utf8 (UTF-8 text is copied as it is, bytes the
+// encoding leaves undefined are dropped): 0, or -1 for another encoding or exhausted memory.
+TESSIVANE_API int textToUtf8(int encoding, const char *text, size_t length, std::string &utf8);
 
 // Text handed to the engine. The strings are not copied. The default encoding,
 // TESSIVANE_DEFAULT_ENCODING, is the voice language's own (cp1252 for French, English and

@@ -159,8 +159,9 @@ private:
     bool broken = false;
 };
 
-// The line the engine's trace writes for this item ("TXT          encoding:UTF8 lg:5 'Hello'"):
-// 0 with the line stored, 5 when the type has no serialised form or the body does not hold its
+// The line the engine's trace writes for this item ("TXT          encoding:UTF8 lg:5 'Hello'"),
+// in UTF-8: texts held in a single-byte encoding (cp1252 for French words) are converted. 0 with
+// the line stored, 5 when the type has no serialised form or the body does not hold its
 // fields, 4 when memory runs out.
 TESSIVANE_API int describeItem(int32_t type, const void *body, size_t length, std::string &line);
 

@@ -601,4 +601,16 @@ const Charset *getCharsetByEncoding(int encoding) {
     return &charsetTable[encoding - 1];
 }
 
+int textToUtf8(int encoding, const char *text, size_t length, std::string &utf8) {
+    const Charset *source = getCharsetByEncoding(encoding);
+    if (!source || (!text && length))
+        return -1;
+    try {
+        utf8.assign(text ? text : "", length);
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
+    return charsetTable[TESSIVANE_UTF8 - 1].convert(&utf8, *source) == -2 ? -1 : 0;
+}
+
 } // namespace tessivane

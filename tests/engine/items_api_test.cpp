@@ -148,3 +148,65 @@ TEST(PublicItems, DescribesAsTheTraceDoes) {
     EXPECT_EQ(describeItem(99, shortBody, 0, line), 5);
     EXPECT_EQ(describeItem(TESSIVANE_ITEM_TXT, nullptr, 4, line), 5);
 }
+
+// Hosts and the front end's --dump read the line as UTF-8, whatever encoding the module wrote.
+TEST(PublicItems, DescribesSingleByteTextsInUtf8) {
+    LngstItem word;
+    word.encoding = TESSIVANE_CP1252;
+    word.word = "\xe9t\xe9";
+    word.xsc = "ETE";
+    PtmSeprItem arabic;
+    arabic.encoding = TESSIVANE_CP1256;
+    arabic.text = "\xc7";
+    TxtItem utf8;
+    utf8.encoding = TESSIVANE_UTF8;
+    utf8.text = "\xc3\xa9t\xc3\xa9 \xe2\x82\xac";
+    const struct {
+        const Item *item;
+        const char *expected;
+    } cases[] = {
+        {&word, "word:\xc3\xa9t\xc3\xa9 "},
+        {&arabic, "'\xd8\xa7' encoding:CP1256"},
+        {&utf8, "'\xc3\xa9t\xc3\xa9(20)\xe2\x82\xac'"},
+    };
+    for (const auto &c : cases) {
+        const std::string bytes = serialised(*c.item);
+        ItemReader items(bytes.data(), bytes.size());
+        ASSERT_TRUE(items.next());
+        std::string line;
+        EXPECT_EQ(describeItem(items.type(), items.body(), items.bodyLength(), line), 0);
+        EXPECT_NE(line.find(c.expected), std::string::npos) << line;
+    }
+}
+
+TEST(PublicItems, TextToUtf8) {
+    const struct {
+        int encoding;
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {TESSIVANE_CP1252,
+         "\x80 \x9c\xe7"
+         "a",
+         "\xe2\x82\xac \xc5\x93\xc3\xa7"
+         "a"},
+        {TESSIVANE_CP1252,
+         "a\x81"
+         "b",
+         "ab"}, // a byte cp1252 leaves undefined is dropped
+        {TESSIVANE_CP1256, "\xc8", "\xd8\xa8"},
+        {TESSIVANE_ISO_8859_1, "\xe9", "\xc3\xa9"},
+        {TESSIVANE_UTF8, "\xc3\xa9", "\xc3\xa9"},
+    };
+    for (const auto &c : cases) {
+        std::string out = "stale";
+        EXPECT_EQ(textToUtf8(c.encoding, c.text, std::strlen(c.text), out), 0) << c.text;
+        EXPECT_EQ(out, c.expected) << c.text;
+    }
+    std::string out;
+    EXPECT_EQ(textToUtf8(TESSIVANE_DEFAULT_ENCODING, "a", 1, out), -1);
+    EXPECT_EQ(textToUtf8(12, "a", 1, out), -1);
+    EXPECT_EQ(textToUtf8(TESSIVANE_CP1252, nullptr, 1, out), -1);
+    EXPECT_EQ(textToUtf8(TESSIVANE_CP1252, nullptr, 0, out), 0);
+    EXPECT_EQ(out, "");
+}

@@ -1146,6 +1146,19 @@ def audio_module_seeds():
             "raw": bytes([2, 0, 128, 1, 1, 0, 2, 50]) + b"U" * 800}
 
 
+def installed_voices_seeds():
+    xml = (b'<?xml version="1.0"?>\n<TESSIVANE_VOICE version="1" default_name="tessivane-fr-prompts"'
+           b' language="fr-FR" gender="female">\n</TESSIVANE_VOICE>\n')
+    return {
+        "voice": xml + b"\0# A voice\n\n## Licence\nThe recordings (CC BY-SA 3.0).\n## Next\n",
+        "no_readme": xml,
+        "single_quotes": b"<TESSIVANE_VOICE default_name='x' language='en-GB'>",
+        "unclosed": b'<TESSIVANE_VOICE default_name="x language=',
+        "attribute_inside_value": b'<TESSIVANE_VOICE a=" gender=\'male\'" gender="female">',
+        "long_licence": b"\0## Licence\n(" + b"x" * 60 + b")",
+    }
+
+
 def g2p_words_seeds():
     return {"words": "chat\nles enfants ont été\n\n  12h30  \n".encode(),
             "crlf": b"M. Dupont\r\nl'\xc3\xa9t\xc3\xa9\r\n"}
@@ -1357,6 +1370,7 @@ def main():
                          ("lexicon_source", lexicon_source_seeds), ("unit_ids", unit_ids_seeds),
                          ("except_output", except_output_seeds),
                          ("audio_module", audio_module_seeds), ("g2p_words", g2p_words_seeds),
+                         ("installed_voices", installed_voices_seeds),
                          ("en_rules", en_rules_seeds), ("en_duration", en_duration_seeds)]:
         for name, data in make().items():
             seeds[target + "/" + name] = data
