@@ -45,11 +45,31 @@ TEST(EsRewrite, TablesHoldTheGivenClasses) {
     EXPECT_STREQ(esRewriteReplacements[0].text, "");
 }
 
-// The voiced stops between vowels become approximants for a Spanish voice only.
+// The voiced stops between vowels become approximants for a Spanish voice only (the second of
+// two unstressed u before a vowel is its glide).
 TEST(EsRewrite, VoicedStopsBetweenVowels) {
     EXPECT_EQ(rewrite("es-ES", {"KABO", "LADO", "AGUUA", "BOTA"}),
-              (std::vector<std::string>{"KABB\"O", "LADD\"O", "AGG\"UUA", "BOTA"}));
+              (std::vector<std::string>{"KABB\"O", "LADD\"O", "AGG\"UWA", "BOTA"}));
     EXPECT_EQ(rewrite("fr-FR", {"KABO"}), (std::vector<std::string>{"KABO"}));
+}
+
+// Lenition after a vowel, a glide, a trill, s or z (b and g after l too) but not after a nasal
+// or a pause; unstressed i and u beside another vowel become glides; n takes the place of a
+// following labial or velar.
+TEST(EsRewrite, LenitionGlidesAndNasalAssimilation) {
+    EXPECT_EQ(rewrite("es-ES", {"ABRIR", "DESDE", "ALGO", "ALDEA", "ANDAR", "BIEN", "ZIELO",
+                                "BUENO", "REINO", "PAII\"S", "ENBIAR", "BANKO", "ZINKO"}),
+              (std::vector<std::string>{"ABB\"RIR", "DESDD\"E", "ALGG\"O", "ALDEA", "ANDAR", "BJEN",
+                                        "ZJELO", "BWENO", "REJNO", "PAII\"S", "EMBJAR", "BANG\"KO",
+                                        "ZING\"KO"}));
+}
+
+// A block declared for Mexican and Latin American voices reads z as s and ll as y.
+TEST(EsRewrite, MexicanAndLatinAmericanSeseoAndYeismo) {
+    EXPECT_EQ(rewrite("es-MX", {"ZJELO", "KALL\"E"}), (std::vector<std::string>{"SJELO", "KAYE"}));
+    EXPECT_EQ(rewrite("es-419", {"ZJELO"}), (std::vector<std::string>{"SJELO"}));
+    EXPECT_EQ(rewrite("es-ES", {"ZJELO", "KALL\"E"}),
+              (std::vector<std::string>{"ZJELO", "KALL\"E"}));
 }
 
 } // namespace

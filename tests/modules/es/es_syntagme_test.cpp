@@ -13,14 +13,13 @@ using namespace tessivane;
 
 namespace {
 
-// Groups close before punctuation (STG 21) and before a preposition or a conjunction (STG 32).
-TEST(EsSyntagme, GroupsEndBeforePunctuationPrepositionsAndConjunctions) {
+// The words and group ends the module puts out for words with their tags.
+std::vector<std::string> chunk(const std::vector<std::pair<const char *, const char *>> &words,
+                               const char **stamp = nullptr) {
     test::ModuleHarness h("es-ES");
     EsSyntagmeModule &m = h.start<EsSyntagmeModule>();
-    EXPECT_STREQ(m.rulesStamp(), "Mon May 22 16:23:16 2017");
-    const char *words[][2] = {
-        {"la", "DACsf"},       {"casa", "NCocsf"}, {"de", "SP"},        {"mi", "DAOs."},
-        {"hermano", "NCocsm"}, {"y", "CC"},        {"bonita", "AQ.sf"}, {".", "F"}};
+    if (stamp)
+        *stamp = m.rulesStamp();
     for (auto &[text, tag] : words) {
         auto w = std::make_unique<LngstItem>();
         w->encoding = TESSIVANE_CP1252;
@@ -36,8 +35,48 @@ TEST(EsSyntagme, GroupsEndBeforePunctuationPrepositionsAndConjunctions) {
         else if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == SGM_STG)
             out.push_back("STG" + std::to_string(static_cast<const SgmItem &>(*item).number));
     }
+    return out;
+}
+
+// Groups close before punctuation (STG 21) and before a preposition or a conjunction (STG 32).
+TEST(EsSyntagme, GroupsEndBeforePunctuationPrepositionsAndConjunctions) {
+    const char *stamp = nullptr;
+    std::vector<std::string> out = chunk({{"la", "DACsf"},
+                                          {"casa", "NCocsf"},
+                                          {"de", "SP"},
+                                          {"mi", "DAOs."},
+                                          {"hermano", "NCocsm"},
+                                          {"y", "CC"},
+                                          {"bonita", "AQ.sf"},
+                                          {".", "F"}},
+                                         &stamp);
+    EXPECT_STREQ(stamp, "Mon May 22 16:23:16 2017");
     EXPECT_EQ(out, (std::vector<std::string>{"la", "casa", "STG32", "de", "mi", "hermano", "STG32",
                                              "y", "bonita", "STG21", "."}));
+}
+
+// Every word with a stress of its own ends its group (STG 40), so the stress module stresses
+// it; determiners, clitics, relatives, prepositions and conjunctions lean on the next word, and
+// a word without tags counts as stressed.
+TEST(EsSyntagme, StressedWordsEndTheirGroupsFunctionWordsLeanOnTheNext) {
+    EXPECT_EQ(chunk({{"el", "DACsm"},
+                     {"hermano", "NCocsm"},
+                     {"que", "PR.."},
+                     {"lo", "PD3sm"},
+                     {"vio", "VOis3s"},
+                     {"es", "VAsip3s"},
+                     {"muy", "RGm"},
+                     {"alto", ""},
+                     {"ese", "DDDsm"},
+                     {"d\xED"
+                      "a",
+                      "NCocsm"},
+                     {".", "F"}}),
+              (std::vector<std::string>{"el", "hermano", "STG40", "que", "lo", "vio", "STG40", "es",
+                                        "STG40", "muy", "STG40", "alto", "STG40", "ese",
+                                        "d\xED"
+                                        "a",
+                                        "STG21", "."}));
 }
 
 } // namespace

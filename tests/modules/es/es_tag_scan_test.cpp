@@ -100,6 +100,42 @@ TEST_F(EsTagScan, WordsInTheirGroups) {
         EXPECT_EQ(scan1(c.word, c.group), c.tag) << c.word << " in group " << c.group;
 }
 
+// Endings of verbs, nouns and adjectives, and names of several origins; words that only look
+// like an ending with a clitic keep the tag of their plain ending.
+TEST_F(EsTagScan, EndingsAndOriginsOfTheRuleSet) {
+    struct Case {
+        const char *word;
+        int group;
+        int tag;
+    } cases[] = {
+        {"cantar", 0, 38},
+        {"comerlo", 0, 74},
+        {"cantando", 0, 51},
+        {"felicidad", 0, 11},
+        {"cantaron", 0, 26},
+        {"hablaremos", 0, 22},
+        {"cantar\xED"
+         "an",
+         0, 25},
+        {"famoso", 0, 6},
+        {"cuernos", 0, 67},
+        {"fuerte", 0, 0},
+        {"M\xE1rquez", 1, 93},
+        {"Beaumont", 2, 94},
+        {"Andersson", 3, 95},
+        {"Yamamoto", 5, 97},
+        {"Hollywood", 10, 102},
+        {"Nowakowski", 12, 104},
+        {"Schwarz", 13, 105},
+        {"Etxeberria", 14, 106},
+        {"Nguyen", 16, 108},
+        {"Abdallah", 17, 109},
+        {"Gonzalo", 8, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scan1(c.word, c.group), c.tag) << c.word << " in group " << c.group;
+}
+
 TEST_F(EsTagScan, EachGroupSeesTheWordFromItsFirstLetter) {
     // Group 1's tag ends inside the word; groups 13 and 0 after it still start at the first letter.
     EXPECT_EQ(scan("Goldoro\xF1"

@@ -55,8 +55,9 @@ TEST_F(EsTagging, WordsThroughTheGroups) {
         {"Desjardieux", "NP.n.._fra;NP.n.._spa"}, // group 2, then group 22
         {"Goldberg", "NP.n.._deu;NP.n.._spa"},
         {"Ingold", "NP.n.._spa"},
-        {"Villa", "NPon.."},           // a tag from group 1 ends the walk
-        {"Villachiero", "NP.n.._spa"}, // test 1 holds: group 1 is not scanned
+        {"Villa", "NPon.."}, // a tag from group 1 ends the walk
+        // test 1 holds: group 1 is not scanned, only group 0 (its "-ero") and group 22
+        {"Villachiero", "AQ.sm/NConsm;NP.n.._spa"},
         {"Est\xE1ndola", "VAeppc;NP.n.._spa"},
         {"1234", "-"},
     };

@@ -81,6 +81,48 @@ TEST_F(EsTrans, WordsAndTheirRules) {
     EXPECT_EQ(run("ouest", "NP_fra").rules[1], 376);
 }
 
+// The trill at the word start and after l, n, s; y before a vowel; foreign vowels and letters;
+// and names read by the rules of their origin's block.
+TEST_F(EsTrans, NativeLettersAndLoanwordBlocks) {
+    struct Case {
+        const char *word;
+        const char *tags;
+        const char *text;
+    } cases[] = {
+        {"rosa", nullptr, "RR\"OSA"},
+        {"honra", nullptr, "ONRR\"A"},
+        {"alrededor", nullptr, "ALRR\"EDEDOR"},
+        {"israel", nullptr, "ISRR\"AEL"},
+        {"pero", nullptr, "PERO"},
+        {"perro", nullptr, "PERR\"O"},
+        {"yo", nullptr, "YO"},
+        {"playa", nullptr, "PLAYA"},
+        {"ley", nullptr, "LEJ"},
+        {"psicolog\xED"
+         "a",
+         nullptr, "SIKOLOXII\"A"},
+        {"ping\xFCino", nullptr, "PINGUINO"},
+        {"gu\xED"
+         "a",
+         nullptr, "GII\"A"},
+        {"ni\xF1o", nullptr, "NINN\"O"},
+        {"cr\xEApe", nullptr, "KREPE"},
+        {"gar\xE7on", nullptr, "GARSON"},
+        {"shaw", "NP_eng", "CH\"AW"},
+        {"smith", "NP_eng", "ESMIT"},
+        {"jackson", "NP_eng", "YAKSON"},
+        {"mike", "NP_eng", "MIK"},
+        {"chanel", "NP_fra", "CH\"ANEL"},
+        {"moreau", "NP_fra", "MORO"},
+        {"giuseppe", "NP_ita", "YUSEPE"},
+        {"cellini", "NP_ita", "CH\"ELINI"},
+        {"schweitzer", "NP_deu", "CH\"BAJTSER"},
+        {"rodr\xEDguez", "NP_spa", "RR\"ODRII\"GEZ"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(run(c.word, c.tags).text, c.text) << c.word;
+}
+
 TEST_F(EsTrans, EachRuleAppliedIsTraced) {
     run("ch", nullptr, 1);
     EXPECT_EQ(trace.texts(), "es_lexique_transrules (1055): rule applied\n"
