@@ -21,7 +21,15 @@ TEST(PtChain, SentenceToPhonemesAndSyllables) {
     const std::string lexicon = dir.path + "/pt.lex";
     std::string error;
     ASSERT_TRUE(test::compilePtSeedLexicon(sourceDir.c_str(), lexicon, &error)) << error;
-    for (const char *variety : {"pt-BR", "pt-PT"}) {
+    struct Variety {
+        const char *name, *phonemes;
+    };
+    // The r that closes a syllable is X in pt-BR; the o before the stressed syllable is u in
+    // pt-PT.
+    for (const Variety &v :
+         {Variety{"pt-BR", "|-1a|0ka|3z9|0du|0mew|3iX|0m9nw|3E|0muj|3tu|0bo|0ni|3t9|0"},
+          Variety{"pt-PT", "|-1a|0ka|3z9|0du|0mew|3ir|0m9nw|3E|0muj|3tu|0bu|0ni|3t9|0"}}) {
+        const char *variety = v.name;
         test::ModuleHarness h(variety);
         PhonemeList phonemes;
         test::startPtChain(h, sourceDir.c_str(), lexicon, phonemes);
@@ -38,7 +46,7 @@ TEST(PtChain, SentenceToPhonemesAndSyllables) {
                 out += "|" + std::to_string(static_cast<const SgmItem &>(*item).number);
         }
         // Each word is a group of its own; the final a of "casa" and "bonita" is rewritten.
-        EXPECT_EQ(out, "|-1a|0ka|3z9|0du|0mew|3ir|0m9nw|3E|0muj|3tu|0bo|0ni|3t9|0") << variety;
+        EXPECT_EQ(out, v.phonemes) << variety;
         EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "") << variety;
     }
 }
