@@ -51,4 +51,31 @@ TEST(PtChain, SentenceToPhonemesAndSyllables) {
     }
 }
 
+// Function words, contractions and adverbs come from the lexicon with their unstressed or
+// marked readings; the other words are read by the rules.
+TEST(PtChain, LexiconWordsAndRuleReadingsInOneSentence) {
+    test::ScratchDir dir;
+    const std::string sourceDir = std::string(TESSIVANE_TEST_DATA) + "/../..";
+    const std::string lexicon = dir.path + "/pt.lex";
+    std::string error;
+    ASSERT_TRUE(test::compilePtSeedLexicon(sourceDir.c_str(), lexicon, &error)) << error;
+    test::ModuleHarness h("pt-BR");
+    PhonemeList phonemes;
+    test::startPtChain(h, sourceDir.c_str(), lexicon, phonemes);
+    auto t = std::make_unique<TxtItem>();
+    t->text = "N\xE3o vou \xE0 praia pelo mar, mas depois tamb\xE9m.";
+    t->encoding = TESSIVANE_CP1252;
+    h.feed(std::move(t));
+    h.flush();
+    std::string out;
+    for (const auto &item : h.output) {
+        if (item->type == ITEM_PHO)
+            out += static_cast<const PhoItem &>(*item).label.get();
+        else if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == SGM_SLB)
+            out += "|" + std::to_string(static_cast<const SgmItem &>(*item).number);
+    }
+    EXPECT_EQ(out, "|-1n9nw|3vow|3a|0pra|3j9|0pe|3lu|0maX|3|-1mas|3de|0pojs|3t9n|0benj|3");
+    EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "");
+}
+
 } // namespace
