@@ -21,7 +21,15 @@ TEST(PtChain, SentenceToPhonemesAndSyllables) {
     const std::string lexicon = dir.path + "/pt.lex";
     std::string error;
     ASSERT_TRUE(test::compilePtSeedLexicon(sourceDir.c_str(), lexicon, &error)) << error;
-    for (const char *variety : {"pt-BR", "pt-PT"}) {
+    struct Variety {
+        const char *name, *phonemes;
+    };
+    // The r that closes a syllable is X in pt-BR; the o before the stressed syllable is u in
+    // pt-PT.
+    for (const Variety &v :
+         {Variety{"pt-BR", "|-1a|0ka|3z9|0du|0mew|3iX|0m9nw|3E|0muj|3tu|0bo|0ni|3t9|0"},
+          Variety{"pt-PT", "|-1a|0ka|3z9|0du|0mew|3ir|0m9nw|3E|0muj|3tu|0bu|0ni|3t9|0"}}) {
+        const char *variety = v.name;
         test::ModuleHarness h(variety);
         PhonemeList phonemes;
         test::startPtChain(h, sourceDir.c_str(), lexicon, phonemes);
@@ -38,9 +46,36 @@ TEST(PtChain, SentenceToPhonemesAndSyllables) {
                 out += "|" + std::to_string(static_cast<const SgmItem &>(*item).number);
         }
         // Each word is a group of its own; the final a of "casa" and "bonita" is rewritten.
-        EXPECT_EQ(out, "|-1a|0ka|3z9|0du|0mew|3ir|0m9nw|3E|0muj|3tu|0bo|0ni|3t9|0") << variety;
+        EXPECT_EQ(out, v.phonemes) << variety;
         EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "") << variety;
     }
+}
+
+// Function words, contractions and adverbs come from the lexicon with their unstressed or
+// marked readings; the other words are read by the rules.
+TEST(PtChain, LexiconWordsAndRuleReadingsInOneSentence) {
+    test::ScratchDir dir;
+    const std::string sourceDir = std::string(TESSIVANE_TEST_DATA) + "/../..";
+    const std::string lexicon = dir.path + "/pt.lex";
+    std::string error;
+    ASSERT_TRUE(test::compilePtSeedLexicon(sourceDir.c_str(), lexicon, &error)) << error;
+    test::ModuleHarness h("pt-BR");
+    PhonemeList phonemes;
+    test::startPtChain(h, sourceDir.c_str(), lexicon, phonemes);
+    auto t = std::make_unique<TxtItem>();
+    t->text = "N\xE3o vou \xE0 praia pelo mar, mas depois tamb\xE9m.";
+    t->encoding = TESSIVANE_CP1252;
+    h.feed(std::move(t));
+    h.flush();
+    std::string out;
+    for (const auto &item : h.output) {
+        if (item->type == ITEM_PHO)
+            out += static_cast<const PhoItem &>(*item).label.get();
+        else if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == SGM_SLB)
+            out += "|" + std::to_string(static_cast<const SgmItem &>(*item).number);
+    }
+    EXPECT_EQ(out, "|-1n9nw|3vow|3a|0pra|3j9|0pe|3lu|0maX|3|-1mas|3de|0pojs|3t9n|0benj|3");
+    EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "");
 }
 
 } // namespace

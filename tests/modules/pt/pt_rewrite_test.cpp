@@ -85,4 +85,23 @@ TEST(PtRewrite, FinalA) {
     EXPECT_EQ(rewrite("pt-BR", {"kaza"}, 2).xsc, (std::vector<std::string>{"kaza"}));
 }
 
+// The varieties' own rules, on readings as the stress module leaves them.
+TEST(PtRewrite, BrazilianAndEuropeanReadings) {
+    EXPECT_EQ(rewrite("pt-BR", {"sida'di", "ti'a", "tin\"'t9", "papE'l", "algun\"", "fala'r",
+                                "pO'rta", "ma'l9"})
+                  .xsc,
+              (std::vector<std::string>{"sida'dZ\"i", "tS\"i'9", "tS\"in\"'t9", "papE'w", "awgun\"",
+                                        "fala'X", "pO'Xt9", "ma'l9"}));
+    EXPECT_EQ(
+        rewrite("pt-PT", {"peke'nu", "mora'r", "fala'r", "pa'rtis", "me'smu", "sida'di"}).xsc,
+        (std::vector<std::string>{"p@ke'nu", "mura'r", "f9la'r", "pa'rt@S", "me'Gmu", "sida'd@"}));
+    // Each variety's rules stay with it.
+    EXPECT_EQ(rewrite("pt-PT", {"ti'a", "papE'l"}).xsc,
+              (std::vector<std::string>{"ti'9", "p9pE'l"}));
+    EXPECT_EQ(rewrite("pt-BR", {"peke'nu", "me'smu"}).xsc,
+              (std::vector<std::string>{"peke'nu", "me'smu"}));
+    // Guessed words take them too.
+    EXPECT_EQ(rewrite("pt-BR", {"fala'r"}, 3).xsc, (std::vector<std::string>{"fala'X"}));
+}
+
 } // namespace

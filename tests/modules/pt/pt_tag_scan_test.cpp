@@ -99,6 +99,39 @@ TEST_F(PtTagScan, WordsInTheirGroups) {
         EXPECT_EQ(scan1(c.word, c.group), c.result) << c.word << " in group " << c.group;
 }
 
+// Endings of frequent words: the longest ending that has a rule decides.
+TEST_F(PtTagScan, EndingsOfNounsAdjectivesAndVerbForms) {
+    struct Case {
+        const char *word, *tags;
+    };
+    const Case cases[] = {
+        {"cidade", "NConsf"},
+        {"cidades", "NConpf"},
+        {"turismo", "NConsm"},
+        {"momentos", "NConpm"},
+        {"certeza", "NConsf"},
+        {"condi\xE7\xF5"
+         "es",
+         "NConpf"}, // before the plain "\xF5" "es"
+        {"viagem", "NConsf"},
+        {"mensagens", "NConpf"},
+        {"prov\xE1vel", "AQ.ns./AQ.ns."},
+        {"poss\xEDveis", "AQ.np./AQ.np."},
+        {"famosas", "AQ.npf"},
+        {"falavam", "V.ii3p/V.ii4p"},
+        {"fal\xE1vamos", "V.ii1p"},
+        {"falaram", "V.im3p/V.im4p/V.is3p/V.is4p"},
+        {"chegadas", "AQ.npf/V.pspf"}, // before the plain "as"
+        {"partidos", "AQ.npm/V.pspm"},
+        {"comendo", "V.g"},
+    };
+    for (const Case &c : cases) {
+        int result = scan1(c.word, 0);
+        ASSERT_GT(result, 0) << c.word;
+        EXPECT_STREQ(pt_tagTexts[result - 1].text, c.tags) << c.word;
+    }
+}
+
 TEST_F(PtTagScan, GroupsOutOfRangeAndTheEmptyWord) {
     EXPECT_EQ(scan("Porto", {23, -1}), (std::vector<int>{0, 0}));
     std::vector<int> all;

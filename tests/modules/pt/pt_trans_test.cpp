@@ -222,3 +222,51 @@ TEST(PtTrans, RuleLengths) {
     EXPECT_EQ(ptTransRuleLength(0), 0);
     EXPECT_EQ(ptTransRuleLength(2000), 0);
 }
+
+TEST(PtTrans, NativeReadingsOfWordsNoLexiconLists) {
+    struct Row {
+        const char *word, *text;
+    } rows[] = {
+        // Final r, l and z take the stress unless an accent stands earlier; final l after e
+        // and o is open.
+        {"falar", "fa<+'>la'r"},
+        {"a\xE7\xFA"
+         "car",
+         "a<+'>su'kar"},
+        {"papel", "pa<+'>pE'l"},
+        {"voz", "vO's"},
+        {"Brasil", "bra<+'>zi'l"},
+        // Falling diphthongs, stressed at the end of the word.
+        {"jornais", "Go<+'>rna'js"},
+        {"comeu", "ko<+'>me'w"},
+        {"partiu", "pa<+'>rti'w"},
+        {"muito", "mujtu"},
+        {"ainda", "ain\"da"},
+        // Nasal vowels before a consonant or at the end, and the nasal diphthongs.
+        {"canto", "k9n\"tu"},
+        {"tempo", "ten\"pu"},
+        {"sim", "sin\""},
+        {"bom", "bon\""},
+        {"bens", "ben\"js"},
+        {"homem", "o<+'>men\"j"},
+        {"m\xE3"
+         "e",
+         "m9n\"j"},
+        {"lim\xF5"
+         "es",
+         "limon\"js"},
+        // Final unstressed e and o before s, final i and u stressed.
+        {"partes", "pa<+'>rtis"},
+        {"livros", "livrus"},
+        {"aqui", "a<+'>ki'"},
+        {"l\xE1pis", "la'pis"},
+        // x after a word-initial e, sc and gu before a and o.
+        {"exemplo", "ezen\"plu"},
+        {"explicar", "esplika'r"},
+        {"excelente", "ese<+'>len\"ti"},
+        {"nascer", "na<+'>se'r"},
+        {"\xE1gua", "a'gwa"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(transcribe(r.word).text, r.text) << r.word;
+}
