@@ -813,6 +813,14 @@ def ar_models_seeds():
         ]),
         "bad-symbol": hashdb_bytes([(b"Cpc", b"\x01\x00\x00")]),
         "empty": b"",
+        # a tag trigram model: symbols with their unigram scores, a 2-gram and a 3-gram score
+        "trigram": hashdb_bytes([
+            (b"<s>", struct.pack("<2H", 1, 8192)), (b"N", struct.pack("<2H", 2, 16384)),
+            (b"V", struct.pack("<2H", 3, 16384)),
+            (struct.pack("<2H", 1, 2), struct.pack("<H", 4096)),
+            (struct.pack("<3H", 1, 1, 2), struct.pack("<H", 800)),
+            (struct.pack("<3H", 1, 2, 3), b"\x01"),
+        ]),
     }
 
 

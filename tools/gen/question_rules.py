@@ -24,6 +24,10 @@ START_STATES = []
 PASSES = 0
 FULL_PASS_ENTRIES = False
 ASCII_FOLDED = False
+# A language with more than one rule set names each set's table; its guards may come first in
+# the condition table.
+TABLE_NAME = None
+GUARDS_FIRST = False
 TYPES = {"any": 0, "kinds": 1, "words": 2, "tags": 3, "questions": 4}
 ANCHORS = {"continue": 0, "before": 1, "here": 2, "after": 3}
 
@@ -245,6 +249,12 @@ def read_rules(path):
 def write_tables(path, output, counts):
     stamp, pairs, rules, masks, guards, pieces = read_rules(path)
     strings, conditions, actions = [None], [], []
+    guard_at = {}
+    if GUARDS_FIRST:
+        for p in range(PASSES):
+            if guards[p]:
+                guard_at[p] = len(conditions)
+                conditions += parse_condition(guards[p], strings, masks, path, 0)
     # Each pass's actions lie together, its pieces in order.
     ordered = [rule for p in range(PASSES) for _, block in pieces[p] for rule in block]
     for rule_pass, line, word, keep, condition, number in ordered:
@@ -274,7 +284,8 @@ def write_tables(path, output, counts):
     for p in range(PASSES):
         head = len(exec_entries)
         heads.append(head)
-        program = [[1, condition_at(guards[p]) if guards[p] else -1, 0]]
+        guard = guard_at[p] if p in guard_at else condition_at(guards[p]) if guards[p] else -1
+        program = [[1, guard, 0]]
         if not pieces[p]:
             program.append([2, first, 0])
         for block_condition, block in pieces[p]:
@@ -315,7 +326,8 @@ def write_tables(path, output, counts):
     if QUESTIONS:
         out += [f"const {LANG.capitalize()}DamQuestionCount questionRules[] = {{"]
         out += [f"    {{{y}, {n}}}," for y, n in counts] + ["};", ""]
-    out += ["} // namespace", "", f"const {LANG.capitalize()}DamTables {LANG}DamTables = {{",
+    table = TABLE_NAME or f"{LANG}DamTables"
+    out += ["} // namespace", "", f"const {LANG.capitalize()}DamTables {table} = {{",
             f"    {genlib.c_string(stamp.encode())},",
             f"    {{kindMasks, {len(masks) + 1}}},",
             f"    {{subRuleRefs, {max(len(pairs), 1)}}},",

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
+
+#include "kernel/items/items.h"
+#include "modules/ar/ar_rewrite.h"
+#include "support/module_harness.h"
+
+using namespace tessivane;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Said {
+    Texts xsc;
+    std::string trace;
+};
+
+// The transcriptions through ar_rewrite for a voice of language; null sends no voice change.
+Said say(std::initializer_list<const char *> words, const char *language = "ar") {
+    test::ModuleHarness h(language ? language : "ar");
+    h.config = h.voice->addModule(2, "v", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    h.param("profile", "");
+    h.param("multitrans", "0");
+    ArRewriteModule &m = h.start<ArRewriteModule>();
+    if (language)
+        m.voiceChange(0);
+    for (const char *xsc : words) {
+        auto item = std::make_unique<LngstItem>();
+        item->encoding = TESSIVANE_CP1256;
+        item->word = "\xC8";
+        item->xsc = xsc;
+        h.feed(std::move(item));
+    }
+    h.flush();
+    Said out;
+    for (const auto &item : h.output)
+        if (item->type == ITEM_LNGST)
+            out.xsc.push_back(static_cast<const LngstItem &>(*item).xsc.get());
+    out.trace = h.trace.texts();
+    return out;
+}
+
+} // namespace
+
+TEST(ArRewrite, TablesAsStated) {
+    int classes = 0;
+    while (arRewriteClasses[classes])
+        ++classes;
+    EXPECT_EQ(classes, 16);
+    EXPECT_STREQ(arRewriteClasses[7], "aui\xFA");
+    EXPECT_STREQ(arRewriteClasses[15], "au");
+    EXPECT_STREQ(arRewriteStamp, "Mon May 22 16:27:48 2017");
+    int rules = 0;
+    while (arRewriteRules[rules].line != -1)
+        ++rules;
+    int groups = 0, inGroups = 0;
+    for (; arRewriteBlocks[groups].ruleCount; ++groups)
+        inGroups += arRewriteBlocks[groups].ruleCount;
+    EXPECT_EQ(groups, 15);
+    EXPECT_EQ(inGroups, rules);
+    EXPECT_STREQ(arRewriteBlocks[4].languages, "ar-x-classic");
+    EXPECT_EQ(arRewriteBlocks[4].flags, REWRITE_BLOCK_INVERSE);
+    EXPECT_STREQ(arRewriteBlocks[8].languages, "arb-EG-x-cairo");
+    EXPECT_STREQ(arRewriteBlocks[10].languages, "arz");
+    for (int i = 1; i < rules; i++)
+        EXPECT_LT(arRewriteRules[i - 1].line, arRewriteRules[i].line) << i;
+}
+
+TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
+    const struct {
+        std::initializer_list<const char *> words;
+        const char *language;
+        Texts out;
+        const char *line;
+    } cases[] = {
+        // Pausal forms: the tanwin and the ta marbuta at the sentence's end.
+        {{"kitAbuN"}, "ar", {"kitAb"}, " (157): "},
+        {{"madrasatuN"}, "ar", {"madrasah"}, " (141): "},
+        // The article's l before a sun letter.
+        {{"galS.Sams"}, "ar", {"gaS.Sams"}, " (115): "},
+        // The varieties: Egyptian qaf and interdentals; the classical reading keeps its
+        // pausal forms whole.
+        {{"qAla", "TalATa", "kitAbuN"}, "arz", {"gAla", "talAta", "kitAb"}, " (503): "},
+        {{"kitAbuN"}, "ar-x-classic", {"kitAbuN"}, nullptr},
+        // Before the voice is known, the varieties' groups act and the pausal forms do not.
+        {{"qAla", "kitAbuN"}, nullptr, {"gAla", "kitAbuN"}, " (387): "},
+    };
+    for (const auto &c : cases) {
+        Said s = say(c.words, c.language);
+        EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << " " << (c.language ? c.language : "-")
+                                << "\n"
+                                << s.trace;
+        if (c.line)
+            EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
+    }
+}

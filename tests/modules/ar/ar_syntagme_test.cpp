@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "modules/ar/ar_syntagme.h"
+#include "modules/ar/ar_syntagme_tables.h"
+#include "tests/modules/ar/ar_phrasing_items.h"
+
+using namespace tessivane;
+using test::Strings;
+
+TEST(ArSyntagme, TablesAndTheirOrder) {
+    EXPECT_STREQ(arSyntagmeTables.stamp, "Mon May 22 16:23:18 2017");
+    EXPECT_EQ(
+        std::vector<int32_t>(arSyntagmeTables.kindMasks.begin(), arSyntagmeTables.kindMasks.end()),
+        (std::vector<int32_t>{2, 812}));
+    ASSERT_EQ(arSyntagmeTables.syllableTests.size(), 2u);
+    EXPECT_EQ(arSyntagmeTables.wordLists[0], nullptr);
+    // The leaves in the order the rules are tried (each rule's twice, one for either outcome
+    // of its first node); the last one always applies.
+    std::vector<int32_t> lines;
+    for (const SyntagmeNode &n : arSyntagmeTables.nodes)
+        if ((n.test.flags & STEST_TYPE_MASK) == STEST_RESULT &&
+            (lines.empty() || n.line != lines.back()))
+            lines.push_back(n.line);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ((std::vector<int32_t>(lines.begin(), lines.begin() + 7)),
+              (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54}));
+    EXPECT_EQ(lines.back(), 110);
+    const SyntagmeNode &root = arSyntagmeTables.nodes[0];
+    EXPECT_EQ(root.line, -1);
+    EXPECT_GE(root.sibling, 0);
+}
+
+TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
+    // bayt, kataba, qad; the Arabic comma and question mark.
+    const char *bayt = "\xC8\xED\xCA", *kataba = "\xDF\xCA\xC8", *qad = "\xDE\xCF";
+    struct Case {
+        std::vector<std::pair<const char *, const char *>> words; // text, tag ("F": a mark)
+        Strings expected;
+    } cases[] = {
+        {{{bayt, "Ns.nes.m"}, {"\xA1", "F"}}, {bayt, "\xA1", "STG33"}},
+        {{{bayt, "Ns.nes.m"}, {"\xBF", "F"}}, {bayt, "\xBF", "STG48"}},
+        {{{bayt, "Ns.nes.m"}, {".", "F"}}, {bayt, ".", "STG18"}},
+        // A closing bracket before the question mark: the break goes after the question mark.
+        {{{kataba, "Vcaes.."}, {")", "F"}, {"?", "F"}}, {kataba, ")", "?", "STG48"}},
+        // A nominative noun, qad and a verb: a boundary between the noun and qad.
+        {{{bayt, "Ns.nes.m"}, {qad, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {bayt, "STG110", qad, kataba, ".", "STG18"}},
+    };
+    for (const Case &c : cases) {
+        test::ModuleHarness h("ar");
+        h.start<ArSyntagmeModule>();
+        for (const auto &[text, tag] : c.words)
+            h.feed(std::string(tag) == "F" ? test::arMark(text) : test::arWord(text, tag));
+        h.feed(test::arSgm(SGM_PHR));
+        Strings out = test::streamTexts(h);
+        ASSERT_FALSE(out.empty());
+        out.pop_back(); // the phrase end
+        EXPECT_EQ(out, c.expected) << c.expected.back();
+    }
+}
