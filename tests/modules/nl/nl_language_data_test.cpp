@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 853;
+constexpr int kFloorPermille = 857;
 
 const std::string VOICE = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/nl/voice-NL-text.xml";
 
