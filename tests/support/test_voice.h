@@ -22,9 +22,9 @@
 //     unit's first mark; lg is their length in bytes;
 //   - SPC and SNF dictionaries are French or English: records in the "FR4" (16 bytes) or
 //     "SNF_FR2" (24 bytes) layout, or for en-GB / en-US "GB4" / "US4" (20 bytes) or "SNF_GB1" /
-//     "SNF_US1" (28 bytes), or German SPC ones "DE2" (16 bytes), filled from each unit's TestRecord
-//     (durations of the two halves in ms, join classes the phoneme indices, -1 elsewhere), which
-//     TestVoiceSpec::adjust may change.
+//     "SNF_US1" (28 bytes), or German or Dutch SPC ones "DE2" or "NL1" (16 bytes), filled from
+//     each unit's TestRecord (durations of the two halves in ms, join classes the phoneme
+//     indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -226,10 +226,11 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
         throw std::invalid_argument("test voice: more than 255 phonemes");
     const bool english = spec.language == "en-GB" || spec.language == "en-US";
     const bool german = spec.language.compare(0, 2, "de") == 0;
+    const bool dutch = spec.language.compare(0, 2, "nl") == 0;
     if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english &&
-        !(german && spec.type == TestDicoType::Spc))
+        !((german || dutch) && spec.type == TestDicoType::Spc))
         throw std::invalid_argument(
-            "test voice: SPC and SNF voices are French or English, or SPC German");
+            "test voice: SPC and SNF voices are French or English, or SPC German or Dutch");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -264,6 +265,7 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
         : spec.type == TestDicoType::Spc
             ? (english  ? (american ? voicebuild::RecordLayout::US4 : voicebuild::RecordLayout::GB4)
                : german ? voicebuild::RecordLayout::DE2
+               : dutch  ? voicebuild::RecordLayout::NL1
                         : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)

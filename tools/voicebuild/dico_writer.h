@@ -101,7 +101,7 @@ struct UnitRecord {
 };
 
 // The record layouts this writer knows.
-enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2 };
+enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1 };
 
 inline const char *layoutName(RecordLayout layout) {
     switch (layout) {
@@ -121,6 +121,8 @@ inline const char *layoutName(RecordLayout layout) {
         return "SNF_US1";
     case RecordLayout::DE2:
         return "DE2";
+    case RecordLayout::NL1:
+        return "NL1";
     }
     return "DI1";
 }
@@ -154,6 +156,23 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
         byte(r.rightMelodyClass);
         byte(r.leftBreakValue);
         byte(r.rightBreakValue);
+        byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
+        byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
+        byte(r.leftContextPhoneme);
+        byte(r.rightContextPhoneme);
+        return out;
+    }
+    if (layout == RecordLayout::NL1) {
+        // Dutch: context, position, break and melody values in pairs, the join bytes, the
+        // context phonemes.
+        byte(r.leftContextClass);
+        byte(r.rightContextClass);
+        byte(r.leftPositionClass);
+        byte(r.rightPositionClass);
+        byte(r.leftBreakValue);
+        byte(r.rightBreakValue);
+        byte(r.leftMelodyClass);
+        byte(r.rightMelodyClass);
         byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
         byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
         byte(r.leftContextPhoneme);

@@ -6,6 +6,7 @@
 
 #include "kernel/text/language_tag.h"
 #include "modules/select/unit_descriptor.h"
+#include "tools/voicebuild/dico_writer.h"
 
 using namespace tessivane;
 
@@ -190,6 +191,63 @@ TEST(UnitRecordLayouts, SignedBytesAndDurations) {
     int8_t value = 5;
     EXPECT_EQ(de->getLeftContextClass(&value, e.bytes), 1);
     EXPECT_EQ(value, 0);
+}
+
+// The voice writer's Dutch records read back through the Dutch descriptor: every value of a
+// pair lands in its own feature, the join bytes keep their uncuttable flags.
+TEST(UnitRecordLayouts, WrittenNl1RecordsReadBack) {
+    voicebuild::UnitRecord r;
+    r.leftDuration = 300;
+    r.rightDuration = 45;
+    r.leftContextClass = 1;
+    r.rightContextClass = 2;
+    r.leftPositionClass = 3;
+    r.rightPositionClass = 4;
+    r.leftBreakValue = 5;
+    r.rightBreakValue = -1;
+    r.leftMelodyClass = 6;
+    r.rightMelodyClass = 7;
+    r.leftJoinClass = 8;
+    r.leftUncuttable = true;
+    r.rightJoinClass = 9;
+    r.leftContextPhoneme = 10;
+    r.rightContextPhoneme = 11;
+    const std::string record = voicebuild::unitRecord(voicebuild::RecordLayout::NL1, r);
+    std::unique_ptr<UnitDescriptor> d = createUnitDescriptor(tag("nl-NL"), DICO_SPC);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(static_cast<int>(record.size()), d->getRecordSize());
+    EXPECT_STREQ(voicebuild::layoutName(voicebuild::RecordLayout::NL1), d->getName());
+    Entry e;
+    std::memcpy(e.record(), record.data(), record.size());
+    int16_t duration = 0;
+    d->getLeftDuration(&duration, e.bytes);
+    EXPECT_EQ(duration, 300);
+    d->getRightDuration(&duration, e.bytes);
+    EXPECT_EQ(duration, 45);
+    const struct {
+        int (UnitDescriptor::*get)(int8_t *, const uint8_t *) const;
+        int expected;
+    } signedCases[] = {
+        {&UnitDescriptor::getLeftContextClass, 1},    {&UnitDescriptor::getRightContextClass, 2},
+        {&UnitDescriptor::getLeftPositionClass, 3},   {&UnitDescriptor::getRightPositionClass, 4},
+        {&UnitDescriptor::getLeftBreakValue, 5},      {&UnitDescriptor::getRightBreakValue, -1},
+        {&UnitDescriptor::getLeftMelodyClass, 6},     {&UnitDescriptor::getRightMelodyClass, 7},
+        {&UnitDescriptor::getLeftContextPhoneme, 10}, {&UnitDescriptor::getRightContextPhoneme, 11},
+    };
+    for (const auto &c : signedCases) {
+        int8_t v = 0;
+        EXPECT_EQ(((*d).*c.get)(&v, e.bytes), 0);
+        EXPECT_EQ(v, c.expected);
+    }
+    uint8_t v = 0;
+    d->getLeftJoinClass(&v, e.bytes);
+    EXPECT_EQ(v, 8);
+    d->getLeftUncuttable(&v, e.bytes);
+    EXPECT_EQ(v, 1);
+    d->getRightJoinClass(&v, e.bytes);
+    EXPECT_EQ(v, 9);
+    d->getRightUncuttable(&v, e.bytes);
+    EXPECT_EQ(v, 0);
 }
 
 TEST(UnitRecordLayouts, SnfMetaValuesAreReadWhole) {
