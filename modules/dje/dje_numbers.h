@@ -1,0 +1,27 @@
+#pragma once
+// The Zarma number readers of the lexique, written as Zarma words (UTF-8) into a ReadingList:
+// each word is a piece of its own, except that skipped leading zeros join the piece of the word
+// after them. Each reader returns the number of words it wrote ("," pieces left out), 0 when
+// the text is not of its form.
+#include <cstddef>
+
+namespace tessivane {
+
+class Reporter;
+class ReadingList;
+
+enum DjeReadingFlags : int {
+    DJE_ORDINAL = 1,  // the last word takes its ordinal form
+    DJE_COMPOUND = 2, // the units 1 to 5, ten and first lose their first letter
+    DJE_A_FORM = 4,   // ordinals end in "ǎ" rather than "é"
+};
+
+// Longest number spelled; longer digit strings are read digit by digit.
+inline constexpr size_t DJE_CARDINAL_DIGITS = 15;
+
+int dje_readCardinal(const Reporter *module, ReadingList &list, const char *digits, size_t count,
+                     int flags);
+int dje_readDigitGroups(const Reporter *module, ReadingList &list, const char *digits, size_t count,
+                        size_t group);
+
+} // namespace tessivane
