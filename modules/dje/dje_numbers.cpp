@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/dje/dje_number_words.h"
 #include "modules/polyglot/number_reading.h"
@@ -12,6 +15,9 @@
 namespace tessivane {
 
 namespace {
+
+constexpr const char *SOURCE = "dje_lexique_lire";
+constexpr int SAY_AS_TELEPHONE = 3;
 
 size_t zerosAt(const char *p, size_t most) {
     size_t z = 0;
@@ -162,6 +168,153 @@ int dje_readDigitGroups(const Reporter *, ReadingList &list, const char *digits,
     Speller s{list};
     s.groups(digits, count, group);
     return s.words;
+}
+
+namespace {
+
+// The sign of a number: "kâŋ" with the sign's span, then "sîndá".
+void readMinus(Speller &s, const char *sign) {
+    s.word(djeMinus[0], sign, 1);
+    s.word(djeMinus[1]);
+}
+
+// A byte of the fraction signs' UTF-8 forms (C2 BC, C2 BD, C2 BE).
+bool isFractionByte(char c) {
+    const auto b = static_cast<uint8_t>(c);
+    return b == 0xC2 || (b >= 0xBC && b <= 0xBE);
+}
+
+} // namespace
+
+int dje_readInteger(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                    const SayAsItem *sayAs) {
+    const bool sign = length > 0 && text[0] == '-';
+    const char *p = text + (sign ? 1 : 0);
+    const size_t n = length - (sign ? 1 : 0);
+    if (n == 0 || !numread::allDigits(p, n))
+        return 0;
+    const bool telephone = sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+    Speller s{list};
+    if (sign && telephone)
+        s.word("-", text, 1);
+    else if (sign)
+        readMinus(s, text);
+    if (p[0] == '0' || telephone) {
+        s.groups(p, n, n == 4 && p[0] == '0' ? 4 : 1);
+        return s.words;
+    }
+    const char *format = sayAs && sayAs->sayAs && std::strcmp(sayAs->sayAs.get(), "currency") == 0
+                             ? sayAs->format.get()
+                             : nullptr;
+    if (format && std::strcmp(format, "dala") == 0) {
+        int64_t amount = 0;
+        for (size_t i = 0; i < n && amount < INT32_MAX; i++)
+            amount = amount * 10 + (p[i] - '0');
+        if (amount < INT32_MAX) {
+            // The count of five-franc units is spelled from its own digits; the first word with
+            // a span then stands for the whole text.
+            const std::string fives = std::to_string(amount / 5);
+            s.word(djeDala);
+            s.cardinal(fives.data(), fives.size(), 0);
+            attachReadingInput(list);
+            return s.words;
+        }
+        if (module)
+            module->reportWarning("text \"%.*s\" is incompatible with \"%s\" format of the "
+                                  "<say-as> 'format' attribute for 'interpret-as' \"%s\"",
+                                  static_cast<int>(length), text, format, sayAs->sayAs.get());
+    } else if (format && (std::strcmp(format, "XOF") == 0 || std::strcmp(format, "CFA") == 0)) {
+        s.word(djeFranc);
+    }
+    s.cardinal(p, n, 0);
+    return s.words;
+}
+
+int dje_readOrdinal(const Reporter *, ReadingList &list, const char *text, size_t length,
+                    int flags) {
+    size_t digits = 0;
+    while (digits < length && numread::isDigit(text[digits]))
+        digits++;
+    if (digits == 0)
+        return 0;
+    if (length - digits >= 2 && static_cast<uint8_t>(text[digits]) == 0xC2 &&
+        static_cast<uint8_t>(text[digits + 1]) == 0xAA)
+        flags |= DJE_A_FORM;
+    Speller s{list};
+    const size_t z = zerosAt(text, digits - 1);
+    if (digits - z == 1 && text[z] == '1') {
+        const char *first = djeOrdinalFirst[flags & DJE_A_FORM ? 1 : 0];
+        s.word(flags & DJE_COMPOUND ? withoutFirstLetter(first) : first, text, length);
+        return s.words;
+    }
+    s.cardinal(text, digits, flags | DJE_ORDINAL);
+    s.extend(text + digits, length - digits);
+    return s.words;
+}
+
+int dje_readFraction(const Reporter *module, ReadingList &list, const char *text, size_t length) {
+    uint32_t c = 0;
+    const int n = length > 0 ? utf8Decode(text, length, &c) : 0;
+    const size_t span = n > 0 ? static_cast<size_t>(n) : std::min<size_t>(length, 1);
+    Speller s{list};
+    const char *const *words = nullptr;
+    size_t count = 0;
+    switch (n > 0 ? c : 0) {
+    case 0xBC:
+        words = djeQuarter, count = 2;
+        break;
+    case 0xBD:
+        words = &djeHalf, count = 1;
+        break;
+    case 0xBE:
+        words = djeThreeQuarters, count = 4;
+        break;
+    default:
+        if (module)
+            module->reportWarning("%s (%d): unknown fraction '%.*s'", SOURCE, __LINE__,
+                                  static_cast<int>(span), text);
+        return 0;
+    }
+    for (size_t i = 0; i < count; i++)
+        if (i == 0)
+            s.word(words[i], text, span);
+        else
+            s.word(words[i]);
+    return s.words;
+}
+
+int dje_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length) {
+    Speller s{list};
+    const char *p = text;
+    const char *end = text + length;
+    if (p < end && *p == '-') {
+        readMinus(s, p);
+        p++;
+    }
+    const char *sep = p;
+    while (sep < end && *sep != ',' && *sep != '.' && !isFractionByte(*sep))
+        sep++;
+    const int before = s.words;
+    if (sep > p && numread::allDigits(p, static_cast<size_t>(sep - p)))
+        s.cardinal(p, static_cast<size_t>(sep - p), 0);
+    const bool digits = s.words > before;
+    if (sep == end)
+        return s.words;
+    if (*sep == ',' || *sep == '.') {
+        if (digits) {
+            newReadingPiece(list);
+            appendReading(list, ",", 1, nullptr, 0);
+        }
+        s.word(*sep == ',' ? djeDecimalComma : djeDecimalPoint, sep, 1);
+        const size_t rest = static_cast<size_t>(end - sep - 1);
+        if (rest > 0 && numread::allDigits(sep + 1, rest))
+            s.groups(sep + 1, rest, 3);
+        return s.words;
+    }
+    if (digits)
+        s.word(djeAnd);
+    newReadingPiece(list);
+    return s.words + dje_readFraction(module, list, sep, static_cast<size_t>(end - sep));
 }
 
 } // namespace tessivane

@@ -9,6 +9,7 @@ namespace tessivane {
 
 class Reporter;
 class ReadingList;
+class SayAsItem;
 
 enum DjeReadingFlags : int {
     DJE_ORDINAL = 1,  // the last word takes its ordinal form
@@ -23,5 +24,15 @@ int dje_readCardinal(const Reporter *module, ReadingList &list, const char *digi
                      int flags);
 int dje_readDigitGroups(const Reporter *module, ReadingList &list, const char *digits, size_t count,
                         size_t group);
+// An optionally signed integer, with the telephone and currency readings of the say-as.
+int dje_readInteger(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                    const SayAsItem *sayAs);
+// Digits and an optional suffix ("ª" asks for the forms in "ǎ") as an ordinal.
+int dje_readOrdinal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                    int flags);
+// The fraction sign ¼, ½ or ¾ at the start of text; any other warns and gives 0.
+int dje_readFraction(const Reporter *module, ReadingList &list, const char *text, size_t length);
+// A number with a decimal comma or point, or with a fraction sign.
+int dje_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length);
 
 } // namespace tessivane

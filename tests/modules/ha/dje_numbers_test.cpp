@@ -1,7 +1,10 @@
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "kernel/items/items.h"
 #include "modules/dje/dje_numbers.h"
 #include "modules/polyglot/reading_list.h"
 
@@ -126,4 +129,119 @@ TEST(DjeNumbers, DigitGroups) {
         EXPECT_GT(dje_readDigitGroups(nullptr, list, list.inputCopy, list.inputLength, c.group), 0);
         EXPECT_EQ(spans(list), c.spans);
     }
+}
+
+namespace {
+
+std::unique_ptr<SayAsItem> djeSayAs(int interpretAs, const char *name, const char *format) {
+    auto s = std::make_unique<SayAsItem>();
+    s->interpretAs = interpretAs;
+    s->sayAs = name;
+    if (format)
+        s->format = format;
+    return s;
+}
+
+struct Reading {
+    const char *text;
+    const char *words; // null: not read
+};
+
+template <typename Read> void expectReadings(Read read, const std::vector<Reading> &cases) {
+    for (const Reading &c : cases) {
+        SCOPED_TRACE(c.text);
+        ReadingList list;
+        setReadingInput(list, c.text, std::strlen(c.text));
+        const int result = read(list, list.inputCopy, static_cast<size_t>(list.inputLength));
+        if (!c.words) {
+            EXPECT_EQ(result, 0);
+            continue;
+        }
+        EXPECT_GT(result, 0);
+        EXPECT_EQ(words(list), c.words);
+    }
+}
+
+} // namespace
+
+TEST(DjeNumbers, IntegersAndCurrencies) {
+    auto telephone = djeSayAs(3, "telephone", nullptr);
+    auto dala = djeSayAs(0, "currency", "dala");
+    auto xof = djeSayAs(0, "currency", "XOF");
+    auto other = djeSayAs(0, "currency", "EUR");
+    const struct {
+        const SayAsItem *sayAs;
+        std::vector<Reading> cases;
+    } groups[] = {
+        {nullptr,
+         {{"007", "yáamò , yáamò , íyyè"},
+          {"0123", "yáamò zàngú ǹdá wárânká cìndî hínzà"},
+          {"-5", "kâŋ sîndá ìgú"},
+          {"5-", nullptr},
+          {"-", nullptr}}},
+        {telephone.get(), {{"-5", "- ìgú"}}},
+        {dala.get(),
+         {{"100", "dalà wárânká"},
+          {"10", "dalà ìhínká"},
+          {"12", "dalà ìhínká"},
+          // Too large to count in units: the plain number.
+          {"2147483647", "mìlyáarù hínká ǹdá mìlyô zàngú ǹdá wáytáací cìndî íyyè ǹdá zàmbár "
+                         "zàngú táací ǹdá wáhákù cìndî hínzà ǹdá zàngú íddù ǹdá wáytáací cìndî "
+                         "íyyè"}}},
+        {xof.get(), {{"100", "tammà zàngú"}}},
+        {other.get(), {{"5", "ìgú"}}},
+    };
+    for (const auto &g : groups) {
+        const SayAsItem *sayAs = g.sayAs;
+        expectReadings([sayAs](ReadingList &l, const char *t,
+                               size_t n) { return dje_readInteger(nullptr, l, t, n, sayAs); },
+                       g.cases);
+    }
+}
+
+TEST(DjeNumbers, OrdinalsDecimalsAndFractions) {
+    expectReadings([](ReadingList &l, const char *t,
+                      size_t n) { return dje_readOrdinal(nullptr, l, t, n, 0); },
+                   {{"1", "ìsìntìné"},
+                    {"1er", "ìsìntìné"},
+                    {"1ª", "ìsìntìnǎ"},
+                    {"12", "ìwáy cìndî hìnkànté"},
+                    {"20", "wárânkànté"},
+                    {"30ª", "wárânzàntǎ"},
+                    {"100", "zàngànté"},
+                    {"2000", "zàmbár hìnkànté"},
+                    {"21", "wárânká cìndî fànté"},
+                    {"er", nullptr}});
+    expectReadings(
+        [](ReadingList &l, const char *t, size_t n) { return dje_readDecimal(nullptr, l, t, n); },
+        {{"007,5", "íyyè , súmmú ìgú"},
+         {"3,5", "ìhínzà , súmmú ìgú"},
+         {"3.25", "ìhínzà , tómbí wárânká cìndî gú"},
+         {"-3,5", "kâŋ sîndá ìhínzà , súmmú ìgú"},
+         {"2,0305", "ìhínká , súmmú yáamò wárânzà , ìgú"},
+         {"3½", "ìhínzà ǹdá járè"},
+         {"½", "járè"},
+         // A byte of no whole fraction sign gives nothing after the number.
+         {"3\xC2", "ìhínzà ǹdá"}});
+    expectReadings(
+        [](ReadingList &l, const char *t, size_t n) { return dje_readFraction(nullptr, l, t, n); },
+        {{"¼", "fàrsìmì tàacànté"}, {"¾", "kànàndì hínzà ìtáací bòŋ"}, {"x", nullptr}});
+}
+
+// The ordinal of 1 stands for the whole text; a suffix joins the last word.
+TEST(DjeNumbers, OrdinalAndDecimalSpans) {
+    ReadingList list;
+    setReadingInput(list, "1er", 3);
+    dje_readOrdinal(nullptr, list, list.inputCopy, 3, 0);
+    EXPECT_EQ(spans(list), "ìsìntìné [1er]");
+    setReadingInput(list, "21e", 3);
+    dje_readOrdinal(nullptr, list, list.inputCopy, 3, 0);
+    EXPECT_EQ(spans(list), "wárânká [2] · cìndî · fànté [1e]");
+    setReadingInput(list, "007,5", 5);
+    dje_readDecimal(nullptr, list, list.inputCopy, 5);
+    EXPECT_EQ(spans(list), "íyyè [007] · , · súmmú [,] · ìgú [5]");
+    auto dala = djeSayAs(0, "currency", "dala");
+    setReadingInput(list, "100", 3);
+    dje_readInteger(nullptr, list, list.inputCopy, 3, dala.get());
+    EXPECT_EQ(spans(list), "dalà · wárânká [100]");
 }
