@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
@@ -315,6 +316,193 @@ int dje_readDecimal(const Reporter *module, ReadingList &list, const char *text,
         s.word(djeAnd);
     newReadingPiece(list);
     return s.words + dje_readFraction(module, list, sep, static_cast<size_t>(end - sep));
+}
+
+int dje_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t length) {
+    Speller s{list};
+    const char *p = text;
+    const char *end = text + length;
+    if (p < end && *p == '-') {
+        readMinus(s, p);
+        p++;
+    }
+    auto separator = [](char c) { return c == '.' || c == ' '; };
+    const char *stop = p;
+    while (stop < end && *stop != ',' && !isFractionByte(*stop))
+        stop++;
+    // The integer part without its group separators; the pieces' spans then move back onto the
+    // text, each widened by the separators it walks over.
+    std::string copy;
+    for (const char *c = p; c < stop; c++)
+        if (!separator(*c))
+            copy += *c;
+    const size_t first = getReadingCount(list);
+    const int before = s.words;
+    if (!copy.empty() && numread::allDigits(copy.data(), copy.size()))
+        s.cardinal(copy.data(), copy.size(), 0);
+    const bool integer = s.words > before;
+    const char *walk = p;
+    for (size_t i = first; i < getReadingCount(list); i++) {
+        auto *piece = static_cast<ReadingPiece *>(list.pieces.items[i]);
+        if (!piece->input || piece->input < copy.data() || piece->input > copy.data() + copy.size())
+            continue;
+        const char *from = walk;
+        for (uint64_t digits = 0; digits < piece->inputLength && walk < stop; walk++)
+            if (!separator(*walk))
+                digits++;
+        piece->input = from;
+        piece->inputLength = static_cast<uint64_t>(walk - from);
+    }
+    if (stop == end)
+        return s.words;
+    if (*stop == ',') {
+        if (integer) {
+            newReadingPiece(list);
+            appendReading(list, ",", 1, nullptr, 0);
+        }
+        s.word(djeDecimalComma, stop, 1);
+        const size_t rest = static_cast<size_t>(end - stop - 1);
+        if (rest > 0 && numread::allDigits(stop + 1, rest))
+            s.groups(stop + 1, rest, 3);
+        return s.words;
+    }
+    s.word(djeAnd);
+    return s.words + dje_readFraction(module, list, stop, static_cast<size_t>(end - stop));
+}
+
+namespace {
+
+void bracket(ReadingList &list, const char *b) {
+    newReadingPiece(list);
+    appendReading(list, b, 1, nullptr, 0);
+}
+
+// Digits read as an integer is when it starts with "0" or under telephone.
+void readDigitsOfInteger(Speller &s, const char *p, size_t n) {
+    s.groups(p, n, n == 4 && p[0] == '0' ? 4 : 1);
+}
+
+} // namespace
+
+int dje_readAlphanumeric(const Reporter *, ReadingList &list, const char *text, size_t length,
+                         const SayAsItem *sayAs) {
+    if (length == 0)
+        return 0;
+    int runs = 0;
+    for (size_t i = 0; i < length; runs++)
+        for (const bool digits = numread::isDigit(text[i]);
+             i < length && numread::isDigit(text[i]) == digits;)
+            i++;
+    const bool telephone = sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+    Speller s{list};
+    for (size_t i = 0; i < length;) {
+        const size_t from = i;
+        const bool digits = numread::isDigit(text[i]);
+        while (i < length && numread::isDigit(text[i]) == digits)
+            i++;
+        const char *p = text + from;
+        const size_t n = i - from;
+        if (from > 0)
+            bracket(list, ",");
+        if (runs > 2)
+            bracket(list, "(");
+        if (!digits) {
+            newReadingPiece(list);
+            appendReading(list, p, n, p, n);
+            s.words++;
+        } else if (n == 4 && !(telephone && p[0] != '0')) {
+            s.groups(p, n, 4);
+        } else {
+            s.groups(p, n, 1);
+        }
+        if (runs > 2)
+            bracket(list, ")");
+    }
+    return s.words;
+}
+
+int dje_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
+                           size_t length, const SayAsItem *sayAs) {
+    static const char separators[] = {'-', '.', ':', '/', ','};
+    const std::string_view all(text, length);
+    int kind = -1; // index in separators, 5 for blanks
+    for (int k = 0; k < 5 && kind < 0; k++)
+        if (all.find(separators[k]) != all.npos)
+            kind = k;
+    if (kind < 0 &&
+        (all.find(' ') != all.npos || all.find('\t') != all.npos || all.find('\xA0') != all.npos))
+        kind = 5;
+    auto isSeparator = [&](char c) {
+        return kind == 5 ? numread::isBlank(c) : kind >= 0 && c == separators[kind];
+    };
+    for (char c : all)
+        if (!numread::isDigit(c) && !isFractionByte(c) && c != ',' && !isSeparator(c))
+            return 0;
+    const char *word = kind == 5                               ? ","
+                       : kind < 0                              ? nullptr
+                       : kind < 4 && all.find(',') == all.npos ? "-"
+                                                               : djeSequenceWords[kind];
+    const bool telephone = sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+    Speller s{list};
+    for (size_t i = 0;;) {
+        while (i < length && isSeparator(text[i]))
+            i++;
+        if (i >= length)
+            break;
+        const size_t itemStart = i;
+        while (i < length && !isSeparator(text[i]))
+            i++;
+        const size_t itemEnd = i;
+        bracket(list, "(");
+        size_t part = itemStart;
+        int signs = 0;
+        for (size_t j = itemStart; j < itemEnd;) {
+            if (text[j] != ',' && !isFractionByte(text[j])) {
+                j++;
+                continue;
+            }
+            const int before = s.words;
+            if (j > part)
+                s.cardinal(text + part, j - part, 0);
+            const bool digits = s.words > before;
+            if (text[j] == ',') {
+                if (digits)
+                    bracket(list, ",");
+                s.word(djeDecimalComma, text + j, 1);
+                j++;
+            } else {
+                if (digits)
+                    s.word(djeAnd);
+                uint32_t c;
+                const int n = utf8Decode(text + j, itemEnd - j, &c);
+                // A byte of no whole fraction sign is skipped.
+                if (n > 0)
+                    s.words += dje_readFraction(module, list, text + j, itemEnd - j);
+                j += n > 0 ? static_cast<size_t>(n) : 1;
+            }
+            part = j;
+            signs++;
+        }
+        if (part < itemEnd) {
+            const char *p = text + part;
+            const size_t n = itemEnd - part;
+            if (signs == 0 && (p[0] == '0' || telephone))
+                readDigitsOfInteger(s, p, n);
+            else if (signs == 1)
+                s.groups(p, n, 3);
+            else
+                s.cardinal(p, n, 0);
+        }
+        bracket(list, ")");
+        if (i < length && word) {
+            if (std::strlen(word) > 1)
+                bracket(list, ",");
+            s.word(word, kind == 5 ? nullptr : text + i, kind == 5 ? 0 : 1);
+        }
+        if (i < length)
+            i++;
+    }
+    return s.words;
 }
 
 } // namespace tessivane

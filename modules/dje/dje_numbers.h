@@ -34,5 +34,13 @@ int dje_readOrdinal(const Reporter *module, ReadingList &list, const char *text,
 int dje_readFraction(const Reporter *module, ReadingList &list, const char *text, size_t length);
 // A number with a decimal comma or point, or with a fraction sign.
 int dje_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length);
+// A number with "." or space group separators and a decimal comma or fraction sign.
+int dje_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t length);
+// Alternating runs of digits and of other characters.
+int dje_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                         const SayAsItem *sayAs);
+// Numbers separated by one kind of separator (12-34, 1/2,5, 06 12).
+int dje_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
+                           size_t length, const SayAsItem *sayAs);
 
 } // namespace tessivane

@@ -245,3 +245,51 @@ TEST(DjeNumbers, OrdinalAndDecimalSpans) {
     dje_readInteger(nullptr, list, list.inputCopy, 3, dala.get());
     EXPECT_EQ(spans(list), "dalà · wárânká [100]");
 }
+
+TEST(DjeNumbers, RealNumbersAlphanumericsAndSequences) {
+    expectReadings([](ReadingList &l, const char *t,
+                      size_t n) { return dje_readRealNumber(nullptr, l, t, n); },
+                   {{"1.000.000", "mìlyô fó"},
+                    {"-2 500,5", "kâŋ sîndá zàmbár hínká ǹdá zàngú gú , súmmú ìgú"},
+                    {"1.000½", "zàmbár fó ǹdá járè"}});
+    auto telephone = djeSayAs(3, "telephone", nullptr);
+    const struct {
+        const SayAsItem *sayAs;
+        std::vector<Reading> alphanumerics, sequences;
+    } groups[] = {
+        {nullptr,
+         {{"A4", "A , ìtáací"}, {"A1B2C", "( A ) , ( àfó ) , ( B ) , ( ìhínká ) , ( C )"}},
+         {{"12-34", "( ìwáy cìndî hínká ) - ( wárânzà cìndî táací )"},
+          {"1/2,5", "( àfó ) , zéerí-tàlbànté ( ìhínká , súmmú ìgú )"},
+          {"1 2 3", "( àfó ) , ( ìhínká ) , ( ìhínzà )"},
+          {"1½:2", "( àfó ǹdá járè ) - ( ìhínká )"},
+          {"12ab", nullptr}}},
+        {telephone.get(),
+         {{"AB2024", "AB , ìhínká , yáamò , ìhínká , ìtáací"}},
+         {{"06 12", "( yáamò , íddù ) , ( àfó , ìhínká )"}}},
+    };
+    for (const auto &g : groups) {
+        const SayAsItem *sayAs = g.sayAs;
+        expectReadings([sayAs](ReadingList &l, const char *t,
+                               size_t n) { return dje_readAlphanumeric(nullptr, l, t, n, sayAs); },
+                       g.alphanumerics);
+        expectReadings(
+            [sayAs](ReadingList &l, const char *t, size_t n) {
+                return dje_readNumberSequence(nullptr, l, t, n, sayAs);
+            },
+            g.sequences);
+    }
+}
+
+// Spans go back onto the text over the group separators; a sequence's separator word stands
+// for its separator.
+TEST(DjeNumbers, RealNumberAndSequenceSpans) {
+    ReadingList list;
+    setReadingInput(list, "1.000.000", 9);
+    dje_readRealNumber(nullptr, list, list.inputCopy, 9);
+    EXPECT_EQ(spans(list), "mìlyô · fó [1.000.000]");
+    setReadingInput(list, "12-34", 5);
+    dje_readNumberSequence(nullptr, list, list.inputCopy, 5, nullptr);
+    EXPECT_EQ(spans(list), "( · ìwáy [1] · cìndî · hínká [2] · ) · - [-] · ( · wárânzà [3] · "
+                           "cìndî · táací [4] · )");
+}
