@@ -1,7 +1,8 @@
-// The Hausa number readers through their dispatcher: the first byte picks the token kind, the
-// second the say-as (bits 0-2 the interpret-as code, 3-5 the format, 6 given, 7 currency), the
-// rest is the word (UTF-8 or not, up to its first NUL). Every span lies within the word, spans
-// come in order where no format reorders them, and a reading of valid UTF-8 is valid UTF-8.
+// The Hausa number readers through their dispatcher, and the Zarma readers, on one word: the
+// first byte picks the token kind (and the Zarma reader and its flags), the second the say-as
+// (bits 0-2 the interpret-as code, 3-5 the format, 6 given, 7 currency), the rest is the word
+// (UTF-8 or not, up to its first NUL). Every span lies within the word, spans come in order
+// where no format reorders them, and a reading of valid UTF-8 is valid UTF-8.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "kernel/core/errors.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "modules/dje/dje_numbers.h"
 #include "modules/ha/ha_numbers.h"
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/reading_list.h"
@@ -18,6 +20,55 @@
 using namespace tessivane;
 
 namespace {
+
+bool validUtf8(const char *text, size_t length);
+
+// Every span lies within the word, in order unless reordered, and the output is valid UTF-8
+// when the word is.
+void check(const ReadingList &list, bool utf8, bool reordered) {
+    const char *last = list.inputCopy;
+    for (size_t i = 0; i < getReadingCount(list); i++) {
+        const ReadingPiece *p = getReadingPiece(list, i);
+        if (p->input) {
+            if (p->input < list.inputCopy ||
+                p->input + p->inputLength > list.inputCopy + list.inputLength)
+                __builtin_trap();
+            // The words of a fraction share the sign's span.
+            if (!reordered && p->input < last)
+                __builtin_trap();
+            last = p->input;
+        }
+        if (utf8 && p->output && !validUtf8(p->output, p->outputLength))
+            __builtin_trap();
+    }
+}
+
+// One Zarma reader, chosen by pick, over the list's word.
+int readZarma(ReadingList &list, uint8_t pick, const SayAsItem *sayAs) {
+    const char *t = list.inputCopy;
+    const size_t n = static_cast<size_t>(list.inputLength);
+    const int flags = (pick >> 4) & 7;
+    switch (pick % 9) {
+    case 0:
+        return dje_readCardinal(&fuzz::reporter(), list, t, n, flags);
+    case 1:
+        return dje_readDigitGroups(&fuzz::reporter(), list, t, n, 1 + flags % 4);
+    case 2:
+        return dje_readInteger(&fuzz::reporter(), list, t, n, sayAs);
+    case 3:
+        return dje_readOrdinal(&fuzz::reporter(), list, t, n, flags);
+    case 4:
+        return dje_readFraction(&fuzz::reporter(), list, t, n);
+    case 5:
+        return dje_readDecimal(&fuzz::reporter(), list, t, n);
+    case 6:
+        return dje_readRealNumber(&fuzz::reporter(), list, t, n);
+    case 7:
+        return dje_readAlphanumeric(&fuzz::reporter(), list, t, n, sayAs);
+    default:
+        return dje_readNumberSequence(&fuzz::reporter(), list, t, n, sayAs);
+    }
+}
 
 bool validUtf8(const char *text, size_t length) {
     for (size_t i = 0; i < length;) {
@@ -51,35 +102,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     LexiqueWord word;
     word.tokenKinds = kinds[data[0] % (sizeof kinds / sizeof kinds[0])];
     word.sayAs = data[1] & 0x40 ? &sayAs : nullptr;
-    ReadingList list;
-    uint32_t leftKinds = 0;
-    int read = 0;
+    const bool utf8 = validUtf8(text.data(), text.size());
     try {
+        ReadingList list;
+        uint32_t leftKinds = 0;
         setReadingInput(list, text.data(), text.size());
-        read = ha_readNumbers(&fuzz::reporter(), list, word, 227, leftKinds);
+        if (ha_readNumbers(&fuzz::reporter(), list, word, 227, leftKinds))
+            check(list, utf8, word.sayAs && sayAs.format);
+        ReadingList zarma;
+        setReadingInput(zarma, text.data(), text.size());
+        if (readZarma(zarma, data[0], word.sayAs))
+            check(zarma, utf8, false);
     } catch (int code) {
         if (code != ERR_MEMORY)
-            __builtin_trap();
-        return 0;
-    }
-    if (!read)
-        return 0;
-    const bool utf8 = validUtf8(text.data(), text.size());
-    const bool reordered = word.sayAs && sayAs.format;
-    const char *last = list.inputCopy;
-    for (size_t i = 0; i < getReadingCount(list); i++) {
-        const ReadingPiece *p = getReadingPiece(list, i);
-        if (p->input) {
-            if (p->input < list.inputCopy ||
-                p->input + p->inputLength > list.inputCopy + list.inputLength)
-                __builtin_trap();
-            // Spans start in input order (the three words of ¾ share the sign's), unless a
-            // format names the fields of a date or time in another order than they are read.
-            if (!reordered && p->input < last)
-                __builtin_trap();
-            last = p->input;
-        }
-        if (utf8 && p->output && !validUtf8(p->output, p->outputLength))
             __builtin_trap();
     }
     return 0;
