@@ -103,5 +103,34 @@ const char *const djeThreeQuarters[4] = {"k\xC3\xA0n\xC3\xA0nd\xC3\xAC", "h\xC3\
                                          "b\xC3\xB2\xC5\x8B"};
 const char *const djeDala = "dal\xC3\xA0";
 const char *const djeFranc = "tamm\xC3\xA0";
+const char *const djeMonthNames[12] = {"z\xC3\xA0mb\xC3\xACy\xC3\xA8",
+                                       "f\xC3\xA8"
+                                       "eb\xC3\xADry\xC3\xA8",
+                                       "m\xC3\xA1rs\xC3\xB9",
+                                       "\xC3\xA0"
+                                       "b\xC3\xACr\xC3\xADil\xC3\xB9",
+                                       "m\xC3\xAA",
+                                       "z\xC3\xB9w\xC3\xA2\xC5\x8B",
+                                       "z\xC3\xBAly\xC3\xA8",
+                                       "\xC3\xBAtt\xC3\xB9",
+                                       "s\xC3\xA0kt\xC3\xA1mb\xC3\xBAr\xC3\xB9",
+                                       "\xC3\xB2kt\xC3\xB3ob\xC3\xBAr\xC3\xB9",
+                                       "n\xC3\xB2ob\xC3\xA1mb\xC3\xBAr\xC3\xB9",
+                                       "d\xC3\xA8"
+                                       "es\xC3\xA1mb\xC3\xBAr\xC3\xB9"};
+const char *const djeDateWords[3] = {"h\xC3\xA0nd\xC7\x92", "j\xC3\xACrb\xC3\xAC",
+                                     "j\xC3\xADir\xC3\xAD"};
+const char *const djeTimeWords[7] = {"g\xC3\xBAur\xC3\xBA",
+                                     "m\xC3\xADnt\xC3\xAC",
+                                     "s\xC3\xA8"
+                                     "eg\xC3\xB3nd\xC3\xB9",
+                                     "c\xC3\xADin\xC3\xAC",
+                                     "s\xC3\xBAs\xC3\xBA"
+                                     "b\xC3\xA1"
+                                     "a",
+                                     "m\xC3\xACn\xC3\xACw\xC3\xAE",
+                                     "j\xC3\xA1r\xC3\xA8"};
+const char *const djeHourTexts[2] = {"\xC3\xACw\xC3\xA1y c\xC3\xACnd\xC3\xAE f\xC3\xB3",
+                                     "\xC3\xACw\xC3\xA1y c\xC3\xACnd\xC3\xAE h\xC3\xADnk\xC3\xA1"};
 
 } // namespace tessivane

@@ -28,5 +28,11 @@ extern const char *const djeHalf;
 extern const char *const djeThreeQuarters[4];
 extern const char *const djeDala;  // units of five francs
 extern const char *const djeFranc; // the XOF and CFA amounts
-
+extern const char *const djeMonthNames[12];
+// "hàndǒ" and "jìrbì" after the month name, "jíirí" before the year.
+extern const char *const djeDateWords[3];
+// Hour, minute and second words, the parts of the day "cíinì" and "súsúbáa", hour zero and
+// half past.
+extern const char *const djeTimeWords[7];
+extern const char *const djeHourTexts[2]; // 11 and 12
 } // namespace tessivane

@@ -10,8 +10,10 @@
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/dje/dje_number_words.h"
+#include "modules/ha/ha_numbers.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/roman.h"
 
 namespace tessivane {
 
@@ -503,6 +505,300 @@ int dje_readNumberSequence(const Reporter *module, ReadingList &list, const char
             i++;
     }
     return s.words;
+}
+
+namespace {
+
+struct Field {
+    const char *text = nullptr;
+    size_t length = 0;
+    explicit operator bool() const { return text != nullptr; }
+    // The value of a field of one to three bytes, each counting as its code less that of "0".
+    int value() const {
+        if (!text || length == 0 || length > 3)
+            return 0;
+        int v = 0;
+        for (size_t i = 0; i < length; i++)
+            v = v * 10 + (text[i] - '0');
+        return v;
+    }
+};
+
+size_t skipBlanks(const char *text, size_t i, size_t length) {
+    while (i < length && numread::isBlank(text[i]))
+        i++;
+    return i;
+}
+
+} // namespace
+
+int dje_readMonth(const Reporter *, ReadingList &list, const char *text, size_t length) {
+    const size_t zeros = zerosAt(text, length);
+    const size_t rest = length - zeros;
+    if (rest == 0 || !numread::allDigits(text, length))
+        return 0;
+    const int month = Field{text + zeros, rest}.value();
+    if (month < 1 || month > 12)
+        return 0;
+    Speller s{list};
+    s.word(djeMonthNames[month - 1], text, length);
+    return s.words;
+}
+
+int dje_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                 const SayAsItem *sayAs) {
+    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "dmy";
+    const size_t letters = std::strlen(format);
+    Field day, month, year, extra[3];
+    int extras = 0;
+    size_t at = 0;
+    for (size_t g = 0; g < 3; g++) {
+        if (g > 0) {
+            at = skipBlanks(text, at, length);
+            if (at >= length)
+                break;
+        }
+        const size_t from = at;
+        while (at < length && numread::isDigit(text[at]))
+            at++;
+        if (at == from)
+            return 0;
+        const Field f{text + from, at - from};
+        const char letter = g < letters ? format[g] : 0;
+        (letter == 'd' ? day : letter == 'm' ? month : letter == 'y' ? year : extra[extras++]) = f;
+        at = skipBlanks(text, at, length);
+        if (at >= length)
+            break;
+        if (!numread::isDigit(text[at]))
+            at++;
+        if (g == 2 && at < length)
+            return 0;
+    }
+    reserveReadings(list, 6);
+    Speller s{list};
+    if (month) {
+        if (!dje_readMonth(module, list, month.text, month.length)) {
+            clearReadings(list);
+            return 0;
+        }
+        s.words++;
+        s.word(djeDateWords[0]);
+        s.word(djeDateWords[1]);
+    }
+    if (day) {
+        const int before = s.words;
+        s.words += dje_readOrdinal(module, list, day.text, day.length,
+                                   month ? DJE_COMPOUND | DJE_A_FORM : 0);
+        if (s.words == before) {
+            clearReadings(list);
+            return 0;
+        }
+    }
+    if (year) {
+        s.word(djeDateWords[2]);
+        s.cardinal(year.text, year.length, DJE_COMPOUND);
+    }
+    for (int i = 0; i < extras; i++)
+        s.cardinal(extra[i].text, extra[i].length, 0);
+    attachReadingInput(list);
+    return s.words;
+}
+
+int dje_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                 const SayAsItem *sayAs) {
+    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "hm-12";
+    const bool duration = std::strlen(format) == 1;
+    DurationText rewrite;
+    const char *t = text;
+    size_t n = length;
+    bool rewritten = false;
+    if (duration && normaliseDuration(rewrite, text, length, format[0]) == 0) {
+        t = rewrite.text.c_str();
+        n = rewrite.text.size();
+        format = rewrite.format;
+        rewritten = true;
+    }
+    const size_t letters = std::strlen(format);
+    bool hourWord = false, minuteWord = false, secondWord = false;
+    for (size_t i = 0; i < 3 && i < letters; i++) {
+        hourWord |= format[i] == 'h';
+        minuteWord |= format[i] == 'm';
+        secondWord |= format[i] == 's';
+    }
+    int clock = 0;
+    for (size_t i = 0; i + 1 < letters; i++) {
+        if (format[i] == '1' && format[i + 1] == '2')
+            clock = 12;
+        else if (format[i] == '2' && format[i + 1] == '4')
+            clock = 24;
+    }
+    Field fields[3];
+    int count = 0;
+    for (size_t at = 0;;) {
+        if (count == 3)
+            return 0;
+        const size_t from = at;
+        if (duration && at < n && t[at] == '-')
+            at++;
+        const size_t digits = at;
+        while (at < n && numread::isDigit(t[at]))
+            at++;
+        if (at == digits)
+            return 0;
+        if (duration && at < n && (t[at] == '.' || t[at] == ',')) {
+            at++;
+            while (at < n && numread::isDigit(t[at]))
+                at++;
+            if (at != n)
+                return 0;
+        }
+        fields[count++] = Field{t + from, at - from};
+        at = skipBlanks(t, at, n);
+        if (at >= n)
+            break;
+        at++;
+    }
+    Field hours, minutes, seconds, extra[3];
+    int extras = 0;
+    for (int f = 0; f < count; f++) {
+        const char letter = static_cast<size_t>(f) < letters ? format[f] : 0;
+        (letter == 'h'   ? hours
+         : letter == 'm' ? minutes
+         : letter == 's' ? seconds
+                         : extra[extras++]) = fields[f];
+    }
+    for (int i = 0; i < extras; i++)
+        (!hours ? hours : !minutes ? minutes : seconds) = extra[i];
+
+    int hour = hours.value();
+    const char *period = nullptr;
+    if (!duration && hours && (hours.text[0] == '0' || hour > 12 || clock == 24)) {
+        if (hour > 12) {
+            period = hour > 19 ? djeTimeWords[3] : nullptr;
+            hour -= 12;
+        } else if (hour >= 1 && hour <= 5) {
+            period = djeTimeWords[3];
+        } else if (hour == 6 || hour == 7) {
+            period = djeTimeWords[4];
+        }
+    }
+    const bool halfPast = !duration && minuteWord && hour != 0 && minutes.value() == 30;
+    const bool sayMinutes = minutes && minutes.value() != 0;
+    const bool saySeconds = seconds && seconds.value() != 0;
+
+    reserveReadings(list, 14);
+    Speller s{list};
+    enum { NONE, OPEN, CLOSED } state = NONE;
+    auto open = [&] {
+        bracket(list, "(");
+        state = OPEN;
+    };
+    auto close = [&] {
+        bracket(list, ")");
+        state = CLOSED;
+    };
+    auto number = [&](const Field &f, bool named) {
+        if (duration)
+            s.words += dje_readDecimal(module, list, f.text, f.length);
+        else
+            s.cardinal(f.text, f.length, named ? DJE_COMPOUND : 0);
+    };
+    if (sayMinutes && (saySeconds || !hourWord || minuteWord))
+        open();
+    if (hours) {
+        if (duration) {
+            if (hourWord)
+                s.word(djeTimeWords[0]);
+            number(hours, false);
+        } else if (hour == 0) {
+            s.word(djeTimeWords[5]);
+        } else {
+            if (period)
+                s.word(period);
+            if (hourWord)
+                s.word(djeTimeWords[0]);
+            if (hour <= 12) {
+                const char *words = hour <= 10 ? djeUnitWords[hour % 10] : djeHourTexts[hour - 11];
+                if (hour == 10)
+                    words = djeTensWords[1];
+                if (hourWord && (hour < 6 || hour > 9))
+                    words = withoutFirstLetter(words);
+                for (const char *w = words; *w;) {
+                    const char *end = std::strchr(w, ' ');
+                    const size_t len = end ? static_cast<size_t>(end - w) : std::strlen(w);
+                    newReadingPiece(list);
+                    appendReading(list, w, len, end ? nullptr : hours.text, end ? 0 : hours.length);
+                    s.words++;
+                    w += len + (end ? 1 : 0);
+                }
+            } else {
+                s.cardinal(hours.text, hours.length, hourWord ? DJE_COMPOUND : 0);
+            }
+        }
+        if (state == OPEN && !(hourWord && !minuteWord && sayMinutes))
+            close();
+    }
+    if (sayMinutes) {
+        if (state == CLOSED)
+            open();
+        if (s.words > 0)
+            s.word(djeAnd);
+        if (halfPast) {
+            s.word(djeTimeWords[6]);
+        } else {
+            if (minuteWord)
+                s.word(djeTimeWords[1]);
+            number(minutes, minuteWord);
+        }
+        if (state == OPEN && !(minuteWord && !secondWord && saySeconds))
+            close();
+    }
+    if (saySeconds) {
+        if (state == CLOSED)
+            open();
+        if (s.words > 0)
+            s.word(djeAnd);
+        if (secondWord)
+            s.word(djeTimeWords[2]);
+        number(seconds, secondWord);
+        if (state == OPEN)
+            close();
+    }
+    if (rewritten)
+        attachReadingInput(list);
+    return s.words;
+}
+
+int dje_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
+                    uint32_t &kinds) {
+    // The Zarma readers by what they read; none depends on the variant.
+    static constexpr HaNumberReaders zarma{
+        [](const Reporter *m, ReadingList &l, const char *t, size_t n, int, const SayAsItem *s) {
+            return dje_readDate(m, l, t, n, s);
+        },
+        [](const Reporter *m, ReadingList &l, const char *t, size_t n, int, const SayAsItem *s) {
+            return dje_readTime(m, l, t, n, s);
+        },
+        [](const Reporter *m, ReadingList &l, const char *t, size_t n, int, const SayAsItem *s) {
+            return dje_readNumberSequence(m, l, t, n, s);
+        },
+        [](const Reporter *m, ReadingList &l, const char *t, size_t n, int, const SayAsItem *s) {
+            return dje_readAlphanumeric(m, l, t, n, s);
+        },
+        [](const Reporter *m, ReadingList &l, const char *t, size_t n, int, const SayAsItem *s) {
+            return dje_readInteger(m, l, t, n, s);
+        },
+        [](const Reporter *m, ReadingList &l, const char *t, size_t n, int) {
+            return dje_readOrdinal(m, l, t, n, 0);
+        },
+        [](const Reporter *m, ReadingList &l, const char *t, size_t n, int) {
+            return dje_readRealNumber(m, l, t, n);
+        },
+        [](const Reporter *m, ReadingList &l, const char *t, size_t n, int) {
+            return dje_readDecimal(m, l, t, n);
+        },
+    };
+    return readNumbersWith(zarma, module, list, word, variant, kinds);
 }
 
 } // namespace tessivane

@@ -4,12 +4,14 @@
 // after them. Each reader returns the number of words it wrote ("," pieces left out), 0 when
 // the text is not of its form.
 #include <cstddef>
+#include <cstdint>
 
 namespace tessivane {
 
 class Reporter;
 class ReadingList;
 class SayAsItem;
+struct LexiqueWord;
 
 enum DjeReadingFlags : int {
     DJE_ORDINAL = 1,  // the last word takes its ordinal form
@@ -42,5 +44,19 @@ int dje_readAlphanumeric(const Reporter *module, ReadingList &list, const char *
 // Numbers separated by one kind of separator (12-34, 1/2,5, 06 12).
 int dje_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
                            size_t length, const SayAsItem *sayAs);
+
+// The name of the month the digits spell (1 to 12, leading zeros skipped), spanning them.
+int dje_readMonth(const Reporter *module, ReadingList &list, const char *text, size_t length);
+// Dates of up to three digit fields in the say-as format's order ("dmy" by default), read as
+// month, day as an ordinal, year.
+int dje_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                 const SayAsItem *sayAs);
+// Clock times ("hm-12" by default) and, with a one-letter format, durations.
+int dje_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                 const SayAsItem *sayAs);
+// Reads the list's input by the word's token kinds and say-as; kinds receives the kinds the
+// word leaves with. Nonzero when the list holds the reading.
+int dje_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
+                    uint32_t &kinds);
 
 } // namespace tessivane

@@ -1,5 +1,5 @@
-// The Hausa number readers through their dispatcher, and the Zarma readers, on one word: the
-// first byte picks the token kind (and the Zarma reader and its flags), the second the say-as
+// The Hausa and Zarma number readers through their dispatchers, and each Zarma reader, on one word:
+// the first byte picks the token kind (and the Zarma reader and its flags), the second the say-as
 // (bits 0-2 the interpret-as code, 3-5 the format, 6 given, 7 currency), the rest is the word
 // (UTF-8 or not, up to its first NUL). Every span lies within the word, spans come in order
 // where no format reorders them, and a reading of valid UTF-8 is valid UTF-8.
@@ -113,6 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         setReadingInput(zarma, text.data(), text.size());
         if (readZarma(zarma, data[0], word.sayAs))
             check(zarma, utf8, false);
+        ReadingList dispatched;
+        setReadingInput(dispatched, text.data(), text.size());
+        if (dje_readNumbers(&fuzz::reporter(), dispatched, word, 2270, leftKinds))
+            check(dispatched, utf8, word.sayAs && sayAs.format);
     } catch (int code) {
         if (code != ERR_MEMORY)
             __builtin_trap();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Extracts the Zarma number readers' words (cardinals 0 to 9 and the tens, the ordinal forms in
 "é" and in "ǎ" of the units, tens, first and powers, the power words and the fixed words of
-joining, signs, decimals, sequence separators, fractions and currencies) into
+joining, signs, decimals, sequence separators, fractions and currencies, and the words of
+dates and times) into
 modules/dje/dje_number_words.cpp, byte for byte as written."""
 import re
 
@@ -89,6 +90,21 @@ def main():
     currency = quoted(row("currency"))
     check(currency[2:] == ["XOF", "CFA"] and len(currency) == 4, "currency words")
 
+    dates = genlib.section(genlib.read_lines(args.source), "Zarma reader dispatch, dates and times")
+    header, rows = genlib.table_after(dates, "Words of this Part")
+    check(header == ["use", "words"], f"date and time word table header {header}")
+    uses = {use: quoted(cell) for use, cell in rows}
+    months = uses.get("month names, 1 to 12", [])
+    check_count("month names", len(months), 12)
+    date_words = uses.get("date", [])
+    check_count("date words", len(date_words), 3)
+    time_words = uses.get("time", [])
+    check_count("time words", len(time_words), 7)
+    hours = uses.get("hours 1 to 12", [])
+    check_count("hour texts for 11 and 12", len(hours), 2)
+    check(hours == [f"{cardinals[10]} {ten_join} {cardinals[1][1:]}",
+                    f"{cardinals[10]} {ten_join} {cardinals[2][1:]}"], "hour texts for 11 and 12")
+
     def c(word):
         return genlib.c_string(word.encode())
 
@@ -123,6 +139,10 @@ def main():
     out.append(array("djeThreeQuarters", fractions[2]))
     out.append(f"const char *const djeDala = {c(currency[0])};")
     out.append(f"const char *const djeFranc = {c(currency[1])};")
+    out.append(array("djeMonthNames", months))
+    out.append(array("djeDateWords", date_words))
+    out.append(array("djeTimeWords", time_words))
+    out.append(array("djeHourTexts", hours))
     out += ["", "} // namespace tessivane", ""]
     genlib.emit(genlib.clang_format("\n".join(out), OUTPUT), args.output)
 

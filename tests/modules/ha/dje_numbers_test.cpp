@@ -6,7 +6,9 @@
 
 #include "kernel/items/items.h"
 #include "modules/dje/dje_numbers.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
 
 using namespace tessivane;
 
@@ -292,4 +294,120 @@ TEST(DjeNumbers, RealNumberAndSequenceSpans) {
     dje_readNumberSequence(nullptr, list, list.inputCopy, 5, nullptr);
     EXPECT_EQ(spans(list), "( · ìwáy [1] · cìndî · hínká [2] · ) · - [-] · ( · wárânzà [3] · "
                            "cìndî · táací [4] · )");
+}
+
+TEST(DjeNumbers, DatesAndTimes) {
+    auto ymd = djeSayAs(1, "date", "ymd");
+    auto hms = djeSayAs(2, "time", "hms");
+    auto mh = djeSayAs(2, "time", "mh");
+    const struct {
+        const SayAsItem *sayAs;
+        std::vector<Reading> dates, times;
+    } groups[] = {
+        {nullptr,
+         {{"25/12/2020", "dèesámbúrù hàndǒ jìrbì wárânká cìndî gùwàntǎ jíirí zàmbár hínká ǹdá "
+                         "wárânká"},
+          {"1/1/2000", "zàmbìyè hàndǒ jìrbì sìntìnǎ jíirí zàmbár hínká"},
+          {"3.4.1995", "àbìríilù hàndǒ jìrbì hìnzàntǎ jíirí zàmbár fó ǹdá zàngú yággà ǹdá "
+                       "wáyyággà cìndî gú"},
+          {"07 / 11 / 1960", "nòobámbúrù hàndǒ jìrbì íyyàntǎ jíirí zàmbár fó ǹdá zàngú yággà ǹdá "
+                             "wáydù"},
+          {"12/00/2000", nullptr},
+          {"13/13/2000", nullptr},
+          {"1/2/3/4", nullptr}},
+         {{"7:00", "gúurú íyyè"},
+          {"12:00", "gúurú wáy cìndî hínká"},
+          {"20:00", "cíinì gúurú àhákù"},
+          {"05:00", "cíinì gúurú gú"},
+          {"00:00", "mìnìwî"},
+          {"0:30", "( mìnìwî ) ( ǹdá míntì wárânzà )"},
+          {"1:05", "( gúurú fó ) ( ǹdá míntì gú )"},
+          {"10:15", "( gúurú wáy ) ( ǹdá míntì wáy cìndî gú )"},
+          {"14:30", "( gúurú hínká ) ( ǹdá járè )"},
+          {"10:15:20", "( gúurú wáy ) ( ǹdá míntì wáy cìndî gú ǹdá wárânká )"},
+          {"1:2:3:4", nullptr},
+          {":30", nullptr}}},
+        {ymd.get(),
+         {{"2020-12-25", "dèesámbúrù hàndǒ jìrbì wárânká cìndî gùwàntǎ jíirí zàmbár hínká ǹdá "
+                         "wárânká"}},
+         {}},
+        {hms.get(),
+         {},
+         {{"10:15:20", "( gúurú wáy ) ( ǹdá míntì wáy cìndî gú ) ( ǹdá sèegóndù "
+                       "wárânká )"}}},
+        {mh.get(), {}, {{"15:10", "( gúurú wáy ) ( ǹdá míntì wáy cìndî gú )"}}},
+    };
+    for (const auto &g : groups) {
+        const SayAsItem *sayAs = g.sayAs;
+        expectReadings([sayAs](ReadingList &l, const char *t,
+                               size_t n) { return dje_readDate(nullptr, l, t, n, sayAs); },
+                       g.dates);
+        expectReadings([sayAs](ReadingList &l, const char *t,
+                               size_t n) { return dje_readTime(nullptr, l, t, n, sayAs); },
+                       g.times);
+    }
+    // The month name stands for the whole date; a month out of range empties the list.
+    ReadingList list;
+    setReadingInput(list, "25/12/2020", 10);
+    dje_readDate(nullptr, list, list.inputCopy, 10, nullptr);
+    EXPECT_EQ(std::string(getReadingPiece(list, 0)->input, getReadingPiece(list, 0)->inputLength),
+              "25/12/2020");
+    setReadingInput(list, "12/00/2000", 10);
+    EXPECT_EQ(dje_readDate(nullptr, list, list.inputCopy, 10, nullptr), 0);
+    EXPECT_EQ(getReadingCount(list), 0u);
+    setReadingInput(list, "12:00", 5);
+    dje_readTime(nullptr, list, list.inputCopy, 5, nullptr);
+    EXPECT_EQ(spans(list), "gúurú · wáy · cìndî · hínká [12]");
+}
+
+TEST(DjeNumbers, DispatchByKindAndSayAs) {
+    auto date = djeSayAs(1, "date", "d");
+    auto minutes = djeSayAs(2, "time", "m");
+    auto hours = djeSayAs(2, "time", "h");
+    auto cardinal = djeSayAs(5, "cardinal", nullptr);
+    auto ordinal = djeSayAs(6, "ordinal", nullptr);
+    const struct {
+        const char *text;
+        int tokenKinds;
+        const SayAsItem *sayAs;
+        const char *words; // null: not read
+        uint32_t kinds;
+    } cases[] = {
+        {"7", TOKEN_NUMBER, date.get(), "íyyànté", TOKEN_NUMBER},
+        {"90", TOKEN_NUMBER, minutes.get(), "( gúurú àfó ) ( ǹdá míntì wárânzà )", TOKEN_TIME},
+        {"30", TOKEN_NUMBER, minutes.get(), "( míntì wárânzà )", TOKEN_TIME},
+        {"2", TOKEN_NUMBER, hours.get(), "gúurú ìhínká", TOKEN_TIME},
+        {"12:30", TOKEN_TIME, cardinal.get(), "( ìwáy cìndî hínká ) - ( wárânzà )",
+         TOKEN_NUMBER_SEQUENCE},
+        {"XIV", TOKEN_ROMAN, cardinal.get(), "ìwáy cìndî táací", TOKEN_ROMAN},
+        {"XIV", TOKEN_ROMAN, nullptr, nullptr, TOKEN_UC},
+        {"xiv", TOKEN_ROMAN, nullptr, nullptr, TOKEN_LC},
+        {"12", TOKEN_NUMBER, ordinal.get(), "ìwáy cìndî hìnkànté", TOKEN_NUMBER},
+        {"25/12/2020", TOKEN_DATE, nullptr,
+         "dèesámbúrù hàndǒ jìrbì wárânká cìndî gùwàntǎ jíirí zàmbár hínká ǹdá wárânká", TOKEN_DATE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        ReadingList list;
+        setReadingInput(list, c.text, std::strlen(c.text));
+        LexiqueWord word;
+        word.tokenKinds = c.tokenKinds;
+        word.sayAs = c.sayAs;
+        uint32_t kinds = 0;
+        const int result = dje_readNumbers(nullptr, list, word, 227, kinds);
+        EXPECT_EQ(result != 0, c.words != nullptr);
+        if (c.words) {
+            EXPECT_EQ(words(list), c.words);
+        }
+        EXPECT_EQ(kinds, c.kinds);
+    }
+    // The rewritten numeral's first word stands for the whole word.
+    ReadingList list;
+    setReadingInput(list, "XIV", 3);
+    LexiqueWord word;
+    word.tokenKinds = TOKEN_ROMAN;
+    word.sayAs = cardinal.get();
+    uint32_t kinds = 0;
+    dje_readNumbers(nullptr, list, word, 227, kinds);
+    EXPECT_EQ(spans(list), "ìwáy [XIV] · cìndî · táací []");
 }
