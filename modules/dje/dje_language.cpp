@@ -1,15 +1,27 @@
-// The Zarma record. Its scanners, number reader and word tests join it as they are written; until
-// then a null one analyses nothing.
+// The Zarma record. Its scanners join it as they are written; until then a null one analyses
+// nothing.
 #include "modules/dje/dje_language.h"
 
 #include <tessivane/io.h>
 
 #include "modules/dje/dje_lexique_data.h"
+#include "modules/dje/dje_numbers.h"
 #include "modules/dje/dje_tags.h"
 #include "modules/ha/ha_pronounce.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/vowel_letter.h"
 
 namespace tessivane {
+
+namespace {
+
+// The kinds the readers give a word stay theirs: the base keeps the word's own.
+int readNumbers(LexiqueModule &module, ReadingList &list, const LexiqueWord &word, int country) {
+    uint32_t kinds = 0;
+    return dje_readNumbers(&module, list, word, country, kinds);
+}
+
+} // namespace
 
 const LanguageRecord zarmaLanguage{
     2270,
@@ -30,7 +42,7 @@ const LanguageRecord zarmaLanguage{
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
+    &readNumbers,
     &haIsPronounceable,
     &hasVowelLetterUtf8,
     &zarmaDisambigTables,

@@ -1070,6 +1070,29 @@ def fr_numbers_seeds():
     }
 
 
+def ha_numbers_seeds():
+    # kind byte (0 date, 1 time, 2 real, 3 sequence, 4 ordinal, 5 roman ordinal, 6 alphanumeric,
+    # 7 number, 8 decimal, 9 roman), say-as byte (bit 6: given; code, format, bit 7: currency)
+    return {
+        "date": b"\x00\x00" + b"12/03/2024",
+        "islamic": b"\x00\x00" + b"1/9/1445h",
+        "time": b"\x01\x00" + b"21:45",
+        "duration": b"\x01\x62" + b"3725",
+        "real": b"\x02\x00" + "12.345\u00be".encode(),
+        "sequence": b"\x03\x00" + b"1,5-2,5",
+        "ordinal": b"\x04\x00" + b"1st",
+        "roman_ordinal": b"\x05\x00" + b"XIXe",
+        "alphanumeric": b"\x06\x00" + b"AB12CD",
+        "number": b"\x07\x00" + b"21001000000",
+        "telephone": b"\x07\x43" + b"-0123",
+        "dala": b"\x07\xf0" + b"2503",
+        "long": b"\x07\x00" + b"7" * 1000,
+        "decimal": b"\x08\x00" + "-0,5\u00bd".encode(),
+        "stray_fraction": b"\x08\x00" + b"2\xc2\xbc\xbd\xc2",
+        "roman": b"\x09\x45" + b"XXI",
+    }
+
+
 def voicebuild_work_seeds():
     """The voice writer's readers: a phoneme list, a prompt list and phone labels (the first byte
     chooses the reader), valid ones and the faults they refuse."""
@@ -1369,7 +1392,7 @@ def main():
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
                          ("nl_phrasing", nl_phrasing_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
-                         ("ha_phonsyl", ha_phonsyl_seeds),
+                         ("ha_phonsyl", ha_phonsyl_seeds), ("ha_numbers", ha_numbers_seeds),
                          ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),
                          ("ar_models", ar_models_seeds),
                          ("nl_scanners", nl_scanners_seeds),

@@ -108,6 +108,8 @@ run hz_lexique_data.py "$source_md" modules/ha/ha_lexique_data.cpp
 run hz_lexique_data.py "$source_md" modules/dje/dje_lexique_data.cpp
 run hz_lexique_data.py "$source_md" modules/ff/ff_lexique_data.cpp
 run hz_lexique_data.py "$source_md" modules/sw/sw_lexique_data.cpp
+run ha_numwords.py "$source_md" modules/ha/ha_number_words.cpp
+run dje_numwords.py "$source_md" modules/dje/dje_number_words.cpp
 run hz_tagtree.py "" modules/ha/ha_tag_tree.cpp
 run hz_tagtree.py "" modules/dje/dje_tag_tree.cpp
 run hz_tagtree.py "" modules/ff/ff_tag_tree.cpp

@@ -6,6 +6,8 @@
 #include "modules/dje/dje_lexique_data.h"
 #include "modules/ha/ha_lexique.h"
 #include "modules/ha/ha_lexique_data.h"
+#include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
 
 using namespace tessivane;
@@ -59,3 +61,23 @@ TEST(HaLexique, PronounceabilityAndVowelLetterSlots) {
 }
 
 } // namespace
+
+// The number slot reads through each language's own readers.
+TEST(HaLexique, NumberSlotReadsTheLanguagesNumbers) {
+    test::ModuleHarness h;
+    HaLexiqueModule ha(&h.reporter);
+    DjeLexiqueModule dje(&h.reporter);
+    const struct {
+        LexiqueModule *module;
+        const char *first; // the first word of 12
+    } cases[] = {{&ha, "g\x6f\xcc\x84m\xc3\xa0"}, {&dje, "\xc3\xacw\xc3\xa1y"}};
+    for (const auto &c : cases) {
+        ReadingList list;
+        setReadingInput(list, "12", 2);
+        LexiqueWord word;
+        word.tokenKinds = TOKEN_NUMBER;
+        EXPECT_GT(c.module->readNumbers(list, word, 0), 0);
+        ASSERT_GT(getReadingCount(list), 0u);
+        EXPECT_STREQ(getReadingPiece(list, 0)->output, c.first);
+    }
+}
