@@ -741,8 +741,10 @@ bool RewriteModule::languageMatches(size_t b) const {
         return true;
     const LanguageTag &voice = voiceLanguage_;
     for (const LanguageTag &d : block.languages) {
+        // A block declared for a main language acts for its varieties; one declared for a
+        // variety acts for that variety only, not for the main language or a sister variety.
         bool language = d.languageCode() == 0 || d.languageCode() == voice.languageCode() ||
-                        getMacroLanguageCode(d) == getMacroLanguageCode(voice);
+                        d.languageCode() == getMacroLanguageCode(voice);
         bool country = d.countryCode() == 0 || d.countryCode() == voice.countryCode();
         bool privateUse =
             !d.privateUseText() || (voice.privateUseText() &&

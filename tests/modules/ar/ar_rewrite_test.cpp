@@ -87,6 +87,8 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         // pausal forms whole.
         {{"qAla", "TalATa", "kitAbuN"}, "arz", {"gAla", "talAta", "kitAb"}, " (503): "},
         {{"kitAbuN"}, "ar-x-classic", {"kitAbuN"}, nullptr},
+        // A variety's group does not act for the main language.
+        {{"qAla"}, "ar", {"qAla"}, nullptr},
         // Before the voice is known, the varieties' groups act and the pausal forms do not.
         {{"qAla", "kitAbuN"}, nullptr, {"gAla", "kitAbuN"}, " (387): "},
     };
