@@ -1,14 +1,19 @@
-// Wolof letter-to-sound, morphology and tag-guess rates.
+// Wolof letter-to-sound, morphology and tag-guess rates, and the rate of the text chain from the
+// cutter to the phonemes.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 
+#include "bench_setup.h"
 #include "kernel/core/reporter.h"
+#include "modules/polyglot/lexicon_source.h"
 #include "modules/wo/wo_lexique_data.h"
 #include "modules/wo/wo_morph_scanner.h"
 #include "modules/wo/wo_tag_scanner.h"
 #include "modules/wo/wo_tags.h"
 #include "modules/wo/wo_trans.h"
+#include "support/test_util.h"
+#include "support/wo_chain.h"
 
 using namespace tessivane;
 
@@ -81,6 +86,45 @@ void TagWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
 }
 BENCHMARK(TagWords)->Unit(benchmark::kMillisecond);
+
+// Running Wolof text with numbers, times, dates, amounts, French names and punctuation.
+const char *const PROSE =
+    "Ci 12:30 la. A. Ndakaaru dem na. Sama xarit dafa dem Cees ci altine ji, ak ay xaleem. "
+    "Jigéen ji jënd na ñaar mburu ci 500 FCFA, te góor gi lekk ceeb ak jën. Ndax dangay dem "
+    "Tuubaa ëllëg? Déedéet, dinaa toog fi ba 14/07/2023. Lamin liggéey na ci Bordeaux 3 at; "
+    "Aminata jàng na wolof ak farañse ci lekool bi. Waaw, nun ñépp dañu bëgg jàmm!\n";
+
+// The lexicon of data/wo compiled into dir; empty, with the error in state, when it does not
+// compile.
+std::string woLexicon(benchmark::State &state, const test::ScratchDir &dir) {
+    std::string lexicon = dir.path + "/wo.lex";
+    std::string error;
+    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/wo/wo_lexicon.txt",
+                              lexicon, &error)) {
+        state.SkipWithError(error.c_str());
+        return "";
+    }
+    return lexicon;
+}
+
+// The chain of the test voice from wo_cutter to wo_phonsyl over 1 MB of prose per iteration,
+// each module taking all that the one before made.
+void ChainProse(benchmark::State &state) {
+    test::ScratchDir dir;
+    const std::string lexicon = woLexicon(state, dir);
+    if (lexicon.empty())
+        return;
+    const std::string text = bench::repeatProse(PROSE, 1u << 20);
+    test::WoTextChain chain(lexicon, std::string(TESSIVANE_SOURCE_DIR) + "/data/wo/phonemes.txt");
+    chain.start();
+    size_t items = 0;
+    for (auto _ : state) {
+        items += chain.run(text).size();
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(ChainProse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -885,6 +885,27 @@ def ha_phonsyl_seeds():
     }
 
 
+def wo_phrasing_seeds():
+    # records of a kind byte (modulo 6: 0 a word, 1 a word read letter by letter, 2 a word in
+    # another encoding, 3 a MEL, 4 another segment, 5 a pause), a word's text, transcription and
+    # tags each ended by a newline, a segment's or pause's value byte
+    def word(text, xsc, tags=b"NC", kind=0):
+        return bytes([kind]) + text + b"\n" + xsc + b"\n" + tags + b"\n"
+    sentence = word("kër".encode("utf-8"), b"k@r") + word(b"gi", b"gi", b"DAC") + \
+        word(b"ceeb", b"cE:b") + word(b",", b"", b"F") + word(b"dem", b"dEm", b"V") + \
+        word(b"na", b"n9", b"W") + word(b".", b"", b"F")
+    return {
+        "sentence": sentence + bytes([5, 200]),
+        "segments": word(b"xale", b"x9lE") + bytes([3, 2]) + word(b"yi", b"ji", b"DAC") +
+        bytes([4, 1, 4, 3]) + word(b"jigeen", b"Jige:n") + bytes([5, 0]),
+        "alternatives": word(b"ab", b"ab;cd") + word(b"k9t", b"k9t") + word(b"bb", b"bb") +
+        word(b"a", b"a:", b"NC", 1) + word(b"caf\xe9", b"kafe", b"NC", 2),
+        "rewrite": word(b"sto", b"stO") + word(b"tee", b"t%") + word(b"Ei", b"Ei9") +
+        word(b"mbb", b"mb:k:t"),
+        "long": word(b"long", b"k9" * 3000 + b":" * 50),
+    }
+
+
 def wo_scanners_seeds():
     # byte 0: trace (bit 0), tags (bits 1-7: a guessed tag text 0-4, 5-7 a marked noun, others
     # none); then one UTF-8 word
@@ -1393,6 +1414,7 @@ def main():
                          ("nl_phrasing", nl_phrasing_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
                          ("ha_phonsyl", ha_phonsyl_seeds), ("ha_numbers", ha_numbers_seeds),
+                         ("wo_phrasing", wo_phrasing_seeds),
                          ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),
                          ("ar_models", ar_models_seeds),
                          ("nl_scanners", nl_scanners_seeds),

@@ -1,0 +1,25 @@
+#include "modules/wo/wo_lexique.h"
+
+#include <new>
+
+#include "modules/polyglot/lexicon_source.h"
+#include "modules/wo/wo_language.h"
+
+namespace tessivane {
+
+// The codings source data/wo/wo_codings.txt, embedded by the build.
+extern const char woCodingsText[];
+extern const size_t woCodingsTextSize;
+
+const LexiconCodings &woLexiconCodings() {
+    return embeddedCodings<woCodingsText, woCodingsTextSize>("wo_codings.txt").codings();
+}
+
+WoLexiqueModule::WoLexiqueModule(const Reporter *owner)
+    : LexiqueModule(owner, wolofLanguage, &woLexiconCodings()) {}
+
+ProcessingModule *createWoLexiqueModule(const Reporter *owner) {
+    return new (std::nothrow) WoLexiqueModule(owner);
+}
+
+} // namespace tessivane
