@@ -34,12 +34,15 @@ struct Keyval {
 };
 
 // The records of a cell in increasing order of key address, with a finger on the record last
-// found or inserted.
+// found or inserted. order holds the same records by index (capacity slots, in the pool), so that
+// a search reaches any record at once rather than along the links.
 struct Entry {
     Pool *pool;
     int32_t count;
     int32_t fingerIndex;
     Keyval *finger;
+    Keyval **order;
+    int32_t capacity;
 };
 
 struct Cell {
