@@ -10,7 +10,6 @@ namespace {
 
 constexpr const char *SOURCE = "modules/en/en_cell.cpp";
 constexpr uint64_t CELL_CHUNK = 360;
-constexpr int32_t ORDER_SLOTS = 8; // the first index of a cell; it doubles when full
 constexpr uint64_t CELL_GROWTH = 160;
 
 // Entries and records live in pool memory that is released without running destructors.
@@ -71,30 +70,18 @@ bool copyText(Pool &pool, const char *text, const char *&copy) {
 
 Entry *newEntry(Pool &pool) {
     void *memory = pool_alloc(sizeof(Entry), pool);
-    return memory ? new (memory) Entry{&pool, 0, 0, nullptr, nullptr, 0} : nullptr;
-}
-
-// Room in the index for needed records; false when the pool has no memory for it.
-bool reserveOrder(Entry *entry, int32_t needed) {
-    if (needed <= entry->capacity)
-        return true;
-    int32_t capacity = entry->capacity ? entry->capacity : ORDER_SLOTS;
-    while (capacity < needed)
-        capacity *= 2;
-    void *memory = pool_alloc(sizeof(Keyval *) * uint64_t(capacity), *entry->pool);
-    if (!memory)
-        return false;
-    auto *order = static_cast<Keyval **>(memory);
-    if (entry->count)
-        std::memcpy(order, entry->order, sizeof(Keyval *) * size_t(entry->count));
-    entry->order = order;
-    entry->capacity = capacity;
-    return true;
+    return memory ? new (memory) Entry{&pool, 0, 0, nullptr} : nullptr;
 }
 
 void walkFingerTo(Entry *entry, int32_t index) {
-    entry->finger = entry->order[index];
-    entry->fingerIndex = index;
+    while (entry->fingerIndex < index) {
+        entry->finger = entry->finger->larger;
+        ++entry->fingerIndex;
+    }
+    while (entry->fingerIndex > index) {
+        entry->finger = entry->finger->smaller;
+        --entry->fingerIndex;
+    }
 }
 
 // Bisection starting at the finger: 0 with the finger on the key's record, else -1 or +1 when the
@@ -125,10 +112,6 @@ int search(Entry *entry, const char *key) {
 // Puts a record next to the finger (after it for side +1) and moves the finger to it.
 void insertAtFinger(Entry *entry, Keyval *record, int side) {
     Keyval *finger = entry->finger;
-    const int32_t at = !finger ? 0 : side > 0 ? entry->fingerIndex + 1 : entry->fingerIndex;
-    std::memmove(entry->order + at + 1, entry->order + at,
-                 sizeof(Keyval *) * size_t(entry->count - at));
-    entry->order[at] = record;
     if (!finger) {
         record->smaller = record->larger = nullptr;
         entry->fingerIndex = 0;
@@ -207,8 +190,6 @@ void entry_set(Entry *entry, const char *key, int32_t type, uint64_t value) {
         record->type = type;
         return;
     }
-    if (!reserveOrder(entry, entry->count + 1))
-        return;
     void *memory = pool_alloc(sizeof(Keyval), *entry->pool);
     if (!memory)
         return;
@@ -224,8 +205,6 @@ void entry_zap_key(Entry *entry, const char *key) {
         return;
     }
     Keyval *record = entry->finger;
-    std::memmove(entry->order + entry->fingerIndex, entry->order + entry->fingerIndex + 1,
-                 sizeof(Keyval *) * size_t(entry->count - entry->fingerIndex - 1));
     if (record->smaller)
         record->smaller->larger = record->larger;
     if (record->larger)
@@ -298,8 +277,6 @@ CellPtr cell_copy(const Cell *cell) {
     while (record && record->smaller)
         record = record->smaller;
     Keyval *last = nullptr;
-    if (!reserveOrder(to, from->count))
-        return nullptr;
     for (int32_t index = 0; record; record = record->larger, ++index) {
         void *memory = pool_alloc(sizeof(Keyval), copy->pool);
         if (!memory)
@@ -315,7 +292,6 @@ CellPtr cell_copy(const Cell *cell) {
         if (last)
             last->larger = made;
         last = made;
-        to->order[index] = made;
         if (index == from->fingerIndex)
             to->finger = made;
     }

@@ -34,15 +34,12 @@ struct Keyval {
 };
 
 // The records of a cell in increasing order of key address, with a finger on the record last
-// found or inserted. order holds the same records by index (capacity slots, in the pool), so that
-// a search reaches any record at once rather than along the links.
+// found or inserted.
 struct Entry {
     Pool *pool;
     int32_t count;
     int32_t fingerIndex;
     Keyval *finger;
-    Keyval **order;
-    int32_t capacity;
 };
 
 struct Cell {
