@@ -120,6 +120,13 @@ bool RewriteModule::loadRules() {
     classCount_ = 0;
     while (classes_ && classes_[classCount_] && classCount_ < MAX_TABLE_ROWS)
         ++classCount_;
+    // Class membership by phoneme id, so that matching never reads the class texts.
+    idSpan_ = int64_t(alphabet.size()) - MARK_LOWEST;
+    classMembers_.assign(classCount_ * size_t(idSpan_), 0);
+    for (size_t c = 0; c < classCount_; ++c)
+        for (int64_t at = 0; at < idSpan_; ++at)
+            classMembers_[c * size_t(idSpan_) + size_t(at)] =
+                inClass(alphabet.symbol(int32_t(at + MARK_LOWEST)), int32_t(c)) ? 1 : 0;
 
     const RewriteReplacement *table = replacements();
     for (size_t r = 0; table && table[r].text; ++r) {
@@ -202,9 +209,114 @@ bool RewriteModule::loadRules() {
                 (rule.right && !checkRulePattern(rule.right, 0, rule.line)))
                 return false;
         }
+        indexBlock(compiled);
         blocks_.push_back(std::move(compiled));
     }
     return true;
+}
+
+RewriteModule::FirstSet RewriteModule::firstSet(const RewritePattern *pattern,
+                                                bool backward) const {
+    FirstSet set;
+    set.ids.assign(size_t(idSpan_), 0);
+    auto symbolStep = [&](const char *text, size_t length) {
+        for (int64_t at = 0; at < idSpan_; ++at) {
+            const char *symbol = alphabet.symbol(int32_t(at + MARK_LOWEST));
+            if (symbol && alphabet.compareSymbol(symbol, text, length))
+                set.ids[size_t(at)] = 1;
+        }
+    };
+    switch (pattern->op) {
+    case REWRITE_LITERAL: {
+        auto length = static_cast<size_t>(pattern->value);
+        const char *text = pattern->text;
+        if (length == 0) {
+            set.nullable = true;
+            break;
+        }
+        if (backward) {
+            if (isBoundary(static_cast<uint8_t>(text[length - 1]))) {
+                set.any = true;
+                break;
+            }
+            size_t step = (length >= 3 && text[length - 1] == '"') ? 3 : 1;
+            symbolStep(text + length - step, step);
+        } else {
+            auto c = static_cast<uint8_t>(text[0]);
+            if (c == 0xC2 && length > 1 && static_cast<uint8_t>(text[1]) == SECTION_SIGN)
+                c = SECTION_SIGN;
+            if (isBoundary(c)) {
+                set.any = true;
+                break;
+            }
+            symbolStep(text, length);
+        }
+        break;
+    }
+    case REWRITE_CLASS:
+        for (int64_t at = 0; at < idSpan_; ++at)
+            set.ids[size_t(at)] = classHas(pattern->value, int32_t(at + MARK_LOWEST));
+        break;
+    case REWRITE_ALTERNATIVE: {
+        FirstSet a = firstSet(pattern->first, backward), b = firstSet(pattern->second, backward);
+        set.any = a.any || b.any;
+        set.nullable = a.nullable || b.nullable;
+        for (size_t at = 0; at < set.ids.size(); ++at)
+            set.ids[at] = a.ids[at] | b.ids[at];
+        break;
+    }
+    case REWRITE_SEQUENCE: {
+        const RewritePattern *near = backward ? pattern->second : pattern->first;
+        const RewritePattern *far = backward ? pattern->first : pattern->second;
+        set = firstSet(near, backward);
+        if (set.any || !set.nullable)
+            break;
+        // The near part may take nothing: the far part may then begin the match.
+        FirstSet b = firstSet(far, backward);
+        set.any = b.any;
+        set.nullable = b.nullable;
+        for (size_t at = 0; at < set.ids.size(); ++at)
+            set.ids[at] |= b.ids[at];
+        break;
+    }
+    case REWRITE_NEGATION:
+        set.nullable = true; // a look-ahead: it takes nothing
+        break;
+    default:
+        set.any = true;
+        break;
+    }
+    return set;
+}
+
+void RewriteModule::indexBlock(CompiledBlock &block) const {
+    RuleIndex &index = block.index;
+    index.byId.assign(size_t(idSpan_), {});
+    index.atEnd.clear();
+    index.behind.assign(size_t(block.count), {});
+    for (int32_t r = 0; r < block.count; ++r) {
+        const RewriteRule &rule = block.rules[r];
+        // Without a focus the right context begins at the position.
+        const RewritePattern *ahead = rule.focus ? rule.focus : rule.right;
+        FirstSet first;
+        first.any = !ahead;
+        if (ahead)
+            first = firstSet(ahead, false);
+        if (first.any || first.nullable) {
+            index.atEnd.push_back(r);
+            for (auto &list : index.byId)
+                list.push_back(r);
+        } else {
+            for (int64_t at = 0; at < idSpan_; ++at)
+                if (first.ids[size_t(at)])
+                    index.byId[size_t(at)].push_back(r);
+        }
+        if (rule.left) {
+            FirstSet last = firstSet(rule.left, true);
+            if (!last.any && !last.nullable)
+                index.behind[size_t(r)] = std::move(last.ids);
+        }
+    }
 }
 
 void RewriteModule::clearWindow() {
@@ -509,8 +621,19 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
         int64_t count = static_cast<int64_t>(ids.size());
         const RewriteRule *hit = nullptr;
         int64_t length = 0;
-        for (int32_t r = 0; r < block.count && !hit; ++r) {
+        const std::vector<int32_t> *candidates = &block.index.atEnd;
+        if (position < count) {
+            int64_t at = int64_t(ids[position]) - MARK_LOWEST;
+            if (at >= 0 && at < idSpan_)
+                candidates = &block.index.byId[size_t(at)];
+        }
+        const int64_t before = position > 0 ? int64_t(ids[position - 1]) - MARK_LOWEST : -1;
+        for (size_t c = 0; c < candidates->size() && !hit; ++c) {
+            const int32_t r = (*candidates)[c];
             const RewriteRule &rule = block.rules[r];
+            const std::vector<uint8_t> &behind = block.index.behind[size_t(r)];
+            if (!behind.empty() && (before < 0 || before >= idSpan_ || !behind[size_t(before)]))
+                continue;
             if (!matchRule(place, position, rule, length))
                 continue;
             // An empty match does not insert twice before the same phoneme.
@@ -617,12 +740,12 @@ bool RewriteModule::matchPattern(const RewritePattern *pattern, bool backward, i
     case REWRITE_CLASS: {
         const RewriteWord &word = *words_[p];
         if (backward) {
-            if (i <= 0 || !inClass(alphabet.symbol(word.ids[i - 1]), pattern->value))
+            if (i <= 0 || !classHas(pattern->value, word.ids[i - 1]))
                 return false;
             --i;
         } else {
             if (i >= static_cast<int64_t>(word.ids.size()) ||
-                !inClass(alphabet.symbol(word.ids[i]), pattern->value))
+                !classHas(pattern->value, word.ids[i]))
                 return false;
             ++i;
         }

@@ -140,6 +140,15 @@ private:
         std::string text;
         bool alternatives = false;
     };
+    // The rules of a block that may match at a position, by the phoneme there: a rule whose
+    // match must begin by taking a phoneme outside a set is left out of the other phonemes'
+    // lists. Lists keep the block's order.
+    struct RuleIndex {
+        std::vector<std::vector<int32_t>> byId; // indexed by id - MARK_LOWEST
+        std::vector<int32_t> atEnd;             // past the last phoneme
+        // Per rule: the phonemes the left context may end on (empty: any), as bytes by id.
+        std::vector<std::vector<uint8_t>> behind;
+    };
     struct CompiledBlock {
         std::vector<LanguageTag> languages;
         std::vector<std::string> profiles;
@@ -148,7 +157,23 @@ private:
         const RewriteRule *rules = nullptr;
         int32_t count = 0;
         int32_t flags = 0;
+        RuleIndex index;
     };
+    // What a pattern's match may begin with, in its direction: any phoneme (or a boundary), or
+    // one of ids (indexed by id - MARK_LOWEST); nullable when it may take nothing.
+    struct FirstSet {
+        bool any = false;
+        bool nullable = false;
+        std::vector<uint8_t> ids;
+    };
+    static constexpr int32_t MARK_LOWEST = MARK_CHANGE;
+    FirstSet firstSet(const RewritePattern *pattern, bool backward) const;
+    void indexBlock(CompiledBlock &block) const;
+    // Whether phoneme id is in the symbol class, from the table made at load.
+    bool classHas(int32_t classIndex, int32_t id) const {
+        int64_t at = int64_t(id) - MARK_LOWEST;
+        return at >= 0 && at < idSpan_ && classMembers_[size_t(classIndex) * idSpan_ + at];
+    }
 
     int addWord(LngstItem *item);
     void runRules(bool final);
@@ -185,6 +210,8 @@ private:
     std::vector<CompiledBlock> blocks_;
     const char *const *classes_ = nullptr;
     size_t classCount_ = 0;
+    int64_t idSpan_ = 0;                // ids from MARK_LOWEST to the alphabet's last
+    std::vector<uint8_t> classMembers_; // classCount_ rows of idSpan_ bytes
     LanguageTag voiceLanguage_;
     bool hasVoiceLanguage_ = false;
     std::vector<std::string> profiles_;

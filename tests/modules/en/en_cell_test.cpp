@@ -183,6 +183,30 @@ TEST_F(EnCell, ClearReturnsThePoolToOneChunk) {
     EXPECT_EQ(cell->entry->count, 1);
 }
 
+// A copy of a cell larger than its first index finds every key, and edits to it leave the
+// original whole.
+TEST_F(EnCell, ACopyOfALargeCellFindsEveryKeyAndChangesAlone) {
+    static char names[40][8];
+    CellPtr cell = cell_new();
+    for (int i = 0; i < 40; ++i) {
+        snprintf(names[i], sizeof names[i], "c%d", i);
+        cell_iset(names[i], i, cell.get());
+    }
+    CellPtr copy = cell_copy(cell.get());
+    ASSERT_TRUE(copy);
+    for (int i = 0; i < 40; i += 3)
+        cell_zap_key(names[i], copy.get());
+    cell_iset(names[0], 100, copy.get());
+    for (int i = 39; i >= 0; --i) {
+        ASSERT_EQ(cell_iget(names[i], cell.get()), i) << i;
+        ASSERT_EQ(cell_get_value_type(names[i], copy.get()), i == 0 || i % 3 ? KEY_INTEGER : 0)
+            << i;
+    }
+    EXPECT_EQ(cell_iget(names[0], copy.get()), 100);
+    EXPECT_EQ(copy->entry->count, 40 - 14 + 1);
+    EXPECT_TRUE(trace.records.empty());
+}
+
 TEST_F(EnCell, CopyIsIndependentForCopiedStrings) {
     CellPtr cell = cell_new();
     static const char borrowed[] = "shared";

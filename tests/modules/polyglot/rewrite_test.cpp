@@ -301,6 +301,46 @@ TEST_F(Rewrite, ContextsReachIntoTheWordBefore) {
     EXPECT_EQ(say({"pat", "a", "pap", "a", "a"}), Texts({"pat", "o", "pap", "a", "a"}));
 }
 
+// Rules whose match may begin on any phoneme or on none (an optional first part, a negation)
+// must still be tried at every position, and in their block's order.
+TEST_F(Rewrite, RulesBeginningWithOptionalOrNegatedPartsAreTriedEverywhereInOrder) {
+    static const RewritePattern nothing = lit("", 0);
+    static const RewritePattern optionalP = {REWRITE_ALTERNATIVE, nullptr, 0, &P, &nothing};
+    static const RewritePattern optionalPThenA = {REWRITE_SEQUENCE, nullptr, 0, &optionalP, &A};
+    static const RewritePattern tThenOptionalP = {REWRITE_SEQUENCE, nullptr, 0, &T, &optionalP};
+    static const RewriteRule optionalFocus = {nullptr, &optionalPThenA, nullptr, TO_O, 30};
+    static const RewriteRule optionalLeft = {&tThenOptionalP, &A, nullptr, TO_O, 31};
+    static const RewriteRule negatedLeft = {&NOT_VOWEL, &A, nullptr, TO_O, 32};
+    struct Case {
+        std::vector<RewriteRule> rules;
+        const char *word;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{optionalFocus}, "pa", "o"},
+        {{optionalFocus}, "ta", "to"},
+        {{optionalLeft}, "tpa", "tpo"},
+        {{optionalLeft}, "ta", "to"},
+        {{optionalLeft}, "pa", "pa"},
+        {{negatedLeft}, "pa", "po"},
+        {{negatedLeft}, "aa", "oa"},
+        {{T_TO_K, E_BEFORE_ANY}, "ta", "kea"},
+        {{E_BEFORE_ANY, T_TO_K}, "ta", "ekea"},
+    };
+    for (const Case &c : cases) {
+        const RewriteBlock blocks[] = {any(static_cast<int32_t>(c.rules.size())), END};
+        test::ModuleHarness local;
+        local.param("profile", "");
+        local.param("multitrans", "0");
+        local.start<ZzRewrite>(blocks, c.rules.data(), REPLACEMENTS);
+        local.feed(test::zzWord("w", c.word));
+        local.flush();
+        ASSERT_EQ(local.output.size(), 1u) << c.word;
+        EXPECT_STREQ(static_cast<const LngstItem &>(*local.output[0]).xsc.get(), c.expected)
+            << c.word << " with rule " << c.rules[0].line;
+    }
+}
+
 TEST_F(Rewrite, AWordLeavesWhenTheFifthArrives) {
     const RewriteBlock blocks[] = {any(1), END};
     const RewriteRule records[] = {A_TO_O};
