@@ -43,15 +43,7 @@ int esTagScan(char *word, size_t length, TagScannerContext &context, const TagSe
 
 void es_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
                       const TagSet *tagSet, int trace, Reporter *module) {
-    TagScannerContext context{trace, module, 0};
-    TextBuffer collected;
-    int fired = esTagScan(word, length, context, tagSet, collected);
-    if (fired < 0)
-        return;
-    if (outText)
-        *outText = fired && collected.data() ? collected.data() : "";
-    if (outSize)
-        *outSize = fired && collected.data() ? collected.size() : 0;
+    collectTagScan(esTagScan, word, length, outText, outSize, tagSet, trace, module);
 }
 
 } // namespace tessivane

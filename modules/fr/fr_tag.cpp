@@ -89,15 +89,7 @@ int frTagScan(char *word, size_t length, TagScannerContext &context, const TagSe
 
 void fr_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
                       const TagSet *tagSet, int trace, Reporter *module) {
-    TagScannerContext context{trace, module, 0};
-    TextBuffer collected;
-    int fired = frTagScan(word, length, context, tagSet, collected);
-    if (fired < 0)
-        return;
-    if (outText)
-        *outText = fired && collected.data() ? collected.data() : "";
-    if (outSize)
-        *outSize = fired ? collected.size() : 0;
+    collectTagScan(frTagScan, word, length, outText, outSize, tagSet, trace, module);
 }
 
 } // namespace tessivane

@@ -42,15 +42,7 @@ int itTagScan(char *word, size_t length, TagScannerContext &context, const TagSe
 
 void it_runTagScanner(char *word, size_t length, std::string *outText, size_t *outSize,
                       const TagSet *tagSet, int trace, Reporter *module) {
-    TagScannerContext context{trace, module, 0};
-    TextBuffer collected;
-    int fired = itTagScan(word, length, context, tagSet, collected);
-    if (fired < 0)
-        return;
-    if (outText)
-        *outText = fired && collected.data() ? collected.data() : "";
-    if (outSize)
-        *outSize = fired ? collected.size() : 0;
+    collectTagScan(itTagScan, word, length, outText, outSize, tagSet, trace, module);
 }
 
 } // namespace tessivane

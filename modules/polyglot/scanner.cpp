@@ -6,6 +6,7 @@
 
 #include "kernel/core/reporter.h"
 #include "modules/polyglot/pattern.h"
+#include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/text_buffer.h"
 
@@ -196,6 +197,20 @@ bool tagExcluded(const TagExclusion &exclusion, const char *word, size_t n) {
                 return true;
         return false;
     }
+}
+
+void collectTagScan(TagScanFunction scan, char *word, size_t length, std::string *outText,
+                    size_t *outSize, const TagSet *tags, int trace, Reporter *module) {
+    TagScannerContext context{trace, module, 0};
+    TextBuffer collected;
+    const int fired = scan(word, length, context, tags, collected);
+    if (fired < 0)
+        return;
+    const bool found = fired && collected.data();
+    if (outText)
+        *outText = found ? collected.data() : "";
+    if (outSize)
+        *outSize = found ? collected.size() : 0;
 }
 
 } // namespace tessivane

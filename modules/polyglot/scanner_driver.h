@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
@@ -253,6 +254,13 @@ int runTagScanner(char *word, size_t length, TagScannerContext &context, const T
     }
     return fired;
 }
+
+// A tag scan as the language records call it: the scanned text and its size, both empty when no
+// rule fired; neither is written for a buffer without its terminators.
+using TagScanFunction = int (*)(char *word, size_t length, TagScannerContext &context,
+                                const TagSet *tags, TextBuffer &out);
+void collectTagScan(TagScanFunction scan, char *word, size_t length, std::string *outText,
+                    size_t *outSize, const TagSet *tags, int trace, Reporter *module);
 
 // Answers each question whose byte in answers (questions of them) is not 0 about the buffer (the
 // word, a byte 1 and two NULs, size counting them, scanned in place): 1 when the scanner returns
