@@ -19,9 +19,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failed=0
-# generator, its input (empty for none), committed output
+# generator, its input (empty for none), committed output, further options of the generator
 run() {
     local generator=$1 input=$2 output=$3
+    shift 3
     local made=$work/$(basename "$output")
     if [ -n "$input" ] && [ ! -e "$input" ]; then
         echo "MISSING $generator: no input $input"
@@ -29,7 +30,7 @@ run() {
         return
     fi
     if ! PYTHONDONTWRITEBYTECODE=1 python3 "$root/tools/gen/$generator" ${input:+"$input"} \
-            -o "$made"; then
+            "$@" -o "$made"; then
         echo "FAILED  $generator"
         failed=1
     elif ! diff -u "$root/$output" "$made" > "$work/diff"; then
@@ -73,7 +74,15 @@ run it_lexique_tables.py "$source_md" modules/it/it_lexique_tables.cpp
 run it_damquestions.py "$source_md" modules/it/it_disambig_questions.tsv
 run it_syntagme.py "$source_md" modules/it/it_syntagme_tables.cpp
 run en_phone_tables.py "$source_md" modules/en/en_phone_tables.cpp
-run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_tables.cpp
+# The English coding tables also code the lexicon made from the installed dictionaries
+# (festlex-cmu, festlex-poslex).
+if python3 "$root/tools/gen/en_cmu_lexicon.py" -o "$work/en_full_lexicon.txt"; then
+    run en_lexicon_tables.py "$root/data/en/en_lexicon.txt" modules/en/en_lexicon_tables.cpp \
+        --with "$work/en_full_lexicon.txt"
+else
+    echo "FAILED  en_cmu_lexicon.py"
+    failed=1
+fi
 run pt_tagtree.py "" modules/pt/pt_tag_tree.cpp
 run pt_tagtables.py "$source_md" modules/pt/pt_tag_tables.cpp
 run pt_morphlines.py "$source_md" modules/pt/pt_lexique_morphrules.tsv

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Builds the English lexicon's coding tables from the lexicon source data/en/en_lexicon.txt
-into modules/en/en_lexicon_tables.cpp: the TRANSLATE table (its expanding codes fixed, their
-texts the most frequent pieces of the records) and the ARITHMETIC model (bit counts per context
-of the coded keys and values). Fails on a record the tables cannot code."""
+and the lexicon source made from the installed dictionaries (tools/gen/en_cmu_lexicon.py, given
+with --with) into modules/en/en_lexicon_tables.cpp: the TRANSLATE table (its expanding codes
+fixed, their texts the most frequent pieces of the records) and the ARITHMETIC model (bit counts
+per context of the coded keys and values). Fails on a record the tables cannot code."""
+import argparse
 import collections
+import os
 
 import genlib
 from genlib import check, check_count
@@ -72,16 +75,32 @@ def read_source(path):
     return records
 
 
+_FIRST = {}
+
+
+def _first_bytes(table):
+    """The table's expansions by their first byte (kept for the table last asked for)."""
+    key = id(table), len(table)
+    if key not in _FIRST:
+        _FIRST.clear()
+        index = {}
+        for code, text in table.items():
+            index.setdefault(text[0], []).append((code, text))
+        _FIRST[key] = index
+    return _FIRST[key]
+
+
 def encode(table, data):
     """The shortest TRANSLATE coding of data, or None. After a one-byte code x whose pair code
     256 + x expands, the next coded byte may not be 1 (it would read as the pair)."""
     n = len(data)
     units = []  # per position: (coded bytes, length covered)
+    by_first = _first_bytes(table)
     for i in range(n):
         here = []
         if data[i] not in table:
             here.append((bytes([data[i]]), 1))
-        for code, text in table.items():
+        for code, text in by_first.get(data[i], ()):
             if data.startswith(text, i):
                 here.append((bytes([code]) if code < 256 else bytes([code - 256, 1]), len(text)))
         units.append(here)
@@ -108,7 +127,10 @@ def choose_texts(records, codes):
     table = dict(FIXED)
     free = [c for c in codes if c not in table]
     counts = collections.Counter()
-    for _, record in records:
+    # Pieces are counted over every record of a small lexicon and over an even sample of a
+    # large one, which holds the same pieces at a fraction of the memory.
+    step = max(1, len(records) // 20000)
+    for _, record in records[::step]:
         for i in range(len(record)):
             for length in range(MIN_TEXT, min(MAX_TEXT, len(record) - i) + 1):
                 counts[record[i:i + length]] += 1
@@ -116,12 +138,25 @@ def choose_texts(records, codes):
     forced = set(SINGLE_EXPANDING)
     # A two-byte piece for each byte with no literal code, and for each byte 1 (a literal 1 after
     # most one-byte codes would read as a pair code).
+    # The record is walked from its start so that the pieces of neighbouring such bytes do not
+    # overlap; a last byte without a literal code joins the piece before it.
     for _, record in records:
-        for i, b in enumerate(record):
-            if b not in forced and b != 1:
+        pieces = []
+        i = 0
+        while i < len(record):
+            b = record[i]
+            if b == 1 and i > 0:
+                pieces.append(record[i - 1:i + 1])
+            elif b in forced and i + 1 < len(record):
+                pieces.append(record[i:i + 2])
+                i += 2
                 continue
-            piece = record[i:i + 2] if b != 1 and i + 1 < len(record) else record[i - 1:i + 1]
-            if len(piece) == 2 and piece not in taken:
+            elif b in forced:
+                joined = pieces and pieces[-1] == record[i - len(pieces[-1]):i]
+                pieces.append(pieces.pop() + record[i:] if joined else record[i - 1:i + 1])
+            i += 1
+        for piece in pieces:
+            if len(piece) >= 2 and piece not in taken:
                 check(free, "too many bytes without a literal code in the records")
                 table[free.pop(0)] = piece
                 taken.add(piece)
@@ -165,10 +200,18 @@ def train_model(streams):
 
 
 def main():
-    args = genlib.parse_args(__doc__, OUTPUT, source=f"{genlib.ROOT}/{SOURCE}",
-                             what="English lexicon source")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("source", nargs="?", default=f"{genlib.ROOT}/{SOURCE}",
+                        help="English lexicon source (default: %(default)s)")
+    parser.add_argument("--with", dest="extra", action="append", default=[],
+                        help="a further lexicon source whose records the tables must code")
+    parser.add_argument("-o", "--output", help=f"file to write (default: standard output); "
+                        f"the committed file is {OUTPUT}")
+    args = parser.parse_args()
     codes = expanding_codes()
     records = read_source(args.source)
+    for extra in args.extra:
+        records += read_source(extra)
     check(records, f"{args.source}: no records")
     table = choose_texts(records, codes)
     check_count("expansions", len(table), 396)
@@ -183,7 +226,8 @@ def main():
         check(len(word) < 256 and len(coded) < 256, f"'{word.decode('cp1252')}' is too long")
         streams += [word, coded]
     model = train_model(streams)
-    out = ["// Generated by tools/gen/en_lexicon_tables.py from data/en/en_lexicon.txt; do not edit.",
+    made_from = " and ".join(["data/en/en_lexicon.txt"] + [os.path.basename(e) for e in args.extra])
+    out = [f"// Generated by tools/gen/en_lexicon_tables.py from {made_from}; do not edit.",
            '#include "modules/en/en_lexicon_tables.h"', "", "namespace tessivane {", "",
            "const EnTranslateText kEnTranslateTexts[] = {"]
     for code in sorted(table):
