@@ -87,8 +87,9 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         // pausal forms whole.
         {{"qAla", "TalATa", "kitAbuN"}, "arz", {"gAla", "talAta", "kitAb"}, " (503): "},
         {{"kitAbuN"}, "ar-x-classic", {"kitAbuN"}, nullptr},
-        // A variety's group does not act for the main language.
-        {{"qAla"}, "ar", {"qAla"}, nullptr},
+        // A variety's group does not act for the main language: the qaf stays, and only the
+        // pausal form drops the final vowel.
+        {{"qAla"}, "ar", {"qAl"}, " (160): "},
         // Before the voice is known, the varieties' groups act and the pausal forms do not.
         {{"qAla", "kitAbuN"}, nullptr, {"gAla", "kitAbuN"}, " (387): "},
     };
