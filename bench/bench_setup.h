@@ -21,7 +21,9 @@
 #include "engine/markup/plain_text.h"
 #include "kernel/items/items.h"
 #include "modules/polyglot/cutter.h"
+#include "modules/polyglot/lexicon_source.h"
 #include "support/module_harness.h"
+#include "support/test_util.h"
 
 namespace tessivane::bench {
 
@@ -104,21 +106,12 @@ inline std::string repeatProse(const char *prose, size_t size) {
     return text;
 }
 
-// The cutter module Cutter over 10 MB of prose per iteration, through the engine's scheduling:
-// the text arrives in the pieces plain text input is cut into, and the items the module makes are
-// dropped as they leave, as the next module would take them. With languageAttribute the voice's
-// language is also given to the module as its attribute; the prose is in encoding.
-template <class Cutter>
-void cutProse(benchmark::State &state, const char *prose, const char *language,
-              bool languageAttribute = true, int encoding = TESSIVANE_CP1252) {
-    const std::string text = repeatProse(prose, 10u << 20);
+// The text fed to the started chain in h once per iteration, in the pieces plain text input is
+// cut into, as TXT items in encoding; the items the chain makes are dropped as they leave.
+inline void feedProse(benchmark::State &state, test::ModuleHarness &h, const std::string &text,
+                      int encoding = TESSIVANE_CP1252) {
     std::vector<std::string_view> pieces;
     splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
-    test::ModuleHarness h(language);
-    h.param("deaccentuate", "0");
-    if (languageAttribute)
-        h.voiceAttribute("language");
-    h.template start<Cutter>();
     h.collect = false;
     for (auto _ : state) {
         for (std::string_view piece : pieces) {
@@ -132,24 +125,41 @@ void cutProse(benchmark::State &state, const char *prose, const char *language,
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// The cutter module Cutter over 10 MB of prose per iteration, through the engine's scheduling:
+// the text arrives in the pieces plain text input is cut into, and the items the module makes are
+// dropped as they leave, as the next module would take them. With languageAttribute the voice's
+// language is also given to the module as its attribute; the prose is in encoding.
+template <class Cutter>
+void cutProse(benchmark::State &state, const char *prose, const char *language,
+              bool languageAttribute = true, int encoding = TESSIVANE_CP1252) {
+    test::ModuleHarness h(language);
+    h.param("deaccentuate", "0");
+    if (languageAttribute)
+        h.voiceAttribute("language");
+    h.template start<Cutter>();
+    feedProse(state, h, repeatProse(prose, 10u << 20), encoding);
+}
+
 // A started chain in h over 1 MB of prose per iteration, in the pieces plain text input is cut
 // into; the items it makes are dropped as they leave.
 inline void chainProse(benchmark::State &state, test::ModuleHarness &h, const char *prose,
                        int encoding = TESSIVANE_CP1252) {
-    const std::string text = repeatProse(prose, 1u << 20);
-    std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
-    h.collect = false;
-    for (auto _ : state) {
-        for (std::string_view piece : pieces) {
-            auto t = std::make_unique<TxtItem>();
-            t->text.set(piece.data(), piece.size());
-            t->encoding = encoding;
-            h.feed(std::move(t));
-        }
-        h.flush();
+    feedProse(state, h, repeatProse(prose, 1u << 20), encoding);
+}
+
+// The lexicon source data/<language>/<language>_lexicon.txt of the tree compiled into dir;
+// empty, with the error given to state, when it does not compile.
+inline std::string dataLexicon(benchmark::State &state, const test::ScratchDir &dir,
+                               const std::string &language) {
+    const std::string lexicon = dir.path + "/" + language + ".lex";
+    std::string error;
+    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/" + language + "/" +
+                                  language + "_lexicon.txt",
+                              lexicon, &error)) {
+        state.SkipWithError(error.c_str());
+        return "";
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    return lexicon;
 }
 
 // A cut scanner alone over 1 MB of prose in windows the size of the cutter's: scan(ring, buffer,

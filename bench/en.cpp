@@ -127,9 +127,6 @@ void ChainProse(benchmark::State &state) {
                  << (group >= 26 ? "4.3820" : "3.9120") << " 5\n";
         file << ":end\n";
     }
-    const std::string text = bench::repeatProse(PROSE, 1u << 20);
-    std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
     {
         PhonemeList phonemes;
         test::ModuleHarness h("en-GB");
@@ -150,17 +147,7 @@ void ChainProse(benchmark::State &state) {
         h.start<EnTranscriModule>();
         h.start<EnProsodyModule>();
         h.start<EnPppModule>();
-        h.collect = false;
-        for (auto _ : state) {
-            for (std::string_view piece : pieces) {
-                auto t = std::make_unique<TxtItem>();
-                t->text.set(piece.data(), piece.size());
-                t->encoding = TESSIVANE_CP1252;
-                h.feed(std::move(t));
-            }
-            h.flush();
-        }
-        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+        bench::chainProse(state, h, PROSE);
     }
     for (const std::string &path : {rules, lexicon, durations})
         std::remove(path.c_str());

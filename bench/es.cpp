@@ -90,23 +90,11 @@ void MorphWords(benchmark::State &state) {
 }
 BENCHMARK(MorphWords)->Unit(benchmark::kMillisecond);
 
-// The seed lexicon compiled into dir; empty, with the error in state, when it does not compile.
-std::string seedLexicon(benchmark::State &state, const test::ScratchDir &dir) {
-    std::string lexicon = dir.path + "/es.lex";
-    std::string error;
-    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/es/es_lexicon.txt",
-                              lexicon, &error)) {
-        state.SkipWithError(error.c_str());
-        return "";
-    }
-    return lexicon;
-}
-
 // es_lexique over 100,000 words of prose per iteration, as the cutter makes them: words of the
 // seed lexicon, numbers read, the others guessed.
 void LexiqueProse(benchmark::State &state) {
     test::ScratchDir dir;
-    const std::string lexicon = seedLexicon(state, dir);
+    const std::string lexicon = bench::dataLexicon(state, dir, "es");
     if (lexicon.empty())
         return;
     test::EsTextChain chain(lexicon, std::string(TESSIVANE_SOURCE_DIR) + "/data/es/phonemes.txt");
@@ -139,7 +127,7 @@ BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
 // each module taking all that the one before made.
 void ChainProse(benchmark::State &state) {
     test::ScratchDir dir;
-    const std::string lexicon = seedLexicon(state, dir);
+    const std::string lexicon = bench::dataLexicon(state, dir, "es");
     if (lexicon.empty())
         return;
     const std::string text = bench::repeatProse(PROSE, 1u << 20);

@@ -74,13 +74,9 @@ BENCHMARK(TransWords)->Unit(benchmark::kMillisecond);
 // looked up in the seed lexicon, numbers read, the others guessed.
 void LexiqueProse(benchmark::State &state) {
     test::ScratchDir dir;
-    std::string lexicon = dir.path + "/fr.lex";
-    std::string error;
-    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/fr/fr_lexicon.txt",
-                              lexicon, &error)) {
-        state.SkipWithError(error.c_str());
+    const std::string lexicon = bench::dataLexicon(state, dir, "fr");
+    if (lexicon.empty())
         return;
-    }
     // The words and separators of the prose, as the cutter makes them.
     struct Word {
         std::string word, punct, comment, eos;

@@ -207,23 +207,10 @@ void ChainToPhonemes(benchmark::State &state) {
     std::string lexicon = seedLexicon(state, dir);
     if (lexicon.empty())
         return;
-    const std::string text = bench::repeatProse(PROSE, 1u << 20);
-    std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
     test::ModuleHarness h("it-IT");
     PhonemeList phonemes;
     test::startItChain(h, TESSIVANE_SOURCE_DIR, lexicon, phonemes);
-    h.collect = false;
-    for (auto _ : state) {
-        for (std::string_view piece : pieces) {
-            auto t = std::make_unique<TxtItem>();
-            t->text.set(piece.data(), piece.size());
-            t->encoding = TESSIVANE_CP1252;
-            h.feed(std::move(t));
-        }
-        h.flush();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::chainProse(state, h, PROSE);
 }
 BENCHMARK(ChainToPhonemes)->Unit(benchmark::kMillisecond);
 

@@ -41,26 +41,7 @@ const char *const PROSE =
 // The cutter module over 10 MB of Dutch prose per iteration, in the pieces plain text input is
 // cut into; the items it makes are dropped as they leave.
 void CutterProse(benchmark::State &state) {
-    std::string text;
-    while (text.size() < (10u << 20))
-        text += PROSE;
-    std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
-    test::ModuleHarness h("nl-NL");
-    h.param("deaccentuate", "0");
-    h.voiceAttribute("language");
-    h.start<NlCutterModule>();
-    h.collect = false;
-    for (auto _ : state) {
-        for (std::string_view piece : pieces) {
-            auto t = std::make_unique<TxtItem>();
-            t->text.set(piece.data(), piece.size());
-            t->encoding = TESSIVANE_CP1252;
-            h.feed(std::move(t));
-        }
-        h.flush();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::cutProse<NlCutterModule>(state, PROSE, "nl-NL");
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 
@@ -91,22 +72,10 @@ void TransWords(benchmark::State &state) {
 }
 BENCHMARK(TransWords)->Unit(benchmark::kMillisecond);
 
-// The seed lexicon compiled into dir; empty with the error in state when it cannot be.
-std::string seedLexicon(benchmark::State &state, const test::ScratchDir &dir) {
-    std::string lexicon = dir.path + "/nl.lex";
-    std::string error;
-    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/nl/nl_lexicon.txt",
-                              lexicon, &error)) {
-        state.SkipWithError(error.c_str());
-        return "";
-    }
-    return lexicon;
-}
-
 // Look-ups in the seed lexicon, the words of the prose (most of them absent) and its entries.
 void LexiconLookups(benchmark::State &state) {
     test::ScratchDir dir;
-    std::string path = seedLexicon(state, dir);
+    std::string path = bench::dataLexicon(state, dir, "nl");
     if (path.empty())
         return;
     LexiconStore store(nullptr, &charsetTable[TESSIVANE_CP1252 - 1]);
@@ -137,7 +106,7 @@ BENCHMARK(LexiconLookups)->Unit(benchmark::kMillisecond);
 // the seed lexicon, numbers read, the others cut, analysed and guessed.
 void LexiqueProse(benchmark::State &state) {
     test::ScratchDir dir;
-    std::string lexicon = seedLexicon(state, dir);
+    std::string lexicon = bench::dataLexicon(state, dir, "nl");
     if (lexicon.empty())
         return;
     const std::vector<bench::CutWord> words = bench::cutterWords<NlCutterModule>(PROSE, "nl-NL");
@@ -155,26 +124,13 @@ BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
 // iteration, on one thread.
 void ChainToPhonemes(benchmark::State &state) {
     test::ScratchDir dir;
-    std::string lexicon = seedLexicon(state, dir);
+    std::string lexicon = bench::dataLexicon(state, dir, "nl");
     if (lexicon.empty())
         return;
-    const std::string text = bench::repeatProse(PROSE, 1u << 20);
-    std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
     test::ModuleHarness h("nl-NL");
     PhonemeList phonemes;
     test::startNlChain(h, TESSIVANE_SOURCE_DIR, lexicon, phonemes);
-    h.collect = false;
-    for (auto _ : state) {
-        for (std::string_view piece : pieces) {
-            auto t = std::make_unique<TxtItem>();
-            t->text.set(piece.data(), piece.size());
-            t->encoding = TESSIVANE_CP1252;
-            h.feed(std::move(t));
-        }
-        h.flush();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::chainProse(state, h, PROSE);
 }
 BENCHMARK(ChainToPhonemes)->Unit(benchmark::kMillisecond);
 

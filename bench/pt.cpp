@@ -42,26 +42,7 @@ const char *const PROSE =
 // The cutter module over 10 MB of Portuguese prose per iteration, in the pieces plain text
 // input is cut into; the items it makes are dropped as they leave.
 void CutterProse(benchmark::State &state) {
-    std::string text;
-    while (text.size() < (10u << 20))
-        text += PROSE;
-    std::vector<std::string_view> pieces;
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, false, pieces);
-    test::ModuleHarness h("pt-PT");
-    h.param("deaccentuate", "0");
-    h.voiceAttribute("language");
-    h.start<PtCutterModule>();
-    h.collect = false;
-    for (auto _ : state) {
-        for (std::string_view piece : pieces) {
-            auto t = std::make_unique<TxtItem>();
-            t->text.set(piece.data(), piece.size());
-            t->encoding = TESSIVANE_CP1252;
-            h.feed(std::move(t));
-        }
-        h.flush();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::cutProse<PtCutterModule>(state, PROSE, "pt-PT");
 }
 BENCHMARK(CutterProse)->Unit(benchmark::kMillisecond);
 

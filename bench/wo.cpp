@@ -95,23 +95,11 @@ const char *const PROSE =
     "Aminata jàng na wolof ak farañse ci lekool bi. Waaw, nun ñépp dañu bëgg jàmm!\n";
 
 // The lexicon of data/wo compiled into dir; empty, with the error in state, when it does not
-// compile.
-std::string woLexicon(benchmark::State &state, const test::ScratchDir &dir) {
-    std::string lexicon = dir.path + "/wo.lex";
-    std::string error;
-    if (!compileLexiconSource(std::string(TESSIVANE_SOURCE_DIR) + "/data/wo/wo_lexicon.txt",
-                              lexicon, &error)) {
-        state.SkipWithError(error.c_str());
-        return "";
-    }
-    return lexicon;
-}
-
 // The chain of the test voice from wo_cutter to wo_phonsyl over 1 MB of prose per iteration,
 // each module taking all that the one before made.
 void ChainProse(benchmark::State &state) {
     test::ScratchDir dir;
-    const std::string lexicon = woLexicon(state, dir);
+    const std::string lexicon = bench::dataLexicon(state, dir, "wo");
     if (lexicon.empty())
         return;
     const std::string text = bench::repeatProse(PROSE, 1u << 20);
