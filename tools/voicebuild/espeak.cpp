@@ -4,11 +4,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <mutex>
 
 namespace tessivane::voicebuild {
 
 namespace {
+
+// espeakVoicePath of a voice, worked out once a voice: a build renders thousands of times.
+std::string voiceArgument(const std::string &voice) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> paths;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = paths.find(voice);
+    if (it == paths.end())
+        it = paths.emplace(voice, espeakVoicePath(voice)).first;
+    return it->second;
+}
 
 const std::map<std::string, std::string> &mnemonicTable() {
     static const std::map<std::string, std::string> table = {
@@ -138,8 +151,8 @@ bool espeakPhonemes(const std::string &text, const std::string &voice, int rate,
                     std::vector<std::string> &phones, std::string &error) {
     std::string output;
     // A leading space keeps a text that starts with '-' from being read as an option.
-    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voice, "-s", std::to_string(rate),
-                   " " + text},
+    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voiceArgument(voice), "-s",
+                   std::to_string(rate), " " + text},
                   output, error))
         return false;
     return mapEspeakPhonemes(output, phones, error);
@@ -206,7 +219,8 @@ namespace {
 bool renderPhonemeInput(const std::string &input, const std::string &voice, int rate,
                         EspeakRendering &out, std::string &error) {
     std::string wav;
-    if (!runChild({"espeak-ng", "--stdout", "-z", "-v", voice, "-s", std::to_string(rate), input},
+    if (!runChild({"espeak-ng", "--stdout", "-z", "-v", voiceArgument(voice), "-s",
+                   std::to_string(rate), input},
                   wav, error))
         return false;
     return parseEspeakWav(wav, out, error);
@@ -232,6 +246,36 @@ std::string clauseInput(const std::vector<std::vector<std::string>> &words, size
 }
 
 } // namespace
+
+std::string espeakVoicePath(const std::string &voice) {
+    const size_t plus = voice.find('+');
+    const std::string language = voice.substr(0, plus);
+    if (language.empty() || language.find('/') != std::string::npos)
+        return voice;
+    std::string version, error;
+    if (!runChild({"espeak-ng", "--version"}, version, error))
+        return voice;
+    const std::string marker = "Data at: ";
+    const size_t at = version.find(marker);
+    if (at == std::string::npos)
+        return voice;
+    std::string data = version.substr(at + marker.size());
+    data.erase(data.find_last_not_of(" \r\n") + 1);
+    namespace fs = std::filesystem;
+    const fs::path lang = fs::path(data) / "lang";
+    std::error_code ec;
+    std::string found;
+    for (fs::recursive_directory_iterator it(lang, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().filename() == language) {
+            if (!found.empty())
+                return voice; // two languages of that name: let espeak-ng choose
+            found = fs::relative(it->path(), lang, ec).generic_string();
+        }
+    }
+    if (ec || found.empty())
+        return voice;
+    return found + (plus == std::string::npos ? "" : voice.substr(plus));
+}
 
 bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) {
     clauses.clear();
@@ -259,8 +303,8 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
         if (static_cast<unsigned char>(c) < 0x20)
             return error = "text with a control character", false;
     std::string mnemonics;
-    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voice, "-s", std::to_string(rate),
-                   " " + text},
+    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voiceArgument(voice), "-s",
+                   std::to_string(rate), " " + text},
                   mnemonics, error))
         return false;
     std::vector<std::string> check;

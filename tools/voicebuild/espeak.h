@@ -21,6 +21,12 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
 bool espeakPhonemes(const std::string &text, const std::string &voice, int rate,
                     std::vector<std::string> &phones, std::string &error);
 
+// The voice name for espeak-ng's -v with its language part as a path under the data folder
+// ("fr+f3" gives "roa/fr+f3"): espeak-ng then opens that file at once instead of reading every
+// voice file to find the name, two fifths of a short rendering's instructions, with the same
+// samples. The name is returned unchanged when espeak-ng or the file is not found.
+std::string espeakVoicePath(const std::string &voice);
+
 // espeak-ng's phonemes of a text: clauses of words of mnemonics as `-x --sep=|` prints them.
 using EspeakClauses = std::vector<std::vector<std::vector<std::string>>>;
 bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses);

@@ -60,4 +60,22 @@ TEST(EspeakMapping, RealRendering) {
     ASSERT_TRUE(espeakPhonemes("-pour quitter", "fr+f3", 140, phones, error)) << error;
 }
 
+TEST(EspeakMapping, VoiceByPathRendersTheSameSamples) {
+    if (!programExists("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    const std::string path = espeakVoicePath("fr+f3");
+    EXPECT_EQ(path.substr(path.find('/') + 1), "fr+f3");
+    EXPECT_NE(path.find('/'), std::string::npos);
+    EXPECT_EQ(espeakVoicePath("zz-none+f3"), "zz-none+f3");
+    EXPECT_EQ(espeakVoicePath("roa/fr"), "roa/fr");
+    EspeakRendering byName, byPath;
+    std::string error;
+    ASSERT_TRUE(espeakRender("Bonjour, au revoir.", "fr+f3", 140, byName, error)) << error;
+    ASSERT_TRUE(espeakRender("Bonjour, au revoir.", path, 140, byPath, error)) << error;
+    EXPECT_EQ(byName.samples, byPath.samples);
+    ASSERT_EQ(byName.phones.size(), byPath.phones.size());
+    for (size_t i = 0; i < byName.phones.size(); ++i)
+        EXPECT_EQ(byName.phones[i].start, byPath.phones[i].start) << i;
+}
+
 } // namespace
