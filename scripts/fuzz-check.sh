@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTESSIVANE_FUZZ=ON -DTESSIVANE_TESTS=OFF -DTESSIVANE_BENCH=OFF
+scripts/configure-tree build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVANE_FUZZ=ON -DTESSIVANE_TESTS=OFF -DTESSIVANE_BENCH=OFF
 cmake --build build-fuzz -j "$(nproc)"
 cd build-fuzz
 ctest --output-on-failure -j "$(nproc)" -L fuzz

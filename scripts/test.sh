@@ -32,8 +32,8 @@ if command -v clang >/dev/null && command -v clang++ >/dev/null; then
     debug_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
 configure_sanitizer() {
-    cmake -S . -B build-test "${debug_compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DTESSIVANE_SANITIZE=ON \
-        -DTESSIVANE_BENCH=OFF -DTESSIVANE_VOICES_DIR="$root/build/voices"
+    scripts/configure-tree build-test "${debug_compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \
+        -DTESSIVANE_SANITIZE=ON -DTESSIVANE_BENCH=OFF -DTESSIVANE_VOICES_DIR="$root/build/voices"
 }
 
 if [ "${1:-}" = "--quick" ]; then
@@ -147,8 +147,9 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" -LE "^slow$"
 end
 
 begin "tsan build and tests"
-cmake -S . -B build-tsan "${debug_compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DTESSIVANE_TSAN=ON \
-    -DTESSIVANE_BENCH=OFF -DTESSIVANE_VOICES_DIR="$root/build/voices"
+scripts/configure-tree build-tsan "${debug_compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DTESSIVANE_TSAN=ON -DTESSIVANE_BENCH=OFF -DTESSIVANE_TEST_CASES=threads \
+    -DTESSIVANE_VOICES_DIR="$root/build/voices"
 cmake --build build-tsan -j "$jobs" --target threads_tests
 # A race report fails the test that shows it (exit code 66).
 TSAN_OPTIONS="second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
