@@ -246,6 +246,26 @@ TEST_F(GermanData, LoanWordsAndInseparablePrefixesTakeTheirStress) {
     }
 }
 
+// Words no lexicon lists that keep the stress on the closed syllable before their last schwa
+// syllable, as Kartoffel does, in the plural too; a loan word's initial sp is [ʃp].
+TEST_F(GermanData, TheSyllableBeforeAFinalSchwaSyllableTakesTheStress) {
+    ASSERT_TRUE(loaded);
+    const Entry cases[] = {
+        {"kartoffel", "k.\"A.\"r.\"t.\"^O.\"f.\"@.\"l.\""},
+        {"kartoffeln", "k.\"A.\"r.\"t.\"^O.\"f.\"@.\"l.\"n.\""},
+        {"pantoffel", "p.\"A.\"n.\"t.\"^O.\"f.\"@.\"l.\""},
+        {"karotte", "k.\"a.\"r.\"^O.\"t.\"@.\""},
+        {"holunder", "h.\"o.\"l.\"^U.\"n.\"d.\"R.\""},
+        {"semester", "z.\"e.\"m.\"^E.\"s.\"t.\"R.\""},
+        {"spirale", "sh\"p.\"i.\"r.\"^a.\"l.\"@.\""},
+        {"sprotte", "sh\"p.\"r.\"^O.\"t.\"@.\""},
+    };
+    for (const Entry &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
+    }
+}
+
 // An unstressed -er is the vocalic r before a consonant or at the end, and schwa and r before a
 // vowel; an r after a long vowel before a glottal onset needs no joint to be read.
 TEST_F(GermanData, AnUnstressedErReadsByWhatFollows) {
