@@ -266,6 +266,32 @@ TEST_F(GermanData, TheSyllableBeforeAFinalSchwaSyllableTakesTheStress) {
     }
 }
 
+// The signs the cutter leaves as words read by their names, and a word with a hyphen inside
+// reads as one word, without an error trace.
+TEST_F(GermanData, SignsAndHyphenatedWordsRead) {
+    ASSERT_TRUE(loaded);
+    const Entry cases[] = {
+        {"+", "p.\"l.\"^U.\"s.\""},
+        {"=", "g.\"l.\"^AI\"ch\""},
+        {"/", "sh\"r.\"^ae\"k.\"sh\"t.\"r.\",I.\"ch\""},
+        {"@", "^HE\"t.\""},
+        {"&", "HU\"n.\"t.\""},
+    };
+    int errorsBefore = errors();
+    for (const Entry &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
+    }
+    for (const char *text : {"Schicken Sie eine E-Mail.", "Die Copyright-Bedingungen gelten."}) {
+        std::vector<tools::WordReading> words;
+        read(text, words);
+        for (const auto &w : words)
+            if (!w.word.empty() && isalpha(static_cast<unsigned char>(w.word[0])))
+                EXPECT_FALSE(w.xsc.empty()) << w.word << " in " << text;
+    }
+    EXPECT_EQ(errors(), errorsBefore);
+}
+
 // An unstressed -er is the vocalic r before a consonant or at the end, and schwa and r before a
 // vowel; an r after a long vowel before a glottal onset needs no joint to be read.
 TEST_F(GermanData, AnUnstressedErReadsByWhatFollows) {
