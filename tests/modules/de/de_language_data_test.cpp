@@ -292,6 +292,46 @@ TEST_F(GermanData, SignsAndHyphenatedWordsRead) {
     EXPECT_EQ(errors(), errorsBefore);
 }
 
+// The readings the cutter and its number readers give (titles, units, fixed readings, amounts,
+// number words) come out of the whole chain as given, each word with its transcription.
+TEST_F(GermanData, TheCuttersReadingsComeOutOfTheChain) {
+    ASSERT_TRUE(loaded);
+    const Entry cases[] = {
+        {"Dr. Meier", "Doktor Meier"},
+        {"Frl. M\u00fcller", "Fräulein Müller"},
+        {"Prof. Dr. Xaver", "Professor Doktor Xaver"},
+        {"3,5 kg", "dr^ei komma f^ünf kilogramm"},
+        {"2,5 t", "zw^ei komma f^ünf tonnen"},
+        {"3,5 std", "dr^ei komma f^ünf stunden"},
+        {"5 kg", "f^ünf kilogramm"},
+        {"2 h", "zw^ei stunden"},
+        {"120 km/h", "^ein_h^undert_zw^anzig kilometer pro stunde"},
+        {"20 \u00b0C", "zw^anzig grad celsius"},
+        {"5,50\u20ac", "f^ünf euro f^ünfzig cents"},
+        {"1,01\u20ac", "^eins euro und ^eins cent"},
+        {"2500", "f^ünf_und_zw^anzig_h^undert"},
+        {"1.000.000", "eine milli^on"},
+        {"-5", "minus f^ünf"},
+        {"am 3. Mai", "am dr^itten Mai"},
+        {"24.12.", "v^ier_und_zw^anzigster zw^ölfter"},
+        {"12:30 Uhr", "zw^ölf Uhr dr^eißig"},
+        {"z.B. hier", "zum beispiel hier"},
+    };
+    int errorsBefore = errors();
+    for (const Entry &c : cases) {
+        std::vector<tools::WordReading> words;
+        read(c.word, words);
+        std::string joined;
+        for (const auto &w : words) {
+            if (w.xsc.empty())
+                continue;
+            joined += (joined.empty() ? "" : " ") + w.word;
+        }
+        EXPECT_EQ(joined, c.reference) << c.word;
+    }
+    EXPECT_EQ(errors(), errorsBefore);
+}
+
 // An unstressed -er is the vocalic r before a consonant or at the end, and schwa and r before a
 // vowel; an r after a long vowel before a glottal onset needs no joint to be read.
 TEST_F(GermanData, AnUnstressedErReadsByWhatFollows) {
