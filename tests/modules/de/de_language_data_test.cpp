@@ -285,9 +285,11 @@ TEST_F(GermanData, SignsAndHyphenatedWordsRead) {
     for (const char *text : {"Schicken Sie eine E-Mail.", "Die Copyright-Bedingungen gelten."}) {
         std::vector<tools::WordReading> words;
         read(text, words);
-        for (const auto &w : words)
-            if (!w.word.empty() && isalpha(static_cast<unsigned char>(w.word[0])))
+        for (const auto &w : words) {
+            if (!w.word.empty() && isalpha(static_cast<unsigned char>(w.word[0]))) {
                 EXPECT_FALSE(w.xsc.empty()) << w.word << " in " << text;
+            }
+        }
     }
     EXPECT_EQ(errors(), errorsBefore);
 }
