@@ -158,6 +158,13 @@ protected:
         EXPECT_EQ(reader->read(text, words), 0) << text;
         return tools::G2pReader::joinReadings(words);
     }
+    // Each word or text of the table reads as its reference.
+    template <size_t N> static void expectReadings(const Entry (&cases)[N]) {
+        for (const Entry &c : cases) {
+            std::vector<tools::WordReading> words;
+            EXPECT_EQ(read(c.word, words), c.reference) << c.word;
+        }
+    }
     static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
     static tools::StderrTrace trace;
     static tools::G2pReader *reader;
@@ -240,10 +247,7 @@ TEST_F(GermanData, LoanWordsAndInseparablePrefixesTakeTheirStress) {
         {"überblick", "^Hy\"b.\"R.\"b.\"l.\",I.\"k.\""},
         {"unterricht", "^HU\"n.\"t.\"R.\"r.\",I.\"ch\"t.\""},
     };
-    for (const Entry &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
-    }
+    expectReadings(cases);
 }
 
 // Words no lexicon lists that keep the stress on the closed syllable before their last schwa
@@ -260,10 +264,7 @@ TEST_F(GermanData, TheSyllableBeforeAFinalSchwaSyllableTakesTheStress) {
         {"spirale", "sh\"p.\"i.\"r.\"^a.\"l.\"@.\""},
         {"sprotte", "sh\"p.\"r.\"^O.\"t.\"@.\""},
     };
-    for (const Entry &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
-    }
+    expectReadings(cases);
 }
 
 // The signs the cutter leaves as words read by their names, and a word with a hyphen inside
@@ -278,10 +279,7 @@ TEST_F(GermanData, SignsAndHyphenatedWordsRead) {
         {"&", "HU\"n.\"t.\""},
     };
     int errorsBefore = errors();
-    for (const Entry &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
-    }
+    expectReadings(cases);
     for (const char *text : {"Schicken Sie eine E-Mail.", "Die Copyright-Bedingungen gelten."}) {
         std::vector<tools::WordReading> words;
         read(text, words);
@@ -345,10 +343,7 @@ TEST_F(GermanData, AnUnstressedErReadsByWhatFollows) {
         {"fenstern", "f.\"^E.\"n.\"s.\"t.\"R.\"n.\""},
     };
     int errorsBefore = errors();
-    for (const Entry &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
-    }
+    expectReadings(cases);
     for (const char *word : {"vorangestellt", "herunterfahren", "zimmerei"}) {
         std::vector<tools::WordReading> words;
         EXPECT_FALSE(read(word, words).empty()) << word;
