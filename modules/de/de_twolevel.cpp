@@ -414,9 +414,8 @@ void TwoLevelMorphology::buildPairTable() {
             continue;
         }
         if (std::strlen(key) > 1 || std::strlen(output) > 1) {
-            report(
-                "*** lex or surf symbol too long in gtwol pair '%s'/'%s', category %d", key, output,
-                e.category);
+            report("*** lex or surf symbol too long in gtwol pair '%s'/'%s', category %d", key,
+                   output, e.category);
             continue;
         }
         if (!*key && !*output)
@@ -468,8 +467,7 @@ void TwoLevelMorphology::buildGraphemicRules() {
 
 void TwoLevelMorphology::addPhoneticSet(int n) {
     if (n != phoneticCount_) {
-        report("*** wrong number of ptwol rule set: %d instead of %d", n,
-                            phoneticCount_);
+        report("*** wrong number of ptwol rule set: %d instead of %d", n, phoneticCount_);
         return;
     }
     if (n >= PHONETIC_SETS) {
@@ -496,7 +494,7 @@ void TwoLevelMorphology::buildEmptyTransitions() {
             int cost = g.quality + entry.quality;
             if (cost < 0) {
                 report("*** empty transition %d  %s  %d has quality < 0", g.from,
-                                    symbolName(g.category), g.to);
+                       symbolName(g.category), g.to);
                 cost = 1;
             }
             empty_[emptyCount_] = {
@@ -767,8 +765,7 @@ void TwoLevelMorphology::applyPhoneticSets(const char *analysis, char *out, int 
     std::strcpy(current, analysis);
     for (int set = 0; set < phoneticCount_; set++) {
         if (!applyPhoneticSet(set, current, next)) {
-            report("*** no solution found for ptwol set %d on string '%s'", set,
-                                current);
+            report("*** no solution found for ptwol set %d on string '%s'", set, current);
             break;
         }
         std::swap(current, next);
