@@ -16,6 +16,8 @@ namespace tessivane {
 namespace {
 
 constexpr size_t SPLIT_AT = 199;
+// Analyses kept; a full store is emptied, so that it follows the words of the text at hand.
+constexpr size_t MAX_READINGS = 4096;
 constexpr const char *PUNCTUATION = ".,?;:!";
 
 bool isEmpty(const OwnedString &text) {
@@ -62,6 +64,7 @@ void DeMorphModule::loadFile(const char *key, const char *description, int entry
 }
 
 void DeMorphModule::init() {
+    readings_.clear();
     twol_.reset(new (std::nothrow) TwoLevelMorphology(this));
     if (!twol_)
         fail(this, ERR_MEMORY, "de_morph: memory exhausted");
@@ -114,7 +117,7 @@ void DeMorphModule::emitAnalysis(char *buffer, size_t &pendingLength, const char
         if (lower)
             buffer[i] = static_cast<char>(lower);
     }
-    twol_->analyseWord(buffer, expected, output_);
+    analyse(buffer, expected);
     if (!output_[0])
         return;
     if (item && item->type == ITEM_LNGST && static_cast<LngstItem *>(item)->encoding == ENCODING) {
@@ -131,6 +134,27 @@ void DeMorphModule::emitAnalysis(char *buffer, size_t &pendingLength, const char
         insertItemBefore(item, std::move(word), 0);
     else
         pushItem(std::move(word), 0);
+}
+
+// An analysis depends only on the word, the category expected and the files loaded at init,
+// and running text repeats its words: each is analysed once. One that reported anything is not
+// kept, so that its report comes again with the word.
+void DeMorphModule::analyse(const char *word, const char *expected) {
+    key_.assign(expected ? expected : "");
+    key_.push_back('\0');
+    key_.append(word);
+    const auto found = readings_.find(key_);
+    if (found != readings_.end()) {
+        std::memcpy(output_, found->second.c_str(), found->second.size() + 1);
+        return;
+    }
+    const long reports = twol_->reportCount();
+    twol_->analyseWord(word, expected, output_);
+    if (twol_->reportCount() != reports)
+        return;
+    if (readings_.size() >= MAX_READINGS)
+        readings_.clear();
+    readings_.emplace(key_, output_);
 }
 
 void DeMorphModule::appendPart(const char *text, Item *part) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "kernel/voice/module.h"
 #include "modules/de/de_twolevel.h"
@@ -33,12 +35,16 @@ private:
     void loadFile(const char *key, const char *description, int entryClass, bool grammar,
                   bool pairs = false);
     void appendPart(const char *text, Item *part);
+    void analyse(const char *word, const char *expected);
 
     std::unique_ptr<TwoLevelMorphology> twol_;
     char pending_[PENDING + 1] = {};
     size_t pendingLength_ = 0;
     Item *insertion_ = nullptr;
     char output_[TwoLevelMorphology::OUTPUT_SIZE] = {};
+    // The analyses made so far, by the category expected, a NUL and the word.
+    std::unordered_map<std::string, std::string> readings_;
+    std::string key_;
 };
 
 ProcessingModule *createDeMorphModule(const Reporter *owner);

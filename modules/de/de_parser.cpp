@@ -139,11 +139,14 @@ const char *DeParserModule::classifySentence() {
 }
 
 void DeParserModule::fillWindow(Item *from) {
+    const WordParseRecord *first = nullptr;
+    for (Item *item = from; item && !first; item = getNextItem(item))
+        first = isLocked(*this, item) ? recordOf(item) : nullptr;
     int filled = CENTRE - 1;
-    for (Item *item = from; item; item = getNextItem(item)) {
-        const WordParseRecord *r = isLocked(*this, item) ? recordOf(item) : nullptr;
-        if (!r)
-            continue;
+    // The records ahead, in the order of their items: those still to be parsed are alive.
+    for (size_t i = first ? static_cast<size_t>(first->position) : records_.size();
+         i < records_.size(); i++) {
+        const WordParseRecord *r = records_[i];
         if (r->kind == WordParseRecord::WORD) {
             if (filled + 1 == SLOTS) {
                 // Past slot 20 only the last punctuation of the sentence counts, and it stays
@@ -222,6 +225,7 @@ void DeParserModule::shiftWindow() {
 
 void DeParserModule::attachRecords() {
     lastPunctuation_ = nullptr;
+    records_.clear();
     int position = 0;
     for (Item *item = getFirstItem(); item; item = getNextItem(item)) {
         if (!isLocked(*this, item) || item->type != ITEM_LNGST)
@@ -234,6 +238,7 @@ void DeParserModule::attachRecords() {
         record->position = position++;
         if (record->kind == WordParseRecord::PUNCTUATION)
             lastPunctuation_ = record.get();
+        records_.push_back(record.get());
         setPrivateData(item, std::move(record));
     }
 }
@@ -281,11 +286,13 @@ void DeParserModule::parseSentence() {
         unlockItem(item);
         item = next;
     }
+    records_.clear();
 }
 
 void DeParserModule::purge() {
     // The held sentence is abandoned: its records are freed and its words dropped.
     lastPunctuation_ = nullptr;
+    records_.clear();
     for (Item *item = getFirstItem(); item;) {
         Item *next = getNextItem(item);
         if (getPrivateData(item))

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kernel/items/item_fifo.h"
 #include "kernel/voice/module.h"
@@ -78,6 +79,8 @@ private:
 
     // The last punctuation of the sentence, which ends in slot 20 of every full window.
     const WordParseRecord *lastPunctuation_ = nullptr;
+    // The sentence's records by position, owned by their items.
+    std::vector<const WordParseRecord *> records_;
 };
 
 ProcessingModule *createDeParserModule(const Reporter *owner);

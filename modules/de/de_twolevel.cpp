@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -68,8 +69,16 @@ TwoLevelMorphology::TwoLevelMorphology(const Reporter *owner)
 
 TwoLevelMorphology::~TwoLevelMorphology() = default;
 
+void TwoLevelMorphology::report(const char *format, ...) {
+    reports_++;
+    va_list args;
+    va_start(args, format);
+    owner_->vreport(TessivaneTrace::TRACE_ERROR, format, args);
+    va_end(args);
+}
+
 void TwoLevelMorphology::reportLine(const char *what) {
-    owner_->reportError("*** %s in %s, line %d", what, file_, line_);
+    report("*** %s in %s, line %d", what, file_, line_);
 }
 
 void TwoLevelMorphology::resetSymbols() {
@@ -90,7 +99,7 @@ int TwoLevelMorphology::findSymbol(const char *name) {
         if (std::strcmp(symbolName(i), upper) == 0)
             return i;
     if (symbolCount_ + 1 >= MAX_SYMBOLS) {
-        owner_->reportError("*** too many terminal symbols");
+        report("*** too many terminal symbols");
         return -1;
     }
     std::strcpy(&symbols_[symbolCount_ * (MAX_NAME + 1)], upper);
@@ -106,7 +115,7 @@ const char *TwoLevelMorphology::symbolName(int index) const {
 uint32_t TwoLevelMorphology::storeString(const char *text, bool &ok) {
     const size_t n = std::strlen(text) + 1;
     if (poolUsed_ + n > POOL_SIZE) {
-        owner_->reportError("*** string table overflow upon storing string '%s'", text);
+        report("*** string table overflow upon storing string '%s'", text);
         ok = false;
         return 0;
     }
@@ -163,7 +172,7 @@ void TwoLevelMorphology::resetTree() {
 
 int TwoLevelMorphology::newTreeNode(const char *text, size_t length) {
     if (nodeCount_ >= MAX_NODES) {
-        owner_->reportError("*** too many nodes in character tree");
+        report("*** too many nodes in character tree");
         return -1;
     }
     TreeNode &n = nodes_[nodeCount_];
@@ -306,7 +315,7 @@ int TwoLevelMorphology::loadLexicon(const char *path, int entryClass, bool isPai
         if (fields <= 0)
             continue;
         if (fields < 3) {
-            owner_->reportError("*** error in lexicon entry: '%s'", line);
+            report("*** error in lexicon entry: '%s'", line);
             continue;
         }
         if (fields == 3)
@@ -344,7 +353,7 @@ bool TwoLevelMorphology::loadGrammar(const char *path) {
         if (fields <= 0 && std::strspn(line, " \t") == std::strlen(line))
             continue;
         if (fields != 3 && fields != 4) {
-            owner_->reportError("*** error in NFA transition: '%s'", line);
+            report("*** error in NFA transition: '%s'", line);
             good = false;
             continue;
         }
@@ -352,23 +361,23 @@ bool TwoLevelMorphology::loadGrammar(const char *path) {
             quality = 1;
         if (to < 0) {
             if (from < 0 || from >= stateCount_) {
-                owner_->reportError("*** illegal NFA accepting state %d specified", from);
+                report("*** illegal NFA accepting state %d specified", from);
                 continue;
             }
             int symbol = 0;
             if (std::strcmp(category, "%") != 0 && (symbol = findSymbol(category)) < 0)
                 continue;
             if (accepting_[from] >= 0)
-                owner_->reportError("*** accepting state %d multiply defined", from);
+                report("*** accepting state %d multiply defined", from);
             accepting_[from] = static_cast<int16_t>(symbol);
             continue;
         }
         if (transitionCount_ >= MAX_TRANSITIONS) {
-            owner_->reportError("*** too many transitions in NFA");
+            report("*** too many transitions in NFA");
             continue;
         }
         if (from >= MAX_STATES || to >= MAX_STATES) {
-            owner_->reportError("*** too many states in NFA");
+            report("*** too many states in NFA");
             continue;
         }
         if (from < 0) {
@@ -401,20 +410,19 @@ void TwoLevelMorphology::buildPairTable() {
         const char *key = poolText(e.key);
         const char *output = poolText(e.output);
         if (e.category >= RULE_CATEGORIES || e.category < 0) {
-            owner_->reportError("*** too many gtwol character pairs (category %d)", e.category);
+            report("*** too many gtwol character pairs (category %d)", e.category);
             continue;
         }
         if (std::strlen(key) > 1 || std::strlen(output) > 1) {
-            owner_->reportError(
-                "*** lex or surf symbol too long in gtwol pair '%s'/'%s', category %d", key, output,
-                e.category);
+            report("*** lex or surf symbol too long in gtwol pair '%s'/'%s', category %d", key,
+                   output, e.category);
             continue;
         }
         if (!*key && !*output)
             continue;
         PairRow &row = pairRows_[static_cast<uint8_t>(*output)];
         if (row.count >= PAIRS_PER_ROW)
-            owner_->reportError("*** too many pairs with surface character '%c'", *output);
+            report("*** too many pairs with surface character '%c'", *output);
         else
             row.pairs[row.count++] = {static_cast<uint8_t>(*key), e.category, 1};
         if (std::strcmp(key, ".") == 0 && std::strcmp(output, ".") == 0)
@@ -435,17 +443,17 @@ void TwoLevelMorphology::buildRuleAutomaton(RuleAutomaton &automaton) {
         const GrammarTransition &t = transitions_[i];
         line_ = t.line;
         if (t.from >= RULE_STATES || t.to >= RULE_STATES || t.from < 0 || t.to < 0) {
-            owner_->reportError("*** too many states in two-level rules");
+            report("*** too many states in two-level rules");
             reportLine("state out of range in two-level rule");
             continue;
         }
         if (t.category >= RULE_CATEGORIES) {
-            owner_->reportError("*** too many twol character pairs (category %d)", t.category);
+            report("*** too many twol character pairs (category %d)", t.category);
             continue;
         }
         int16_t &cell = automaton.cells[t.from][t.category];
         if (cell >= 0)
-            owner_->reportError("*** two-level dfa transition %d/%d redefined", t.from, t.category);
+            report("*** two-level dfa transition %d/%d redefined", t.from, t.category);
         cell = t.to;
     }
     for (int s = 0; s < RULE_STATES && s < stateCount_; s++)
@@ -459,12 +467,11 @@ void TwoLevelMorphology::buildGraphemicRules() {
 
 void TwoLevelMorphology::addPhoneticSet(int n) {
     if (n != phoneticCount_) {
-        owner_->reportError("*** wrong number of ptwol rule set: %d instead of %d", n,
-                            phoneticCount_);
+        report("*** wrong number of ptwol rule set: %d instead of %d", n, phoneticCount_);
         return;
     }
     if (n >= PHONETIC_SETS) {
-        owner_->reportError("*** too many ptwol rule sets: %d", n + 1);
+        report("*** too many ptwol rule sets: %d", n + 1);
         return;
     }
     buildRuleAutomaton(phonetic_[n]);
@@ -481,13 +488,13 @@ void TwoLevelMorphology::buildEmptyTransitions() {
         for (int t = chains_[entry.category]; t >= 0; t = transitions_[t].next) {
             const GrammarTransition &g = transitions_[t];
             if (emptyCount_ >= MAX_EMPTY) {
-                owner_->reportError("*** too many empty transitions");
+                report("*** too many empty transitions");
                 continue;
             }
             int cost = g.quality + entry.quality;
             if (cost < 0) {
-                owner_->reportError("*** empty transition %d  %s  %d has quality < 0", g.from,
-                                    symbolName(g.category), g.to);
+                report("*** empty transition %d  %s  %d has quality < 0", g.from,
+                       symbolName(g.category), g.to);
                 cost = 1;
             }
             empty_[emptyCount_] = {
@@ -522,7 +529,7 @@ bool TwoLevelMorphology::addOp(int entry, int start, int end, int fromState, int
     const int to = findOp(end, toState);
     if (to < 0) {
         if (opCount_ >= MAX_OPS) {
-            owner_->reportError("*** too many op fields (%d) needed in parsing", opCount_ + 1);
+            report("*** too many op fields (%d) needed in parsing", opCount_ + 1);
             return false;
         }
         int16_t &head = buckets_[end * BUCKETS + toState % BUCKETS];
@@ -639,7 +646,7 @@ void TwoLevelMorphology::searchWord(const char *word, int expected, int &best, i
                                     int &bestExpected, int &expectedCost) {
     size_t n = std::strlen(word);
     if (n > MAX_WORD) {
-        owner_->reportError("*** word too long; truncated");
+        report("*** word too long; truncated");
         n = MAX_WORD;
     }
     std::memcpy(word_, word, n);
@@ -665,7 +672,7 @@ void TwoLevelMorphology::searchWord(const char *word, int expected, int &best, i
         }
     }
     if (finalHead_ < 0)
-        owner_->reportError("*** word '%s' cannot be analyzed", word_);
+        report("*** word '%s' cannot be analyzed", word_);
 }
 
 void TwoLevelMorphology::appendLimited(char *buffer, int &position, const char *text) const {
@@ -725,7 +732,7 @@ bool TwoLevelMorphology::applyPhoneticSet(int set, const char *text, char *resul
                                 [&](const PtwolElement &x) { return x.state == next; }))
                     continue;
                 if (count >= MAX_ELEMENTS) {
-                    owner_->reportError("*** too many state elements in ptwol application");
+                    report("*** too many state elements in ptwol application");
                     continue;
                 }
                 at[count++] = {static_cast<int16_t>(next), static_cast<int16_t>(k), entry};
@@ -758,8 +765,7 @@ void TwoLevelMorphology::applyPhoneticSets(const char *analysis, char *out, int 
     std::strcpy(current, analysis);
     for (int set = 0; set < phoneticCount_; set++) {
         if (!applyPhoneticSet(set, current, next)) {
-            owner_->reportError("*** no solution found for ptwol set %d on string '%s'", set,
-                                current);
+            report("*** no solution found for ptwol set %d on string '%s'", set, current);
             break;
         }
         std::swap(current, next);

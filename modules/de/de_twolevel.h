@@ -95,6 +95,8 @@ public:
     // least OUTPUT_SIZE bytes); the empty text when the word cannot be analysed. expected is ""
     // or a category name the caller prefers.
     void analyseWord(const char *word, const char *expected, char *out);
+    // The number of error reports made so far, loaders and searches alike.
+    long reportCount() const { return reports_; }
 
 private:
     struct MorphEntry {
@@ -156,6 +158,7 @@ private:
     void resetGrammar();
     void buildPairTable();
     void buildRuleAutomaton(RuleAutomaton &automaton);
+    void report(const char *format, ...) __attribute__((format(printf, 2, 3)));
     void reportLine(const char *what);
 
     void searchWord(const char *word, int expected, int &best, int &bestCost, int &bestExpected,
@@ -172,6 +175,7 @@ private:
     void appendLimited(char *buffer, int &position, const char *text) const;
 
     const Reporter *owner_;
+    long reports_ = 0;
     ConfigFile reader_;
     const char *file_ = "";
     int line_ = 0;

@@ -397,6 +397,24 @@ f."^I."r."t."@."l." viertel FF 0
 # abbreviations and symbols the cutter leaves as words
 p."r."o."ts"^E."n."t." %~ FA 0
 n."^U."m."R." nr FL 0
+# the signs the cutter leaves as words of their own, read by their German names (DIN 5008;
+# Duden, Die deutsche Rechtschreibung, 28th ed. 2020, on signs); the signs a number word may
+# hold (^, _) and the tilde are marks of the graphemic pairs, and # begins a comment: they
+# have no entry
+d."^O."l."A."r." $ FL 0
+HU"n."t." & FL 0
+p."l."^U."s." + FL 0
+sh"r."^ae"k."sh"t."r.",I."ch" / FL 0
+k."l."^AI"n."R."HA"l."s." < FL 0
+g."l."^AI"ch" = FL 0
+g."r."^oe"s."R."HA"l."s." > FL 0
+^HE"t." @ FL 0
+sh"t."^E."r."n." * FL 0
+sh"t."r."^I."ch" | FL 0
+^HOY"r."o." € FL 0
+pf"^U."n."t." £ FL 0
+g."r."^a."t." ° FL 0
+m."^a."l." × FL 0
 p."^U."ng"k."t." . FK 0
 # letters read by their names
 ^Ha" a FK 0

@@ -2,7 +2,8 @@
 # Words arrive lower-cased in cp1252. Every letter not named here stands for itself in the
 # default category (the full stop line), so that the lexicons are written in ordinary spelling.
 # The stress marks and joints that the number readers write into their words (zw^anzig,
-# v^ier_und_zw^anzig) are dropped on the lexical side: the lexicons give the stress.
+# v^ier_und_zw^anzig) are dropped on the lexical side: the lexicons give the stress. So is the
+# hyphen inside a word (E-Mail, Copyright-Bedingungen), which is read as one word.
 # Capitals (left by a caller that did not lower-case) stand for their small letters.
 # Swiss and pre-1996 spellings: surface ss may stand for lexical ﬂ (Strasse for Straﬂe;
 # Duden, Die deutsche Rechtschreibung, 28th ed. 2020, rule 160), written as the pair s:ﬂ followed
@@ -15,6 +16,7 @@
 .	.	DEF
 ^	%	MARK
 _	%	MARK
+-	%	MARK
 s	s	DEF
 s	ﬂ	SZA
 s	%	SZB

@@ -740,6 +740,17 @@
 =^A."n."t." ant DNS 1
 =^A."n."t."@." ante DNS 1
 =^E."n."d."Ee"Re" ender DNS 1
+# final syllables that keep the stress before a last schwa syllable in words no lexicon
+# lists (Kartoffel, Pantoffel, Karotte, Schalotte, Holunder, Wacholder, Lavendel, Semester,
+# Orchester: Duden 6; Wiese 1996 on stress before a final schwa syllable); -offeln
+# stands whole, as a plural ending after -offel costs more than reading the clusters
+=^O."f."@."l." offel DNS 1
+=^O."f."@."l."n." offeln DNS 1
+=^O."t."@." otte DNS 1
+=^U."n."d."Ee"Re" under DNS 1
+=^O."l."d."Ee"Re" older DNS 1
+=^E."n."d."@."l." endel DNS 1
+=^E."s."t."Ee"Re" ester DNS 1
 # suffixes that make adjectives
 =l."I."ch" lich DA 1
 =I."g." ig DA 1

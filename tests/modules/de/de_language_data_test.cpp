@@ -158,6 +158,13 @@ protected:
         EXPECT_EQ(reader->read(text, words), 0) << text;
         return tools::G2pReader::joinReadings(words);
     }
+    // Each word or text of the table reads as its reference.
+    template <size_t N> static void expectReadings(const Entry (&cases)[N]) {
+        for (const Entry &c : cases) {
+            std::vector<tools::WordReading> words;
+            EXPECT_EQ(read(c.word, words), c.reference) << c.word;
+        }
+    }
     static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
     static tools::StderrTrace trace;
     static tools::G2pReader *reader;
@@ -240,10 +247,89 @@ TEST_F(GermanData, LoanWordsAndInseparablePrefixesTakeTheirStress) {
         {"überblick", "^Hy\"b.\"R.\"b.\"l.\",I.\"k.\""},
         {"unterricht", "^HU\"n.\"t.\"R.\"r.\",I.\"ch\"t.\""},
     };
+    expectReadings(cases);
+}
+
+// Words no lexicon lists that keep the stress on the closed syllable before their last schwa
+// syllable, as Kartoffel does, in the plural too; a loan word's initial sp is [ʃp].
+TEST_F(GermanData, TheSyllableBeforeAFinalSchwaSyllableTakesTheStress) {
+    ASSERT_TRUE(loaded);
+    const Entry cases[] = {
+        {"kartoffel", "k.\"A.\"r.\"t.\"^O.\"f.\"@.\"l.\""},
+        {"kartoffeln", "k.\"A.\"r.\"t.\"^O.\"f.\"@.\"l.\"n.\""},
+        {"pantoffel", "p.\"A.\"n.\"t.\"^O.\"f.\"@.\"l.\""},
+        {"karotte", "k.\"a.\"r.\"^O.\"t.\"@.\""},
+        {"holunder", "h.\"o.\"l.\"^U.\"n.\"d.\"R.\""},
+        {"semester", "z.\"e.\"m.\"^E.\"s.\"t.\"R.\""},
+        {"spirale", "sh\"p.\"i.\"r.\"^a.\"l.\"@.\""},
+        {"sprotte", "sh\"p.\"r.\"^O.\"t.\"@.\""},
+    };
+    expectReadings(cases);
+}
+
+// The signs the cutter leaves as words read by their names, and a word with a hyphen inside
+// reads as one word, without an error trace.
+TEST_F(GermanData, SignsAndHyphenatedWordsRead) {
+    ASSERT_TRUE(loaded);
+    const Entry cases[] = {
+        {"+", "p.\"l.\"^U.\"s.\""},
+        {"=", "g.\"l.\"^AI\"ch\""},
+        {"/", "sh\"r.\"^ae\"k.\"sh\"t.\"r.\",I.\"ch\""},
+        {"@", "^HE\"t.\""},
+        {"&", "HU\"n.\"t.\""},
+    };
+    int errorsBefore = errors();
+    expectReadings(cases);
+    for (const char *text : {"Schicken Sie eine E-Mail.", "Die Copyright-Bedingungen gelten."}) {
+        std::vector<tools::WordReading> words;
+        read(text, words);
+        for (const auto &w : words) {
+            if (!w.word.empty() && isalpha(static_cast<unsigned char>(w.word[0]))) {
+                EXPECT_FALSE(w.xsc.empty()) << w.word << " in " << text;
+            }
+        }
+    }
+    EXPECT_EQ(errors(), errorsBefore);
+}
+
+// The readings the cutter and its number readers give (titles, units, fixed readings, amounts,
+// number words) come out of the whole chain as given, each word with its transcription.
+TEST_F(GermanData, TheCuttersReadingsComeOutOfTheChain) {
+    ASSERT_TRUE(loaded);
+    const Entry cases[] = {
+        {"Dr. Meier", "Doktor Meier"},
+        {"Frl. M\u00fcller", "Fräulein Müller"},
+        {"Prof. Dr. Xaver", "Professor Doktor Xaver"},
+        {"3,5 kg", "dr^ei komma f^ünf kilogramm"},
+        {"2,5 t", "zw^ei komma f^ünf tonnen"},
+        {"3,5 std", "dr^ei komma f^ünf stunden"},
+        {"5 kg", "f^ünf kilogramm"},
+        {"2 h", "zw^ei stunden"},
+        {"120 km/h", "^ein_h^undert_zw^anzig kilometer pro stunde"},
+        {"20 \u00b0C", "zw^anzig grad celsius"},
+        {"5,50\u20ac", "f^ünf euro f^ünfzig cents"},
+        {"1,01\u20ac", "^eins euro und ^eins cent"},
+        {"2500", "f^ünf_und_zw^anzig_h^undert"},
+        {"1.000.000", "eine milli^on"},
+        {"-5", "minus f^ünf"},
+        {"am 3. Mai", "am dr^itten Mai"},
+        {"24.12.", "v^ier_und_zw^anzigster zw^ölfter"},
+        {"12:30 Uhr", "zw^ölf Uhr dr^eißig"},
+        {"z.B. hier", "zum beispiel hier"},
+    };
+    int errorsBefore = errors();
     for (const Entry &c : cases) {
         std::vector<tools::WordReading> words;
-        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
+        read(c.word, words);
+        std::string joined;
+        for (const auto &w : words) {
+            if (w.xsc.empty())
+                continue;
+            joined += (joined.empty() ? "" : " ") + w.word;
+        }
+        EXPECT_EQ(joined, c.reference) << c.word;
     }
+    EXPECT_EQ(errors(), errorsBefore);
 }
 
 // An unstressed -er is the vocalic r before a consonant or at the end, and schwa and r before a
@@ -257,10 +343,7 @@ TEST_F(GermanData, AnUnstressedErReadsByWhatFollows) {
         {"fenstern", "f.\"^E.\"n.\"s.\"t.\"R.\"n.\""},
     };
     int errorsBefore = errors();
-    for (const Entry &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(read(c.word, words), c.reference) << c.word;
-    }
+    expectReadings(cases);
     for (const char *word : {"vorangestellt", "herunterfahren", "zimmerei"}) {
         std::vector<tools::WordReading> words;
         EXPECT_FALSE(read(word, words).empty()) << word;

@@ -180,6 +180,29 @@ TEST(DeMorph, SentenceEndReleasesAndPurgeAbandons) {
     EXPECT_EQ(m.output(), "");
 }
 
+// A word read again reads as before, under the category its context expects; a word that cannot
+// be analysed is reported every time it comes.
+TEST(DeMorph, RepeatedWordsReadAlikeAndReportAgain) {
+    Morph m;
+    for (int sentence = 0; sentence < 2; sentence++) {
+        m.word("haus");
+        m.part("qqq");
+        m.part("tor");
+        m.word("tor");
+        m.part("tor");
+        m.part("+tur");
+        m.h.flush();
+    }
+    const std::string once = "haus=haus N\n"
+                             "tor=tor N\n"
+                             "tor=tor N\n"
+                             "tor=tor +\n"
+                             "+tur=tur N\n";
+    EXPECT_EQ(m.output(), once + once);
+    EXPECT_EQ(m.h.trace.texts(0), "*** word 'qqq' cannot be analyzed\n"
+                                  "*** word 'qqq' cannot be analyzed\n");
+}
+
 TEST(DeMorph, InitFailures) {
     {
         test::ModuleHarness h("de-DE");
