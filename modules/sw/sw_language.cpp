@@ -8,6 +8,9 @@
 #include "modules/sw/sw_lexique_data.h"
 #include "modules/sw/sw_pronounce.h"
 #include "modules/sw/sw_tags.h"
+#include "modules/sw/sw_trans.h"
+
+TESSIVANE_SCANNER(sw_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
@@ -26,10 +29,10 @@ const LanguageRecord swahiliLanguage{
     swahiliCodeStrings,
     nullptr,
     0,
+    &sw_transRuleOutputs,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    &runTransScanner<sw_lex_trans_traits>,
     nullptr,
     &isPronounceableNoun,
     &swHasVowelLetter,
