@@ -47,9 +47,21 @@ std::vector<std::string> framed(const std::vector<const char *> &words) {
     return out;
 }
 
-// A driver over 100,000 framed word parts, each with its rule record, the text freed.
-template <class Driver>
-void transWords(benchmark::State &state, Driver driver, const std::vector<const char *> &list,
+const std::vector<const char *> FULA_WORDS = {
+    "mbaal",  "pullo",  "fulɓe",  "ɗemngal", "yiɗi",    "ngari",   "hannde",
+    "debbo",  "gorko",  "ñalnde", "Dakaar",  "jaraama", "wakkati", "teemedere",
+    "ɲaamde", "tyeddu", "ŋoral",  "koɗo",    "mbuuɗi",  "winndi"};
+const std::vector<const char *> SWAHILI_WORDS = {
+    "watu",   "walikuja",   "kesho",   "ng'ombe", "ngombe",  "njia",    "nyumba",
+    "shule",  "thelathini", "khabari", "ghali",   "chakula", "dhahabu", "saa",
+    "mwangi", "habari",     "asubuhi", "nzuri",   "asante",  "tembelea"};
+
+using Driver = void (*)(char *, size_t, char **, size_t *, uint16_t *, const char *, const TagSet *,
+                        int, Reporter *);
+
+// A letter-to-sound driver over 100,000 framed word parts, each with its rule record, the text
+// freed.
+void TransWords(benchmark::State &state, Driver driver, const std::vector<const char *> &list,
                 const char *name) {
     std::vector<std::string> words = framed(list);
     Reporter module(nullptr, name);
@@ -66,24 +78,10 @@ void transWords(benchmark::State &state, Driver driver, const std::vector<const 
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
 }
-
-void FulaTransWords(benchmark::State &state) {
-    transWords(state, &ff_runTransScanner,
-               {"mbaal",  "pullo",  "fulɓe",  "ɗemngal", "yiɗi",    "ngari",   "hannde",
-                "debbo",  "gorko",  "ñalnde", "Dakaar",  "jaraama", "wakkati", "teemedere",
-                "ɲaamde", "tyeddu", "ŋoral",  "koɗo",    "mbuuɗi",  "winndi"},
-               "ff_lexique");
-}
-BENCHMARK(FulaTransWords)->Unit(benchmark::kMillisecond);
-
-void SwahiliTransWords(benchmark::State &state) {
-    transWords(state, &sw_runTransScanner,
-               {"watu",   "walikuja",   "kesho",   "ng'ombe", "ngombe",  "njia",    "nyumba",
-                "shule",  "thelathini", "khabari", "ghali",   "chakula", "dhahabu", "saa",
-                "mwangi", "habari",     "asubuhi", "nzuri",   "asante",  "tembelea"},
-               "sw_lexique");
-}
-BENCHMARK(SwahiliTransWords)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TransWords, fula, &ff_runTransScanner, FULA_WORDS, "ff_lexique")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TransWords, swahili, &sw_runTransScanner, SWAHILI_WORDS, "sw_lexique")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
