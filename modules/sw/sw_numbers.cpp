@@ -1,0 +1,322 @@
+#include "modules/sw/sw_numbers.h"
+
+#include <cstring>
+
+#include "kernel/items/items.h"
+#include "modules/polyglot/number_reading.h"
+#include "modules/polyglot/reading_list.h"
+#include "modules/sw/sw_number_words.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr int SAY_AS_TELEPHONE = 3;
+
+using numread::isDigit;
+
+bool telephone(const SayAsItem *sayAs) {
+    return sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+}
+
+// A piece of its own: text (null for none) with the input span [span, span + length).
+void emit(ReadingList &list, const char *text, const char *span = nullptr, size_t length = 0) {
+    newReadingPiece(list);
+    appendReading(list, text, text ? std::strlen(text) : 0, span, length);
+}
+
+size_t zerosAt(const char *p, size_t most) {
+    size_t n = 0;
+    while (n < most && p[n] == '0')
+        n++;
+    return n;
+}
+
+size_t digitsAt(const char *p, size_t most) {
+    size_t n = 0;
+    while (n < most && isDigit(p[n]))
+        n++;
+    return n;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// One cardinal reading: its words, the piece the next word joins (the leading zeros' piece, or
+// a class prefix) and the count.
+struct Cardinal {
+    ReadingList &list;
+    const char *suffix = nullptr; // a noun-class suffix of suffixLength letters, or null
+    size_t suffixLength = 0;
+    bool joinNext = false;
+    int count = 0;
+
+    void word(const char *text, const char *span = nullptr, size_t length = 0) {
+        if (joinNext)
+            appendReading(list, text, std::strlen(text), span, length);
+        else
+            emit(list, text, span, length);
+        joinNext = false;
+        count++;
+    }
+
+    // The d digits at p, their first not a zero (a lone zero aside); skipped: the zeros skipped
+    // right before them.
+    void read(const char *p, size_t d, size_t skipped);
+    // A level's multiplier, read as a number of its own: no class suffix.
+    void multiplier(const char *p, size_t d) {
+        const char *held = suffix;
+        suffix = nullptr;
+        read(p, d, 0);
+        suffix = held;
+    }
+    void hundreds(const char *p, size_t d);
+    void unit(const char *p);
+};
+
+struct Level {
+    const char *const *word;
+    size_t rest;     // digits after the multiplier
+    size_t inverted; // the length of the form XY0...0Z read multiplier first; 0 for none
+};
+const Level LEVELS[] = {
+    {&swBillion, 9, 11},
+    {&swMillion, 6, 8},
+    {&swHundredThousand, 5, 0},
+    {&swThousand, 3, 5},
+};
+
+void Cardinal::read(const char *p, size_t d, size_t skipped) {
+    // The connector after each level follows the number's last three digits: 00X or 0X0.
+    const char *last = p + d - 3;
+    const bool endsInOneDigit = d >= 3 && last[0] == '0' && ((last[1] == '0') != (last[2] == '0'));
+    for (const Level &level : LEVELS) {
+        if (d <= level.rest)
+            continue;
+        const size_t digits = d - level.rest;
+        bool connector = endsInOneDigit;
+        if (level.inverted == d && p[d - 1] != '0' && zerosAt(p + 2, d - 3) == d - 3) {
+            multiplier(p, 2);
+            word(*level.word, skipped ? p : nullptr, skipped);
+            connector = true;
+        } else {
+            word(*level.word);
+            multiplier(p, digits);
+        }
+        p += digits;
+        d -= digits;
+        skipped = zerosAt(p, d);
+        p += skipped;
+        d -= skipped;
+        if (d == 0)
+            return;
+        if (connector)
+            word(swAnd);
+    }
+    hundreds(p, d);
+}
+
+void Cardinal::hundreds(const char *p, size_t d) {
+    if (d == 3) {
+        word(swHundred);
+        word(swNumberWords[p[0] - '0'], p, 1);
+        const size_t zeros = zerosAt(p + 1, 2);
+        p += 1 + zeros;
+        d -= 1 + zeros;
+        if (d == 0)
+            return;
+        if (d == 1 || p[1] == '0')
+            word(swAnd);
+    }
+    if (d == 2 && p[0] != '0') {
+        const int v = (p[0] - '0') * 10 + (p[1] - '0');
+        const char *tens = swNumberWords[10 + (v - 10) / 10];
+        if (v % 10 == 0) {
+            word(tens, p, 2);
+            return;
+        }
+        word(tens, p, 1);
+        word(swAnd);
+        p++;
+    } else if (d == 2) {
+        p++;
+    }
+    unit(p);
+}
+
+void Cardinal::unit(const char *p) {
+    const int u = p[0] - '0';
+    const char first = suffix ? lower(suffix[0]) : '\0';
+    const size_t suffixLetters = suffix ? suffixLength : 0;
+    const char *prefix = nullptr;
+    size_t prefixLength = 0;
+    const char *stem = swNumberWords[u];
+    if (suffixLetters == 1 && (first == 'm' || first == 'u') && u == 1) {
+        prefix = swOnePrefix;
+        prefixLength = std::strlen(swOnePrefix);
+    } else if (suffixLetters == 2 && ((u >= 1 && u <= 5) || u == 8)) {
+        const bool takes = u == 2 || ((first == 'm' || first == 'v' || first == 'w') && u > 1) ||
+                           (first == 'k' && u == 1) || first == 'p';
+        if (takes) {
+            prefix = suffix;
+            prefixLength = 2;
+        }
+        if (u == 2)
+            stem = swTwoStem;
+    }
+    if (prefix) {
+        // The prefix piece has an empty span at the digit; the word joins it.
+        if (joinNext)
+            appendReading(list, prefix, prefixLength, p, 0);
+        else {
+            newReadingPiece(list);
+            appendReading(list, prefix, prefixLength, p, 0);
+        }
+        joinNext = true;
+    }
+    word(stem, p, 1);
+}
+
+} // namespace
+
+int sw_readCardinal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                    int variant) {
+    const size_t all = digitsAt(text, length);
+    if (all == 0)
+        return 0;
+    if (all > SW_CARDINAL_DIGITS)
+        return sw_readDigitGroups(module, list, text, all, 1, variant);
+    Cardinal c{list};
+    // The leading zeros open the first piece, which the first word joins; one digit remains.
+    const size_t zeros = zerosAt(text, all - 1);
+    if (zeros) {
+        emit(list, "", text, zeros);
+        c.joinNext = true;
+    }
+    const size_t rest = length - all;
+    if (rest == 1 || rest == 2) {
+        c.suffix = text + all;
+        c.suffixLength = rest;
+    }
+    c.read(text + zeros, all - zeros, zeros);
+    return c.count;
+}
+
+int sw_readDigitGroups(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                       size_t group, int variant) {
+    if (group == 0)
+        return 0;
+    int words = 0;
+    for (size_t at = 0; at < length; at += group) {
+        const size_t n = length - at < group ? length - at : group;
+        const char *g = text + at;
+        const size_t digits = digitsAt(g, n);
+        const size_t zeros = zerosAt(g, digits);
+        for (size_t i = 0; i < zeros; i++)
+            emit(list, swNumberWords[0], g + i, 1);
+        words += static_cast<int>(zeros);
+        if (digits > zeros)
+            words += sw_readCardinal(module, list, g + zeros, digits - zeros, variant);
+        if (at + group < length)
+            emit(list, ";");
+    }
+    return words;
+}
+
+int sw_readInteger(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant, const SayAsItem *sayAs) {
+    const size_t sign = length > 0 && text[0] == '-' ? 1 : 0;
+    const size_t k = sign + digitsAt(text + sign, length - sign);
+    if (k == sign)
+        return 0;
+    if (k < length) {
+        if (sign || text[0] == '0')
+            return 0;
+        const char a = lower(text[k]);
+        const char b = k + 1 < length ? lower(text[k + 1]) : '\0';
+        const bool one = text[k - 1] == '1';
+        const size_t rest = length - k;
+        const bool suffix = (rest == 1 && one && (a == 'm' || a == 'u')) ||
+                            (rest == 2 && one && (a == 'k' || a == 'j') && b == 'i') ||
+                            (rest == 2 && (a == 'v' || a == 'm') && b == 'i') ||
+                            (rest == 2 && (a == 'm' || a == 'p' || a == 'w') && b == 'a');
+        if (suffix)
+            return sw_readCardinal(module, list, text, length, variant);
+    }
+    emit(list, "(");
+    int words = 0;
+    if (sign) {
+        emit(list, telephone(sayAs) ? swTelephoneMinus : swMinus, text, 1);
+        words++;
+    }
+    const char *digits = text + sign;
+    const size_t n = k - sign;
+    if (digits[0] == '0' || telephone(sayAs)) {
+        const size_t group = n == 4 && digits[0] == '0' ? 4 : n % 2 ? 3 : 2;
+        words += sw_readDigitGroups(module, list, digits, n, group, variant);
+    } else {
+        words += sw_readCardinal(module, list, digits, n, variant);
+    }
+    emit(list, ")");
+    return words;
+}
+
+int sw_readOrdinal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant) {
+    const size_t d = digitsAt(text, length);
+    if (d == 0)
+        return 0;
+    const size_t z = zerosAt(text, d);
+    if (z + 1 == d && (text[z] == '1' || text[z] == '2')) {
+        emit(list, text[z] == '1' ? swFirst : swSecond, text, length);
+        return 1;
+    }
+    const int words = sw_readCardinal(module, list, text, d, variant);
+    // The last word's span reaches the end of the text: the characters after the digits and
+    // the trailing zeros the cardinal skipped.
+    const size_t pieces = getReadingCount(list);
+    if (words > 0 && pieces > 0) {
+        auto *last = static_cast<ReadingPiece *>(list.pieces.items[pieces - 1]);
+        if (last->input && last->input >= text && last->input <= text + length)
+            last->inputLength = static_cast<uint64_t>(text + length - last->input);
+    }
+    return words;
+}
+
+int sw_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                        int variant, const SayAsItem *sayAs) {
+    size_t runs = 0;
+    for (size_t i = 0; i < length; runs++) {
+        const bool digits = isDigit(text[i]);
+        while (i < length && isDigit(text[i]) == digits)
+            i++;
+    }
+    const bool brackets = runs > 2;
+    int words = 0;
+    for (size_t i = 0; i < length;) {
+        const size_t from = i;
+        const bool digits = isDigit(text[i]);
+        while (i < length && isDigit(text[i]) == digits)
+            i++;
+        const char *p = text + from;
+        const size_t k = i - from;
+        if (brackets)
+            emit(list, "(");
+        newReadingPiece(list);
+        if (!digits) {
+            appendReading(list, p, k, p, k);
+            words++;
+        } else {
+            const size_t group = k == 4 ? (telephone(sayAs) && p[0] != '0' ? 2 : 4) : k % 2 ? 3 : 2;
+            words += sw_readDigitGroups(module, list, p, k, group, variant);
+        }
+        if (brackets)
+            emit(list, ")");
+        if (i < length)
+            emit(list, ",");
+    }
+    return words;
+}
+
+} // namespace tessivane

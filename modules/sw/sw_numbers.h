@@ -1,0 +1,40 @@
+#pragma once
+// The Swahili number readers of the lexique (cp1252 text) written as Swahili words into a
+// ReadingList, one word a piece: the cardinal speller with its noun-class agreement, digit
+// groups, integers, ordinals and runs of digits and other characters. A caller leaves the
+// list's new-piece flag set; a reader returns the number of words it wrote ("(", ")", ",", ";"
+// and empty pieces left out, a class prefix counted with its word), 0 when it read nothing. The
+// variant is passed on and read by none.
+#include <cstddef>
+
+namespace tessivane {
+
+class Reporter;
+class ReadingList;
+class SayAsItem;
+
+// Longest digit string spelled as a number; longer ones are read digit by digit.
+inline constexpr size_t SW_CARDINAL_DIGITS = 12;
+
+// The digits at text, which a noun-class suffix of one or two letters may end (three or more
+// trailing characters are no suffix and stay unread).
+int sw_readCardinal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                    int variant);
+// The text in groups of group characters from its start: each leading zero of a group as
+// "sifuri", the rest of its digits spelled, a ";" piece between groups.
+int sw_readDigitGroups(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                       size_t group, int variant);
+// An integer with its sign in brackets, read in digit groups when it begins with 0 or the say-as
+// is telephone; a number with an accepted noun-class suffix without brackets. 0 for a text
+// without digits, or a sign or leading zero before other characters.
+int sw_readInteger(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant, const SayAsItem *sayAs);
+// "kwanza" and "pili" for 1 and 2, else the cardinal, its last word's span reaching the text's end.
+int sw_readOrdinal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant);
+// Runs of digits (in digit groups) and of other characters (as written), "," between them, each
+// in brackets when there are more than two.
+int sw_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                        int variant, const SayAsItem *sayAs);
+
+} // namespace tessivane

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <string>
+
+#include "kernel/core/reporter.h"
+#include "kernel/items/items.h"
+#include "modules/polyglot/reading_list.h"
+#include "modules/sw/sw_numbers.h"
+
+using namespace tessivane;
+
+namespace {
+
+Reporter reporter{nullptr, "sw_lexique"};
+
+// The pieces' texts joined by blanks, "–" for a piece without text.
+std::string words(const ReadingList &list) {
+    std::string out;
+    for (size_t i = 0; i < getReadingCount(list); i++) {
+        const ReadingPiece *p = getReadingPiece(list, i);
+        if (i)
+            out += " ";
+        out += p->output && p->outputLength ? std::string(p->output, p->outputLength) : "–";
+    }
+    return out;
+}
+
+// Each piece as "text [span]"; no brackets for a piece without span.
+std::string spans(const ReadingList &list) {
+    std::string out;
+    for (size_t i = 0; i < getReadingCount(list); i++) {
+        const ReadingPiece *p = getReadingPiece(list, i);
+        if (i)
+            out += " · ";
+        out += p->output && p->outputLength ? std::string(p->output, p->outputLength) : "–";
+        if (p->input)
+            out += " [" + std::string(p->input, p->inputLength) + "]";
+    }
+    return out;
+}
+
+struct Read {
+    int count;
+    std::string words;
+    std::string spans;
+};
+
+template <class Reader> Read read(const std::string &text, Reader reader) {
+    ReadingList list;
+    setReadingInput(list, text.data(), text.size());
+    const int count = reader(list, list.inputCopy, text.size());
+    return {count, words(list), spans(list)};
+}
+
+Read cardinal(const std::string &text) {
+    return read(text, [](ReadingList &l, const char *t, size_t n) {
+        return sw_readCardinal(&reporter, l, t, n, 0);
+    });
+}
+
+Read integer(const std::string &text, int interpretAs = 0) {
+    SayAsItem sayAs;
+    sayAs.interpretAs = interpretAs;
+    return read(text, [&](ReadingList &l, const char *t, size_t n) {
+        return sw_readInteger(&reporter, l, t, n, 0, interpretAs ? &sayAs : nullptr);
+    });
+}
+
+struct Case {
+    const char *text;
+    const char *words;
+    int count;
+};
+
+} // namespace
+
+TEST(SwNumbers, Cardinals) {
+    const Case cases[] = {
+        {"0", "sifuri", 1},
+        {"10", "kumi", 1},
+        {"11", "kumi na moja", 3},
+        {"20", "ishirini", 1},
+        {"99", "tisini na tisa", 3},
+        {"100", "mia moja", 2},
+        {"101", "mia moja na moja", 4},
+        {"110", "mia moja na kumi", 4},
+        {"111", "mia moja kumi na moja", 5},
+        {"1000", "elfu moja", 2},
+        {"1005", "elfu moja na tano", 4},
+        {"1050", "elfu moja na hamsini", 4},
+        {"1055", "elfu moja hamsini na tano", 5},
+        {"1500", "elfu moja mia tano", 4},
+        {"2020", "elfu mbili na ishirini", 4},
+        {"12000", "elfu kumi na mbili", 4},
+        {"12005", "kumi na mbili elfu na tano", 6},
+        {"10005", "kumi elfu na tano", 4},
+        {"100000", "laki moja", 2},
+        {"250000", "laki mbili elfu hamsini", 4},
+        {"1200005", "milioni moja na laki mbili na tano", 7},
+        {"12000005", "kumi na mbili milioni na tano", 6},
+        {"12000000005", "kumi na mbili bilioni na tano", 6},
+        {"5000000000", "bilioni tano", 2},
+        {"999999999999",
+         "bilioni mia tisa tisini na tisa milioni mia tisa tisini na tisa laki tisa elfu tisini "
+         "na tisa mia tisa tisini na tisa",
+         23},
+        {"1234567890123",
+         "moja ; mbili ; tatu ; nne ; tano ; sita ; saba ; nane ; tisa ; sifuri "
+         "; moja ; mbili ; tatu",
+         13},
+        // Noun-class agreement of the last unit.
+        {"1m", "mmoja", 1},
+        {"1u", "mmoja", 1},
+        {"1ki", "kimoja", 1},
+        {"1pa", "pamoja", 1},
+        {"1ji", "moja", 1},
+        {"1wa", "moja", 1},
+        {"2wa", "wawili", 1},
+        {"2vi", "viwili", 1},
+        {"3wa", "watatu", 1},
+        {"8mi", "minane", 1},
+        {"6wa", "sita", 1},
+        {"20wa", "ishirini", 1},
+        {"12wa", "kumi na wawili", 3},
+        {"21m", "ishirini na mmoja", 3},
+        {"12000wa", "elfu kumi na mbili", 4},
+    };
+    for (const Case &c : cases) {
+        const Read r = cardinal(c.text);
+        EXPECT_EQ(r.words, c.words) << c.text;
+        EXPECT_EQ(r.count, c.count) << c.text;
+    }
+}
+
+TEST(SwNumbers, CardinalSpans) {
+    EXPECT_EQ(cardinal("000").spans, "sifuri [000]");
+    EXPECT_EQ(cardinal("05").spans, "tano [05]");
+    EXPECT_EQ(cardinal("21m").spans, "ishirini [2] · na · mmoja [1]");
+    EXPECT_EQ(cardinal("012wa").spans, "kumi [01] · na · wawili [2]");
+    EXPECT_EQ(cardinal("12005").spans, "kumi [1] · na · mbili [2] · elfu · na · tano [5]");
+    EXPECT_EQ(cardinal("").count, 0);
+    EXPECT_EQ(cardinal("x").count, 0);
+}
+
+TEST(SwNumbers, Integers) {
+    const Case cases[] = {
+        {"2ki", "( mbili )", 1},
+        {"1abc", "( moja )", 1},
+        {"-5", "( hasi tano )", 2},
+        {"0712", "( sifuri mia saba kumi na mbili )", 6},
+        {"007", "( sifuri sifuri saba )", 3},
+        {"0712345678",
+         "( sifuri saba ; kumi na mbili ; thelathini na nne ; hamsini na sita ; sabini na nane )",
+         14},
+        {"2wa", "wawili", 1},
+        {"21m", "ishirini na mmoja", 3},
+    };
+    for (const Case &c : cases) {
+        const Read r = integer(c.text);
+        EXPECT_EQ(r.words, c.words) << c.text;
+        EXPECT_EQ(r.count, c.count) << c.text;
+    }
+    EXPECT_EQ(integer("-5", 3).words, "( - tano )");
+    EXPECT_EQ(integer("4567", 3).words, "( arobaini na tano ; sitini na saba )");
+    for (const char *text : {"-5wa", "05wa", "x", "-", ""}) {
+        const Read r = integer(text);
+        EXPECT_EQ(r.count, 0) << text;
+        EXPECT_EQ(r.words, "") << text;
+    }
+}
+
+TEST(SwNumbers, OrdinalsAndRuns) {
+    auto ordinal = [](const std::string &text) {
+        return read(text, [](ReadingList &l, const char *t, size_t n) {
+            return sw_readOrdinal(&reporter, l, t, n, 0);
+        });
+    };
+    EXPECT_EQ(ordinal("1").spans, "kwanza [1]");
+    EXPECT_EQ(ordinal("01").spans, "kwanza [01]");
+    EXPECT_EQ(ordinal("2.").spans, "pili [2.]");
+    EXPECT_EQ(ordinal("3.").spans, "tatu [3.]");
+    EXPECT_EQ(ordinal("11").words, "kumi na moja");
+    EXPECT_EQ(ordinal("100.").spans, "mia · moja [100.]");
+    EXPECT_EQ(ordinal(".").count, 0);
+
+    auto runs = [](const std::string &text, int interpretAs = 0) {
+        SayAsItem sayAs;
+        sayAs.interpretAs = interpretAs;
+        return read(text, [&](ReadingList &l, const char *t, size_t n) {
+            return sw_readAlphanumeric(&reporter, l, t, n, 0, interpretAs ? &sayAs : nullptr);
+        });
+    };
+    EXPECT_EQ(runs("A4").words, "A , nne");
+    EXPECT_EQ(runs("B52x").words, "( B ) , ( hamsini na mbili ) , ( x )");
+    EXPECT_EQ(runs("B52x").count, 5);
+    EXPECT_EQ(runs("12345").words, "mia moja ishirini na tatu ; arobaini na tano");
+    EXPECT_EQ(runs("x1234").words, "x , elfu moja mia mbili thelathini na nne");
+    EXPECT_EQ(runs("x1234", 3).words, "x , kumi na mbili ; thelathini na nne");
+}
