@@ -22,5 +22,23 @@ const char *const swMinus = "hasi";
 const char *const swTelephoneMinus = "-";
 const char *const swFirst = "kwanza";
 const char *const swSecond = "pili";
+const char *const swDateWord = "tarehe";
+const char *const swHourWord = "saa";
+const char *const swMinuteWord = "dakika";
+const char *const swSecondWord = "sekunde";
+const char *const swNight = "usiku";
+const char *const swDawn = "alfajiri";
+const char *const swMorning = "asubuhi";
+const char *const swAfternoon = "mchana";
+const char *const swEvening = "jioni";
+const char *const swPoint = "nukta";
+const char *const swDecimalMinus = "hasi";
+const char *const swRealMinus = "kasi";
+const char *const swFractionAnd = "na";
+const char *const swQuarter = "robo";
+const char *const swHalf = "nusu";
+const char *const swThreeQuarters = "robo-tatu";
+const char *const swRangeWord = "tiret";
+const char *const swSeparatorWord = "-";
 
 } // namespace tessivane

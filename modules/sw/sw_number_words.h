@@ -17,5 +17,23 @@ extern const char *const swMinus;
 extern const char *const swTelephoneMinus;
 extern const char *const swFirst;
 extern const char *const swSecond;
+extern const char *const swDateWord;
+extern const char *const swHourWord;
+extern const char *const swMinuteWord;
+extern const char *const swSecondWord;
+extern const char *const swNight;
+extern const char *const swDawn;
+extern const char *const swMorning;
+extern const char *const swAfternoon;
+extern const char *const swEvening;
+extern const char *const swPoint;
+extern const char *const swDecimalMinus;
+extern const char *const swRealMinus;
+extern const char *const swFractionAnd;
+extern const char *const swQuarter;       // the cp1252 byte 0xBC
+extern const char *const swHalf;          // 0xBD
+extern const char *const swThreeQuarters; // 0xBE
+extern const char *const swRangeWord;     // between real numbers
+extern const char *const swSeparatorWord; // between other numbers
 
 } // namespace tessivane

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
@@ -12,6 +13,8 @@ namespace tessivane {
 namespace {
 
 constexpr int SAY_AS_TELEPHONE = 3;
+constexpr const char *SOURCE = "sw_lexique_lire";
+constexpr int UNKNOWN_FRACTION_LINE = 1102;
 
 using numread::isDigit;
 
@@ -37,6 +40,14 @@ size_t digitsAt(const char *p, size_t most) {
     while (n < most && isDigit(p[n]))
         n++;
     return n;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\xA0';
+}
+
+bool isFraction(char c) {
+    return c == '\xBC' || c == '\xBD' || c == '\xBE';
 }
 
 char lower(char c) {
@@ -315,6 +326,155 @@ int sw_readAlphanumeric(const Reporter *module, ReadingList &list, const char *t
             emit(list, ")");
         if (i < length)
             emit(list, ",");
+    }
+    return words;
+}
+
+int sw_readFraction(const Reporter *module, ReadingList &list, const char *at) {
+    const char *word = *at == '\xBC'   ? swQuarter
+                       : *at == '\xBD' ? swHalf
+                       : *at == '\xBE' ? swThreeQuarters
+                                       : nullptr;
+    if (!word) {
+        if (module)
+            module->reportWarning("%s (%d): unknown fraction '%c'", SOURCE, UNKNOWN_FRACTION_LINE,
+                                  *at);
+        return 0;
+    }
+    emit(list, word, at, 1);
+    return 1;
+}
+
+int sw_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant) {
+    bool readable = false;
+    for (size_t i = 0; i < length; i++)
+        readable = readable || isDigit(text[i]) || isFraction(text[i]);
+    if (!readable)
+        return 0;
+    emit(list, "(");
+    int words = 0;
+    size_t i = 0;
+    if (text[0] == '-') {
+        emit(list, swDecimalMinus, text, 1);
+        words++;
+        i = 1;
+    }
+    const size_t start = i;
+    while (i < length && text[i] != ',' && text[i] != '.' && !isFraction(text[i]))
+        i++;
+    const bool integer = i > start;
+    if (integer)
+        words += sw_readCardinal(module, list, text + start, i - start, variant);
+    if (i < length && (text[i] == ',' || text[i] == '.')) {
+        if (integer)
+            emit(list, ",");
+        if (text[i] == '.') {
+            emit(list, swPoint, text + i, 1);
+            words++;
+        }
+        words += sw_readDigitGroups(module, list, text + i + 1, length - i - 1, 3, variant);
+    } else if (i < length) {
+        if (integer) {
+            emit(list, swFractionAnd);
+            words++;
+        }
+        words += sw_readFraction(module, list, text + i);
+    }
+    emit(list, ")");
+    return words;
+}
+
+int sw_readMonth(const Reporter *, ReadingList &list, const char *text, size_t length) {
+    const size_t zeros = zerosAt(text, length);
+    const size_t digits = length - zeros;
+    if (digits == 0 || digits > 3 || digitsAt(text, length) != length)
+        return 0;
+    int value = 0;
+    for (size_t i = zeros; i < length; i++)
+        value = value * 10 + (text[i] - '0');
+    if (value < 1 || value > 12)
+        return 0;
+    emit(list, swNumberWords[19 + value], text, length);
+    return 1;
+}
+
+int sw_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                int variant, const SayAsItem *sayAs) {
+    struct Field {
+        const char *text = nullptr;
+        size_t length = 0;
+    };
+    const char *format = sayAs && sayAs->format ? sayAs->format.get() : nullptr;
+    if (!format || !*format)
+        format = "dmy";
+    Field day, month, year, extras[3];
+    size_t extraCount = 0;
+    size_t i = 0;
+    for (int field = 0; field < 3 && i < length; field++) {
+        if (field > 0) {
+            while (i < length && isBlank(text[i]))
+                i++;
+            if (i == length)
+                break;
+        }
+        const size_t n = digitsAt(text + i, length - i);
+        if (n == 0)
+            return 0;
+        const char letter = std::strlen(format) > static_cast<size_t>(field) ? format[field] : 0;
+        Field read{text + i, n};
+        if (letter == 'd')
+            day = read;
+        else if (letter == 'm')
+            month = read;
+        else if (letter == 'y')
+            year = read;
+        else
+            extras[extraCount++] = read;
+        i += n;
+        while (i < length && isBlank(text[i]))
+            i++;
+        if (i < length && !isDigit(text[i]))
+            i++;
+    }
+    if (i < length)
+        return 0;
+
+    const bool all = day.text && month.text && year.text;
+    int words = 0;
+    if (all)
+        emit(list, "(");
+    if (day.text) {
+        emit(list, swDateWord);
+        words++;
+        const size_t zeros = zerosAt(day.text, day.length - 1);
+        newReadingPiece(list);
+        if (day.length - zeros == 1 && day.text[zeros] == '2')
+            words += sw_readOrdinal(module, list, day.text, day.length, variant);
+        else
+            words += sw_readCardinal(module, list, day.text, day.length, variant);
+    }
+    if (month.text) {
+        if (!sw_readMonth(module, list, month.text, month.length)) {
+            clearReadings(list);
+            return 0;
+        }
+        words++;
+    }
+    if (all)
+        emit(list, ")");
+    if (year.text) {
+        const bool after = getReadingCount(list) > 0;
+        if (after)
+            emit(list, "(");
+        newReadingPiece(list);
+        words += sw_readCardinal(module, list, year.text, year.length, variant);
+        if (after)
+            emit(list, ")");
+    }
+    for (size_t k = 0; k < extraCount; k++) {
+        newReadingPiece(list);
+        words += sw_readCardinal(module, list, extras[k].text, extras[k].length, variant);
     }
     return words;
 }

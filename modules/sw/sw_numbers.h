@@ -37,4 +37,19 @@ int sw_readOrdinal(const Reporter *module, ReadingList &list, const char *text, 
 int sw_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t length,
                         int variant, const SayAsItem *sayAs);
 
+// The vulgar fraction ¼, ½ or ¾ (cp1252) at at, with the character as span: 1; any other
+// character warns and gives 0.
+int sw_readFraction(const Reporter *module, ReadingList &list, const char *at);
+// A decimal number in brackets: its sign ("hasi"), its integer part, "," and "nukta" before the
+// digits after a point (a comma gives the pause alone), or "na" and a fraction.
+int sw_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant);
+// The month name of a field of digits (1 to 12 after leading zeros), spanning the field: 1, else 0.
+int sw_readMonth(const Reporter *module, ReadingList &list, const char *text, size_t length);
+// A date of up to three digit fields in the say-as format's order ("dmy" by default), read day
+// ("tarehe" and its number), month, year, then the extra fields. 0 with nothing written for a
+// text of another form or a month out of range.
+int sw_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                int variant, const SayAsItem *sayAs);
+
 } // namespace tessivane

@@ -5,6 +5,7 @@
 #include "kernel/items/items.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/sw/sw_numbers.h"
+#include "support/capture_trace.h"
 
 using namespace tessivane;
 
@@ -195,4 +196,63 @@ TEST(SwNumbers, OrdinalsAndRuns) {
     EXPECT_EQ(runs("12345").words, "mia moja ishirini na tatu ; arobaini na tano");
     EXPECT_EQ(runs("x1234").words, "x , elfu moja mia mbili thelathini na nne");
     EXPECT_EQ(runs("x1234", 3).words, "x , kumi na mbili ; thelathini na nne");
+}
+
+TEST(SwNumbers, DecimalsAndFractions) {
+    auto decimal = [](const std::string &text) {
+        return read(text, [](ReadingList &l, const char *t, size_t n) {
+            return sw_readDecimal(&reporter, l, t, n, 0);
+        });
+    };
+    const Case cases[] = {
+        {"3.14", "( tatu , nukta kumi na nne )", 5},
+        {"3.1415", "( tatu , nukta mia moja arobaini na moja ; tano )", 8},
+        {"0.5", "( sifuri , nukta tano )", 3},
+        {".5", "( nukta tano )", 2},
+        {"3.05", "( tatu , nukta sifuri tano )", 4},
+        {"3,5", "( tatu , tano )", 2},
+        {"-2.5", "( hasi mbili , nukta tano )", 4},
+        {"1\xBD", "( moja na nusu )", 3},
+        {"\xBD", "( nusu )", 1},
+    };
+    for (const Case &c : cases) {
+        const Read r = decimal(c.text);
+        EXPECT_EQ(r.words, c.words) << c.text;
+        EXPECT_EQ(r.count, c.count) << c.text;
+    }
+    EXPECT_EQ(decimal("-").count, 0);
+    EXPECT_EQ(decimal("-").words, "");
+    EXPECT_EQ(decimal("1\xBE").spans, "( · moja [1] · na · robo-tatu [\xBE] · )");
+
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "sw_lexique"};
+    ReadingList list;
+    EXPECT_EQ(sw_readFraction(&module, list, "x"), 0);
+    EXPECT_EQ(getReadingCount(list), 0u);
+    EXPECT_TRUE(trace.contains("unknown fraction 'x'"));
+}
+
+TEST(SwNumbers, Dates) {
+    auto date = [](const std::string &text, const char *format = nullptr) {
+        SayAsItem sayAs;
+        sayAs.interpretAs = 1;
+        if (format)
+            sayAs.format = format;
+        return read(text, [&](ReadingList &l, const char *t, size_t n) {
+            return sw_readDate(&reporter, l, t, n, 0, format ? &sayAs : nullptr);
+        });
+    };
+    EXPECT_EQ(date("12/05/2020").words, "( tarehe kumi na mbili mei ) ( elfu mbili na ishirini )");
+    EXPECT_EQ(date("02.05.2020").words, "( tarehe pili mei ) ( elfu mbili na ishirini )");
+    EXPECT_EQ(date("1-3").words, "tarehe moja machi");
+    EXPECT_EQ(date("1-3").count, 3);
+    EXPECT_EQ(date("12/25/2020", "mdy").words,
+              "( tarehe ishirini na tano desemba ) ( elfu mbili na ishirini )");
+    EXPECT_EQ(date("2020 12 05", "y").words, "elfu mbili na ishirini kumi na mbili tano");
+    EXPECT_EQ(date("05/1").spans, "tarehe · tano [05] · januari [1]");
+    for (const char *text : {"12/13/2020", "12/00/2020", "1/2/3/4", "/12", "12-x"}) {
+        const Read r = date(text);
+        EXPECT_EQ(r.count, 0) << text;
+        EXPECT_EQ(r.words, "") << text;
+    }
 }
