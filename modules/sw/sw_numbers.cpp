@@ -1,6 +1,7 @@
 #include "modules/sw/sw_numbers.h"
 
 #include <cstring>
+#include <string>
 
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
@@ -475,6 +476,156 @@ int sw_readDate(const Reporter *module, ReadingList &list, const char *text, siz
     for (size_t k = 0; k < extraCount; k++) {
         newReadingPiece(list);
         words += sw_readCardinal(module, list, extras[k].text, extras[k].length, variant);
+    }
+    return words;
+}
+
+int sw_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                      int variant) {
+    bool readable = false;
+    for (size_t i = 0; i < length; i++)
+        readable = readable || isDigit(text[i]) || isFraction(text[i]);
+    if (!readable)
+        return 0;
+    emit(list, "(");
+    int words = 0;
+    size_t i = 0;
+    if (text[0] == '-') {
+        emit(list, swRealMinus, text, 1);
+        words++;
+        i = 1;
+    }
+    const size_t start = i;
+    while (i < length && text[i] != '.' && !isFraction(text[i]))
+        i++;
+    auto separator = [](char c) { return c == ',' || isBlank(c); };
+    std::string copy;
+    for (size_t k = start; k < i; k++)
+        if (!separator(text[k]))
+            copy += text[k];
+    if (!copy.empty()) {
+        const size_t first = getReadingCount(list);
+        words += sw_readCardinal(module, list, copy.data(), copy.size(), variant);
+        // Each span in the copy goes back onto the text, from where the last one ended to just
+        // after its last character there, so that the spans cover the separators.
+        const char *cursor = text + start;
+        for (size_t k = first; k < getReadingCount(list); k++) {
+            auto *piece = static_cast<ReadingPiece *>(list.pieces.items[k]);
+            if (!piece->input || piece->input < copy.data() ||
+                piece->input > copy.data() + copy.size())
+                continue;
+            size_t kept = static_cast<size_t>(piece->input - copy.data()) + piece->inputLength;
+            const char *end = text + start;
+            while (kept > 0 && end < text + i) {
+                if (!separator(*end))
+                    kept--;
+                end++;
+            }
+            if (end < cursor)
+                end = cursor;
+            piece->input = cursor;
+            piece->inputLength = static_cast<uint64_t>(end - cursor);
+            cursor = end;
+        }
+    }
+    if (i < length && text[i] == '.') {
+        if (i > start)
+            emit(list, ",");
+        emit(list, swPoint, text + i, 1);
+        words++;
+        words += sw_readDigitGroups(module, list, text + i + 1, length - i - 1, 3, variant);
+    } else if (i < length) {
+        emit(list, swFractionAnd);
+        words++;
+        words += sw_readFraction(module, list, text + i);
+    }
+    emit(list, ")");
+    return words;
+}
+
+int sw_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
+                          size_t length, int variant, const SayAsItem *sayAs) {
+    const std::string t(text, length);
+    auto has = [&t](char c) { return t.find(c) != std::string::npos; };
+    const bool blank = t.find_first_of(" \t\xA0") != std::string::npos;
+    const char *separators = "";
+    const char *allowed = "";
+    const char *word = nullptr;
+    if (has('-')) {
+        separators = "-", allowed = "-.", word = has('.') ? swRangeWord : swSeparatorWord;
+    } else if (has('.')) {
+        separators = ".", allowed = ".,", word = swPoint;
+    } else if (has(':')) {
+        separators = ":", allowed = ":,", word = swSeparatorWord;
+    } else if (has('/')) {
+        separators = "/", allowed = "/,", word = swSeparatorWord;
+    } else if (blank) {
+        separators = " \t\xA0", allowed = " \t\xA0", word = ",";
+    }
+    for (char c : t)
+        if (!isDigit(c) && !isFraction(c) && (c == '\0' || !std::strchr(allowed, c)))
+            return 0;
+    auto isSeparator = [separators](char c) { return c != '\0' && std::strchr(separators, c); };
+    int words = 0;
+    size_t i = 0;
+    while (i < length && isSeparator(text[i]))
+        i++;
+    while (i < length) {
+        size_t end = i;
+        while (end < length && !isSeparator(text[end]))
+            end++;
+        emit(list, "(");
+        // The segment's parts end after each mark; what follows a mark is the next part.
+        int part = 0;
+        size_t from = i;
+        for (size_t k = i; k < end; k++) {
+            const char c = text[k];
+            if (c != '.' && c != ',' && !isFraction(c))
+                continue;
+            const bool before = k > from;
+            if (before)
+                words += sw_readCardinal(module, list, text + from, k - from, variant);
+            if (c == '.') {
+                if (before)
+                    emit(list, ",");
+                emit(list, swPoint, text + k, 1);
+                words++;
+            } else if (c == ',') {
+                if (before)
+                    emit(list, ",");
+            } else {
+                if (before) {
+                    emit(list, swFractionAnd);
+                    words++;
+                }
+                words += sw_readFraction(module, list, text + k);
+            }
+            part++;
+            from = k + 1;
+        }
+        if (from < end) {
+            const char *p = text + from;
+            const size_t n = end - from;
+            if (part == 0 && (p[0] == '0' || telephone(sayAs))) {
+                const size_t group = n == 4 && p[0] == '0' ? 4 : n % 2 ? 3 : 2;
+                words += sw_readDigitGroups(module, list, p, n, group, variant);
+            } else if (part == 1) {
+                words += sw_readDigitGroups(module, list, p, n, 3, variant);
+            } else {
+                words += sw_readCardinal(module, list, p, n, variant);
+            }
+        }
+        emit(list, ")");
+        if (end < length && word) {
+            const bool spoken = std::strlen(word) > 1;
+            if (spoken)
+                emit(list, ",");
+            emit(list, word, isBlank(text[end]) ? nullptr : text + end, isBlank(text[end]) ? 0 : 1);
+            words += std::strcmp(word, ",") != 0 ? 1 : 0;
+        }
+        i = end;
+        while (i < length && isSeparator(text[i]))
+            i++;
     }
     return words;
 }

@@ -52,4 +52,15 @@ int sw_readMonth(const Reporter *module, ReadingList &list, const char *text, si
 int sw_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs);
 
+// A real number with group separators ("," and blanks) in brackets: its sign ("kasi"), its
+// integer part (the words' spans moved back over the separators), "," and "nukta" before the
+// digits after a point, or "na" and a fraction.
+int sw_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                      int variant);
+// A sequence or range of numbers, each segment in brackets, the separator said by its kind
+// ("-", "tiret" between real numbers, "nukta", or a pause for blanks). 0 with nothing written for
+// a character its kind does not allow.
+int sw_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
+                          size_t length, int variant, const SayAsItem *sayAs);
+
 } // namespace tessivane

@@ -256,3 +256,50 @@ TEST(SwNumbers, Dates) {
         EXPECT_EQ(r.words, "") << text;
     }
 }
+
+TEST(SwNumbers, RealNumbersAndSequences) {
+    auto real = [](const std::string &text) {
+        return read(text, [](ReadingList &l, const char *t, size_t n) {
+            return sw_readRealNumber(&reporter, l, t, n, 0);
+        });
+    };
+    const Read r = real("1,234.5");
+    EXPECT_EQ(r.words, "( elfu moja mia mbili thelathini na nne , nukta tano )");
+    EXPECT_EQ(r.spans, "( · elfu · moja [1] · mia · mbili [,2] · thelathini [3] · na · nne [4] · , "
+                       "· nukta [.] · tano [5] · )");
+    EXPECT_EQ(real("-7").words, "( kasi saba )");
+    EXPECT_EQ(real("\xBE").words, "( na robo-tatu )");
+    // Skipped zeros stay inside the spans around them.
+    EXPECT_EQ(real("1 005").spans, "( · elfu · moja [1] · na · tano [ 005] · )");
+
+    auto sequence = [](const std::string &text, int interpretAs = 0) {
+        SayAsItem sayAs;
+        sayAs.interpretAs = interpretAs;
+        return read(text, [&](ReadingList &l, const char *t, size_t n) {
+            return sw_readNumberSequence(&reporter, l, t, n, 0, interpretAs ? &sayAs : nullptr);
+        });
+    };
+    const Case cases[] = {
+        {"10-20", "( kumi ) - ( ishirini )", 3},
+        {"1.5-2.5", "( moja , nukta tano ) , tiret ( mbili , nukta tano )", 7},
+        {"1.2.3", "( moja ) , nukta ( mbili ) , nukta ( tatu )", 5},
+        {"12:30", "( kumi na mbili ) - ( thelathini )", 5},
+        {"0712 345 678",
+         "( sifuri mia saba kumi na mbili ) , ( mia tatu arobaini na tano ) , ( mia sita sabini na "
+         "nane )",
+         16},
+        {"3\xBD", "( tatu na nusu )", 3},
+        {"1--2", "( moja ) - ( mbili )", 3},
+        {"5-", "( tano ) -", 2},
+        {"12a", "", 0},
+        {"1-2:3", "", 0},
+    };
+    for (const Case &c : cases) {
+        const Read got = sequence(c.text);
+        EXPECT_EQ(got.words, c.words) << c.text;
+        EXPECT_EQ(got.count, c.count) << c.text;
+    }
+    EXPECT_EQ(sequence("1.2").spans, "( · moja [1] · ) · , · nukta [.] · ( · mbili [2] · )");
+    EXPECT_EQ(sequence("4567 12", 3).words,
+              "( arobaini na tano ; sitini na saba ) , ( kumi na mbili )");
+}
