@@ -7,6 +7,7 @@
 #include "kernel/items/items.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/roman.h"
 #include "modules/sw/sw_number_words.h"
 
 namespace tessivane {
@@ -627,6 +628,198 @@ int sw_readNumberSequence(const Reporter *module, ReadingList &list, const char 
         while (i < length && isSeparator(text[i]))
             i++;
     }
+    return words;
+}
+
+namespace {
+
+struct TimeField {
+    const char *text = nullptr;
+    size_t length = 0;
+    // The value of a field of one to three digits; 0 for any other (a sign, a decimal part or
+    // four digits and more).
+    int value() const {
+        if (!text || length == 0 || length > 3 || digitsAt(text, length) != length)
+            return 0;
+        int v = 0;
+        for (size_t i = 0; i < length; i++)
+            v = v * 10 + (text[i] - '0');
+        return v;
+    }
+};
+
+// The day period of an hour of the 24-hour clock and the hour it is said as, counted from six.
+const char *dayPeriod(int &h) {
+    if (h <= 3) {
+        h += 6;
+        return swNight;
+    }
+    if (h <= 6) {
+        h += 6;
+        return swDawn;
+    }
+    if (h <= 11) {
+        h -= 6;
+        return swMorning;
+    }
+    if (h <= 15) {
+        h -= 6;
+        return swAfternoon;
+    }
+    if (h <= 18) {
+        h -= 6;
+        return swEvening;
+    }
+    h -= 18;
+    return swNight;
+}
+
+} // namespace
+
+int sw_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                int variant, const SayAsItem *sayAs) {
+    const char *format =
+        sayAs && sayAs->format && *sayAs->format.get() ? sayAs->format.get() : "hm-12";
+    const bool duration = std::strlen(format) == 1;
+    DurationText rewritten;
+    bool isRewritten = false;
+    if (duration && normaliseDuration(rewritten, text, length, format[0]) == 0) {
+        text = rewritten.text.data();
+        length = rewritten.text.size();
+        format = rewritten.format;
+        isRewritten = true;
+    }
+    const size_t letters = std::strlen(format) < 3 ? std::strlen(format) : 3;
+    auto named = [&](char c) { return std::memchr(format, c, letters) != nullptr; };
+    const bool hw = named('h'), mw = named('m'), sw = named('s');
+    int clock = 0;
+    for (const char *p = format; *p; p++) {
+        if (p[0] == '1' && p[1] == '2')
+            clock = 12;
+        else if (p[0] == '2' && p[1] == '4')
+            clock = 24;
+    }
+
+    TimeField hour, minute, second, extras[3];
+    size_t extraCount = 0;
+    size_t i = 0;
+    bool ended = false;
+    for (size_t field = 0; field < 3 && !ended; field++) {
+        size_t n = 0;
+        if (duration && i < length && text[i] == '-')
+            n = 1;
+        const size_t digits = digitsAt(text + i + n, length - i - n);
+        n += digits;
+        bool decimal = false;
+        if (duration && i + n < length && (text[i + n] == ',' || text[i + n] == '.')) {
+            decimal = true;
+            n += 1 + digitsAt(text + i + n + 1, length - i - n - 1);
+        }
+        if (digits == 0)
+            return 0;
+        if (decimal && i + n != length)
+            return 0;
+        const char letter = field < letters ? format[field] : '\0';
+        const TimeField read{text + i, n};
+        if (letter == 'h')
+            hour = read;
+        else if (letter == 'm')
+            minute = read;
+        else if (letter == 's')
+            second = read;
+        else
+            extras[extraCount++] = read;
+        i += n;
+        while (i < length && isBlank(text[i]))
+            i++;
+        if (i == length)
+            ended = true;
+        else
+            i++; // the separator, whatever it is
+    }
+    if (!ended)
+        return 0;
+    for (size_t k = 0; k < extraCount; k++) {
+        TimeField *slot = !hour.text     ? &hour
+                          : !minute.text ? &minute
+                          : !second.text ? &second
+                                         : nullptr;
+        if (slot)
+            *slot = extras[k];
+    }
+
+    int h = hour.value();
+    const char *period = nullptr;
+    const bool twentyFour = (hour.text && hour.text[0] == '0') || h >= 12 || clock == 24;
+    if (!duration && !twentyFour && clock == 12)
+        h = h <= 6 ? h + 6 : h - 6;
+    else if (!duration && twentyFour)
+        period = dayPeriod(h);
+    if (hour.text && minute.value() == 0 && second.value() == 0)
+        minute = second = TimeField{};
+
+    const bool H = hour.text, M = minute.text, S = second.text;
+    enum { NONE, OPEN, CLOSED } state = NONE;
+    int words = 0;
+    auto say = [&](const char *word, const char *span = nullptr, size_t n = 0) {
+        emit(list, word, span, n);
+        words++;
+    };
+    if (M && (S || mw || !hw)) {
+        emit(list, "(");
+        state = OPEN;
+    }
+    if (H && hw)
+        say(swHourWord);
+    if (H) {
+        if (duration) {
+            words += sw_readDecimal(module, list, hour.text, hour.length, variant);
+        } else if (h > 12) {
+            words += sw_readDigitGroups(module, list, hour.text, hour.length, 3, variant);
+        } else if (h <= 10) {
+            say(swNumberWords[h], hour.text, hour.length);
+        } else {
+            say(swNumberWords[10]);
+            say(swAnd);
+            say(swNumberWords[h - 10], hour.text, hour.length);
+        }
+    }
+    if (state == OPEN && !(hw && !mw)) {
+        emit(list, ")");
+        state = CLOSED;
+    }
+    if (M) {
+        if (state == CLOSED) {
+            emit(list, "(");
+            state = OPEN;
+        }
+        if (!duration && mw) {
+            say(swAnd);
+            say(swMinuteWord);
+        }
+        words += sw_readDecimal(module, list, minute.text, minute.length, variant);
+        if (state == OPEN && !(mw && !sw && S)) {
+            emit(list, ")");
+            state = CLOSED;
+        }
+    }
+    if (S) {
+        if (state == CLOSED) {
+            emit(list, "(");
+            state = OPEN;
+        }
+        if (!duration && sw) {
+            say(swAnd);
+            say(swSecondWord);
+        }
+        words += sw_readDecimal(module, list, second.text, second.length, variant);
+        if (state == OPEN)
+            emit(list, ")");
+    }
+    if (H && period)
+        say(period);
+    if (isRewritten)
+        attachReadingInput(list);
     return words;
 }
 

@@ -63,4 +63,9 @@ int sw_readRealNumber(const Reporter *module, ReadingList &list, const char *tex
 int sw_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,
                           size_t length, int variant, const SayAsItem *sayAs);
 
+// A clock time ("hm-12" by default: hours counted from six, a period word after a 24-hour time)
+// or, under a one-letter format, a duration. 0 with nothing written for a text of another form.
+int sw_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                int variant, const SayAsItem *sayAs);
+
 } // namespace tessivane

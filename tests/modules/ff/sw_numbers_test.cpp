@@ -303,3 +303,48 @@ TEST(SwNumbers, RealNumbersAndSequences) {
     EXPECT_EQ(sequence("4567 12", 3).words,
               "( arobaini na tano ; sitini na saba ) , ( kumi na mbili )");
 }
+
+TEST(SwNumbers, TimesAndDurations) {
+    auto time = [](const std::string &text, const char *format = nullptr) {
+        SayAsItem sayAs;
+        sayAs.interpretAs = 2;
+        if (format)
+            sayAs.format = format;
+        return read(text, [&](ReadingList &l, const char *t, size_t n) {
+            return sw_readTime(&reporter, l, t, n, 0, format ? &sayAs : nullptr);
+        });
+    };
+    struct TimeCase {
+        const char *text, *format, *words;
+    } cases[] = {
+        {"9:30", nullptr, "( saa tatu ) ( na dakika ( thelathini ) )"},
+        {"7:00", nullptr, "saa moja"},
+        {"14:00", nullptr, "saa nane mchana"},
+        {"14:00:00", nullptr, "saa nane mchana"},
+        {"21:15", nullptr, "( saa tatu ) ( na dakika ( kumi na tano ) ) usiku"},
+        {"05:10", nullptr, "( saa kumi na moja ) ( na dakika ( kumi ) ) alfajiri"},
+        {"00:30", nullptr, "( saa sita ) ( na dakika ( thelathini ) ) usiku"},
+        {"4", nullptr, "saa kumi"},
+        {"12:30:45", nullptr,
+         "( saa sita ) ( na dakika ( thelathini ) ( arobaini na tano ) ) mchana"},
+        {"9:30", "hm", "( saa tisa ) ( na dakika ( thelathini ) )"},
+        {"13:10", "hm", "( saa saba ) ( na dakika ( kumi ) ) mchana"},
+        {"90", "m", "( saa ( moja ) ) ( ( thelathini ) )"},
+        {"2.5", "h", "saa ( mbili , nukta tano )"},
+        {"45", "m", "( ) ( ( arobaini na tano ) )"},
+    };
+    for (const TimeCase &c : cases)
+        EXPECT_EQ(time(c.text, c.format).words, c.words) << c.text;
+    EXPECT_EQ(time("9:30").count, 5);
+    // A rewritten duration gives the whole input to the first piece with a span.
+    EXPECT_EQ(time("90", "m").spans,
+              "( · saa · ( · moja [90] · ) · ) · ( · ( · thelathini [] · ) · )");
+    for (const char *text : {"9:", "1:2:3:4", "x", ""}) {
+        const Read r = time(text);
+        EXPECT_EQ(r.count, 0) << text;
+        EXPECT_EQ(r.words, "") << text;
+    }
+    // Any byte separates clock fields; a duration's decimal field must end the text.
+    EXPECT_EQ(time("2.5:1").words, "( saa nane ) ( na dakika ( tano ) ( moja ) )");
+    EXPECT_EQ(time("2.5:1", "h").count, 0);
+}
