@@ -3,11 +3,17 @@
 #include <cstring>
 #include <string>
 
+#include <tessivane/io.h>
+
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "kernel/text/charset.h"
+#include "kernel/text/unicode.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
+#include "modules/polyglot/token_kinds.h"
 #include "modules/sw/sw_number_words.h"
 
 namespace tessivane {
@@ -821,6 +827,149 @@ int sw_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     if (isRewritten)
         attachReadingInput(list);
     return words;
+}
+
+namespace {
+
+constexpr int SAY_AS_DATE = 1;
+constexpr int SAY_AS_TIME = 2;
+constexpr int SAY_AS_CARDINAL = 5;
+constexpr int SAY_AS_ORDINAL = 6;
+// The Roman rewrite's room: its digits, the ordinal mark or class marker and the terminator.
+constexpr size_t ROMAN_BUFFER = 16;
+
+void warnIncompatible(const Reporter *module, const ReadingList &list, const char *kind,
+                      const SayAsItem *sayAs) {
+    if (module)
+        module->reportWarning("text \"%.*s\" (%s) is incompatible with \"%s\" value of the "
+                              "<say-as> 'interpret-as' attribute",
+                              static_cast<int>(list.inputLength), list.inputCopy, kind,
+                              sayAs && sayAs->sayAs ? sayAs->sayAs.get() : "");
+}
+
+// The word's Roman numeral in decimal digits with the rest of its text, in buffer (16 bytes);
+// 0 when it has no numeral or the rewrite would not fit.
+size_t romanDigits(const ReadingList &list, char (&buffer)[ROMAN_BUFFER]) {
+    std::string scratch(list.inputLength * 4 + 16, '\0');
+    const size_t n = readRoman(list.inputCopy, scratch.data());
+    if (n == 0 || n >= ROMAN_BUFFER)
+        return 0;
+    std::memcpy(buffer, scratch.data(), n + 1);
+    return n;
+}
+
+} // namespace
+
+int sw_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
+                   uint32_t &kinds) {
+    kinds = static_cast<uint32_t>(word.tokenKinds);
+    const SayAsItem *sayAs = word.sayAs;
+    const int code = sayAs ? sayAs->interpretAs : 0;
+    const char *text = list.inputCopy;
+    const size_t length = static_cast<size_t>(list.inputLength);
+    auto is = [&kinds](uint32_t kind) { return (kinds & kind) == kind; };
+    int n = 0;
+    if (kinds == 0 || !text)
+        return 0;
+    if (is(TOKEN_DATE))
+        return sw_readDate(module, list, text, length, variant, sayAs);
+    if (is(TOKEN_TIME)) {
+        if (sayAs && code != SAY_AS_TIME) {
+            if ((n = sw_readNumberSequence(module, list, text, length, variant, sayAs))) {
+                kinds = TOKEN_NUMBER_SEQUENCE;
+                return n;
+            }
+            if ((n = sw_readAlphanumeric(module, list, text, length, variant, sayAs))) {
+                kinds = TOKEN_ALPHANUM;
+                return n;
+            }
+            warnIncompatible(module, list, "TIME", sayAs);
+        }
+        return sw_readTime(module, list, text, length, variant, sayAs);
+    }
+    if (is(TOKEN_REAL_NUMBER)) {
+        if (code == SAY_AS_TELEPHONE) {
+            if ((n = sw_readNumberSequence(module, list, text, length, variant, sayAs))) {
+                kinds = TOKEN_NUMBER_SEQUENCE;
+                return n;
+            }
+            warnIncompatible(module, list, "REAL_NUMBER", sayAs);
+        }
+        return sw_readRealNumber(module, list, text, length, variant);
+    }
+    // A date or time under its say-as, for the number kinds: the kind it was read as.
+    auto dateOrTime = [&](const char *kind) {
+        if (code == SAY_AS_DATE || code == SAY_AS_TIME) {
+            n = code == SAY_AS_DATE ? sw_readDate(module, list, text, length, variant, sayAs)
+                                    : sw_readTime(module, list, text, length, variant, sayAs);
+            if (n) {
+                kinds = code == SAY_AS_DATE ? TOKEN_DATE : TOKEN_TIME;
+                return true;
+            }
+            warnIncompatible(module, list, kind, sayAs);
+        }
+        return false;
+    };
+    if (is(TOKEN_NUMBER_SEQUENCE)) {
+        if (dateOrTime("NUMBER_SEQUENCE"))
+            return n;
+        if ((n = sw_readNumberSequence(module, list, text, length, variant, sayAs)))
+            return n;
+        if ((n = sw_readAlphanumeric(module, list, text, length, variant, sayAs)))
+            kinds = TOKEN_ALPHANUM;
+        return n;
+    }
+    if (is(TOKEN_ORDINAL))
+        return sw_readOrdinal(module, list, text, length, variant);
+    if (is(TOKEN_ROMAN_ORDINAL)) {
+        char digits[ROMAN_BUFFER];
+        const size_t m = romanDigits(list, digits);
+        if (m == 0)
+            return 0;
+        n = sw_readOrdinal(module, list, digits, m, variant);
+        attachReadingInput(list);
+        return n;
+    }
+    if (is(TOKEN_ALPHANUM))
+        return sw_readAlphanumeric(module, list, text, length, variant, sayAs);
+    if (is(TOKEN_NUMBER)) {
+        if (dateOrTime("NUMBER"))
+            return n;
+        if (code == SAY_AS_ORDINAL && (n = sw_readOrdinal(module, list, text, length, variant)))
+            return n;
+        if ((n = sw_readInteger(module, list, text, length, variant, sayAs)))
+            return n;
+        if ((n = sw_readAlphanumeric(module, list, text, length, variant, sayAs)))
+            kinds = TOKEN_ALPHANUM;
+        return n;
+    }
+    if (is(TOKEN_DECIMAL)) {
+        if (code == SAY_AS_TIME) {
+            if ((n = sw_readTime(module, list, text, length, variant, sayAs))) {
+                kinds = TOKEN_TIME;
+                return n;
+            }
+            warnIncompatible(module, list, "DECIMAL", sayAs);
+        }
+        return sw_readDecimal(module, list, text, length, variant);
+    }
+    if (is(TOKEN_ROMAN)) {
+        char digits[ROMAN_BUFFER];
+        const size_t m = romanDigits(list, digits);
+        if (m && (code == SAY_AS_CARDINAL || code == SAY_AS_ORDINAL)) {
+            n = code == SAY_AS_CARDINAL ? sw_readInteger(module, list, digits, m, variant, sayAs)
+                                        : sw_readOrdinal(module, list, digits, m, variant);
+            if (n) {
+                attachReadingInput(list);
+                return n;
+            }
+        }
+        const uint32_t first =
+            charToUnicode(&charsetTable[TESSIVANE_CP1252 - 1], static_cast<uint8_t>(text[0]));
+        kinds = uisupper(first) ? TOKEN_UC : TOKEN_LC;
+        return 0;
+    }
+    return 0;
 }
 
 } // namespace tessivane

@@ -6,12 +6,14 @@
 // and empty pieces left out, a class prefix counted with its word), 0 when it read nothing. The
 // variant is passed on and read by none.
 #include <cstddef>
+#include <cstdint>
 
 namespace tessivane {
 
 class Reporter;
 class ReadingList;
 class SayAsItem;
+struct LexiqueWord;
 
 // Longest digit string spelled as a number; longer ones are read digit by digit.
 inline constexpr size_t SW_CARDINAL_DIGITS = 12;
@@ -67,5 +69,13 @@ int sw_readNumberSequence(const Reporter *module, ReadingList &list, const char 
 // or, under a one-letter format, a duration. 0 with nothing written for a text of another form.
 int sw_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs);
+
+// Reads the list's input by the first of the word's token kinds that has a reader, with the
+// say-as in force for it, warning where the say-as does not fit the token. kinds receives the
+// kind the word leaves with when a reading changed it (else its own kinds). Roman numerals are
+// rewritten into at most 16 bytes; a longer rewrite is not read. The count of words, 0 when the
+// word is not read.
+int sw_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
+                   uint32_t &kinds);
 
 } // namespace tessivane

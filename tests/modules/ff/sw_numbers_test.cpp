@@ -3,7 +3,9 @@
 
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
 #include "modules/sw/sw_numbers.h"
 #include "support/capture_trace.h"
 
@@ -347,4 +349,63 @@ TEST(SwNumbers, TimesAndDurations) {
     // Any byte separates clock fields; a duration's decimal field must end the text.
     EXPECT_EQ(time("2.5:1").words, "( saa nane ) ( na dakika ( tano ) ( moja ) )");
     EXPECT_EQ(time("2.5:1", "h").count, 0);
+}
+
+TEST(SwNumbers, DispatchByKindAndSayAs) {
+    test::CaptureTrace trace;
+    Reporter module{&trace, 1, nullptr, "sw_lexique"};
+    struct Dispatch {
+        const char *text;
+        uint32_t kind;
+        int interpretAs;
+        const char *words;
+        uint32_t kindAfter;
+    } cases[] = {
+        {"12:30", TOKEN_TIME, 3, "( kumi na mbili ) - ( thelathini )", TOKEN_NUMBER_SEQUENCE},
+        {"12:30", TOKEN_TIME, 0, "( saa sita ) ( na dakika ( thelathini ) ) mchana", TOKEN_TIME},
+        {"9", TOKEN_NUMBER, 2, "saa tatu", TOKEN_TIME},
+        {".5", TOKEN_DECIMAL, 2, "( nukta tano )", TOKEN_DECIMAL},
+        {"2", TOKEN_NUMBER, 6, "pili", TOKEN_NUMBER},
+        {"2ki", TOKEN_NUMBER, 0, "( mbili )", TOKEN_NUMBER},
+        {"IV", TOKEN_ROMAN_UC, 0, "", TOKEN_UC},
+        {"iv", TOKEN_ROMAN_LC, 0, "", TOKEN_LC},
+        {"IV", TOKEN_ROMAN_UC, 5, "( nne )", TOKEN_ROMAN_UC},
+        {"II", TOKEN_ROMAN_UC, 6, "pili", TOKEN_ROMAN_UC},
+        {"XII", TOKEN_ROMAN_ORDINAL, 0, "kumi na mbili", TOKEN_ROMAN_ORDINAL},
+        {"Ia", TOKEN_ROMAN_ORDINAL, 0, "kwanza", TOKEN_ROMAN_ORDINAL},
+        {"A.B", TOKEN_INITIALS, 0, "", TOKEN_INITIALS},
+        {"12/05/2020", TOKEN_NUMBER_SEQUENCE, 1,
+         "( tarehe kumi na mbili mei ) ( elfu mbili na ishirini )", TOKEN_DATE},
+        {"1,000", TOKEN_REAL_NUMBER, 0, "( elfu moja )", TOKEN_REAL_NUMBER},
+        {"B52", TOKEN_NUMBER, 0, "B , hamsini na mbili", TOKEN_ALPHANUM},
+        // A Roman rewrite longer than its 16 bytes is not read.
+        {"XIIaaaaaaaaaaaaaaaaaaa", TOKEN_ROMAN_ORDINAL, 0, "", TOKEN_ROMAN_ORDINAL},
+        {"XIIaaaaaaaaaaaa", TOKEN_ROMAN_ORDINAL, 0, "kumi na mbili", TOKEN_ROMAN_ORDINAL},
+    };
+    for (const Dispatch &c : cases) {
+        SayAsItem sayAs;
+        sayAs.interpretAs = c.interpretAs;
+        sayAs.sayAs = "kind";
+        LexiqueWord word;
+        word.text = c.text;
+        word.tokenKinds = static_cast<int>(c.kind);
+        word.sayAs = c.interpretAs ? &sayAs : nullptr;
+        uint32_t kinds = 0;
+        const Read r = read(c.text, [&](ReadingList &l, const char *, size_t) {
+            return sw_readNumbers(&module, l, word, 0, kinds);
+        });
+        EXPECT_EQ(r.words, c.words) << c.text;
+        EXPECT_EQ(r.count == 0, *c.words == '\0') << c.text;
+        EXPECT_EQ(kinds, c.kindAfter) << c.text;
+    }
+    EXPECT_TRUE(trace.contains("text \".5\" (DECIMAL) is incompatible with \"kind\" value of the "
+                               "<say-as> 'interpret-as' attribute"));
+    // The whole word is the span of the first piece with one after a Roman rewrite.
+    LexiqueWord word;
+    word.tokenKinds = TOKEN_ROMAN_ORDINAL;
+    uint32_t kinds = 0;
+    EXPECT_EQ(read("XII", [&](ReadingList &l, const char *,
+                              size_t) { return sw_readNumbers(&module, l, word, 0, kinds); })
+                  .spans,
+              "kumi [XII] · na · mbili []");
 }
