@@ -858,11 +858,8 @@ size_t romanDigits(const ReadingList &list, char (&buffer)[ROMAN_BUFFER]) {
     return n;
 }
 
-} // namespace
-
-int sw_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
-                   uint32_t &kinds) {
-    kinds = static_cast<uint32_t>(word.tokenKinds);
+int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
+               uint32_t &kinds) {
     const SayAsItem *sayAs = word.sayAs;
     const int code = sayAs ? sayAs->interpretAs : 0;
     const char *text = list.inputCopy;
@@ -970,6 +967,18 @@ int sw_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord 
         return 0;
     }
     return 0;
+}
+
+} // namespace
+
+int sw_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
+                   uint32_t &kinds) {
+    kinds = static_cast<uint32_t>(word.tokenKinds);
+    const int count = readByKind(module, list, word, variant, kinds);
+    // A reader that found no word to say (a decimal of no digits) leaves no pieces behind.
+    if (count == 0)
+        clearReadings(list);
+    return count;
 }
 
 } // namespace tessivane

@@ -3,7 +3,11 @@
 // run of the scanner alone over a window of the text checks that its tokens lie in order inside
 // the window, each its own bytes; the module cuts the whole text. Then the language's driver
 // transcribes the text as a framed word part: the buffer comes back unchanged, the record holds a
-// rule at every byte's match and the rule lengths add up to the text's.
+// rule at every byte's match and the rule lengths add up to the text's. In Swahili the number
+// dispatcher reads every word the cutter made with its kind, and the first line with every kind,
+// under the say-as code of bits 2-4 (format of bits 5-7): the pieces' spans lie in the input, in
+// order when no format reorders the fields or a rewrite gave the input to its first piece.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,7 +23,11 @@
 #include "modules/ff/ff_cut_scanner.h"
 #include "modules/ff/ff_cutter.h"
 #include "modules/ff/ff_trans.h"
+#include "modules/polyglot/lexique.h"
+#include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
 #include "modules/sw/sw_cutter.h"
+#include "modules/sw/sw_numbers.h"
 #include "modules/sw/sw_trans.h"
 #include "support/module_harness.h"
 
@@ -61,8 +69,48 @@ template <class Traits> void scanWindow(std::string_view text, bool spell, int e
         __builtin_trap();
 }
 
+const char *const FORMATS[] = {nullptr, "dmy", "ymd", "m", "h", "hms-24", "s", "hm"};
+const uint32_t KINDS[] = {
+    TOKEN_DATE,    TOKEN_TIME,          TOKEN_REAL_NUMBER, TOKEN_NUMBER_SEQUENCE,
+    TOKEN_ORDINAL, TOKEN_ROMAN_ORDINAL, TOKEN_ALPHANUM,    TOKEN_NUMBER,
+    TOKEN_DECIMAL, TOKEN_ROMAN_UC,      TOKEN_LC};
+
+void readSwahili(const std::string &text, uint32_t kinds, const SayAsItem *sayAs) {
+    Reporter reporter(nullptr, "sw_lexique");
+    ReadingList list;
+    setReadingInput(list, text.data(), text.size());
+    LexiqueWord word;
+    word.tokenKinds = static_cast<int>(kinds);
+    word.sayAs = sayAs;
+    uint32_t after = 0;
+    int count = 0;
+    try {
+        count = sw_readNumbers(&reporter, list, word, 254, after);
+    } catch (int code) {
+        if (code != ERR_MEMORY)
+            __builtin_trap();
+        return;
+    }
+    if (count < 0 || (count == 0 && getReadingCount(list) != 0))
+        __builtin_trap();
+    const bool ordered = !sayAs || !sayAs->format;
+    const char *last = list.inputCopy;
+    for (size_t i = 0; i < getReadingCount(list); i++) {
+        const ReadingPiece *p = getReadingPiece(list, i);
+        if (!p->input)
+            continue;
+        if (p->input < list.inputCopy ||
+            p->input + p->inputLength > list.inputCopy + list.inputLength)
+            __builtin_trap();
+        if (ordered && p->input < last)
+            __builtin_trap();
+        last = p->input;
+    }
+}
+
 template <class Module>
-void cutAll(const std::string &text, bool spell, const char *language, int encoding) {
+void cutAll(const std::string &text, bool spell, const char *language, int encoding,
+            const SayAsItem *governing) {
     test::ModuleHarness h(language);
     h.param("deaccentuate", "0");
     h.voiceAttribute("language");
@@ -81,6 +129,16 @@ void cutAll(const std::string &text, bool spell, const char *language, int encod
     } catch (int code) {
         if (code != ERR_MEMORY)
             __builtin_trap();
+        return;
+    }
+    if (encoding != TESSIVANE_CP1252)
+        return;
+    for (const auto &item : h.output) {
+        if (item->type != ITEM_LNGST)
+            continue;
+        const auto &w = static_cast<const LngstItem &>(*item);
+        if (w.word)
+            readSwahili(w.word.get(), tokenKindCode(w.comment.get()), governing);
     }
 }
 
@@ -131,11 +189,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         else
             scanWindow<ff_cut_yy_traits>(window, spell, encoding);
     }
+    SayAsItem sayAs;
+    const int code = (data[0] >> 2) & 7;
+    sayAs.interpretAs = code;
+    sayAs.sayAs = "say-as";
+    if (FORMATS[data[0] >> 5])
+        sayAs.format = FORMATS[data[0] >> 5];
+    const SayAsItem *governing = code ? &sayAs : nullptr;
     if (swahili) {
-        cutAll<SwCutterModule>(text, spell, "sw-KE", encoding);
+        cutAll<SwCutterModule>(text, spell, "sw-KE", encoding, governing);
         transcribe(text.substr(0, 4096), &sw_runTransScanner, &sw_transRuleLength);
+        const std::string line = text.substr(0, std::min<size_t>(text.find('\n'), 64));
+        for (uint32_t kinds : KINDS)
+            readSwahili(line, kinds, governing);
     } else {
-        cutAll<FfCutterModule>(text, spell, "ff-SN", encoding);
+        cutAll<FfCutterModule>(text, spell, "ff-SN", encoding, nullptr);
         transcribe(text.substr(0, 4096), &ff_runTransScanner, &ff_transRuleLength);
     }
     return 0;

@@ -926,7 +926,8 @@ def wo_scanners_seeds():
 
 
 def ff_text_seeds():
-    # byte 0: Swahili in cp1252 (bit 0, else Fula in UTF-8), a characters say-as (bit 1)
+    # byte 0: Swahili in cp1252 (bit 0, else Fula in UTF-8), a characters say-as (bit 1), the
+    # say-as code of the Swahili number readers (bits 2-4) and its format (bits 5-7)
     return {
         "fula": "\x00Mi yi\u0257i \u0253e. \u0181e ngari! A. B. Nawo 05/13/2020 10:30 9.30 "
                 "1 000 000 3 - 4 abc-4 2e XIVe l\u2019\u0253e x\u2013y".encode("utf-8"),
@@ -937,6 +938,11 @@ def ff_text_seeds():
         "swahili_spell": b"\x03ab \x9c.\nxx",
         "ring": b"\x00" + b"b," * 70,
         "trans": b"\x00mbaal pullo \xc9\xb2\xc9\xb2nny\nggn",
+        "sw_date": bytes([1 | 1 << 2 | 2 << 5]) + b"2020/12/05 12/05/2020 1-3",
+        "sw_time": bytes([1 | 2 << 2]) + b"9:30 14:00:00 05:10 4",
+        "sw_duration": bytes([1 | 2 << 2 | 3 << 5]) + b"90 45 2.5",
+        "sw_numbers": b"\x01" + b"12000005 1,234.5 3.14 0712 345678 2wa XII Ia B52x 1.5-2.5 \xbd",
+        "sw_telephone": bytes([1 | 3 << 2]) + b"-5 4567 1 000,5",
     }
 
 
