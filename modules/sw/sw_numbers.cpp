@@ -80,14 +80,13 @@ struct Cardinal {
         count++;
     }
 
-    // The d digits at p, their first not a zero (a lone zero aside); skipped: the zeros skipped
-    // right before them.
-    void read(const char *p, size_t d, size_t skipped);
+    // The d digits at p, their first not a zero (a lone zero aside).
+    void read(const char *p, size_t d);
     // A level's multiplier, read as a number of its own: no class suffix.
     void multiplier(const char *p, size_t d) {
         const char *held = suffix;
         suffix = nullptr;
-        read(p, d, 0);
+        read(p, d);
         suffix = held;
     }
     void hundreds(const char *p, size_t d);
@@ -106,7 +105,7 @@ const Level LEVELS[] = {
     {&swThousand, 3, 5},
 };
 
-void Cardinal::read(const char *p, size_t d, size_t skipped) {
+void Cardinal::read(const char *p, size_t d) {
     // The connector after each level follows the number's last three digits: 00X or 0X0.
     const char *last = p + d - 3;
     const bool endsInOneDigit = d >= 3 && last[0] == '0' && ((last[1] == '0') != (last[2] == '0'));
@@ -116,8 +115,10 @@ void Cardinal::read(const char *p, size_t d, size_t skipped) {
         const size_t digits = d - level.rest;
         bool connector = endsInOneDigit;
         if (level.inverted == d && p[d - 1] != '0' && zerosAt(p + 2, d - 3) == d - 3) {
+            // The unit word follows the words of its multiplier; it has no span, so that the
+            // spans stay in input order.
             multiplier(p, 2);
-            word(*level.word, skipped ? p : nullptr, skipped);
+            word(*level.word);
             connector = true;
         } else {
             word(*level.word);
@@ -125,7 +126,7 @@ void Cardinal::read(const char *p, size_t d, size_t skipped) {
         }
         p += digits;
         d -= digits;
-        skipped = zerosAt(p, d);
+        const size_t skipped = zerosAt(p, d);
         p += skipped;
         d -= skipped;
         if (d == 0)
@@ -218,7 +219,7 @@ int sw_readCardinal(const Reporter *module, ReadingList &list, const char *text,
         c.suffix = text + all;
         c.suffixLength = rest;
     }
-    c.read(text + zeros, all - zeros, zeros);
+    c.read(text + zeros, all - zeros);
     return c.count;
 }
 
@@ -353,27 +354,32 @@ int sw_readFraction(const Reporter *module, ReadingList &list, const char *at) {
     return 1;
 }
 
-int sw_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length,
-                   int variant) {
+namespace {
+
+// Opens a decimal or real number: "(" and the sign word minus (its span the sign) when the text
+// begins with "-". Returns the position after the sign, or length + 1 (nothing written) for a
+// text with neither a digit nor a fraction sign.
+size_t openNumber(ReadingList &list, const char *text, size_t length, const char *minus,
+                  int &words) {
     bool readable = false;
     for (size_t i = 0; i < length; i++)
         readable = readable || isDigit(text[i]) || isFraction(text[i]);
     if (!readable)
-        return 0;
+        return length + 1;
     emit(list, "(");
+    if (text[0] != '-')
+        return 0;
+    emit(list, minus, text, 1);
+    words++;
+    return 1;
+}
+
+// What ends the integer part at text[i] (integer: it was not empty), and the number's ")": after
+// a point, "," (with an integer part) and "nukta", after a comma the pause alone, then the digits
+// in groups of three; or "na" (with an integer part, or always when andAlways) and a fraction.
+int closeNumber(const Reporter *module, ReadingList &list, const char *text, size_t i,
+                size_t length, bool integer, bool andAlways, int variant) {
     int words = 0;
-    size_t i = 0;
-    if (text[0] == '-') {
-        emit(list, swDecimalMinus, text, 1);
-        words++;
-        i = 1;
-    }
-    const size_t start = i;
-    while (i < length && text[i] != ',' && text[i] != '.' && !isFraction(text[i]))
-        i++;
-    const bool integer = i > start;
-    if (integer)
-        words += sw_readCardinal(module, list, text + start, i - start, variant);
     if (i < length && (text[i] == ',' || text[i] == '.')) {
         if (integer)
             emit(list, ",");
@@ -383,7 +389,7 @@ int sw_readDecimal(const Reporter *module, ReadingList &list, const char *text, 
         }
         words += sw_readDigitGroups(module, list, text + i + 1, length - i - 1, 3, variant);
     } else if (i < length) {
-        if (integer) {
+        if (integer || andAlways) {
             emit(list, swFractionAnd);
             words++;
         }
@@ -391,6 +397,22 @@ int sw_readDecimal(const Reporter *module, ReadingList &list, const char *text, 
     }
     emit(list, ")");
     return words;
+}
+
+} // namespace
+
+int sw_readDecimal(const Reporter *module, ReadingList &list, const char *text, size_t length,
+                   int variant) {
+    int words = 0;
+    size_t i = openNumber(list, text, length, swDecimalMinus, words);
+    if (i > length)
+        return 0;
+    const size_t start = i;
+    while (i < length && text[i] != ',' && text[i] != '.' && !isFraction(text[i]))
+        i++;
+    if (i > start)
+        words += sw_readCardinal(module, list, text + start, i - start, variant);
+    return words + closeNumber(module, list, text, i, length, i > start, false, variant);
 }
 
 int sw_readMonth(const Reporter *, ReadingList &list, const char *text, size_t length) {
@@ -489,19 +511,10 @@ int sw_readDate(const Reporter *module, ReadingList &list, const char *text, siz
 
 int sw_readRealNumber(const Reporter *module, ReadingList &list, const char *text, size_t length,
                       int variant) {
-    bool readable = false;
-    for (size_t i = 0; i < length; i++)
-        readable = readable || isDigit(text[i]) || isFraction(text[i]);
-    if (!readable)
-        return 0;
-    emit(list, "(");
     int words = 0;
-    size_t i = 0;
-    if (text[0] == '-') {
-        emit(list, swRealMinus, text, 1);
-        words++;
-        i = 1;
-    }
+    size_t i = openNumber(list, text, length, swRealMinus, words);
+    if (i > length)
+        return 0;
     const size_t start = i;
     while (i < length && text[i] != '.' && !isFraction(text[i]))
         i++;
@@ -535,19 +548,7 @@ int sw_readRealNumber(const Reporter *module, ReadingList &list, const char *tex
             cursor = end;
         }
     }
-    if (i < length && text[i] == '.') {
-        if (i > start)
-            emit(list, ",");
-        emit(list, swPoint, text + i, 1);
-        words++;
-        words += sw_readDigitGroups(module, list, text + i + 1, length - i - 1, 3, variant);
-    } else if (i < length) {
-        emit(list, swFractionAnd);
-        words++;
-        words += sw_readFraction(module, list, text + i);
-    }
-    emit(list, ")");
-    return words;
+    return words + closeNumber(module, list, text, i, length, i > start, true, variant);
 }
 
 int sw_readNumberSequence(const Reporter *module, ReadingList &list, const char *text,

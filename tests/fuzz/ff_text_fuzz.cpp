@@ -29,6 +29,7 @@
 #include "modules/sw/sw_cutter.h"
 #include "modules/sw/sw_numbers.h"
 #include "modules/sw/sw_trans.h"
+#include "reading_checks.h"
 #include "support/module_harness.h"
 
 TESSIVANE_SCANNER(ff_cut_yy, tessivane::WoCutState *)
@@ -91,21 +92,9 @@ void readSwahili(const std::string &text, uint32_t kinds, const SayAsItem *sayAs
             __builtin_trap();
         return;
     }
-    if (count < 0 || (count == 0 && getReadingCount(list) != 0))
+    if (count == 0 && getReadingCount(list) != 0)
         __builtin_trap();
-    const bool ordered = !sayAs || !sayAs->format;
-    const char *last = list.inputCopy;
-    for (size_t i = 0; i < getReadingCount(list); i++) {
-        const ReadingPiece *p = getReadingPiece(list, i);
-        if (!p->input)
-            continue;
-        if (p->input < list.inputCopy ||
-            p->input + p->inputLength > list.inputCopy + list.inputLength)
-            __builtin_trap();
-        if (ordered && p->input < last)
-            __builtin_trap();
-        last = p->input;
-    }
+    fuzz::checkReading(list, count, !sayAs || !sayAs->format, false);
 }
 
 template <class Module>
