@@ -8,38 +8,13 @@
 #include "modules/polyglot/token_kinds.h"
 #include "modules/sw/sw_numbers.h"
 #include "support/capture_trace.h"
+#include "support/reading_pieces.h"
 
 using namespace tessivane;
 
 namespace {
 
 Reporter reporter{nullptr, "sw_lexique"};
-
-// The pieces' texts joined by blanks, "–" for a piece without text.
-std::string words(const ReadingList &list) {
-    std::string out;
-    for (size_t i = 0; i < getReadingCount(list); i++) {
-        const ReadingPiece *p = getReadingPiece(list, i);
-        if (i)
-            out += " ";
-        out += p->output && p->outputLength ? std::string(p->output, p->outputLength) : "–";
-    }
-    return out;
-}
-
-// Each piece as "text [span]"; no brackets for a piece without span.
-std::string spans(const ReadingList &list) {
-    std::string out;
-    for (size_t i = 0; i < getReadingCount(list); i++) {
-        const ReadingPiece *p = getReadingPiece(list, i);
-        if (i)
-            out += " · ";
-        out += p->output && p->outputLength ? std::string(p->output, p->outputLength) : "–";
-        if (p->input)
-            out += " [" + std::string(p->input, p->inputLength) + "]";
-    }
-    return out;
-}
 
 struct Read {
     int count;
@@ -51,7 +26,7 @@ template <class Reader> Read read(const std::string &text, Reader reader) {
     ReadingList list;
     setReadingInput(list, text.data(), text.size());
     const int count = reader(list, list.inputCopy, text.size());
-    return {count, words(list), spans(list)};
+    return {count, test::readingWords(list), test::readingSpans(list)};
 }
 
 Read cardinal(const std::string &text) {
