@@ -76,30 +76,27 @@ const uint32_t KINDS[] = {
     TOKEN_ORDINAL, TOKEN_ROMAN_ORDINAL, TOKEN_ALPHANUM,    TOKEN_NUMBER,
     TOKEN_DECIMAL, TOKEN_ROMAN_UC,      TOKEN_LC};
 
-void readSwahili(const std::string &text, uint32_t kinds, const SayAsItem *sayAs) {
+// The word read by the Swahili dispatcher with the kinds, under the say-as of say (code in bits
+// 0-2, format in bits 3-5).
+void readSwahili(const std::string &text, uint32_t kinds, uint8_t say) {
+    fuzz::ReaderInput in(text, kinds, say, FORMATS);
     Reporter reporter(nullptr, "sw_lexique");
-    ReadingList list;
-    setReadingInput(list, text.data(), text.size());
-    LexiqueWord word;
-    word.tokenKinds = static_cast<int>(kinds);
-    word.sayAs = sayAs;
     uint32_t after = 0;
     int count = 0;
     try {
-        count = sw_readNumbers(&reporter, list, word, 254, after);
+        count = sw_readNumbers(&reporter, in.list, in.word, 254, after);
     } catch (int code) {
         if (code != ERR_MEMORY)
             __builtin_trap();
         return;
     }
-    if (count == 0 && getReadingCount(list) != 0)
+    if (count == 0 && getReadingCount(in.list) != 0)
         __builtin_trap();
-    fuzz::checkReading(list, count, !sayAs || !sayAs->format, false);
+    fuzz::checkReading(in.list, count, !in.word.sayAs || !in.sayAs.format, false);
 }
 
 template <class Module>
-void cutAll(const std::string &text, bool spell, const char *language, int encoding,
-            const SayAsItem *governing) {
+void cutAll(const std::string &text, bool spell, const char *language, int encoding, uint8_t say) {
     test::ModuleHarness h(language);
     h.param("deaccentuate", "0");
     h.voiceAttribute("language");
@@ -127,7 +124,7 @@ void cutAll(const std::string &text, bool spell, const char *language, int encod
             continue;
         const auto &w = static_cast<const LngstItem &>(*item);
         if (w.word)
-            readSwahili(w.word.get(), tokenKindCode(w.comment.get()), governing);
+            readSwahili(w.word.get(), tokenKindCode(w.comment.get()), say);
     }
 }
 
@@ -178,21 +175,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         else
             scanWindow<ff_cut_yy_traits>(window, spell, encoding);
     }
-    SayAsItem sayAs;
-    const int code = (data[0] >> 2) & 7;
-    sayAs.interpretAs = code;
-    sayAs.sayAs = "say-as";
-    if (FORMATS[data[0] >> 5])
-        sayAs.format = FORMATS[data[0] >> 5];
-    const SayAsItem *governing = code ? &sayAs : nullptr;
+    const uint8_t say = static_cast<uint8_t>(((data[0] >> 2) & 7) | ((data[0] >> 5) << 3));
     if (swahili) {
-        cutAll<SwCutterModule>(text, spell, "sw-KE", encoding, governing);
+        cutAll<SwCutterModule>(text, spell, "sw-KE", encoding, say);
         transcribe(text.substr(0, 4096), &sw_runTransScanner, &sw_transRuleLength);
         const std::string line = text.substr(0, std::min<size_t>(text.find('\n'), 64));
         for (uint32_t kinds : KINDS)
-            readSwahili(line, kinds, governing);
+            readSwahili(line, kinds, say);
     } else {
-        cutAll<FfCutterModule>(text, spell, "ff-SN", encoding, nullptr);
+        cutAll<FfCutterModule>(text, spell, "ff-SN", encoding, 0);
         transcribe(text.substr(0, 4096), &ff_runTransScanner, &ff_transRuleLength);
     }
     return 0;
