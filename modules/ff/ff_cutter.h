@@ -3,13 +3,14 @@
 
 namespace tessivane {
 
-// The Fula tokeniser: cuts UTF-8 text with its language's cut scanner. Declared for the
-// module table; its scanner and its registration come with the cutting rules.
+// The Fula tokeniser: cuts UTF-8 text with the scanner ff_cut_yy.
 class FfCutterModule : public CutterModule {
 public:
     explicit FfCutterModule(const Reporter *owner);
 
     int cutText() override;
 };
+
+ProcessingModule *createFfCutterModule(const Reporter *owner);
 
 } // namespace tessivane

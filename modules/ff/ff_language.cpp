@@ -7,8 +7,11 @@
 #include "modules/ff/ff_lexique_data.h"
 #include "modules/ff/ff_pronounce.h"
 #include "modules/ff/ff_tags.h"
+#include "modules/ff/ff_trans.h"
 #include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/vowel_letter.h"
+
+TESSIVANE_SCANNER(ff_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
@@ -27,10 +30,10 @@ const LanguageRecord fulaLanguage{
     nullptr,
     nullptr,
     0,
+    &ff_transRuleOutputs,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    &runTransScanner<ff_lex_trans_traits>,
     nullptr,
     &isPronounceableNoun,
     &hasVowelLetterUtf8,

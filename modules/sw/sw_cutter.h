@@ -3,13 +3,14 @@
 
 namespace tessivane {
 
-// The Swahili tokeniser: cuts cp1252 text with its language's cut scanner. Declared for the
-// module table; its scanner and its registration come with the cutting rules.
+// The Swahili tokeniser: cuts cp1252 text with the scanner sw_cut_yy.
 class SwCutterModule : public CutterModule {
 public:
     explicit SwCutterModule(const Reporter *owner);
 
     int cutText() override;
 };
+
+ProcessingModule *createSwCutterModule(const Reporter *owner);
 
 } // namespace tessivane

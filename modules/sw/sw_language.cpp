@@ -1,15 +1,30 @@
-// The Swahili record. Its scanners, number reader and word tests join it as they are written; until
-// then a null one analyses nothing.
+// The Swahili record. Its morphology and tag scanners join it as they are written; until then a
+// null one analyses nothing.
 #include "modules/sw/sw_language.h"
 
 #include <tessivane/io.h>
 
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/phonotactics.h"
 #include "modules/sw/sw_lexique_data.h"
+#include "modules/sw/sw_numbers.h"
 #include "modules/sw/sw_pronounce.h"
 #include "modules/sw/sw_tags.h"
+#include "modules/sw/sw_trans.h"
+
+TESSIVANE_SCANNER(sw_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
+
+namespace {
+
+// The kind a reading gives the word is not kept, as in the other languages' records.
+int swReadNumbers(LexiqueModule &module, ReadingList &list, const LexiqueWord &word, int country) {
+    uint32_t kinds = 0;
+    return sw_readNumbers(&module, list, word, country, kinds);
+}
+
+} // namespace
 
 const LanguageRecord swahiliLanguage{
     254,
@@ -26,11 +41,11 @@ const LanguageRecord swahiliLanguage{
     swahiliCodeStrings,
     nullptr,
     0,
+    &sw_transRuleOutputs,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    &runTransScanner<sw_lex_trans_traits>,
+    &swReadNumbers,
     &isPronounceableNoun,
     &swHasVowelLetter,
     &swahiliDisambigTables,

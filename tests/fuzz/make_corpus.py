@@ -925,6 +925,27 @@ def wo_scanners_seeds():
     }
 
 
+def ff_text_seeds():
+    # byte 0: Swahili in cp1252 (bit 0, else Fula in UTF-8), a characters say-as (bit 1), the
+    # say-as code of the Swahili number readers (bits 2-4) and its format (bits 5-7)
+    return {
+        "fula": "\x00Mi yi\u0257i \u0253e. \u0181e ngari! A. B. Nawo 05/13/2020 10:30 9.30 "
+                "1 000 000 3 - 4 abc-4 2e XIVe l\u2019\u0253e x\u2013y".encode("utf-8"),
+        "fula_address": b"\x00awa@post.sn ko.be2! ba www.ko.sn J.-P. l'A.B.C. R&K",
+        "fula_spell": "\x02\u0253a b.\nko".encode("utf-8"),
+        "swahili": b"\x01Watu 2wa walikuja. Kesho 12/05/12 10:30 10.30 6.420 0712 345678 "
+                   b"1\xaa 5kg XIX xix XIXwa Ia Ng\x92ombe \x8a ng'ombe",
+        "swahili_spell": b"\x03ab \x9c.\nxx",
+        "ring": b"\x00" + b"b," * 70,
+        "trans": b"\x00mbaal pullo \xc9\xb2\xc9\xb2nny\nggn",
+        "sw_date": bytes([1 | 1 << 2 | 2 << 5]) + b"2020/12/05 12/05/2020 1-3",
+        "sw_time": bytes([1 | 2 << 2]) + b"9:30 14:00:00 05:10 4",
+        "sw_duration": bytes([1 | 2 << 2 | 3 << 5]) + b"90 45 2.5",
+        "sw_numbers": b"\x01" + b"12000005 1,234.5 3.14 0712 345678 2wa XII Ia B52x 1.5-2.5 \xbd",
+        "sw_telephone": bytes([1 | 3 << 2]) + b"-5 4567 1 000,5",
+    }
+
+
 def wo_text_seeds():
     # byte 0: a characters say-as (bit 0), one item per line (bit 1); UTF-8 text
     return {
@@ -1412,6 +1433,7 @@ def main():
                          ("it_chain", it_chain_seeds),
                          ("nl_text", nl_text_seeds), ("nl_trans", nl_trans_seeds),
                          ("nl_phrasing", nl_phrasing_seeds),
+                         ("ff_text", ff_text_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
                          ("ha_phonsyl", ha_phonsyl_seeds), ("ha_numbers", ha_numbers_seeds),
                          ("wo_phrasing", wo_phrasing_seeds),

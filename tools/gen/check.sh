@@ -107,6 +107,9 @@ run wo_lexique_data.py "$source_md" modules/wo/wo_lexique_data.cpp
 run wo_morphrules.py "$source_md" modules/wo/wo_morph_records.cpp
 run wo_morphrules.py "$source_md" modules/wo/wo_lexique_morphrules.tsv
 run wo_transrules.py "$source_md" modules/wo/wo_lexique_transrules.tsv
+run ffsw_transrules.py "$source_md" modules/ff/ff_lexique_transrules.tsv --language ff
+run ffsw_transrules.py "$source_md" modules/sw/sw_lexique_transrules.tsv --language sw
+run sw_numwords.py "$source_md" modules/sw/sw_number_words.cpp
 run wo_tagrules.py "$source_md" modules/wo/wo_lexique_tagrules.tsv
 run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
 run wo_rewrite_rules.py "$source_md" modules/wo/wo_rewrite_rules.cpp

@@ -52,8 +52,8 @@ TEST(FfDisambig, WordsLeaveWithTheirTags) {
 
 TEST(FfDisambig, KindsOfBothLanguagesAreBuilt) {
     test::ModuleHarness h;
-    for (const char *kind :
-         {"ff_disambig", "ff_promot", "ff_rewrite", "sw_disambig", "sw_promot", "sw_rewrite"})
+    for (const char *kind : {"ff_cutter", "ff_disambig", "ff_promot", "ff_rewrite", "sw_cutter",
+                             "sw_disambig", "sw_promot", "sw_rewrite"})
         EXPECT_NE(createModule(kind, &h.reporter), nullptr) << kind;
 }
 

@@ -1,0 +1,88 @@
+// Fula and Swahili cutter rates over 10 MB of prose, and their letter-to-sound rates over
+// 100,000 framed word parts.
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+#include "bench_setup.h"
+#include "kernel/core/reporter.h"
+#include "modules/ff/ff_cutter.h"
+#include "modules/ff/ff_trans.h"
+#include "modules/sw/sw_cutter.h"
+#include "modules/sw/sw_trans.h"
+
+using namespace tessivane;
+
+namespace {
+
+constexpr int COUNT = 100000;
+
+// Running Fula (UTF-8) and Swahili (cp1252) text with numbers, times, dates, initials,
+// addresses and punctuation.
+const char *const FULA_PROSE =
+    "Mi yiɗi ɓe. Ɓe ngari hannde 10:30, ko e 05/13/2020 ɗum waɗi. A. Bah winndi l’ɓe e "
+    "www.fulfulde.sn! Ko 1 000 000 mbuuɗi, 2e wakkati, XIVe teemedere. Pullo yahii Dakaar "
+    "3 - 4 ñalnde; debbo oo wi’i: «Jaraama!» Ɗum ko 12 34 56 walla 9.30?\n";
+const char *const SWAHILI_PROSE =
+    "Watu 2wa walikuja. Kesho saa 10:30 tutakwenda sokoni. A. B. Mwangi alinunua ng\x92ombe "
+    "XIX kwa shilingi 6.420 tarehe 12/05/12, na 1\xAA siku ya mwezi. Simu: 0712 345678. "
+    "Habari za asubuhi? Nzuri sana, asante! Tembelea www.habari.co.ke au andika kwa "
+    "juma@posta.go.tz; vitabu 3vi, kilo 5kg.\n";
+
+void FulaCutter(benchmark::State &state) {
+    bench::cutProse<FfCutterModule>(state, FULA_PROSE, "ff-SN", true, TESSIVANE_UTF8);
+}
+BENCHMARK(FulaCutter)->Unit(benchmark::kMillisecond);
+
+void SwahiliCutter(benchmark::State &state) {
+    bench::cutProse<SwCutterModule>(state, SWAHILI_PROSE, "sw-KE", true, TESSIVANE_CP1252);
+}
+BENCHMARK(SwahiliCutter)->Unit(benchmark::kMillisecond);
+
+// The words each framed by STX and ETX and followed by two NULs.
+std::vector<std::string> framed(const std::vector<const char *> &words) {
+    std::vector<std::string> out;
+    for (const char *w : words)
+        out.push_back(std::string("\x02") + w + std::string("\x03\0\0", 3));
+    return out;
+}
+
+const std::vector<const char *> FULA_WORDS = {
+    "mbaal",  "pullo",  "fulɓe",  "ɗemngal", "yiɗi",    "ngari",   "hannde",
+    "debbo",  "gorko",  "ñalnde", "Dakaar",  "jaraama", "wakkati", "teemedere",
+    "ɲaamde", "tyeddu", "ŋoral",  "koɗo",    "mbuuɗi",  "winndi"};
+const std::vector<const char *> SWAHILI_WORDS = {
+    "watu",   "walikuja",   "kesho",   "ng'ombe", "ngombe",  "njia",    "nyumba",
+    "shule",  "thelathini", "khabari", "ghali",   "chakula", "dhahabu", "saa",
+    "mwangi", "habari",     "asubuhi", "nzuri",   "asante",  "tembelea"};
+
+using Driver = void (*)(char *, size_t, char **, size_t *, uint16_t *, const char *, const TagSet *,
+                        int, Reporter *);
+
+// A letter-to-sound driver over 100,000 framed word parts, each with its rule record, the text
+// freed.
+void TransWords(benchmark::State &state, Driver driver, const std::vector<const char *> &list,
+                const char *name) {
+    std::vector<std::string> words = framed(list);
+    Reporter module(nullptr, name);
+    uint16_t rules[64];
+    for (auto _ : state) {
+        for (int i = 0; i < COUNT; i++) {
+            std::string &w = words[i % words.size()];
+            char *text = nullptr;
+            size_t size = 0;
+            driver(w.data(), w.size() - 2, &text, &size, rules, nullptr, nullptr, 0, &module);
+            benchmark::DoNotOptimize(text);
+            delete[] text;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
+}
+BENCHMARK_CAPTURE(TransWords, fula, &ff_runTransScanner, FULA_WORDS, "ff_lexique")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TransWords, swahili, &sw_runTransScanner, SWAHILI_WORDS, "sw_lexique")
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
