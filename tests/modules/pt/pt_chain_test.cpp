@@ -78,4 +78,43 @@ TEST(PtChain, LexiconWordsAndRuleReadingsInOneSentence) {
     EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "");
 }
 
+// The number readers take the voice's national forms (2017 and 16 in Portugal with "dezass-"),
+// and the digit 2 of a reading is the lexicon's "dois", or "duas" before a feminine noun.
+TEST(PtChain, NumbersReadInEachVarietysForms) {
+    test::ScratchDir dir;
+    const std::string sourceDir = std::string(TESSIVANE_TEST_DATA) + "/../..";
+    const std::string lexicon = dir.path + "/pt.lex";
+    std::string error;
+    ASSERT_TRUE(test::compilePtSeedLexicon(sourceDir.c_str(), lexicon, &error)) << error;
+    const struct {
+        const char *variety, *words;
+    } cases[] = {
+        {"pt-BR", "Em/2:do'js/mil/e/dezessete/havia/dezesseis/alunos/2:du'9s/casas/"},
+        {"pt-PT", "Em/2:do'jS/mil/e/dezassete/havia/dezasseis/alunos/2:du'9S/casas/"},
+    };
+    for (const auto &c : cases) {
+        test::ModuleHarness h(c.variety);
+        PhonemeList phonemes;
+        test::startPtChain(h, sourceDir.c_str(), lexicon, phonemes);
+        auto t = std::make_unique<TxtItem>();
+        t->text = "Em 2017 havia 16 alunos em 2 casas.";
+        t->encoding = TESSIVANE_CP1252;
+        h.feed(std::move(t));
+        h.flush();
+        // The words as read, the digit with its reading.
+        std::string out;
+        for (const auto &item : h.output) {
+            if (item->type != ITEM_LNGST)
+                continue;
+            const auto &w = static_cast<const LngstItem &>(*item);
+            if (!w.word || std::string(w.word.get()) == "em")
+                continue;
+            const std::string word = w.word.get();
+            out += word + (word == "2" && w.xsc ? std::string(":") + w.xsc.get() : "") + "/";
+        }
+        EXPECT_EQ(out, c.words) << c.variety;
+        EXPECT_EQ(h.trace.texts(TessivaneTrace::TRACE_ERROR), "") << c.variety;
+    }
+}
+
 } // namespace
