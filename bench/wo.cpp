@@ -94,7 +94,6 @@ const char *const PROSE =
     "Tuubaa ëllëg? Déedéet, dinaa toog fi ba 14/07/2023. Lamin liggéey na ci Bordeaux 3 at; "
     "Aminata jàng na wolof ak farañse ci lekool bi. Waaw, nun ñépp dañu bëgg jàmm!\n";
 
-// The lexicon of data/wo compiled into dir; empty, with the error in state, when it does not
 // The chain of the test voice from wo_cutter to wo_phonsyl over 1 MB of prose per iteration,
 // each module taking all that the one before made.
 void ChainProse(benchmark::State &state) {

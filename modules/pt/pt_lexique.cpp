@@ -58,22 +58,4 @@ int ptHasVowelLetter(const char *text, size_t length, const char *tags, const Ta
     return properNounOrVowelLetter(text, length, tags, tagSet, "N.e..", "N.c../N.n..", vowels);
 }
 
-namespace {
-constexpr std::array<const char *, 256> codeStrings() {
-    std::array<const char *, 256> t{};
-    for (const char *&s : t)
-        s = "";
-    t[0x20] = "espa'so";
-    t[0x2D] = "me'nos";
-    t[0x30] = "zE'ro";
-    t[0x40] = "arro'ba";
-    t[0x48] = t[0x68] = "aga'";
-    t[0x80] = "e'wro";
-    return t;
-}
-} // namespace
-
-// The names of the bytes the lexique spells out; the bytes not named here read as nothing.
-constexpr std::array<const char *, 256> ptCodeStrings = codeStrings();
-
 } // namespace tessivane

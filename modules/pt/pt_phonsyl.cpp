@@ -49,7 +49,8 @@ void ptFirstSequence(const char *transcription, size_t length, std::string &out)
                     break;
             }
             --depth;
-        } else {
+        } else if (c != '\xB0') {
+            // The stress-domain mark has served the stress module and stands for no sound.
             out += c;
         }
     }

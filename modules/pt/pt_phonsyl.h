@@ -27,7 +27,7 @@ private:
 };
 
 // The first phoneme sequence a transcription allows, as text: its first ";" alternative with
-// each "<...+...>" group replaced by its first branch.
+// each "<...+...>" group replaced by its first branch, without the stress-domain mark.
 void ptFirstSequence(const char *transcription, size_t length, std::string &out);
 
 ProcessingModule *createPtPhonsylModule(const Reporter *owner);

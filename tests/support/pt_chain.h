@@ -43,6 +43,8 @@ inline void startPtChain(ModuleHarness &h, const char *sourceDir, const std::str
     h.file("lexiconFile", lexicon.c_str());
     h.param("recursive.morphology", "1");
     h.param("accentuation", "0");
+    // The number readers take the European forms for a voice of Portugal.
+    h.voiceAttribute("language");
     h.start<PtLexiqueModule>();
     next("disambig");
     h.param("check", "0");

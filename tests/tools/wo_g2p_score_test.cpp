@@ -4,13 +4,13 @@
 // floor.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "g2p_reader.h"
+#include "support/g2p_checks.h"
 #include "tool_support.h"
 
 using namespace tessivane;
@@ -103,15 +103,8 @@ TEST_F(WoG2pScore, SentencesWithNumbersReadCompletely) {
         std::vector<tools::WordReading> words;
         EXPECT_EQ(reader->read(sentence, words), 0) << sentence;
         size_t read = 0;
-        for (const auto &w : words) {
-            bool hasLetterOrDigit = false;
-            for (unsigned char c : w.word)
-                hasLetterOrDigit = hasLetterOrDigit || c >= 0x80 || isalnum(c);
-            if (hasLetterOrDigit) {
-                EXPECT_FALSE(w.xsc.empty()) << "no reading for '" << w.word << "' in " << sentence;
-                ++read;
-            }
-        }
+        for (const std::string &word : test::wordsWithoutReading(words, &read))
+            ADD_FAILURE() << "no reading for '" << word << "' in " << sentence;
         EXPECT_GE(read, 5u) << sentence;
     }
     EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore);

@@ -8,36 +8,12 @@ import os
 import re
 
 import genlib
+from code_strings import read_names
 from genlib import check, check_count
 
 OUTPUT = "modules/nl/nl_code_strings.cpp"
 UNDEFINED = [129, 141, 143, 144, 157]
 NAMES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "nl", "nl_char_names.txt")
-
-
-def read_names(path, table):
-    """The names source: character (or decimal byte) and its text; "=" before a run of capitals
-    and digits spells them with their own texts, the last one keeping the primary stress."""
-    names = {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            check(len(fields) == 2 and fields[1], f"{path}:{number}: two fields expected")
-            char, spoken = fields
-            # The digits have their texts in the table: a field of digits is a byte value.
-            byte = int(char) if char.isascii() and char.isdigit() else char.encode("cp1252")[0] \
-                if len(char) == 1 else None
-            check(byte is not None and 0 < byte < 256, f"{path}:{number}: bad character")
-            if spoken.startswith("="):
-                parts = [table[ord(c)] for c in spoken[1:]]
-                check(all(parts), f"{path}:{number}: unknown letter to spell")
-                spoken = "".join(p.replace("'", ",") for p in parts[:-1]) + parts[-1]
-            check(byte not in names, f"{path}:{number}: byte {byte} twice")
-            names[byte] = spoken
-    return names
 
 
 def main():

@@ -7,8 +7,10 @@
 // the writer and the readers check each other. Header-only: the test support and the voice
 // builder both use it.
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessivane::voicebuild {
@@ -94,14 +96,14 @@ struct UnitRecord {
     int8_t rightBreakValue = -1;
     int8_t leftFootValue = -1;
     int8_t rightFootValue = -1;
-    int8_t leftSyllableClass = -1; // DE2 only
+    int8_t leftSyllableClass = -1; // DE2 and WO1 only
     int8_t rightSyllableClass = -1;
     int8_t leftContextPhoneme = -1;
     int8_t rightContextPhoneme = -1;
 };
 
 // The record layouts this writer knows.
-enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1 };
+enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1, WO1, PT1 };
 
 inline const char *layoutName(RecordLayout layout) {
     switch (layout) {
@@ -123,6 +125,10 @@ inline const char *layoutName(RecordLayout layout) {
         return "DE2";
     case RecordLayout::NL1:
         return "NL1";
+    case RecordLayout::WO1:
+        return "WO1";
+    case RecordLayout::PT1:
+        return "PT1";
     }
     return "DI1";
 }
@@ -145,58 +151,45 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
         putLe32(out, r.rightMetaValue);
     }
     auto byte = [&](int v) { out.push_back(static_cast<char>(v & 0xFF)); };
-    if (layout == RecordLayout::DE2) {
-        // German: position, syllable, melody and break values in pairs, the join bytes, the
-        // context phonemes.
-        byte(r.leftPositionClass);
-        byte(r.rightPositionClass);
-        byte(r.leftSyllableClass);
-        byte(r.rightSyllableClass);
-        byte(r.leftMelodyClass);
-        byte(r.rightMelodyClass);
-        byte(r.leftBreakValue);
-        byte(r.rightBreakValue);
+    using Pair = std::pair<int8_t UnitRecord::*, int8_t UnitRecord::*>;
+    const Pair context{&UnitRecord::leftContextClass, &UnitRecord::rightContextClass};
+    const Pair position{&UnitRecord::leftPositionClass, &UnitRecord::rightPositionClass};
+    const Pair syllable{&UnitRecord::leftSyllableClass, &UnitRecord::rightSyllableClass};
+    const Pair breaks{&UnitRecord::leftBreakValue, &UnitRecord::rightBreakValue};
+    const Pair melody{&UnitRecord::leftMelodyClass, &UnitRecord::rightMelodyClass};
+    const Pair foot{&UnitRecord::leftFootValue, &UnitRecord::rightFootValue};
+    // The layouts but the French ones: values in pairs, then the join bytes and the context
+    // phonemes, padded to size (0: no padding).
+    auto pairsThenJoins = [&](std::initializer_list<Pair> pairs, size_t size) {
+        for (const Pair &p : pairs) {
+            byte(r.*p.first);
+            byte(r.*p.second);
+        }
         byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
         byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
         byte(r.leftContextPhoneme);
         byte(r.rightContextPhoneme);
+        if (size)
+            out.resize(size, '\0');
         return out;
+    };
+    switch (layout) {
+    case RecordLayout::DE2:
+        return pairsThenJoins({position, syllable, melody, breaks}, 0);
+    case RecordLayout::NL1:
+    case RecordLayout::PT1:
+        return pairsThenJoins({context, position, breaks, melody}, 0);
+    case RecordLayout::WO1:
+        return pairsThenJoins({context, position, syllable, breaks, melody}, 20);
+    case RecordLayout::GB4:
+    case RecordLayout::US4:
+    case RecordLayout::SNF_GB1:
+    case RecordLayout::SNF_US1:
+        return pairsThenJoins({context, position, breaks, melody, foot}, snf ? 28 : 20);
+    default:
+        break;
     }
-    if (layout == RecordLayout::NL1) {
-        // Dutch: context, position, break and melody values in pairs, the join bytes, the
-        // context phonemes.
-        byte(r.leftContextClass);
-        byte(r.rightContextClass);
-        byte(r.leftPositionClass);
-        byte(r.rightPositionClass);
-        byte(r.leftBreakValue);
-        byte(r.rightBreakValue);
-        byte(r.leftMelodyClass);
-        byte(r.rightMelodyClass);
-        byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
-        byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
-        byte(r.leftContextPhoneme);
-        byte(r.rightContextPhoneme);
-        return out;
-    }
-    if (layout != RecordLayout::FR4 && layout != RecordLayout::SNF_FR2) {
-        byte(r.leftContextClass);
-        byte(r.rightContextClass);
-        byte(r.leftPositionClass);
-        byte(r.rightPositionClass);
-        byte(r.leftBreakValue);
-        byte(r.rightBreakValue);
-        byte(r.leftMelodyClass);
-        byte(r.rightMelodyClass);
-        byte(r.leftFootValue);
-        byte(r.rightFootValue);
-        byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
-        byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
-        byte(r.leftContextPhoneme);
-        byte(r.rightContextPhoneme);
-        out.resize(snf ? 28 : 20, '\0');
-        return out;
-    }
+    // French: the extra byte of FR4 between the join bytes.
     byte(r.leftContextClass);
     byte(r.rightContextClass);
     byte(r.leftPositionClass);

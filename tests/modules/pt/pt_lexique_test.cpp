@@ -101,6 +101,23 @@ TEST(PtLexique, SlotsAndCodeStrings) {
                  {0x80, "e'wro"},   {0x81, ""},        {0x9D, ""}};
     for (const Case &c : cases)
         EXPECT_STREQ(names[c.byte], c.name) << int(c.byte);
+    // Every byte has a name but those of 0x81 to 0x9F other than the two ligatures; a letter
+    // reads as its capital; the names of f, j, l, m, n, r and s end in the domain mark behind
+    // their last vowel.
+    for (int b = 1; b < 256; ++b) {
+        const bool unnamed = b >= 0x81 && b <= 0x9F && b != 0x8C && b != 0x9C;
+        EXPECT_EQ(std::string(names[b]).empty(), unnamed) << b;
+        if (b >= 'a' && b <= 'z')
+            EXPECT_STREQ(names[b], names[b - 'a' + 'A']) << b;
+    }
+    for (const char *letter : {"f", "j", "l", "m", "n", "r", "s"}) {
+        const std::string name = names[static_cast<uint8_t>(*letter)];
+        ASSERT_GE(name.size(), 2u) << letter;
+        EXPECT_EQ(name.back(), '\xB0') << letter;
+        EXPECT_NE(std::string("aeiouEO@9").find(name[name.size() - 2]), std::string::npos)
+            << letter << " " << name;
+    }
+    EXPECT_STREQ(names[0xC7], "se,sedi'La");
 }
 
 TEST(PtLexique, VowelLettersAndPronounceability) {

@@ -116,8 +116,17 @@ TEST(PtPhonsylFirstSequence, Text) {
     const struct {
         const char *in, *out;
     } cases[] = {
-        {"ka'za", "ka'za"},       {"ka;ke", "ka"}, {"<a+e>s", "as"}, {"<<a+o>+e>s", "as"},
-        {"p<a+<e+i>>s;x", "pas"}, {"a>b", "ab"},   {"<a+", "a"},     {"", ""},
+        {"ka'za", "ka'za"},
+        {"ka;ke", "ka"},
+        {"<a+e>s", "as"},
+        {"<<a+o>+e>s", "as"},
+        {"p<a+<e+i>>s;x", "pas"},
+        {"a>b", "ab"},
+        {"<a+", "a"},
+        {"", ""},
+        // The stress-domain mark of a prefix or a spelt letter is left out.
+        {"awto\xB0" "estra'da", "awtoestra'da"},
+        {"E'fi\xB0" "e'mi\xB0", "E'fie'mi"},
     };
     std::string out;
     for (const auto &c : cases) {

@@ -201,7 +201,7 @@ TEST(PtTrans, TagTestsChooseBetweenVerbNounAndAdverbReadings) {
         uint16_t rule;
     } rows[] = {
         {"falam", "VOip3p", 4, 802},       {"falam", "NCtesm", 4, 803},
-        {"falam", nullptr, 4, 1157},       {"passear", "VOn", 5, 848},
+        {"falam", nullptr, 4, 804},        {"passear", "VOn", 5, 848},
         {"linear", "AQonsm", 4, 846},      {"linear", nullptr, 4, 846},
         {"completamente", "RGm", 6, 1136}, {"completamente", "AQonsm", 6, 1172},
     };
@@ -210,7 +210,7 @@ TEST(PtTrans, TagTestsChooseBetweenVerbNounAndAdverbReadings) {
         ASSERT_LT(r.at, t.rules.size()) << r.word;
         EXPECT_EQ(t.rules[r.at], r.rule) << r.word << " " << (r.tags ? r.tags : "(none)");
     }
-    EXPECT_EQ(transcribe("falam", "VOip3p").text, "fa<+'>l9n\"w");
+    EXPECT_EQ(transcribe("falam", "VOip3p").text, "fa'l9n\"w");
     EXPECT_EQ(transcribe("passear", "VOn").text, "pa<+'>sia'r");
 }
 
@@ -248,7 +248,15 @@ TEST(PtTrans, NativeReadingsOfWordsNoLexiconLists) {
         {"sim", "sin\""},
         {"bom", "bon\""},
         {"bens", "ben\"js"},
-        {"homem", "o<+'>men\"j"},
+        // A final unstressed -em, -ens or -am leaves the stress on the vowel before it.
+        {"homem", "o'men\"j"},
+        {"jovens", "Go'ven\"js"},
+        {"falavam", "fa<+'>la'v9n\"w"},
+        {"ontem", "on\"'ten\"j"},
+        {"viagem", "via'Gen\"j"},
+        {"tinham", "ti'J9n\"w"},
+        {"deixam", "de'jS9n\"w"},
+        {"lembram", "len\"'br9n\"w"},
         {"m\xE3"
          "e",
          "m9n\"j"},

@@ -1,0 +1,54 @@
+#pragma once
+// Speaks texts with a unit voice written by writeFrUnitVoice (support/fr_unit_voice.h), through
+// the public API as a host does: the library initialised with a trace that counts messages, one
+// engine, each text as one plain UTF-8 input into an output that counts the sample bytes.
+#include <string>
+#include <vector>
+
+#include <tessivane/tessivane.h>
+
+#include "tools/tool_support.h"
+
+namespace tessivane::test {
+
+struct SpokenTexts {
+    int init = -1, load = -1; // the library's and the voice's results
+    std::vector<int> results; // speak's result for each text
+    std::vector<long> bytes;  // the sample bytes each text gave
+    int errors = 0, warnings = 0;
+};
+
+inline SpokenTexts speakWithVoice(const std::string &voiceXml,
+                                  const std::vector<std::string> &texts) {
+    struct CountedSignal : OutputSignal {
+        int writeSignal(const void *, int n) override {
+            received += n;
+            return 0;
+        }
+        long received = 0;
+    };
+    SpokenTexts out;
+    tools::StderrTrace trace;
+    trace.verbosity = 0;
+    out.init = TessivaneLibrary::init(&trace);
+    if (out.init != 0)
+        return out;
+    {
+        TessivaneEngine engine;
+        out.load = engine.loadVoice(voiceXml.c_str());
+        if (out.load == 0) {
+            for (const std::string &text : texts) {
+                tools::TextSource input(text, TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr);
+                CountedSignal signal;
+                out.results.push_back(engine.speak(input, signal));
+                out.bytes.push_back(signal.received);
+            }
+        }
+    }
+    out.errors = trace.counts[TessivaneTrace::TRACE_ERROR];
+    out.warnings = trace.counts[TessivaneTrace::TRACE_WARNING];
+    TessivaneLibrary::terminate();
+    return out;
+}
+
+} // namespace tessivane::test
