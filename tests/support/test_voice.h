@@ -22,9 +22,10 @@
 //     unit's first mark; lg is their length in bytes;
 //   - SPC and SNF dictionaries are French or English: records in the "FR4" (16 bytes) or
 //     "SNF_FR2" (24 bytes) layout, or for en-GB / en-US "GB4" / "US4" (20 bytes) or "SNF_GB1" /
-//     "SNF_US1" (28 bytes), or German or Dutch SPC ones "DE2" or "NL1" (16 bytes), filled from
-//     each unit's TestRecord (durations of the two halves in ms, join classes the phoneme
-//     indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
+//     "SNF_US1" (28 bytes), or German or Dutch SPC ones "DE2" or "NL1" (16 bytes), or Arabic SPC
+//     ones "AR5" (20 bytes), filled from each unit's TestRecord (durations of the two halves
+//     in ms, join classes the phoneme indices, -1 elsewhere), which TestVoiceSpec::adjust may
+//     change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -227,10 +228,12 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     const bool english = spec.language == "en-GB" || spec.language == "en-US";
     const bool german = spec.language.compare(0, 2, "de") == 0;
     const bool dutch = spec.language.compare(0, 2, "nl") == 0;
+    const bool arabic = spec.language.compare(0, 2, "ar") == 0;
     if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english &&
-        !((german || dutch) && spec.type == TestDicoType::Spc))
+        !((german || dutch || arabic) && spec.type == TestDicoType::Spc))
         throw std::invalid_argument(
-            "test voice: SPC and SNF voices are French or English, or SPC German or Dutch");
+            "test voice: SPC and SNF voices are French or English, or SPC German, Dutch or "
+            "Arabic");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -266,6 +269,7 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
             ? (english  ? (american ? voicebuild::RecordLayout::US4 : voicebuild::RecordLayout::GB4)
                : german ? voicebuild::RecordLayout::DE2
                : dutch  ? voicebuild::RecordLayout::NL1
+               : arabic ? voicebuild::RecordLayout::AR5
                         : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)

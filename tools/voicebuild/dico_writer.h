@@ -94,14 +94,14 @@ struct UnitRecord {
     int8_t rightBreakValue = -1;
     int8_t leftFootValue = -1;
     int8_t rightFootValue = -1;
-    int8_t leftSyllableClass = -1; // DE2 only
+    int8_t leftSyllableClass = -1; // DE2 and AR5 only
     int8_t rightSyllableClass = -1;
     int8_t leftContextPhoneme = -1;
     int8_t rightContextPhoneme = -1;
 };
 
 // The record layouts this writer knows.
-enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1 };
+enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1, AR5 };
 
 inline const char *layoutName(RecordLayout layout) {
     switch (layout) {
@@ -123,6 +123,8 @@ inline const char *layoutName(RecordLayout layout) {
         return "DE2";
     case RecordLayout::NL1:
         return "NL1";
+    case RecordLayout::AR5:
+        return "AR5";
     }
     return "DI1";
 }
@@ -177,6 +179,26 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
         byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
         byte(r.leftContextPhoneme);
         byte(r.rightContextPhoneme);
+        return out;
+    }
+    if (layout == RecordLayout::AR5) {
+        // Arabic: context, position, syllable, break and melody values in pairs, the join
+        // bytes, the context phonemes, then padding to 20 bytes.
+        byte(r.leftContextClass);
+        byte(r.rightContextClass);
+        byte(r.leftPositionClass);
+        byte(r.rightPositionClass);
+        byte(r.leftSyllableClass);
+        byte(r.rightSyllableClass);
+        byte(r.leftBreakValue);
+        byte(r.rightBreakValue);
+        byte(r.leftMelodyClass);
+        byte(r.rightMelodyClass);
+        byte((r.leftJoinClass & 0x7F) | (r.leftUncuttable ? 0x80 : 0));
+        byte((r.rightJoinClass & 0x7F) | (r.rightUncuttable ? 0x80 : 0));
+        byte(r.leftContextPhoneme);
+        byte(r.rightContextPhoneme);
+        out.resize(20, '\0');
         return out;
     }
     if (layout != RecordLayout::FR4 && layout != RecordLayout::SNF_FR2) {
