@@ -1,16 +1,54 @@
 // The Arabic text chain read as tessivane-g2p reads it, over the test voices of the whole chain
-// (a plain Arabic and an Egyptian one): ordinary undiacritised sentences with numbers, Gregorian
-// and Hijri dates and times read completely without an error trace.
+// (a plain Arabic and an Egyptian one): the development list of vowelled words read by the
+// letter-to-sound rules is scored against its hand-written references, and ordinary
+// undiacritised sentences with numbers, Gregorian and Hijri dates and times read completely
+// without an error trace.
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "g2p_reader.h"
+#include "support/cp1256_text.h"
 #include "tool_support.h"
 
 using namespace tessivane;
 
 namespace {
+
+// The share of the development list, in tenths of a percent, read as its reference: it only
+// rises.
+constexpr int kFloorPermille = 983;
+
+// What a reading is scored on: its phonemes, without the sukun, the syllable edges and the
+// other marks.
+std::string scored(const std::string &reading) {
+    std::string out;
+    for (char c : reading)
+        if (c != '\xFA' && c != '.' && c != '*' && c != '~' && c != '7' && c != '@')
+            out += c;
+    return out;
+}
+
+struct Entry {
+    std::string word, reference;
+};
+
+std::vector<Entry> readTable(const std::string &path) {
+    std::vector<Entry> entries;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return entries;
+}
 
 std::string voicePath(const char *language) {
     return std::string(TESSIVANE_BUILD_DIR) + "/voices-test/ar/voice-text-" + language + ".xml";
@@ -28,6 +66,55 @@ protected:
 };
 
 tools::StderrTrace ArabicData::trace;
+
+TEST(ArabicDevelopmentList, WordsAreOutsideTheLexicon) {
+    // The lexicon's keys, in cp1256, and each listed word without its marks.
+    std::set<std::string> keys;
+    std::ifstream lexicon(TESSIVANE_TEST_DATA "/../../data/ar/ar_lexicon.txt");
+    std::string line;
+    while (std::getline(lexicon, line))
+        if (!line.empty() && line[0] != '#' && line.find('\t') != std::string::npos)
+            keys.insert(line.substr(0, line.find('\t')));
+    ASSERT_FALSE(keys.empty());
+    std::set<std::string> seen;
+    for (const Entry &e : readTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv")) {
+        std::string bare;
+        for (char c : test::cp1256(e.word)) {
+            const auto b = static_cast<unsigned char>(c);
+            if (!((b >= 0xF0 && b <= 0xF3) || b == 0xF5 || b == 0xF6 || b == 0xF8 || b == 0xFA))
+                bare += c;
+        }
+        EXPECT_FALSE(keys.count(bare)) << e.word << " is in the lexicon";
+        EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
+    }
+    EXPECT_GE(seen.size(), 240u);
+}
+
+TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the references are of the standard language, not of a dialect";
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    const std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv");
+    ASSERT_FALSE(entries.empty());
+    const int errorsBefore = errors();
+    size_t right = 0, shown = 0;
+    std::string failures;
+    for (const Entry &e : entries) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(e.word, words), 0) << e.word;
+        const std::string reading = tools::G2pReader::joinReadings(words);
+        if (scored(reading) == e.reference)
+            ++right;
+        else if (shown++ < 40)
+            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
+    }
+    printf("Arabic development list (%s): %zu of %zu words read as their reference (%.1f %%)\n",
+           GetParam(), right, entries.size(), 100.0 * right / entries.size());
+    printf("failures (word, reading, reference):\n%s", failures.c_str());
+    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
 
 TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
     const int errorsBefore = errors();
