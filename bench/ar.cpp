@@ -165,12 +165,7 @@ void ChainProse(benchmark::State &state) {
         state.SkipWithError(("the chain does not start: code " + std::to_string(code)).c_str());
         return;
     }
-    size_t items = 0;
-    for (auto _ : state) {
-        items += chain.run(text).size();
-        benchmark::DoNotOptimize(items);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::runChain(state, chain, text);
 }
 BENCHMARK(ChainProse)->Unit(benchmark::kMillisecond);
 

@@ -20,11 +20,19 @@ constexpr int ENCODING = TESSIVANE_CP1256;
 // The language code of the tag "arz", whose accent rule differs.
 constexpr int32_t EGYPTIAN = -9603;
 
-bool isVowelLetter(char c) { return c && std::strchr("auiAUIC", c); }
-bool isShortVowel(char c) { return c && std::strchr("aui", c); }
-bool isHeavy(int weight) { return weight == 3 || weight == 5 || weight == 6; }
+bool isVowelLetter(char c) {
+    return c && std::strchr("auiAUIC", c);
+}
+bool isShortVowel(char c) {
+    return c && std::strchr("aui", c);
+}
+bool isHeavy(int weight) {
+    return weight == 3 || weight == 5 || weight == 6;
+}
 
-const char *textOf(const OwnedString &s) { return s.isNull() ? "" : s.get(); }
+const char *textOf(const OwnedString &s) {
+    return s.isNull() ? "" : s.get();
+}
 
 // Exhausted memory in any step becomes code 4, with no message.
 template <class F> void guardMemory(F &&body) {
@@ -42,8 +50,8 @@ void cutLetters(const std::string &text, std::vector<uint32_t> &starts) {
     starts.clear();
     for (size_t i = 0; i < text.size();) {
         starts.push_back(static_cast<uint32_t>(i));
-        const bool quoted = i + 2 < text.size() && text[i + 2] == '"' && text[i] != '"' &&
-                            text[i + 1] != '"';
+        const bool quoted =
+            i + 2 < text.size() && text[i + 2] == '"' && text[i] != '"' && text[i + 1] != '"';
         i += quoted ? 3 : 1;
     }
 }
@@ -107,7 +115,9 @@ void ArProsodWord::syllabify() {
 ArProsodModule::ArProsodModule(const Reporter *owner)
     : ProcessingModule(owner), tagSet_(arabicTagTree) {}
 
-ArProsodModule::~ArProsodModule() { clearWords(); }
+ArProsodModule::~ArProsodModule() {
+    clearWords();
+}
 
 void ArProsodModule::init() {
     guardMemory([&] {
@@ -243,7 +253,8 @@ void ArProsodModule::placeAccents(ArProsodWord &word, const PhonemeList *list) c
     const size_t star = text.find('*');
     const bool marked = star != std::string::npos;
     if (marked) {
-        word.accent = vowelsBefore(star) - 1 + (star + 1 < text.size() && isVowelLetter(text[star + 1]));
+        word.accent =
+            vowelsBefore(star) - 1 + (star + 1 < text.size() && isVowelLetter(text[star + 1]));
     } else if (size_t dot = text.find('.'); dot != std::string::npos) {
         word.boundaryVowels = vowelsBefore(dot);
     }
@@ -330,7 +341,9 @@ void ArProsodModule::setDurations(ArProsodWord &word) {
     }
 }
 
-void ArProsodModule::setPitches(ArProsodWord &word) { word.pitches.assign(word.letterCount(), PITCH); }
+void ArProsodModule::setPitches(ArProsodWord &word) {
+    word.pitches.assign(word.letterCount(), PITCH);
+}
 
 Item *ArProsodModule::insertAfter(Item *after, std::unique_ptr<Item> item) {
     return insertItemAfter(after, std::move(item), 0)->item.get();

@@ -72,15 +72,6 @@ public:
         prosod.start<ArProsodModule>().voiceChange(0);
     }
 
-    // What one module made of the items, in order.
-    static std::vector<std::unique_ptr<Item>> pass(ModuleHarness &h,
-                                                   std::vector<std::unique_ptr<Item>> items) {
-        h.output.clear();
-        for (auto &item : items)
-            h.feed(std::move(item));
-        h.flush();
-        return std::move(h.output);
-    }
     // The items of the whole chain for cp1256 text.
     std::vector<std::unique_ptr<Item>> run(const std::string &text) {
         std::vector<std::unique_ptr<Item>> items;
@@ -90,7 +81,7 @@ public:
         items.push_back(std::move(t));
         for (ModuleHarness *h : {&cutter, &transliterate, &lexique, &morpheme, &predisambig,
                                  &tashkeel, &disambig, &syntagme, &promot, &rewrite, &prosod})
-            items = pass(*h, std::move(items));
+            items = passItems(*h, std::move(items));
         return items;
     }
 

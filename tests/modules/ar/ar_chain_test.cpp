@@ -32,7 +32,8 @@ TEST(ArChain, UndiacritisedWordsReachThePhonemesOfTheVoice) {
                 unknown += static_cast<const PhoItem &>(*item).index < 0;
             } else if (item->type == ITEM_LNGST) {
                 ++words;
-            } else if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == SGM_MOT) {
+            } else if (item->type == ITEM_SGM &&
+                       static_cast<const SgmItem &>(*item).code == SGM_MOT) {
                 ++marks;
             }
         }

@@ -12,6 +12,7 @@
 
 #include "g2p_reader.h"
 #include "support/cp1256_text.h"
+#include "support/test_util.h"
 #include "tool_support.h"
 
 using namespace tessivane;
@@ -30,24 +31,6 @@ std::string scored(const std::string &reading) {
         if (c != '\xFA' && c != '.' && c != '*' && c != '~' && c != '7' && c != '@')
             out += c;
     return out;
-}
-
-struct Entry {
-    std::string word, reference;
-};
-
-std::vector<Entry> readTable(const std::string &path) {
-    std::vector<Entry> entries;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return entries;
 }
 
 std::string voicePath(const char *language) {
@@ -77,7 +60,7 @@ TEST(ArabicDevelopmentList, WordsAreOutsideTheLexicon) {
             keys.insert(line.substr(0, line.find('\t')));
     ASSERT_FALSE(keys.empty());
     std::set<std::string> seen;
-    for (const Entry &e : readTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv")) {
+    for (const test::WordRow &e : test::readWordTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv")) {
         std::string bare;
         for (char c : test::cp1256(e.word)) {
             const auto b = static_cast<unsigned char>(c);
@@ -95,12 +78,13 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
         GTEST_SKIP() << "the references are of the standard language, not of a dialect";
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    const std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv");
+    const std::vector<test::WordRow> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv");
     ASSERT_FALSE(entries.empty());
     const int errorsBefore = errors();
     size_t right = 0, shown = 0;
     std::string failures;
-    for (const Entry &e : entries) {
+    for (const test::WordRow &e : entries) {
         std::vector<tools::WordReading> words;
         EXPECT_EQ(reader.read(e.word, words), 0) << e.word;
         const std::string reading = tools::G2pReader::joinReadings(words);
@@ -121,14 +105,10 @@ TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
     const char *const sentences[] = {
-        "ذهب الولد إلى المدرسة في الساعة 12:30.",
-        "وصل الوزير إلى المطار يوم 15/3/2016 مساء.",
-        "ولد الشاعر في مكة يوم 1/9/1420 هـ.",
-        "يبدأ الاجتماع في الساعة 9:15 صباحا.",
-        "في المدينة 120 مدرسة و 45 مستشفى.",
-        "قرأ الطالب 12 كتابا في سنة 2015.",
-        "كتب الولد الدرس، ثم ذهب إلى البيت.",
-        "هل تعرف الطريق إلى الجامعة؟",
+        "ذهب الولد إلى المدرسة في الساعة 12:30.", "وصل الوزير إلى المطار يوم 15/3/2016 مساء.",
+        "ولد الشاعر في مكة يوم 1/9/1420 هـ.",     "يبدأ الاجتماع في الساعة 9:15 صباحا.",
+        "في المدينة 120 مدرسة و 45 مستشفى.",      "قرأ الطالب 12 كتابا في سنة 2015.",
+        "كتب الولد الدرس، ثم ذهب إلى البيت.",     "هل تعرف الطريق إلى الجامعة؟",
     };
     for (const char *sentence : sentences) {
         std::vector<tools::WordReading> words;

@@ -42,8 +42,8 @@ std::unique_ptr<Item> silence(int duration) {
 class ArProsod : public ::testing::Test {
 protected:
     explicit ArProsod(const char *language = "ar") : h(language) {
-        for (const char *p : {"k", "t", "b", "d", "r", "s", "m", "n", "w", "a", "i", "u", "A", "I",
-                              "U", "R1"})
+        for (const char *p :
+             {"k", "t", "b", "d", "r", "s", "m", "n", "w", "a", "i", "u", "A", "I", "U", "R1"})
             phonemes.add(p, 1, 0, 0);
         phonemes.caseFlag = 1;
         h.phonemeList = &phonemes;

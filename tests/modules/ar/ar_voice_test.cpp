@@ -29,19 +29,19 @@ TEST(ArVoice, AnUndiacritisedSentenceBecomesSamples) {
         test::ScratchDir dir("ar-voice");
         ASSERT_FALSE(dir.path.empty());
         test::FrUnitVoice voice;
-        ASSERT_NO_THROW(voice = test::writeFrUnitVoice(
-                            std::string(TESSIVANE_BUILD_DIR) + "/voices-test/ar/voice-text-" +
-                                language + ".xml",
-                            TESSIVANE_TEST_DATA "/../../data/ar/phonemes.txt", dir.path, 1,
-                            "ar-SA"));
+        ASSERT_NO_THROW(
+            voice = test::writeFrUnitVoice(std::string(TESSIVANE_BUILD_DIR) +
+                                               "/voices-test/ar/voice-text-" + language + ".xml",
+                                           TESSIVANE_TEST_DATA "/../../data/ar/phonemes.txt",
+                                           dir.path, 1, "ar-SA"));
         tools::StderrTrace trace;
         trace.verbosity = 0;
         ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
         {
             TessivaneEngine engine;
             ASSERT_EQ(engine.loadVoice(voice.xml.c_str()), 0);
-            for (const char *text : {"ذهب الولد إلى المدرسة في الساعة 12:30.",
-                                     "كتب الطالب الدرس في الدفتر."}) {
+            for (const char *text :
+                 {"ذهب الولد إلى المدرسة في الساعة 12:30.", "كتب الطالب الدرس في الدفتر."}) {
                 tools::TextSource input(text, TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr);
                 CountedSignal out;
                 EXPECT_EQ(engine.speak(input, out), 0) << text;
