@@ -16,14 +16,6 @@ using namespace tessivane;
 
 namespace {
 
-struct CountedSignal : OutputSignal {
-    int writeSignal(const void *, int bytes) override {
-        received += bytes;
-        return 0;
-    }
-    long received = 0;
-};
-
 TEST(ArVoice, AnUndiacritisedSentenceBecomesSamples) {
     for (const char *language : {"ar", "arz"}) {
         test::ScratchDir dir("ar-voice");
@@ -43,7 +35,7 @@ TEST(ArVoice, AnUndiacritisedSentenceBecomesSamples) {
             for (const char *text :
                  {"ذهب الولد إلى المدرسة في الساعة 12:30.", "كتب الطالب الدرس في الدفتر."}) {
                 tools::TextSource input(text, TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr);
-                CountedSignal out;
+                test::CountedSignal out;
                 EXPECT_EQ(engine.speak(input, out), 0) << text;
                 // At least half a second of 16-bit samples at 24 kHz.
                 EXPECT_GT(out.received, 24000L) << language << ": " << text;
