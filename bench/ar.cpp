@@ -1,5 +1,5 @@
-// Arabic cutter throughput, the transliteration's and the letter-to-sound rules' word rates and
-// look-ups in an Arabic lexicon.
+// Arabic cutter throughput, the transliteration's and the letter-to-sound rules' word rates,
+// look-ups in an Arabic lexicon and the whole text chain to PHO items.
 #include <benchmark/benchmark.h>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/lexicon_store.h"
+#include "support/ar_chain.h"
 #include "support/cp1256_text.h"
 
 using namespace tessivane;
@@ -142,6 +143,31 @@ void LexiconLookUps(benchmark::State &state) {
         static_cast<double>(state.iterations() * lookups), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LexiconLookUps)->Unit(benchmark::kMillisecond);
+
+// The eleven text modules over 1 MB of undiacritised prose with numbers, a date and a time, over
+// the seed lexicon and the tag models the build computes.
+void ChainProse(benchmark::State &state) {
+    test::ScratchDir dir;
+    const std::string lexicon = bench::dataLexicon(state, dir, "ar");
+    if (lexicon.empty())
+        return;
+    const std::string models = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/ar/";
+    const std::string text = test::cp1256(bench::repeatProse(
+        "ذهب الولد إلى المدرسة في الساعة 12:30، ثم كتب الطالب الدرس في الدفتر. "
+        "وصل الوزير إلى المطار يوم 15/3/2016 مساء، وقال إن العمل سيبدأ غدا. "
+        "هل تعرف الطريق إلى الجامعة؟ في المدينة 120 مدرسة و 45 مستشفى.\n",
+        1u << 20));
+    test::ArTextChain chain({lexicon, models + "ar_groups.ngram", models + "ar_trigrams.ngram",
+                             std::string(TESSIVANE_SOURCE_DIR) + "/data/ar/phonemes.txt"});
+    try {
+        chain.start();
+    } catch (int code) {
+        state.SkipWithError(("the chain does not start: code " + std::to_string(code)).c_str());
+        return;
+    }
+    bench::runChain(state, chain, text);
+}
+BENCHMARK(ChainProse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -147,6 +147,18 @@ inline void chainProse(benchmark::State &state, test::ModuleHarness &h, const ch
     feedProse(state, h, repeatProse(prose, 1u << 20), encoding);
 }
 
+// A started module-after-module chain (a type with run(text) giving the items it made) over text
+// once per iteration, counted in bytes.
+template <class Chain>
+void runChain(benchmark::State &state, Chain &chain, const std::string &text) {
+    size_t items = 0;
+    for (auto _ : state) {
+        items += chain.run(text).size();
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 // The lexicon source data/<language>/<language>_lexicon.txt of the tree compiled into dir;
 // empty, with the error given to state, when it does not compile.
 inline std::string dataLexicon(benchmark::State &state, const test::ScratchDir &dir,

@@ -1,4 +1,5 @@
 #include "modules/polyglot/rewrite.h"
+#include "modules/polyglot/voice_language.h"
 #include "modules/polyglot/word_items.h"
 
 #include <algorithm>
@@ -340,15 +341,7 @@ void RewriteModule::flush() {
 }
 
 void RewriteModule::voiceChange(int voiceIndex) {
-    const LanguageTag *language = nullptr;
-    try {
-        language = &getVoiceLanguageByIndex(voiceIndex);
-    } catch (int) {
-        language = nullptr;
-    }
-    if (!language || !language->tagText())
-        fail(this, ERR_MISUSE, "voice language not found for voice index %d", voiceIndex);
-    LanguageTag taken = *language;
+    LanguageTag taken = voiceLanguageAt(*this, voiceIndex);
     flush();
     voiceLanguage_ = taken;
     hasVoiceLanguage_ = true;

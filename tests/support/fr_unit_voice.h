@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <tessivane/tessivane.h>
+
 #include "support/test_voice.h"
 
 namespace tessivane::test {
@@ -61,6 +63,15 @@ inline std::vector<TestPhoneme> readPhonemes(const std::string &path) {
 }
 
 } // namespace fr_unit_voice_detail
+
+// A signal output that counts the bytes of samples it receives.
+struct CountedSignal : OutputSignal {
+    int writeSignal(const void *, int bytes) override {
+        received += bytes;
+        return 0;
+    }
+    long received = 0;
+};
 
 struct FrUnitVoice {
     std::string xml; // the voice configuration written

@@ -88,4 +88,15 @@ private:
     VoiceChain chain;
 };
 
+// What one started module made of the items, in order: each fed to h, then a flush (a chain of
+// harnesses runs module after module this way).
+inline std::vector<std::unique_ptr<Item>> passItems(ModuleHarness &h,
+                                                    std::vector<std::unique_ptr<Item>> items) {
+    h.output.clear();
+    for (auto &item : items)
+        h.feed(std::move(item));
+    h.flush();
+    return std::move(h.output);
+}
+
 } // namespace tessivane::test

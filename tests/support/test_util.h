@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tessivane::test {
 
@@ -24,6 +25,27 @@ inline std::string readFile(const std::string &path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// One row of a word list: the word and its reference reading.
+struct WordRow {
+    std::string word, reference;
+};
+
+// The rows of a word list file, a word, a tab and its reading a line; blank lines and lines
+// starting with "#" are left out, as are lines without a tab.
+inline std::vector<WordRow> readWordTable(const std::string &path) {
+    std::vector<WordRow> rows;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            rows.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return rows;
 }
 
 // A fresh directory under /tmp, removed with its contents when the object goes.

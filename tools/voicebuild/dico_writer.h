@@ -96,14 +96,14 @@ struct UnitRecord {
     int8_t rightBreakValue = -1;
     int8_t leftFootValue = -1;
     int8_t rightFootValue = -1;
-    int8_t leftSyllableClass = -1; // DE2 and WO1 only
+    int8_t leftSyllableClass = -1; // DE2, WO1 and AR5 only
     int8_t rightSyllableClass = -1;
     int8_t leftContextPhoneme = -1;
     int8_t rightContextPhoneme = -1;
 };
 
 // The record layouts this writer knows.
-enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1, WO1, PT1 };
+enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1, WO1, PT1, AR5 };
 
 inline const char *layoutName(RecordLayout layout) {
     switch (layout) {
@@ -129,6 +129,8 @@ inline const char *layoutName(RecordLayout layout) {
         return "WO1";
     case RecordLayout::PT1:
         return "PT1";
+    case RecordLayout::AR5:
+        return "AR5";
     }
     return "DI1";
 }
@@ -180,6 +182,7 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
     case RecordLayout::PT1:
         return pairsThenJoins({context, position, breaks, melody}, 0);
     case RecordLayout::WO1:
+    case RecordLayout::AR5:
         return pairsThenJoins({context, position, syllable, breaks, melody}, 20);
     case RecordLayout::GB4:
     case RecordLayout::US4:

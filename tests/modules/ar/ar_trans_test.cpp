@@ -60,9 +60,10 @@ TEST(ArTrans, ArabicScriptRules) {
     EXPECT_EQ(transcribe("\xC8\xED\xF8").text, "bijj");
     EXPECT_EQ(transcribe("\xCB\xF8").text, "TT");
     EXPECT_EQ(transcribe("\xC8\xFA").text, "b\xFA");
-    // Tag conditions: the article at the word start only with a proclitic tag, the syllable
-    // boundary of the start byte only for the tags it names.
-    EXPECT_EQ(transcribe("\xC7\xE1\xC8").text, "b");
+    // Tag conditions: the article at the word start takes rule 66 with a proclitic tag and
+    // rule 67 without; the syllable boundary of the start byte only for the tags it names.
+    EXPECT_EQ(transcribe("\xC7\xE1\xC8").rules, (Rules{67, 0, 0, 232, 278}));
+    EXPECT_EQ(transcribe("\xC7\xE1\xC8", "Cp.").rules, (Rules{66, 0, 0, 232, 278}));
     EXPECT_EQ(transcribe("\xC7\xE1\xC8", "Cp.").text, "galb");
     EXPECT_EQ(transcribe("\xC8", "Ndanpssm").text, ".b");
     EXPECT_EQ(transcribe("\xC8", "Vcacs..").text, "b");
