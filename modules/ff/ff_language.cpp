@@ -24,7 +24,7 @@ const LanguageRecord fulaLanguage{
     0,
     fulaMorphTagPatterns,
     "F",
-    nullptr,
+    fulaCodeStrings.data(),
     nullptr,
     0,
     nullptr,

@@ -23,7 +23,7 @@ const LanguageRecord swahiliLanguage{
     0,
     swahiliMorphTagPatterns,
     "F",
-    swahiliCodeStrings,
+    swahiliCodeStrings.data(),
     nullptr,
     0,
     nullptr,

@@ -102,6 +102,20 @@ def c_string(data):
     return '"' + "".join(out) + '"'
 
 
+def code_string_table(name, codes):
+    """The C++ definition of the CodeStringTable name (modules/polyglot/code_strings.h) giving
+    each byte its text of codes (256 byte strings, empty for a byte without one): only the named
+    bytes are written out."""
+    check(len(codes) == 256, f"{name}: {len(codes)} code strings")
+    def byte_literal(byte):
+        return f"'{chr(byte)}'" if chr(byte).isalnum() and byte < 0x80 else str(byte)
+    items = ", ".join(f"{{{byte_literal(byte)}, {c_string(text)}}}"
+                      for byte, text in enumerate(codes) if text)
+    if not items:
+        return [f"const CodeStringTable {name} = codeStringTable();"]
+    return [f"const CodeStringTable {name} = codeStringTable({{{items}}});"]
+
+
 def clang_format(text, path):
     """Formats C++ text as the tree's .clang-format does for the file at path (relative to the
     project root)."""
