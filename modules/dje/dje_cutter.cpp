@@ -8,16 +8,8 @@ TESSIVANE_SCANNER(dje_cut_yy, tessivane::Utf8CutState *)
 
 namespace tessivane {
 
-namespace {
-constexpr int ZARMA = 2270;
-}
-
 DjeCutterModule::DjeCutterModule(const Reporter *owner)
-    : Utf8CutterModule(owner, LanguageCode(ZARMA)) {}
-
-int DjeCutterModule::cutText() {
-    return cutWith<dje_cut_yy_traits>();
-}
+    : Utf8CutterModule(owner, LanguageCode(2270), runCutScanner<dje_cut_yy_traits>) {}
 
 ProcessingModule *createDjeCutterModule(const Reporter *owner) {
     return new (std::nothrow) DjeCutterModule(owner);

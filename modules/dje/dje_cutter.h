@@ -7,8 +7,6 @@ namespace tessivane {
 class DjeCutterModule : public Utf8CutterModule {
 public:
     explicit DjeCutterModule(const Reporter *owner);
-
-    int cutText() override;
 };
 
 ProcessingModule *createDjeCutterModule(const Reporter *owner);

@@ -16,14 +16,11 @@ extern const uint32_t dje_transliterationPassMasks[4];
 void dje_transliterateWord(const char *kinds, const char *text, size_t length,
                            std::optional<std::string> &result, const Reporter *reporter);
 
-// The Zarma transliteration: one canonical spelling of the tones, the tilde below, the tone marks
-// of n and the long vowels.
-class DjeTransliterateModule : public TransliterateModule {
+// The Zarma transliteration: one canonical spelling of the tones, the tilde
+// below, the tone marks of n and the long vowels.
+class DjeTransliterateModule : public Utf8TransliterateModule {
 public:
     explicit DjeTransliterateModule(const Reporter *owner);
-
-    void transliterate(const char *kinds, const char *text, size_t length,
-                       std::optional<std::string> &result) override;
 };
 
 ProcessingModule *createDjeTransliterateModule(const Reporter *owner);

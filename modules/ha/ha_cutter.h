@@ -7,8 +7,6 @@ namespace tessivane {
 class HaCutterModule : public Utf8CutterModule {
 public:
     explicit HaCutterModule(const Reporter *owner);
-
-    int cutText() override;
 };
 
 ProcessingModule *createHaCutterModule(const Reporter *owner);

@@ -16,14 +16,11 @@ extern const uint32_t ha_transliterationPassMasks[4];
 void ha_transliterateWord(const char *kinds, const char *text, size_t length,
                           std::optional<std::string> &result, const Reporter *reporter);
 
-// The Hausa transliteration: one canonical spelling of the tones, the vowel length and the
-// hooked consonants.
-class HaTransliterateModule : public TransliterateModule {
+// The Hausa transliteration: one canonical spelling of the tones, the vowel
+// length and the hooked consonants.
+class HaTransliterateModule : public Utf8TransliterateModule {
 public:
     explicit HaTransliterateModule(const Reporter *owner);
-
-    void transliterate(const char *kinds, const char *text, size_t length,
-                       std::optional<std::string> &result) override;
 };
 
 ProcessingModule *createHaTransliterateModule(const Reporter *owner);

@@ -97,17 +97,21 @@ const char *utf8SentenceMark(Utf8CutState *s, const char *text, int n, char held
     return nullptr;
 }
 
-Utf8CutterModule::Utf8CutterModule(const Reporter *owner, LanguageCode language)
-    : CutterModule(owner, language, TESSIVANE_UTF8, &charsetTable[TESSIVANE_UTF8 - 1]) {}
+Utf8CutterModule::Utf8CutterModule(const Reporter *owner, LanguageCode language, Utf8CutScan scan)
+    : CutterModule(owner, language, TESSIVANE_UTF8, &charsetTable[TESSIVANE_UTF8 - 1]),
+      scan_(scan) {}
 
-Utf8CutState Utf8CutterModule::startState() {
+int Utf8CutterModule::cutText() {
     Utf8CutState state{cutContext(), window() + windowFill(), 0, false, false};
     const auto *sayAs = static_cast<const SayAsItem *>(state.context.sayAs);
     if (sayAs && sayAs->interpretAs == SAY_AS_CHARACTERS) {
         state.spell = true;
         state.urlRemaining = static_cast<int>(windowFill());
     }
-    return state;
+    const int before = state.context.count;
+    const char *stoppedAt = scan_(&state, window(), windowFill() + 2, this);
+    straightenApostrophes(state.context, before, "\xE2\x80\x99");
+    return finishCut(state.context, stoppedAt);
 }
 
 } // namespace tessivane

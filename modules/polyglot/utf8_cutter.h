@@ -36,25 +36,22 @@ int utf8SentenceRun(const char *text, int length);
 // aside by the scanner as held. Clears the initials flag.
 const char *utf8SentenceMark(Utf8CutState *s, const char *text, int n, char held);
 
-// A cutter of UTF-8 text whose scanner's extra data is a Utf8CutState.
+// A cut scanner's run over a window (runCutScanner of its traits).
+using Utf8CutScan = const char *(*)(Utf8CutState *state, char *window, size_t size,
+                                    const Reporter *module);
+
+// A cutter of UTF-8 text through a scanner whose extra data is a Utf8CutState.
 class Utf8CutterModule : public CutterModule {
 public:
-    Utf8CutterModule(const Reporter *owner, LanguageCode language);
+    Utf8CutterModule(const Reporter *owner, LanguageCode language, Utf8CutScan scan);
 
-protected:
-    // Runs the scanner of T over the window: a characters say-as in force starts it spelling;
-    // a right single quotation mark in a word becomes an apostrophe, the word keeping the text
-    // it had in the input. Returns the token count.
-    template <class T> int cutWith() {
-        Utf8CutState state = startState();
-        const int before = state.context.count;
-        const char *stoppedAt = runCutScanner<T>(&state, window(), windowFill() + 2, this);
-        straightenApostrophes(state.context, before, "\xE2\x80\x99");
-        return finishCut(state.context, stoppedAt);
-    }
+    // Runs the scanner over the window: a characters say-as in force starts it spelling; a
+    // right single quotation mark in a word becomes an apostrophe, the word keeping the text it
+    // had in the input. Returns the token count.
+    int cutText() final;
 
 private:
-    Utf8CutState startState();
+    const Utf8CutScan scan_;
 };
 
 } // namespace tessivane

@@ -9,16 +9,8 @@ TESSIVANE_SCANNER(wo_cut_yy, tessivane::WoCutState *)
 
 namespace tessivane {
 
-namespace {
-constexpr int WOLOF = 221;
-}
-
 WoCutterModule::WoCutterModule(const Reporter *owner)
-    : Utf8CutterModule(owner, LanguageCode(WOLOF)) {}
-
-int WoCutterModule::cutText() {
-    return cutWith<wo_cut_yy_traits>();
-}
+    : Utf8CutterModule(owner, LanguageCode(221), runCutScanner<wo_cut_yy_traits>) {}
 
 ProcessingModule *createWoCutterModule(const Reporter *owner) {
     return new (std::nothrow) WoCutterModule(owner);

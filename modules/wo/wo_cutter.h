@@ -7,8 +7,6 @@ namespace tessivane {
 class WoCutterModule : public Utf8CutterModule {
 public:
     explicit WoCutterModule(const Reporter *owner);
-
-    int cutText() override;
 };
 
 ProcessingModule *createWoCutterModule(const Reporter *owner);

@@ -12,6 +12,7 @@
 
 #include <tessivane/io.h>
 
+#include "cut_feed.h"
 #include "fuzz_support.h"
 #include "kernel/core/errors.h"
 #include "kernel/items/items.h"
@@ -66,21 +67,7 @@ void cutLanguage(const char *language, const std::string &text, uint8_t flags,
     h.param("deaccentuate", "0");
     h.voiceAttribute("language");
     h.start<Cutter>();
-    if (flags & 1) {
-        auto s = std::make_unique<SayAsItem>();
-        s->interpretAs = 4;
-        h.feed(std::move(s));
-    }
-    std::string_view lines = text;
-    while (!lines.empty()) {
-        auto t = std::make_unique<TxtItem>();
-        t->text = std::string(flags & 2 ? fuzz::cut(lines, "\n") : lines).c_str();
-        if (!(flags & 2))
-            lines = {};
-        t->encoding = TESSIVANE_UTF8;
-        h.feed(std::move(t));
-    }
-    h.flush();
+    fuzz::feedCutText(h, text, flags & 1, flags & 2);
     for (const auto &item : h.output) {
         if (item->type != ITEM_LNGST)
             continue;

@@ -14,6 +14,7 @@
 
 #include <tessivane/io.h>
 
+#include "cut_feed.h"
 #include "fuzz_support.h"
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
@@ -96,21 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     h.voiceAttribute("language");
     try {
         h.start<WoCutterModule>();
-        if (spell) {
-            auto s = std::make_unique<SayAsItem>();
-            s->interpretAs = 4;
-            h.feed(std::move(s));
-        }
-        std::string_view lines = text;
-        while (!lines.empty()) {
-            auto t = std::make_unique<TxtItem>();
-            t->text = std::string(data[0] & 2 ? fuzz::cut(lines, "\n") : lines).c_str();
-            if (!(data[0] & 2))
-                lines = {};
-            t->encoding = TESSIVANE_UTF8;
-            h.feed(std::move(t));
-        }
-        h.flush();
+        fuzz::feedCutText(h, text, spell, data[0] & 2);
     } catch (int code) {
         if (code != ERR_MEMORY)
             __builtin_trap();

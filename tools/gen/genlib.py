@@ -39,6 +39,15 @@ def parse_args(description, output, source=DOCUMENT, what="document holding the 
     return parser.parse_args()
 
 
+def output_language(args, languages):
+    """The language the output's file name starts with (its prefix before "_"), one of
+    languages."""
+    check(args.output, "no output named: its file name gives the language")
+    lang = os.path.basename(args.output).split("_")[0]
+    check(lang in languages, f"no language of prefix '{lang}'")
+    return lang
+
+
 def read_lines(path):
     with open(path, encoding="utf-8") as f:
         return f.read().split("\n")

@@ -59,9 +59,7 @@ def flex_alternative(ascii_range, extra):
 
 def main():
     args = genlib.parse_args(__doc__.split("\n")[0], "modules/<l>/<l>_cutter.l")
-    check(args.output, "no output named: its file name gives the language")
-    lang = os.path.basename(args.output).split("_")[0]
-    check(lang in LANGUAGES, f"no language of prefix '{lang}'")
+    lang = genlib.output_language(args, LANGUAGES)
     name, column = LANGUAGES[lang]
     lines = genlib.section(genlib.read_lines(args.source), "Hausa and Zarma cutter scanners")
     header, rows = genlib.table_after(lines, "Alphabets:")

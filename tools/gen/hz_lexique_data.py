@@ -105,9 +105,7 @@ def fula_codes(lines):
 
 def main():
     args = genlib.parse_args(__doc__.split("\n")[0], "modules/<l>/<l>_lexique_data.cpp")
-    check(args.output, "no output named: its file name gives the language")
-    lang = os.path.basename(args.output).split("_")[0]
-    check(lang in LANGUAGES, f"no language of prefix '{lang}'")
+    lang = genlib.output_language(args, LANGUAGES)
     name, prefix = LANGUAGES[lang]
     column = ["ha", "dje", "ff", "sw"].index(lang) + 1
     lines = genlib.section(genlib.read_lines(args.source),

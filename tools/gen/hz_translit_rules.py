@@ -10,7 +10,6 @@ table, and within a pass no text may repeat or equal its output.
 
 usage: tools/gen/hz_translit_rules.py [document] -o modules/<l>/<l>_transliteration.l
 The language is the one the output's file name starts with."""
-import os
 import re
 import unicodedata
 
@@ -133,9 +132,7 @@ def flex_bytes(text):
 
 def main():
     args = genlib.parse_args(__doc__.split("\n")[0], "modules/<l>/<l>_transliteration.l")
-    check(args.output, "no output named: its file name gives the language")
-    lang = os.path.basename(args.output).split("_")[0]
-    check(lang in LANGUAGES, f"no language of prefix '{lang}'")
+    lang = genlib.output_language(args, LANGUAGES)
     name, scanner = LANGUAGES[lang]
     lines = genlib.section(genlib.read_lines(args.source), "Hausa and Zarma transliteration")
     vowels = vowel_table(lines)
@@ -156,7 +153,7 @@ def main():
            "// edit): one pass over a word and its closing line feed per call, under the start",
            "// condition of the pass, writing the word's new text to the output buffer of its",
            "// context; each rule's text becomes its output, any other byte is copied.",
-           '#include "modules/ha/ha_transliterate_scanner.h"',
+           '#include "modules/polyglot/transliteration_buffers.h"',
            "}",
            "%option reentrant noyywrap nounput noinput noyyalloc noyyrealloc noyyfree nodefault 8bit",
            '%option extra-type="tessivane::TransliterationBuffers*"',

@@ -1,5 +1,6 @@
 #pragma once
-// What the Hausa and Zarma transliteration scanners share with their drivers.
+// What a transliteration scanner shares with its driver: the pass to run, the changed flag and
+// the two buffers the passes read and write in turn.
 #include <cstddef>
 
 #include "kernel/core/containers.h"
@@ -12,7 +13,7 @@ namespace tessivane {
 // released first).
 struct TransliterationBuffers {
     const Reporter *reporter; // the fatal-error hook reports through it
-    int pass = 0;             // 0 to 3
+    int pass = 0;             // the language's pass, from 0
     int changed = 0;          // a rule of the pass wrote its output
     GrowableBuffer first;
     GrowableBuffer second;
