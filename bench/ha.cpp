@@ -44,7 +44,8 @@ const char *const HAUSA_PROSE = "Sannu da zuwa! Ina kwana? Ya yi kyau. \xC6\x98"
 const char *const ZARMA_PROSE =
     "Ay kaa 31/12/2016 h\xC3\xA3\xC3\xA3r\xC3\xAC se. Ir b\xC3\xA0\xC3\xA0 ka ti "
     "Niyamey ko\xCC\x81y\xC9\xB2"
-    "a, w\xC3\xB2 ga d\xC3\xA1bu 1 500 000 fran 12:30 ra. A.B. sinda ban! Ma\xC5\x8B"
+    "a, w\xC3\xB2 ga d\xC3\xA1"
+    "bu 1 500 000 fran 12:30 ra. A.B. sinda ban! Ma\xC5\x8B"
     "go g\xC7\x8E"
     "a? Zarma\xE2\x80\x99 c\xC3\xA9 nda kaa wa\xCC\xB0 - yow.\n";
 
