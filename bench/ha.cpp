@@ -1,14 +1,22 @@
-// Hausa phrasing and phonemes-and-syllables rates: ha_promot and ha_phonsyl each over 100,000
-// words, fed through the engine's scheduling with the items they make dropped as they leave.
+// Hausa and Zarma rates: each cutter over 10 MB of prose, each transliteration over 100,000
+// words, and ha_promot and ha_phonsyl each over 100,000 words, fed through the engine's
+// scheduling with the items they make dropped as they leave.
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <tessivane/io.h>
 
+#include "bench_setup.h"
 #include "kernel/items/items.h"
+#include "modules/dje/dje_cutter.h"
+#include "modules/dje/dje_transliterate.h"
+#include "modules/ha/ha_cutter.h"
 #include "modules/ha/ha_phonsyl.h"
 #include "modules/ha/ha_promot.h"
+#include "modules/ha/ha_transliterate.h"
 #include "support/module_harness.h"
 #include "support/phonsyl_items.h"
 #include "support/phrasing_cases.h"
@@ -23,6 +31,67 @@ const char *const WORDS[][2] = {
     {"amba", "amba`"},    {"tafi", "tafi'"},  {"makaranta", "makaranta"}, {"sannu", "sannu^"},
 };
 constexpr int COUNT = 100000;
+
+// Running Hausa and Zarma text with tones, hooked letters, numbers, a date, a time, initials, an
+// address and punctuation.
+const char *const HAUSA_PROSE = "Sannu da zuwa! Ina kwana? Ya yi kyau. \xC6\x98"
+                                "asar Najeriya tana da mutane fiye da 200 000 000, kuma \xC9\x93"
+                                "arayi ba su da yawa. Malam Musa ya zo ran 12/05/2016 da \xC6\x99"
+                                "arfe 12:30, ya ba da N. 1.500,50 ga \xC9\x97"
+                                "an'uwansa. Ka duba www.bbc.com/hausa, ko U.S.A. \xE2\x80\x9C"
+                                "Zaman lafiya\xE2\x80\x9D ya fi zama \xC9\x97"
+                                "an sarki. Ya tafi gidan Audu a X\xC2\xBA lokaci - sai gobe.\n";
+const char *const ZARMA_PROSE =
+    "Ay kaa 31/12/2016 h\xC3\xA3\xC3\xA3r\xC3\xAC se. Ir b\xC3\xA0\xC3\xA0 ka ti "
+    "Niyamey ko\xCC\x81y\xC9\xB2"
+    "a, w\xC3\xB2 ga d\xC3\xA1"
+    "bu 1 500 000 fran 12:30 ra. A.B. sinda ban! Ma\xC5\x8B"
+    "go g\xC7\x8E"
+    "a? Zarma\xE2\x80\x99 c\xC3\xA9 nda kaa wa\xCC\xB0 - yow.\n";
+
+void HausaCutterProse(benchmark::State &state) {
+    bench::cutProse<HaCutterModule>(state, HAUSA_PROSE, "ha-NG", true, TESSIVANE_UTF8);
+}
+BENCHMARK(HausaCutterProse)->Unit(benchmark::kMillisecond);
+
+void ZarmaCutterProse(benchmark::State &state) {
+    bench::cutProse<DjeCutterModule>(state, ZARMA_PROSE, "dje-NE", true, TESSIVANE_UTF8);
+}
+BENCHMARK(ZarmaCutterProse)->Unit(benchmark::kMillisecond);
+
+using Transliterate = void (*)(const char *, const char *, size_t, std::optional<std::string> &,
+                               const Reporter *);
+
+// A transliteration over 100,000 words, taken in turn from words, about half of which change.
+void transliterateWords(benchmark::State &state, Transliterate driver,
+                        std::vector<std::string> words) {
+    for (auto _ : state) {
+        for (int i = 0; i < COUNT; i++) {
+            const std::string &w = words[i % words.size()];
+            std::optional<std::string> result;
+            driver(nullptr, w.data(), w.size(), result, nullptr);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
+}
+
+void HausaTransliterateWords(benchmark::State &state) {
+    transliterateWords(state, ha_transliterateWord,
+                       {"kaa", "Sannu", "'yaa'yaa", "b'ak'i", "\xC4\x81\xCC\x82", "gida",
+                        "\xC9\x97"
+                        "an",
+                        "makaranta", "o\xCC\x81o\xCC\x80", "tafi"});
+}
+BENCHMARK(HausaTransliterateWords)->Unit(benchmark::kMillisecond);
+
+void ZarmaTransliterateWords(benchmark::State &state) {
+    transliterateWords(state, dje_transliterateWord,
+                       {"h\xC3\xA3\xC3\xA3", "kaa", "\xC3\xA0\xC3\xA1", "Niyamey", "\xC7\xB9",
+                        "borey", "\xC3\xA3\xCC\x80\xC3\xA3\xCC\x81", "hansi", "fu",
+                        "\xC3\xA2\xC3\xA2"});
+}
+BENCHMARK(ZarmaTransliterateWords)->Unit(benchmark::kMillisecond);
 
 void addVoicePhonemes(PhonemeList &list) {
     list.add("_", 0, 0, 0);

@@ -24,10 +24,8 @@ constexpr uint32_t PASS_MASKS[4] = {TOKEN_MC, 0, 0, 0};
 
 void ar_transliterateWord(const char *kinds, const char *text, size_t length,
                           std::optional<std::string> &result, const Reporter *reporter) {
-    GrowableBuffer a, b;
-    ArTransliterationContext context{reporter, 0, 0, &a, &b};
-    runTransliterationPasses<ar_transliteration_traits>(context, PASS_MASKS, 4, kinds, text, length,
-                                                        result);
+    transliterateInPasses<ar_transliteration_traits>(PASS_MASKS, 4, kinds, text, length, result,
+                                                     reporter);
 }
 
 ArTransliterateModule::ArTransliterateModule(const Reporter *owner)

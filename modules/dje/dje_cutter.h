@@ -1,15 +1,14 @@
 #pragma once
-#include "modules/polyglot/cutter.h"
+#include "modules/polyglot/utf8_cutter.h"
 
 namespace tessivane {
 
-// The Zarma tokeniser: cuts UTF-8 text with its language's cut scanner. Declared for the
-// module table; its scanner and its registration come with the cutting rules.
-class DjeCutterModule : public CutterModule {
+// The Zarma tokeniser: cuts UTF-8 text with the scanner dje_cut_yy.
+class DjeCutterModule : public Utf8CutterModule {
 public:
     explicit DjeCutterModule(const Reporter *owner);
-
-    int cutText() override;
 };
+
+ProcessingModule *createDjeCutterModule(const Reporter *owner);
 
 } // namespace tessivane

@@ -35,7 +35,7 @@ const LanguageRecord zarmaLanguage{
     0,
     zarmaMorphTagPatterns,
     "F",
-    zarmaCodeStrings,
+    zarmaCodeStrings.data(),
     nullptr,
     0,
     nullptr,

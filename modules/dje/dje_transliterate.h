@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -7,14 +8,21 @@
 
 namespace tessivane {
 
-// The Zarma transliteration: respells each word through the language's four rewriting passes.
-// Declared for the module table; its passes and its registration come with those rules.
-class DjeTransliterateModule : public TransliterateModule {
+// The token kinds each Zarma pass is limited to; 0 runs it on every word.
+extern const uint32_t dje_transliterationPassMasks[4];
+
+// Respells a Zarma word (UTF-8) through the four passes; result receives the new text when a
+// pass changed it. kinds is the word's token-kind names, possibly null.
+void dje_transliterateWord(const char *kinds, const char *text, size_t length,
+                           std::optional<std::string> &result, const Reporter *reporter);
+
+// The Zarma transliteration: one canonical spelling of the tones, the tilde
+// below, the tone marks of n and the long vowels.
+class DjeTransliterateModule : public Utf8TransliterateModule {
 public:
     explicit DjeTransliterateModule(const Reporter *owner);
-
-    void transliterate(const char *kinds, const char *text, size_t length,
-                       std::optional<std::string> &result) override;
 };
+
+ProcessingModule *createDjeTransliterateModule(const Reporter *owner);
 
 } // namespace tessivane

@@ -27,7 +27,7 @@ const LanguageRecord fulaLanguage{
     0,
     fulaMorphTagPatterns,
     "F",
-    nullptr,
+    fulaCodeStrings.data(),
     nullptr,
     0,
     &ff_transRuleOutputs,

@@ -2,6 +2,7 @@
 // The Fula lexique's compiled data: the build stamps a lexicon is checked against, the cut and
 // diacritic tables (each its end record alone), the empty disambiguation tables, the tag patterns
 // of the morphology.
+#include "modules/polyglot/code_strings.h"
 #include "modules/polyglot/language.h"
 #include "modules/polyglot/lexique_rules.h"
 
@@ -16,5 +17,6 @@ extern const CutRule fulaCutRules[1];
 extern const DiacrRule fulaDiacrRules[1];
 extern const char fulaMorphTagPatterns[];
 extern const DisambigTables fulaDisambigTables;
+extern const CodeStringTable fulaCodeStrings;
 
 } // namespace tessivane

@@ -1,15 +1,14 @@
 #pragma once
-#include "modules/polyglot/cutter.h"
+#include "modules/polyglot/utf8_cutter.h"
 
 namespace tessivane {
 
-// The Hausa tokeniser: cuts UTF-8 text with its language's cut scanner. Declared for the
-// module table; its scanner and its registration come with the cutting rules.
-class HaCutterModule : public CutterModule {
+// The Hausa tokeniser: cuts UTF-8 text with the scanner ha_cut_yy.
+class HaCutterModule : public Utf8CutterModule {
 public:
     explicit HaCutterModule(const Reporter *owner);
-
-    int cutText() override;
 };
+
+ProcessingModule *createHaCutterModule(const Reporter *owner);
 
 } // namespace tessivane

@@ -35,7 +35,7 @@ const LanguageRecord hausaLanguage{
     0,
     hausaMorphTagPatterns,
     "F",
-    hausaCodeStrings,
+    hausaCodeStrings.data(),
     nullptr,
     0,
     nullptr,

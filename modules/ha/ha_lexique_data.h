@@ -2,6 +2,7 @@
 // The Hausa lexique's compiled data: the build stamps a lexicon is checked against, the cut and
 // diacritic tables (each its end record alone), the empty disambiguation tables, the tag patterns
 // of the morphology, and the spelled-out form of each byte.
+#include "modules/polyglot/code_strings.h"
 #include "modules/polyglot/language.h"
 #include "modules/polyglot/lexique_rules.h"
 
@@ -16,6 +17,6 @@ extern const CutRule hausaCutRules[1];
 extern const DiacrRule hausaDiacrRules[1];
 extern const char hausaMorphTagPatterns[];
 extern const DisambigTables hausaDisambigTables;
-extern const char *const hausaCodeStrings[256];
+extern const CodeStringTable hausaCodeStrings;
 
 } // namespace tessivane

@@ -23,10 +23,8 @@ constexpr uint32_t PASS_MASKS[3] = {0, 0, 0};
 
 void it_transliterateWord(const char *kinds, const char *text, size_t length,
                           std::optional<std::string> &result, const Reporter *reporter) {
-    GrowableBuffer a, b;
-    ItTransliterationContext context{reporter, 0, 0, &a, &b};
-    runTransliterationPasses<it_transliteration_traits>(context, PASS_MASKS, 3, kinds, text, length,
-                                                        result);
+    transliterateInPasses<it_transliteration_traits>(PASS_MASKS, 3, kinds, text, length, result,
+                                                     reporter);
 }
 
 ItTransliterateModule::ItTransliterateModule(const Reporter *owner)

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include <tessivane/io.h>
+
 #include "kernel/items/items.h"
+#include "kernel/text/charset.h"
 
 namespace tessivane {
 
@@ -10,6 +13,16 @@ TransliterateModule::TransliterateModule(const Reporter *owner, LanguageCode lan
                                          const Charset *charset)
     : ProcessingModule(owner), owner_(owner), encoding_(encoding), charset_(charset),
       language_(language) {}
+
+Utf8TransliterateModule::Utf8TransliterateModule(const Reporter *owner, LanguageCode language,
+                                                 TransliterationDriver driver)
+    : TransliterateModule(owner, language, TESSIVANE_UTF8, &charsetTable[TESSIVANE_UTF8 - 1]),
+      driver_(driver) {}
+
+void Utf8TransliterateModule::transliterate(const char *kinds, const char *text, size_t length,
+                                            std::optional<std::string> &result) {
+    driver_(kinds, text, length, result, owner_);
+}
 
 void TransliterateModule::init() {
     resetSubLanguage();

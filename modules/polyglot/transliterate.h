@@ -43,4 +43,23 @@ private:
     LanguageCode subLanguage_ = 0;
 };
 
+// A language's transliteration of one word (its kinds, text and length), the result as
+// TransliterateModule::transliterate gives it; reporter is the module's owner.
+using TransliterationDriver = void (*)(const char *kinds, const char *text, size_t length,
+                                       std::optional<std::string> &result,
+                                       const Reporter *reporter);
+
+// The transliteration of a UTF-8 language whose words go through its driver.
+class Utf8TransliterateModule : public TransliterateModule {
+public:
+    Utf8TransliterateModule(const Reporter *owner, LanguageCode language,
+                            TransliterationDriver driver);
+
+    void transliterate(const char *kinds, const char *text, size_t length,
+                       std::optional<std::string> &result) final;
+
+private:
+    const TransliterationDriver driver_;
+};
+
 } // namespace tessivane

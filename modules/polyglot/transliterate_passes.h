@@ -11,6 +11,7 @@
 #include "modules/polyglot/scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/transliteration_buffers.h"
 
 namespace tessivane {
 
@@ -82,6 +83,15 @@ void runTransliterationPasses(Context &context, const uint32_t *masks, int passe
     if (changed)
         result.emplace(reinterpret_cast<const char *>(context.input->data),
                        context.input->length - 3);
+}
+
+// The passes of the scanner of T over the word, in a TransliterationBuffers of their own.
+template <class T>
+void transliterateInPasses(const uint32_t *masks, int passes, const char *kinds, const char *text,
+                           size_t length, std::optional<std::string> &result,
+                           const Reporter *reporter) {
+    TransliterationBuffers context(reporter);
+    runTransliterationPasses<T>(context, masks, passes, kinds, text, length, result);
 }
 
 } // namespace tessivane

@@ -38,7 +38,7 @@ const LanguageRecord swahiliLanguage{
     0,
     swahiliMorphTagPatterns,
     "F",
-    swahiliCodeStrings,
+    swahiliCodeStrings.data(),
     nullptr,
     0,
     &sw_transRuleOutputs,

@@ -2,6 +2,7 @@
 // The Swahili lexique's compiled data: the build stamps a lexicon is checked against, the cut and
 // diacritic tables (each its end record alone), the empty disambiguation tables, the tag patterns
 // of the morphology, and the spelled-out form of each byte.
+#include "modules/polyglot/code_strings.h"
 #include "modules/polyglot/language.h"
 #include "modules/polyglot/lexique_rules.h"
 
@@ -16,6 +17,6 @@ extern const CutRule swahiliCutRules[1];
 extern const DiacrRule swahiliDiacrRules[1];
 extern const char swahiliMorphTagPatterns[];
 extern const DisambigTables swahiliDisambigTables;
-extern const char *const swahiliCodeStrings[256];
+extern const CodeStringTable swahiliCodeStrings;
 
 } // namespace tessivane

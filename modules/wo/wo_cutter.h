@@ -1,14 +1,12 @@
 #pragma once
-#include "modules/polyglot/cutter.h"
+#include "modules/polyglot/utf8_cutter.h"
 
 namespace tessivane {
 
 // The Wolof tokeniser: cuts UTF-8 text with the generated scanner wo_cut_yy.
-class WoCutterModule : public CutterModule {
+class WoCutterModule : public Utf8CutterModule {
 public:
     explicit WoCutterModule(const Reporter *owner);
-
-    int cutText() override;
 };
 
 ProcessingModule *createWoCutterModule(const Reporter *owner);

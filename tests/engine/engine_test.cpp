@@ -258,9 +258,8 @@ TEST_F(Engine, UnknownOrUnbuiltModuleClassFailsTheVoice) {
     EXPECT_EQ(journalOf("a"), (std::vector<std::string>{"destroy"})); // built, never initialised
     EXPECT_EQ(e.getVoiceCount(), 0);
     trace.clear();
-    EXPECT_EQ(e.loadVoice(voice({{"s", "ha_transliterate"}}).c_str()), -1);
-    EXPECT_TRUE(
-        trace.contains("Module class 'ha_transliterate' (module 's' line 3) is not available"))
+    EXPECT_EQ(e.loadVoice(voice({{"s", "ha_lexique"}}).c_str()), -1);
+    EXPECT_TRUE(trace.contains("Module class 'ha_lexique' (module 's' line 3) is not available"))
         << trace.texts();
     // A good voice still loads as index 0.
     EXPECT_EQ(e.loadVoice(voice({{"a", "test_pass"}}).c_str()), 0);

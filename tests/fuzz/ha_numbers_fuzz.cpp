@@ -16,12 +16,11 @@
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/token_kinds.h"
+#include "utf8_cut_checks.h"
 
 using namespace tessivane;
 
 namespace {
-
-bool validUtf8(const char *text, size_t length);
 
 // Every span lies within the word, in order unless reordered, and the output is valid UTF-8
 // when the word is.
@@ -38,7 +37,7 @@ void check(const ReadingList &list, bool utf8, bool reordered) {
                 __builtin_trap();
             last = p->input;
         }
-        if (utf8 && p->output && !validUtf8(p->output, p->outputLength))
+        if (utf8 && p->output && !fuzz::validUtf8(p->output, p->outputLength))
             __builtin_trap();
     }
 }
@@ -70,17 +69,6 @@ int readZarma(ReadingList &list, uint8_t pick, const SayAsItem *sayAs) {
     }
 }
 
-bool validUtf8(const char *text, size_t length) {
-    for (size_t i = 0; i < length;) {
-        uint32_t c;
-        const int n = utf8Decode(text + i, length - i, &c);
-        if (n <= 0)
-            return false;
-        i += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -102,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     LexiqueWord word;
     word.tokenKinds = kinds[data[0] % (sizeof kinds / sizeof kinds[0])];
     word.sayAs = data[1] & 0x40 ? &sayAs : nullptr;
-    const bool utf8 = validUtf8(text.data(), text.size());
+    const bool utf8 = fuzz::validUtf8(text.data(), text.size());
     try {
         ReadingList list;
         uint32_t leftKinds = 0;

@@ -885,6 +885,24 @@ def ha_phonsyl_seeds():
     }
 
 
+def ha_text_seeds():
+    # byte 0: a characters say-as (bit 0), one item per line (bit 1); UTF-8 text, cut in Hausa
+    # and in Zarma
+    return {
+        "sentence": b"\x00Sannu. Ina kwana? Ya yi kyau. U.S.A. Sannu zo. shi",
+        "numbers": "\x0012:30, 1.22 1.222 1.2222 31/12/1999 12/31/1999 1 000,50 -4 1\u00ba "
+                   "MMMM XIV\u00ba i\u00ba 5 - 3 abc-4 \u00bd".encode("utf-8"),
+        "words": "\x02\u0198asar \u0253a\u027da \u0101a\u0300 a\u2019b \u0272a\u014b "
+                 "\u01cea\u0330\nh\u00e3\u00e3r\u00ec \u2014 \u00a0".encode("utf-8") +
+                 b" \xc2\xa0 \xe2\x80",
+        "respell": "\x00kaa 'yaa'yaa b'ak'i \u0101\u0302 \u00e1\u00e0 rr\u0303 "
+                   "\u00e3\u0300\u00e3\u0301 \u01f9 \u1e1b".encode("utf-8"),
+        "address": b"\x00x.y/z sani@mail.ng a.b a.b.",
+        "spell": "\x01ab c\u0253\nab".encode("utf-8"),
+        "ring": b"\x00" + b"," * 150,
+    }
+
+
 def wo_phrasing_seeds():
     # records of a kind byte (modulo 6: 0 a word, 1 a word read letter by letter, 2 a word in
     # another encoding, 3 a MEL, 4 another segment, 5 a pause), a word's text, transcription and
@@ -1436,6 +1454,7 @@ def main():
                          ("ff_text", ff_text_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
                          ("ha_phonsyl", ha_phonsyl_seeds), ("ha_numbers", ha_numbers_seeds),
+                         ("ha_text", ha_text_seeds),
                          ("wo_phrasing", wo_phrasing_seeds),
                          ("ar_text", ar_text_seeds), ("ar_scanners", ar_scanners_seeds),
                          ("ar_models", ar_models_seeds),

@@ -14,6 +14,7 @@
 
 #include <tessivane/io.h>
 
+#include "cut_feed.h"
 #include "fuzz_support.h"
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
@@ -28,52 +29,13 @@
 #include "modules/wo/wo_cutter.h"
 #include "modules/wo/wo_numbers.h"
 #include "support/module_harness.h"
+#include "utf8_cut_checks.h"
 
 TESSIVANE_SCANNER(wo_cut_yy, tessivane::WoCutState *)
 
 using namespace tessivane;
 
 namespace {
-
-bool validUtf8(const char *text, size_t length) {
-    for (size_t at = 0; at < length;) {
-        uint32_t c;
-        const int n = utf8Decode(text + at, length - at, &c);
-        if (n == 0)
-            return false;
-        at += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// One scanner run over window (at most the cutter's window), spelled when spell is set.
-void scanWindow(std::string_view text, bool spell) {
-    std::vector<CutterToken> ring(CUT_RING_SIZE);
-    std::string buffer(text);
-    buffer.append(2, '\0');
-    const char *base = buffer.data();
-    WoCutState state{{nullptr, ring.data(), 0, 0, nullptr, &charsetTable[TESSIVANE_UTF8 - 1]},
-                     base + text.size(),
-                     spell ? static_cast<int>(text.size()) : 0,
-                     false,
-                     spell};
-    ScannerRun<wo_cut_yy_traits> run(&state);
-    if (!run.scan(buffer.data(), buffer.size()))
-        __builtin_trap();
-    run.lex();
-    const char *last = base;
-    for (int i = 0; i < state.context.count; i++) {
-        const CutterToken &t = ring[i];
-        if (!t.text() || t.start < last || t.end < t.start || t.end > base + text.size())
-            __builtin_trap();
-        if (std::strlen(t.text()) != static_cast<size_t>(t.end - t.start))
-            __builtin_trap();
-        last = t.end;
-    }
-    for (int i = state.context.count; i < CUT_RING_SIZE; i++)
-        if (ring[i].text())
-            __builtin_trap();
-}
 
 const char *const FORMATS[] = {nullptr, "dmy", "ymd", "m", "h", "hms-24", "derem", "XOF"};
 const char *const NAMES[] = {"",           "date",     "time",    "telephone",
@@ -126,29 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string_view rest = fuzz::asText(data + 1, size - 1);
     const std::string text(rest.substr(0, rest.find('\0')));
     for (size_t at = 0; at < text.size(); at += CutterModule::WINDOW_TEXT)
-        scanWindow(std::string_view(text).substr(at, CutterModule::WINDOW_TEXT), spell);
+        fuzz::scanCutWindow<wo_cut_yy_traits>(
+            std::string_view(text).substr(at, CutterModule::WINDOW_TEXT), spell);
 
-    const bool valid = validUtf8(text.data(), text.size());
+    const bool valid = fuzz::validUtf8(text.data(), text.size());
     test::ModuleHarness h("wo-SN");
     h.param("deaccentuate", "0");
     h.voiceAttribute("language");
     try {
         h.start<WoCutterModule>();
-        if (spell) {
-            auto s = std::make_unique<SayAsItem>();
-            s->interpretAs = 4;
-            h.feed(std::move(s));
-        }
-        std::string_view lines = text;
-        while (!lines.empty()) {
-            auto t = std::make_unique<TxtItem>();
-            t->text = std::string(data[0] & 2 ? fuzz::cut(lines, "\n") : lines).c_str();
-            if (!(data[0] & 2))
-                lines = {};
-            t->encoding = TESSIVANE_UTF8;
-            h.feed(std::move(t));
-        }
-        h.flush();
+        fuzz::feedCutText(h, text, spell, data[0] & 2);
     } catch (int code) {
         if (code != ERR_MEMORY)
             __builtin_trap();
@@ -167,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             continue;
         const auto &w = static_cast<const LngstItem &>(*item);
         const char *s = w.word ? w.word.get() : w.punct.get();
-        if (valid && s && !validUtf8(s, std::strlen(s)))
+        if (valid && s && !fuzz::validUtf8(s, std::strlen(s)))
             __builtin_trap();
         if (w.word)
             readWord(w.word.get(), tokenKindCode(w.comment.get()), governing);

@@ -120,6 +120,10 @@ run hz_lexique_data.py "$source_md" modules/ha/ha_lexique_data.cpp
 run hz_lexique_data.py "$source_md" modules/dje/dje_lexique_data.cpp
 run hz_lexique_data.py "$source_md" modules/ff/ff_lexique_data.cpp
 run hz_lexique_data.py "$source_md" modules/sw/sw_lexique_data.cpp
+run hz_cutter_rules.py "$source_md" modules/ha/ha_cutter.l
+run hz_cutter_rules.py "$source_md" modules/dje/dje_cutter.l
+run hz_translit_rules.py "$source_md" modules/ha/ha_transliteration.l
+run hz_translit_rules.py "$source_md" modules/dje/dje_transliteration.l
 run ha_numwords.py "$source_md" modules/ha/ha_number_words.cpp
 run dje_numwords.py "$source_md" modules/dje/dje_number_words.cpp
 run hz_tagtree.py "" modules/ha/ha_tag_tree.cpp

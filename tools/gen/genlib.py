@@ -39,6 +39,15 @@ def parse_args(description, output, source=DOCUMENT, what="document holding the 
     return parser.parse_args()
 
 
+def output_language(args, languages):
+    """The language the output's file name starts with (its prefix before "_"), one of
+    languages."""
+    check(args.output, "no output named: its file name gives the language")
+    lang = os.path.basename(args.output).split("_")[0]
+    check(lang in languages, f"no language of prefix '{lang}'")
+    return lang
+
+
 def read_lines(path):
     with open(path, encoding="utf-8") as f:
         return f.read().split("\n")
@@ -100,6 +109,20 @@ def c_string(data):
         else:
             out.append(f"\\x{b:02X}")
     return '"' + "".join(out) + '"'
+
+
+def code_string_table(name, codes):
+    """The C++ definition of the CodeStringTable name (modules/polyglot/code_strings.h) giving
+    each byte its text of codes (256 byte strings, empty for a byte without one): only the named
+    bytes are written out."""
+    check(len(codes) == 256, f"{name}: {len(codes)} code strings")
+    def byte_literal(byte):
+        return f"'{chr(byte)}'" if chr(byte).isalnum() and byte < 0x80 else str(byte)
+    items = ", ".join(f"{{{byte_literal(byte)}, {c_string(text)}}}"
+                      for byte, text in enumerate(codes) if text)
+    if not items:
+        return [f"const CodeStringTable {name} = codeStringTable();"]
+    return [f"const CodeStringTable {name} = codeStringTable({{{items}}});"]
 
 
 def clang_format(text, path):

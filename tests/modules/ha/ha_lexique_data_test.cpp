@@ -51,8 +51,8 @@ TEST(HaLexiqueData, CodeStringsSpellTheLettersOnly) {
         {"\xC6\x98", "", ""}, // nor the bytes of a hooked letter
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(spell(hausaCodeStrings, c.word), c.hausa) << c.word;
-        EXPECT_EQ(spell(zarmaCodeStrings, c.word), c.zarma) << c.word;
+        EXPECT_EQ(spell(hausaCodeStrings.data(), c.word), c.hausa) << c.word;
+        EXPECT_EQ(spell(zarmaCodeStrings.data(), c.word), c.zarma) << c.word;
     }
     int hausa = 0, zarma = 0;
     for (int b = 0; b < 256; ++b) {
