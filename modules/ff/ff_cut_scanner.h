@@ -1,6 +1,6 @@
 #pragma once
 // What the Fula and Swahili cut scanners share with their drivers: the state of one run (the
-// Wolof cutter's), the token actions their rules call, and the Fula sentence and separator
+// UTF-8 cutters' base), the token actions their rules call, and the Fula sentence and separator
 // tests. Each scanner defines CUT_SEPARATOR_LENGTH(text, length), the bytes of the separator
 // that ends a match, and CUT_SENTENCE_MARK(state, text, n, held), the mark of a run of n
 // sentence-end bytes, before its rules use the actions.
@@ -10,7 +10,7 @@
 #include "modules/polyglot/scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/token_kinds.h"
-#include "modules/wo/wo_cut_scanner.h"
+#include "modules/polyglot/utf8_cutter.h"
 
 namespace tessivane {
 
@@ -24,7 +24,7 @@ int ffOrdinalSeparatorLength(const char *text, int length);
 // one TOKEN_TOO_COMPLEX word with a warning naming flexName, and the cut resumes after it. A
 // scanner that cannot be made, or a window it refuses, throws 4.
 template <class T>
-const char *cutWindowGuarded(WoCutState &state, char *window, size_t size, const Reporter *module,
+const char *cutWindowGuarded(Utf8CutState &state, char *window, size_t size, const Reporter *module,
                              const char *flexName) {
     constexpr int TOO_COMPLEX_LINE = 440;
     ScannerRun<T> run(&state);
@@ -49,15 +49,15 @@ const char *cutWindowGuarded(WoCutState &state, char *window, size_t size, const
 
 // The state of a cut of the window's fill bytes: spelling them when a characters say-as is in
 // force.
-WoCutState cutStateFor(const CutScannerContext &context, char *window, size_t fill);
+Utf8CutState cutStateFor(const CutScannerContext &context, char *window, size_t fill);
 
 } // namespace tessivane
 
-// The actions, used inside the rules of a scanner whose extra data is a WoCutState.
+// The actions, used inside the rules of a scanner whose extra data is a Utf8CutState.
 // A full ring stops the run before the match, which stays unconsumed and intact in place.
 #define CUT_FULL_STOP()                                                                            \
     do {                                                                                           \
-        if (woCutFull(yyextra)) {                                                                  \
+        if (utf8CutFull(yyextra)) {                                                                  \
             yyless(0);                                                                             \
             *yytext = yyg->yy_hold_char;                                                           \
             return 1;                                                                              \

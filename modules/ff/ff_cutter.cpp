@@ -8,7 +8,7 @@
 #include "kernel/text/charset.h"
 #include "modules/ff/ff_cut_scanner.h"
 
-TESSIVANE_SCANNER(ff_cut_yy, tessivane::WoCutState *)
+TESSIVANE_SCANNER(ff_cut_yy, tessivane::Utf8CutState *)
 
 namespace tessivane {
 
@@ -23,8 +23,8 @@ int ffOrdinalSeparatorLength(const char *text, int length) {
     return length >= 2 && text[length - 2] == '\xC2' ? 2 : 1;
 }
 
-WoCutState cutStateFor(const CutScannerContext &context, char *window, size_t fill) {
-    WoCutState state{context, window + fill, 0, false, false};
+Utf8CutState cutStateFor(const CutScannerContext &context, char *window, size_t fill) {
+    Utf8CutState state{context, window + fill, 0, false, false};
     const auto *sayAs = static_cast<const SayAsItem *>(context.sayAs);
     if (sayAs && sayAs->interpretAs == SAY_AS_CHARACTERS) {
         state.spell = true;
@@ -37,7 +37,7 @@ FfCutterModule::FfCutterModule(const Reporter *owner)
     : CutterModule(owner, LanguageCode(FULA), TESSIVANE_UTF8, &charsetTable[TESSIVANE_UTF8 - 1]) {}
 
 int FfCutterModule::cutText() {
-    WoCutState state = cutStateFor(cutContext(), window(), windowFill());
+    Utf8CutState state = cutStateFor(cutContext(), window(), windowFill());
     const int before = state.context.count;
     const char *stoppedAt = cutWindowGuarded<ff_cut_yy_traits>(state, window(), windowFill() + 2,
                                                                this, "ff_cutter_flex");

@@ -11,6 +11,6 @@ int swSentenceRun(const char *text, int length);
 // The sentence mark of a run of n bytes at text ("yes", "maybe" or null), judged by the byte
 // after it (past white space other than a newline), read through the state's charset; the byte
 // at text[n] is held aside by the scanner as held. Clears the initials flag.
-const char *swSentenceMark(WoCutState *s, const char *text, int n, char held);
+const char *swSentenceMark(Utf8CutState *s, const char *text, int n, char held);
 
 } // namespace tessivane

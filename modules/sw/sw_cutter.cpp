@@ -9,7 +9,7 @@
 #include "kernel/text/unicode.h"
 #include "modules/sw/sw_cut_scanner.h"
 
-TESSIVANE_SCANNER(sw_cut_yy, tessivane::WoCutState *)
+TESSIVANE_SCANNER(sw_cut_yy, tessivane::Utf8CutState *)
 
 namespace tessivane {
 
@@ -31,7 +31,7 @@ int swSentenceRun(const char *text, int length) {
     return n;
 }
 
-const char *swSentenceMark(WoCutState *s, const char *text, int n, char held) {
+const char *swSentenceMark(Utf8CutState *s, const char *text, int n, char held) {
     const bool initials = s->initialPeriod;
     s->initialPeriod = false;
     const Charset *charset = s->context.charset;
@@ -62,7 +62,7 @@ SwCutterModule::SwCutterModule(const Reporter *owner)
                    &charsetTable[TESSIVANE_CP1252 - 1]) {}
 
 int SwCutterModule::cutText() {
-    WoCutState state = cutStateFor(cutContext(), window(), windowFill());
+    Utf8CutState state = cutStateFor(cutContext(), window(), windowFill());
     const int before = state.context.count;
     const char *stoppedAt = cutWindowGuarded<sw_cut_yy_traits>(state, window(), windowFill() + 2,
                                                                this, "sw_cutter_flex");

@@ -32,8 +32,8 @@
 #include "reading_checks.h"
 #include "support/module_harness.h"
 
-TESSIVANE_SCANNER(ff_cut_yy, tessivane::WoCutState *)
-TESSIVANE_SCANNER(sw_cut_yy, tessivane::WoCutState *)
+TESSIVANE_SCANNER(ff_cut_yy, tessivane::Utf8CutState *)
+TESSIVANE_SCANNER(sw_cut_yy, tessivane::Utf8CutState *)
 
 using namespace tessivane;
 
@@ -45,7 +45,7 @@ template <class Traits> void scanWindow(std::string_view text, bool spell, int e
     std::string buffer(text);
     buffer.append(2, '\0');
     const char *base = buffer.data();
-    WoCutState state{{nullptr, ring.data(), 0, 0, nullptr, &charsetTable[encoding - 1]},
+    Utf8CutState state{{nullptr, ring.data(), 0, 0, nullptr, &charsetTable[encoding - 1]},
                      base + text.size(),
                      spell ? static_cast<int>(text.size()) : 0,
                      false,

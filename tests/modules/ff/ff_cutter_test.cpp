@@ -11,8 +11,8 @@
 #include "modules/sw/sw_cutter.h"
 #include "support/cut_tokens.h"
 
-TESSIVANE_SCANNER(ff_cut_yy, tessivane::WoCutState *)
-TESSIVANE_SCANNER(sw_cut_yy, tessivane::WoCutState *)
+TESSIVANE_SCANNER(ff_cut_yy, tessivane::Utf8CutState *)
+TESSIVANE_SCANNER(sw_cut_yy, tessivane::Utf8CutState *)
 
 using namespace tessivane;
 
