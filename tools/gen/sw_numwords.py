@@ -72,7 +72,7 @@ def main():
 
     dates = genlib.section(lines, "Swahili dates, times, fractions and decimals")
     months = re.findall(r'"([a-z]+)"', genlib.line_matching(
-        dates, r"Month names: `numberWords` entries 20 to 31 \(Part 22.205\), for months 1 to "
+        dates, r"Month names: `numberWords` entries 20 to 31 \([^)]*\), for months 1 to "
                r"12: (.*)").group(1))
     check_count("month names", len(months), MONTHS)
     for i, name in enumerate(months):
