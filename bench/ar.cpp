@@ -152,11 +152,11 @@ void ChainProse(benchmark::State &state) {
     if (lexicon.empty())
         return;
     const std::string models = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/ar/";
-    const std::string text = test::cp1256(bench::repeatProse(
-        "ذهب الولد إلى المدرسة في الساعة 12:30، ثم كتب الطالب الدرس في الدفتر. "
-        "وصل الوزير إلى المطار يوم 15/3/2016 مساء، وقال إن العمل سيبدأ غدا. "
-        "هل تعرف الطريق إلى الجامعة؟ في المدينة 120 مدرسة و 45 مستشفى.\n",
-        1u << 20));
+    const std::string text = test::cp1256(
+        bench::repeatProse("ذهب الولد إلى المدرسة في الساعة 12:30، ثم كتب الطالب الدرس في الدفتر. "
+                           "وصل الوزير إلى المطار يوم 15/3/2016 مساء، وقال إن العمل سيبدأ غدا. "
+                           "هل تعرف الطريق إلى الجامعة؟ في المدينة 120 مدرسة و 45 مستشفى.\n",
+                           1u << 20));
     test::ArTextChain chain({lexicon, models + "ar_groups.ngram", models + "ar_trigrams.ngram",
                              std::string(TESSIVANE_SOURCE_DIR) + "/data/ar/phonemes.txt"});
     try {

@@ -57,7 +57,7 @@ Utf8CutState cutStateFor(const CutScannerContext &context, char *window, size_t 
 // A full ring stops the run before the match, which stays unconsumed and intact in place.
 #define CUT_FULL_STOP()                                                                            \
     do {                                                                                           \
-        if (utf8CutFull(yyextra)) {                                                                  \
+        if (utf8CutFull(yyextra)) {                                                                \
             yyless(0);                                                                             \
             *yytext = yyg->yy_hold_char;                                                           \
             return 1;                                                                              \

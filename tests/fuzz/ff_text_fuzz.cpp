@@ -46,10 +46,10 @@ template <class Traits> void scanWindow(std::string_view text, bool spell, int e
     buffer.append(2, '\0');
     const char *base = buffer.data();
     Utf8CutState state{{nullptr, ring.data(), 0, 0, nullptr, &charsetTable[encoding - 1]},
-                     base + text.size(),
-                     spell ? static_cast<int>(text.size()) : 0,
-                     false,
-                     spell};
+                       base + text.size(),
+                       spell ? static_cast<int>(text.size()) : 0,
+                       false,
+                       spell};
     ScannerRun<Traits> run(&state);
     if (!run.scan(buffer.data(), buffer.size()))
         __builtin_trap();

@@ -272,8 +272,8 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
                : dutch  ? voicebuild::RecordLayout::NL1
                : wolof  ? voicebuild::RecordLayout::WO1
                : portuguese ? voicebuild::RecordLayout::PT1
-               : arabic ? voicebuild::RecordLayout::AR5
-                        : voicebuild::RecordLayout::FR4)
+               : arabic     ? voicebuild::RecordLayout::AR5
+                            : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)
                        : voicebuild::RecordLayout::SNF_FR2);

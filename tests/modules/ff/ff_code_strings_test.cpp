@@ -19,11 +19,21 @@ TEST(FfCodeStrings, LettersSignsAndControlBytes) {
     struct Case {
         const char *word, *spelled;
     } cases[] = {
-        {"$", "dola:r"},           {"%", "dowte:medere"}, {"&", "e"},    {"+", "Bejdi"},
-        {"-", "usti"},             {"=", "foti"},         {"@", "a:kowa:Do"},
-        {"\xA5", "jen"},           {"\xB0", "ma:ndedegere"},
-        {"Ab", "a:ba:"},           {"jY", "Ja:ja:"},      {"QqVvXxZz", ""},
-        {"19", "go:Je:naj"},       {"\t", "ko:dJe:naj"},  {"\x0E\x0F\x17", ""},
+        {"$", "dola:r"},
+        {"%", "dowte:medere"},
+        {"&", "e"},
+        {"+", "Bejdi"},
+        {"-", "usti"},
+        {"=", "foti"},
+        {"@", "a:kowa:Do"},
+        {"\xA5", "jen"},
+        {"\xB0", "ma:ndedegere"},
+        {"Ab", "a:ba:"},
+        {"jY", "Ja:ja:"},
+        {"QqVvXxZz", ""},
+        {"19", "go:Je:naj"},
+        {"\t", "ko:dJe:naj"},
+        {"\x0E\x0F\x17", ""},
         {"\xD1\xF1", "NY\"a:NY\"a:"},
     };
     for (const Case &c : cases)

@@ -125,8 +125,12 @@ TEST(PtPhonsylFirstSequence, Text) {
         {"<a+", "a"},
         {"", ""},
         // The stress-domain mark of a prefix or a spelt letter is left out.
-        {"awto\xB0" "estra'da", "awtoestra'da"},
-        {"E'fi\xB0" "e'mi\xB0", "E'fie'mi"},
+        {"awto\xB0"
+         "estra'da",
+         "awtoestra'da"},
+        {"E'fi\xB0"
+         "e'mi\xB0",
+         "E'fie'mi"},
     };
     std::string out;
     for (const auto &c : cases) {
