@@ -183,6 +183,27 @@ function(_tessivane_sources_defining out filter)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# _tessivane_test_groups(<program> <filter>): the program's cases that the GoogleTest filter
+# selects, as CTest tests of up to 12 cases of one suite each ("Suite", or "Suite#2" when a suite
+# takes several), found after each link (cmake/TessivaneTestGroups.cmake). The variable
+# <program>_unit lists their names for the labels file.
+function(_tessivane_test_groups name filter)
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups)
+    add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${base}.cmake
+        COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D "FILTER=${filter}"
+                -D GROUP_SIZE=12 -D OUTPUT=${base}.cmake -D TEST_LIST=${name}_unit
+                -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=1500
+                -P ${PROJECT_SOURCE_DIR}/cmake/TessivaneTestGroups.cmake
+        VERBATIM)
+    file(WRITE ${base}_include.cmake
+         "if(EXISTS [==[${base}.cmake]==])\n"
+         "  include([==[${base}.cmake]==])\n"
+         "else()\n"
+         "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
+
 # tessivane_test_suite(<name> <folder> [SLOW filter] [THREADS filter] [LINK targets...]): one
 # GoogleTest program per test folder. It links the library of the folder it tests
 # (tests/kernel/core -> tessivane_kernel_core, tests/modules/fr -> tessivane_fr, tests/engine ->
@@ -260,11 +281,10 @@ function(tessivane_test_suite name folder)
         set_property(GLOBAL APPEND PROPERTY TESSIVANE_THREADS_TESTS ${name})
     endif()
     if(unit_filter)
-        set(unit_filter TEST_FILTER "-${unit_filter}")
+        set(unit_filter "-${unit_filter}")
     endif()
     if(TESSIVANE_TEST_CASES STREQUAL "all")
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${unit_filter} TEST_LIST ${name}_unit
-                             PROPERTIES TIMEOUT 300)
+        _tessivane_test_groups(${name} "${unit_filter}")
     endif()
     set(labels ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     file(WRITE ${labels} "")
