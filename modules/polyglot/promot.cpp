@@ -566,4 +566,33 @@ void PromotModule::setGroupEnds(std::vector<PromotWord> &words,
     }
 }
 
+void PromotModule::setCliticBreakStrengths(std::vector<PromotWord> &words,
+                                           const std::vector<PromotGroup> &groups, int count,
+                                           std::span<const char *const> clitics,
+                                           int16_t pauseKind) const {
+    const int last = groups[static_cast<size_t>(count - 1)].lastWord;
+    for (int i = 0; i <= last; i++) {
+        PromotWord &w = words[static_cast<size_t>(i)];
+        w.mel = 0;
+        if (w.pause != 0 && i < last) {
+            w.mel = pauseKind;
+            continue;
+        }
+        if (w.tag.empty())
+            continue;
+        bool clitic = false;
+        for (const char *pattern : clitics)
+            if (tagSet.matchList(pattern, w.tag.c_str()) == 1) {
+                clitic = true;
+                break;
+            }
+        if (clitic)
+            w.mel = 1;
+        else if (tagSet.matchList("I", w.tag.c_str()) != 1 ||
+                 tagSet.matchList("F", w.tag.c_str()) != 1)
+            w.mel = 2;
+    }
+    setGroupEnds(words, groups, count, pauseKind);
+}
+
 } // namespace tessivane

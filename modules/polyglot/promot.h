@@ -5,6 +5,7 @@
 // inserted after those that received them.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,13 @@ public:
     // question mark pauseKind + 1, an exclamation or a full stop pauseKind + 2.
     void setGroupEnds(std::vector<PromotWord> &words, const std::vector<PromotGroup> &groups,
                       int count, int16_t pauseKind) const;
+    // The break strengths of languages that tell leaning words by tag: a word with a pause
+    // before the window's last takes pauseKind; a word whose tag list matches one of `clitics`
+    // 1; every other tagged word 2 (punctuation and interjections among them), unless its list
+    // reads both as an interjection "I" and as punctuation "F"; then the groups' ends.
+    void setCliticBreakStrengths(std::vector<PromotWord> &words,
+                                 const std::vector<PromotGroup> &groups, int count,
+                                 std::span<const char *const> clitics, int16_t pauseKind) const;
 
 protected:
     const LanguageCode language_;

@@ -45,29 +45,7 @@ void PtPromotModule::weightGroups(std::vector<PromotWord> &words, std::vector<Pr
 
 void PtPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
                                        std::vector<PromotGroup> &groups, int count) {
-    const int last = groups[static_cast<size_t>(count - 1)].lastWord;
-    for (int i = 0; i <= last; i++) {
-        PromotWord &w = words[static_cast<size_t>(i)];
-        w.mel = 0;
-        if (w.pause != 0 && i < last) {
-            w.mel = PAUSE_LEVEL;
-            continue;
-        }
-        if (w.tag.empty())
-            continue;
-        bool clitic = false;
-        for (const char *pattern : CLITIC_PATTERNS)
-            if (tagSet.matchList(pattern, w.tag.c_str()) == 1) {
-                clitic = true;
-                break;
-            }
-        if (clitic)
-            w.mel = 1;
-        else if (tagSet.matchList("I", w.tag.c_str()) != 1 ||
-                 tagSet.matchList("F", w.tag.c_str()) != 1)
-            w.mel = 2;
-    }
-    setGroupEnds(words, groups, count, PAUSE_LEVEL);
+    setCliticBreakStrengths(words, groups, count, CLITIC_PATTERNS, PAUSE_LEVEL);
 }
 
 } // namespace tessivane
