@@ -27,39 +27,17 @@ void EsPhonsylModule::checkWordEdges(const char *texts, PhonsylEntry *entries, s
 }
 
 void EsPhonsylModule::emitPhonemes(PhonsylEntry *entries, size_t count) {
-    const Item *at = nullptr;
+    ItemPlacer place(*this, "es_phonsyl");
     int32_t syllable = 0;
     int16_t stressed = 0;
-    auto insert = [&](std::unique_ptr<Item> item) {
-        DataLink *link =
-            at ? insertItemAfter(at, std::move(item), 0) : pushItem(std::move(item), 0);
-        at = link->item.get();
-    };
-    auto mark = [&](int16_t value) {
-        auto slb = std::unique_ptr<SgmItem>(new (std::nothrow) SgmItem());
-        if (!slb)
-            fail(this, ERR_MEMORY, "es_phonsyl: out of memory");
-        slb->code = SGM_SLB;
-        slb->number = value;
-        insert(std::move(slb));
-    };
     for (size_t i = 0; i < count; ++i) {
-        if (entries[i].item) {
-            at = entries[i].item;
-            if (utteranceStart) {
-                mark(-1);
-                utteranceStart = 0;
-            }
-        }
+        place.enter(entries[i]);
         const Phoneme &phoneme = *entries[i].phoneme;
-        auto pho = std::unique_ptr<PhoItem>(new (std::nothrow) PhoItem(phoneme));
-        if (!pho || !pho->label)
-            fail(this, ERR_MEMORY, "es_phonsyl: out of memory");
-        insert(std::move(pho));
+        place.phoneme(phoneme);
         if (phoneme.phonemeClass == 2)
             stressed = phoneme.name.size() == 2 ? 1 : 0;
         if (i + 1 == count || entries[i + 1].syllable != syllable) {
-            mark(stressed);
+            place.segment(SGM_SLB, stressed);
             if (i + 1 < count)
                 syllable = entries[i + 1].syllable;
         }

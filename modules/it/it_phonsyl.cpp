@@ -101,31 +101,12 @@ void ItPhonsylModule::checkWordEdges(const char *texts, PhonsylEntry *entries, s
 }
 
 void ItPhonsylModule::emitPhonemes(PhonsylEntry *entries, size_t count) {
-    const Item *at = nullptr;
+    ItemPlacer place(*this, "it_phonsyl");
     const Phoneme *previous = nullptr;
     int16_t stress = 0;
     int32_t syllable = count ? entries[0].syllable : 0;
-    auto insert = [&](std::unique_ptr<Item> item) {
-        DataLink *link =
-            at ? insertItemAfter(at, std::move(item), 0) : pushItem(std::move(item), 0);
-        at = link->item.get();
-    };
-    auto mark = [&](int16_t value) {
-        auto slb = std::unique_ptr<SgmItem>(new (std::nothrow) SgmItem());
-        if (!slb)
-            fail(this, ERR_MEMORY, "it_phonsyl: out of memory");
-        slb->code = SGM_SLB;
-        slb->number = value;
-        insert(std::move(slb));
-    };
     for (size_t i = 0; i < count; i++) {
-        if (entries[i].item) {
-            at = entries[i].item;
-            if (utteranceStart) {
-                mark(-1);
-                utteranceStart = 0;
-            }
-        }
+        place.enter(entries[i]);
         const Phoneme *phoneme = entries[i].phoneme;
         if (phoneme == lengthPhoneme) {
             // A length mark after no consonant says nothing, but its syllable still ends here.
@@ -138,13 +119,10 @@ void ItPhonsylModule::emitPhonemes(PhonsylEntry *entries, size_t count) {
         if (phoneme == stressPhoneme) {
             stress = 1;
         } else if (phoneme && phoneme != secondaryPhoneme) {
-            auto pho = std::unique_ptr<PhoItem>(new (std::nothrow) PhoItem(*phoneme));
-            if (!pho || !pho->label)
-                fail(this, ERR_MEMORY, "it_phonsyl: out of memory");
-            insert(std::move(pho));
+            place.phoneme(*phoneme);
         }
         if (i + 1 == count || entries[i + 1].syllable != syllable) {
-            mark(stress);
+            place.segment(SGM_SLB, stress);
             if (i + 1 < count)
                 syllable = entries[i + 1].syllable;
         }

@@ -189,45 +189,52 @@ size_t PhonsylModule::readSymbols(const char *transcription, size_t length, Phon
     return n;
 }
 
+void PhonsylModule::ItemPlacer::enter(const PhonsylEntry &entry) {
+    if (!entry.item)
+        return;
+    at_ = entry.item;
+    if (module_.utteranceStart) {
+        segment(SGM_SLB, -1);
+        module_.utteranceStart = 0;
+    }
+}
+
+void PhonsylModule::ItemPlacer::insert(Item *item) {
+    std::unique_ptr<Item> owned(item);
+    if (!item)
+        fail(&module_, ERR_MEMORY, "%s: out of memory", who_);
+    DataLink *link = at_ ? module_.insertItemAfter(at_, std::move(owned), 0)
+                         : module_.pushItem(std::move(owned), 0);
+    at_ = link->item.get();
+}
+
+void PhonsylModule::ItemPlacer::phoneme(const Phoneme &phoneme) {
+    auto *pho = new (std::nothrow) PhoItem(phoneme);
+    if (pho && !pho->label) {
+        delete pho;
+        pho = nullptr;
+    }
+    insert(pho);
+}
+
+void PhonsylModule::ItemPlacer::segment(int32_t code, int16_t value) {
+    auto *sgm = new (std::nothrow) SgmItem();
+    if (sgm) {
+        sgm->code = static_cast<int16_t>(code);
+        sgm->number = value;
+    }
+    insert(sgm);
+}
+
 void PhonsylModule::emitSyllableItems(PhonsylEntry *entries, size_t count,
                                       const Phoneme *lengthMark, const Phoneme *const *toneMarks) {
-    const Item *anchor = nullptr;
+    ItemPlacer place(*this, "phonsyl");
     const Phoneme *lastOrdinary = nullptr;
     int16_t boundary = -1;
     int16_t tone = 0;
-    auto insert = [&](Item *item) {
-        std::unique_ptr<Item> owned(item);
-        if (!item)
-            fail(this, ERR_MEMORY, "phonsyl: out of memory");
-        DataLink *link =
-            anchor ? insertItemAfter(anchor, std::move(owned), 0) : pushItem(std::move(owned), 0);
-        anchor = link->item.get();
-    };
-    auto segment = [&](int32_t code, int16_t value) {
-        auto *sgm = new (std::nothrow) SgmItem();
-        if (sgm) {
-            sgm->code = static_cast<int16_t>(code);
-            sgm->number = value;
-        }
-        insert(sgm);
-    };
-    auto phoneme = [&](const Phoneme &p) {
-        auto *pho = new (std::nothrow) PhoItem(p);
-        if (pho && !pho->label) {
-            delete pho;
-            pho = nullptr;
-        }
-        insert(pho);
-    };
     for (size_t i = 0; i < count; ++i) {
         const PhonsylEntry &e = entries[i];
-        if (e.item) {
-            anchor = e.item;
-            if (utteranceStart) {
-                segment(SGM_SLB, boundary);
-                utteranceStart = 0;
-            }
-        }
+        place.enter(e);
         int16_t toneCode = 0;
         for (int16_t t = 0; toneMarks && t < 4 && !toneCode; ++t)
             if (toneMarks[t] && e.phoneme == toneMarks[t])
@@ -237,18 +244,18 @@ void PhonsylModule::emitSyllableItems(PhonsylEntry *entries, size_t count,
         } else if (lengthMark && e.phoneme == lengthMark) {
             if (!lastOrdinary || lastOrdinary->phonemeClass != 1)
                 continue;
-            phoneme(*lastOrdinary);
+            place.phoneme(*lastOrdinary);
         } else {
-            phoneme(*e.phoneme);
+            place.phoneme(*e.phoneme);
             lastOrdinary = e.phoneme;
         }
         boundary = static_cast<int16_t>(e.syllable < 0 ? -e.syllable : 0);
         const bool ends = i + 1 == count || entries[i + 1].syllable != e.syllable ||
                           entries[i + 1].item != nullptr;
-        if (anchor && ends) {
-            segment(SGM_SLB, boundary);
+        if (place.placed() && ends) {
+            place.segment(SGM_SLB, boundary);
             if (toneMarks)
-                segment(SGM_FOT, tone ? tone : 1);
+                place.segment(SGM_FOT, tone ? tone : 1);
             tone = 0;
         }
     }

@@ -94,6 +94,25 @@ public:
                            const Phoneme *const *toneMarks);
 
 protected:
+    // Places the items a group's phonemes become: each after the one placed before it, from a
+    // word's own item on (pushed while no word item has come). The first word of an utterance
+    // is followed by an SLB of -1. Memory running out is reported as "<who>: out of memory".
+    class ItemPlacer {
+    public:
+        ItemPlacer(PhonsylModule &module, const char *who) : module_(module), who_(who) {}
+        // Entries that carry a word item move the place to it.
+        void enter(const PhonsylEntry &entry);
+        void phoneme(const Phoneme &phoneme);
+        void segment(int32_t code, int16_t value);
+        void insert(Item *item); // takes the item; null is memory run out
+        bool placed() const { return at_ != nullptr; }
+
+    private:
+        PhonsylModule &module_;
+        const char *who_;
+        const Item *at_ = nullptr;
+    };
+
     const char *phonemeListName() const;
     static int32_t classOf(const PhonsylEntry &entry);
 

@@ -67,30 +67,11 @@ void PtPhonsylModule::checkWordEdges(const char *texts, PhonsylEntry *entries, s
 }
 
 void PtPhonsylModule::emitPhonemes(PhonsylEntry *entries, size_t count) {
-    const Item *at = nullptr;
+    ItemPlacer place(*this, "pt_phonsyl");
     int32_t syllable = 0;
     int16_t level = 0;
-    auto insert = [&](std::unique_ptr<Item> item) {
-        DataLink *link =
-            at ? insertItemAfter(at, std::move(item), 0) : pushItem(std::move(item), 0);
-        at = link->item.get();
-    };
-    auto boundary = [&](int16_t value) {
-        auto slb = std::unique_ptr<SgmItem>(new (std::nothrow) SgmItem());
-        if (!slb)
-            fail(this, ERR_MEMORY, "pt_phonsyl: out of memory");
-        slb->code = SGM_SLB;
-        slb->number = value;
-        insert(std::move(slb));
-    };
     for (size_t i = 0; i < count; ++i) {
-        if (entries[i].item) {
-            at = entries[i].item;
-            if (utteranceStart) {
-                boundary(-1);
-                utteranceStart = 0;
-            }
-        }
+        place.enter(entries[i]);
         const Phoneme *phoneme = entries[i].phoneme;
         if (phoneme->phonemeClass == LIST_VOWEL || phoneme->phonemeClass == LIST_SECOND_NUCLEUS)
             level = 0;
@@ -99,13 +80,10 @@ void PtPhonsylModule::emitPhonemes(PhonsylEntry *entries, size_t count) {
         } else if (phoneme == secondaryStress) {
             level = 2;
         } else {
-            auto pho = std::unique_ptr<PhoItem>(new (std::nothrow) PhoItem(*phoneme));
-            if (!pho || !pho->label)
-                fail(this, ERR_MEMORY, "pt_phonsyl: out of memory");
-            insert(std::move(pho));
+            place.phoneme(*phoneme);
         }
-        if (at && (i + 1 == count || entries[i + 1].syllable != syllable)) {
-            boundary(level);
+        if (place.placed() && (i + 1 == count || entries[i + 1].syllable != syllable)) {
+            place.segment(SGM_SLB, level);
             if (i + 1 < count)
                 syllable = entries[i + 1].syllable;
         }
