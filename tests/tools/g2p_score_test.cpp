@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "g2p_reader.h"
-#include "tool_support.h"
+#include "support/g2p_suite.h"
 
 using namespace tessivane;
 
@@ -50,46 +49,13 @@ std::vector<std::string> phonemes(const std::string &text) {
     return out;
 }
 
-struct Entry {
-    std::string word, reference;
-};
+constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
 
-std::vector<Entry> readList(const std::string &path) {
-    std::vector<Entry> entries;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return entries;
+class G2pScore : public test::G2pSuite<kVoice> {};
+
+bool samePhonemes(const std::string &reading, const std::string &reference) {
+    return phonemes(reading) == phonemes(reference);
 }
-
-class G2pScore : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        trace.verbosity = 0;
-        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
-        reader = new tools::G2pReader;
-        loaded = reader->loadVoice(TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml") == 0;
-    }
-    static void TearDownTestSuite() {
-        delete reader;
-        reader = nullptr;
-        TessivaneLibrary::terminate();
-    }
-    static tools::StderrTrace trace;
-    static tools::G2pReader *reader;
-    static bool loaded;
-};
-
-tools::StderrTrace G2pScore::trace;
-tools::G2pReader *G2pScore::reader = nullptr;
-bool G2pScore::loaded = false;
 
 TEST(G2pPhonemes, MarksAndTheOptionalVowelAreDropped) {
     using V = std::vector<std::string>;
@@ -100,53 +66,24 @@ TEST(G2pPhonemes, MarksAndTheOptionalVowelAreDropped) {
     EXPECT_EQ(phonemes(""), V{});
 }
 
-// Reads every word of a list; the share read as its reference, in tenths of a percent.
-struct ListScore {
-    size_t right = 0, unread = 0, words = 0;
-    std::string failures; // the first 30
-    int permille() const { return words ? static_cast<int>(right * 1000 / words) : 0; }
-};
-
-ListScore scoreList(tools::G2pReader &reader, const std::vector<Entry> &entries) {
-    ListScore score;
-    int shown = 0;
-    for (const Entry &e : entries) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(e.word, words), 0) << e.word;
-        std::string reading = tools::G2pReader::joinReadings(words);
-        score.unread += reading.empty();
-        if (phonemes(reading) == phonemes(e.reference)) {
-            ++score.right;
-        } else if (shown < 30) {
-            ++shown;
-            score.failures +=
-                "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
-        }
-    }
-    score.words = entries.size();
-    return score;
-}
-
 TEST_F(G2pScore, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
-    std::vector<Entry> entries = readList(TESSIVANE_TEST_DATA "/fr/dev_words.tsv");
+    const std::vector<test::WordRow> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/fr/dev_words.tsv");
     ASSERT_GE(entries.size(), 3000u);
-    int errorsBefore = trace.counts[TessivaneTrace::TRACE_ERROR];
-    ListScore score = scoreList(*reader, entries);
-    printf("French development list: %zu of %zu words read as their reference (%.1f %%)\n",
-           score.right, score.words, 100.0 * score.right / score.words);
-    printf("first failures (word, reading, reference):\n%s", score.failures.c_str());
-    EXPECT_GE(score.permille(), kFloorPermille);
-    EXPECT_EQ(score.unread, 0u) << "words without a reading";
-    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore) << "error traces";
+    const int errorsBefore = errors();
+    test::expectListScore(test::scoreList(*reader, entries, samePhonemes), "French",
+                          kFloorPermille);
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
 // The test list, never tuned on, measures what the rules do with words they were not fitted to.
 TEST_F(G2pScore, TheTestListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
-    std::vector<Entry> entries = readList(TESSIVANE_TEST_DATA "/fr/test_words.tsv");
+    const std::vector<test::WordRow> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/fr/test_words.tsv");
     ASSERT_GE(entries.size(), 100u);
-    ListScore score = scoreList(*reader, entries);
+    const test::ListScore score = test::scoreList(*reader, entries, samePhonemes, SIZE_MAX);
     printf("French test list: %zu of %zu words read as their reference (%.1f %%)\n", score.right,
            score.words, 100.0 * score.right / score.words);
     printf("failures (word, reading, reference):\n%s", score.failures.c_str());
@@ -173,7 +110,7 @@ TEST_F(G2pScore, ProseReadsCompletely) {
         "Dans les hôpitaux, les médecins s'inquiètent d'une épidémie de grippe qui pourrait "
         "s'étendre rapidement.",
     };
-    int errorsBefore = trace.counts[TessivaneTrace::TRACE_ERROR];
+    const int errorsBefore = errors();
     for (const char *sentence : sentences) {
         std::vector<tools::WordReading> words;
         EXPECT_EQ(reader->read(sentence, words), 0) << sentence;
@@ -189,7 +126,7 @@ TEST_F(G2pScore, ProseReadsCompletely) {
         }
         EXPECT_GE(read, 8u) << sentence;
     }
-    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore);
+    EXPECT_EQ(errors(), errorsBefore);
 }
 
 } // namespace

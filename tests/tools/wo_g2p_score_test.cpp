@@ -4,14 +4,12 @@
 // floor.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "g2p_reader.h"
 #include "support/g2p_checks.h"
-#include "tool_support.h"
+#include "support/g2p_suite.h"
 
 using namespace tessivane;
 
@@ -20,69 +18,19 @@ namespace {
 // The share of the list, in tenths of a percent, read exactly: it only rises.
 constexpr int kFloorPermille = 970;
 
-struct Entry {
-    std::string word, reference;
-};
+constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/wo/voice-WO-text.xml";
 
-std::vector<Entry> readList(const std::string &path) {
-    std::vector<Entry> entries;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return entries;
-}
-
-class WoG2pScore : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        trace.verbosity = 0;
-        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
-        reader = new tools::G2pReader;
-        loaded = reader->loadVoice(TESSIVANE_BUILD_DIR "/voices-test/wo/voice-WO-text.xml") == 0;
-    }
-    static void TearDownTestSuite() {
-        delete reader;
-        reader = nullptr;
-        TessivaneLibrary::terminate();
-    }
-    static tools::StderrTrace trace;
-    static tools::G2pReader *reader;
-    static bool loaded;
-};
-
-tools::StderrTrace WoG2pScore::trace;
-tools::G2pReader *WoG2pScore::reader = nullptr;
-bool WoG2pScore::loaded = false;
+class WoG2pScore : public test::G2pSuite<kVoice> {};
 
 TEST_F(WoG2pScore, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
-    std::vector<Entry> entries = readList(TESSIVANE_TEST_DATA "/wo/dev_words.tsv");
+    const std::vector<test::WordRow> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/wo/dev_words.tsv");
     ASSERT_GE(entries.size(), 300u);
-    int errorsBefore = trace.counts[TessivaneTrace::TRACE_ERROR];
-    size_t right = 0, unread = 0;
-    std::string failures;
-    for (const Entry &e : entries) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader->read(e.word, words), 0) << e.word;
-        std::string reading = tools::G2pReader::joinReadings(words);
-        unread += reading.empty();
-        if (reading == e.reference)
-            ++right;
-        else
-            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
-    }
-    printf("Wolof development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
-           entries.size(), 100.0 * right / entries.size());
-    printf("failures (word, reading, reference):\n%s", failures.c_str());
-    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
-    EXPECT_EQ(unread, 0u) << "words without a reading";
-    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore) << "error traces";
+    const int errorsBefore = errors();
+    const test::ListScore score = test::scoreList(*reader, entries, test::sameReading, SIZE_MAX);
+    test::expectListScore(score, "Wolof", kFloorPermille);
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
 // Ordinary sentences with numbers, dates, times and amounts: every word gets a reading and
@@ -98,7 +46,7 @@ TEST_F(WoG2pScore, SentencesWithNumbersReadCompletely) {
         "Xale yi dañu jàng ba 3 waxtu ci ngoon si.",
         "Lamin liggéey na ci Tuubaa 1 200 fan.",
     };
-    int errorsBefore = trace.counts[TessivaneTrace::TRACE_ERROR];
+    const int errorsBefore = errors();
     for (const char *sentence : sentences) {
         std::vector<tools::WordReading> words;
         EXPECT_EQ(reader->read(sentence, words), 0) << sentence;
@@ -107,7 +55,7 @@ TEST_F(WoG2pScore, SentencesWithNumbersReadCompletely) {
             ADD_FAILURE() << "no reading for '" << word << "' in " << sentence;
         EXPECT_GE(read, 5u) << sentence;
     }
-    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore);
+    EXPECT_EQ(errors(), errorsBefore);
 }
 
 } // namespace

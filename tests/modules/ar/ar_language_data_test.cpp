@@ -3,17 +3,15 @@
 // letter-to-sound rules is scored against its hand-written references, and ordinary
 // undiacritised sentences with numbers, Gregorian and Hijri dates and times read completely
 // without an error trace.
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "g2p_reader.h"
 #include "support/cp1256_text.h"
-#include "support/test_util.h"
-#include "tool_support.h"
+#include "support/g2p_suite.h"
 
 using namespace tessivane;
 
@@ -82,21 +80,10 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
         test::readWordTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv");
     ASSERT_FALSE(entries.empty());
     const int errorsBefore = errors();
-    size_t right = 0, shown = 0;
-    std::string failures;
-    for (const test::WordRow &e : entries) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(e.word, words), 0) << e.word;
-        const std::string reading = tools::G2pReader::joinReadings(words);
-        if (scored(reading) == e.reference)
-            ++right;
-        else if (shown++ < 40)
-            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
-    }
-    printf("Arabic development list (%s): %zu of %zu words read as their reference (%.1f %%)\n",
-           GetParam(), right, entries.size(), 100.0 * right / entries.size());
-    printf("failures (word, reading, reference):\n%s", failures.c_str());
-    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
+    const auto same = [](const std::string &reading, const std::string &reference) {
+        return scored(reading) == reference;
+    };
+    test::expectListScore(test::scoreList(reader, entries, same, 40), "Arabic", kFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 

@@ -15,8 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "g2p_reader.h"
-#include "tool_support.h"
+#include "support/g2p_suite.h"
 
 using namespace tessivane;
 
@@ -27,36 +26,14 @@ constexpr int kFloorPermille = 926;
 // The same share weighted by the words' counts in the German manual pages.
 constexpr int kWeightedFloorPermille = 963;
 
-const std::string VOICE = std::string(TESSIVANE_TEST_DATA) + "/voices/de/voice-DE-text.xml";
+constexpr char kVoice[] = TESSIVANE_TEST_DATA "/voices/de/voice-DE-text.xml";
 
-struct Entry {
-    std::string word, reference;
-};
-
-std::vector<Entry> readTable(const std::string &path) {
-    std::vector<Entry> entries;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return entries;
-}
+using Entry = test::WordRow;
 
 // The word list of Debian's wngerman (igerman98), read where the package installs it; empty
 // when it is not installed.
 std::set<std::string> wordList() {
-    std::set<std::string> known;
-    std::ifstream dictionary("/usr/share/dict/ngerman");
-    std::string line;
-    while (std::getline(dictionary, line))
-        known.insert(line);
-    return known;
+    return test::readWordList("/usr/share/dict/ngerman");
 }
 
 // Whether the word list knows the lower-case word, as it stands or with a capital (nouns).
@@ -139,25 +116,8 @@ std::unordered_map<std::string, long> manualPageWords() {
     return counts;
 }
 
-class GermanData : public ::testing::Test {
+class GermanData : public test::G2pSuite<kVoice> {
 protected:
-    static void SetUpTestSuite() {
-        trace.verbosity = 0;
-        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
-        reader = new tools::G2pReader;
-        loaded = reader->loadVoice(VOICE) == 0;
-        loadErrors = trace.counts[TessivaneTrace::TRACE_ERROR];
-    }
-    static void TearDownTestSuite() {
-        delete reader;
-        reader = nullptr;
-        TessivaneLibrary::terminate();
-    }
-    static std::string read(const std::string &text, std::vector<tools::WordReading> &words) {
-        words.clear();
-        EXPECT_EQ(reader->read(text, words), 0) << text;
-        return tools::G2pReader::joinReadings(words);
-    }
     // Each word or text of the table reads as its reference.
     template <size_t N> static void expectReadings(const Entry (&cases)[N]) {
         for (const Entry &c : cases) {
@@ -165,17 +125,7 @@ protected:
             EXPECT_EQ(read(c.word, words), c.reference) << c.word;
         }
     }
-    static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
-    static tools::StderrTrace trace;
-    static tools::G2pReader *reader;
-    static bool loaded;
-    static int loadErrors;
 };
-
-tools::StderrTrace GermanData::trace;
-tools::G2pReader *GermanData::reader = nullptr;
-bool GermanData::loaded = false;
-int GermanData::loadErrors = 0;
 
 TEST_F(GermanData, TheFilesLoadWithoutAnErrorLine) {
     ASSERT_TRUE(loaded);
@@ -184,25 +134,11 @@ TEST_F(GermanData, TheFilesLoadWithoutAnErrorLine) {
 
 TEST_F(GermanData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
-    std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/de/dev_words.tsv");
+    const std::vector<Entry> entries = test::readWordTable(TESSIVANE_TEST_DATA "/de/dev_words.tsv");
     ASSERT_GE(entries.size(), 1500u);
-    int errorsBefore = errors();
-    size_t right = 0, unread = 0, shown = 0;
-    std::string failures;
-    for (const Entry &e : entries) {
-        std::vector<tools::WordReading> words;
-        std::string reading = read(e.word, words);
-        unread += reading.empty();
-        if (reading == e.reference)
-            ++right;
-        else if (shown++ < 30)
-            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
-    }
-    printf("German development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
-           entries.size(), 100.0 * right / entries.size());
-    printf("first failures (word, reading, reference):\n%s", failures.c_str());
-    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
-    EXPECT_EQ(unread, 0u) << "words without a reading";
+    const int errorsBefore = errors();
+    test::expectListScore(test::scoreList(*reader, entries, test::sameReading), "German",
+                          kFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
@@ -388,7 +324,7 @@ TEST(GermanWordList, TheDevelopmentListIsSpeltAsTheWordList) {
     if (known.empty())
         GTEST_SKIP() << "wngerman is not installed";
     size_t checked = 0;
-    for (const Entry &e : readTable(TESSIVANE_TEST_DATA "/de/dev_words.tsv")) {
+    for (const Entry &e : test::readWordTable(TESSIVANE_TEST_DATA "/de/dev_words.tsv")) {
         // The list is lower case; the word list writes nouns with a capital.
         EXPECT_TRUE(listed(known, e.word)) << e.word;
         ++checked;
@@ -398,7 +334,8 @@ TEST(GermanWordList, TheDevelopmentListIsSpeltAsTheWordList) {
 
 TEST_F(GermanData, SentencesReadAsTheirTable) {
     ASSERT_TRUE(loaded);
-    std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/de/sentence_readings.tsv");
+    std::vector<Entry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/de/sentence_readings.tsv");
     ASSERT_GE(entries.size(), 40u);
     for (const Entry &e : entries) {
         std::vector<tools::WordReading> words;
@@ -420,7 +357,7 @@ TEST_F(GermanData, TheManualPagesWeighTheDevelopmentList) {
         if (listed(known, word))
             frequent.emplace_back(-count, word);
     std::sort(frequent.begin(), frequent.end());
-    const std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/de/dev_words.tsv");
+    const std::vector<Entry> entries = test::readWordTable(TESSIVANE_TEST_DATA "/de/dev_words.tsv");
     std::set<std::string> words;
     for (const Entry &e : entries)
         words.insert(e.word);

@@ -1,15 +1,13 @@
 // The Dutch text chain read as tessivane-g2p reads it, over the test voice of the whole chain:
 // the development list is scored against its hand-written references, and sentences of ordinary
 // text with numbers, dates, times and amounts read completely without an error trace.
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
+
 #include <set>
 #include <string>
 #include <vector>
 
-#include "g2p_reader.h"
-#include "tool_support.h"
+#include "support/g2p_suite.h"
 
 using namespace tessivane;
 
@@ -19,7 +17,7 @@ namespace {
 // rises.
 constexpr int kFloorPermille = 857;
 
-const std::string VOICE = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/nl/voice-NL-text.xml";
+constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 
 // What a reading is scored on: its phonemes. The marks (syllables, stresses, the length before
 // r) are dropped, as are what the chain's rewriting adds or drops by context: the glottal stop
@@ -35,64 +33,14 @@ std::string scored(const std::string &reading) {
     return out;
 }
 
-struct Entry {
-    std::string word, reference;
-};
-
-std::vector<Entry> readTable(const std::string &path) {
-    std::vector<Entry> entries;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return entries;
-}
+using Entry = test::WordRow;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {
-    std::set<std::string> known;
-    std::ifstream dictionary("/usr/share/dict/dutch");
-    std::string line;
-    while (std::getline(dictionary, line))
-        known.insert(line);
-    return known;
+    return test::readWordList("/usr/share/dict/dutch");
 }
 
-class DutchData : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        trace.verbosity = 0;
-        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
-        reader = new tools::G2pReader;
-        loaded = reader->loadVoice(VOICE) == 0;
-        loadErrors = trace.counts[TessivaneTrace::TRACE_ERROR];
-    }
-    static void TearDownTestSuite() {
-        delete reader;
-        reader = nullptr;
-        TessivaneLibrary::terminate();
-    }
-    static std::string read(const std::string &text, std::vector<tools::WordReading> &words) {
-        words.clear();
-        EXPECT_EQ(reader->read(text, words), 0) << text;
-        return tools::G2pReader::joinReadings(words);
-    }
-    static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
-    static tools::StderrTrace trace;
-    static tools::G2pReader *reader;
-    static bool loaded;
-    static int loadErrors;
-};
-
-tools::StderrTrace DutchData::trace;
-tools::G2pReader *DutchData::reader = nullptr;
-bool DutchData::loaded = false;
-int DutchData::loadErrors = 0;
+class DutchData : public test::G2pSuite<kVoice> {};
 
 TEST(DutchScoring, MarksAndTheContextualSoundsAreDropped) {
     const struct {
@@ -118,25 +66,13 @@ TEST_F(DutchData, TheVoiceLoadsWithoutAnErrorLine) {
 
 TEST_F(DutchData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
-    const std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/nl/dev_words.tsv");
+    const std::vector<Entry> entries = test::readWordTable(TESSIVANE_TEST_DATA "/nl/dev_words.tsv");
     ASSERT_GE(entries.size(), 1000u);
     const int errorsBefore = errors();
-    size_t right = 0, unread = 0, shown = 0;
-    std::string failures;
-    for (const Entry &e : entries) {
-        std::vector<tools::WordReading> words;
-        const std::string reading = read(e.word, words);
-        unread += reading.empty();
-        if (scored(reading) == scored(e.reference))
-            ++right;
-        else if (shown++ < 40)
-            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
-    }
-    printf("Dutch development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
-           entries.size(), 100.0 * right / entries.size());
-    printf("first failures (word, reading, reference):\n%s", failures.c_str());
-    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
-    EXPECT_EQ(unread, 0u) << "words without a reading";
+    const auto same = [](const std::string &reading, const std::string &reference) {
+        return scored(reading) == scored(reference);
+    };
+    test::expectListScore(test::scoreList(*reader, entries, same, 40), "Dutch", kFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
@@ -145,7 +81,7 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
     if (known.empty())
         GTEST_SKIP() << "wdutch is not installed";
     std::set<std::string> seen;
-    for (const Entry &e : readTable(TESSIVANE_TEST_DATA "/nl/dev_words.tsv")) {
+    for (const Entry &e : test::readWordTable(TESSIVANE_TEST_DATA "/nl/dev_words.tsv")) {
         EXPECT_TRUE(known.count(e.word)) << e.word;
         EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
     }
