@@ -1,15 +1,21 @@
-// The Zarma record. Its scanners join it as they are written; until then a null one analyses
-// nothing.
+// The Zarma record: its stamps and tables, its morphology and tag scanners through their
+// drivers, the number readers and the pronounceability and vowel-letter tests. Its
+// letter-to-sound scanner joins it once written; until then a null one transcribes nothing.
 #include "modules/dje/dje_language.h"
 
 #include <tessivane/io.h>
 
 #include "modules/dje/dje_lexique_data.h"
+#include "modules/dje/dje_morph_scanner.h"
 #include "modules/dje/dje_numbers.h"
+#include "modules/dje/dje_tag_scanner.h"
 #include "modules/dje/dje_tags.h"
 #include "modules/ha/ha_pronounce.h"
 #include "modules/polyglot/lexique.h"
+#include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/vowel_letter.h"
+
+TESSIVANE_SCANNER(dje_lex_morph, tessivane::LexResultList *)
 
 namespace tessivane {
 
@@ -32,15 +38,15 @@ const LanguageRecord zarmaLanguage{
     zarmaCutRules,
     zarmaDiacrRules,
     zarmaMorphRecords,
-    0,
+    SCANNER_MAX_INPUT,
     zarmaMorphTagPatterns,
     "F",
     zarmaCodeStrings.data(),
-    nullptr,
+    nullptr, // no origin markers
     0,
     nullptr,
-    nullptr,
-    nullptr,
+    &runRejectMorphScanner<dje_lex_morph_traits>,
+    &djeTagScan,
     nullptr,
     &readNumbers,
     &haIsPronounceable,
