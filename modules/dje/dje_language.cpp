@@ -1,6 +1,5 @@
-// The Zarma record: its stamps and tables, its morphology and tag scanners through their
-// drivers, the number readers and the pronounceability and vowel-letter tests. Its
-// letter-to-sound scanner joins it once written; until then a null one transcribes nothing.
+// The Zarma record: its stamps and tables, its morphology, tag and letter-to-sound scanners
+// through their drivers, the number readers and the pronounceability and vowel-letter tests.
 #include "modules/dje/dje_language.h"
 
 #include <tessivane/io.h>
@@ -9,6 +8,7 @@
 #include "modules/dje/dje_morph_scanner.h"
 #include "modules/dje/dje_numbers.h"
 #include "modules/dje/dje_tag_scanner.h"
+#include "modules/dje/dje_trans.h"
 #include "modules/dje/dje_tags.h"
 #include "modules/ha/ha_pronounce.h"
 #include "modules/polyglot/lexique.h"
@@ -16,6 +16,7 @@
 #include "modules/polyglot/vowel_letter.h"
 
 TESSIVANE_SCANNER(dje_lex_morph, tessivane::LexResultList *)
+TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
@@ -42,12 +43,12 @@ const LanguageRecord zarmaLanguage{
     zarmaMorphTagPatterns,
     "F",
     zarmaCodeStrings.data(),
-    nullptr, // no origin markers
+    nullptr, // no origin markers: every word runs the one rule set
     0,
-    nullptr,
+    &dje_transRuleOutputs,
     &runRejectMorphScanner<dje_lex_morph_traits>,
     &djeTagScan,
-    nullptr,
+    &runTransScanner<dje_lex_trans_traits>,
     &readNumbers,
     &haIsPronounceable,
     &hasVowelLetterUtf8,

@@ -13,6 +13,7 @@
 #include "modules/dje/dje_morph_scanner.h"
 #include "modules/dje/dje_tag_scanner.h"
 #include "modules/dje/dje_tags.h"
+#include "modules/dje/dje_trans.h"
 #include "modules/ff/ff_morph_scanner.h"
 #include "modules/ff/ff_tag_scanner.h"
 #include "modules/ff/ff_tags.h"
@@ -133,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     tag(&sw_runTagScanner, swahili, sw_tagStrings, SW_TAG_STRINGS, word, trace);
 
     trans(&ha_runTransScanner, &ha_transRuleLength, HA_TRANS_RULES, word, trace);
+    trans(&dje_runTransScanner, &dje_transRuleLength, DJE_TRANS_RULES, word, trace);
     trans(&ff_runTransScanner, &ff_transRuleLength, FF_TRANS_RULES, word, trace);
     trans(&sw_runTransScanner, &sw_transRuleLength, SW_TRANS_RULES, word, trace);
     return 0;

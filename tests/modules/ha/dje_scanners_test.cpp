@@ -8,6 +8,7 @@
 #include "modules/dje/dje_morph_scanner.h"
 #include "modules/dje/dje_tag_scanner.h"
 #include "modules/dje/dje_tags.h"
+#include "modules/dje/dje_trans.h"
 #include "support/capture_trace.h"
 
 using namespace tessivane;
@@ -142,4 +143,151 @@ TEST(DjeTag, WholeWordsAndTheDefault) {
     dje_runTagScanner(buffer.data(), 1, &tags, &size, nullptr, 0, nullptr);
     EXPECT_EQ(tags, "kept");
     EXPECT_EQ(size, 7u);
+}
+
+namespace {
+
+struct Transcription {
+    bool written = false;
+    std::string text;
+    size_t size = 99;
+    std::vector<uint16_t> rules;
+};
+
+Transcription trans(const std::string &bytes, Reporter *module = nullptr, int trace = 0) {
+    std::string input = bytes + std::string(2, '\0');
+    const std::string before = input;
+    Transcription t;
+    t.rules.assign(bytes.size(), 0xFFFF);
+    char *text = nullptr;
+    dje_runTransScanner(input.data(), bytes.size(), &text, &t.size, t.rules.data(), nullptr,
+                        nullptr, trace, module);
+    if (text) {
+        t.written = true;
+        t.text = text;
+        delete[] text;
+    }
+    EXPECT_EQ(input, before);
+    return t;
+}
+
+// The rules a word's matches returned, in order.
+std::vector<uint16_t> rulesOf(const std::string &word) {
+    std::vector<uint16_t> out;
+    for (uint16_t r : trans(word).rules)
+        if (r != 0 && r != 0xFFFF)
+            out.push_back(r);
+    return out;
+}
+
+} // namespace
+
+TEST(DjeTrans, TablesFollowFirstUse) {
+    EXPECT_STREQ(djeTransRuleTexts[0].text, "a");
+    EXPECT_STREQ(djeTransRuleTexts[167].text, "");
+    EXPECT_EQ(djeTransRuleTextIndex[473], 167);
+    EXPECT_EQ(dje_transRuleLength(10), 2);  // a:
+    EXPECT_EQ(dje_transRuleLength(473), 2); // ks
+    EXPECT_EQ(dje_transRuleLength(474), 0);
+    EXPECT_EQ(dje_transRuleLength(475), 0);
+}
+
+TEST(DjeTrans, WorkedRowsAndContexts) {
+    struct Case {
+        const char *word, *text;
+        std::vector<uint16_t> rules;
+    } cases[] = {
+        {"a", "a", {1}},
+        {"a\xCC\x81", "a'", {9}},
+        {"\xC3\xA1\xC3\xA0", "a:^", {19}},
+        {"\xC3\xA0\xC3\xA1", "a:v", {31}},
+        {"a\xCC\xB0"
+         "a\xCC\xB0",
+         "A:",
+         {64}},
+        {"\xE1\xB8\x9B", "E", {132}},
+        {"\xC3\xA9\xCC\xB0"
+         "e\xCC\xB0",
+         "E:'",
+         {157}},
+        {"ay", "ej", {70, 456}},
+        {"ey", "ej", {159}},
+        {"nka", "Gka", {255, 246, 1}},
+        {"hansi", "haGsi", {165, 1, 257, 372, 166}},
+        {"\xC7\xB9ja", "N`Ja", {272, 244, 1}},
+        {"nyny", "N:", {290}},
+        {"\xC5\x8Bw", "Gw", {297}},
+        {"kk", "k:", {247}},
+        {"x", "ks", {473}},
+        {"-", "", {474}},
+        {"\x02kaa\x03", "ka:", {474, 246, 10, 474}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(trans(c.word).text, c.text) << c.word;
+        EXPECT_EQ(rulesOf(c.word), c.rules) << c.word;
+    }
+}
+
+TEST(DjeTrans, LettersCaseAndMarks) {
+    struct Case {
+        const char *word, *text;
+    } cases[] = {
+        {"\xC3\xA1y", "e'j"},
+        {"aay", "a:j"},
+        {"uw", "uw"},
+        {"nja", "NJa"},
+        {"\xC7\xB9"
+         "da",
+         "n`da"},
+        {"n\xCC\x81ga", "G'ga"},
+        {"nya", "Na"},
+        {"nny", "n:j"},
+        {"ZARMA", "zarma"},
+        {"NGA", "Gga"},
+        {"AY", "ej"},
+        {"\xC3\x82", ""},
+        {"\xC9\x9B", ""},
+        {"\xC3\xA3", ""},
+        {"\xC3\xB1", ""},
+        {"b\xCC\x80", "b"},
+        {"a\xCC\x82\xCC\x82", "a^"},
+        {"\xC3\xA2\xCC\xB0"
+         "a\xCC\xB0",
+         "A:^"},
+        {"\xC3\xA2\xCC\xB0", "A^"},
+        {"\xC5\x8B\xCC\x80", "G`"},
+        {"\xC9\xB2\xCC\x80", "N"},
+        {"12'", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(trans(c.word).text, c.text) << c.word;
+}
+
+TEST(DjeTrans, TracesNewlinesAndRefusals) {
+    test::CaptureTrace trace;
+    Reporter module{&trace, 3, nullptr, "dje_lexique"};
+    trans("\x02"
+          "a\x03",
+          &module, 1);
+    EXPECT_EQ(trace.texts(), "dje_lexique_transrules (499): rule applied\n"
+                             "dje_lexique_transrules (23): rule applied\n"
+                             "dje_lexique_transrules (499): rule applied\n");
+    trace.clear();
+    trans("a", &module, 0);
+    EXPECT_EQ(trace.texts(), "");
+    // A newline: no phonemes, no entry, no trace; the later entries stand one place early.
+    Transcription t = trans("a\nb", &module, 1);
+    EXPECT_EQ(t.text, "ab");
+    EXPECT_EQ(t.rules, (std::vector<uint16_t>{1, 75, 0xFFFF}));
+    EXPECT_EQ(trace.texts(), "dje_lexique_transrules (23): rule applied\n"
+                             "dje_lexique_transrules (97): rule applied\n");
+    Transcription empty = trans("\x02\x03");
+    EXPECT_TRUE(empty.written);
+    EXPECT_EQ(empty.size, 0u);
+    std::string input("ab\0x", 4);
+    char *text = nullptr;
+    size_t size = 99;
+    dje_runTransScanner(input.data(), 2, &text, &size, nullptr, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(size, 99u);
 }
