@@ -10,43 +10,28 @@
 #include "modules/dje/dje_tags.h"
 #include "modules/dje/dje_trans.h"
 #include "support/capture_trace.h"
+#include "support/scanner_runs.h"
+#include "support/tag_guess.h"
 
 using namespace tessivane;
 
 namespace {
 
-struct Found {
-    int code, position, length;
-    bool operator==(const Found &) const = default;
-};
+using test::MorphFind;
 
-std::ostream &operator<<(std::ostream &out, const Found &f) {
-    return out << "{" << f.code << " @" << f.position << " +" << f.length << "}";
+std::vector<MorphFind> morph(const std::string &word) {
+    return test::morphFinds(&dje_runMorphScanner, zarmaMorphRecords, word);
 }
 
-std::vector<Found> morph(const std::string &word) {
-    std::string buffer = word + std::string("\n\0\0", 3);
-    const std::string before = buffer;
-    LexResultList list;
-    list.table = zarmaMorphRecords;
-    EXPECT_EQ(dje_runMorphScanner(buffer.data(), word.size(), list), 0);
-    EXPECT_EQ(buffer, before);
-    std::vector<Found> found;
-    for (const LexResult &r : list.results)
-        found.push_back({static_cast<int>(r.record - zarmaMorphRecords), r.position,
-                         static_cast<int>(r.length)});
-    return found;
-}
-
-std::vector<Found> at(std::vector<int> codes, int position, int length) {
-    std::vector<Found> out;
+std::vector<MorphFind> at(std::vector<int> codes, int position, int length) {
+    std::vector<MorphFind> out;
     for (int c : codes)
         out.push_back({c, position, length});
     return out;
 }
 
-std::vector<Found> join(std::vector<std::vector<Found>> parts) {
-    std::vector<Found> out;
+std::vector<MorphFind> join(std::vector<std::vector<MorphFind>> parts) {
+    std::vector<MorphFind> out;
     for (auto &p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
@@ -55,22 +40,14 @@ std::vector<Found> join(std::vector<std::vector<Found>> parts) {
 const std::vector<int> rule1 = {4, 6, 62, 64, 66, 80, 84, 86, 88};
 const std::vector<int> rule2 = {32, 34, 58, 60, 78};
 
-struct Guess {
-    bool written = false;
-    std::string tags;
-    size_t size = 99;
-};
+const TagSet &zarma() {
+    static const TagSet tags(zarmaTagTree);
+    return tags;
+}
 
-Guess tag(const std::string &word, Reporter *module = nullptr, int trace = 0) {
-    static const TagSet zarma(zarmaTagTree);
-    std::string buffer = word + std::string("\n\0\0", 3);
-    const std::string before = buffer;
-    Guess g;
-    g.tags = "unwritten";
-    dje_runTagScanner(buffer.data(), word.size(), &g.tags, &g.size, &zarma, trace, module);
-    g.written = g.tags != "unwritten";
-    EXPECT_EQ(buffer, before) << word;
-    return g;
+std::string tag(const std::string &word, Reporter *module = nullptr, int trace = 0) {
+    static Reporter quiet(nullptr, "dje_lexique");
+    return test::guessTags(&dje_runTagScanner, word, zarma(), module ? *module : quiet, trace);
 }
 
 } // namespace
@@ -83,15 +60,16 @@ TEST(DjeMorph, EdgeRulesReportInLengthAndRuleOrder) {
                                 at({1}, 0, 1)}));
     EXPECT_EQ(morph("i"), join({at(rule1, 0, 1), at({16, 18, 44, 46, 72, 83}, 0, 1),
                                 at({0, 2}, 0, 1), at({3}, 0, 1)}));
-    std::vector<Found> koy = morph("k\xC3\xB4y");
+    std::vector<MorphFind> koy = morph("k\xC3\xB4y");
     ASSERT_FALSE(koy.empty());
-    EXPECT_EQ(koy[0], (Found{87, 0, 4}));
-    EXPECT_EQ(koy.back(), (Found{78, 3, 1}));
+    EXPECT_EQ(koy[0], (MorphFind{87, 0, 4}));
+    EXPECT_EQ(koy.back(), (MorphFind{78, 3, 1}));
     // "kô" at the end: rule 5 ("k" is no vowel letter), then rule 22, then rule 30 at "ô".
-    std::vector<Found> ko = morph("b\xC3\xA1k\xC3\xB4");
-    std::vector<Found> want = join({at({35}, 3, 3), at({63}, 3, 3), at({15, 19, 23, 27}, 4, 2)});
+    std::vector<MorphFind> ko = morph("b\xC3\xA1k\xC3\xB4");
+    std::vector<MorphFind> want =
+        join({at({35}, 3, 3), at({63}, 3, 3), at({15, 19, 23, 27}, 4, 2)});
     EXPECT_TRUE(std::search(ko.begin(), ko.end(), want.begin(), want.end()) != ko.end());
-    EXPECT_EQ(morph(""), std::vector<Found>{});
+    EXPECT_EQ(morph(""), std::vector<MorphFind>{});
     // Twice the same word, twice the same entries.
     std::string buffer = std::string("ay\n\0\0", 5);
     LexResultList list;
@@ -102,9 +80,9 @@ TEST(DjeMorph, EdgeRulesReportInLengthAndRuleOrder) {
 }
 
 TEST(DjeMorph, AReportedRecordRemovesTheWholeAffix) {
-    std::vector<Found> found = morph("b\xC3\xA0nt\xC3\xA9");
+    std::vector<MorphFind> found = morph("b\xC3\xA0nt\xC3\xA9");
     auto five =
-        std::find_if(found.begin(), found.end(), [](const Found &f) { return f.code == 5; });
+        std::find_if(found.begin(), found.end(), [](const MorphFind &f) { return f.code == 5; });
     ASSERT_NE(five, found.end());
     EXPECT_EQ(five->position, 1);
     EXPECT_EQ(five->length, 6);
@@ -125,50 +103,21 @@ TEST(DjeTag, WholeWordsAndTheDefault) {
         {"a", "Nsi"},
         {"", ""},
     };
-    for (const Case &c : cases) {
-        Guess g = tag(c.word);
-        EXPECT_TRUE(g.written);
-        EXPECT_EQ(g.tags, c.tags) << c.word;
-        EXPECT_EQ(g.size, *c.tags ? std::string(c.tags).size() + 1 : 0u) << c.word;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(tag(c.word), *c.tags ? c.tags : "-") << c.word;
     test::CaptureTrace trace;
     Reporter module{&trace, 3, nullptr, "dje_lexique"};
     tag("a", &module, 1);
     tag("", &module, 1);
     tag("a", &module, 0);
     EXPECT_EQ(trace.texts(), "dje_lexique_tagrules (11): rule applied\n");
-    std::string buffer("a\n\0x", 4);
-    std::string tags = "kept";
-    size_t size = 7;
-    dje_runTagScanner(buffer.data(), 1, &tags, &size, nullptr, 0, nullptr);
-    EXPECT_EQ(tags, "kept");
-    EXPECT_EQ(size, 7u);
+    test::expectUnframedBufferLeftAlone(&dje_runTagScanner, "a", zarma(), module);
 }
 
 namespace {
 
-struct Transcription {
-    bool written = false;
-    std::string text;
-    size_t size = 99;
-    std::vector<uint16_t> rules;
-};
-
-Transcription trans(const std::string &bytes, Reporter *module = nullptr, int trace = 0) {
-    std::string input = bytes + std::string(2, '\0');
-    const std::string before = input;
-    Transcription t;
-    t.rules.assign(bytes.size(), 0xFFFF);
-    char *text = nullptr;
-    dje_runTransScanner(input.data(), bytes.size(), &text, &t.size, t.rules.data(), nullptr,
-                        nullptr, trace, module);
-    if (text) {
-        t.written = true;
-        t.text = text;
-        delete[] text;
-    }
-    EXPECT_EQ(input, before);
-    return t;
+test::Transcription trans(const std::string &bytes, Reporter *module = nullptr, int trace = 0) {
+    return test::transcribe(&dje_runTransScanner, bytes, module, trace);
 }
 
 // The rules a word's matches returned, in order.
@@ -276,12 +225,12 @@ TEST(DjeTrans, TracesNewlinesAndRefusals) {
     trans("a", &module, 0);
     EXPECT_EQ(trace.texts(), "");
     // A newline: no phonemes, no entry, no trace; the later entries stand one place early.
-    Transcription t = trans("a\nb", &module, 1);
+    test::Transcription t = trans("a\nb", &module, 1);
     EXPECT_EQ(t.text, "ab");
     EXPECT_EQ(t.rules, (std::vector<uint16_t>{1, 75, 0xFFFF}));
     EXPECT_EQ(trace.texts(), "dje_lexique_transrules (23): rule applied\n"
                              "dje_lexique_transrules (97): rule applied\n");
-    Transcription empty = trans("\x02\x03");
+    test::Transcription empty = trans("\x02\x03");
     EXPECT_TRUE(empty.written);
     EXPECT_EQ(empty.size, 0u);
     std::string input("ab\0x", 4);

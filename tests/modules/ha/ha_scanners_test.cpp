@@ -8,78 +8,33 @@
 #include "modules/ha/ha_tags.h"
 #include "modules/ha/ha_trans.h"
 #include "support/capture_trace.h"
+#include "support/scanner_runs.h"
+#include "support/tag_guess.h"
 
 using namespace tessivane;
 
 namespace {
 
-struct Found {
-    int code, position, length;
-    bool operator==(const Found &) const = default;
-};
+using test::MorphFind;
 
-std::ostream &operator<<(std::ostream &out, const Found &f) {
-    return out << "{" << f.code << " @" << f.position << " +" << f.length << "}";
+std::vector<MorphFind> morph(const std::string &word) {
+    return test::morphFinds(&ha_runMorphScanner, hausaMorphRecords, word);
 }
 
-// The reports of a word; the word must come back as it was.
-std::vector<Found> morph(const std::string &word) {
-    std::string buffer = word + std::string("\n\0\0", 3);
-    const std::string before = buffer;
-    LexResultList list;
-    list.table = hausaMorphRecords;
-    EXPECT_EQ(ha_runMorphScanner(buffer.data(), word.size(), list), 0);
-    EXPECT_EQ(buffer, before);
-    std::vector<Found> found;
-    for (const LexResult &r : list.results)
-        found.push_back({static_cast<int>(r.record - hausaMorphRecords), r.position,
-                         static_cast<int>(r.length)});
-    return found;
-}
-
-struct Guess {
-    bool written = false;
-    std::string tags;
-    size_t size = 99;
-};
-
-Guess tag(const std::string &word, Reporter *module = nullptr, int trace = 0) {
+// The tags of a word, "-" for none (the size checked against them).
+std::string tag(const std::string &word, Reporter *module = nullptr, int trace = 0) {
     static const TagSet hausa(hausaTagTree);
-    std::string buffer = word + std::string("\n\0\0", 3);
-    const std::string before = buffer;
-    Guess g;
-    g.tags = "unwritten";
-    ha_runTagScanner(buffer.data(), word.size(), &g.tags, &g.size, &hausa, trace, module);
-    g.written = g.tags != "unwritten";
-    EXPECT_EQ(buffer, before) << word;
-    return g;
+    static Reporter quiet(nullptr, "ha_lexique");
+    return test::guessTags(&ha_runTagScanner, word, hausa, module ? *module : quiet, trace);
 }
 
-struct Transcription {
-    bool written = false;
-    std::string text;
-    size_t size = 99;
-    std::vector<uint16_t> rules;
-};
-
-Transcription trans(const std::string &bytes, Reporter *module = nullptr, int trace = 0) {
-    std::string input = bytes + std::string(2, '\0');
-    const std::string before = input;
-    Transcription t;
-    t.rules.assign(bytes.size(), 0xFFFF);
-    char *text = nullptr;
-    ha_runTransScanner(input.data(), bytes.size(), &text, &t.size, t.rules.data(), nullptr,
-                       nullptr, trace, module);
-    if (text) {
-        t.written = true;
-        t.text = text;
-        delete[] text;
-    }
-    EXPECT_EQ(input, before);
-    return t;
+test::Transcription trans(const std::string &bytes, Reporter *module = nullptr, int trace = 0) {
+    return test::transcribe(&ha_runTransScanner, bytes, module, trace);
 }
 
-std::string framed(const std::string &word) { return "\x02" + word + "\x03"; }
+std::string framed(const std::string &word) {
+    return "\x02" + word + "\x03";
+}
 
 } // namespace
 
@@ -105,19 +60,20 @@ TEST(HaMorph, RecordsPairTheAlternations) {
 }
 
 TEST(HaMorph, ReportsEveryMatchLongestFirst) {
-    EXPECT_EQ(morph("kud"), (std::vector<Found>{{26, 1, 2}, {32, 1, 3}, {13, 1, 2}, {15, 1, 2},
-                                                 {17, 1, 2}}));
+    EXPECT_EQ(morph("kud"),
+              (std::vector<MorphFind>{{26, 1, 2}, {32, 1, 3}, {13, 1, 2}, {15, 1, 2}, {17, 1, 2}}));
     EXPECT_EQ(morph("Kud"), morph("kud"));
-    EXPECT_EQ(morph("KUD"), std::vector<Found>{});
-    EXPECT_EQ(morph("mad"), (std::vector<Found>{{26, 1, 2}, {32, 1, 3}}));
-    EXPECT_EQ(morph("mar\xCC\x83"), (std::vector<Found>{{25, 1, 4}, {27, 1, 4}, {29, 1, 4},
-                                                         {31, 1, 5}, {33, 1, 5}, {35, 1, 5}}));
+    EXPECT_EQ(morph("KUD"), std::vector<MorphFind>{});
+    EXPECT_EQ(morph("mad"), (std::vector<MorphFind>{{26, 1, 2}, {32, 1, 3}}));
+    EXPECT_EQ(morph("mar\xCC\x83"),
+              (std::vector<MorphFind>{
+                  {25, 1, 4}, {27, 1, 4}, {29, 1, 4}, {31, 1, 5}, {33, 1, 5}, {35, 1, 5}}));
     EXPECT_EQ(morph("atad"),
-              (std::vector<Found>{{37, 0, 3}, {43, 0, 3}, {26, 2, 2}, {32, 2, 3}}));
+              (std::vector<MorphFind>{{37, 0, 3}, {43, 0, 3}, {26, 2, 2}, {32, 2, 3}}));
     // The word-initial rules hold at the first byte only.
-    EXPECT_EQ(morph("fa\xC9\x97i"), (std::vector<Found>{{9, 0, 2}}));
-    EXPECT_EQ(morph("afa"), std::vector<Found>{});
-    EXPECT_EQ(morph(""), std::vector<Found>{});
+    EXPECT_EQ(morph("fa\xC9\x97i"), (std::vector<MorphFind>{{9, 0, 2}}));
+    EXPECT_EQ(morph("afa"), std::vector<MorphFind>{});
+    EXPECT_EQ(morph(""), std::vector<MorphFind>{});
 }
 
 TEST(HaMorph, RefusesBuffersWithoutTerminatorsAndOverlongWords) {
@@ -165,12 +121,8 @@ TEST(HaTag, EndingsGiveTheNounsGender) {
         {"b\xC3\xB9k\xC4\xAB\xCC\x80", ""},
         {"", ""},
     };
-    for (const Case &c : cases) {
-        Guess g = tag(c.word);
-        EXPECT_TRUE(g.written) << c.word;
-        EXPECT_EQ(g.tags, c.tags) << c.word;
-        EXPECT_EQ(g.size, *c.tags ? 4u : 0u) << c.word;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(tag(c.word), *c.tags ? c.tags : "-") << c.word;
 }
 
 TEST(HaTag, TracesOnlyWhenAskedAndRefusesUnterminatedBuffers) {
@@ -184,12 +136,8 @@ TEST(HaTag, TracesOnlyWhenAskedAndRefusesUnterminatedBuffers) {
     trace.clear();
     tag("kare", &module, 0);
     EXPECT_EQ(trace.texts(), "");
-    std::string buffer("kare\n\0x", 7);
-    std::string tags = "kept";
-    size_t size = 7;
-    ha_runTagScanner(buffer.data(), 4, &tags, &size, nullptr, 0, nullptr);
-    EXPECT_EQ(tags, "kept");
-    EXPECT_EQ(size, 7u);
+    static const TagSet hausa(hausaTagTree);
+    test::expectUnframedBufferLeftAlone(&ha_runTagScanner, "kare", hausa, module);
 }
 
 TEST(HaTrans, TablesFollowFirstUse) {
@@ -207,11 +155,12 @@ TEST(HaTrans, TablesFollowFirstUse) {
 }
 
 TEST(HaTrans, WordsAndTheirRules) {
-    Transcription t = trans(framed("sannu"));
+    test::Transcription t = trans(framed("sannu"));
     EXPECT_EQ(t.text, "san:u");
     EXPECT_EQ(t.size, 5u);
     EXPECT_EQ(t.rules, (std::vector<uint16_t>{266, 202, 1, 161, 0, 210, 266}));
-    t = trans(framed("\xC6\x99" "as\xC4\x81"));
+    t = trans(framed("\xC6\x99"
+                     "as\xC4\x81"));
     EXPECT_EQ(t.text, "Kasa:");
     EXPECT_EQ(t.rules, (std::vector<uint16_t>{266, 132, 0, 1, 202, 9, 0, 266}));
     t = trans(framed("mutum-2"));
@@ -263,7 +212,7 @@ TEST(HaTrans, TracesEmptyTextsAndRefusals) {
     EXPECT_EQ(trace.texts(), "ha_lexique_transrules (277): rule applied\n"
                              "ha_lexique_transrules (287): rule applied\n");
     // Digits and signs only: an allocated empty text of size 0.
-    Transcription t = trans(framed("12.5"));
+    test::Transcription t = trans(framed("12.5"));
     EXPECT_TRUE(t.written);
     EXPECT_EQ(t.text, "");
     EXPECT_EQ(t.size, 0u);
