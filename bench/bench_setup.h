@@ -1,6 +1,7 @@
 #pragma once
 // What the speech and cutter benchmarks share: process timers and memory figures, a text input
-// over a string, the choice of the voice, and the cutter loops over repeated prose.
+// over a string, the choice of the voice, the cutter loops over repeated prose and the
+// letter-to-sound loop over word parts.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -19,9 +20,11 @@
 #include <tessivane/tessivane.h>
 
 #include "engine/markup/plain_text.h"
+#include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/tagset.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
 
@@ -242,6 +245,34 @@ inline void feedWords(benchmark::State &state, test::ModuleHarness &h,
         h.flush();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * total));
+}
+
+// A letter-to-sound driver (the signature of the languages' trans drivers) over count word
+// parts taken in turn from words, each framed by STX and ETX and followed by two NULs, with its
+// rule record; the text freed.
+using TransDriver = void (*)(char *, size_t, char **, size_t *, uint16_t *, const char *,
+                             const TagSet *, int, Reporter *);
+inline void transWords(benchmark::State &state, TransDriver driver,
+                       const std::vector<const char *> &words, const char *name,
+                       int count = 100000) {
+    std::vector<std::string> framed;
+    for (const char *w : words)
+        framed.push_back(std::string("\x02") + w + std::string("\x03\0\0", 3));
+    Reporter module(nullptr, name);
+    std::vector<uint16_t> rules;
+    for (auto _ : state) {
+        for (int i = 0; i < count; i++) {
+            std::string &w = framed[i % framed.size()];
+            rules.resize(w.size());
+            char *text = nullptr;
+            size_t size = 0;
+            driver(w.data(), w.size() - 2, &text, &size, rules.data(), nullptr, nullptr, 0,
+                   &module);
+            benchmark::DoNotOptimize(text);
+            delete[] text;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
 }
 
 } // namespace tessivane::bench

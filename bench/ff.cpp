@@ -39,14 +39,6 @@ void SwahiliCutter(benchmark::State &state) {
 }
 BENCHMARK(SwahiliCutter)->Unit(benchmark::kMillisecond);
 
-// The words each framed by STX and ETX and followed by two NULs.
-std::vector<std::string> framed(const std::vector<const char *> &words) {
-    std::vector<std::string> out;
-    for (const char *w : words)
-        out.push_back(std::string("\x02") + w + std::string("\x03\0\0", 3));
-    return out;
-}
-
 const std::vector<const char *> FULA_WORDS = {
     "mbaal",  "pullo",  "fulɓe",  "ɗemngal", "yiɗi",    "ngari",   "hannde",
     "debbo",  "gorko",  "ñalnde", "Dakaar",  "jaraama", "wakkati", "teemedere",
@@ -56,27 +48,9 @@ const std::vector<const char *> SWAHILI_WORDS = {
     "shule",  "thelathini", "khabari", "ghali",   "chakula", "dhahabu", "saa",
     "mwangi", "habari",     "asubuhi", "nzuri",   "asante",  "tembelea"};
 
-using Driver = void (*)(char *, size_t, char **, size_t *, uint16_t *, const char *, const TagSet *,
-                        int, Reporter *);
-
-// A letter-to-sound driver over 100,000 framed word parts, each with its rule record, the text
-// freed.
-void TransWords(benchmark::State &state, Driver driver, const std::vector<const char *> &list,
-                const char *name) {
-    std::vector<std::string> words = framed(list);
-    Reporter module(nullptr, name);
-    uint16_t rules[64];
-    for (auto _ : state) {
-        for (int i = 0; i < COUNT; i++) {
-            std::string &w = words[i % words.size()];
-            char *text = nullptr;
-            size_t size = 0;
-            driver(w.data(), w.size() - 2, &text, &size, rules, nullptr, nullptr, 0, &module);
-            benchmark::DoNotOptimize(text);
-            delete[] text;
-        }
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
+void TransWords(benchmark::State &state, bench::TransDriver driver,
+                const std::vector<const char *> &list, const char *name) {
+    bench::transWords(state, driver, list, name, COUNT);
 }
 BENCHMARK_CAPTURE(TransWords, fula, &ff_runTransScanner, FULA_WORDS, "ff_lexique")
     ->Unit(benchmark::kMillisecond);

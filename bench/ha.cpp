@@ -1,6 +1,6 @@
-// Hausa and Zarma rates: each cutter over 10 MB of prose, each transliteration over 100,000
-// words, and ha_promot and ha_phonsyl each over 100,000 words, fed through the engine's
-// scheduling with the items they make dropped as they leave.
+// Hausa and Zarma rates: each cutter over 10 MB of prose, each transliteration and each
+// letter-to-sound driver over 100,000 words, and ha_promot and ha_phonsyl each over 100,000
+// words, fed through the engine's scheduling with the items they make dropped as they leave.
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>
@@ -12,10 +12,12 @@
 #include "bench_setup.h"
 #include "kernel/items/items.h"
 #include "modules/dje/dje_cutter.h"
+#include "modules/dje/dje_trans.h"
 #include "modules/dje/dje_transliterate.h"
 #include "modules/ha/ha_cutter.h"
 #include "modules/ha/ha_phonsyl.h"
 #include "modules/ha/ha_promot.h"
+#include "modules/ha/ha_trans.h"
 #include "modules/ha/ha_transliterate.h"
 #include "support/module_harness.h"
 #include "support/phonsyl_items.h"
@@ -92,6 +94,23 @@ void ZarmaTransliterateWords(benchmark::State &state) {
                         "\xC3\xA2\xC3\xA2"});
 }
 BENCHMARK(ZarmaTransliterateWords)->Unit(benchmark::kMillisecond);
+
+// Words with tones and length marks, hooked letters, digraphs and, in Zarma, nasals.
+const std::vector<const char *> HAUSA_WORDS = {
+    "sannu",   "kwana",   "ƙasā",    "rìgā",  "'yar", "gida",     "makaranta", "ɓarawo",
+    "shekara", "tsuntsu", "ɗan'uwa", "mutum", "kyáu", "Najeriya", "ruwa"};
+const std::vector<const char *> ZARMA_WORDS = {"ay",  "hããrì", "bàà",   "Niyamey", "hansi",
+                                               "nka", "ǹja",   "maŋgo", "zarma",   "kôy",
+                                               "kaa", "wa̰",    "nyaa",  "dábu",    "ga"};
+
+void TransWords(benchmark::State &state, bench::TransDriver driver,
+                const std::vector<const char *> &list, const char *name) {
+    bench::transWords(state, driver, list, name, COUNT);
+}
+BENCHMARK_CAPTURE(TransWords, hausa, &ha_runTransScanner, HAUSA_WORDS, "ha_lexique")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TransWords, zarma, &dje_runTransScanner, ZARMA_WORDS, "dje_lexique")
+    ->Unit(benchmark::kMillisecond);
 
 void addVoicePhonemes(PhonemeList &list) {
     list.add("_", 0, 0, 0);

@@ -1,15 +1,22 @@
-// The Zarma record. Its scanners join it as they are written; until then a null one analyses
-// nothing.
+// The Zarma record: its stamps and tables, its morphology, tag and letter-to-sound scanners
+// through their drivers, the number readers and the pronounceability and vowel-letter tests.
 #include "modules/dje/dje_language.h"
 
 #include <tessivane/io.h>
 
 #include "modules/dje/dje_lexique_data.h"
+#include "modules/dje/dje_morph_scanner.h"
 #include "modules/dje/dje_numbers.h"
+#include "modules/dje/dje_tag_scanner.h"
+#include "modules/dje/dje_trans.h"
 #include "modules/dje/dje_tags.h"
 #include "modules/ha/ha_pronounce.h"
 #include "modules/polyglot/lexique.h"
+#include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/vowel_letter.h"
+
+TESSIVANE_SCANNER(dje_lex_morph, tessivane::LexResultList *)
+TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
@@ -32,16 +39,16 @@ const LanguageRecord zarmaLanguage{
     zarmaCutRules,
     zarmaDiacrRules,
     zarmaMorphRecords,
-    0,
+    SCANNER_MAX_INPUT,
     zarmaMorphTagPatterns,
     "F",
     zarmaCodeStrings.data(),
-    nullptr,
+    nullptr, // no origin markers: every word runs the one rule set
     0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    &dje_transRuleOutputs,
+    &runRejectMorphScanner<dje_lex_morph_traits>,
+    &djeTagScan,
+    &runTransScanner<dje_lex_trans_traits>,
     &readNumbers,
     &haIsPronounceable,
     &hasVowelLetterUtf8,

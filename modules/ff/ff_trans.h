@@ -37,22 +37,4 @@ void ff_runTransScanner(char *word, size_t length, char **outText, size_t *outLe
 // The byte length of rule's phoneme text (1 to 95); 0 for any other number.
 uint8_t ff_transRuleLength(uint16_t rule);
 
-// The driver above over the scanner T and its rules, for the rule sets that read no origin
-// marker: every word runs the one set.
-template <class T>
-void runTransRulesWithoutOrigin(const TransRuleOutputs &rules, char *word, size_t length,
-                                char **outText, size_t *outLength, uint16_t *ruleIndexes,
-                                const char *tags, const TagSet *tagSet, int traceFlag,
-                                Reporter *module) {
-    TransScannerContext context{tagSet, module, tags, 0, traceFlag};
-    runTransScannerToText<T>(word, length, context, rules, outText, outLength, ruleIndexes);
-}
-
-// The byte length of the phoneme text of rule (1 to the last rule that returns); 0 for any other
-// number, the silent last rule's among them.
-inline uint8_t transRuleLengthOf(const TransRuleOutputs &rules, uint16_t rule) {
-    const TransRuleOutput *output = rule < rules.ruleCount ? rules.of(rule) : nullptr;
-    return output ? output->length : 0;
-}
-
 } // namespace tessivane

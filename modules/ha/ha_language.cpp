@@ -1,15 +1,21 @@
-// The Hausa record. Its scanners join it as they are written; until then a null one analyses
-// nothing.
+// The Hausa record: its stamps and tables, its morphology, tag and letter-to-sound scanners
+// through their drivers, the number readers and the pronounceability and vowel-letter tests.
 #include "modules/ha/ha_language.h"
 
 #include <tessivane/io.h>
 
 #include "modules/ha/ha_lexique_data.h"
+#include "modules/ha/ha_morph_scanner.h"
 #include "modules/ha/ha_numbers.h"
 #include "modules/ha/ha_pronounce.h"
+#include "modules/ha/ha_tag_scanner.h"
 #include "modules/ha/ha_tags.h"
+#include "modules/ha/ha_trans.h"
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/vowel_letter.h"
+
+TESSIVANE_SCANNER(ha_lex_morph, tessivane::LexResultList *)
+TESSIVANE_SCANNER(ha_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
@@ -31,17 +37,17 @@ const LanguageRecord hausaLanguage{
      hausaStamps.transRules, hausaPronounceTestRevision},
     hausaCutRules,
     hausaDiacrRules,
-    nullptr,
-    0,
+    hausaMorphRecords,
+    SCANNER_MAX_INPUT,
     hausaMorphTagPatterns,
     "F",
     hausaCodeStrings.data(),
-    nullptr,
+    nullptr, // no origin markers: every word runs the one rule set
     0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    &ha_transRuleOutputs,
+    &runRejectMorphScanner<ha_lex_morph_traits>,
+    &haTagScan,
+    &runTransScanner<ha_lex_trans_traits>,
     &readNumbers,
     &haIsPronounceable,
     &hasVowelLetterUtf8,

@@ -11,6 +11,7 @@
 
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
+#include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/scanner.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/text_buffer.h"
@@ -120,6 +121,15 @@ template <class T> int runMorphScanner(char *word, size_t length, typename T::Ex
     return 0;
 }
 
+// runMorphScanner for a REJECT scanner, whose state stack holds one entry per byte of the
+// longest match tried: a word that cannot fit it with its newline is refused with a warning
+// before any scan (0, nothing appended). The signature of a language record's morphology slot.
+template <class T> int runRejectMorphScanner(char *word, size_t length, LexResultList *list) {
+    if (!list || !scannerInputFits(list->module, length, 1))
+        return 0;
+    return runMorphScanner<T>(word, length, list);
+}
+
 // The phoneme text of each letter-to-sound rule, by rule number.
 struct TransRuleOutput {
     uint8_t length;
@@ -199,6 +209,24 @@ void runTransScannerToText(char *word, size_t length, TransScannerContext &conte
     text->release(outText);
 }
 
+// runTransScannerToText for the rule sets that read no origin marker: every word runs the one
+// set, the context's origin 0.
+template <class T>
+void runTransRulesWithoutOrigin(const TransRuleOutputs &rules, char *word, size_t length,
+                                char **outText, size_t *outLength, uint16_t *ruleIndexes,
+                                const char *tags, const TagSet *tagSet, int traceFlag,
+                                Reporter *module) {
+    TransScannerContext context{tagSet, module, tags, 0, traceFlag};
+    runTransScannerToText<T>(word, length, context, rules, outText, outLength, ruleIndexes);
+}
+
+// The byte length of the phoneme text of rule (1 to the last rule that returns); 0 for any other
+// number, the silent last rule's among them.
+inline uint8_t transRuleLengthOf(const TransRuleOutputs &rules, uint16_t rule) {
+    const TransRuleOutput *output = rule < rules.ruleCount ? rules.of(rule) : nullptr;
+    return output ? output->length : 0;
+}
+
 // The rule groups of a language's tagging scanner: each group's guard (a callable taking the
 // group number) admits the word; a group whose rule fired resumes after successors[group].
 struct TagGroupWalk {
@@ -253,6 +281,14 @@ int runTagScanner(char *word, size_t length, TagScannerContext &context, const T
         group = next > group ? next : group + 1; // never step back, so the walk ends
     }
     return fired;
+}
+
+// A tag walk that admits every group (a language whose groups have no conditions), in the
+// signature of a language record's tag slot.
+template <class T, const TagGroupWalk &Walk>
+int runTagGroupsUnguarded(char *word, size_t length, TagScannerContext &context,
+                          const TagSet *tags, TextBuffer &out) {
+    return runTagScanner<T>(word, length, context, Walk, tags, [](int) { return true; }, out);
 }
 
 // A tag scan as the language records call it: the scanned text and its size, both empty when no

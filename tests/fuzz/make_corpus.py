@@ -924,6 +924,20 @@ def wo_phrasing_seeds():
     }
 
 
+def hz_scanners_seeds():
+    # byte 0: trace (bit 0); then one word
+    return {
+        "kud": b"\x00kud",
+        "tone": "\x01r\u00ecg\u0101".encode("utf-8"),
+        "hooked": "\x00\u0199as\u0101 fa\u0257i".encode("utf-8"),
+        "apostrophe": b"\x01'yar k'y",
+        "nouns": "\x00sarauniya ko\u0300\u0300".encode("utf-8"),
+        "zarma": "\x01\u00e0nt\u00e8 k\u00f4y ay".encode("utf-8"),
+        "newline": b"\x00a\nb\x03",
+        "cp1252": b"\x00kitabu\x92\xe9",
+    }
+
+
 def wo_scanners_seeds():
     # byte 0: trace (bit 0), tags (bits 1-7: a guessed tag text 0-4, 5-7 a marked noun, others
     # none); then one UTF-8 word
@@ -1453,6 +1467,7 @@ def main():
                          ("nl_phrasing", nl_phrasing_seeds),
                          ("ff_text", ff_text_seeds),
                          ("wo_text", wo_text_seeds), ("wo_scanners", wo_scanners_seeds),
+                         ("hz_scanners", hz_scanners_seeds),
                          ("ha_phonsyl", ha_phonsyl_seeds), ("ha_numbers", ha_numbers_seeds),
                          ("ha_text", ha_text_seeds),
                          ("wo_phrasing", wo_phrasing_seeds),

@@ -109,6 +109,10 @@ run wo_morphrules.py "$source_md" modules/wo/wo_lexique_morphrules.tsv
 run wo_transrules.py "$source_md" modules/wo/wo_lexique_transrules.tsv
 run ffsw_transrules.py "$source_md" modules/ff/ff_lexique_transrules.tsv --language ff
 run ffsw_transrules.py "$source_md" modules/sw/sw_lexique_transrules.tsv --language sw
+for table in morph:ha_lexique_morphrules.tsv records:ha_morph_records.cpp \
+        tag:ha_lexique_tagrules.tsv tagtable:ha_tag_tables.cpp trans:ha_lexique_transrules.tsv; do
+    run ha_scanrules.py "$source_md" "modules/ha/${table#*:}" --table "${table%%:*}"
+done
 run sw_numwords.py "$source_md" modules/sw/sw_number_words.cpp
 run wo_tagrules.py "$source_md" modules/wo/wo_lexique_tagrules.tsv
 run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
@@ -131,4 +135,9 @@ run hz_tagtree.py "" modules/dje/dje_tag_tree.cpp
 run hz_tagtree.py "" modules/ff/ff_tag_tree.cpp
 run hz_tagtree.py "" modules/sw/sw_tag_tree.cpp
 run dje_morphrecords.py "$source_md" modules/dje/dje_morph_records.cpp
+for table in morph:dje_lexique_morphrules.tsv tag:dje_lexique_tagrules.tsv \
+        tagtable:dje_tag_tables.cpp; do
+    run dje_scanrules.py "$source_md" "modules/dje/${table#*:}" --table "${table%%:*}"
+done
+run dje_transrules.py "$source_md" modules/dje/dje_lexique_transrules.tsv
 exit $failed

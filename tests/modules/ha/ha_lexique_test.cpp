@@ -6,6 +6,7 @@
 #include "modules/dje/dje_lexique_data.h"
 #include "modules/ha/ha_lexique.h"
 #include "modules/ha/ha_lexique_data.h"
+#include "modules/ha/ha_morph_scanner.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
@@ -21,7 +22,7 @@ std::string spell(LexiqueModule &m, const char *word) {
     return out;
 }
 
-// The slots serve the record's data; the scanners are not there yet and analyse nothing.
+// The slots serve the record's data, the Hausa scanners among them.
 TEST(HaLexique, SlotsServeTheLanguagesData) {
     test::ModuleHarness h;
     HaLexiqueModule ha(&h.reporter);
@@ -41,6 +42,14 @@ TEST(HaLexique, SlotsServeTheLanguagesData) {
     char word[] = "kwana\n\0";
     char out[16] = "x";
     EXPECT_EQ(ha.runTagScanner(word, 5, out, sizeof out), 0u);
+    EXPECT_EQ(ha.morphTable(), hausaMorphRecords);
+    char noun[] = "kare\n\0";
+    EXPECT_EQ(ha.runTagScanner(noun, 4, out, sizeof out), 3u);
+    EXPECT_STREQ(out, "Nsm");
+    char part[] = "\x02sannu\x03\0";
+    EXPECT_EQ(ha.runTransScanner(part, 7, out, sizeof out, nullptr, nullptr), 5u);
+    EXPECT_STREQ(out, "san:u");
+    EXPECT_EQ(ha.transRuleLength(202), 1);
 }
 
 TEST(HaLexique, PronounceabilityAndVowelLetterSlots) {
