@@ -1,5 +1,7 @@
 #pragma once
 // Checks of what the letter-to-sound front end's reader (tools/g2p_reader.h) gives for a text.
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,35 @@ inline std::vector<std::string> wordsWithoutReading(const std::vector<tools::Wor
     if (spoken)
         *spoken = count;
     return out;
+}
+
+// A word list of "word<TAB>reference" rows; blank lines and lines opening with '#' are skipped.
+struct G2pEntry {
+    std::string word, reference;
+};
+
+inline std::vector<G2pEntry> readG2pList(const std::string &path) {
+    std::vector<G2pEntry> entries;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return entries;
+}
+
+// The words of an installed spelling list (one a line); empty when it is not installed.
+inline std::set<std::string> spellingList(const std::string &path) {
+    std::set<std::string> known;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        known.insert(line);
+    return known;
 }
 
 } // namespace tessivane::test

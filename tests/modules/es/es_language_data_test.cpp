@@ -1,0 +1,126 @@
+// The Spanish text chain read as tessivane-g2p reads it, over the Spanish test voice: the
+// development list is scored against its hand-written references.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "g2p_reader.h"
+#include "support/g2p_checks.h"
+#include "tool_support.h"
+
+using namespace tessivane;
+
+namespace {
+
+// The share of the development list, in tenths of a percent, read as its reference: it only
+// rises.
+constexpr int kFloorPermille = 999;
+
+const std::string VOICE = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/es/voice-ES-full.xml";
+
+// What a reading is scored on: its phonemes and stresses. The sounds a neighbour gives are
+// folded into their phonemes: the approximants into their stops, the nasal before a labial or a
+// velar into N, the voiced s and z into S and Z.
+std::string scored(const std::string &reading) {
+    static const std::regex approximant("([BDGSZ])\\1\"");
+    static const std::regex nasal("NG\"|M(?=[BPFM])");
+    return std::regex_replace(std::regex_replace(reading, approximant, "$1"), nasal, "N");
+}
+
+class SpanishData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        trace.verbosity = 0;
+        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
+        reader = new tools::G2pReader;
+        loaded = reader->loadVoice(VOICE) == 0;
+        loadErrors = trace.counts[TessivaneTrace::TRACE_ERROR];
+    }
+    static void TearDownTestSuite() {
+        delete reader;
+        reader = nullptr;
+        TessivaneLibrary::terminate();
+    }
+    static std::string read(const std::string &text, std::vector<tools::WordReading> &words) {
+        words.clear();
+        EXPECT_EQ(reader->read(text, words), 0) << text;
+        return tools::G2pReader::joinReadings(words);
+    }
+    static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
+    static tools::StderrTrace trace;
+    static tools::G2pReader *reader;
+    static bool loaded;
+    static int loadErrors;
+};
+
+tools::StderrTrace SpanishData::trace;
+tools::G2pReader *SpanishData::reader = nullptr;
+bool SpanishData::loaded = false;
+int SpanishData::loadErrors = 0;
+
+TEST(SpanishScoring, ContextualSoundsFoldIntoTheirPhonemes) {
+    const struct {
+        const char *reading, *scored;
+    } cases[] = {
+        {"KAA\"SA", "KAA\"SA"},
+        {"SALII\"DD\"A", "SALII\"DA"},
+        {"ABB\"RII\"R", "ABRII\"R"},
+        {"MAA\"NG\"GO", "MAA\"NGO"},
+        {"KAA\"MPO", "KAA\"NPO"},
+        {"IMBEE\"RSA", "INBEE\"RSA"},
+        {"MII\"SS\"MO", "MII\"SMO"},
+        {"IMMEDD\"JAA\"TO", "INMEDJAA\"TO"},
+        {"RR\"EE\"DD\"", "RR\"EE\"D"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scored(c.reading), c.scored) << c.reading;
+}
+
+TEST_F(SpanishData, TheVoiceLoadsWithoutAnErrorLine) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loadErrors, 0);
+}
+
+TEST_F(SpanishData, TheDevelopmentListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    const std::vector<test::G2pEntry> entries =
+        test::readG2pList(TESSIVANE_TEST_DATA "/es/dev_words.tsv");
+    ASSERT_GE(entries.size(), 1500u);
+    const int errorsBefore = errors();
+    size_t right = 0, unread = 0, shown = 0;
+    std::string failures;
+    for (const test::G2pEntry &e : entries) {
+        std::vector<tools::WordReading> words;
+        const std::string reading = read(e.word, words);
+        unread += reading.empty();
+        if (scored(reading) == scored(e.reference))
+            ++right;
+        else if (shown++ < 60)
+            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
+    }
+    printf("Spanish development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
+           entries.size(), 100.0 * right / entries.size());
+    printf("first failures (word, reading, reference):\n%s", failures.c_str());
+    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
+    EXPECT_EQ(unread, 0u) << "words without a reading";
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+TEST(SpanishWordList, TheDevelopmentListIsSpeltAsTheWordList) {
+    const std::set<std::string> known = test::spellingList("/usr/share/dict/spanish");
+    if (known.empty())
+        GTEST_SKIP() << "wspanish is not installed";
+    std::set<std::string> seen;
+    for (const test::G2pEntry &e : test::readG2pList(TESSIVANE_TEST_DATA "/es/dev_words.tsv")) {
+        EXPECT_TRUE(known.count(e.word)) << e.word;
+        EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
+    }
+    EXPECT_GE(seen.size(), 1500u);
+}
+
+} // namespace
