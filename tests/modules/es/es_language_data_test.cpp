@@ -1,8 +1,10 @@
 // The Spanish text chain read as tessivane-g2p reads it, over the Spanish test voice: the
-// development list is scored against its hand-written references.
+// development list is scored against its hand-written references, and the sentences of ordinary
+// text read completely, without an error trace, forty of them as their written readings.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -109,6 +111,40 @@ TEST_F(SpanishData, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
     EXPECT_EQ(unread, 0u) << "words without a reading";
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+// Sentences with numbers, ordinals, dates, times, amounts, telephone numbers, abbreviations,
+// acronyms and Roman numerals: every word has a reading, and nothing is reported as an error.
+TEST_F(SpanishData, TheSentencesReadCompletely) {
+    ASSERT_TRUE(loaded);
+    std::ifstream in(TESSIVANE_TEST_DATA "/es/sentences.txt");
+    std::string sentence;
+    size_t count = 0;
+    const int errorsBefore = errors();
+    while (std::getline(in, sentence)) {
+        if (sentence.empty() || sentence[0] == '#')
+            continue;
+        ++count;
+        std::vector<tools::WordReading> words;
+        read(sentence, words);
+        size_t spoken = 0;
+        for (const std::string &word : test::wordsWithoutReading(words, &spoken))
+            ADD_FAILURE() << "no reading for '" << word << "' in " << sentence;
+        EXPECT_GE(spoken, 3u) << sentence;
+        EXPECT_EQ(errors(), errorsBefore) << sentence;
+    }
+    EXPECT_GE(count, 100u);
+}
+
+TEST_F(SpanishData, FortySentencesReadAsWritten) {
+    ASSERT_TRUE(loaded);
+    const std::vector<test::G2pEntry> entries =
+        test::readG2pList(TESSIVANE_TEST_DATA "/es/sentence_readings.tsv");
+    ASSERT_GE(entries.size(), 40u);
+    for (const test::G2pEntry &e : entries) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(e.word, words), e.reference) << e.word;
+    }
 }
 
 TEST(SpanishWordList, TheDevelopmentListIsSpeltAsTheWordList) {
