@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -86,6 +88,41 @@ TEST(SpanishScoring, ContextualSoundsFoldIntoTheirPhonemes) {
 TEST_F(SpanishData, TheVoiceLoadsWithoutAnErrorLine) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loadErrors, 0);
+}
+
+// The same voice under es-MX, whose rewrite block makes Z into S and LL" into Y, written beside
+// the configured one.
+std::string mexicanVoice() {
+    std::ifstream in(VOICE);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char *attribute : {"language=\"es-ES\"", "accent=\"es-ES\""}) {
+        const size_t at = text.find(attribute);
+        if (at != std::string::npos)
+            text.replace(at + std::strlen(attribute) - 3, 2, "MX");
+    }
+    const std::string path = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/es/voice-MX-full.xml";
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST_F(SpanishData, WordsReadUnderEitherAccent) {
+    ASSERT_TRUE(loaded);
+    tools::G2pReader mexican;
+    ASSERT_EQ(mexican.loadVoice(mexicanVoice()), 0);
+    const struct {
+        const char *word, *spain, *mexico;
+    } cases[] = {
+        {"casa", "KAA\"SA", "KAA\"SA"},
+        {"cielo", "ZJEE\"LO", "SJEE\"LO"},
+        {"calle", "KAA\"LL\"E", "KAA\"YE"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(c.word, words), c.spain) << c.word;
+        words.clear();
+        EXPECT_EQ(mexican.read(c.word, words), 0);
+        EXPECT_EQ(tools::G2pReader::joinReadings(words), c.mexico) << c.word;
+    }
 }
 
 TEST_F(SpanishData, TheDevelopmentListReadsAsItsReferences) {
