@@ -14,7 +14,7 @@
 
 #include "g2p_reader.h"
 #include "support/g2p_checks.h"
-#include "tool_support.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -35,51 +35,20 @@ std::string scored(const std::string &reading) {
     return std::regex_replace(std::regex_replace(reading, approximant, "$1"), nasal, "N");
 }
 
-class SpanishData : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        trace.verbosity = 0;
-        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
-        reader = new tools::G2pReader;
-        loaded = reader->loadVoice(VOICE) == 0;
-        loadErrors = trace.counts[TessivaneTrace::TRACE_ERROR];
-    }
-    static void TearDownTestSuite() {
-        delete reader;
-        reader = nullptr;
-        TessivaneLibrary::terminate();
-    }
-    static std::string read(const std::string &text, std::vector<tools::WordReading> &words) {
-        words.clear();
-        EXPECT_EQ(reader->read(text, words), 0) << text;
-        return tools::G2pReader::joinReadings(words);
-    }
-    static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
-    static tools::StderrTrace trace;
-    static tools::G2pReader *reader;
-    static bool loaded;
-    static int loadErrors;
+struct SpanishVoice {
+    static std::string path() { return VOICE; }
 };
-
-tools::StderrTrace SpanishData::trace;
-tools::G2pReader *SpanishData::reader = nullptr;
-bool SpanishData::loaded = false;
-int SpanishData::loadErrors = 0;
+using SpanishData = test::G2pVoiceSuite<SpanishVoice>;
 
 TEST(SpanishScoring, ContextualSoundsFoldIntoTheirPhonemes) {
     const struct {
         const char *reading, *scored;
     } cases[] = {
-        {"KAA\"SA", "KAA\"SA"},
-        {"SALII\"DD\"A", "SALII\"DA"},
-        {"ABB\"RII\"R", "ABRII\"R"},
-        {"MAA\"NG\"GO", "MAA\"NGO"},
-        {"KAA\"MPO", "KAA\"NPO"},
-        {"IMBEE\"RSA", "INBEE\"RSA"},
-        {"MII\"SS\"MO", "MII\"SMO"},
-        {"IMMEDD\"JAA\"TO", "INMEDJAA\"TO"},
-        {"RR\"EE\"DD\"", "RR\"EE\"D"},
-        {"", ""},
+        {"KAA\"SA", "KAA\"SA"},        {"SALII\"DD\"A", "SALII\"DA"},
+        {"ABB\"RII\"R", "ABRII\"R"},   {"MAA\"NG\"GO", "MAA\"NGO"},
+        {"KAA\"MPO", "KAA\"NPO"},      {"IMBEE\"RSA", "INBEE\"RSA"},
+        {"MII\"SS\"MO", "MII\"SMO"},   {"IMMEDD\"JAA\"TO", "INMEDJAA\"TO"},
+        {"RR\"EE\"DD\"", "RR\"EE\"D"}, {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(scored(c.reading), c.scored) << c.reading;
@@ -127,21 +96,11 @@ TEST_F(SpanishData, WordsReadUnderEitherAccent) {
 
 TEST_F(SpanishData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
-    const std::vector<test::G2pEntry> entries =
-        test::readG2pList(TESSIVANE_TEST_DATA "/es/dev_words.tsv");
+    const std::vector<test::WordRow> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/es/dev_words.tsv");
     ASSERT_GE(entries.size(), 1500u);
     const int errorsBefore = errors();
-    size_t right = 0, unread = 0, shown = 0;
-    std::string failures;
-    for (const test::G2pEntry &e : entries) {
-        std::vector<tools::WordReading> words;
-        const std::string reading = read(e.word, words);
-        unread += reading.empty();
-        if (scored(reading) == scored(e.reference))
-            ++right;
-        else if (shown++ < 60)
-            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
-    }
+    const auto [right, unread, failures] = scoreList(entries, scored);
     printf("Spanish development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
            entries.size(), 100.0 * right / entries.size());
     printf("first failures (word, reading, reference):\n%s", failures.c_str());
@@ -175,10 +134,10 @@ TEST_F(SpanishData, TheSentencesReadCompletely) {
 
 TEST_F(SpanishData, FortySentencesReadAsWritten) {
     ASSERT_TRUE(loaded);
-    const std::vector<test::G2pEntry> entries =
-        test::readG2pList(TESSIVANE_TEST_DATA "/es/sentence_readings.tsv");
+    const std::vector<test::WordRow> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/es/sentence_readings.tsv");
     ASSERT_GE(entries.size(), 40u);
-    for (const test::G2pEntry &e : entries) {
+    for (const test::WordRow &e : entries) {
         std::vector<tools::WordReading> words;
         EXPECT_EQ(read(e.word, words), e.reference) << e.word;
     }
@@ -189,7 +148,7 @@ TEST(SpanishWordList, TheDevelopmentListIsSpeltAsTheWordList) {
     if (known.empty())
         GTEST_SKIP() << "wspanish is not installed";
     std::set<std::string> seen;
-    for (const test::G2pEntry &e : test::readG2pList(TESSIVANE_TEST_DATA "/es/dev_words.tsv")) {
+    for (const test::WordRow &e : test::readWordTable(TESSIVANE_TEST_DATA "/es/dev_words.tsv")) {
         EXPECT_TRUE(known.count(e.word)) << e.word;
         EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
     }

@@ -399,10 +399,9 @@ TEST(EsMorphRules, CodesOfTellingRules) {
         EXPECT_EQ(codesOf(ruleOf(text)), expected) << text;
     // The largest actions, each carrying the codes of every line that spells it.
     const std::vector<std::pair<const char *, size_t>> sizes = {
-        {"ir", 43},  {"ener", 30}, {"ver", 27},    {"ar", 24},   {"decir", 23},
-        {"dar", 21}, {"er", 21},   {"ecir", 20},   {"endir", 18}, {"hacer", 17},
-        {"oler", 14}, {"etir", 12},
-        {"r", 11},   {"usar", 10}, {"[^g]uir", 9},
+        {"ir", 43},   {"ener", 30}, {"ver", 27},  {"ar", 24},    {"decir", 23},
+        {"dar", 21},  {"er", 21},   {"ecir", 20}, {"endir", 18}, {"hacer", 17},
+        {"oler", 14}, {"etir", 12}, {"r", 11},    {"usar", 10},  {"[^g]uir", 9},
     };
     for (const auto &[text, size] : sizes)
         EXPECT_EQ(codesOf(ruleOf(text)).size(), size) << text;
@@ -444,9 +443,9 @@ TEST(EsMorphRules, TheTablesInvariants) {
     std::cout << "\n";
     // How many rules push one code, two, and so on up to the 60 of "^.".
     const std::map<uint32_t, int> expected = {
-        {1, 1220}, {2, 146}, {3, 45}, {4, 15}, {5, 6},  {6, 16},  {7, 82},  {8, 1},  {9, 1},
-        {10, 3},   {11, 23}, {12, 2}, {13, 2}, {14, 2}, {16, 2},  {17, 6},  {18, 1}, {20, 1},
-        {21, 2},   {23, 1},  {24, 1}, {27, 1}, {30, 1}, {43, 1},  {60, 1}};
+        {1, 1220}, {2, 146}, {3, 45}, {4, 15}, {5, 6},  {6, 16}, {7, 82}, {8, 1},  {9, 1},
+        {10, 3},   {11, 23}, {12, 2}, {13, 2}, {14, 2}, {16, 2}, {17, 6}, {18, 1}, {20, 1},
+        {21, 2},   {23, 1},  {24, 1}, {27, 1}, {30, 1}, {43, 1}, {60, 1}};
     EXPECT_EQ(histogram, expected);
     EXPECT_EQ(total, static_cast<size_t>(ES_MORPH_RECORDS));
     for (size_t k = 0; k < ES_MORPH_RECORDS; k += 2) {
