@@ -51,4 +51,17 @@ inline SpokenTexts speakWithVoice(const std::string &voiceXml,
     return out;
 }
 
+// The texts that did not become at least minBytes of samples (half a second of 16-bit samples
+// at 24 kHz by default), one a line with speak's result; empty when every text did.
+inline std::string unspokenTexts(const SpokenTexts &spoken, const std::vector<std::string> &texts,
+                                 long minBytes = 24000) {
+    std::string out;
+    for (size_t k = 0; k < texts.size(); ++k)
+        if (k >= spoken.results.size() || spoken.results[k] != 0 || spoken.bytes[k] <= minBytes)
+            out += texts[k] + " (" +
+                   (k < spoken.results.size() ? std::to_string(spoken.results[k]) : "unspoken") +
+                   ")\n";
+    return out;
+}
+
 } // namespace tessivane::test

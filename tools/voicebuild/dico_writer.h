@@ -96,14 +96,28 @@ struct UnitRecord {
     int8_t rightBreakValue = -1;
     int8_t leftFootValue = -1;
     int8_t rightFootValue = -1;
-    int8_t leftSyllableClass = -1; // DE2, WO1 and AR5 only
+    int8_t leftSyllableClass = -1; // DE2, ES1, WO1 and AR5 only
     int8_t rightSyllableClass = -1;
     int8_t leftContextPhoneme = -1;
     int8_t rightContextPhoneme = -1;
 };
 
 // The record layouts this writer knows.
-enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1, WO1, PT1, AR5 };
+enum class RecordLayout {
+    None,
+    FR4,
+    SNF_FR2,
+    GB4,
+    US4,
+    SNF_GB1,
+    SNF_US1,
+    DE2,
+    NL1,
+    WO1,
+    PT1,
+    AR5,
+    ES1
+};
 
 inline const char *layoutName(RecordLayout layout) {
     switch (layout) {
@@ -131,6 +145,8 @@ inline const char *layoutName(RecordLayout layout) {
         return "PT1";
     case RecordLayout::AR5:
         return "AR5";
+    case RecordLayout::ES1:
+        return "ES1";
     }
     return "DI1";
 }
@@ -177,6 +193,7 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
     };
     switch (layout) {
     case RecordLayout::DE2:
+    case RecordLayout::ES1:
         return pairsThenJoins({position, syllable, melody, breaks}, 0);
     case RecordLayout::NL1:
     case RecordLayout::PT1:

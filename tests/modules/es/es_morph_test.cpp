@@ -353,6 +353,10 @@ TEST(EsMorphRules, FollowTheGoldenList) {
         next = j + 1;
     }
     std::cout << "the rules cover " << esMorphPatternCount << " of the list's 1582 patterns\n";
+    // The generated rules are the list itself: each one at its number.
+    ASSERT_EQ(esMorphPatternCount, golden.size());
+    for (size_t i = 0; i < place.size(); i++)
+        EXPECT_EQ(place[i], i + 1) << esMorphPatterns[i].text;
     // The prefix rules are all there, as are the ligatures at their places.
     auto at = [&](const char *text, int nth = 0) {
         const MorphPattern *p = ruleOf(text, nth);
@@ -395,9 +399,9 @@ TEST(EsMorphRules, CodesOfTellingRules) {
         EXPECT_EQ(codesOf(ruleOf(text)), expected) << text;
     // The largest actions, each carrying the codes of every line that spells it.
     const std::vector<std::pair<const char *, size_t>> sizes = {
-        {"ir", 43},  {"ener", 30}, {"ver", 27},    {"ar", 24},   {"decir", 23},
-        {"dar", 21}, {"er", 21},   {"endir", 18},  {"oler", 14}, {"etir", 12},
-        {"r", 11},   {"usar", 10}, {"[^g]uir", 9},
+        {"ir", 43},   {"ener", 30}, {"ver", 27},  {"ar", 24},    {"decir", 23},
+        {"dar", 21},  {"er", 21},   {"ecir", 20}, {"endir", 18}, {"hacer", 17},
+        {"oler", 14}, {"etir", 12}, {"r", 11},    {"usar", 10},  {"[^g]uir", 9},
     };
     for (const auto &[text, size] : sizes)
         EXPECT_EQ(codesOf(ruleOf(text)).size(), size) << text;
@@ -437,6 +441,13 @@ TEST(EsMorphRules, TheTablesInvariants) {
     for (const auto &[codes, rules] : histogram)
         std::cout << " " << codes << ":" << rules;
     std::cout << "\n";
+    // How many rules push one code, two, and so on up to the 60 of "^.".
+    const std::map<uint32_t, int> expected = {
+        {1, 1220}, {2, 146}, {3, 45}, {4, 15}, {5, 6},  {6, 16}, {7, 82}, {8, 1},  {9, 1},
+        {10, 3},   {11, 23}, {12, 2}, {13, 2}, {14, 2}, {16, 2}, {17, 6}, {18, 1}, {20, 1},
+        {21, 2},   {23, 1},  {24, 1}, {27, 1}, {30, 1}, {43, 1}, {60, 1}};
+    EXPECT_EQ(histogram, expected);
+    EXPECT_EQ(total, static_cast<size_t>(ES_MORPH_RECORDS));
     for (size_t k = 0; k < ES_MORPH_RECORDS; k += 2) {
         const MorphRule &a = esMorphRules[k], &b = esMorphRules[k + 1];
         bool written = a.line != 0;
@@ -483,6 +494,9 @@ TEST(EsMorphRules, TellingRecords) {
         {1019, 2, 2, "er", 618, "VOnn", "VOip1s"},
         {1825, 4, 0, "r", 1503, "VOnn", "VOip3s"},
         {2199, 1, 6, "ar", 1771, "VOnn", "VOm3sc"},
+        {1623, 3, 3, "ar", 1261, "VOnn", "VOis1s"},
+        {1671, 0, 3, "ener", 1290, "VOnn", "VOis1s"},
+        {1735, 2, 3, "acer", 1387, "VOnn", "VOis1s"},
         {2207, 1, 4, "acer", 1845, "VOnn", "AQnsm/NConsm/VOpssm"},
         {2286, 0, 2, "o", 1895, "VOnn", "VOip1s"},
         {2295, 2, 2, "ir", 1901, "VOnn", "VOip1s"},
