@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "g2p_reader.h"
 #include "support/g2p_checks.h"
-#include "support/test_util.h"
+#include "support/g2p_suite.h"
 
 using namespace tessivane;
 
@@ -24,7 +23,7 @@ namespace {
 // rises.
 constexpr int kFloorPermille = 999;
 
-const std::string VOICE = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/es/voice-ES-full.xml";
+constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/es/voice-ES-full.xml";
 
 // What a reading is scored on: its phonemes and stresses. The sounds a neighbour gives are
 // folded into their phonemes: the approximants into their stops, the nasal before a labial or a
@@ -35,10 +34,7 @@ std::string scored(const std::string &reading) {
     return std::regex_replace(std::regex_replace(reading, approximant, "$1"), nasal, "N");
 }
 
-struct SpanishVoice {
-    static std::string path() { return VOICE; }
-};
-using SpanishData = test::G2pVoiceSuite<SpanishVoice>;
+using SpanishData = test::G2pSuite<VOICE>;
 
 TEST(SpanishScoring, ContextualSoundsFoldIntoTheirPhonemes) {
     const struct {
@@ -100,12 +96,10 @@ TEST_F(SpanishData, TheDevelopmentListReadsAsItsReferences) {
         test::readWordTable(TESSIVANE_TEST_DATA "/es/dev_words.tsv");
     ASSERT_GE(entries.size(), 1500u);
     const int errorsBefore = errors();
-    const auto [right, unread, failures] = scoreList(entries, scored);
-    printf("Spanish development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
-           entries.size(), 100.0 * right / entries.size());
-    printf("first failures (word, reading, reference):\n%s", failures.c_str());
-    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
-    EXPECT_EQ(unread, 0u) << "words without a reading";
+    const auto same = [](const std::string &reading, const std::string &reference) {
+        return scored(reading) == scored(reference);
+    };
+    test::expectListScore(test::scoreList(*reader, entries, same, 60), "Spanish", kFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
@@ -144,7 +138,7 @@ TEST_F(SpanishData, FortySentencesReadAsWritten) {
 }
 
 TEST(SpanishWordList, TheDevelopmentListIsSpeltAsTheWordList) {
-    const std::set<std::string> known = test::spellingList("/usr/share/dict/spanish");
+    const std::set<std::string> known = test::readWordList("/usr/share/dict/spanish");
     if (known.empty())
         GTEST_SKIP() << "wspanish is not installed";
     std::set<std::string> seen;
