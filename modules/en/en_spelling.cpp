@@ -116,9 +116,9 @@ char *appendBounded(char *out, char *end, const char *text) {
 }
 
 char *characterName(uint8_t byte, int variant, char *out, char *end) {
-    const EnCharacterName &name = enCharacterNames[byte];
+    const char *american = enAmericanCharacterNames[byte];
     return appendBounded(out, end,
-                         variant == EN_AMERICAN && name.american ? name.american : name.british);
+                         variant == EN_AMERICAN && american ? american : enCharacterNames[byte]);
 }
 
 char *readNumberWords(int64_t value, int variant, char *out, char *end) {

@@ -1,6 +1,7 @@
 #pragma once
 // Piecewise pronunciation of English tokens: letter runs through the letter-to-sound rules,
 // two-digit numbers read as numbers, every other character named.
+#include <array>
 #include <cstdint>
 
 namespace tessivane {
@@ -11,13 +12,10 @@ struct TransRules;
 constexpr int EN_AMERICAN = 840;    // the variant of the United States; any other is British
 constexpr int EN_RULES_CHUNK = 125; // letters handed to the rules at a time
 
-// A character's British name and its American one (null when the same), each ending with the
-// word separator " | "; empty for a character without a name.
-struct EnCharacterName {
-    const char *british;
-    const char *american;
-};
-extern const EnCharacterName enCharacterNames[256];
+// The characters' British names and their American ones (null when the same), by cp1252 byte,
+// each ending with the word separator " | "; empty for a character without a name.
+extern const std::array<const char *, 256> enCharacterNames;
+extern const std::array<const char *, 256> enAmericanCharacterNames;
 
 // The words of spelled numbers, each ending with " | ": [0] British, [1] American.
 struct EnSpokenNumbers {

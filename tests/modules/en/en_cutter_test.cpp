@@ -106,6 +106,11 @@ TEST(EnCutter, SentenceEnds) {
     EXPECT_EQ(cut("Why? No! So"),
               (Tokens{"Why _CONSONANTS_", "? yes", "No _IC_", "! yes", "So _IC_"}));
     EXPECT_EQ(cut("U.S.A. The"), (Tokens{"U.S.A _INITIALS_", ". maybe", "The _IC_"}));
+    // Inside a closing quote the marks end the sentence too, the quote cut after them.
+    EXPECT_EQ(cut("a \"mistake.\" The"),
+              (Tokens{"a _LC_", "\"", "mistake _LC_", ". yes", "\"", "The _IC_"}));
+    EXPECT_EQ(cut("\"Why?\x94 she"), (Tokens{"\"", "Why _CONSONANTS_", "?", "\"", "she _LC_"}));
+    EXPECT_EQ(cut("it ends.\""), (Tokens{"it _LC_", "ends _LC_", ". yes", "\""}));
 }
 
 TEST(EnCutter, WordKinds) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "kernel/core/reporter.h"
 #include "kernel/voice/phoneme_list.h"
 #include "modules/en/en_mrpa.h"
+#include "modules/en/en_spelling.h"
 #include "support/capture_trace.h"
 
 using namespace tessivane;
@@ -192,6 +194,69 @@ TEST_F(EnMrpa, ThePhonemeListHoldsEveryMappedSymbol) {
                    {"%", 14}})
         EXPECT_EQ(list.getPhonemeSubclass(c.symbol), c.subclass) << c.symbol;
     EXPECT_EQ(list.getCount(), 149);
+}
+
+// Every character name, British and American, is made of phones the voice's phoneme list holds
+// and of syllable, stress and word marks, and ends with the word separator; the bytes cp1252
+// leaves undefined or without a common name are the only empty ones.
+TEST_F(EnMrpa, CharacterNamesUseOnlyTheVoicesPhonemes) {
+    PhonemeList list;
+    list.load(&reporter, TESSIVANE_TEST_DATA "/../../data/en/phonemes.txt");
+    ASSERT_TRUE(trace.records.empty()) << trace.texts();
+    int empty = 0, american = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool unnamed = (byte >= 129 && byte <= 159 && byte != 140 && byte != 156);
+        ASSERT_NE(enCharacterNames[byte], nullptr) << byte;
+        empty += !*enCharacterNames[byte];
+        EXPECT_EQ(!*enCharacterNames[byte], unnamed) << byte;
+        for (const char *name : {enCharacterNames[byte], enAmericanCharacterNames[byte]}) {
+            if (!name || !*name)
+                continue;
+            std::string text = name;
+            EXPECT_EQ(text.substr(text.size() - 3), " | ") << byte;
+            std::istringstream tokens(text);
+            int phones = 0;
+            for (std::string t; tokens >> t;) {
+                if (t == "." || t == "*" || t == "~" || t == "|")
+                    continue;
+                ++phones;
+                EXPECT_LT(mrpaPhoneIndex(nullptr, t.c_str()), MRPA_PHONE_COUNT) << byte << " " << t;
+                const char *symbol = mapMrpaLabel(nullptr, t.c_str());
+                EXPECT_TRUE(symbol && list.getPhoneme(symbol)) << byte << " " << t;
+            }
+            EXPECT_GT(phones, 0) << byte;
+        }
+        if (enAmericanCharacterNames[byte]) {
+            ++american;
+            EXPECT_STRNE(enAmericanCharacterNames[byte], enCharacterNames[byte]) << byte;
+        }
+    }
+    EXPECT_EQ(empty, 29);
+    EXPECT_EQ(american, 12);
+    struct Row {
+        int byte;
+        const char *british, *american;
+    };
+    for (Row r : {Row{0, "n * uh l | ", nullptr},
+                  {32, "s p * ei s | ", nullptr},
+                  {43, "p l * uh s | ", nullptr},
+                  {45, "m * ai . n @ s | ", nullptr},
+                  {48, "z * i@ . r ou | ", "z * i . r ou | "},
+                  {65, "* ei | ", nullptr},
+                  {97, "* ei | ", nullptr},
+                  {82, "* aa r | ", "* aa | "},
+                  {114, "* aa r | ", "* aa | "},
+                  {87, "d * uh . b l . y ~ uu | ", nullptr},
+                  {119, "d * uh . b l . y ~ uu | ", nullptr},
+                  {90, "z * e d | ", "z * ii | "},
+                  {122, "z * e d | ", "z * ii | "},
+                  {128, "y * u@ . r ou | ", "y * u . r ou | "},
+                  {233, "* ii | @ . k y ~ uu t | ", nullptr},
+                  {201, "* ii | @ . k y ~ uu t | ", nullptr},
+                  {8, "b * a k . s p ei s | ", nullptr}}) {
+        EXPECT_STREQ(enCharacterNames[r.byte], r.british) << r.byte;
+        EXPECT_STREQ(enAmericanCharacterNames[r.byte], r.american) << r.byte;
+    }
 }
 
 } // namespace

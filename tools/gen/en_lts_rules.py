@@ -1,0 +1,319 @@
+#!/usr/bin/env python3
+"""Trains the English letter-to-sound rules on the training nine tenths of the installed
+pronouncing dictionary (Debian festlex-cmu; the held-out tenth is the one en_cmu_lexicon.py
+leaves out, CRC-32 of the spelling 0 modulo 10) and writes them in the rule source format that
+`tessivane-lexc rules` compiles (modules/en/en_rules_source.h), together with the stress pattern
+table of data/en/en_stress_patterns.tsv's format (--stress).
+
+    en_lts_rules.py [--cmu FILE] [--poslex FILE] -o RULES.txt [--stress STRESS.tsv]
+
+Method. Letters and phones are aligned one letter to none, one or two phones by the
+expectation-maximisation of Black, Lenzo and Pagel (Issues in building general letter to sound
+rules, ESCA Speech Synthesis Workshop, 1998): the probability of each letter's phones is counted
+over every alignment a word allows, then the words are aligned by dynamic programming on those
+probabilities and counted again, a few times over. The aligned letters then give, per letter, a
+back-off tree of letter contexts growing alternately to the right and to the left (as in
+Daelemans and van den Bosch's IGTree, Language-independent data-oriented grapheme-to-phoneme
+conversion, 1996): a context's rule is kept where its most frequent reading differs from the one
+its shorter context gives, for at least MIN_GAIN more letters. Each rule is a symbol whose
+grapheme is the letter with its contexts as conditions (\\- left, \\+ right, ^ and $ the word's
+edges); a longer context weighs more, so the most specific rule that holds is read.
+
+The stress table: per tag of the tag lexicon and pattern of syllable weights (computed as the
+transcriber computes them) the dictionary's most frequent stress pattern over the training
+words, kept where it differs from what the default rule gives for at least MIN_GAIN words.
+
+Deterministic: the same dictionaries give the same files."""
+import argparse
+import math
+import os
+import sys
+from collections import Counter, defaultdict
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
+import en_cmu_lexicon as lexicon  # noqa: E402
+
+MARKS = {".", "*", "~", "-", "+", "|"}
+LETTERS = set("abcdefghijklmnopqrstuvwxyz'")
+# The contexts a letter's tree grows through, (left, right) letters, alternately.
+LEVELS = [(0, 0), (0, 1), (1, 1), (1, 2), (2, 2), (2, 3), (3, 3), (3, 4), (4, 4)]
+MIN_GAIN = 2
+ITERATIONS = 3
+STAMP = "en-trained-rules-1"
+UNSEEN = 30.0  # the cost of an emission never counted
+
+
+def training_words(cmu):
+    """(word, phones, reading) of the training words whose letters the rules read."""
+    out = []
+    for word, variants in sorted(cmu.items()):
+        if lexicon.held_out(word) or not set(word) <= LETTERS:
+            continue
+        reading = variants[0][1]
+        phones = [t for t in reading.split() if t not in MARKS]
+        if phones and len(phones) <= 2 * len(word):
+            out.append((word, phones, reading))
+    return out
+
+
+def initial_costs(words):
+    """Costs of each letter's emissions from every alignment a word allows: each letter counts
+    each phone of the word near its place, and none."""
+    counts = defaultdict(Counter)
+    for word, phones, _ in words:
+        n, m = len(word), len(phones)
+        for i, letter in enumerate(word):
+            centre = i * m / n
+            for j in range(max(0, int(centre) - 2), min(m, int(centre) + 3)):
+                counts[letter][phones[j]] += 1
+                if j + 1 < m:
+                    counts[letter][phones[j] + " " + phones[j + 1]] += 0.05
+            counts[letter][""] += 1
+    return costs_of(counts)
+
+
+def costs_of(counts):
+    costs = {}
+    for letter, emitted in counts.items():
+        total = sum(emitted.values())
+        costs[letter] = {e: -math.log(c / total) for e, c in emitted.items()}
+    return costs
+
+
+def align(word, phones, costs):
+    """The cheapest alignment: the emission of each letter ("" none), or None."""
+    n, m = len(word), len(phones)
+    inf = float("inf")
+    best = [[inf] * (m + 1) for _ in range(n + 1)]
+    back = [[0] * (m + 1) for _ in range(n + 1)]
+    best[0][0] = 0.0
+    for i in range(n):
+        table = costs.get(word[i], {})
+        row, nxt, bk = best[i], best[i + 1], back[i + 1]
+        for j in range(max(0, m - 2 * (n - i)), min(m, 2 * i) + 1):
+            here = row[j]
+            if here == inf:
+                continue
+            c = here + table.get("", UNSEEN)
+            if c < nxt[j]:
+                nxt[j], bk[j] = c, 0
+            if j < m:
+                c = here + table.get(phones[j], UNSEEN)
+                if c < nxt[j + 1]:
+                    nxt[j + 1], bk[j + 1] = c, 1
+                if j + 1 < m:
+                    c = here + table.get(phones[j] + " " + phones[j + 1], UNSEEN) + 1.0
+                    if c < nxt[j + 2]:
+                        nxt[j + 2], bk[j + 2] = c, 2
+    if best[n][m] >= UNSEEN:
+        return None
+    out, j = [], m
+    for i in range(n, 0, -1):
+        k = back[i][j]
+        out.append(" ".join(phones[j - k:j]))
+        j -= k
+    return out[::-1]
+
+
+def train_alignment(words):
+    costs = initial_costs(words)
+    for _ in range(ITERATIONS):
+        counts = defaultdict(Counter)
+        for word, phones, _ in words:
+            emissions = align(word, phones, costs)
+            if emissions:
+                for letter, e in zip(word, emissions):
+                    counts[letter][e] += 1
+        # Every emission keeps a small count, so that no word becomes unalignable.
+        for letter, emitted in counts.items():
+            for e in costs[letter]:
+                emitted[e] += 0.01
+        costs = costs_of(counts)
+    return costs
+
+
+def context(padded, i, left, right):
+    """The left and right letters around padded[i], cut at the word's edges."""
+    lo = max(0, i - left)
+    return padded[lo:i], padded[i + 1:i + 1 + right]
+
+
+def build_rules(words, costs):
+    """Per letter, the rules (depth, left, right, reading), the letter's default first."""
+    counts = defaultdict(lambda: [defaultdict(Counter) for _ in LEVELS])
+    for word, phones, _ in words:
+        emissions = align(word, phones, costs)
+        if not emissions:
+            continue
+        padded = "^" + word + "$"
+        for i, e in enumerate(emissions, 1):
+            for depth, level in enumerate(LEVELS):
+                counts[padded[i]][depth][context(padded, i, *level)][e] += 1
+    majority = lambda found: max(found.items(), key=lambda kv: (kv[1], kv[0]))
+    rules = {}
+    for letter in sorted(counts):
+        levels = counts[letter]
+        default = majority(levels[0][("", "")])[0]
+        kept = [(0, "", "", default)]
+        given = {("", ""): default}
+        for depth in range(1, len(LEVELS)):
+            l, r = LEVELS[depth - 1]
+            now = {}
+            for key in sorted(levels[depth]):
+                left, right = key
+                inherited = given[(left[max(0, len(left) - l):], right[:r])]
+                found = levels[depth][key]
+                best, n = majority(found)
+                # A context cut at the word's edge is its shorter one again: the same counts,
+                # so the same reading, and no rule.
+                if best != inherited and n - found.get(inherited, 0) >= MIN_GAIN:
+                    kept.append((depth, left, right, best))
+                    now[key] = best
+                else:
+                    now[key] = inherited
+            given = now
+        rules[letter] = kept
+    return rules
+
+
+def write_rules(rules, output):
+    lines = ["# The English letter-to-sound rules, trained by tools/gen/en_lts_rules.py on nine",
+             "# tenths of CMUDICT 0.4 (University of Edinburgh's festlex-cmu; changed: MRPA",
+             "# phones, letters aligned to phones, rules induced). Do not edit.",
+             f"stamp {STAMP}", "symbol apostrophe '", "symbol hyphen -"]
+    patterns = ["pattern _", "  # 1", "pattern -", "  hyphen 1"]
+    for letter in sorted(rules, key=lambda c: (c != "'", c)):
+        name = "q" if letter == "'" else letter
+        body = []
+        # Deeper rules first, so that the trace lists the rule read before those it overrides.
+        for n, (depth, left, right, reading) in enumerate(sorted(rules[letter],
+                                                                 key=lambda r: -r[0])):
+            symbol = f"{name}{n}"
+            grapheme = letter + (f"\\-{left}" if left else "") + (f"\\+{right}" if right else "")
+            lines.append(f"symbol {symbol} {grapheme} {reading}".rstrip())
+            body.append(f"  {symbol} {depth + 1}")
+        patterns += [f"pattern {letter}"] + body
+    genlib.emit("\n".join(lines + patterns) + "\n", output)
+
+
+# The rows every stress table keeps first in their keys, the examples the transcriber's tests
+# read.
+GIVEN = [("CC", "H", "*"), ("CC", "HH", "*."), ("CC", "LH", ".*"), ("CC", "HHH", ".*."),
+         ("CD", "LHHLLH", "~...*."), ("NN", "H", "*"), ("NN", "L", "*"), ("NN", "@H", ".*"),
+         ("NN", "@L", ".*"), ("NN", "H@", "*.")]
+
+
+def vowel_values():
+    """The vowels' weight classes, from the transcription passes' committed table."""
+    import re
+    with open(os.path.join(genlib.ROOT, "modules", "en", "en_phone_tables.cpp")) as f:
+        text = f.read()
+    block = text[text.index("enVowels[]"):text.index("enConsonants[]")]
+    values = {name: int(v) for name, v in re.findall(r'\{"([^"]+)", (-?[0-9]+)\}', block)}
+    genlib.check(len(values) == 24, "en_phone_tables.cpp: 24 vowels expected")
+    return values
+
+
+def weight(tokens, vowels):
+    """H, L or @ of one syllable's phonemes, as the transcriber weighs them."""
+    vowel = weak = heavy = False
+    best = 0
+    for t in tokens:
+        if t in vowels:
+            v = vowels[t]
+            heavy |= v >= 3
+            weak |= v <= 1
+            best = max(best, v)
+            vowel = True
+        elif vowel and not weak:
+            heavy = True
+    return "H" if heavy else "L" if best >= 2 else "@"
+
+
+def default_stress(weights):
+    """The transcriber's default rule: one syllable stressed."""
+    n = len(weights)
+    chosen = None
+    if n >= 2 and weights[n - 2] == "H":
+        chosen = n - 2
+    elif n >= 3 and weights[n - 3] != "@":
+        chosen = n - 3
+    elif n >= 3:
+        chosen = next((k for k in range(n - 3) if weights[k] == "H"), None)
+    if chosen is None:
+        chosen = next((k for k in range(n - 1) if weights[k] != "@"), n - 1)
+    return "".join("*" if k == chosen else "." for k in range(n))
+
+
+def build_stress(cmu, poslex):
+    """(tag, weights, stress) rows: per tag and weight pattern the most frequent stress of the
+    training words where it beats the default rule."""
+    vowels = vowel_values()
+    found = defaultdict(Counter)
+    for word, variants in sorted(cmu.items()):
+        if lexicon.held_out(word) or word not in poslex:
+            continue
+        for tag in poslex[word]:
+            if not tag.isalpha() and tag not in ("PRP$", "WP$"):
+                continue
+            syllables = [s.split() for s in lexicon.reading_for(tag, variants).split(".")]
+            if len(syllables) > 12:
+                continue
+            weights = "".join(weight(s, vowels) for s in syllables)
+            # A weak syllable takes no mark, whatever the pattern says.
+            stress = "".join("." if w == "@" else "*" if "*" in s else "~" if "~" in s else "."
+                             for s, w in zip(syllables, weights))
+            found[(tag, weights)][stress] += 1
+    rows = []
+    for (tag, weights), stresses in sorted(found.items()):
+        best, n = max(stresses.items(), key=lambda kv: (kv[1], kv[0]))
+        default = "".join("." if w == "@" else m for m, w in zip(default_stress(weights), weights))
+        if best != default and n - stresses.get(default, 0) >= MIN_GAIN:
+            rows.append((tag, weights, best))
+    return rows
+
+
+def write_stress(rows, output):
+    given = {(t, w) for t, w, _ in GIVEN}
+    table = defaultdict(list)
+    for tag, weights, stress in GIVEN:
+        table[tag].append((weights, stress))
+    for tag, weights, stress in rows:
+        if (tag, weights) not in given:
+            table[tag].append((weights, stress))
+    keys = sorted(table, key=lambda t: t.encode("ascii"))
+    lines = ["# Stress patterns of English words by part-of-speech tag: the tag (or compound tag) of the",
+             "# tagger, in ascending byte order; the syllable count; the weights of the syllables (H heavy,",
+             "# L light, @ weak); the stress of each syllable (* primary, ~ secondary, . none). Within a tag",
+             "# the first row whose count and weights match the word is taken. Made by",
+             "# tools/gen/en_lts_rules.py: the given examples first in their tags, then per tag and weights",
+             "# the most frequent stress of CMUDICT 0.4's training words (University of Edinburgh's",
+             "# festlex-cmu and festlex-poslex; changed: MRPA phones, patterns counted) where it beats the",
+             "# default rule. Do not edit.",
+             "#! language: en", "#! charset: ascii",
+             f"#! keys: {len(keys)}", f"#! entries: {sum(len(v) for v in table.values())}"]
+    for tag in keys:
+        lines += [f"{tag}\t{len(w)}\t{w}\t{s}" for w, s in table[tag]]
+    genlib.emit("\n".join(lines) + "\n", output)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--cmu", default=lexicon.CMU)
+    parser.add_argument("--poslex", default=lexicon.POSLEX)
+    parser.add_argument("-o", "--output", required=True)
+    parser.add_argument("--stress", help="the stress pattern table to write")
+    args = parser.parse_args()
+    cmu = lexicon.read_cmu(args.cmu)
+    if args.stress:
+        write_stress(build_stress(cmu, lexicon.read_poslex(args.poslex)), args.stress)
+    words = training_words(cmu)
+    genlib.check(len(words) > 1000, f"{args.cmu}: too few training words")
+    costs = train_alignment(words)
+    rules = build_rules(words, costs)
+    write_rules(rules, args.output)
+
+
+if __name__ == "__main__":
+    genlib.run(main)
