@@ -155,8 +155,10 @@ private:
     std::vector<Diphone> diphones;
     size_t diphoneCount = 0;
     std::vector<PhoItem *> groupPhonemes;
-    std::vector<double> ratios;     // segment shares carried from one PHO to the previous one
-    std::vector<char> phonemeRates; // the rate switch at each PHO of the group (writeSelection)
+    std::vector<double> ratios;      // segment shares carried from one PHO to the previous one
+    std::vector<char> phonemeRates;  // the rate switch at each PHO of the group (writeSelection)
+    std::vector<uint32_t> sortOrder; // scratch of pruneCandidates' sort
+    std::vector<UnitCandidate> sortScratch; // scratch of pruneCandidates' sort
 };
 
 } // namespace tessivane
