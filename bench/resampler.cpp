@@ -158,11 +158,12 @@ template <class Convert> Figures measure(int from, int to, Convert convert) {
 }
 
 // The engine's ratios (the Kaiser design) and two that take the Blackman design.
-constexpr int PAIRS[][2] = {{16000, 24000}, {12000, 24000}, {8000, 24000}, {22050, 24000},
+constexpr int PAIRS[][2] = {{16000, 24000}, {12000, 24000}, {8000, 24000},  {22050, 24000},
                             {24000, 22050}, {24000, 48000}, {24000, 16000}, {24000, 44100}};
 
 void printQuality() {
-    std::printf("rates           | converter | passband ripple | stopband rejection | THD+N 1 kHz\n");
+    std::printf(
+        "rates           | converter | passband ripple | stopband rejection | THD+N 1 kHz\n");
     for (const auto &p : PAIRS) {
         Figures a = measure(p[0], p[1], ours);
         Figures b = measure(p[0], p[1], soxr);

@@ -252,7 +252,7 @@ void dotsSse2(const float *const *x, const float *const *c, int64_t n, float *y)
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void dotsAvx2(const float *const *x, const float *const *c,
-                                               int64_t n, float *y) {
+                                              int64_t n, float *y) {
     dotsOf<Lanes8>(x, c, n, y);
 }
 #endif

@@ -159,8 +159,9 @@ TEST(Resampler, BlocksJoinIntoOneContinuousStream) {
             pieces.insert(pieces.end(), out.begin(), out.end());
         }
         EXPECT_EQ(pieces, whole) << c.from << " -> " << c.to;
-        EXPECT_EQ(whole.size(), (3000u * static_cast<size_t>(c.to) + static_cast<size_t>(c.from) -
-                                 1) / static_cast<size_t>(c.from));
+        EXPECT_EQ(whole.size(),
+                  (3000u * static_cast<size_t>(c.to) + static_cast<size_t>(c.from) - 1) /
+                      static_cast<size_t>(c.from));
     }
 }
 
