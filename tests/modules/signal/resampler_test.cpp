@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numeric>
 #include <vector>
 
 #include <tessivane/io.h>
 
 #include "modules/signal/resampler.h"
+#include "modules/signal/ssdrc.h"
 #include "signal_items.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
@@ -165,33 +165,6 @@ TEST(Resampler, BlocksJoinIntoOneContinuousStream) {
     }
 }
 
-namespace {
-
-// The in-place radix-2 transform of a power-of-two length.
-void transform(std::vector<std::complex<double>> &a) {
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2 * 3.14159265358979323846 / len);
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> wk = 1;
-            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wk;
-                a[i + k] = u + v, a[i + k + len / 2] = u - v;
-            }
-        }
-    }
-}
-
-} // namespace
-
 // The Kaiser filter's response, from its single-precision taps: within 0.1 dB from 0 Hz to 0.8 of
 // the narrower Nyquist frequency, at least 95 dB down from that frequency to half the
 // interpolated rate.
@@ -204,15 +177,15 @@ TEST(Resampler, KaiserFilterMeetsItsResponse) {
         r.init(c.from, c.to);
         const std::vector<float> &h = r.getCoefficients();
         const size_t n = size_t{1} << 16;
-        std::vector<std::complex<double>> a(n);
+        std::vector<float> re(n), im(n);
         // The symmetric prototype, centred on index 0.
         for (size_t d = 0; d < h.size(); ++d)
-            a[d] = a[(n - d) % n] = h[d];
-        transform(a);
+            re[d] = re[(n - d) % n] = h[d];
+        Fft(static_cast<int>(n)).forward(re.data(), im.data());
         const double nyquist = 0.5 / std::max(r.getL(), r.getM()), gain = r.getL();
         double low = 1e9, high = 0, stop = 0;
         for (size_t k = 0; k <= n / 2; ++k) {
-            const double f = static_cast<double>(k) / n, g = std::abs(a[k]) / gain;
+            const double f = static_cast<double>(k) / n, g = std::hypot(re[k], im[k]) / gain;
             if (f <= 0.8 * nyquist)
                 low = std::min(low, g), high = std::max(high, g);
             else if (f >= nyquist)
