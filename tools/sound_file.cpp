@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace tessivane::tools {
@@ -22,6 +23,9 @@ const SoundFormat soundFormats[] = {
 
 // Room left for the header and the other chunks within a 32-bit size.
 constexpr uint64_t HEADER_ROOM = 65536;
+// Samples gathered before one write reaches the file (64 KB): the engine hands them over a
+// phoneme or so at a time, and libsndfile writes each call through to the system.
+constexpr size_t WRITE_BLOCK = 32768;
 
 } // namespace
 
@@ -108,8 +112,10 @@ SoundFileOutput::SoundFileOutput(std::string path, int format, int frequency, ui
       dataLimit(dataLimit) {}
 
 SoundFileOutput::~SoundFileOutput() {
-    if (file)
+    if (file) {
+        writePending();
         sf_close(file);
+    }
 }
 
 void SoundFileOutput::setFailure(const std::string &cause) {
@@ -122,6 +128,12 @@ bool SoundFileOutput::open() {
     info.samplerate = getFrequency();
     info.channels = 1;
     info.format = format;
+    try {
+        pending.reserve(WRITE_BLOCK);
+    } catch (const std::bad_alloc &) {
+        setFailure("out of memory");
+        return false;
+    }
     errno = 0;
     file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) {
@@ -134,26 +146,48 @@ bool SoundFileOutput::open() {
 int SoundFileOutput::writeSignal(const void *samples, int bytes) {
     if (!file || !failureText.empty())
         return 1;
-    if (bytes < 0 || static_cast<uint64_t>(bytes) > dataLimit - written) {
+    if (bytes < 0 || static_cast<uint64_t>(bytes) > dataLimit - writtenBytes()) {
         std::string ext = path.substr(path.rfind('.') + 1);
         setFailure("a ." + ext + " file holds at most " + std::to_string(dataLimit) +
                    " bytes of samples; use -o - for longer raw output");
         return 1;
     }
-    sf_count_t n = bytes / 2;
+    // Gathered within the capacity reserved at open; a block as large goes to the file as it is.
+    const auto *first = static_cast<const short *>(samples);
+    const size_t n = static_cast<size_t>(bytes / 2);
+    if (pending.size() + n > WRITE_BLOCK && !writePending())
+        return 1;
+    if (n >= WRITE_BLOCK)
+        return writeShorts(first, n) ? 0 : 1;
+    pending.insert(pending.end(), first, first + n);
+    return 0;
+}
+
+bool SoundFileOutput::writePending() {
+    const bool done = writeShorts(pending.data(), pending.size());
+    pending.clear();
+    return done;
+}
+
+bool SoundFileOutput::writeShorts(const short *samples, size_t count) {
+    const auto n = static_cast<sf_count_t>(count);
+    if (n == 0)
+        return true;
     errno = 0;
-    sf_count_t done = sf_write_short(file, static_cast<const short *>(samples), n);
+    sf_count_t done = sf_write_short(file, samples, n);
     written += static_cast<uint64_t>(done) * 2;
     if (done != n) {
         int cause = errno;
         setFailure(cause ? strerror(cause) : sf_strerror(file));
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 bool SoundFileOutput::close() {
     if (file) {
+        // What was taken before a refusal is kept; a failed write left nothing gathered.
+        writePending();
         errno = 0;
         int status = sf_close(file);
         file = nullptr;

@@ -4,6 +4,7 @@
 // cannot hold and naming the file and the cause of every failed write.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <sndfile.h>
 
@@ -46,16 +47,21 @@ public:
 
     // "cannot write 'PATH': CAUSE", empty while every write went through.
     const std::string &failure() const { return failureText; }
-    uint64_t writtenBytes() const { return written; }
+    // The bytes of samples taken, written or still gathered.
+    uint64_t writtenBytes() const { return written + pending.size() * 2; }
 
 private:
     void setFailure(const std::string &cause);
+    // Writes the gathered samples; false with failure() set when the write fails.
+    bool writePending();
+    bool writeShorts(const short *samples, size_t count);
 
     std::string path;
     int format;
     uint64_t dataLimit;
     SNDFILE *file = nullptr;
     uint64_t written = 0;
+    std::vector<short> pending; // samples gathered for the next write
     std::string failureText;
 };
 

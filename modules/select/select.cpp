@@ -123,11 +123,18 @@ void ForbiddenDiphones::load(const char *path) {
         ids.push_back(id);
     }
     file.close();
-    // Sorted, for the binary search of every candidate pair the selection weighs.
+    // Sorted, for the binary search of the pairs the direct index lets through.
     std::sort(ids.begin(), ids.end());
+    present.assign(FILTER_BITS / 64, 0);
+    for (uint32_t id : ids)
+        present[filterKey(id) / 64] |= uint64_t{1} << (filterKey(id) % 64);
 }
 
 int ForbiddenDiphones::contains(uint32_t id) const {
+    // Nearly every candidate pair the selection weighs is allowed: one bit answers for it.
+    const uint32_t key = filterKey(id);
+    if (present.empty() || !(present[key / 64] >> (key % 64) & 1))
+        return 0;
     return std::binary_search(ids.begin(), ids.end(), id) ? 1 : 0;
 }
 

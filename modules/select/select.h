@@ -76,8 +76,14 @@ public:
     size_t getCount() const { return ids.size(); }
 
 private:
+    // A bit per value of the id's two halves folded into 16 bits: set when a forbidden id
+    // folds there.
+    static constexpr uint32_t FILTER_BITS = 65536;
+    static uint32_t filterKey(uint32_t id) { return (id ^ (id >> 16)) & (FILTER_BITS - 1); }
+
     const Reporter *owner;
     std::vector<uint32_t> ids;
+    std::vector<uint64_t> present; // FILTER_BITS bits, empty until a file is loaded
     bool loaded = false;
 };
 
@@ -149,8 +155,10 @@ private:
     std::vector<Diphone> diphones;
     size_t diphoneCount = 0;
     std::vector<PhoItem *> groupPhonemes;
-    std::vector<double> ratios;     // segment shares carried from one PHO to the previous one
-    std::vector<char> phonemeRates; // the rate switch at each PHO of the group (writeSelection)
+    std::vector<double> ratios;      // segment shares carried from one PHO to the previous one
+    std::vector<char> phonemeRates;  // the rate switch at each PHO of the group (writeSelection)
+    std::vector<uint32_t> sortOrder; // scratch of pruneCandidates' sort
+    std::vector<UnitCandidate> sortScratch; // scratch of pruneCandidates' sort
 };
 
 } // namespace tessivane

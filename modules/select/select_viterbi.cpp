@@ -2,6 +2,7 @@
 // search over target and join costs, and the UAC_ID_POL items of the chosen path.
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "kernel/text/language_tag.h"
 #include "modules/select/select.h"
@@ -144,7 +145,20 @@ void SelectModule::pruneCandidates() {
             if (i == 0)
                 k.pathCost = k.weightedCost;
         }
-        std::stable_sort(d.kept.begin(), d.kept.end(), compareCandidates);
+        // In the order of compareCandidates, equal ones as they were kept (what a stable sort
+        // gives), through an index and a list both reused from diphone to diphone: no allocation
+        // once they have grown.
+        sortOrder.resize(d.kept.size());
+        std::iota(sortOrder.begin(), sortOrder.end(), uint32_t{0});
+        std::sort(sortOrder.begin(), sortOrder.end(), [&](uint32_t a, uint32_t b) {
+            if (compareCandidates(d.kept[a], d.kept[b]))
+                return true;
+            return !compareCandidates(d.kept[b], d.kept[a]) && a < b;
+        });
+        sortScratch.clear();
+        for (uint32_t u : sortOrder)
+            sortScratch.push_back(d.kept[u]);
+        d.kept.swap(sortScratch);
         d.all.clear();
     }
 }

@@ -20,6 +20,10 @@ inline int32_t faded(int32_t window, int32_t sample, int32_t gain) {
     return ((window * sample) >> 15) * gain >> 12;
 }
 
+inline int16_t clampSample(int32_t v) {
+    return static_cast<int16_t>(std::min<int32_t>(std::max<int32_t>(v, -32768), 32767));
+}
+
 // An output length lg x 4096 / pitch, at most 65535.
 int periodLength(int64_t lg, int pitch) {
     if (pitch < 1)
@@ -79,6 +83,13 @@ void WindowTable::build(const Reporter *owner, int minimum_, int maximum_) {
         samples.assign(static_cast<size_t>(offset), 0);
         for (const Entry &e : entries)
             makeWindow(samples.data(), e.offset, e.nominal, e.longest);
+        // Each length from minimum to maximum to the first entry that serves it.
+        entryOf.assign(static_cast<size_t>(maximum - minimum + 1), 0);
+        for (size_t i = 0, e = 0; i < entryOf.size(); ++i) {
+            while (minimum + static_cast<int>(i) > entries[e].longest)
+                ++e;
+            entryOf[i] = static_cast<uint16_t>(e);
+        }
         extras.clear();
     } catch (const std::bad_alloc &) {
         throwError(ERR_MEMORY);
@@ -97,11 +108,9 @@ const int16_t *WindowTable::get(int n, int &usable) {
         return samples.data() + first.offset + first.longest - n;
     }
     if (n <= maximum) {
-        for (const Entry &e : entries)
-            if (n <= e.longest) {
-                usable = (e.nominal + n) / 2;
-                return samples.data() + e.offset;
-            }
+        const Entry &e = entries[entryOf[static_cast<size_t>(n - minimum)]];
+        usable = (e.nominal + n) / 2;
+        return samples.data() + e.offset;
     }
     usable = n;
     for (const auto &extra : extras)
@@ -126,9 +135,12 @@ const UacMark &OlaEngine::frame(const OlaUnit &unit, int index) const {
 }
 
 int32_t *OlaEngine::prepare(int n) {
+    const size_t size = static_cast<size_t>(std::max(n, 4000));
     try {
-        if (accumulator.size() < static_cast<size_t>(std::max(n, 4000)))
-            accumulator.resize(static_cast<size_t>(std::max(n, 4000)));
+        if (accumulator.size() < size)
+            accumulator.resize(size);
+        if (output.size() < size)
+            output.resize(size);
     } catch (const std::bad_alloc &) {
         throwError(ERR_MEMORY);
     }
@@ -136,10 +148,18 @@ int32_t *OlaEngine::prepare(int n) {
 }
 
 void OlaEngine::finishPeriod(int n) {
+    // One pass finds the peak and writes the 16-bit samples; the limiter, when the peak passes
+    // 16 bits, changes the sums and they are written again.
     int32_t peak = 0;
-    for (int j = 0; j < n; ++j)
-        peak = std::max(peak, std::abs(accumulator[static_cast<size_t>(j)]));
-    if (peak > 32767)
+    const int32_t *sums = accumulator.data();
+    int16_t *samples = output.data();
+    for (int j = 0; j < n; ++j) {
+        const int32_t v = sums[j], magnitude = v < 0 ? -v : v;
+        peak = peak > magnitude ? peak : magnitude;
+        samples[j] = clampSample(v);
+    }
+    limited = peak > 32767;
+    if (limited)
         limitPeak(accumulator.data(), n, peak);
     phonemeCount += n;
 }
@@ -149,15 +169,10 @@ void OlaEngine::flushSamples(int n) {
         owner->reportWarning("tds:no signal to process");
         return;
     }
-    try {
-        if (output.size() < static_cast<size_t>(n))
-            output.resize(static_cast<size_t>(n));
-    } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
-    }
-    for (int j = 0; j < n; ++j)
-        output[static_cast<size_t>(j)] = static_cast<int16_t>(
-            std::clamp<int32_t>(accumulator[static_cast<size_t>(j)], -32768, 32767));
+    // The period's pass wrote the 16-bit samples already, unless the limiter changed them since.
+    if (limited)
+        for (int j = 0; j < n; ++j)
+            output[static_cast<size_t>(j)] = clampSample(accumulator[static_cast<size_t>(j)]);
     if (sink)
         sink(output.data(), n);
 }
@@ -171,9 +186,10 @@ void OlaEngine::playPeriod(const OlaUnit &unit, int last, int b, int pitch, int 
     int n;
     if (r == b && pitch == 4096 && gainBefore == 4096 && gain == 4096) {
         n = static_cast<int>(std::clamp<int64_t>(L, 0, 65535));
-        int32_t *out = prepare(n);
+        prepare(n);
         for (int j = 0; j < n; ++j)
-            out[j] = at(unit, S + j);
+            output[static_cast<size_t>(j)] = static_cast<int16_t>(at(unit, S + j));
+        limited = false;
         phonemeCount += n;
     } else {
         n = periodLength(L, pitch);
@@ -184,19 +200,21 @@ void OlaEngine::playPeriod(const OlaUnit &unit, int last, int b, int pitch, int 
         const int D = n - o;
         const int16_t *s = unit.samples;
         // The fast path reads in place once both ranges lie inside the unit, one range at a
-        // time, in loops without branches.
+        // time, in loops without branches; each sample is written once and added to at most once.
         const bool inside =
             T >= 0 && T + m <= unit.sampleCount && S + L - o >= 0 && S + L <= unit.sampleCount;
         if (inside) {
-            std::fill(out, out + n, 0);
-            const int fadeOut = std::min(m, n);
+            const int fadeOut = std::min(m, n), first = std::max(D, 0);
             const int16_t *before = s + T;
             for (int j = 0; j < fadeOut; ++j)
-                out[j] += faded(wm[m - 1 - j], before[j], gainBefore);
-            const int first = std::max(D, 0);
+                out[j] = faded(wm[m - 1 - j], before[j], gainBefore);
+            std::fill(out + fadeOut, out + std::max(fadeOut, first), 0);
             const int64_t current = S + L - o - D; // current + j lies in the unit from j = D
-            for (int j = first; j < n; ++j)
+            const int overlap = std::max(fadeOut, first);
+            for (int j = first; j < overlap; ++j)
                 out[j] += faded(wo[j - D], s[current + j], gain);
+            for (int j = overlap; j < n; ++j)
+                out[j] = faded(wo[j - D], s[current + j], gain);
         } else {
             for (int j = 0; j < n; ++j) {
                 int32_t v = 0;
@@ -278,9 +296,9 @@ void OlaEngine::overlapAdd(const OlaUnit &up, const OlaUnit &uc, bool correlate,
     const int16_t *wa = windows.get(static_cast<int>(std::min<int64_t>(Lp + d, n1)), la);
     const int16_t *wb = windows.get(static_cast<int>(std::min<int64_t>(M0 - d, n1)), lb);
     const int16_t *wc = windows.get(static_cast<int>(std::min<int64_t>(La, n1)), lc);
-    int32_t *out = prepare(n1);
     const int64_t pa = Xp + std::max<int64_t>(0, Lp + d - la),
                   qb = Y0 + std::max<int64_t>(0, M0 - d - lb);
+    int32_t *out = prepare(n1);
     for (int j = 0; j < n1; ++j) {
         int32_t v = 0;
         if (j >= n1 - la)

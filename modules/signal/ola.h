@@ -53,6 +53,7 @@ private:
     };
     int minimum = 0, maximum = -1;
     std::vector<Entry> entries;
+    std::vector<uint16_t> entryOf; // by length minus minimum: the entry serving it
     std::vector<int16_t> samples;
     std::vector<std::unique_ptr<Extra>> extras;
 };
@@ -91,13 +92,17 @@ public:
 
 private:
     const UacMark &frame(const OlaUnit &unit, int index) const;
+    // Sizes both period buffers for n samples; returns the 32-bit one.
     int32_t *prepare(int n);
+    // Writes the period's 16-bit samples, limits it when its peak passes 16 bits and counts
+    // its samples.
     void finishPeriod(int n);
     void flushSamples(int n);
 
     const Reporter *owner;
     std::vector<int32_t> accumulator;
-    std::vector<int16_t> output;
+    std::vector<int16_t> output; // the period as 16-bit samples, written with the 32-bit sums
+    bool limited = false;        // the limiter changed the last period after its pass
     // The stretches of a join's correlation search (scratch, reused).
     mutable std::vector<int16_t> correlationCurrent, correlationPrevious;
 };

@@ -18,6 +18,8 @@ constexpr int64_t MAX_COEFFICIENTS = int64_t{1} << 24;
 constexpr int64_t MAX_POLYPHASE = int64_t{1} << 20;
 // Longest sample array of one SIG item; longer outputs are split.
 constexpr int64_t MAX_ITEM_SAMPLES = (int64_t{1} << 30) - 1;
+// The work buffer's capacity kept between blocks: a module's blocks and their margins.
+constexpr size_t KEPT_WORK = 32768;
 
 int64_t gcd(int64_t a, int64_t b) {
     while (b != 0) {
@@ -28,12 +30,61 @@ int64_t gcd(int64_t a, int64_t b) {
     return a;
 }
 
-// N = L·(K+1) for two positive rates.
+// N = L·(K+1) for two positive rates, by the windowed-sinc design that every ratio may take.
 int64_t filterLength(int64_t inputRate, int64_t outputRate) {
     int64_t g = gcd(inputRate, outputRate);
     int64_t M = inputRate / g, L = outputRate / g;
     int64_t K = L >= M ? 25 : M * 25 / L;
     return L * (K + 1);
+}
+
+// The ratios (L, M) the engine meets, converted through a Kaiser-windowed sinc: 16 to 24 kHz,
+// doubling, tripling, 22.05 to 24 kHz and back.
+constexpr int KAISER_RATIOS[][2] = {{3, 2}, {2, 1}, {3, 1}, {160, 147}, {147, 160}};
+
+bool kaiserRatio(int L, int M) {
+    for (const auto &r : KAISER_RATIOS)
+        if (r[0] == L && r[1] == M)
+            return true;
+    return false;
+}
+
+// The zeroth-order modified Bessel function of the first kind, by its power series.
+double besselI0(double x) {
+    double sum = 1, term = 1;
+    const double q = x * x / 4;
+    for (int k = 1; k < 200 && term > sum * 1e-17; ++k) {
+        term *= q / (static_cast<double>(k) * k);
+        sum += term;
+    }
+    return sum;
+}
+
+// The Kaiser design's stopband target, 3 dB beyond the 95 dB asked for.
+constexpr double KAISER_ATTENUATION = 98.0;
+
+// Sizes a Kaiser window after Kaiser's estimates (J. F. Kaiser, "Nonrecursive digital filter
+// design using the I0-sinh window function", Proc. IEEE ISCAS 1974; A. V. Oppenheim and R. W.
+// Schafer, Discrete-Time Signal Processing, 3rd ed., sec. 7.5.3): a filter spanning n taps with a
+// transition of width dw (radians per sample) reaches A = 2.285·dw·n + 7.95 dB, and
+// beta = 0.1102·(A - 8.7). The transition runs from 0.8 to 1 of the narrower Nyquist frequency,
+// dw = 0.2·pi/D at the interpolated rate, around the fallback's cutoff of 0.9·pi/D. K is the
+// smallest 4m - 1 that reaches the target, so that a phase's 2K + 1 taps and one zero fill 8m
+// lanes.
+struct KaiserSize {
+    int64_t K;
+    double beta;
+};
+
+KaiserSize kaiserSize(int L, int M) {
+    const double pi = 3.14159265358979323846;
+    const double dw = 0.2 * pi / std::max(L, M);
+    for (int64_t m = 1;; ++m) {
+        const int64_t K = 4 * m - 1;
+        const double A = 2.285 * dw * static_cast<double>(2 * L * (K + 1)) + 7.95;
+        if (A >= KAISER_ATTENUATION)
+            return {K, 0.1102 * (A - 8.7)};
+    }
 }
 
 } // namespace
@@ -45,28 +96,49 @@ void Resampler::init(int inputRate, int outputRate) {
     const int64_t g = gcd(inputRate, outputRate);
     M = static_cast<int>(inputRate / g);
     L = static_cast<int>(outputRate / g);
-    K = L >= M ? 25 : static_cast<int64_t>(M) * 25 / L;
+    const bool kaiser = kaiserRatio(L, M);
+    const KaiserSize size = kaiser ? kaiserSize(L, M) : KaiserSize{0, 0};
+    K = kaiser ? size.K : L >= M ? 25 : static_cast<int64_t>(M) * 25 / L;
     const int D = std::max(L, M);
     const int64_t N = static_cast<int64_t>(L) * (K + 1);
     guardMemory([&] {
         h.assign(static_cast<size_t>(N), 0.0f);
         history.assign(static_cast<size_t>(K), 0);
     });
-    // A sinc of cutoff 0.9·pi/D under a Blackman window of half-length N, in single precision.
-    const float pi = 3.14159265358979f;
-    const float step = 2.8274333f / static_cast<float>(D);
-    h[0] = 1.0f;
-    for (int64_t d = 1; d < N; ++d) {
-        float x = step * static_cast<float>(d);
-        float a = static_cast<float>(d) * pi / static_cast<float>(N);
-        h[d] = (std::sin(x) / x) * (0.42f + 0.5f * std::cos(a) + 0.08f * std::cos(2.0f * a));
+    if (kaiser) {
+        // The same cutoff under a Kaiser window of half-length N, in double precision; the taps
+        // are scaled so that the prototype's gain at 0 Hz is L (each phase's taps sum to about 1).
+        const double pi = 3.14159265358979323846;
+        const double wc = 0.9 * pi / D, i0Beta = besselI0(size.beta);
+        std::vector<double> taps;
+        guardMemory([&] { taps.assign(static_cast<size_t>(N), 0.0); });
+        double sum = 0;
+        for (int64_t d = 0; d < N; ++d) {
+            const double x = wc * static_cast<double>(d), r = static_cast<double>(d) / N;
+            const double sinc = d == 0 ? 1.0 : std::sin(x) / x;
+            taps[static_cast<size_t>(d)] =
+                sinc * besselI0(size.beta * std::sqrt(1 - r * r)) / i0Beta;
+            sum += d == 0 ? taps[0] : 2 * taps[static_cast<size_t>(d)];
+        }
+        for (int64_t d = 0; d < N; ++d)
+            h[static_cast<size_t>(d)] = static_cast<float>(taps[static_cast<size_t>(d)] * L / sum);
+    } else {
+        // A sinc of cutoff 0.9·pi/D under a Blackman window of half-length N, in single precision.
+        const float pi = 3.14159265358979f;
+        const float step = 2.8274333f / static_cast<float>(D);
+        h[0] = 1.0f;
+        for (int64_t d = 1; d < N; ++d) {
+            float x = step * static_cast<float>(d);
+            float a = static_cast<float>(d) * pi / static_cast<float>(N);
+            h[d] = (std::sin(x) / x) * (0.42f + 0.5f * std::cos(a) + 0.08f * std::cos(2.0f * a));
+        }
+        float S = 0.0f;
+        for (int64_t d = L; d < N; d += L)
+            S += h[d];
+        const float scale = 1.0f / (2.0f * S + h[0]);
+        for (float &c : h)
+            c *= scale;
     }
-    float S = 0.0f;
-    for (int64_t d = L; d < N; d += L)
-        S += h[d];
-    const float scale = 1.0f / (2.0f * S + h[0]);
-    for (float &c : h)
-        c *= scale;
     // Each phase's 2K + 1 taps in the order of the input samples they weigh, x[-K] to x[K], padded
     // with zero taps to a multiple of 8: an output sample is one dot product over contiguous
     // arrays.
@@ -83,6 +155,7 @@ void Resampler::init(int inputRate, int outputRate) {
     } else {
         poly.clear();
     }
+    dots = dotKernel();
     position = 0;
     phase = 0;
     state = 1;
@@ -109,9 +182,13 @@ int64_t Resampler::takeBlock(const int16_t *samples, int64_t count) {
     }
     const int64_t span = (count - position) * L - phase;
     outputCount = (span + M - 1) / M;
-    guardMemory([&] { work.assign(static_cast<size_t>(K + count + K), 0); });
-    std::memcpy(work.data(), history.data(), static_cast<size_t>(K) * 2);
-    std::memcpy(work.data() + K, samples, static_cast<size_t>(count) * 2);
+    // History, block and lookahead slots as floats (exact for 16-bit samples), then 8 zeros that
+    // the padding taps read. The buffer keeps its capacity from block to block.
+    const size_t size = static_cast<size_t>(K + count + K + 8);
+    guardMemory([&] { work.resize(size); });
+    std::copy(history.begin(), history.end(), work.begin());
+    std::copy(samples, samples + count, work.begin() + K);
+    std::fill(work.begin() + K + count, work.end(), 0.0f);
     appendToHistory(samples, count);
     stillNeeded = K;
     blockLength = count;
@@ -130,8 +207,7 @@ int64_t Resampler::feedLookahead(const int16_t *samples, int64_t count) {
         return 0;
     }
     const int64_t n = std::min(stillNeeded, count);
-    std::memcpy(work.data() + K + blockLength + (K - stillNeeded), samples,
-                static_cast<size_t>(n) * 2);
+    std::copy(samples, samples + n, work.begin() + K + blockLength + (K - stillNeeded));
     stillNeeded -= n;
     lookaheadFed = true;
     if (stillNeeded == 0)
@@ -139,29 +215,57 @@ int64_t Resampler::feedLookahead(const int16_t *samples, int64_t count) {
     return stillNeeded;
 }
 
-// The dot products of n samples and taps (n a multiple of 8) for two output samples at once, each
-// in eight running sums the compiler keeps in vector registers: the two chains of additions
-// overlap. Each sum's order depends on n only, so that an output sample is the same whichever
-// block, or which of the pair, it falls in.
-void Resampler::dot2(const float *x0, const float *c0, const float *x1, const float *c1, int64_t n,
-                     float &y0, float &y1) {
-    // Four lanes of four floats each: sums k and k + 4 of both products.
-    typedef float Lanes __attribute__((vector_size(16)));
-    auto load = [](const float *p) {
-        Lanes v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
-    Lanes a0 = {0, 0, 0, 0}, a1 = a0, b0 = a0, b1 = a0;
-    for (int64_t i = 0; i < n; i += 8) {
-        a0 += load(x0 + i) * load(c0 + i);
-        a1 += load(x0 + i + 4) * load(c0 + i + 4);
-        b0 += load(x1 + i) * load(c1 + i);
-        b1 += load(x1 + i + 4) * load(c1 + i + 4);
+namespace {
+
+typedef float Lanes4 __attribute__((vector_size(16)));
+typedef float Lanes8 __attribute__((vector_size(32)));
+
+// The dot products of n samples and taps (n a multiple of 8) for four output samples at once, in
+// vectors V of 4 or 8 floats: lane k of each output's sums gathers the products of index k mod 8,
+// and the eight lanes are added in one fixed order. The four chains of additions overlap; each
+// sum's order depends on n only, so an output sample is the same whichever block or group it falls
+// in, and the same with either vector width (no fused multiply-add).
+template <class V>
+inline __attribute__((always_inline)) void dotsOf(const float *const *x, const float *const *c,
+                                                  int64_t n, float *y) {
+    constexpr int W = sizeof(V) / sizeof(float), P = 8 / W;
+    V a[4][P];
+    std::memset(a, 0, sizeof a);
+    for (int64_t i = 0; i < n; i += 8)
+        for (int g = 0; g < 4; ++g)
+            for (int p = 0; p < P; ++p) {
+                V u, v;
+                std::memcpy(&u, x[g] + i + p * W, sizeof u);
+                std::memcpy(&v, c[g] + i + p * W, sizeof v);
+                a[g][p] += u * v;
+            }
+    for (int g = 0; g < 4; ++g) {
+        float l[8];
+        std::memcpy(l, a[g], sizeof l);
+        y[g] = ((l[0] + l[4]) + (l[1] + l[5])) + ((l[2] + l[6]) + (l[3] + l[7]));
     }
-    const Lanes a = a0 + a1, b = b0 + b1;
-    y0 = (a[0] + a[1]) + (a[2] + a[3]);
-    y1 = (b[0] + b[1]) + (b[2] + b[3]);
+}
+
+void dotsSse2(const float *const *x, const float *const *c, int64_t n, float *y) {
+    dotsOf<Lanes4>(x, c, n, y);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void dotsAvx2(const float *const *x, const float *const *c,
+                                              int64_t n, float *y) {
+    dotsOf<Lanes8>(x, c, n, y);
+}
+#endif
+
+} // namespace
+
+Resampler::DotKernel Resampler::dotKernel() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const DotKernel chosen = __builtin_cpu_supports("avx2") ? dotsAvx2 : dotsSse2;
+    return chosen;
+#else
+    return dotsSse2;
+#endif
 }
 
 void Resampler::produce(int16_t *out) {
@@ -187,43 +291,38 @@ void Resampler::produce(int16_t *out) {
         return saturateSample(y);
     };
     if (!poly.empty()) {
-        guardMemory([&] {
-            // The padding taps read up to 7 samples past the block: zeros.
-            floatWork.assign(work.size() + 8, 0.0f);
-            std::copy(work.begin(), work.end(), floatWork.begin());
-        });
-        const float *x = floatWork.data(), *rows = poly.data();
-        for (int64_t j = 0; j < outputCount; j += 2) {
-            const float *x0 = x + position, *c0 = rows + phase * polyRow;
-            advance();
-            // An odd last sample is paired with a copy of itself.
-            const bool pair = j + 1 < outputCount;
-            const float *x1 = pair ? x + position : x0, *c1 = pair ? rows + phase * polyRow : c0;
-            if (pair)
-                advance();
-            float y0, y1;
-            dot2(x0, c0, x1, c1, polyRow, y0, y1);
-            out[j] = shape(y0);
-            if (pair)
-                out[j + 1] = shape(y1);
+        const float *x = work.data(), *rows = poly.data();
+        for (int64_t j = 0; j < outputCount; j += 4) {
+            // A short last group repeats its last sample.
+            const int real = static_cast<int>(std::min<int64_t>(4, outputCount - j));
+            const float *xs[4], *cs[4];
+            for (int g = 0; g < 4; ++g) {
+                xs[g] = g < real ? x + position : xs[g - 1];
+                cs[g] = g < real ? rows + phase * polyRow : cs[g - 1];
+                if (g < real)
+                    advance();
+            }
+            float y[4];
+            dots(xs, cs, polyRow, y);
+            for (int g = 0; g < real; ++g)
+                out[j + g] = shape(y[g]);
         }
     } else {
         for (int64_t j = 0; j < outputCount; ++j) {
-            const int16_t *x = work.data() + K + position;
+            const float *x = work.data() + K + position;
             float y = 0.0f;
             for (int64_t m = K; m >= 0; --m)
-                y += static_cast<float>(x[-m]) * c[m * L + phase];
+                y += x[-m] * c[m * L + phase];
             for (int64_t m = 1; m <= K; ++m)
-                y += static_cast<float>(x[m]) * c[m * L - phase];
+                y += x[m] * c[m * L - phase];
             out[j] = shape(y);
             advance();
         }
     }
     position -= blockLength;
-    work.clear();
-    work.shrink_to_fit();
-    floatWork.clear();
-    floatWork.shrink_to_fit();
+    // A large block's buffer is not kept for the next.
+    if (work.capacity() > KEPT_WORK)
+        std::vector<float>().swap(work);
     if (state == 4) {
         std::fill(history.begin(), history.end(), 0);
         position = 0;

@@ -10,7 +10,9 @@ namespace tessivane {
 
 // A rational-ratio polyphase sample-rate converter with a windowed-sinc filter. It converts one
 // continuous stream block by block: takeBlock, then feedLookahead until it needs no more (or the
-// signal ends), then produce.
+// signal ends), then produce. The ratios 3:2, 2:1, 3:1, 160:147 and 147:160 take a Kaiser window
+// designed for 98 dB of stopband rejection from the narrower Nyquist frequency and a flat band
+// to 0.8 of it; other ratios a Blackman-windowed one.
 class Resampler {
 public:
     // Designs the filter for the two rates (positive); 5 when already designed, 4 on memory.
@@ -39,18 +41,20 @@ private:
     int64_t position = 0;
     int phase = 0;
     int state = 0;
-    std::vector<int16_t> work;
-    std::vector<float> poly;      // the taps by phase, in input order (empty: apply h directly)
-    int64_t polyRow = 0;          // the taps of one phase in poly
-    std::vector<float> floatWork; // the work block as floats, for the polyphase taps
+    // Four dot products of n taps (a multiple of 8) at once: y[g] = x[g] · c[g].
+    using DotKernel = void (*)(const float *const *x, const float *const *c, int64_t n, float *y);
+    std::vector<float> work; // history, block, lookahead, then 8 zeros, as floats
+    std::vector<float> poly; // the taps by phase, in input order (empty: apply h directly)
+    int64_t polyRow = 0;     // the taps of one phase in poly
+    DotKernel dots = nullptr;
     int64_t stillNeeded = 0;
     int64_t outputCount = 0;
     int64_t blockLength = 0;
     bool lookaheadFed = false;
 
     void appendToHistory(const int16_t *samples, int64_t count);
-    static void dot2(const float *x0, const float *c0, const float *x1, const float *c1, int64_t n,
-                     float &y0, float &y1);
+    // The widest kernel the processor runs (AVX2 or SSE2), chosen once.
+    static DotKernel dotKernel();
 };
 
 // Converts the PCM signal of SIG items to the output frequency times the constant ratio and the

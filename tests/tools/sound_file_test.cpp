@@ -81,6 +81,32 @@ TEST(SoundFile, WavIsAPlainWavFile) {
     EXPECT_EQ(type, SF_FORMAT_WAV);
 }
 
+// Samples are gathered into large writes: pieces of every size, small ones across the gathering
+// block's end and one larger than it, reach the file whole and in order.
+TEST(SoundFile, GatheredWritesKeepEverySampleInOrder) {
+    test::ScratchDir dir;
+    const std::string path = dir.path + "/out.wav";
+    SoundFileOutput out(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16000, UINT64_MAX);
+    ASSERT_TRUE(out.open());
+    std::vector<int16_t> all(150000);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int16_t>(i * 7919 % 65536 - 32768);
+    const size_t pieces[] = {1, 999, 30000, 1800, 3, 70000, 5, 47192};
+    size_t at = 0;
+    for (size_t n : pieces) {
+        EXPECT_EQ(out.writeSignal(all.data() + at, static_cast<int>(n * 2)), 0);
+        at += n;
+    }
+    ASSERT_EQ(at, all.size());
+    EXPECT_EQ(out.writtenBytes(), all.size() * 2);
+    ASSERT_TRUE(out.close()) << out.failure();
+    const std::string bytes = test::readFile(path);
+    ASSERT_EQ(bytes.size(), 44 + all.size() * 2);
+    EXPECT_EQ(bytes.compare(44, std::string::npos, reinterpret_cast<const char *>(all.data()),
+                            all.size() * 2),
+              0);
+}
+
 // Past its limit a container refuses the block: the file holds what came before, valid, and the
 // failure names the file and the limit.
 TEST(SoundFile, LimitOfTheContainerIsRefusedBeforeItIsPassed) {

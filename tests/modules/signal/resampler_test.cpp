@@ -8,6 +8,7 @@
 #include <tessivane/io.h>
 
 #include "modules/signal/resampler.h"
+#include "modules/signal/ssdrc.h"
 #include "signal_items.h"
 #include "support/module_harness.h"
 #include "support/test_util.h"
@@ -96,9 +97,14 @@ TEST(Resampler, DesignsTheFilterFromTheRates) {
     const Case cases[] = {
         {24000, 8000, 3, 1, 75, 76},
         {24000, 16000, 3, 2, 37, 76},
-        {16000, 24000, 2, 3, 25, 78},
         {24000, 26400, 10, 11, 25, 286},
-        {24000, 22050, 160, 147, 27, 147 * 28},
+        {24000, 96000, 1, 4, 25, 104},
+        // The engine's ratios take the Kaiser design: 4m - 1 taps a side.
+        {16000, 24000, 2, 3, 31, 96},
+        {12000, 24000, 1, 2, 31, 64},
+        {8000, 24000, 1, 3, 31, 96},
+        {22050, 24000, 147, 160, 31, 160 * 32},
+        {24000, 22050, 160, 147, 35, 147 * 36},
     };
     for (const Case &c : cases) {
         Resampler r;
@@ -128,28 +134,66 @@ TEST(Resampler, RefusesCallsOutOfOrder) {
 }
 
 TEST(Resampler, BlocksJoinIntoOneContinuousStream) {
+    const struct {
+        int from, to;
+    } cases[] = {{24000, 16000}, {16000, 24000}, {22050, 24000}, {24000, 22050}, {8000, 24000}};
     auto in = test::sine(3000, 440, 24000, 12000);
-    auto whole = convertAll(24000, 16000, in);
-    // The same signal in uneven blocks, each completed by the lookahead that follows it.
-    Resampler r;
-    r.init(24000, 16000);
-    std::vector<int16_t> pieces;
-    const size_t cuts[] = {0, 7, 100, 101, 900, 2000, 3000};
-    for (size_t c = 0; c + 1 < std::size(cuts); ++c) {
-        size_t begin = cuts[c], end = cuts[c + 1];
-        int64_t n = r.takeBlock(in.data() + begin, static_cast<int64_t>(end - begin));
-        if (n == 0)
-            continue;
-        int64_t need = r.feedLookahead(end < in.size() ? in.data() + end : nullptr,
-                                       static_cast<int64_t>(in.size() - end));
-        if (need > 0)
-            r.feedLookahead(nullptr, 0);
-        std::vector<int16_t> out(static_cast<size_t>(n));
-        r.produce(out.data());
-        pieces.insert(pieces.end(), out.begin(), out.end());
+    for (const auto &c : cases) {
+        auto whole = convertAll(c.from, c.to, in);
+        // The same signal in uneven blocks, each completed by the lookahead that follows it.
+        Resampler r;
+        r.init(c.from, c.to);
+        std::vector<int16_t> pieces;
+        const size_t cuts[] = {0, 7, 100, 101, 900, 2000, 3000};
+        for (size_t k = 0; k + 1 < std::size(cuts); ++k) {
+            size_t begin = cuts[k], end = cuts[k + 1];
+            int64_t n = r.takeBlock(in.data() + begin, static_cast<int64_t>(end - begin));
+            if (n == 0)
+                continue;
+            int64_t need = r.feedLookahead(end < in.size() ? in.data() + end : nullptr,
+                                           static_cast<int64_t>(in.size() - end));
+            if (need > 0)
+                r.feedLookahead(nullptr, 0);
+            std::vector<int16_t> out(static_cast<size_t>(n));
+            r.produce(out.data());
+            pieces.insert(pieces.end(), out.begin(), out.end());
+        }
+        EXPECT_EQ(pieces, whole) << c.from << " -> " << c.to;
+        EXPECT_EQ(whole.size(),
+                  (3000u * static_cast<size_t>(c.to) + static_cast<size_t>(c.from) - 1) /
+                      static_cast<size_t>(c.from));
     }
-    EXPECT_EQ(pieces, whole);
-    EXPECT_EQ(whole.size(), 2000u);
+}
+
+// The Kaiser filter's response, from its single-precision taps: within 0.1 dB from 0 Hz to 0.8 of
+// the narrower Nyquist frequency, at least 95 dB down from that frequency to half the
+// interpolated rate.
+TEST(Resampler, KaiserFilterMeetsItsResponse) {
+    const struct {
+        int from, to;
+    } cases[] = {{16000, 24000}, {12000, 24000}, {8000, 24000}, {22050, 24000}, {24000, 22050}};
+    for (const auto &c : cases) {
+        Resampler r;
+        r.init(c.from, c.to);
+        const std::vector<float> &h = r.getCoefficients();
+        const size_t n = size_t{1} << 16;
+        std::vector<float> re(n), im(n);
+        // The symmetric prototype, centred on index 0.
+        for (size_t d = 0; d < h.size(); ++d)
+            re[d] = re[(n - d) % n] = h[d];
+        Fft(static_cast<int>(n)).forward(re.data(), im.data());
+        const double nyquist = 0.5 / std::max(r.getL(), r.getM()), gain = r.getL();
+        double low = 1e9, high = 0, stop = 0;
+        for (size_t k = 0; k <= n / 2; ++k) {
+            const double f = static_cast<double>(k) / n, g = std::hypot(re[k], im[k]) / gain;
+            if (f <= 0.8 * nyquist)
+                low = std::min(low, g), high = std::max(high, g);
+            else if (f >= nyquist)
+                stop = std::max(stop, g);
+        }
+        EXPECT_LT(dB(high / low), 0.1) << c.from << " -> " << c.to;
+        EXPECT_LT(dB(stop), -95.0) << c.from << " -> " << c.to;
+    }
 }
 
 // Every output sample is the filter's sum over the input, taken here in double precision from
@@ -245,8 +289,8 @@ TEST(ResamplerModule, PassesTheSignalWhenNothingIsToBeConverted) {
 TEST(ResamplerModule, HoldsShortItemsUntilTheLookaheadFollows) {
     test::ModuleHarness h;
     h.start<ResamplerModule>();
-    h.feed(output(48000)); // K = 25
-    auto s = test::sine(40, 300, 24000, 5000);
+    h.feed(output(48000)); // K = 31
+    auto s = test::sine(50, 300, 24000, 5000);
     for (int i = 0; i < 3; ++i)
         h.feed(test::sigOf(std::vector<int16_t>(s.begin() + i * 10, s.begin() + i * 10 + 10)));
     EXPECT_EQ(h.output.size(), 1u);
