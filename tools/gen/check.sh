@@ -110,6 +110,7 @@ run wo_transrules.py "$source_md" modules/wo/wo_lexique_transrules.tsv
 run ffsw_transrules.py "$source_md" modules/ff/ff_lexique_transrules.tsv --language ff
 run ffsw_transrules.py "$source_md" modules/sw/sw_lexique_transrules.tsv --language sw
 run sw_numwords.py "$source_md" modules/sw/sw_number_words.cpp
+run ff_numwords.py "$source_md" modules/ff/ff_number_words.cpp
 run wo_tagrules.py "$source_md" modules/wo/wo_lexique_tagrules.tsv
 run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
 run wo_rewrite_rules.py "$source_md" modules/wo/wo_rewrite_rules.cpp
