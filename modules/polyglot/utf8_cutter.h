@@ -1,6 +1,7 @@
 #pragma once
-// The base of the UTF-8 cutters (Wolof, Hausa, Zarma): the state of one run of a language's cut
-// scanner, the sentence-end and separator tests its actions share, and the driver that runs it.
+// The base of the UTF-8 cutters (Wolof, Hausa, Zarma, Fula; Swahili over cp1252): the state of
+// one run of a language's cut scanner, the sentence-end and separator tests its actions share,
+// and the driver that runs it.
 #include <cstdint>
 
 #include "modules/polyglot/cutter.h"
