@@ -22,7 +22,6 @@ namespace {
 constexpr int SAY_AS_DATE = 1;
 constexpr int SAY_AS_TIME = 2;
 constexpr int SAY_AS_TELEPHONE = 3;
-constexpr int SAY_AS_CARDINAL = 5;
 constexpr int SAY_AS_ORDINAL = 6;
 constexpr int HUNDRED = 0;
 
@@ -860,22 +859,12 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
         return ff_readDecimal(module, list, text, length, variant,
                               sayAs && sayAs->detail ? sayAs->detail.get() : nullptr);
     }
-    if (is(TOKEN_ROMAN)) {
-        char digits[ROMAN_BUFFER];
-        const size_t m = sayAs ? romanDigits(list, digits) : 0;
-        if (m && (code == SAY_AS_CARDINAL || code == SAY_AS_ORDINAL)) {
-            n = tried(code == SAY_AS_CARDINAL
-                          ? ff_readInteger(module, list, digits, m, variant, sayAs)
-                          : ff_readOrdinal(list, digits, m, variant));
-            if (n) {
-                attachReadingInput(list);
-                return n;
-            }
-        }
-        uint32_t first = 0;
-        kinds = utf8Decode(text, length, &first) > 0 && uisupper(first) ? TOKEN_UC : TOKEN_LC;
-        return 0;
-    }
+    if (is(TOKEN_ROMAN))
+        return numread::readRomanNumeral(
+            list, sayAs, true, kinds, [&](const char *digits, size_t m, bool ordinal) {
+                return ordinal ? ff_readOrdinal(list, digits, m, variant)
+                               : ff_readInteger(module, list, digits, m, variant, sayAs);
+            });
     return 0;
 }
 

@@ -3,9 +3,14 @@
 #include <cstring>
 
 #include "kernel/core/reporter.h"
+#include <tessivane/io.h>
+
 #include "kernel/items/items.h"
+#include "kernel/text/charset.h"
+#include "kernel/text/unicode.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/token_kinds.h"
 
 namespace tessivane::numread {
 
@@ -48,6 +53,22 @@ bool romanOrdinalIsWord(const ReadingList &list, const SayAsItem *sayAs) {
     for (uint64_t i = 0; i < list.inputLength; i++)
         characters += (static_cast<uint8_t>(list.inputCopy[i]) & 0xC0) != 0x80;
     return characters == 2;
+}
+
+uint32_t romanWordKind(const ReadingList &list, bool utf8) {
+    uint32_t first = 0;
+    if (utf8) {
+        if (utf8Decode(list.inputCopy, static_cast<size_t>(list.inputLength), &first) <= 0)
+            return TOKEN_LC;
+    } else if (list.inputLength > 0) {
+        first = charToUnicode(&charsetTable[TESSIVANE_CP1252 - 1],
+                              static_cast<uint8_t>(list.inputCopy[0]));
+    }
+    return uisupper(first) ? TOKEN_UC : TOKEN_LC;
+}
+
+int interpretAsOf(const SayAsItem *sayAs) {
+    return sayAs ? sayAs->interpretAs : 0;
 }
 
 void warnIncompatible(const Reporter *module, const ReadingList &list, const char *kind,

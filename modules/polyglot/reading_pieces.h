@@ -3,14 +3,15 @@
 // digits and zeros, the Roman rewrite of a token, the say-as warning, spans moved back from a
 // work copy, and the fields of dates and clock times.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
+#include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
 
 namespace tessivane {
 
 class Reporter;
-class ReadingList;
 class SayAsItem;
 
 namespace numread {
@@ -30,6 +31,18 @@ size_t romanDigits(const ReadingList &list, char (&buffer)[ROMAN_BUFFER]);
 // A Roman ordinal of two characters (a capital numeral and an ending: "Mi", "La") is taken for
 // a word, not a number, unless an ordinal say-as governs it.
 bool romanOrdinalIsWord(const ReadingList &list, const SayAsItem *sayAs);
+
+// The kind a Roman numeral not read as a number leaves with: TOKEN_UC when its first character
+// (UTF-8, else the byte of cp1252) is a capital, else TOKEN_LC.
+uint32_t romanWordKind(const ReadingList &list, bool utf8);
+
+// A Roman numeral under a cardinal or ordinal say-as (code 5 or 6), read by read(digits,
+// length, ordinal) from its decimal rewrite; the whole input is then the span of its first word
+// with one. Otherwise, or when it reads nothing, kinds becomes romanWordKind and the result is
+// 0 (with no pieces).
+template <class Read>
+int readRomanNumeral(ReadingList &list, const SayAsItem *sayAs, bool utf8, uint32_t &kinds,
+                     Read read);
 
 // "text ... (kind) is incompatible with ... 'interpret-as' attribute", for the list's input.
 void warnIncompatible(const Reporter *module, const ReadingList &list, const char *kind,
@@ -72,6 +85,26 @@ struct TimeFields {
 // format null or empty: defaultFormat. False for a text of another form.
 bool readTimeFields(TimeFields &time, const char *text, size_t length, const char *format,
                     const char *defaultFormat);
+
+// The say-as's interpret-as code, 0 for none.
+int interpretAsOf(const SayAsItem *sayAs);
+
+template <class Read>
+int readRomanNumeral(ReadingList &list, const SayAsItem *sayAs, bool utf8, uint32_t &kinds,
+                     Read read) {
+    const int code = interpretAsOf(sayAs);
+    char digits[ROMAN_BUFFER];
+    const size_t m = code == 5 || code == 6 ? romanDigits(list, digits) : 0;
+    if (m) {
+        if (const int n = read(digits, m, code == 6)) {
+            attachReadingInput(list);
+            return n;
+        }
+        clearReadings(list);
+    }
+    kinds = romanWordKind(list, utf8);
+    return 0;
+}
 
 } // namespace numread
 } // namespace tessivane

@@ -687,7 +687,6 @@ namespace {
 
 constexpr int SAY_AS_DATE = 1;
 constexpr int SAY_AS_TIME = 2;
-constexpr int SAY_AS_CARDINAL = 5;
 constexpr int SAY_AS_ORDINAL = 6;
 using numread::ROMAN_BUFFER;
 using numread::romanDigits;
@@ -785,22 +784,12 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
         }
         return sw_readDecimal(module, list, text, length, variant);
     }
-    if (is(TOKEN_ROMAN)) {
-        char digits[ROMAN_BUFFER];
-        const size_t m = romanDigits(list, digits);
-        if (m && (code == SAY_AS_CARDINAL || code == SAY_AS_ORDINAL)) {
-            n = code == SAY_AS_CARDINAL ? sw_readInteger(module, list, digits, m, variant, sayAs)
-                                        : sw_readOrdinal(module, list, digits, m, variant);
-            if (n) {
-                attachReadingInput(list);
-                return n;
-            }
-        }
-        const uint32_t first =
-            charToUnicode(&charsetTable[TESSIVANE_CP1252 - 1], static_cast<uint8_t>(text[0]));
-        kinds = uisupper(first) ? TOKEN_UC : TOKEN_LC;
-        return 0;
-    }
+    if (is(TOKEN_ROMAN))
+        return numread::readRomanNumeral(
+            list, sayAs, false, kinds, [&](const char *digits, size_t m, bool ordinal) {
+                return ordinal ? sw_readOrdinal(module, list, digits, m, variant)
+                               : sw_readInteger(module, list, digits, m, variant, sayAs);
+            });
     return 0;
 }
 
