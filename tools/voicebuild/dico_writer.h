@@ -103,7 +103,22 @@ struct UnitRecord {
 };
 
 // The record layouts this writer knows.
-enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1, WO1, PT1, AR5 };
+enum class RecordLayout {
+    None,
+    FR4,
+    SNF_FR2,
+    GB4,
+    US4,
+    SNF_GB1,
+    SNF_US1,
+    DE2,
+    NL1,
+    WO1,
+    PT1,
+    AR5,
+    FF1,
+    SW1
+};
 
 inline const char *layoutName(RecordLayout layout) {
     switch (layout) {
@@ -131,6 +146,10 @@ inline const char *layoutName(RecordLayout layout) {
         return "PT1";
     case RecordLayout::AR5:
         return "AR5";
+    case RecordLayout::FF1:
+        return "FF1";
+    case RecordLayout::SW1:
+        return "SW1";
     }
     return "DI1";
 }
@@ -180,6 +199,8 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
         return pairsThenJoins({position, syllable, melody, breaks}, 0);
     case RecordLayout::NL1:
     case RecordLayout::PT1:
+    case RecordLayout::FF1:
+    case RecordLayout::SW1:
         return pairsThenJoins({context, position, breaks, melody}, 0);
     case RecordLayout::WO1:
     case RecordLayout::AR5:
