@@ -1,5 +1,5 @@
-// Fula and Swahili cutter rates over 10 MB of prose, and their letter-to-sound rates over
-// 100,000 framed word parts.
+// Fula and Swahili cutter rates over 10 MB of prose, their letter-to-sound rates over 100,000
+// framed word parts, and each language's whole text chain to PHO items over 1 MB of prose.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -7,9 +7,23 @@
 #include "bench_setup.h"
 #include "kernel/core/reporter.h"
 #include "modules/ff/ff_cutter.h"
+#include "modules/ff/ff_disambig.h"
+#include "modules/ff/ff_lexique.h"
+#include "modules/ff/ff_phonsyl.h"
+#include "modules/ff/ff_promot.h"
+#include "modules/ff/ff_rewrite.h"
+#include "modules/ff/ff_tags.h"
 #include "modules/ff/ff_trans.h"
 #include "modules/sw/sw_cutter.h"
+#include "modules/sw/sw_disambig.h"
+#include "modules/sw/sw_lexique.h"
+#include "modules/sw/sw_phonsyl.h"
+#include "modules/sw/sw_promot.h"
+#include "modules/sw/sw_rewrite.h"
+#include "modules/sw/sw_tags.h"
 #include "modules/sw/sw_trans.h"
+#include "support/test_util.h"
+#include "support/text_chain.h"
 
 using namespace tessivane;
 
@@ -56,6 +70,44 @@ BENCHMARK_CAPTURE(TransWords, fula, &ff_runTransScanner, FULA_WORDS, "ff_lexique
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TransWords, swahili, &sw_runTransScanner, SWAHILI_WORDS, "sw_lexique")
     ->Unit(benchmark::kMillisecond);
+
+// The language's text chain, over its lexicon of data/ and phoneme list, run over 1 MB of its
+// prose.
+template <class Start>
+void ChainProse(benchmark::State &state, const char *language, const char *tag, int encoding,
+                const char *prose, Start start) {
+    test::ScratchDir dir;
+    const std::string lexicon = bench::dataLexicon(state, dir, language);
+    if (lexicon.empty())
+        return;
+    const std::string text = bench::repeatProse(prose, 1u << 20);
+    test::TextChain chain(tag, encoding, lexicon,
+                          std::string(TESSIVANE_SOURCE_DIR) + "/data/" + language + "/phonemes.txt",
+                          false);
+    start(chain);
+    size_t items = 0;
+    for (auto _ : state) {
+        items += chain.run(text).size();
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void FulaChain(benchmark::State &state) {
+    ChainProse(state, "ff", "ff-SN", TESSIVANE_UTF8, FULA_PROSE, [](test::TextChain &c) {
+        c.start<FfCutterModule, FfLexiqueModule, FfDisambigModule, FfPromotModule, FfRewriteModule,
+                FfPhonsylModule>(fulaTagTree);
+    });
+}
+BENCHMARK(FulaChain)->Unit(benchmark::kMillisecond);
+
+void SwahiliChain(benchmark::State &state) {
+    ChainProse(state, "sw", "sw-KE", TESSIVANE_CP1252, SWAHILI_PROSE, [](test::TextChain &c) {
+        c.start<SwCutterModule, SwLexiqueModule, SwDisambigModule, SwPromotModule, SwRewriteModule,
+                SwPhonsylModule>(swahiliTagTree);
+    });
+}
+BENCHMARK(SwahiliChain)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -47,10 +47,6 @@ const char *cutWindowGuarded(Utf8CutState &state, char *window, size_t size, con
     return stoppedAt;
 }
 
-// The state of a cut of the window's fill bytes: spelling them when a characters say-as is in
-// force.
-Utf8CutState cutStateFor(const CutScannerContext &context, char *window, size_t fill);
-
 } // namespace tessivane
 
 // The actions, used inside the rules of a scanner whose extra data is a Utf8CutState.

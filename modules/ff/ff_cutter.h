@@ -1,14 +1,12 @@
 #pragma once
-#include "modules/polyglot/cutter.h"
+#include "modules/polyglot/utf8_cutter.h"
 
 namespace tessivane {
 
-// The Fula tokeniser: cuts UTF-8 text with the scanner ff_cut_yy.
-class FfCutterModule : public CutterModule {
+// The Fula tokeniser: cuts UTF-8 text with the scanner ff_cut_yy, on the UTF-8 cutters' base.
+class FfCutterModule : public Utf8CutterModule {
 public:
     explicit FfCutterModule(const Reporter *owner);
-
-    int cutText() override;
 };
 
 ProcessingModule *createFfCutterModule(const Reporter *owner);

@@ -1,19 +1,31 @@
-// The Fula record. Its scanners, number reader and word tests join it as they are written; until
-// then a null one analyses nothing.
+// The Fula record. Its morphology and tag scanners join it as they are written; until then a
+// null one analyses nothing.
 #include "modules/ff/ff_language.h"
 
 #include <tessivane/io.h>
 
 #include "modules/ff/ff_lexique_data.h"
+#include "modules/ff/ff_numbers.h"
 #include "modules/ff/ff_pronounce.h"
 #include "modules/ff/ff_tags.h"
 #include "modules/ff/ff_trans.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/vowel_letter.h"
 
 TESSIVANE_SCANNER(ff_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
+
+namespace {
+
+// The kind a reading gives the word is not kept, as in the other languages' records.
+int ffReadNumbers(LexiqueModule &module, ReadingList &list, const LexiqueWord &word, int country) {
+    uint32_t kinds = 0;
+    return ff_readNumbers(&module, list, word, country, kinds);
+}
+
+} // namespace
 
 const LanguageRecord fulaLanguage{
     222,
@@ -34,7 +46,7 @@ const LanguageRecord fulaLanguage{
     nullptr,
     nullptr,
     &runTransScanner<ff_lex_trans_traits>,
-    nullptr,
+    &ffReadNumbers,
     &isPronounceableNoun,
     &hasVowelLetterUtf8,
     &fulaDisambigTables,

@@ -98,8 +98,12 @@ const char *utf8SentenceMark(Utf8CutState *s, const char *text, int n, char held
 }
 
 Utf8CutterModule::Utf8CutterModule(const Reporter *owner, LanguageCode language, Utf8CutScan scan)
-    : CutterModule(owner, language, TESSIVANE_UTF8, &charsetTable[TESSIVANE_UTF8 - 1]),
-      scan_(scan) {}
+    : Utf8CutterModule(owner, language, TESSIVANE_UTF8, scan, "\xE2\x80\x99") {}
+
+Utf8CutterModule::Utf8CutterModule(const Reporter *owner, LanguageCode language, int encoding,
+                                   Utf8CutScan scan, const char *apostrophe)
+    : CutterModule(owner, language, encoding, &charsetTable[encoding - 1]), scan_(scan),
+      apostrophe_(apostrophe) {}
 
 int Utf8CutterModule::cutText() {
     Utf8CutState state{cutContext(), window() + windowFill(), 0, false, false};
@@ -110,7 +114,10 @@ int Utf8CutterModule::cutText() {
     }
     const int before = state.context.count;
     const char *stoppedAt = scan_(&state, window(), windowFill() + 2, this);
-    straightenApostrophes(state.context, before, "\xE2\x80\x99");
+    if (apostrophe_)
+        straightenApostrophes(state.context, before, apostrophe_);
+    else
+        straightenApostrophes(state.context, before);
     return finishCut(state.context, stoppedAt);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The base of the UTF-8 cutters (Wolof, Hausa, Zarma): the state of one run of a language's cut
-// scanner, the sentence-end and separator tests its actions share, and the driver that runs it.
+// The base of the UTF-8 cutters (Wolof, Hausa, Zarma, Fula; Swahili over cp1252): the state of
+// one run of a language's cut scanner, the sentence-end and separator tests its actions share,
+// and the driver that runs it.
 #include <cstdint>
 
 #include "modules/polyglot/cutter.h"
@@ -44,6 +45,10 @@ using Utf8CutScan = const char *(*)(Utf8CutState *state, char *window, size_t si
 class Utf8CutterModule : public CutterModule {
 public:
     Utf8CutterModule(const Reporter *owner, LanguageCode language, Utf8CutScan scan);
+    // A cutter of the encoding's text whose apostrophe-like mark is apostrophe (its bytes; null
+    // for the cp1252 right single quotation mark).
+    Utf8CutterModule(const Reporter *owner, LanguageCode language, int encoding, Utf8CutScan scan,
+                     const char *apostrophe);
 
     // Runs the scanner over the window: a characters say-as in force starts it spelling; a
     // right single quotation mark in a word becomes an apostrophe, the word keeping the text it
@@ -52,6 +57,7 @@ public:
 
 private:
     const Utf8CutScan scan_;
+    const char *const apostrophe_;
 };
 
 } // namespace tessivane

@@ -57,20 +57,17 @@ const char *swSentenceMark(Utf8CutState *s, const char *text, int n, char held) 
     return nullptr;
 }
 
-SwCutterModule::SwCutterModule(const Reporter *owner)
-    : CutterModule(owner, LanguageCode(SWAHILI), TESSIVANE_CP1252,
-                   &charsetTable[TESSIVANE_CP1252 - 1]) {}
+namespace {
 
-int SwCutterModule::cutText() {
-    Utf8CutState state = cutStateFor(cutContext(), window(), windowFill());
-    const int before = state.context.count;
-    const char *stoppedAt = cutWindowGuarded<sw_cut_yy_traits>(state, window(), windowFill() + 2,
-                                                               this, "sw_cutter_flex");
-    // The cp1252 right single quotation mark in a word becomes an apostrophe; the word keeps
-    // the text it had in the input.
-    straightenApostrophes(state.context, before);
-    return finishCut(state.context, stoppedAt);
+const char *swCutScan(Utf8CutState *state, char *window, size_t size, const Reporter *module) {
+    return cutWindowGuarded<sw_cut_yy_traits>(*state, window, size, module, "sw_cutter_flex");
 }
+
+} // namespace
+
+// The cp1252 right single quotation mark in a word becomes an apostrophe.
+SwCutterModule::SwCutterModule(const Reporter *owner)
+    : Utf8CutterModule(owner, LanguageCode(SWAHILI), TESSIVANE_CP1252, &swCutScan, nullptr) {}
 
 ProcessingModule *createSwCutterModule(const Reporter *owner) {
     return new (std::nothrow) SwCutterModule(owner);

@@ -1,14 +1,13 @@
 #pragma once
-#include "modules/polyglot/cutter.h"
+#include "modules/polyglot/utf8_cutter.h"
 
 namespace tessivane {
 
-// The Swahili tokeniser: cuts cp1252 text with the scanner sw_cut_yy.
-class SwCutterModule : public CutterModule {
+// The Swahili tokeniser: cuts cp1252 text with the scanner sw_cut_yy, on the UTF-8 cutters'
+// base (its state and driver).
+class SwCutterModule : public Utf8CutterModule {
 public:
     explicit SwCutterModule(const Reporter *owner);
-
-    int cutText() override;
 };
 
 ProcessingModule *createSwCutterModule(const Reporter *owner);

@@ -12,6 +12,7 @@
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/reading_pieces.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/token_kinds.h"
 #include "modules/sw/sw_number_words.h"
@@ -24,38 +25,18 @@ constexpr int SAY_AS_TELEPHONE = 3;
 constexpr const char *SOURCE = "sw_lexique_lire";
 constexpr int UNKNOWN_FRACTION_LINE = 1102;
 
+using numread::digitsAt;
+using numread::isBlank;
 using numread::isDigit;
+using numread::isFraction;
+using numread::zerosAt;
+
+void emit(ReadingList &list, const char *text, const char *span = nullptr, size_t length = 0) {
+    numread::emitWord(list, text, span, length);
+}
 
 bool telephone(const SayAsItem *sayAs) {
     return sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
-}
-
-// A piece of its own: text (null for none) with the input span [span, span + length).
-void emit(ReadingList &list, const char *text, const char *span = nullptr, size_t length = 0) {
-    newReadingPiece(list);
-    appendReading(list, text, text ? std::strlen(text) : 0, span, length);
-}
-
-size_t zerosAt(const char *p, size_t most) {
-    size_t n = 0;
-    while (n < most && p[n] == '0')
-        n++;
-    return n;
-}
-
-size_t digitsAt(const char *p, size_t most) {
-    size_t n = 0;
-    while (n < most && isDigit(p[n]))
-        n++;
-    return n;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\xA0';
-}
-
-bool isFraction(char c) {
-    return c == '\xBC' || c == '\xBD' || c == '\xBE';
 }
 
 char lower(char c) {
@@ -431,44 +412,11 @@ int sw_readMonth(const Reporter *, ReadingList &list, const char *text, size_t l
 
 int sw_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs) {
-    struct Field {
-        const char *text = nullptr;
-        size_t length = 0;
-    };
     const char *format = sayAs && sayAs->format ? sayAs->format.get() : nullptr;
-    if (!format || !*format)
-        format = "dmy";
-    Field day, month, year, extras[3];
-    size_t extraCount = 0;
-    size_t i = 0;
-    for (int field = 0; field < 3 && i < length; field++) {
-        if (field > 0) {
-            while (i < length && isBlank(text[i]))
-                i++;
-            if (i == length)
-                break;
-        }
-        const size_t n = digitsAt(text + i, length - i);
-        if (n == 0)
-            return 0;
-        const char letter = std::strlen(format) > static_cast<size_t>(field) ? format[field] : 0;
-        Field read{text + i, n};
-        if (letter == 'd')
-            day = read;
-        else if (letter == 'm')
-            month = read;
-        else if (letter == 'y')
-            year = read;
-        else
-            extras[extraCount++] = read;
-        i += n;
-        while (i < length && isBlank(text[i]))
-            i++;
-        if (i < length && !isDigit(text[i]))
-            i++;
-    }
-    if (i < length)
+    numread::DateFields date;
+    if (!numread::readDateFields(date, text, length, format && *format ? format : "dmy"))
         return 0;
+    const numread::Field &day = date.day, &month = date.month, &year = date.year;
 
     const bool all = day.text && month.text && year.text;
     int words = 0;
@@ -502,9 +450,9 @@ int sw_readDate(const Reporter *module, ReadingList &list, const char *text, siz
         if (after)
             emit(list, ")");
     }
-    for (size_t k = 0; k < extraCount; k++) {
+    for (size_t k = 0; k < date.extraCount; k++) {
         newReadingPiece(list);
-        words += sw_readCardinal(module, list, extras[k].text, extras[k].length, variant);
+        words += sw_readCardinal(module, list, date.extras[k].text, date.extras[k].length, variant);
     }
     return words;
 }
@@ -518,7 +466,7 @@ int sw_readRealNumber(const Reporter *module, ReadingList &list, const char *tex
     const size_t start = i;
     while (i < length && text[i] != '.' && !isFraction(text[i]))
         i++;
-    auto separator = [](char c) { return c == ',' || isBlank(c); };
+    bool (*separator)(char) = [](char c) { return c == ',' || isBlank(c); };
     std::string copy;
     for (size_t k = start; k < i; k++)
         if (!separator(text[k]))
@@ -526,27 +474,8 @@ int sw_readRealNumber(const Reporter *module, ReadingList &list, const char *tex
     if (!copy.empty()) {
         const size_t first = getReadingCount(list);
         words += sw_readCardinal(module, list, copy.data(), copy.size(), variant);
-        // Each span in the copy goes back onto the text, from where the last one ended to just
-        // after its last character there, so that the spans cover the separators.
-        const char *cursor = text + start;
-        for (size_t k = first; k < getReadingCount(list); k++) {
-            auto *piece = static_cast<ReadingPiece *>(list.pieces.items[k]);
-            if (!piece->input || piece->input < copy.data() ||
-                piece->input > copy.data() + copy.size())
-                continue;
-            size_t kept = static_cast<size_t>(piece->input - copy.data()) + piece->inputLength;
-            const char *end = text + start;
-            while (kept > 0 && end < text + i) {
-                if (!separator(*end))
-                    kept--;
-                end++;
-            }
-            if (end < cursor)
-                end = cursor;
-            piece->input = cursor;
-            piece->inputLength = static_cast<uint64_t>(end - cursor);
-            cursor = end;
-        }
+        // The spans cover the separators, so that no input is left between them.
+        numread::moveSpansBack(list, first, copy, text + start, i - start, separator);
     }
     return words + closeNumber(module, list, text, i, length, i > start, true, variant);
 }
@@ -640,21 +569,6 @@ int sw_readNumberSequence(const Reporter *module, ReadingList &list, const char 
 
 namespace {
 
-struct TimeField {
-    const char *text = nullptr;
-    size_t length = 0;
-    // The value of a field of one to three digits; 0 for any other (a sign, a decimal part or
-    // four digits and more).
-    int value() const {
-        if (!text || length == 0 || length > 3 || digitsAt(text, length) != length)
-            return 0;
-        int v = 0;
-        for (size_t i = 0; i < length; i++)
-            v = v * 10 + (text[i] - '0');
-        return v;
-    }
-};
-
 // The day period of an hour of the 24-hour clock and the hour it is said as, counted from six.
 const char *dayPeriod(int &h) {
     if (h <= 3) {
@@ -685,76 +599,15 @@ const char *dayPeriod(int &h) {
 
 int sw_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs) {
-    const char *format =
-        sayAs && sayAs->format && *sayAs->format.get() ? sayAs->format.get() : "hm-12";
-    const bool duration = std::strlen(format) == 1;
-    DurationText rewritten;
-    bool isRewritten = false;
-    if (duration && normaliseDuration(rewritten, text, length, format[0]) == 0) {
-        text = rewritten.text.data();
-        length = rewritten.text.size();
-        format = rewritten.format;
-        isRewritten = true;
-    }
-    const size_t letters = std::strlen(format) < 3 ? std::strlen(format) : 3;
-    auto named = [&](char c) { return std::memchr(format, c, letters) != nullptr; };
-    const bool hw = named('h'), mw = named('m'), sw = named('s');
-    int clock = 0;
-    for (const char *p = format; *p; p++) {
-        if (p[0] == '1' && p[1] == '2')
-            clock = 12;
-        else if (p[0] == '2' && p[1] == '4')
-            clock = 24;
-    }
-
-    TimeField hour, minute, second, extras[3];
-    size_t extraCount = 0;
-    size_t i = 0;
-    bool ended = false;
-    for (size_t field = 0; field < 3 && !ended; field++) {
-        size_t n = 0;
-        if (duration && i < length && text[i] == '-')
-            n = 1;
-        const size_t digits = digitsAt(text + i + n, length - i - n);
-        n += digits;
-        bool decimal = false;
-        if (duration && i + n < length && (text[i + n] == ',' || text[i + n] == '.')) {
-            decimal = true;
-            n += 1 + digitsAt(text + i + n + 1, length - i - n - 1);
-        }
-        if (digits == 0)
-            return 0;
-        if (decimal && i + n != length)
-            return 0;
-        const char letter = field < letters ? format[field] : '\0';
-        const TimeField read{text + i, n};
-        if (letter == 'h')
-            hour = read;
-        else if (letter == 'm')
-            minute = read;
-        else if (letter == 's')
-            second = read;
-        else
-            extras[extraCount++] = read;
-        i += n;
-        while (i < length && isBlank(text[i]))
-            i++;
-        if (i == length)
-            ended = true;
-        else
-            i++; // the separator, whatever it is
-    }
-    if (!ended)
+    numread::TimeFields time;
+    if (!numread::readTimeFields(time, text, length, sayAs ? sayAs->format.get() : nullptr,
+                                 "hm-12"))
         return 0;
-    for (size_t k = 0; k < extraCount; k++) {
-        TimeField *slot = !hour.text     ? &hour
-                          : !minute.text ? &minute
-                          : !second.text ? &second
-                                         : nullptr;
-        if (slot)
-            *slot = extras[k];
-    }
-
+    using numread::Field;
+    Field &hour = time.hour, &minute = time.minute, &second = time.second;
+    const bool duration = time.duration, hw = time.hourLetter, mw = time.minuteLetter,
+               sw = time.secondLetter;
+    const int clock = time.clock;
     int h = hour.value();
     const char *period = nullptr;
     const bool twentyFour = (hour.text && hour.text[0] == '0') || h >= 12 || clock == 24;
@@ -763,7 +616,7 @@ int sw_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     else if (!duration && twentyFour)
         period = dayPeriod(h);
     if (hour.text && minute.value() == 0 && second.value() == 0)
-        minute = second = TimeField{};
+        minute = second = Field{};
 
     const bool H = hour.text, M = minute.text, S = second.text;
     enum { NONE, OPEN, CLOSED } state = NONE;
@@ -825,7 +678,7 @@ int sw_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     }
     if (H && period)
         say(period);
-    if (isRewritten)
+    if (time.rewritten)
         attachReadingInput(list);
     return words;
 }
@@ -834,30 +687,10 @@ namespace {
 
 constexpr int SAY_AS_DATE = 1;
 constexpr int SAY_AS_TIME = 2;
-constexpr int SAY_AS_CARDINAL = 5;
 constexpr int SAY_AS_ORDINAL = 6;
-// The Roman rewrite's room: its digits, the ordinal mark or class marker and the terminator.
-constexpr size_t ROMAN_BUFFER = 16;
-
-void warnIncompatible(const Reporter *module, const ReadingList &list, const char *kind,
-                      const SayAsItem *sayAs) {
-    if (module)
-        module->reportWarning("text \"%.*s\" (%s) is incompatible with \"%s\" value of the "
-                              "<say-as> 'interpret-as' attribute",
-                              static_cast<int>(list.inputLength), list.inputCopy, kind,
-                              sayAs && sayAs->sayAs ? sayAs->sayAs.get() : "");
-}
-
-// The word's Roman numeral in decimal digits with the rest of its text, in buffer (16 bytes);
-// 0 when it has no numeral or the rewrite would not fit.
-size_t romanDigits(const ReadingList &list, char (&buffer)[ROMAN_BUFFER]) {
-    std::string scratch(list.inputLength * 4 + 16, '\0');
-    const size_t n = readRoman(list.inputCopy, scratch.data());
-    if (n == 0 || n >= ROMAN_BUFFER)
-        return 0;
-    std::memcpy(buffer, scratch.data(), n + 1);
-    return n;
-}
+using numread::ROMAN_BUFFER;
+using numread::romanDigits;
+using numread::warnIncompatible;
 
 int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &word, int variant,
                uint32_t &kinds) {
@@ -921,8 +754,8 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
         return sw_readOrdinal(module, list, text, length, variant);
     if (is(TOKEN_ROMAN_ORDINAL)) {
         char digits[ROMAN_BUFFER];
-        const size_t m = romanDigits(list, digits);
-        if (m == 0)
+        size_t m = 0;
+        if (numread::romanOrdinalIsWord(list, sayAs) || (m = romanDigits(list, digits)) == 0)
             return 0;
         n = sw_readOrdinal(module, list, digits, m, variant);
         attachReadingInput(list);
@@ -951,22 +784,12 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
         }
         return sw_readDecimal(module, list, text, length, variant);
     }
-    if (is(TOKEN_ROMAN)) {
-        char digits[ROMAN_BUFFER];
-        const size_t m = romanDigits(list, digits);
-        if (m && (code == SAY_AS_CARDINAL || code == SAY_AS_ORDINAL)) {
-            n = code == SAY_AS_CARDINAL ? sw_readInteger(module, list, digits, m, variant, sayAs)
-                                        : sw_readOrdinal(module, list, digits, m, variant);
-            if (n) {
-                attachReadingInput(list);
-                return n;
-            }
-        }
-        const uint32_t first =
-            charToUnicode(&charsetTable[TESSIVANE_CP1252 - 1], static_cast<uint8_t>(text[0]));
-        kinds = uisupper(first) ? TOKEN_UC : TOKEN_LC;
-        return 0;
-    }
+    if (is(TOKEN_ROMAN))
+        return numread::readRomanNumeral(
+            list, sayAs, false, kinds, [&](const char *digits, size_t m, bool ordinal) {
+                return ordinal ? sw_readOrdinal(module, list, digits, m, variant)
+                               : sw_readInteger(module, list, digits, m, variant, sayAs);
+            });
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // run of the scanner alone over a window of the text checks that its tokens lie in order inside
 // the window, each its own bytes; the module cuts the whole text. Then the language's driver
 // transcribes the text as a framed word part: the buffer comes back unchanged, the record holds a
-// rule at every byte's match and the rule lengths add up to the text's. In Swahili the number
+// rule at every byte's match and the rule lengths add up to the text's. The language's number
 // dispatcher reads every word the cutter made with its kind, and the first line with every kind,
 // under the say-as code of bits 2-4 (format of bits 5-7): the pieces' spans lie in the input, in
 // order when no format reorders the fields or a rewrite gave the input to its first piece.
@@ -22,6 +22,7 @@
 #include "kernel/text/charset.h"
 #include "modules/ff/ff_cut_scanner.h"
 #include "modules/ff/ff_cutter.h"
+#include "modules/ff/ff_numbers.h"
 #include "modules/ff/ff_trans.h"
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/reading_list.h"
@@ -76,15 +77,17 @@ const uint32_t KINDS[] = {
     TOKEN_ORDINAL, TOKEN_ROMAN_ORDINAL, TOKEN_ALPHANUM,    TOKEN_NUMBER,
     TOKEN_DECIMAL, TOKEN_ROMAN_UC,      TOKEN_LC};
 
-// The word read by the Swahili dispatcher with the kinds, under the say-as of say (code in bits
-// 0-2, format in bits 3-5).
-void readSwahili(const std::string &text, uint32_t kinds, uint8_t say) {
+using Dispatcher = int (*)(const Reporter *, ReadingList &, const LexiqueWord &, int, uint32_t &);
+
+// The word read by the language's dispatcher with the kinds, under the say-as of say (code in
+// bits 0-2, format in bits 3-5).
+void readNumbers(Dispatcher dispatch, const std::string &text, uint32_t kinds, uint8_t say) {
     fuzz::ReaderInput in(text, kinds, say, FORMATS);
-    Reporter reporter(nullptr, "sw_lexique");
+    Reporter reporter(nullptr, "lexique");
     uint32_t after = 0;
     int count = 0;
     try {
-        count = sw_readNumbers(&reporter, in.list, in.word, 254, after);
+        count = dispatch(&reporter, in.list, in.word, 0, after);
     } catch (int code) {
         if (code != ERR_MEMORY)
             __builtin_trap();
@@ -117,14 +120,13 @@ void cutAll(const std::string &text, bool spell, const char *language, int encod
             __builtin_trap();
         return;
     }
-    if (encoding != TESSIVANE_CP1252)
-        return;
+    const Dispatcher dispatch = encoding == TESSIVANE_CP1252 ? &sw_readNumbers : &ff_readNumbers;
     for (const auto &item : h.output) {
         if (item->type != ITEM_LNGST)
             continue;
         const auto &w = static_cast<const LngstItem &>(*item);
         if (w.word)
-            readSwahili(w.word.get(), tokenKindCode(w.comment.get()), say);
+            readNumbers(dispatch, w.word.get(), tokenKindCode(w.comment.get()), say);
     }
 }
 
@@ -179,12 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (swahili) {
         cutAll<SwCutterModule>(text, spell, "sw-KE", encoding, say);
         transcribe(text.substr(0, 4096), &sw_runTransScanner, &sw_transRuleLength);
-        const std::string line = text.substr(0, std::min<size_t>(text.find('\n'), 64));
-        for (uint32_t kinds : KINDS)
-            readSwahili(line, kinds, say);
     } else {
-        cutAll<FfCutterModule>(text, spell, "ff-SN", encoding, 0);
+        cutAll<FfCutterModule>(text, spell, "ff-SN", encoding, say);
         transcribe(text.substr(0, 4096), &ff_runTransScanner, &ff_transRuleLength);
     }
+    const std::string line = text.substr(0, std::min<size_t>(text.find('\n'), 64));
+    for (uint32_t kinds : KINDS)
+        readNumbers(swahili ? &sw_readNumbers : &ff_readNumbers, line, kinds, say);
     return 0;
 }

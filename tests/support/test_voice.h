@@ -23,10 +23,10 @@
 //   - SPC and SNF dictionaries are French or English: records in the "FR4" (16 bytes) or
 //     "SNF_FR2" (24 bytes) layout, or for en-GB / en-US "GB4" / "US4" (20 bytes) or "SNF_GB1" /
 //     "SNF_US1" (28 bytes), or German, Dutch or Portuguese SPC ones "DE2", "NL1" or "PT1" (16
-//     bytes), or Wolof or Arabic SPC ones "WO1" or "AR5" (20 bytes), or Spanish SPC ones "ES1" (16
-//     bytes, laid out as DE2), filled from each unit's
-//     TestRecord (durations of the two halves in ms, join classes the phoneme indices, -1
-//     elsewhere), which TestVoiceSpec::adjust may change.
+//     bytes), Fula or Swahili SPC ones "FF1" or "SW1" (16 bytes), Spanish SPC ones "ES1" (16
+//     bytes, laid out as DE2), or Wolof or Arabic SPC ones "WO1" or "AR5" (20 bytes), filled from
+//     each unit's TestRecord (durations of the two halves in ms, join classes the phoneme
+//     indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -233,11 +233,14 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     const bool portuguese = spec.language.compare(0, 2, "pt") == 0;
     const bool arabic = spec.language.compare(0, 2, "ar") == 0;
     const bool spanish = spec.language.compare(0, 2, "es") == 0;
+    const bool fula = spec.language.compare(0, 2, "ff") == 0;
+    const bool swahili = spec.language.compare(0, 2, "sw") == 0;
     if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english &&
-        !((german || dutch || wolof || portuguese || arabic || spanish) &&
+        !((german || dutch || wolof || portuguese || arabic || spanish || fula || swahili) &&
           spec.type == TestDicoType::Spc))
         throw std::invalid_argument("test voice: SPC and SNF voices are French or English, or SPC "
-                                    "German, Dutch, Portuguese, Wolof, Arabic or Spanish");
+                                    "German, Dutch, Portuguese, Wolof, Arabic, Spanish, Fula or "
+                                    "Swahili");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -277,6 +280,8 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
                : portuguese ? voicebuild::RecordLayout::PT1
                : arabic     ? voicebuild::RecordLayout::AR5
                : spanish    ? voicebuild::RecordLayout::ES1
+               : fula       ? voicebuild::RecordLayout::FF1
+               : swahili    ? voicebuild::RecordLayout::SW1
                             : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)

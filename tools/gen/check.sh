@@ -114,6 +114,7 @@ for table in morph:ha_lexique_morphrules.tsv records:ha_morph_records.cpp \
     run ha_scanrules.py "$source_md" "modules/ha/${table#*:}" --table "${table%%:*}"
 done
 run sw_numwords.py "$source_md" modules/sw/sw_number_words.cpp
+run ff_numwords.py "$source_md" modules/ff/ff_number_words.cpp
 run wo_tagrules.py "$source_md" modules/wo/wo_lexique_tagrules.tsv
 run wo_tagtables.py "$source_md" modules/wo/wo_tag_tables.cpp
 run wo_rewrite_rules.py "$source_md" modules/wo/wo_rewrite_rules.cpp

@@ -116,7 +116,9 @@ enum class RecordLayout {
     WO1,
     PT1,
     AR5,
-    ES1
+    ES1,
+    FF1,
+    SW1
 };
 
 inline const char *layoutName(RecordLayout layout) {
@@ -147,6 +149,10 @@ inline const char *layoutName(RecordLayout layout) {
         return "AR5";
     case RecordLayout::ES1:
         return "ES1";
+    case RecordLayout::FF1:
+        return "FF1";
+    case RecordLayout::SW1:
+        return "SW1";
     }
     return "DI1";
 }
@@ -197,6 +203,8 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
         return pairsThenJoins({position, syllable, melody, breaks}, 0);
     case RecordLayout::NL1:
     case RecordLayout::PT1:
+    case RecordLayout::FF1:
+    case RecordLayout::SW1:
         return pairsThenJoins({context, position, breaks, melody}, 0);
     case RecordLayout::WO1:
     case RecordLayout::AR5:

@@ -347,7 +347,9 @@ TEST(SwNumbers, DispatchByKindAndSayAs) {
         {"IV", TOKEN_ROMAN_UC, 5, "( nne )", TOKEN_ROMAN_UC},
         {"II", TOKEN_ROMAN_UC, 6, "pili", TOKEN_ROMAN_UC},
         {"XII", TOKEN_ROMAN_ORDINAL, 0, "kumi na mbili", TOKEN_ROMAN_ORDINAL},
-        {"Ia", TOKEN_ROMAN_ORDINAL, 0, "kwanza", TOKEN_ROMAN_ORDINAL},
+        // A Roman ordinal of two characters is a word unless an ordinal say-as governs it.
+        {"Ia", TOKEN_ROMAN_ORDINAL, 0, "", TOKEN_ROMAN_ORDINAL},
+        {"Ia", TOKEN_ROMAN_ORDINAL, 6, "kwanza", TOKEN_ROMAN_ORDINAL},
         {"A.B", TOKEN_INITIALS, 0, "", TOKEN_INITIALS},
         {"12/05/2020", TOKEN_NUMBER_SEQUENCE, 1,
          "( tarehe kumi na mbili mei ) ( elfu mbili na ishirini )", TOKEN_DATE},
