@@ -1,0 +1,176 @@
+// The Italian text chain read as tessivane-g2p reads it, over the test voice of the whole chain:
+// the development list is scored against its hand-written references.
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "g2p_reader.h"
+#include "tool_support.h"
+
+using namespace tessivane;
+
+namespace {
+
+// The share of the development list, in tenths of a percent, read as its reference: it only
+// rises.
+constexpr int kFloorPermille = 856;
+
+const std::string VOICE = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/it/voice-full.xml";
+
+// What a reading is scored on: its first alternative, its phonemes, the primary stress and the
+// length marks. The secondary stress, the prefix and clitic boundaries and the notation of
+// alternatives (the first is taken) are dropped.
+std::string scored(const std::string &reading) {
+    std::string first = reading.substr(0, reading.find(';'));
+    std::string out;
+    int depth = 0;
+    bool skipping = false;
+    for (const char c : first) {
+        if (c == '<') {
+            ++depth;
+            skipping = false;
+        } else if (c == '>') {
+            depth -= depth > 0;
+            skipping = false;
+        } else if (c == '+' && depth > 0) {
+            skipping = true;
+        } else if (!skipping && c != ',' && c != '.' && c != '-' && c != '(' && c != ')' &&
+                   c != '\xB0') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The same with the open and closed mid vowels made one, for the figure that leaves them out.
+std::string midVowelsMerged(std::string s) {
+    for (char &c : s)
+        c = c == 'E' ? 'e' : c == 'O' ? 'o' : c;
+    return s;
+}
+
+struct Entry {
+    std::string word, reference;
+};
+
+std::vector<Entry> readTable(const std::string &path) {
+    std::vector<Entry> entries;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return entries;
+}
+
+// Debian's witalian word list, where the package installs it; empty when it is not installed.
+std::set<std::string> wordList() {
+    std::set<std::string> known;
+    std::ifstream dictionary("/usr/share/dict/italian");
+    std::string line;
+    while (std::getline(dictionary, line))
+        known.insert(line);
+    return known;
+}
+
+class ItalianData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        trace.verbosity = 0;
+        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
+        reader = new tools::G2pReader;
+        loaded = reader->loadVoice(VOICE) == 0;
+        loadErrors = trace.counts[TessivaneTrace::TRACE_ERROR];
+    }
+    static void TearDownTestSuite() {
+        delete reader;
+        reader = nullptr;
+        TessivaneLibrary::terminate();
+    }
+    static std::string read(const std::string &text, std::vector<tools::WordReading> &words) {
+        words.clear();
+        EXPECT_EQ(reader->read(text, words), 0) << text;
+        return tools::G2pReader::joinReadings(words);
+    }
+    static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
+    static tools::StderrTrace trace;
+    static tools::G2pReader *reader;
+    static bool loaded;
+    static int loadErrors;
+};
+
+tools::StderrTrace ItalianData::trace;
+tools::G2pReader *ItalianData::reader = nullptr;
+bool ItalianData::loaded = false;
+int ItalianData::loadErrors = 0;
+
+TEST(ItalianScoring, TheFirstAlternativeAndItsMarksAreScored) {
+    const struct {
+        const char *reading, *scored;
+    } cases[] = {
+        {"parla'vano", "parla'vano"},
+        {"ka<z+s>a'", "kaza'"},
+        {"<e+E><+'>", "e"},
+        {"ri\xB0so'lvere;riso'lvere", "riso'lvere"},
+        {"kO,pri\xB0t:e'tto", "kOprit:e'tto"},
+        {"da'r.lo", "da'rlo"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scored(c.reading), c.scored) << c.reading;
+    EXPECT_EQ(midVowelsMerged("bE'l:O"), "be'l:o");
+}
+
+TEST_F(ItalianData, TheVoiceLoadsWithoutAnErrorLine) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loadErrors, 0);
+}
+
+TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    const std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv");
+    ASSERT_GE(entries.size(), 1500u);
+    const int errorsBefore = errors();
+    size_t right = 0, merged = 0, unread = 0, shown = 0;
+    std::string failures;
+    for (const Entry &e : entries) {
+        std::vector<tools::WordReading> words;
+        const std::string reading = scored(read(e.word, words));
+        const std::string reference = scored(e.reference);
+        unread += reading.empty();
+        merged += midVowelsMerged(reading) == midVowelsMerged(reference);
+        if (reading == reference)
+            ++right;
+        else if (shown++ < 40)
+            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
+    }
+    printf("Italian development list: %zu of %zu words read as their reference (%.1f %%), "
+           "%zu (%.1f %%) with the open and closed e and o made one\n",
+           right, entries.size(), 100.0 * right / entries.size(), merged,
+           100.0 * merged / entries.size());
+    printf("first failures (word, reading, reference):\n%s", failures.c_str());
+    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
+    EXPECT_EQ(unread, 0u) << "words without a reading";
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+TEST(ItalianWordList, TheDevelopmentListIsSpeltAsTheWordList) {
+    const std::set<std::string> known = wordList();
+    if (known.empty())
+        GTEST_SKIP() << "witalian is not installed";
+    std::set<std::string> seen;
+    for (const Entry &e : readTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv")) {
+        EXPECT_TRUE(known.count(e.word)) << e.word;
+        EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
+    }
+    EXPECT_GE(seen.size(), 1500u);
+}
+
+} // namespace
