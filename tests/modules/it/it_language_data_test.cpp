@@ -1,5 +1,7 @@
 // The Italian text chain read as tessivane-g2p reads it, over the test voice of the whole chain:
-// the development list is scored against its hand-written references.
+// the development list is scored against its hand-written references, and sentences of ordinary
+// text with numbers, dates, times, amounts and abbreviations read completely without an error
+// trace, a part of them as their expected readings.
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "g2p_reader.h"
+#include "support/g2p_checks.h"
 #include "tool_support.h"
 
 using namespace tessivane;
@@ -159,6 +162,46 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
     EXPECT_EQ(unread, 0u) << "words without a reading";
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+// The lines of a file that are neither empty nor comments.
+std::vector<std::string> readLines(const std::string &path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+TEST_F(ItalianData, TheSentencesReadCompletely) {
+    ASSERT_TRUE(loaded);
+    const std::vector<std::string> sentences = readLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
+    ASSERT_GE(sentences.size(), 100u);
+    for (const std::string &sentence : sentences) {
+        const int errorsBefore = errors();
+        std::vector<tools::WordReading> words;
+        read(sentence, words);
+        size_t spoken = 0;
+        EXPECT_EQ(test::wordsWithoutReading(words, &spoken), std::vector<std::string>{})
+            << sentence;
+        EXPECT_GE(spoken, 3u) << sentence;
+        EXPECT_EQ(errors(), errorsBefore) << sentence;
+    }
+}
+
+TEST_F(ItalianData, SentencesReadAsTheirExpectedReadings) {
+    ASSERT_TRUE(loaded);
+    const std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/it/sentence_readings.tsv");
+    ASSERT_GE(entries.size(), 40u);
+    const std::vector<std::string> sentences = readLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
+    const std::set<std::string> listed(sentences.begin(), sentences.end());
+    for (const Entry &e : entries) {
+        EXPECT_TRUE(listed.count(e.word)) << "not in sentences.txt: " << e.word;
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(e.word, words), e.reference) << e.word;
+    }
 }
 
 TEST(ItalianWordList, TheDevelopmentListIsSpeltAsTheWordList) {
