@@ -23,9 +23,9 @@
 //   - SPC and SNF dictionaries are French or English: records in the "FR4" (16 bytes) or
 //     "SNF_FR2" (24 bytes) layout, or for en-GB / en-US "GB4" / "US4" (20 bytes) or "SNF_GB1" /
 //     "SNF_US1" (28 bytes), or German, Dutch or Portuguese SPC ones "DE2", "NL1" or "PT1" (16
-//     bytes), or Wolof or Arabic SPC ones "WO1" or "AR5" (20 bytes), filled from each unit's
-//     TestRecord (durations of the two halves in ms, join classes the phoneme indices, -1
-//     elsewhere), which TestVoiceSpec::adjust may change.
+//     bytes), or Wolof, Arabic or Italian SPC ones "WO1", "AR5" or "IT1" (20 bytes), filled
+//     from each unit's TestRecord (durations of the two halves in ms, join classes the phoneme
+//     indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -231,10 +231,12 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     const bool wolof = spec.language.compare(0, 2, "wo") == 0;
     const bool portuguese = spec.language.compare(0, 2, "pt") == 0;
     const bool arabic = spec.language.compare(0, 2, "ar") == 0;
+    const bool italian = spec.language.compare(0, 2, "it") == 0;
     if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english &&
-        !((german || dutch || wolof || portuguese || arabic) && spec.type == TestDicoType::Spc))
+        !((german || dutch || wolof || portuguese || arabic || italian) &&
+          spec.type == TestDicoType::Spc))
         throw std::invalid_argument("test voice: SPC and SNF voices are French or English, or SPC "
-                                    "German, Dutch, Portuguese, Wolof or Arabic");
+                                    "German, Dutch, Portuguese, Wolof, Arabic or Italian");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -273,6 +275,7 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
                : wolof  ? voicebuild::RecordLayout::WO1
                : portuguese ? voicebuild::RecordLayout::PT1
                : arabic     ? voicebuild::RecordLayout::AR5
+               : italian    ? voicebuild::RecordLayout::IT1
                             : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)

@@ -103,7 +103,7 @@ struct UnitRecord {
 };
 
 // The record layouts this writer knows.
-enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1, WO1, PT1, AR5 };
+enum class RecordLayout { None, FR4, SNF_FR2, GB4, US4, SNF_GB1, SNF_US1, DE2, NL1, WO1, PT1, AR5, IT1 };
 
 inline const char *layoutName(RecordLayout layout) {
     switch (layout) {
@@ -131,6 +131,8 @@ inline const char *layoutName(RecordLayout layout) {
         return "PT1";
     case RecordLayout::AR5:
         return "AR5";
+    case RecordLayout::IT1:
+        return "IT1";
     }
     return "DI1";
 }
@@ -183,6 +185,7 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
         return pairsThenJoins({context, position, breaks, melody}, 0);
     case RecordLayout::WO1:
     case RecordLayout::AR5:
+    case RecordLayout::IT1:
         return pairsThenJoins({context, position, syllable, breaks, melody}, 20);
     case RecordLayout::GB4:
     case RecordLayout::US4:
