@@ -3,15 +3,13 @@
 // text with numbers, dates, times, amounts and abbreviations read completely without an error
 // trace, a part of them as their expected readings.
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "g2p_reader.h"
 #include "support/g2p_checks.h"
-#include "tool_support.h"
+#include "support/g2p_voice_data.h"
 
 using namespace tessivane;
 
@@ -19,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 856;
+constexpr int kFloorPermille = 892;
 
 const std::string VOICE = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/it/voice-full.xml";
 
@@ -55,64 +53,11 @@ std::string midVowelsMerged(std::string s) {
     return s;
 }
 
-struct Entry {
-    std::string word, reference;
+struct ItalianVoice {
+    static std::string path() { return VOICE; }
 };
 
-std::vector<Entry> readTable(const std::string &path) {
-    std::vector<Entry> entries;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return entries;
-}
-
-// Debian's witalian word list, where the package installs it; empty when it is not installed.
-std::set<std::string> wordList() {
-    std::set<std::string> known;
-    std::ifstream dictionary("/usr/share/dict/italian");
-    std::string line;
-    while (std::getline(dictionary, line))
-        known.insert(line);
-    return known;
-}
-
-class ItalianData : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        trace.verbosity = 0;
-        ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
-        reader = new tools::G2pReader;
-        loaded = reader->loadVoice(VOICE) == 0;
-        loadErrors = trace.counts[TessivaneTrace::TRACE_ERROR];
-    }
-    static void TearDownTestSuite() {
-        delete reader;
-        reader = nullptr;
-        TessivaneLibrary::terminate();
-    }
-    static std::string read(const std::string &text, std::vector<tools::WordReading> &words) {
-        words.clear();
-        EXPECT_EQ(reader->read(text, words), 0) << text;
-        return tools::G2pReader::joinReadings(words);
-    }
-    static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
-    static tools::StderrTrace trace;
-    static tools::G2pReader *reader;
-    static bool loaded;
-    static int loadErrors;
-};
-
-tools::StderrTrace ItalianData::trace;
-tools::G2pReader *ItalianData::reader = nullptr;
-bool ItalianData::loaded = false;
-int ItalianData::loadErrors = 0;
+class ItalianData : public test::G2pVoiceData<ItalianVoice> {};
 
 TEST(ItalianScoring, TheFirstAlternativeAndItsMarksAreScored) {
     const struct {
@@ -138,12 +83,13 @@ TEST_F(ItalianData, TheVoiceLoadsWithoutAnErrorLine) {
 
 TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
-    const std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv");
+    const std::vector<test::WordEntry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv");
     ASSERT_GE(entries.size(), 1500u);
     const int errorsBefore = errors();
     size_t right = 0, merged = 0, unread = 0, shown = 0;
     std::string failures;
-    for (const Entry &e : entries) {
+    for (const test::WordEntry &e : entries) {
         std::vector<tools::WordReading> words;
         const std::string reading = scored(read(e.word, words));
         const std::string reference = scored(e.reference);
@@ -164,20 +110,10 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
-// The lines of a file that are neither empty nor comments.
-std::vector<std::string> readLines(const std::string &path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#')
-            lines.push_back(line);
-    return lines;
-}
-
 TEST_F(ItalianData, TheSentencesReadCompletely) {
     ASSERT_TRUE(loaded);
-    const std::vector<std::string> sentences = readLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
+    const std::vector<std::string> sentences =
+        test::readDataLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
     ASSERT_GE(sentences.size(), 100u);
     for (const std::string &sentence : sentences) {
         const int errorsBefore = errors();
@@ -193,11 +129,13 @@ TEST_F(ItalianData, TheSentencesReadCompletely) {
 
 TEST_F(ItalianData, SentencesReadAsTheirExpectedReadings) {
     ASSERT_TRUE(loaded);
-    const std::vector<Entry> entries = readTable(TESSIVANE_TEST_DATA "/it/sentence_readings.tsv");
+    const std::vector<test::WordEntry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/it/sentence_readings.tsv");
     ASSERT_GE(entries.size(), 40u);
-    const std::vector<std::string> sentences = readLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
+    const std::vector<std::string> sentences =
+        test::readDataLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
     const std::set<std::string> listed(sentences.begin(), sentences.end());
-    for (const Entry &e : entries) {
+    for (const test::WordEntry &e : entries) {
         EXPECT_TRUE(listed.count(e.word)) << "not in sentences.txt: " << e.word;
         std::vector<tools::WordReading> words;
         EXPECT_EQ(read(e.word, words), e.reference) << e.word;
@@ -205,11 +143,11 @@ TEST_F(ItalianData, SentencesReadAsTheirExpectedReadings) {
 }
 
 TEST(ItalianWordList, TheDevelopmentListIsSpeltAsTheWordList) {
-    const std::set<std::string> known = wordList();
+    const std::set<std::string> known = test::readSpellingList("/usr/share/dict/italian");
     if (known.empty())
         GTEST_SKIP() << "witalian is not installed";
     std::set<std::string> seen;
-    for (const Entry &e : readTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv")) {
+    for (const test::WordEntry &e : test::readWordTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv")) {
         EXPECT_TRUE(known.count(e.word)) << e.word;
         EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
     }
