@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <tessivane/tessivane.h>
 
 #include "tools/tool_support.h"
@@ -49,6 +50,19 @@ inline SpokenTexts speakWithVoice(const std::string &voiceXml,
     out.warnings = trace.counts[TessivaneTrace::TRACE_WARNING];
     TessivaneLibrary::terminate();
     return out;
+}
+
+// Every text spoken with result 0 into at least half a second of 16-bit samples at 24 kHz, and
+// no error trace.
+inline void expectEverySpoken(const SpokenTexts &spoken, const std::vector<std::string> &texts) {
+    ASSERT_EQ(spoken.init, 0);
+    ASSERT_EQ(spoken.load, 0);
+    ASSERT_EQ(spoken.results.size(), texts.size());
+    for (size_t k = 0; k < texts.size(); ++k) {
+        EXPECT_EQ(spoken.results[k], 0) << texts[k];
+        EXPECT_GT(spoken.bytes[k], 24000L) << texts[k];
+    }
+    EXPECT_EQ(spoken.errors, 0);
 }
 
 } // namespace tessivane::test

@@ -32,15 +32,7 @@ TEST(ItVoice, ThreeSentencesBecomeSamples) {
     xml.insert(rgl, "  <module id=\"consigne\" class=\"consigne\"/>\n");
     test::voice_detail::writeFile(voice.xml, xml);
 
-    const test::SpokenTexts spoken = test::speakWithVoice(voice.xml, texts);
-    ASSERT_EQ(spoken.init, 0);
-    ASSERT_EQ(spoken.load, 0);
-    for (size_t k = 0; k < texts.size(); ++k) {
-        EXPECT_EQ(spoken.results[k], 0) << texts[k];
-        // At least half a second of 16-bit samples at 24 kHz.
-        EXPECT_GT(spoken.bytes[k], 24000L) << texts[k];
-    }
-    EXPECT_EQ(spoken.errors, 0);
+    test::expectEverySpoken(test::speakWithVoice(voice.xml, texts), texts);
 }
 
 } // namespace
