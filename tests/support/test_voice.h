@@ -24,9 +24,9 @@
 //     "SNF_FR2" (24 bytes) layout, or for en-GB / en-US "GB4" / "US4" (20 bytes) or "SNF_GB1" /
 //     "SNF_US1" (28 bytes), or German, Dutch or Portuguese SPC ones "DE2", "NL1" or "PT1" (16
 //     bytes), Fula or Swahili SPC ones "FF1" or "SW1" (16 bytes), Spanish SPC ones "ES1" (16
-//     bytes, laid out as DE2), or Wolof or Arabic SPC ones "WO1" or "AR5" (20 bytes), filled from
-//     each unit's TestRecord (durations of the two halves in ms, join classes the phoneme
-//     indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
+//     bytes, laid out as DE2), or Wolof, Arabic or Italian SPC ones "WO1", "AR5" or "IT1" (20
+//     bytes), filled from each unit's TestRecord (durations of the two halves in ms, join
+//     classes the phoneme indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -235,12 +235,14 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     const bool spanish = spec.language.compare(0, 2, "es") == 0;
     const bool fula = spec.language.compare(0, 2, "ff") == 0;
     const bool swahili = spec.language.compare(0, 2, "sw") == 0;
+    const bool italian = spec.language.compare(0, 2, "it") == 0;
     if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english &&
-        !((german || dutch || wolof || portuguese || arabic || spanish || fula || swahili) &&
+        !((german || dutch || wolof || portuguese || arabic || spanish || fula || swahili ||
+           italian) &&
           spec.type == TestDicoType::Spc))
         throw std::invalid_argument("test voice: SPC and SNF voices are French or English, or SPC "
-                                    "German, Dutch, Portuguese, Wolof, Arabic, Spanish, Fula or "
-                                    "Swahili");
+                                    "German, Dutch, Portuguese, Wolof, Arabic, Spanish, Fula, "
+                                    "Swahili or Italian");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -282,6 +284,7 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
                : spanish    ? voicebuild::RecordLayout::ES1
                : fula       ? voicebuild::RecordLayout::FF1
                : swahili    ? voicebuild::RecordLayout::SW1
+               : italian    ? voicebuild::RecordLayout::IT1
                             : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <tessivane/tessivane.h>
 
 #include "tools/tool_support.h"
@@ -62,6 +63,15 @@ inline std::string unspokenTexts(const SpokenTexts &spoken, const std::vector<st
                    (k < spoken.results.size() ? std::to_string(spoken.results[k]) : "unspoken") +
                    ")\n";
     return out;
+}
+
+// Every text spoken with result 0 into at least half a second of 16-bit samples at 24 kHz, and
+// no error trace.
+inline void expectEverySpoken(const SpokenTexts &spoken, const std::vector<std::string> &texts) {
+    ASSERT_EQ(spoken.init, 0);
+    ASSERT_EQ(spoken.load, 0);
+    EXPECT_EQ(unspokenTexts(spoken, texts), "");
+    EXPECT_EQ(spoken.errors, 0);
 }
 
 } // namespace tessivane::test

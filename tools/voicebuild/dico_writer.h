@@ -118,7 +118,8 @@ enum class RecordLayout {
     AR5,
     ES1,
     FF1,
-    SW1
+    SW1,
+    IT1
 };
 
 inline const char *layoutName(RecordLayout layout) {
@@ -153,6 +154,8 @@ inline const char *layoutName(RecordLayout layout) {
         return "FF1";
     case RecordLayout::SW1:
         return "SW1";
+    case RecordLayout::IT1:
+        return "IT1";
     }
     return "DI1";
 }
@@ -208,6 +211,7 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
         return pairsThenJoins({context, position, breaks, melody}, 0);
     case RecordLayout::WO1:
     case RecordLayout::AR5:
+    case RecordLayout::IT1:
         return pairsThenJoins({context, position, syllable, breaks, melody}, 20);
     case RecordLayout::GB4:
     case RecordLayout::US4:

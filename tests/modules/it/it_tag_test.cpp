@@ -59,7 +59,7 @@ TEST_F(ItTagging, WordsThroughTheCascade) {
         {"Smith", "NPn.._eng;NPn.._ita"},  // group 22 after group 10
         {"sette", "DAC../PIp."},           // row 74 before row 380
         {"cassette", "Apf/NCnpf"},         // row 380 from the fourth byte
-        {"Giardi", "NPn.."},               // a tag from group 1 ends the walk
+        {"Giardi", "Apm/NCnpm;NPn.."},     // group 0's ending, then a tag from group 1 ends it
         {"Blanc", "NPn.._fra;NPn.._ita"},  // group 2
         {"Schulz", "NPn.._deu;NPn.._ita"}, // group 13, then group 22
         {"Jean-Luc", "-"},                 // neither test 0 nor 134

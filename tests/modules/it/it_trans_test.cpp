@@ -102,7 +102,7 @@ TEST(ItTrans, CasaThroughTheNativeRules) {
         {"N..sf", "ka'za"},
         {"V.ip3s/N..sf", "ka'za"},
         {"R;N..sf", "ka<+'><z+s>a"},
-        {"R/V.ip1p", "ka<+'><z+s>a"},
+        {"R/V.ip1p", "ka'<z+s>a"}, // not line 941: the ending rule for a verb
     };
     for (const Case &c : cases)
         EXPECT_EQ(transcribe("casa", c.tags).text, c.text) << c.tags;
@@ -117,19 +117,20 @@ TEST(ItTrans, PatternsContextsAndTests) {
         {"CASA", nullptr, "ka<+'>sa", "1315 1211 1204 1279 1203 0"},
         {"ce", nullptr, "tS\"<e+E><+'>", "1315 1213 1223 1315"},
         {"che", nullptr, "k<e+E><+'>", "1315 1209 0 1223 1315"},
-        {"cc", nullptr, "kk", "1315 1211 1211 1315"},
+        {"cc", nullptr, "k:", "1315 1214 0 1315"},
         {"cc", "X_eng", "k:", "1388 1325 0 1388"},
         {"agna", nullptr, "a<+'>J:a", "1315 1204 1237 0 1203 0"},
         {"gna", nullptr, "Ja", "1315 1238 0 1203 0"}, // no vowel before: no long J
         {"e`", nullptr, "E'", "1315 1226 0 1315"},
         {"risa", nullptr, "ri\xB0sa", "644 0 0 0 1203 0"},
-        {"ris", nullptr, "s", "1315 1315 1315 1279 1315"}, // no vowel behind the s
+        {"ris", nullptr, "ri<+'>s", "1315 1259 1242 1279 1315"}, // no vowel behind the s
         {"copri", "N..sm", "kO,pri\xB0", "755 0 0 0 0 0 1315"},
-        {"dimmi", "V.m2sc", ".m", "1315 1315 1315 1315 781 1315 1315"},
-        {"amo", "V.ip1p", "a'", "1315 857 1315 1315 1315"},
+        {"dimmi", "V.m2sc", "di'm:i<+'>", "1315 1217 1190 1248 0 1242 1315"}, // mm is one
+        {"dami", "V.m2sc", "da'.mi<+'>", "1315 1217 1188 781 1242 1315"},
+        {"amo", "V.ip1p", "a'm<o+O><+'>", "1315 857 1247 1253 1315"},
         {"ce", "NPn.._spa", "s", "1388 44 1388 1388"},
         {"caf\xE9", "NPn.._fra", "e'", "1388 1388 1388 1388 89 0"},
-        {"a&b", nullptr, "a<+'>e", "1315 1204 1201 1315 1315"},
+        {"a&b", nullptr, "a<+'>eb", "1315 1204 1201 1206 1315"},
     };
     for (const Case &c : cases) {
         Transcription t = transcribe(c.word, c.tags);
@@ -141,15 +142,16 @@ TEST(ItTrans, PatternsContextsAndTests) {
 
 TEST(ItTrans, LeftContextAndTagTestsTogether) {
     // Line 864: e before "mo" at the end after "dr" or "er", for V.if1p.
-    EXPECT_EQ(lines(transcribe("dremo", "V.if1p")), "1315 1315 1315 864 1315 1315 1315");
-    EXPECT_EQ(transcribe("dremo", "V.if1p").text, "e'");
-    EXPECT_EQ(transcribe("dremo", "V.ip1p").text, "<e+E><+'>");
-    EXPECT_EQ(transcribe("dumo", "V.if1p").text, "");
+    EXPECT_EQ(lines(transcribe("dremo", "V.if1p")), "1315 1217 1259 864 1247 1253 1315");
+    EXPECT_EQ(transcribe("dremo", "V.if1p").text, "dre'm<o+O><+'>");
+    // Other tags or left contexts: the ending rule before one vowel (line 1189) reads the e.
+    EXPECT_EQ(lines(transcribe("dremo", "V.ip1p")), "1315 1217 1259 1189 1247 1253 1315");
+    EXPECT_EQ(transcribe("dumo", "V.if1p").text, "du'm<o+O><+'>");
     // Line 1186, the negated test: it applies without tags and for other tags, never after n.
-    EXPECT_EQ(transcribe("tomi").text, "O'");
-    EXPECT_EQ(transcribe("tomi", "N..sm").text, "O'");
-    EXPECT_EQ(transcribe("tomi", "V.gc").text, ".m"); // the enclitic rule takes the m
-    EXPECT_EQ(transcribe("nomi").text, "");
+    EXPECT_EQ(transcribe("tomi").text, "tO'mi<+'>");
+    EXPECT_EQ(transcribe("tomi", "N..sm").text, "tO'mi<+'>");
+    EXPECT_EQ(transcribe("tomi", "V.gc").text, "to.mi<+'>"); // the enclitic rule takes the m
+    EXPECT_EQ(transcribe("nomi").text, "n<o+O><+'>mi<+'>");
 }
 
 TEST(ItTrans, EmptyWordsLineFeedsAndRefusedBuffers) {

@@ -54,11 +54,12 @@ TEST(ItWords, ASentenceThroughTheThreeDrivers) {
     struct Expected {
         const char *word, *tags, *transcription;
     } expected[] = {
-        {"Parlavano", "Asm/N.nsm", "a<+'>a<+'>a<+'>"}, // a capital: group 0's ending rule
-        {"di", "", ""},
-        {"musica", "", "<z+s>ka"},
+        // A capital: group 0's ending rules, then the native names' group.
+        {"Parlavano", "VOii3p;NPn.._ita", "pa<+'>rla'van<o+O><+'>"},
+        {"di", "Apm/NCnpm", "di<+'>"},
+        {"musica", "Asf/NCnsf", "mu'<z+s>ika"},
         {"a", "", "a"},
-        {"casa", "", "ka<+'><z+s>a"},
+        {"casa", "Asf/NCnsf", "ka'za"},
     };
     ASSERT_EQ(words.size(), std::size(expected));
     for (size_t w = 0; w < words.size(); w++) {

@@ -1,0 +1,157 @@
+// The Italian text chain read as tessivane-g2p reads it, over the test voice of the whole chain:
+// the development list is scored against its hand-written references, and sentences of ordinary
+// text with numbers, dates, times, amounts and abbreviations read completely without an error
+// trace, a part of them as their expected readings.
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/g2p_checks.h"
+#include "support/g2p_voice_data.h"
+
+using namespace tessivane;
+
+namespace {
+
+// The share of the development list, in tenths of a percent, read as its reference: it only
+// rises.
+constexpr int kFloorPermille = 892;
+
+const std::string VOICE = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/it/voice-full.xml";
+
+// What a reading is scored on: its first alternative, its phonemes, the primary stress and the
+// length marks. The secondary stress, the prefix and clitic boundaries and the notation of
+// alternatives (the first is taken) are dropped.
+std::string scored(const std::string &reading) {
+    std::string first = reading.substr(0, reading.find(';'));
+    std::string out;
+    int depth = 0;
+    bool skipping = false;
+    for (const char c : first) {
+        if (c == '<') {
+            ++depth;
+            skipping = false;
+        } else if (c == '>') {
+            depth -= depth > 0;
+            skipping = false;
+        } else if (c == '+' && depth > 0) {
+            skipping = true;
+        } else if (!skipping && c != ',' && c != '.' && c != '-' && c != '(' && c != ')' &&
+                   c != '\xB0') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The same with the open and closed mid vowels made one, for the figure that leaves them out.
+std::string midVowelsMerged(std::string s) {
+    for (char &c : s)
+        c = c == 'E' ? 'e' : c == 'O' ? 'o' : c;
+    return s;
+}
+
+struct ItalianVoice {
+    static std::string path() { return VOICE; }
+};
+
+class ItalianData : public test::G2pVoiceData<ItalianVoice> {};
+
+TEST(ItalianScoring, TheFirstAlternativeAndItsMarksAreScored) {
+    const struct {
+        const char *reading, *scored;
+    } cases[] = {
+        {"parla'vano", "parla'vano"},
+        {"ka<z+s>a'", "kaza'"},
+        {"<e+E><+'>", "e"},
+        {"ri\xB0so'lvere;riso'lvere", "riso'lvere"},
+        {"kO,pri\xB0t:e'tto", "kOprit:e'tto"},
+        {"da'r.lo", "da'rlo"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scored(c.reading), c.scored) << c.reading;
+    EXPECT_EQ(midVowelsMerged("bE'l:O"), "be'l:o");
+}
+
+TEST_F(ItalianData, TheVoiceLoadsWithoutAnErrorLine) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loadErrors, 0);
+}
+
+TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    const std::vector<test::WordEntry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv");
+    ASSERT_GE(entries.size(), 1500u);
+    const int errorsBefore = errors();
+    size_t right = 0, merged = 0, unread = 0, shown = 0;
+    std::string failures;
+    for (const test::WordEntry &e : entries) {
+        std::vector<tools::WordReading> words;
+        const std::string reading = scored(read(e.word, words));
+        const std::string reference = scored(e.reference);
+        unread += reading.empty();
+        merged += midVowelsMerged(reading) == midVowelsMerged(reference);
+        if (reading == reference)
+            ++right;
+        else if (shown++ < 40)
+            failures += "  " + e.word + "\t" + reading + "\t(reference " + e.reference + ")\n";
+    }
+    printf("Italian development list: %zu of %zu words read as their reference (%.1f %%), "
+           "%zu (%.1f %%) with the open and closed e and o made one\n",
+           right, entries.size(), 100.0 * right / entries.size(), merged,
+           100.0 * merged / entries.size());
+    printf("first failures (word, reading, reference):\n%s", failures.c_str());
+    EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
+    EXPECT_EQ(unread, 0u) << "words without a reading";
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+TEST_F(ItalianData, TheSentencesReadCompletely) {
+    ASSERT_TRUE(loaded);
+    const std::vector<std::string> sentences =
+        test::readDataLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
+    ASSERT_GE(sentences.size(), 100u);
+    for (const std::string &sentence : sentences) {
+        const int errorsBefore = errors();
+        std::vector<tools::WordReading> words;
+        read(sentence, words);
+        size_t spoken = 0;
+        EXPECT_EQ(test::wordsWithoutReading(words, &spoken), std::vector<std::string>{})
+            << sentence;
+        EXPECT_GE(spoken, 3u) << sentence;
+        EXPECT_EQ(errors(), errorsBefore) << sentence;
+    }
+}
+
+TEST_F(ItalianData, SentencesReadAsTheirExpectedReadings) {
+    ASSERT_TRUE(loaded);
+    const std::vector<test::WordEntry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/it/sentence_readings.tsv");
+    ASSERT_GE(entries.size(), 40u);
+    const std::vector<std::string> sentences =
+        test::readDataLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
+    const std::set<std::string> listed(sentences.begin(), sentences.end());
+    for (const test::WordEntry &e : entries) {
+        EXPECT_TRUE(listed.count(e.word)) << "not in sentences.txt: " << e.word;
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(e.word, words), e.reference) << e.word;
+    }
+}
+
+TEST(ItalianWordList, TheDevelopmentListIsSpeltAsTheWordList) {
+    const std::set<std::string> known = test::readSpellingList("/usr/share/dict/italian");
+    if (known.empty())
+        GTEST_SKIP() << "witalian is not installed";
+    std::set<std::string> seen;
+    for (const test::WordEntry &e : test::readWordTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv")) {
+        EXPECT_TRUE(known.count(e.word)) << e.word;
+        EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
+    }
+    EXPECT_GE(seen.size(), 1500u);
+}
+
+} // namespace
