@@ -1,7 +1,6 @@
 #include "modules/en/en_prosody_phrasing.h"
 
 #include <climits>
-#include <unordered_map>
 
 #include "modules/en/en_cell.h"
 #include "modules/en/en_cell_keys.h"
@@ -234,9 +233,7 @@ void placeBreaksAndAccents(const ProsodyLists &lists, bool punctuationPauses, Re
     if (words.empty())
         return;
     const std::vector<ANode *> syllables = childrenOf(lists.syllables->root);
-    std::unordered_map<const ANode *, size_t> syllableIndex;
-    for (size_t i = 0; i < syllables.size(); ++i)
-        syllableIndex[syllables[i]] = i;
+    const NodeIndex syllableIndex(syllables);
 
     PhrasingFeatures f;
     f.lastBreakIndex = lastBreakIndex(lists.words);
@@ -294,9 +291,9 @@ void placeBreaksAndAccents(const ProsodyLists &lists, bool punctuationPauses, Re
 
         for (size_t r = 0; r < own.size(); ++r) {
             Cell *cell = own[r]->cell;
-            auto at = syllableIndex.find(own[r]);
-            if (at != syllableIndex.end())
-                setSyllableWindow(f, syllables, at->second);
+            const size_t at = syllableIndex.find(own[r]);
+            if (at != NodeIndex::NONE)
+                setSyllableWindow(f, syllables, at);
             ++f.syllablesSinceAccent;
             ++f.syllablesSinceBreak;
             f.positionInWord = int32_t(100 * r / own.size());
