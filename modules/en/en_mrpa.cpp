@@ -45,7 +45,8 @@ bool packText(const char *text, uint64_t &packed) {
 
 // The keys of a table packed once, so that a short label is found by the same bisection over
 // numbers instead of texts; empty when a key does not pack.
-template <class Row, class Key> std::vector<uint64_t> packKeys(const Row *rows, int count, Key key) {
+template <class Row, class Key>
+std::vector<uint64_t> packKeys(const Row *rows, int count, Key key) {
     std::vector<uint64_t> packed(size_t(count), 0);
     for (int i = 0; i < count; ++i)
         if (!packText(key(rows[i]), packed[size_t(i)]))

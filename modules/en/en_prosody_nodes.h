@@ -54,10 +54,9 @@ public:
     }
     // The node's position in the list, NONE when it is not there.
     size_t find(const ANode *node) const {
-        auto at = std::lower_bound(entries.begin(), entries.end(), node,
-                                   [](const Entry &e, const ANode *n) {
-                                       return std::less<const ANode *>()(e.first, n);
-                                   });
+        auto at = std::lower_bound(
+            entries.begin(), entries.end(), node,
+            [](const Entry &e, const ANode *n) { return std::less<const ANode *>()(e.first, n); });
         return at != entries.end() && at->first == node ? at->second : NONE;
     }
 
