@@ -292,8 +292,7 @@ void cell_free(Cell *cell) {
 void cell_clear(Cell *cell) {
     if (!cell || !cell->pool)
         return;
-    if (cell->entry)
-        entry_free(cell->entry);
+    // The records live in the pool being reset, so they are not unlinked one by one first.
     pool_reset(cell->pool, 0);
     cell->entry = newEntry(cell->pool);
 }
