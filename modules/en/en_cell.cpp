@@ -11,7 +11,7 @@ namespace tessivane {
 namespace {
 
 constexpr const char *SOURCE = "modules/en/en_cell.cpp";
-constexpr uint64_t CELL_CHUNK = 360 + sizeof(Keyval *) * Entry::SLOTS + 8;
+constexpr uint64_t CELL_CHUNK = 360;
 constexpr uint64_t CELL_GROWTH = 160;
 
 // Entries and records live in pool memory that is released without running destructors.
