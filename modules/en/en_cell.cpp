@@ -1,6 +1,8 @@
 #include "modules/en/en_cell.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <type_traits>
 
@@ -70,7 +72,20 @@ bool copyText(Pool &pool, const char *text, const char *&copy) {
 
 Entry *newEntry(Pool &pool) {
     void *memory = pool_alloc(sizeof(Entry), pool);
-    return memory ? new (memory) Entry{&pool, 0, 0, nullptr} : nullptr;
+    return memory ? new (memory) Entry{&pool, 0, 0, nullptr, {}, 0} : nullptr;
+}
+
+int slotOf(const char *key) {
+    return int((uint64_t(addressOf(key)) * 0x9E3779B97F4A7C15ull) >> 60);
+}
+
+// Enters a new record in the slot table.
+void enterSlot(Entry *entry, Keyval *record) {
+    const int slot = slotOf(record->key);
+    if (!entry->slots[slot])
+        entry->slots[slot] = record;
+    else
+        entry->overflow |= 1u << slot;
 }
 
 void walkFingerTo(Entry *entry, int32_t index) {
@@ -109,6 +124,17 @@ int search(Entry *entry, const char *key) {
     }
 }
 
+// The key's record, null when the cell has none; the search runs only for an overflowed slot.
+Keyval *find(Entry *entry, const char *key) {
+    const int slot = slotOf(key);
+    Keyval *record = entry->slots[slot];
+    if (record && record->key == key)
+        return record;
+    if (!(entry->overflow & (1u << slot)))
+        return nullptr;
+    return search(entry, key) == 0 ? entry->finger : nullptr;
+}
+
 // Puts a record next to the finger (after it for side +1) and moves the finger to it.
 void insertAtFinger(Entry *entry, Keyval *record, int side) {
     Keyval *finger = entry->finger;
@@ -131,6 +157,7 @@ void insertAtFinger(Entry *entry, Keyval *record, int side) {
     }
     entry->finger = record;
     ++entry->count;
+    enterSlot(entry, record);
 }
 
 bool nullCell(const Cell *cell, const char *operation) {
@@ -161,21 +188,20 @@ bool Keyval::init(const char *name, int32_t valueType, uint64_t word) {
 }
 
 uint64_t entry_get(Entry *entry, const char *key, int32_t type) {
-    if (search(entry, key) != 0) {
+    const Keyval *record = find(entry, key);
+    if (!record) {
         tarch_error("%s (entry_get): No entry \"%s\"!", SOURCE, printable(key));
         if (!knownType(type))
             tarch_error("%s (entry_get): key type unknown", SOURCE);
         return 0;
     }
-    if (!compatible(entry->finger->type, type))
+    if (!compatible(record->type, type))
         tarch_error("%s (entry_get): key type not same", SOURCE);
-    return entry->finger->value;
+    return record->value;
 }
 
 void entry_set(Entry *entry, const char *key, int32_t type, uint64_t value) {
-    int side = search(entry, key);
-    if (side == 0) {
-        Keyval *record = entry->finger;
+    if (Keyval *record = find(entry, key)) {
         if (!compatible(record->type, type)) {
             tarch_error("%s (entry_set): key type not same - value not changed", SOURCE);
             return;
@@ -190,6 +216,7 @@ void entry_set(Entry *entry, const char *key, int32_t type, uint64_t value) {
         record->type = type;
         return;
     }
+    const int side = search(entry, key);
     void *memory = pool_alloc(sizeof(Keyval), *entry->pool);
     if (!memory)
         return;
@@ -205,6 +232,9 @@ void entry_zap_key(Entry *entry, const char *key) {
         return;
     }
     Keyval *record = entry->finger;
+    Keyval *&slot = entry->slots[slotOf(key)];
+    if (slot == record)
+        slot = nullptr;
     if (record->smaller)
         record->smaller->larger = record->larger;
     if (record->larger)
@@ -222,7 +252,8 @@ void entry_zap_key(Entry *entry, const char *key) {
 }
 
 int32_t entry_get_type(Entry *entry, const char *key) {
-    return search(entry, key) == 0 ? entry->finger->type : 0;
+    const Keyval *record = find(entry, key);
+    return record ? record->type : 0;
 }
 
 void entry_free(Entry *entry) {
@@ -237,6 +268,8 @@ void entry_free(Entry *entry) {
     entry->count = 0;
     entry->fingerIndex = 0;
     entry->finger = nullptr;
+    std::fill(std::begin(entry->slots), std::end(entry->slots), nullptr);
+    entry->overflow = 0;
 }
 
 CellPtr cell_new() {
@@ -259,8 +292,7 @@ void cell_free(Cell *cell) {
 void cell_clear(Cell *cell) {
     if (!cell || !cell->pool)
         return;
-    if (cell->entry)
-        entry_free(cell->entry);
+    // The records live in the pool being reset, so they are not unlinked one by one first.
     pool_reset(cell->pool, 0);
     cell->entry = newEntry(cell->pool);
 }
@@ -292,6 +324,7 @@ CellPtr cell_copy(const Cell *cell) {
         if (last)
             last->larger = made;
         last = made;
+        enterSlot(to, made);
         if (index == from->fingerIndex)
             to->finger = made;
     }

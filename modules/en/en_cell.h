@@ -34,12 +34,17 @@ struct Keyval {
 };
 
 // The records of a cell in increasing order of key address, with a finger on the record last
-// found or inserted.
+// searched for or inserted. A small table by key address finds most records without a search:
+// a slot holds one record whose key hashes to it; its overflow bit says another such record may
+// exist, found only by the search.
 struct Entry {
+    static constexpr int SLOTS = 16;
     Pool *pool;
     int32_t count;
     int32_t fingerIndex;
     Keyval *finger;
+    Keyval *slots[SLOTS];
+    uint32_t overflow;
 };
 
 struct Cell {

@@ -173,17 +173,25 @@ public:
     }
 
 private:
+    // The walk asks for the neighbour of the phoneme it was last given, so the root's link to
+    // that one is kept and used while it is still in the ring, in place of a walk from the start.
     ANode *neighbour(const ANode *phoneme, bool forward) const {
         ANode *root = lists.phonemes->root;
-        const XLink *l = root->ring->next;
-        while (l != root->ring && l->target != phoneme)
-            l = l->next;
-        if (l == root->ring)
-            return nullptr;
+        const XLink *l = found;
+        if (!l || l->target != phoneme || l->owner != root || l->next->previous != l ||
+            l->previous->next != l) {
+            l = root->ring->next;
+            while (l != root->ring && l->target != phoneme)
+                l = l->next;
+            if (l == root->ring)
+                return nullptr;
+        }
         for (l = forward ? l->next : l->previous; l != root->ring;
              l = forward ? l->next : l->previous)
-            if (isChildOf(root, l->target))
+            if (isChildOf(root, l->target)) {
+                found = l;
                 return l->target;
+            }
         return nullptr;
     }
 
@@ -206,6 +214,7 @@ private:
     const ProsodyLists &lists;
     ReserveCells reserve;
     int &reserveUsed;
+    mutable const XLink *found = nullptr; // the root's link to the neighbour last given
 };
 
 bool isWeakFormWord(const char *text) {

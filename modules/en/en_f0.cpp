@@ -1,7 +1,6 @@
 #include "modules/en/en_f0.h"
 
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 
 #include "kernel/core/reporter.h"
@@ -101,9 +100,7 @@ int collectSyllableTimes(const Reporter *reporter, DList *syllables, DList *phon
                          std::vector<SyllableTiming> &records) {
     records.clear();
     const std::vector<ANode *> children = childrenOf(phonemes->root);
-    std::unordered_map<const ANode *, size_t> rank;
-    for (size_t i = 0; i < children.size(); ++i)
-        rank[children[i]] = i + 1;
+    const NodeIndex rank(children);
     double time = 0;
     size_t accounted = 0;
     int withBoundary = 0;
@@ -113,16 +110,17 @@ int collectSyllableTimes(const Reporter *reporter, DList *syllables, DList *phon
         bool voiced = false;
         bool nucleusTimed = false;
         for (const ANode *phone : linksIn(syllable, phonemes)) {
-            auto at = rank.find(phone);
-            if (at == rank.end())
+            const size_t index = rank.find(phone);
+            if (index == NodeIndex::NONE)
                 continue;
-            for (size_t q = accounted + 1; q < at->second; ++q) {
+            const size_t at = index + 1;
+            for (size_t q = accounted + 1; q < at; ++q) {
                 const double d = durationOf(children[q - 1]->cell);
                 time += d;
                 if (!started)
                     record.pauseBefore += d;
             }
-            accounted = std::max(accounted, at->second);
+            accounted = std::max(accounted, at);
             if (!started) {
                 record.start = time;
                 started = true;

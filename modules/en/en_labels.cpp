@@ -1,7 +1,7 @@
 #include "modules/en/en_labels.h"
 
 #include <algorithm>
-#include <list>
+#include <deque>
 #include <string>
 
 #include "kernel/core/errors.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr const char *SOURCE = "modules/en/en_labels";
 
 // The highest-scoring node of a list, the first of equal ones.
-LabelNode *best(const std::list<LabelNode *> &nodes) {
+LabelNode *best(const std::vector<LabelNode *> &nodes) {
     LabelNode *found = nullptr;
     for (LabelNode *n : nodes)
         if (!found || n->score > found->score)
@@ -62,13 +62,12 @@ void labelBrackets(Reporter &module, ParseArray &array, const SearchTable *keys,
         --n;
     if (n == 0)
         return;
-    std::vector<std::unique_ptr<LabelNode>> nodes; // owns every node
-    std::vector<std::list<LabelNode *>> lists(n);
+    std::deque<LabelNode> nodes; // owns every node, which never moves
+    std::vector<std::vector<LabelNode *>> lists(n);
     auto make = [&](const char *label, double score, int position, LabelNode *left,
                     LabelNode *right) {
-        nodes.push_back(
-            std::make_unique<LabelNode>(LabelNode{label, score, position, left, right}));
-        return nodes.back().get();
+        nodes.push_back(LabelNode{label, score, position, left, right});
+        return &nodes.back();
     };
     std::vector<BracketTriple> triples;
     std::vector<size_t> opens;
@@ -96,11 +95,11 @@ void labelBrackets(Reporter &module, ParseArray &array, const SearchTable *keys,
         int o = triples[t].open, e = triples[t].close;
         if (e - o < 2)
             continue; // an empty bracket has no children
-        const std::list<LabelNode *> &left = lists[size_t(o + 1)];
+        const std::vector<LabelNode *> &left = lists[size_t(o + 1)];
         int r = isCloseBracket(array[size_t(e - 1)]) ? openOfGroup(module, triples, e - 1, int(t))
                                                      : e - 1;
-        const std::list<LabelNode *> &right = lists[size_t(r)];
-        std::list<LabelNode *> &here = lists[size_t(o)];
+        const std::vector<LabelNode *> &right = lists[size_t(r)];
+        std::vector<LabelNode *> &here = lists[size_t(o)];
         for (LabelNode *l : left) {
             for (LabelNode *rn : right) {
                 if (!l->label || !rn->label)

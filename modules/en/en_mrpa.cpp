@@ -1,6 +1,7 @@
 #include "modules/en/en_mrpa.h"
 
 #include <cstring>
+#include <vector>
 
 #include "kernel/core/reporter.h"
 
@@ -29,6 +30,50 @@ int findSorted(const Row *rows, int count, Key key, const char *text) {
     return -1;
 }
 
+// A text of at most 8 bytes as a number whose order is the text's byte order (its bytes from the
+// high end, zeros after it); false for a longer text.
+bool packText(const char *text, uint64_t &packed) {
+    packed = 0;
+    for (int i = 0; i < 8; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!c)
+            return true;
+        packed |= uint64_t(c) << (56 - 8 * i);
+    }
+    return text[8] == 0;
+}
+
+// The keys of a table packed once, so that a short label is found by the same bisection over
+// numbers instead of texts; empty when a key does not pack.
+template <class Row, class Key>
+std::vector<uint64_t> packKeys(const Row *rows, int count, Key key) {
+    std::vector<uint64_t> packed(size_t(count), 0);
+    for (int i = 0; i < count; ++i)
+        if (!packText(key(rows[i]), packed[size_t(i)]))
+            return {};
+    return packed;
+}
+
+// findSorted over packed keys, for a text of at most 8 bytes; -2 when the text or the table
+// does not pack.
+int findPacked(const std::vector<uint64_t> &keys, const char *text) {
+    uint64_t wanted;
+    if (keys.empty() || !packText(text, wanted))
+        return -2;
+    int lower = -1, upper = int(keys.size());
+    while (lower + 1 < upper) {
+        int middle = (lower + upper) / 2;
+        const uint64_t here = keys[size_t(middle)];
+        if (wanted == here)
+            return middle;
+        if (wanted < here)
+            upper = middle;
+        else
+            lower = middle;
+    }
+    return -1;
+}
+
 PhoneFlags flagsOf(int phone) {
     if (phone < 0 || phone > MRPA_PHONE_COUNT)
         phone = MRPA_PHONE_COUNT;
@@ -40,9 +85,11 @@ PhoneFlags flagsOf(int phone) {
 int mrpaPhoneIndex(const Reporter *reporter, const char *label) {
     if (!label)
         return MRPA_PHONE_COUNT;
-    int row = findSorted(
-        mrpaPhoneTable, MRPA_PHONE_COUNT, [](const MrpaPhone &phone) { return phone.label; },
-        label);
+    auto key = [](const MrpaPhone &phone) { return phone.label; };
+    static const std::vector<uint64_t> packed = packKeys(mrpaPhoneTable, MRPA_PHONE_COUNT, key);
+    int row = findPacked(packed, label);
+    if (row == -2)
+        row = findSorted(mrpaPhoneTable, MRPA_PHONE_COUNT, key, label);
     if (row >= 0)
         return row;
     if (reporter)
@@ -54,9 +101,11 @@ int mrpaPhoneIndex(const Reporter *reporter, const char *label) {
 const char *mapMrpaLabel(const Reporter *reporter, const char *key) {
     if (!key)
         return nullptr;
-    int row = findSorted(
-        mrpaVoiceMap, MRPA_VOICE_MAP_SIZE, [](const MrpaVoiceSymbol &entry) { return entry.key; },
-        key);
+    auto keyOf = [](const MrpaVoiceSymbol &entry) { return entry.key; };
+    static const std::vector<uint64_t> packed = packKeys(mrpaVoiceMap, MRPA_VOICE_MAP_SIZE, keyOf);
+    int row = findPacked(packed, key);
+    if (row == -2)
+        row = findSorted(mrpaVoiceMap, MRPA_VOICE_MAP_SIZE, keyOf, key);
     if (row >= 0)
         return mrpaVoiceMap[row].symbol;
     if (reporter)

@@ -104,20 +104,21 @@ void EnProsodyModule::addItem(Item *item) {
     held.push_back(item);
     DList *list = items.get();
     dlist_rewind(list);
-    auto append = [list](Cell *cell, bool owned) {
+    auto append = [list](Cell *cell) {
         list->root->cursor = list->root->ring->previous;
-        if (owned)
-            return dlist_add_owned(list, CellPtr(cell), 1) != 0;
         return dlist_add(list, cell, 1) != 0;
     };
     auto typeRecord = [&](int type) {
-        CellPtr cell = cell_new();
-        if (!cell)
-            fail(this, ERR_MEMORY, "Memory exhausted");
-        cell_iset(cellkey::item_type, type, cell.get());
-        Cell *raw = cell.get();
-        append(cell.release(), true);
-        return raw;
+        if (typeRecordCount == typeRecords.size()) {
+            CellPtr cell = cell_new();
+            if (!cell)
+                fail(this, ERR_MEMORY, "Memory exhausted");
+            typeRecords.push_back(std::move(cell));
+        }
+        Cell *cell = typeRecords[typeRecordCount++].get();
+        cell_iset(cellkey::item_type, type, cell);
+        append(cell);
+        return cell;
     };
     if (item->type == ITEM_SIL) {
         const auto &sil = static_cast<const SilItem &>(*item);
@@ -126,7 +127,7 @@ void EnProsodyModule::addItem(Item *item) {
         cell_iset(cellkey::silPercentDuration, sil.percent, data);
         cell_fset(cellkey::duration, sil.duration, data);
         cell_pset_nocopy(cellkey::label, PAUSE_LABEL, data);
-        append(data, false);
+        append(data);
         typeRecord(ITEM_SIL);
         stage = 1;
     } else if (item->type == ITEM_SGM) {
@@ -159,7 +160,7 @@ void EnProsodyModule::addItem(Item *item) {
         text(cellkey::Lngst_comment, w.comment);
         cell_iset(cellkey::Lngst_pronType, w.pronType, data);
         cell_iset(cellkey::Lngst_tagType, w.tagType, data);
-        append(data, false);
+        append(data);
         stage = 1;
     } else {
         typeRecord(item->type);
@@ -400,7 +401,10 @@ void EnProsodyModule::resetSentence() {
         cell_clear(itemRecords[size_t(i)].get());
     for (int i = 0; i < spareRecordCount && size_t(i) < spareRecords.size(); ++i)
         cell_clear(spareRecords[size_t(i)].get());
+    for (size_t i = 0; i < typeRecordCount; ++i)
+        cell_clear(typeRecords[i].get());
     itemRecordCount = spareRecordCount = 0;
+    typeRecordCount = 0;
     for (DList *list : {items.get(), syntax.get(), punctuation.get(), words.get(), syllables.get(),
                         phonemes.get()})
         if (list)

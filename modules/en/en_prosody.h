@@ -60,6 +60,9 @@ private:
     std::vector<CellPtr> itemRecords;
     int itemRecordCount = 0;
     std::vector<CellPtr> spareRecords;
+    // The item-type records of the sentence, kept and reused from one sentence to the next.
+    std::vector<CellPtr> typeRecords;
+    size_t typeRecordCount = 0;
     int spareRecordCount = 0;
     std::unique_ptr<DurationModel> durations;
     StringTablePtr recent;

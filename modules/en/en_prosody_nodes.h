@@ -1,8 +1,11 @@
 #pragma once
 // Reading the English prosody structure node by node: rings, links, children and the sentence
 // order of words and punctuation marks.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "modules/en/en_cell.h"
@@ -35,6 +38,32 @@ inline std::vector<ANode *> linksIn(const ANode *node, const DList *list) {
             result.push_back(l->target);
     return result;
 }
+
+// The positions of distinct nodes, found by address: one sorted array in place of a hash table
+// with an allocation per node.
+class NodeIndex {
+public:
+    static constexpr size_t NONE = SIZE_MAX;
+    explicit NodeIndex(const std::vector<ANode *> &nodes) {
+        entries.reserve(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            entries.emplace_back(nodes[i], i);
+        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+            return std::less<const ANode *>()(a.first, b.first);
+        });
+    }
+    // The node's position in the list, NONE when it is not there.
+    size_t find(const ANode *node) const {
+        auto at = std::lower_bound(
+            entries.begin(), entries.end(), node,
+            [](const Entry &e, const ANode *n) { return std::less<const ANode *>()(e.first, n); });
+        return at != entries.end() && at->first == node ? at->second : NONE;
+    }
+
+private:
+    using Entry = std::pair<const ANode *, size_t>;
+    std::vector<Entry> entries;
+};
 
 inline ANode *firstLinkIn(const ANode *node, const DList *list) {
     for (const XLink *l = node->ring->next; l != node->ring; l = l->next)

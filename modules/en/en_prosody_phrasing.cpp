@@ -1,7 +1,6 @@
 #include "modules/en/en_prosody_phrasing.h"
 
 #include <climits>
-#include <unordered_map>
 
 #include "modules/en/en_cell.h"
 #include "modules/en/en_cell_keys.h"
@@ -73,7 +72,29 @@ NextMark nextMark(const Sentence &sentence, size_t from) {
     return mark;
 }
 
-void setWordWindows(PhrasingFeatures &f, const std::vector<ANode *> &words, size_t current) {
+// The values of a word the windows read; the phrasing pass never changes them, so they are read
+// once a sentence.
+struct WordValues {
+    int32_t tag = 0;
+    int32_t stackPos = 0;
+    int32_t breakIndex = 0;
+    int32_t syntaxIndex = 0;
+    int32_t head = 0;
+};
+
+std::vector<WordValues> wordValuesOf(const std::vector<ANode *> &words) {
+    std::vector<WordValues> values(words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        const Cell *cell = words[i]->cell;
+        values[i] = {optionalInteger(cellkey::tag, cell), optionalInteger(cellkey::stack_pos, cell),
+                     optionalInteger(cellkey::break_index, cell),
+                     optionalInteger(cellkey::syntax_index, cell),
+                     optionalInteger(cellkey::head, cell)};
+    }
+    return values;
+}
+
+void setWordWindows(PhrasingFeatures &f, const std::vector<WordValues> &words, size_t current) {
     for (int o = -PHRASING_REACH; o <= PHRASING_REACH; ++o) {
         const size_t at = size_t(o + PHRASING_REACH);
         const long j = long(current) + o;
@@ -83,30 +104,29 @@ void setWordWindows(PhrasingFeatures &f, const std::vector<ANode *> &words, size
                 (*w)[at] = PHRASING_MISSING;
             continue;
         }
-        const Cell *cell = words[size_t(j)]->cell;
-        const int32_t tag = optionalInteger(cellkey::tag, cell);
+        const WordValues &word = words[size_t(j)];
+        const int32_t tag = word.tag;
         const bool possessive = ((tag >> TAG_CODE_BITS) & 31) == POS;
         f.secondTagIsPos[at] = possessive ? 1 : 0;
         f.tag[at] = o < 0 && possessive ? POS : tag & 31;
-        f.stackPos[at] = optionalInteger(cellkey::stack_pos, cell);
-        const int32_t breakIndex = optionalInteger(cellkey::break_index, cell);
-        const int32_t syntaxIndex = optionalInteger(cellkey::syntax_index, cell);
+        f.stackPos[at] = word.stackPos;
+        const int32_t breakIndex = word.breakIndex;
+        const int32_t syntaxIndex = word.syntaxIndex;
         f.breakIndex[at] = breakIndex;
         f.syntaxIndex[at] = syntaxIndex;
         // No per-mille value without a last index to divide by.
         f.breakPerMille[at] = f.lastBreakIndex ? breakIndex * 1000 / f.lastBreakIndex : 0;
         f.syntaxPerMille[at] = f.lastSyntaxIndex ? syntaxIndex * 1000 / f.lastSyntaxIndex : 0;
-        f.head[at] = optionalInteger(cellkey::head, cell);
+        f.head[at] = word.head;
     }
 }
 
-void setSyllableWindow(PhrasingFeatures &f, const std::vector<ANode *> &syllables, size_t current) {
+// The lexical stress of each syllable, which the phrasing pass never changes either.
+void setSyllableWindow(PhrasingFeatures &f, const std::vector<int32_t> &stresses, size_t current) {
     for (int o = -PHRASING_REACH; o <= PHRASING_REACH; ++o) {
         const long j = long(current) + o;
         f.stress[size_t(o + PHRASING_REACH)] =
-            j < 0 || j >= long(syllables.size())
-                ? PHRASING_MISSING
-                : optionalInteger(cellkey::lex_stress, syllables[size_t(j)]->cell);
+            j < 0 || j >= long(stresses.size()) ? PHRASING_MISSING : stresses[size_t(j)];
     }
 }
 
@@ -234,9 +254,11 @@ void placeBreaksAndAccents(const ProsodyLists &lists, bool punctuationPauses, Re
     if (words.empty())
         return;
     const std::vector<ANode *> syllables = childrenOf(lists.syllables->root);
-    std::unordered_map<const ANode *, size_t> syllableIndex;
+    const NodeIndex syllableIndex(syllables);
+    const std::vector<WordValues> wordValues = wordValuesOf(words);
+    std::vector<int32_t> stresses(syllables.size());
     for (size_t i = 0; i < syllables.size(); ++i)
-        syllableIndex[syllables[i]] = i;
+        stresses[i] = optionalInteger(cellkey::lex_stress, syllables[i]->cell);
 
     PhrasingFeatures f;
     f.lastBreakIndex = lastBreakIndex(lists.words);
@@ -256,7 +278,7 @@ void placeBreaksAndAccents(const ProsodyLists &lists, bool punctuationPauses, Re
             continue;
         }
         ANode *word = sentence.entries[i];
-        setWordWindows(f, words, current);
+        setWordWindows(f, wordValues, current);
         standOn(lists.words, word);
         f.form = linkedForm(lists.words, lists.syntax);
         f.breakType = optionalInteger(cellkey::break_type, word->cell);
@@ -294,9 +316,9 @@ void placeBreaksAndAccents(const ProsodyLists &lists, bool punctuationPauses, Re
 
         for (size_t r = 0; r < own.size(); ++r) {
             Cell *cell = own[r]->cell;
-            auto at = syllableIndex.find(own[r]);
-            if (at != syllableIndex.end())
-                setSyllableWindow(f, syllables, at->second);
+            const size_t at = syllableIndex.find(own[r]);
+            if (at != NodeIndex::NONE)
+                setSyllableWindow(f, stresses, at);
             ++f.syllablesSinceAccent;
             ++f.syllablesSinceBreak;
             f.positionInWord = int32_t(100 * r / own.size());
