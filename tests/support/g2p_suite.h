@@ -26,6 +26,17 @@ inline std::set<std::string> readWordList(const std::string &path) {
     return known;
 }
 
+// The lines of a file that are neither empty nor comments ("#").
+inline std::vector<std::string> readDataLines(const std::string &path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
 // The library opened with a quiet trace and the voice at VoicePath loaded once for the suite;
 // `loadErrors` counts the error lines of that load.
 template <const char *VoicePath> class G2pSuite : public ::testing::Test {

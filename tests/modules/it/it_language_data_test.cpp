@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/g2p_checks.h"
-#include "support/g2p_voice_data.h"
+#include "support/g2p_suite.h"
 
 using namespace tessivane;
 
@@ -19,7 +19,7 @@ namespace {
 // rises.
 constexpr int kFloorPermille = 892;
 
-const std::string VOICE = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/it/voice-full.xml";
+constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
 // What a reading is scored on: its first alternative, its phonemes, the primary stress and the
 // length marks. The secondary stress, the prefix and clitic boundaries and the notation of
@@ -53,11 +53,7 @@ std::string midVowelsMerged(std::string s) {
     return s;
 }
 
-struct ItalianVoice {
-    static std::string path() { return VOICE; }
-};
-
-class ItalianData : public test::G2pVoiceData<ItalianVoice> {};
+class ItalianData : public test::G2pSuite<VOICE> {};
 
 TEST(ItalianScoring, TheFirstAlternativeAndItsMarksAreScored) {
     const struct {
@@ -83,13 +79,13 @@ TEST_F(ItalianData, TheVoiceLoadsWithoutAnErrorLine) {
 
 TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
-    const std::vector<test::WordEntry> entries =
+    const std::vector<test::WordRow> entries =
         test::readWordTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv");
     ASSERT_GE(entries.size(), 1500u);
     const int errorsBefore = errors();
     size_t right = 0, merged = 0, unread = 0, shown = 0;
     std::string failures;
-    for (const test::WordEntry &e : entries) {
+    for (const test::WordRow &e : entries) {
         std::vector<tools::WordReading> words;
         const std::string reading = scored(read(e.word, words));
         const std::string reference = scored(e.reference);
@@ -129,13 +125,13 @@ TEST_F(ItalianData, TheSentencesReadCompletely) {
 
 TEST_F(ItalianData, SentencesReadAsTheirExpectedReadings) {
     ASSERT_TRUE(loaded);
-    const std::vector<test::WordEntry> entries =
+    const std::vector<test::WordRow> entries =
         test::readWordTable(TESSIVANE_TEST_DATA "/it/sentence_readings.tsv");
     ASSERT_GE(entries.size(), 40u);
     const std::vector<std::string> sentences =
         test::readDataLines(TESSIVANE_TEST_DATA "/it/sentences.txt");
     const std::set<std::string> listed(sentences.begin(), sentences.end());
-    for (const test::WordEntry &e : entries) {
+    for (const test::WordRow &e : entries) {
         EXPECT_TRUE(listed.count(e.word)) << "not in sentences.txt: " << e.word;
         std::vector<tools::WordReading> words;
         EXPECT_EQ(read(e.word, words), e.reference) << e.word;
@@ -143,11 +139,11 @@ TEST_F(ItalianData, SentencesReadAsTheirExpectedReadings) {
 }
 
 TEST(ItalianWordList, TheDevelopmentListIsSpeltAsTheWordList) {
-    const std::set<std::string> known = test::readSpellingList("/usr/share/dict/italian");
+    const std::set<std::string> known = test::readWordList("/usr/share/dict/italian");
     if (known.empty())
         GTEST_SKIP() << "witalian is not installed";
     std::set<std::string> seen;
-    for (const test::WordEntry &e : test::readWordTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv")) {
+    for (const test::WordRow &e : test::readWordTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv")) {
         EXPECT_TRUE(known.count(e.word)) << e.word;
         EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
     }
