@@ -285,7 +285,7 @@ TEST(TranscriptionParser, AReusedParserReadsAndWritesAsAFreshOne) {
         {&fr, "BA"},         {&fr, "B<A+O+Z+E+I>T"}, {&fr, "<A+O+E+I><A+O+E+I>"},
         {&fr, "KA"},         {&fr, "<BA+BO+BE+BI>"}, {&fr, "B(Z/T)A"},
         {&fr, "<B+Z><A+>T"}, {&en, "h e l ou"},      {&en, "h < @ + e + i + o > l ou"},
-        {&en, "k ae t"}};
+        {&en, "k a t"}};
     TranscriptionParser reusedFr(&fr), reusedEn(&en);
     for (auto [alphabet, text] : texts) {
         TranscriptionParser &reused = alphabet == &fr ? reusedFr : reusedEn;
@@ -303,6 +303,6 @@ TEST(TranscriptionParser, AReusedParserReadsAndWritesAsAFreshOne) {
     }
     TranscriptionParser english(&en);
     english.newGraph();
-    english.parse("k ae t", 6);
-    EXPECT_EQ(english.toText(), std::optional<std::string>("k ae t"));
+    english.parse("h  e l ou", 9);
+    EXPECT_EQ(english.toText(), std::optional<std::string>("h e l ou"));
 }
