@@ -35,12 +35,35 @@ void PhonemeAlphabet::selectLanguage(int32_t languageCode) {
             table = phonemeTables[i].rows;
             count = phonemeTables[i].count;
         }
+    buildIndex();
 }
 
 PhonemeAlphabet::PhonemeAlphabet(const PhonemeEntry *rows, char separator)
     : table(rows ? rows : emptyTable), separator(separator) {
     while (table[count].symbol)
         ++count;
+    buildIndex();
+}
+
+void PhonemeAlphabet::buildIndex() {
+    for (int32_t &row : firstRow)
+        row = -1;
+    nextRow.assign(static_cast<size_t>(count), -1);
+    symbolLength.assign(static_cast<size_t>(count), 0);
+    int32_t lastRow[256];
+    for (int32_t i = 0; i < count; ++i) {
+        const char *s = table[i].symbol;
+        symbolLength[static_cast<size_t>(i)] = s ? static_cast<uint32_t>(strlen(s)) : 0;
+        // A row without symbol text matches nothing.
+        if (!s || !*s)
+            continue;
+        auto c = static_cast<uint8_t>(s[0]);
+        if (firstRow[c] < 0)
+            firstRow[c] = i;
+        else
+            nextRow[static_cast<size_t>(lastRow[c])] = i;
+        lastRow[c] = i;
+    }
 }
 
 bool PhonemeAlphabet::compareSymbol(const char *symbol, const char *text) const {
@@ -68,11 +91,24 @@ int32_t PhonemeAlphabet::find(const char *text) const {
 }
 
 int32_t PhonemeAlphabet::find(const char *text, size_t length) const {
-    if (!text)
+    if (!text || length == 0)
         return -1;
-    for (int32_t i = 0; i < count; ++i)
-        if (compareSymbol(table[i].symbol, text, length))
+    // As compareSymbol over every row in order: a row matches only where its first byte does.
+    for (int32_t i = firstRow[static_cast<uint8_t>(text[0])]; i >= 0;
+         i = nextRow[static_cast<size_t>(i)]) {
+        const char *symbol = table[i].symbol;
+        size_t n = symbolLength[static_cast<size_t>(i)];
+        if (separator) {
+            if (n <= length && memcmp(symbol, text, n) == 0 &&
+                (n == length || text[n] == separator || text[n] == 0))
+                return i;
+        } else if (n == 3) {
+            if (length >= 3 && text[1] == symbol[1] && text[2] == '"')
+                return i;
+        } else if (n == 1 && !(length >= 3 && text[2] == '"')) {
             return i;
+        }
+    }
     return -1;
 }
 

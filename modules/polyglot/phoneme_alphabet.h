@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tessivane {
 
@@ -71,9 +72,16 @@ public:
     char getSeparator() const { return separator; }
 
 private:
+    void buildIndex();
+
     const PhonemeEntry *table;
     char separator;
     int32_t count = 0;
+    // Rows by the first byte of their symbol, in row order, so that find tries only the rows
+    // that can match: the first row of each byte, the next row of each row (-1 ends a chain).
+    int32_t firstRow[256];
+    std::vector<int32_t> nextRow;
+    std::vector<uint32_t> symbolLength;
 };
 
 } // namespace tessivane

@@ -8,18 +8,6 @@ namespace tessivane {
 
 namespace {
 
-void insertSorted(std::vector<int32_t> &v, int32_t x) {
-    auto it = std::lower_bound(v.begin(), v.end(), x);
-    if (it == v.end() || *it != x)
-        v.insert(it, x);
-}
-
-void eraseSorted(std::vector<int32_t> &v, int32_t x) {
-    auto it = std::lower_bound(v.begin(), v.end(), x);
-    if (it != v.end() && *it == x)
-        v.erase(it);
-}
-
 template <class F> auto guardMemory(F f) {
     try {
         return f();
@@ -33,6 +21,58 @@ constexpr int32_t END = 1;
 
 } // namespace
 
+bool NodeIds::contains(int32_t x) const {
+    return std::binary_search(begin(), end(), x);
+}
+
+void NodeIds::insertSorted(int32_t x) {
+    const int32_t *at = std::lower_bound(begin(), end(), x);
+    if (at != end() && *at == x)
+        return;
+    size_t k = static_cast<size_t>(at - begin());
+    if (count < LOCAL) {
+        for (size_t i = count; i > k; --i)
+            local[i] = local[i - 1];
+        local[k] = x;
+    } else {
+        if (count == LOCAL)
+            spill.assign(local, local + LOCAL);
+        spill.insert(spill.begin() + static_cast<std::ptrdiff_t>(k), x);
+    }
+    ++count;
+}
+
+void NodeIds::eraseSorted(int32_t x) {
+    const int32_t *at = std::lower_bound(begin(), end(), x);
+    if (at == end() || *at != x)
+        return;
+    size_t k = static_cast<size_t>(at - begin());
+    if (count > LOCAL) {
+        spill.erase(spill.begin() + static_cast<std::ptrdiff_t>(k));
+        if (count - 1 == LOCAL) {
+            std::copy(spill.begin(), spill.end(), local);
+            spill.clear();
+        }
+    } else {
+        for (size_t i = k; i + 1 < count; ++i)
+            local[i] = local[i + 1];
+    }
+    --count;
+}
+
+bool NodeIds::operator==(const NodeIds &other) const {
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+void TranscriptionGraph::clear() {
+    nodes.clear();
+    successors.clear();
+    predecessors.clear();
+    orderArray.clear();
+    capacity = 0;
+    textLength = 0;
+}
+
 int32_t TranscriptionGraph::addNode(int32_t symbol, uint8_t mark) {
     Node n;
     n.symbol = symbol;
@@ -44,14 +84,14 @@ int32_t TranscriptionGraph::addNode(int32_t symbol, uint8_t mark) {
 }
 
 bool TranscriptionGraph::hasEdge(int32_t from, int32_t to) const {
-    return std::binary_search(successors[from].begin(), successors[from].end(), to);
+    return successors[from].contains(to);
 }
 
 void TranscriptionGraph::addEdge(int32_t from, int32_t to) {
     if (hasEdge(from, to))
         return;
-    insertSorted(successors[from], to);
-    insertSorted(predecessors[to], from);
+    successors[from].insertSorted(to);
+    predecessors[to].insertSorted(from);
     ++nodes[from].outDegree;
     ++nodes[to].inDegree;
 }
@@ -59,13 +99,18 @@ void TranscriptionGraph::addEdge(int32_t from, int32_t to) {
 void TranscriptionGraph::removeEdge(int32_t from, int32_t to) {
     if (!hasEdge(from, to))
         return;
-    eraseSorted(successors[from], to);
-    eraseSorted(predecessors[to], from);
+    successors[from].eraseSorted(to);
+    predecessors[to].eraseSorted(from);
     --nodes[from].outDegree;
     --nodes[to].inDegree;
 }
 
 void TranscriptionParser::newGraph() {
+    // The graph's storage is kept for the next transcription.
+    if (graph) {
+        graph->clear();
+        return;
+    }
     graph.reset(new (std::nothrow) TranscriptionGraph);
     if (!graph)
         throwError(ERR_MEMORY);
@@ -194,10 +239,12 @@ void TranscriptionParser::order() {
         node.order = -1;
         node.flags = 0;
     }
-    std::vector<int32_t> post;
+    std::vector<int32_t> &post = g.post;
+    post.clear();
     post.reserve(n);
     // Iterative depth-first walk: (node, index of the next successor to visit).
-    std::vector<std::pair<int32_t, size_t>> stack;
+    std::vector<std::pair<int32_t, size_t>> &stack = g.walk;
+    stack.clear();
     stack.push_back({START, 0});
     g.nodes[START].flags = 1;
     while (!stack.empty()) {
@@ -225,8 +272,8 @@ void TranscriptionParser::order() {
 
 void TranscriptionParser::merge(int32_t keep, int32_t drop) {
     TranscriptionGraph &g = *graph;
-    std::vector<int32_t> preds = g.predecessors[drop];
-    std::vector<int32_t> succs = g.successors[drop];
+    const std::vector<int32_t> preds(g.predecessors[drop].begin(), g.predecessors[drop].end());
+    const std::vector<int32_t> succs(g.successors[drop].begin(), g.successors[drop].end());
     for (int32_t p : preds) {
         g.removeEdge(p, drop);
         g.addEdge(p, keep);
@@ -241,7 +288,8 @@ void TranscriptionParser::merge(int32_t keep, int32_t drop) {
 bool TranscriptionParser::mergeForward() {
     TranscriptionGraph &g = *graph;
     bool changed = false;
-    std::vector<int32_t> sequence = g.orderArray;
+    // Merging leaves the order array alone.
+    const std::vector<int32_t> &sequence = g.orderArray;
     for (int32_t v : sequence) {
         if (v < 0 || g.nodes[v].order < 0)
             continue;
@@ -269,7 +317,8 @@ bool TranscriptionParser::mergeForward() {
 bool TranscriptionParser::mergeBackward() {
     TranscriptionGraph &g = *graph;
     bool changed = false;
-    std::vector<int32_t> sequence = g.orderArray;
+    // Merging leaves the order array alone.
+    const std::vector<int32_t> &sequence = g.orderArray;
     for (auto it = sequence.rbegin(); it != sequence.rend(); ++it) {
         int32_t v = *it;
         if (v < 0 || (v != START && g.nodes[v].inDegree == 0 && g.nodes[v].outDegree == 0))
@@ -301,12 +350,15 @@ int TranscriptionParser::enumerate(int maximum, Callback *visitor, int32_t *buff
         return 0;
     return guardMemory([&]() -> int {
         const TranscriptionGraph &g = *graph;
-        struct Frame {
-            int32_t node;
-            size_t next;   // index of the next successor to try
-            size_t length; // sequence length after this node
-        };
-        std::vector<Frame> stack;
+        // The kept path is lent to this call, so that a visitor enumerating again gets its own.
+        struct Lend {
+            std::vector<Frame> &home, path;
+            explicit Lend(std::vector<Frame> &home) : home(home), path(std::move(home)) {
+                path.clear();
+            }
+            ~Lend() { home = std::move(path); }
+        } lend(frames);
+        std::vector<Frame> &stack = lend.path;
         long paths = 0;
         auto enter = [&](int32_t node, size_t length) -> bool {
             const auto &n = g.nodes[node];
@@ -437,7 +489,24 @@ std::optional<std::string> TranscriptionParser::toText() const {
     if (graph->capacity == 2)
         return std::string("<>");
     int64_t budget = WRITE_BUDGET;
-    std::string text = guardMemory([&] { return writeBetween(START, END, budget); });
+    std::string text = guardMemory([&] {
+        // A graph of one path, the common case, is its nodes' texts in turn, as writeBetween
+        // would split it at every node.
+        const TranscriptionGraph &g = *graph;
+        const char separator = alphabet ? alphabet->getSeparator() : 0;
+        std::string line;
+        int32_t v = START;
+        while (v != END && g.successors[v].size() == 1) {
+            v = g.successors[v][0];
+            if (v == END)
+                return line;
+            std::string part = nodeText(v);
+            if (!part.empty() && !line.empty() && separator)
+                line += separator;
+            line += part;
+        }
+        return writeBetween(START, END, budget);
+    });
     if (text.empty() || budget < 0)
         return std::nullopt;
     return text;

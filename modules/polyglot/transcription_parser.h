@@ -4,12 +4,34 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modules/polyglot/callback.h"
 #include "modules/polyglot/phoneme_alphabet.h"
 
 namespace tessivane {
+
+// A node's neighbours, in increasing node number: up to three held in place, more on the
+// heap, as nearly every node of a transcription has one successor and one predecessor.
+class NodeIds {
+public:
+    const int32_t *begin() const { return count > LOCAL ? spill.data() : local; }
+    const int32_t *end() const { return begin() + count; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    int32_t operator[](size_t i) const { return begin()[i]; }
+    bool contains(int32_t x) const;
+    void insertSorted(int32_t x);
+    void eraseSorted(int32_t x);
+    bool operator==(const NodeIds &other) const;
+
+private:
+    static constexpr uint32_t LOCAL = 3;
+    int32_t local[LOCAL] = {};
+    uint32_t count = 0;
+    std::vector<int32_t> spill; // all the ids while there are more than LOCAL
+};
 
 // The graph of phoneme ids of one transcription alternative. Node 0 starts and node 1 ends
 // every path.
@@ -28,9 +50,14 @@ struct TranscriptionGraph {
     size_t capacity = 0;   // nodes reserved at the first parse
     size_t textLength = 0; // bytes of the alternatives parsed into the graph
     // Successors and predecessors of each node, in increasing node number.
-    std::vector<std::vector<int32_t>> successors;
-    std::vector<std::vector<int32_t>> predecessors;
+    std::vector<NodeIds> successors;
+    std::vector<NodeIds> predecessors;
     std::vector<int32_t> orderArray; // node at each topological position
+    // Work space of the ordering walk, kept between parses.
+    std::vector<int32_t> post;
+    std::vector<std::pair<int32_t, size_t>> walk;
+
+    void clear();
 
     int32_t addNode(int32_t symbol, uint8_t mark);
     bool hasEdge(int32_t from, int32_t to) const;
@@ -87,8 +114,15 @@ private:
     std::string writeBetween(int32_t s, int32_t e, int64_t &budget) const;
     std::string nodeText(int32_t n) const;
 
+    struct Frame {
+        int32_t node;
+        size_t next;   // index of the next successor to try
+        size_t length; // sequence length after this node
+    };
+
     const PhonemeAlphabet *alphabet;
     std::unique_ptr<TranscriptionGraph> graph;
+    std::vector<Frame> frames; // the enumeration's path, kept between calls
 };
 
 } // namespace tessivane

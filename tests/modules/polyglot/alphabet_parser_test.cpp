@@ -244,3 +244,65 @@ TEST(TranscriptionParser, TextForm) {
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(sequences(en, text->c_str()).size(), 2u) << *text;
 }
+
+// find answers, for every table and every text, the first row in order that compareSymbol
+// accepts: every symbol alone, followed by another, cut short, and with a stress mark after it.
+TEST(PhonemeAlphabet, FindAgreesWithTheRowsInOrder) {
+    std::vector<PhonemeAlphabet> alphabets;
+    for (int i = 0; i < phonemeTableCount; ++i)
+        alphabets.emplace_back(phonemeTables[i].languageCode);
+    const PhonemeEntry rows[] = {{"a", 0, 0, 0, 0}, {"", 0, 0, 0, 0},  {"aa", 0, 0, 0, 0},
+                                 {"a", 0, 0, 0, 0}, {"b", 2, 0, 0, 0}, {nullptr, -1, -1, -1, -1}};
+    alphabets.emplace_back(rows, ' ');
+    alphabets.emplace_back(rows, '\0');
+    for (const PhonemeAlphabet &a : alphabets) {
+        auto scan = [&](const std::string &text, size_t length) {
+            for (int32_t i = 0; i < a.size(); ++i)
+                if (a.compareSymbol(a.entries()[i].symbol, text.data(), length))
+                    return i;
+            return -1;
+        };
+        std::vector<std::string> texts = {"", "\"", "x", std::string(1, '\0')};
+        for (int32_t i = 0; i < a.size(); ++i) {
+            const std::string s = a.entries()[i].symbol;
+            for (const char *after : {"", "\"", " ", "a", "a\"", "ab", "''"})
+                texts.push_back(s + after);
+            if (!s.empty())
+                texts.push_back(s.substr(0, s.size() - 1));
+        }
+        for (const std::string &t : texts)
+            for (size_t length = 0; length <= t.size(); ++length)
+                ASSERT_EQ(a.find(t.data(), length), scan(t, length))
+                    << t << " " << length << " separator " << int(a.getSeparator());
+    }
+}
+
+// One parser taken over text after text (the graph's storage kept, nodes with more neighbours
+// than are held in place) reads and writes each as a fresh parser does.
+TEST(TranscriptionParser, AReusedParserReadsAndWritesAsAFreshOne) {
+    PhonemeAlphabet fr(FRENCH), en(ENGLISH);
+    const std::pair<const PhonemeAlphabet *, const char *> texts[] = {
+        {&fr, "BA"},         {&fr, "B<A+O+Z+E+I>T"}, {&fr, "<A+O+E+I><A+O+E+I>"},
+        {&fr, "KA"},         {&fr, "<BA+BO+BE+BI>"}, {&fr, "B(Z/T)A"},
+        {&fr, "<B+Z><A+>T"}, {&en, "h e l ou"},      {&en, "h < @ + e + i + o > l ou"},
+        {&en, "k a t"}};
+    TranscriptionParser reusedFr(&fr), reusedEn(&en);
+    for (auto [alphabet, text] : texts) {
+        TranscriptionParser &reused = alphabet == &fr ? reusedFr : reusedEn;
+        reused.newGraph();
+        ASSERT_TRUE(reused.parse(text, strlen(text))) << text;
+        TranscriptionParser fresh(alphabet);
+        fresh.newGraph();
+        ASSERT_TRUE(fresh.parse(text, strlen(text))) << text;
+        EXPECT_EQ(reused.toText(), fresh.toText()) << text;
+        Collector a, b;
+        int32_t buffer[64];
+        EXPECT_EQ(reused.enumerate(0, &a, buffer, 64, nullptr), 0);
+        EXPECT_EQ(fresh.enumerate(0, &b, buffer, 64, nullptr), 0);
+        EXPECT_EQ(a.seen, b.seen) << text;
+    }
+    TranscriptionParser english(&en);
+    english.newGraph();
+    english.parse("h  e l ou", 9);
+    EXPECT_EQ(english.toText(), std::optional<std::string>("h e l ou"));
+}
