@@ -286,9 +286,10 @@ int runTagScanner(char *word, size_t length, TagScannerContext &context, const T
 // A tag walk that admits every group (a language whose groups have no conditions), in the
 // signature of a language record's tag slot.
 template <class T, const TagGroupWalk &Walk>
-int runTagGroupsUnguarded(char *word, size_t length, TagScannerContext &context,
-                          const TagSet *tags, TextBuffer &out) {
-    return runTagScanner<T>(word, length, context, Walk, tags, [](int) { return true; }, out);
+int runTagGroupsUnguarded(char *word, size_t length, TagScannerContext &context, const TagSet *tags,
+                          TextBuffer &out) {
+    return runTagScanner<T>(
+        word, length, context, Walk, tags, [](int) { return true; }, out);
 }
 
 // A tag scan as the language records call it: the scanned text and its size, both empty when no

@@ -1,6 +1,6 @@
 // The Swahili tag guess: one group without conditions, so the walk scans the word once.
-#include "modules/sw/sw_tag_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
+#include "modules/sw/sw_tag_scanner.h"
 
 TESSIVANE_SCANNER(sw_lex_tag, tessivane::TagScannerContext *)
 
