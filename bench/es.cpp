@@ -133,14 +133,59 @@ void ChainProse(benchmark::State &state) {
     const std::string text = bench::repeatProse(PROSE, 1u << 20);
     test::EsTextChain chain(lexicon, std::string(TESSIVANE_SOURCE_DIR) + "/data/es/phonemes.txt");
     chain.start();
-    size_t items = 0;
-    for (auto _ : state) {
-        items += chain.run(text).size();
-        benchmark::DoNotOptimize(items);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    bench::runChain(state, chain, text);
 }
 BENCHMARK(ChainProse)->Unit(benchmark::kMillisecond);
+
+// The same chain as one chain of modules, each item passed on as it is made (as a voice runs
+// it), so that only what is in flight is alive; the items are dropped as they leave.
+void ChainStreamed(benchmark::State &state) {
+    test::ScratchDir dir;
+    const std::string lexicon = bench::dataLexicon(state, dir, "es");
+    if (lexicon.empty())
+        return;
+    test::ModuleHarness h("es-ES");
+    PhonemeList phonemes;
+    phonemes.load(&h.reporter,
+                  (std::string(TESSIVANE_SOURCE_DIR) + "/data/es/phonemes.txt").c_str());
+    h.phonemeList = &phonemes;
+    int line = 10;
+    auto next = [&](const char *id) {
+        h.config =
+            h.voice->addModule(line++, id, "es", nullptr, nullptr, nullptr, nullptr, nullptr);
+    };
+    h.param("deaccentuate", "0");
+    h.voiceAttribute("language");
+    h.start<EsCutterModule>();
+    next("lexique");
+    h.file("lexiconFile", lexicon.c_str());
+    h.param("recursive.morphology", "1");
+    h.param("accentuation", "0");
+    h.start<EsLexiqueModule>();
+    next("disambig");
+    h.param("check", "0");
+    h.param("multitrans", "0");
+    h.start<EsDisambigModule>();
+    next("syntagme");
+    h.start<EsSyntagmeModule>();
+    next("promot");
+    h.param("pause.level", "syntagma");
+    h.param("bisectionWeight", "0.5");
+    h.param("maxBreathGroupSyllables", "20");
+    h.start<EsPromotModule>();
+    next("accent");
+    h.voiceAttribute("phonemes_alphabet");
+    h.start<EsAccentModule>();
+    next("rewrite");
+    h.param("multitrans", "0");
+    h.param("profile", "");
+    h.start<EsRewriteModule>().voiceChange(0);
+    next("phonsyl");
+    h.voiceAttribute("phonemes_alphabet");
+    h.start<EsPhonsylModule>();
+    bench::chainProse(state, h, PROSE);
+}
+BENCHMARK(ChainStreamed)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
