@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <time.h>
@@ -22,6 +24,7 @@
 #include "engine/markup/plain_text.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "kernel/voice/phoneme_list.h"
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/tagset.h"
@@ -148,6 +151,50 @@ void cutProse(benchmark::State &state, const char *prose, const char *language,
 inline void chainProse(benchmark::State &state, test::ModuleHarness &h, const char *prose,
                        int encoding = TESSIVANE_CP1252) {
     feedProse(state, h, repeatProse(prose, 1u << 20), encoding);
+}
+
+// The text chain of the test voices (test::TextChain's modules and parameters) started in h as
+// one chain of modules, each item passed on as it is made, as a voice runs it: the cutter, the
+// lexique over lexicon, the disambiguation (Disambig void where the language has none), promot
+// (promotArgs after its owner), rewrite and phonsyl over the phoneme list at phonemePath.
+template <class Cutter, class Lexique, class Disambig, class Promot, class Rewrite, class Phonsyl,
+          class... PromotArgs>
+void startTextChain(test::ModuleHarness &h, const char *language, const std::string &lexicon,
+                    const std::string &phonemePath, PhonemeList &phonemes, bool recursiveMorphology,
+                    PromotArgs &&...promotArgs) {
+    phonemes.load(&h.reporter, phonemePath.c_str());
+    h.phonemeList = &phonemes;
+    int line = 10;
+    auto next = [&](const char *id) {
+        h.config =
+            h.voice->addModule(line++, id, language, nullptr, nullptr, nullptr, nullptr, nullptr);
+    };
+    h.param("deaccentuate", "0");
+    h.voiceAttribute("language");
+    h.template start<Cutter>();
+    next("lexique");
+    h.file("lexiconFile", lexicon.c_str());
+    h.param("recursive.morphology", recursiveMorphology ? "1" : "0");
+    h.param("accentuation", "0");
+    h.template start<Lexique>();
+    if constexpr (!std::is_void_v<Disambig>) {
+        next("disambig");
+        h.param("check", "0");
+        h.param("multitrans", "0");
+        h.template start<Disambig>();
+    }
+    next("promot");
+    h.param("pause.level", "syntagma");
+    h.param("bisectionWeight", "0.5");
+    h.param("maxBreathGroupSyllables", "20");
+    h.template start<Promot>(std::forward<PromotArgs>(promotArgs)...);
+    next("rewrite");
+    h.param("multitrans", "0");
+    h.param("profile", "");
+    h.template start<Rewrite>().voiceChange(0);
+    next("phonsyl");
+    h.voiceAttribute("phonemes_alphabet");
+    h.template start<Phonsyl>();
 }
 
 // A started module-after-module chain (a type with run(text) giving the items it made) over text

@@ -109,6 +109,38 @@ void SwahiliChain(benchmark::State &state) {
 }
 BENCHMARK(SwahiliChain)->Unit(benchmark::kMillisecond);
 
+// The same chains as one chain of modules, each item passed on as it is made (as a voice runs
+// it), so that only what is in flight is alive.
+void FulaChainStreamed(benchmark::State &state) {
+    test::ScratchDir dir;
+    const std::string lexicon = bench::dataLexicon(state, dir, "ff");
+    if (lexicon.empty())
+        return;
+    test::ModuleHarness h("ff-SN");
+    PhonemeList phonemes;
+    bench::startTextChain<FfCutterModule, FfLexiqueModule, FfDisambigModule, FfPromotModule,
+                          FfRewriteModule, FfPhonsylModule>(
+        h, "ff", lexicon, std::string(TESSIVANE_SOURCE_DIR) + "/data/ff/phonemes.txt", phonemes,
+        false, fulaTagTree);
+    bench::chainProse(state, h, FULA_PROSE, TESSIVANE_UTF8);
+}
+BENCHMARK(FulaChainStreamed)->Unit(benchmark::kMillisecond);
+
+void SwahiliChainStreamed(benchmark::State &state) {
+    test::ScratchDir dir;
+    const std::string lexicon = bench::dataLexicon(state, dir, "sw");
+    if (lexicon.empty())
+        return;
+    test::ModuleHarness h("sw-KE");
+    PhonemeList phonemes;
+    bench::startTextChain<SwCutterModule, SwLexiqueModule, SwDisambigModule, SwPromotModule,
+                          SwRewriteModule, SwPhonsylModule>(
+        h, "sw", lexicon, std::string(TESSIVANE_SOURCE_DIR) + "/data/sw/phonemes.txt", phonemes,
+        false, swahiliTagTree);
+    bench::chainProse(state, h, SWAHILI_PROSE, TESSIVANE_CP1252);
+}
+BENCHMARK(SwahiliChainStreamed)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -113,6 +113,23 @@ void ChainProse(benchmark::State &state) {
 }
 BENCHMARK(ChainProse)->Unit(benchmark::kMillisecond);
 
+// The same chain as one chain of modules, each item passed on as it is made (as a voice runs
+// it), so that only what is in flight is alive.
+void ChainStreamed(benchmark::State &state) {
+    test::ScratchDir dir;
+    const std::string lexicon = bench::dataLexicon(state, dir, "wo");
+    if (lexicon.empty())
+        return;
+    test::ModuleHarness h("wo-SN");
+    PhonemeList phonemes;
+    bench::startTextChain<WoCutterModule, WoLexiqueModule, void, WoPromotModule, WoRewriteModule,
+                          WoPhonsylModule>(
+        h, "wo", lexicon, std::string(TESSIVANE_SOURCE_DIR) + "/data/wo/phonemes.txt", phonemes,
+        true);
+    bench::chainProse(state, h, PROSE, TESSIVANE_UTF8);
+}
+BENCHMARK(ChainStreamed)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
