@@ -93,25 +93,42 @@ endfunction()
 # tessivane_scanner_options(<source>): compile options of a generated scanner source. It is
 # compiled without our warning flags and, in the fuzz build, without optimisation: clang with the
 # sanitizers and coverage spends a quarter of an hour optimising the largest rule tables, which
-# replaying seeds does not need.
+# replaying seeds does not need. Under the sanitizers it leaves out the undefined-behaviour
+# checks on pointers (bounds, alignment, null, pointer overflow), which the address sanitizer's
+# own checks of every access cover: over the scanner's table look-ups they made clang take five
+# times as long (the Portuguese morphology, 62 s in place of 12 s); the arithmetic checks stay.
 function(tessivane_scanner_options source)
     set(options -Wno-unused-function -Wno-sign-compare -Wno-unused-parameter
                 -Wno-misleading-indentation)
     if(TESSIVANE_FUZZ)
         list(APPEND options -O0)
     endif()
+    if(TESSIVANE_SANITIZE OR TESSIVANE_FUZZ)
+        list(APPEND options -fno-sanitize=bounds,alignment,null,pointer-overflow)
+    endif()
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${options}")
 endfunction()
 
-# tessivane_compiled_data(<target> <kind> <source> <output> [<option>...]): compiles a text source
-# of a kind of tessivane-lexc (docs/lexicon-files.md) into <output> at build time, passing the
-# options after the output; the custom target <target> builds it with the default target.
+# tessivane_compiled_data(<target> <kind> <source> <output> [ON_DEMAND] [<option>...]): compiles
+# a text source of a kind of tessivane-lexc (docs/lexicon-files.md) into <output> at build time,
+# passing the options after the output; the custom target <target> builds it with the default
+# target, or, ON_DEMAND, only for what depends on it (data that only slow tests read, so that a
+# tree that does not run them never compiles it).
 function(tessivane_compiled_data target kind source output)
+    set(options ${ARGN})
+    set(all ALL)
+    if(options)
+        list(GET options 0 first)
+        if(first STREQUAL "ON_DEMAND")
+            list(REMOVE_AT options 0)
+            set(all "")
+        endif()
+    endif()
     add_custom_command(OUTPUT ${output}
-        COMMAND tessivane-lexc ${kind} ${source} ${output} ${ARGN}
+        COMMAND tessivane-lexc ${kind} ${source} ${output} ${options}
         DEPENDS tessivane-lexc ${source}
         COMMENT "Compiling ${kind} source ${source}")
-    add_custom_target(${target} ALL DEPENDS ${output})
+    add_custom_target(${target} ${all} DEPENDS ${output})
 endfunction()
 
 # Builds libtessivane.a (all subsystem archives merged) and libtessivane.so from the subsystems

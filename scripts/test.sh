@@ -12,7 +12,8 @@
 #   sanitizer tests  ctest -LE slow in build-test/, the fuzz targets' seeds and reproducers
 #                    replayed among them
 #   tsan             the Debug tree build-tsan/ under ThreadSanitizer: only the programs with cases
-#                    labelled threads, and ctest -L threads
+#                    labelled threads, over the two languages those cases speak (French and
+#                    English), and ctest -L threads
 # A fuzzing campaign has its own instrumented build: scripts/fuzz-check.sh, tests/fuzz/README.md.
 # then prints the wall and CPU time of each stage, and fails when the total wall time passes the
 # budget below.
@@ -149,7 +150,7 @@ end
 begin "tsan build and tests"
 scripts/configure-tree build-tsan "${debug_compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DTESSIVANE_TSAN=ON -DTESSIVANE_BENCH=OFF -DTESSIVANE_TEST_CASES=threads \
-    -DTESSIVANE_VOICES_DIR="$root/build/voices"
+    -DTESSIVANE_VOICES_DIR="$root/build/voices" -DTESSIVANE_LANGUAGES="fr;en"
 cmake --build build-tsan -j "$jobs" --target threads_tests
 # A race report fails the test that shows it (exit code 66).
 TSAN_OPTIONS="second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
