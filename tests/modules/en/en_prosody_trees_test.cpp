@@ -123,8 +123,10 @@ TEST(EnProsodyTrees, TheTreesFollowTheirSources) {
     f.stackPos[CENTRE] = 2;
     EXPECT_EQ(en_accentTree(f), 2);
     f.stackPos[CENTRE] = -1;
-    for (int tag : {13, 20, 21, 26})
-        f.tag[CENTRE] = tag, EXPECT_EQ(en_accentTree(f), 2) << tag;
+    for (int tag : {13, 20, 21, 26}) {
+        f.tag[CENTRE] = tag;
+        EXPECT_EQ(en_accentTree(f), 2) << tag;
+    }
 
     // Breaks: none after a head inside a short stretch; one after a head where much syntax
     // closes and the stretch has grown, or where a long stretch meets a preposition.
@@ -149,6 +151,12 @@ TEST(EnProsodyTrees, TheTreesFollowTheirSources) {
     EXPECT_EQ(en_breakIndexTree(f), 6);
     f.tag[CENTRE + 1] = PHRASING_MISSING;
     EXPECT_EQ(en_breakIndexTree(f), 4);
+    // The last word falls even without a mark after it; a break inside the clause takes H-.
+    f.wordsToPunctuation = 2147483647;
+    EXPECT_EQ(en_breakIndexTree(f), 4);
+    f.tag[CENTRE + 1] = 17;
+    f.syntaxIndex[CENTRE] = 2;
+    EXPECT_EQ(en_breakIndexTree(f), 1);
 
     // Lengthening before a break, more before an intonational than an intermediate boundary.
     f.wordsToPunctuation = 3;
