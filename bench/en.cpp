@@ -77,13 +77,12 @@ std::vector<std::string> proseWords() {
     }
 }
 
-// Every word of the prose through the rules of the test voices (one lattice a word, then the
-// schwa, syllable and stress passes).
-void RulesWords(benchmark::State &state) {
+// Every word of the prose through a rules source (one lattice a word, then the schwa, syllable
+// and stress passes): the test voices' rules, or the trained rules of the full voices.
+void rulesWords(benchmark::State &state, const char *source) {
     std::string path = "/tmp/tessivane_bench_en_rules_" + std::to_string(getpid());
     std::string error;
-    if (!compileTransRulesSource(TESSIVANE_SOURCE_DIR "/data/en/en_test_rules.txt", path.c_str(),
-                                 &error)) {
+    if (!compileTransRulesSource(source, path.c_str(), &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -102,7 +101,14 @@ void RulesWords(benchmark::State &state) {
     releasePhoneTables();
     std::remove(path.c_str());
 }
+void RulesWords(benchmark::State &state) {
+    rulesWords(state, TESSIVANE_SOURCE_DIR "/data/en/en_test_rules.txt");
+}
 BENCHMARK(RulesWords)->Unit(benchmark::kMillisecond);
+void TrainedRulesWords(benchmark::State &state) {
+    rulesWords(state, TESSIVANE_SOURCE_DIR "/data/en/en_rules.txt");
+}
+BENCHMARK(TrainedRulesWords)->Unit(benchmark::kMillisecond);
 
 // The whole English chain, cutter to en_ppp, over 1 MB of the prose per iteration with the test
 // rules, the seed lexicon, the English phoneme list and a duration file of one group per phone

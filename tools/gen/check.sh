@@ -83,6 +83,7 @@ else
     echo "FAILED  en_cmu_lexicon.py"
     failed=1
 fi
+run en_durations.py "" data/en/en_durations.txt
 run pt_tagtree.py "" modules/pt/pt_tag_tree.cpp
 run pt_tagtables.py "$source_md" modules/pt/pt_tag_tables.cpp
 run pt_morphlines.py "$source_md" modules/pt/pt_lexique_morphrules.tsv

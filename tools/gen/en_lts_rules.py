@@ -11,13 +11,16 @@ Method. Letters and phones are aligned one letter to none, one or two phones by 
 expectation-maximisation of Black, Lenzo and Pagel (Issues in building general letter to sound
 rules, ESCA Speech Synthesis Workshop, 1998): the probability of each letter's phones is counted
 over every alignment a word allows, then the words are aligned by dynamic programming on those
-probabilities and counted again, a few times over. The aligned letters then give, per letter, a
-back-off tree of letter contexts growing alternately to the right and to the left (as in
-Daelemans and van den Bosch's IGTree, Language-independent data-oriented grapheme-to-phoneme
-conversion, 1996): a context's rule is kept where its most frequent reading differs from the one
-its shorter context gives, for at least MIN_GAIN more letters. Each rule is a symbol whose
-grapheme is the letter with its contexts as conditions (\\- left, \\+ right, ^ and $ the word's
-edges); a longer context weighs more, so the most specific rule that holds is read.
+probabilities and counted again, six times over. The aligned letters then give, per letter, a
+tree of letter contexts (after Daelemans and van den Bosch's IGTree, Language-independent
+data-oriented grapheme-to-phoneme conversion, 1996), each node widening its context by one letter
+on the side that reads more of its training letters right (the choice of feature by gain of
+decision-tree induction, Quinlan 1986), to eight letters in all and five a side: a context's rule
+is kept where its most frequent reading differs from the one its shorter context gives, for at
+least MIN_GAIN more letters. Each rule is a symbol whose grapheme is the letter with its contexts
+as conditions (\\- left, \\+ right, ^ and $ the word's edges); a longer context weighs more, so
+the most specific rule that holds is read: along a tree's branch the contexts nest, and two
+branches differ in a letter, so no two rules of one weight both hold.
 
 The stress table: per tag of the tag lexicon and pattern of syllable weights (computed as the
 transcriber computes them) the dictionary's most frequent stress pattern over the training
@@ -36,11 +39,11 @@ import en_cmu_lexicon as lexicon  # noqa: E402
 
 MARKS = {".", "*", "~", "-", "+", "|"}
 LETTERS = set("abcdefghijklmnopqrstuvwxyz'")
-# The contexts a letter's tree grows through, (left, right) letters, alternately.
-LEVELS = [(0, 0), (0, 1), (1, 1), (1, 2), (2, 2), (2, 3), (3, 3), (3, 4), (4, 4)]
+# The widest context of a rule: letters in all, letters a side.
+MAX_CONTEXT, MAX_SIDE = 8, 5
 MIN_GAIN = 2
-ITERATIONS = 3
-STAMP = "en-trained-rules-1"
+ITERATIONS = 6
+STAMP = "en-trained-rules-2"
 UNSEEN = 30.0  # the cost of an emission never counted
 
 
@@ -133,48 +136,60 @@ def train_alignment(words):
     return costs
 
 
-def context(padded, i, left, right):
-    """The left and right letters around padded[i], cut at the word's edges."""
-    lo = max(0, i - left)
-    return padded[lo:i], padded[i + 1:i + 1 + right]
+def majority(found):
+    return max(found.items(), key=lambda kv: (kv[1], kv[0]))
 
 
 def build_rules(words, costs):
     """Per letter, the rules (depth, left, right, reading), the letter's default first."""
-    counts = defaultdict(lambda: [defaultdict(Counter) for _ in LEVELS])
+    samples = defaultdict(list)
     for word, phones, _ in words:
         emissions = align(word, phones, costs)
-        if not emissions:
+        if emissions:
+            padded = "^" + word + "$"
+            for i, e in enumerate(emissions, 1):
+                samples[padded[i]].append((padded, i, e))
+    return {letter: letter_rules(samples[letter]) for letter in sorted(samples)}
+
+
+def letter_rules(samples):
+    """The rules of one letter's tree of contexts: each node widens its context by the letter
+    on the left or on the right, whichever reads more of its training letters right; a node's
+    rule is kept where its most frequent reading beats the one it inherits by MIN_GAIN letters.
+    A node splits on even when no split gains at once, since a wider context may."""
+    kept = []
+    stack = [(samples, 0, 0, None)]
+    while stack:
+        group, left, right, inherited = stack.pop()
+        padded, i, _ = group[0]
+        before, after = padded[i - left:i], padded[i + 1:i + 1 + right]
+        found = Counter(e for _, _, e in group)
+        best, n = majority(found)
+        if inherited is None or (best != inherited and
+                                 n - found.get(inherited, 0) >= MIN_GAIN):
+            kept.append((left + right, before, after, best))
+            inherited = best
+        if left + right >= MAX_CONTEXT or n == len(group):
             continue
-        padded = "^" + word + "$"
-        for i, e in enumerate(emissions, 1):
-            for depth, level in enumerate(LEVELS):
-                counts[padded[i]][depth][context(padded, i, *level)][e] += 1
-    majority = lambda found: max(found.items(), key=lambda kv: (kv[1], kv[0]))
-    rules = {}
-    for letter in sorted(counts):
-        levels = counts[letter]
-        default = majority(levels[0][("", "")])[0]
-        kept = [(0, "", "", default)]
-        given = {("", ""): default}
-        for depth in range(1, len(LEVELS)):
-            l, r = LEVELS[depth - 1]
-            now = {}
-            for key in sorted(levels[depth]):
-                left, right = key
-                inherited = given[(left[max(0, len(left) - l):], right[:r])]
-                found = levels[depth][key]
-                best, n = majority(found)
-                # A context cut at the word's edge is its shorter one again: the same counts,
-                # so the same reading, and no rule.
-                if best != inherited and n - found.get(inherited, 0) >= MIN_GAIN:
-                    kept.append((depth, left, right, best))
-                    now[key] = best
-                else:
-                    now[key] = inherited
-            given = now
-        rules[letter] = kept
-    return rules
+        splits = []
+        if left < MAX_SIDE and not before.startswith("^"):
+            splits.append((0, split(group, lambda p, i: p[i - left - 1])))
+        if right < MAX_SIDE and not after.endswith("$"):
+            splits.append((1, split(group, lambda p, i: p[i + right + 1])))
+        if not splits:
+            continue
+        side, children = max(splits, key=lambda s: (sum(majority(Counter(e for _, _, e in g))[1]
+                                                        for g in s[1].values()), -s[0]))
+        for key in sorted(children, reverse=True):
+            stack.append((children[key], left + (side == 0), right + (side == 1), inherited))
+    return kept
+
+
+def split(group, letter_at):
+    children = defaultdict(list)
+    for sample in group:
+        children[letter_at(sample[0], sample[1])].append(sample)
+    return children
 
 
 def write_rules(rules, output):

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,53 @@ TEST(EnDurationCoding, ParametersAreCodedByDeviationFromTheLastValue) {
     EXPECT_EQ(deviationCoding(g, {1, 6, 0, 0, 0, 0}), (std::vector<double>{1, 1, -1, -1}));
     // A value off the list is coded as its first.
     EXPECT_EQ(deviationCoding(g, {7, 8, 0, 0, 0, 0}), (std::vector<double>{1, -1, 1, 0}));
+}
+
+} // namespace
+
+namespace {
+
+// The committed model against Klatt's rules, DUR = MIN + (INH - MIN) x PRCNT / 100: exact where
+// no rule applies (a stressed onset consonant alone is its inherent duration), within a tenth
+// where the model folds his percentages into factors on the whole duration.
+TEST(EnDurationData, KlattsFiguresComeOutOfTheModel) {
+    test::CaptureTrace trace;
+    Reporter reporter(&trace, 0, nullptr, "en_prosody");
+    std::unique_ptr<DurationModel> model =
+        loadDurationModel(&reporter, TESSIVANE_TEST_DATA "/../../data/en/en_durations.txt");
+    ASSERT_TRUE(model && model->model && model->weights);
+    EXPECT_EQ(trace.texts(), "");
+    auto ms = [&](int group, int stress, int final, const char *phone, int position, int left,
+                  int right) {
+        double sum = 0, spread = 0;
+        DerivedParameters p{stress, final, mrpaPhoneIndex(nullptr, phone), position, left, right};
+        EXPECT_EQ(evaluateGroupModel(nullptr, model->model.get(), group, p, sum, spread), 1)
+            << group;
+        return std::exp(sum);
+    };
+    struct Case {
+        int group, stress, final;
+        const char *phone;
+        int position, left, right;
+        double klatt, tolerance;
+    };
+    const Case cases[] = {
+        {17, 0, 0, "s", 0, 1, 1, 105, 0.5},             // "s" of "sea": inherent
+        {13, 0, 0, "b", 0, 1, 1, 85, 0.5},              // "b" of "bee"
+        {28, 0, 0, "ii", 1, 6, 7, 55 + 100 * 1.68, 0.1}, // "see." before a pause: 140 % x 120 %
+        {28, 0, 0, "a", 1, 6, 6, 80 + 150 * 0.42, 0.1},  // "a" of "cat": 60 % x 70 %
+        {29, 0, 0, "ai", 1, 6, 8, 150 + 100 * 0.72, 0.1}, // "ai" of "ride": 60 % x 120 %
+        {26, 1, 1, "@", 1, 6, 5, 60 + 60 * 0.7 * 0.85 * 0.6, 0.1}, // an unstressed medial schwa
+        {23, 0, 0, "t", 2, 1, 1, 50 + 25 * 0.85, 0.1},  // "t" of "cat": 85 % as a coda
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(ms(c.group, c.stress, c.final, c.phone, c.position, c.left, c.right),
+                    c.klatt, std::max(c.tolerance, c.klatt * c.tolerance))
+            << c.phone << " in group " << c.group;
+    // Lengthening moves the final rhyme, not the onset.
+    EXPECT_GT(durationWeight(*model->weights, 0, 1, 1), 0);
+    EXPECT_EQ(durationWeight(*model->weights, 0, 2, 1), 0);
+    EXPECT_EQ(durationWeight(*model->weights, 1, 1, 1), 0);
 }
 
 } // namespace

@@ -150,4 +150,29 @@ TEST_F(EnF0, ASentenceGetsItsPitchAndKeepsGivenValues) {
         EXPECT_EQ(cell_get_value_type(cellkey::f0, p->cell), 0);
 }
 
+// The committed tree against the ToBI contours it was written after: a nuclear H* falls to the
+// bottom at L-L%, rises to the top at H-H% and falls then rises again at L-H%; H* peaks above
+// the unaccented syllable before it and L* below it.
+TEST(EnF0Targets, TheTreeGivesTheContoursOfItsSource) {
+    auto targets = [](int32_t firstAccent, int32_t lastAccent, int32_t boundary, size_t which) {
+        std::vector<SyllableTiming> records(2);
+        records[0].accent = firstAccent;
+        records[1].accent = lastAccent;
+        records[1].boundary = boundary;
+        return evaluateF0Tree(encodeF0Features(nullptr, records, which));
+    };
+    const F0Targets fall = targets(0, 1, 4, 1), rise = targets(0, 1, 5, 1),
+                    continuation = targets(0, 1, 6, 1);
+    EXPECT_GT(fall[1], fall[4]);
+    EXPECT_LT(fall[4], 120);
+    EXPECT_GT(rise[4], rise[1]);
+    EXPECT_GT(rise[4], 240);
+    EXPECT_LT(continuation[2], continuation[0]);
+    EXPECT_GT(continuation[4], continuation[2]);
+    const F0Targets plain = targets(0, 1, 4, 0), high = targets(1, 1, 4, 0),
+                    low = targets(2, 1, 4, 0);
+    EXPECT_GT(high[2], plain[2]);
+    EXPECT_LT(low[2], plain[2]);
+}
+
 } // namespace

@@ -327,8 +327,8 @@ TEST_F(EnProsodyChain, AVerboseModuleDumpsTheWordsOfEachSentence) {
     const std::string dump = h.trace.texts(TessivaneTrace::TRACE_OUTPUT);
     EXPECT_NE(dump.find(">>>modules/english/en_prosody/en_prosody<<<\n"), std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("'ah' -1 bi(1,0) si(2) UH(15) head(0) (s:20) pform(6) aa (l:0.100) "
-                        "(s:0.200) lex_stress(3) L+H* 3 L- 2 \n"),
+    EXPECT_NE(dump.find("'ah' -1 bi(1,0) si(2) UH(15) head(0) (s:20) pform(6) aa (l:1.200) "
+                        "(s:0.600) lex_stress(3) H* 1 L-L% 4 \n"),
               std::string::npos)
         << dump;
     unlink(durationFile.c_str());

@@ -111,4 +111,69 @@ TEST(EnProsodyTrees, FixedPathsGiveTheirAnswers) {
     EXPECT_EQ(en_pauseTree(f), 0);
 }
 
+// The committed trees against the findings they were written after.
+TEST(EnProsodyTrees, TheTreesFollowTheirSources) {
+    PhrasingFeatures f;
+    f.stress[CENTRE] = 3;
+    f.syllablesInWord = 1;
+    // Accents: a new content word is accented, a given one or a function word is not.
+    f.tag[CENTRE] = 17;
+    f.stackPos[CENTRE] = 0;
+    EXPECT_EQ(en_accentTree(f), 1);
+    f.stackPos[CENTRE] = 2;
+    EXPECT_EQ(en_accentTree(f), 2);
+    f.stackPos[CENTRE] = -1;
+    for (int tag : {13, 20, 21, 26}) {
+        f.tag[CENTRE] = tag;
+        EXPECT_EQ(en_accentTree(f), 2) << tag;
+    }
+
+    // Breaks: none after a head inside a short stretch; one after a head where much syntax
+    // closes and the stretch has grown, or where a long stretch meets a preposition.
+    f.tag[CENTRE] = 17;
+    f.head[CENTRE] = 1;
+    f.syntaxIndex[CENTRE] = 1;
+    f.wordSyllablesSinceBreak = 3;
+    f.tag[CENTRE + 1] = 21;
+    EXPECT_EQ(en_breakTree(f), 2);
+    f.wordSyllablesSinceBreak = 9;
+    EXPECT_EQ(en_breakTree(f), 1);
+    f.tag[CENTRE + 1] = 17;
+    EXPECT_EQ(en_breakTree(f), 2);
+    f.syntaxIndex[CENTRE] = 4;
+    f.wordSyllablesSinceBreak = 5;
+    EXPECT_EQ(en_breakTree(f), 1);
+    f.head[CENTRE] = 0;
+    EXPECT_EQ(en_breakTree(f), 2);
+
+    // Boundary tones: a continuation rise before a comma, a fall at the end.
+    f.wordsToPunctuation = 0;
+    EXPECT_EQ(en_breakIndexTree(f), 6);
+    f.tag[CENTRE + 1] = PHRASING_MISSING;
+    EXPECT_EQ(en_breakIndexTree(f), 4);
+    // The last word falls even without a mark after it; a break inside the clause takes H-.
+    f.wordsToPunctuation = 2147483647;
+    EXPECT_EQ(en_breakIndexTree(f), 4);
+    f.tag[CENTRE + 1] = 17;
+    f.syntaxIndex[CENTRE] = 2;
+    EXPECT_EQ(en_breakIndexTree(f), 1);
+
+    // Lengthening before a break, more before an intonational than an intermediate boundary.
+    f.wordsToPunctuation = 3;
+    f.boundary = 0;
+    const double none = en_strengthLengthenTree(f).second;
+    f.boundary = 2;
+    const double intermediate = en_strengthLengthenTree(f).second;
+    f.boundary = 4;
+    const double intonational = en_strengthLengthenTree(f).second;
+    EXPECT_LT(none, intermediate);
+    EXPECT_LT(intermediate, intonational);
+    // An accented syllable is stronger than an unstressed one.
+    f.accent = 1;
+    const double accented = en_strengthTree(f);
+    f.accent = 0;
+    f.stress[CENTRE] = 1;
+    EXPECT_GT(accented, en_strengthTree(f));
+}
+
 } // namespace
