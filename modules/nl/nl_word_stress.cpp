@@ -1,5 +1,6 @@
 #include "modules/nl/nl_word_stress.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +65,24 @@ constexpr Prefix PREFIXES[] = {
 
 // Separable particles and first members that keep the stress of a compound on themselves.
 constexpr const char *PARTICLES[] = {"aan", "af", "uit", "op", "toe", "mee", "door", "voor"};
+
+// Adverbs made of a first member and a particle or adverb stress the second (vooral, overal,
+// achteraf, bovendien, ondertussen); each first member holds one full vowel.
+constexpr const char *ADVERB_FIRSTS[] = {"voor",  "over", "achter", "boven", "binnen",
+                                         "onder", "in",   "op",     "door",  "midden"};
+constexpr const char *ADVERB_SECONDS[] = {"al",   "uit",  "af",    "op",     "in",      "aan",
+                                          "toe",  "door", "om",    "eens",   "nieuw",   "dien",
+                                          "kort", "heen", "langs", "tussen", "middels", "bij"};
+
+bool isTwoPartAdverb(const std::string &word) {
+    for (const char *first : ADVERB_FIRSTS)
+        if (startsWith(word, first))
+            for (const char *second : ADVERB_SECONDS)
+                if (word.size() == std::strlen(first) + std::strlen(second) &&
+                    word.compare(std::strlen(first), std::string::npos, second) == 0)
+                    return true;
+    return false;
+}
 
 // Endings that put the stress on the last full vowel of the word, with their inflected forms;
 // each written as its uninflected form.
@@ -168,8 +187,8 @@ const char *fullVowelOf(const std::string &spelling) {
 // Mends what the letter-to-sound rules read amiss in words outside the lexicon: a final -er,
 // -el or -en (and -ers, -els, -ens) after another syllable, the -e- of -etje and of the plural
 // -jes are schwas; -lijks reads as -lijk, with a schwa; the stem -lijk of gelijk keeps its
-// diphthong; -isch has a tense i; a word left without a full vowel (but for a stressless -ing)
-// reads the vowel letter of its stem as one.
+// diphthong; -heid keeps its h after a g; -isch has a tense i; a word left without a full vowel
+// (but for a stressless -ing) reads the vowel letter of its stem as one.
 std::string mended(const std::string &spelling, std::string t) {
     const std::vector<Symbol> symbols = symbolsOf(t);
     const std::vector<size_t> nuclei = nucleiOf(symbols);
@@ -193,6 +212,9 @@ std::string mended(const std::string &spelling, std::string t) {
         if (endsWith(spelling, "jes") && endsWith(t, "Es"))
             t[t.size() - 2] = '@';
     }
+    // The h of -heid after a g.
+    if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))
+        t.replace(t.size() - 4, 4, "xhEjt");
     // -isch reads with a tense short i.
     if ((endsWith(spelling, "isch") && endsWith(t, "Is")) ||
         (endsWith(spelling, "ische") && endsWith(t, "Is@")))
@@ -224,9 +246,18 @@ std::string mended(const std::string &spelling, std::string t) {
 }
 
 std::string stressOne(const std::string &spelling, const std::string &word) {
-    if (word.find('\'') != std::string::npos)
-        return word;
-    const std::string t = mended(spelling, word);
+    std::string t = mended(spelling, word);
+    // The rules stress the first member of a two-part adverb as that of a compound.
+    if (isTwoPartAdverb(spelling))
+        t.erase(std::remove(t.begin(), t.end(), '\''), t.end());
+    if (size_t at = t.find('\''); at != std::string::npos) {
+        // The rules' own stress, after the glide of ui as everywhere else.
+        std::string out = t;
+        if (at >= 3 && out.compare(at - 3, 3, "OE\"") == 0 && at + 1 < out.size() &&
+            out[at + 1] == 'j')
+            std::swap(out[at], out[at + 1]);
+        return out;
+    }
     std::string out = t;
     std::string rest = spelling;
     size_t skipped = 0; // the nuclei of an unstressed prefix
@@ -266,7 +297,9 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
         for (const char *p : PARTICLES)
             particle = particle || (startsWith(rest, p) && rest.size() > std::strlen(p) + 2);
         int strong = suffixStress(rest, STRONG_SUFFIXES, full.size());
-        if (strong >= 0)
+        if (skipped == 0 && isTwoPartAdverb(rest))
+            chosen = 1;
+        else if (strong >= 0)
             chosen = strong;
         else if (particle)
             chosen = 0;

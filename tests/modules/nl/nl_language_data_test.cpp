@@ -15,8 +15,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 922;
-constexpr int kPhonemeFloorPermille = 945;
+constexpr int kFloorPermille = 950;
+constexpr int kPhonemeFloorPermille = 961;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 

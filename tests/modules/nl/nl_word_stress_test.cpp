@@ -68,6 +68,10 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
         {"regering", "reXerING\"", "reXe'rING\""},
         {"informatie", "InfOrmatsi", "InfOrma'tsi"},
         {"programma", "proXrAma", "proXrA'ma"},
+        // Two-part adverbs stress their second part, over the rules' own stress too.
+        {"vooral", "vo:rAl", "vo:rA'l"},
+        {"bovendien", "bo'.v@n.din", "bo.v@n.di'n"},
+        {"opnieuw", "Opniw", "Opni'w"},
         // The second member of a compound keeps no stress of its own.
         {"onderdeel", "Ond@rdel", "O'nd@rdel"},
         {"huisdier", "hOE\"jsdir", "hOE\"j'sdir"},
@@ -89,13 +93,16 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"bekende", "b@k@nd@", "b@kE'nd@"},
         {"mening", "m@nING\"", "me'nING\""},
         {"ver", "vEr", "vE'r"}, // one syllable: no reduction
+        {"veiligheid", "vEjl@XEjt", "vE'jl@xhEjt"},
+        {"medewerker", "me'.d@.wErkEr", "me'.d@.wErk@r"}, // mended under the rules' stress
     };
     expectStressed(cases, std::size(cases));
 }
 
 TEST(NlWordStress, StressedOrVowellessReadingsAndAlternatives) {
     const Case cases[] = {
-        {"overal", "o'.v@r.Al", "o'.v@r.Al"}, // the rules' own stress stays
+        {"helemaal", "helema'l", "helema'l"},                   // the rules' own stress stays
+        {"buitenland", "bOE\"'j.t@n.lAnt", "bOE\"j'.t@n.lAnt"}, // after the glide of ui
         {"'t", "@t", "@t"},
         {"pst", "pst", "pst"},
         {"", "", ""},
