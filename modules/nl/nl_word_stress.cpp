@@ -52,15 +52,16 @@ bool isConsonantLetter(char c) {
 }
 
 // Prefixes that take no stress, the vowel they read with (null: as the rules read it) and the
-// letters that may follow them (null: any letter).
+// letters that may follow them (null: any letter); zo- and om- only as the first part of
+// adverbs and conjunctions (zowel, zodat, omhoog, omdat), not of compounds (zomer, omweg).
 struct Prefix {
     const char *spelling, *vowel, *before;
 };
 constexpr Prefix PREFIXES[] = {
-    {"ver", "@", nullptr},       {"be", "@", CONSONANTS}, {"ge", "@", CONSONANTS},
-    {"ont", nullptr, nullptr},   {"her", "E", nullptr},   {"van", "A", nullptr},
-    {"per", "@", CONSONANTS},    {"te", "@", "rvz"},      {"zo", nullptr, CONSONANTS},
-    {"om", nullptr, CONSONANTS},
+    {"ver", "@", nullptr},     {"be", "@", CONSONANTS}, {"ge", "@", CONSONANTS},
+    {"ont", nullptr, nullptr}, {"her", "E", nullptr},   {"van", "A", nullptr},
+    {"per", "@", CONSONANTS},  {"te", "@", "rvz"},      {"zo", nullptr, "wjgdlv"},
+    {"om", nullptr, "hldg"},
 };
 
 // Separable particles and first members that keep the stress of a compound on themselves.

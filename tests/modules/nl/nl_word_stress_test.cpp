@@ -48,6 +48,9 @@ TEST(NlWordStress, UnstressedPrefixesPassTheStressOnAndReduce) {
         {"verder", "vErdEr", "vE'rd@r"},
         {"bellen", "bEl@n", "bE'l@n"},
         {"geel", "Xel", "Xe'l"},
+        {"zodat", "zodAt", "zodA't"},
+        {"zomerbedden", "zom@rbEd@n", "zo'm@rbEd@n"},
+        {"omweg", "OmwEx", "O'mwEx"},
     };
     expectStressed(cases, std::size(cases));
 }
