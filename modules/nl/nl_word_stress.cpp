@@ -297,7 +297,10 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
         bool particle = false;
         for (const char *p : PARTICLES)
             particle = particle || (startsWith(rest, p) && rest.size() > std::strlen(p) + 2);
-        int strong = suffixStress(rest, STRONG_SUFFIXES, full.size());
+        // -achtig leaves the stress on the stem before it, as the other stressless suffixes do.
+        int strong = endsWith(rest, "achtig") || endsWith(rest, "achtige")
+                         ? -1
+                         : suffixStress(rest, STRONG_SUFFIXES, full.size());
         if (skipped == 0 && isTwoPartAdverb(rest))
             chosen = 1;
         else if (strong >= 0)

@@ -68,6 +68,7 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
         {"voorzichtig", "vo:rzIxt@X", "vo:rzI'xt@X"}, // -ig over the particle
         {"wetenschappelijk", "wet@nsxAp@l@k", "wet@nsxA'p@l@k"},
         {"economisch", "ekonomIs", "ekono'mis"},
+        {"roodachtig", "rodAxt@X", "ro'dAxt@X"}, // -achtig: the stem keeps the stress
         {"regering", "reXerING\"", "reXe'rING\""},
         {"informatie", "InfOrmatsi", "InfOrma'tsi"},
         {"programma", "proXrAma", "proXrA'ma"},
