@@ -1,9 +1,11 @@
 #include "modules/nl/nl_lexique.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "modules/nl/nl_language.h"
+#include "modules/nl/nl_word_stress.h"
 #include "modules/polyglot/lexicon_codings.h"
 
 namespace tessivane {
@@ -31,7 +33,20 @@ size_t NlLexiqueModule::runTransScanner(const char *word, size_t length, char *o
     std::string folded(word, length);
     for (char &c : folded)
         c = static_cast<char>(nl_lowerCp1252(static_cast<unsigned char>(c)));
-    return LexiqueModule::runTransScanner(folded.data(), length, out, size, rules, tags);
+    const size_t n = LexiqueModule::runTransScanner(folded.data(), length, out, size, rules, tags);
+    // A whole part read by rule takes its stress; the morphology's rule-by-rule alignment
+    // (rules given) reads the rules' own texts.
+    if (rules || n == 0)
+        return n;
+    size_t begin = !folded.empty() && folded.front() == '\x02' ? 1 : 0;
+    size_t end =
+        folded.size() > begin && folded.back() == '\x03' ? folded.size() - 1 : folded.size();
+    const std::string stressed =
+        nl_stressByRule(folded.substr(begin, end - begin), std::string(out, n));
+    if (stressed.size() >= size)
+        return n;
+    std::memcpy(out, stressed.c_str(), stressed.size() + 1);
+    return stressed.size();
 }
 
 ProcessingModule *createNlLexiqueModule(const Reporter *owner) {

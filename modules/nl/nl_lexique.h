@@ -8,7 +8,8 @@ class NlLexiqueModule : public LexiqueModule {
 public:
     explicit NlLexiqueModule(const Reporter *owner);
 
-    // The letter-to-sound rules read small letters: the part's capitals are folded first.
+    // The letter-to-sound rules read small letters: the part's capitals are folded first. A
+    // whole part (no rule record asked for) is given its stress (nl_stressByRule).
     size_t runTransScanner(const char *word, size_t length, char *out, size_t size, int *rules,
                            const char *tags) override;
 };

@@ -13,20 +13,21 @@ using namespace tessivane;
 
 namespace {
 
-// The share of the development list, in tenths of a percent, read as its reference: it only
-// rises.
-constexpr int kFloorPermille = 857;
+// The share of the development list, in tenths of a percent, read as its reference (stress
+// included) and read with the reference's phonemes: they only rise.
+constexpr int kFloorPermille = 950;
+constexpr int kPhonemeFloorPermille = 961;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 
-// What a reading is scored on: its phonemes. The marks (syllables, stresses, the length before
-// r) are dropped, as are what the chain's rewriting adds or drops by context: the glottal stop
-// before a vowel and the n of a final -en. A two-letter symbol keeps its closing double quote,
-// so EU" never reads as E and U.
-std::string scored(const std::string &reading) {
+// What a reading is scored on: its phonemes and its primary stress. The other marks
+// (syllables, secondary stresses, the length before r) are dropped, as are what the chain's
+// rewriting adds or drops by context: the glottal stop before a vowel and the n of a final -en.
+// A two-letter symbol keeps its closing double quote, so EU" never reads as E and U.
+std::string scored(const std::string &reading, bool stress = true) {
     std::string out;
     for (char c : reading)
-        if (c != '.' && c != ',' && c != ':' && c != '\'' && c != '%')
+        if (c != '.' && c != ',' && c != ':' && c != '%' && (stress || c != '\''))
             out += c;
     if (out.size() >= 2 && out.compare(out.size() - 2, 2, "@n") == 0)
         out.pop_back();
@@ -46,17 +47,18 @@ TEST(DutchScoring, MarksAndTheContextualSoundsAreDropped) {
     const struct {
         const char *reading, *scored;
     } cases[] = {
-        {"b@.lA'NG\".rEjk", "b@lANG\"rEjk"},
-        {"dri,kwA'rt", "drikwArt"},
-        {"dEU\":'r", "dEU\"r"},
-        {"ma'.k@n", "mak@"},
-        {"%o'.X@n", "oX@"},
-        {"X@.ko'.m@n.de", "X@kom@nde"}, // only a final n goes
+        {"b@.lA'NG\".rEjk", "b@lA'NG\"rEjk"},
+        {"dri,kwA'rt", "drikwA'rt"},
+        {"dEU\":'r", "dEU\"'r"},
+        {"ma'.k@n", "ma'k@"},
+        {"%o'.X@n", "o'X@"},
+        {"X@.ko'.m@n.de", "X@ko'm@nde"}, // only a final n goes
         {"@n", "@"},
         {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(scored(c.reading), c.scored) << c.reading;
+    EXPECT_EQ(scored("ma'.k@n", false), "mak@");
 }
 
 TEST_F(DutchData, TheVoiceLoadsWithoutAnErrorLine) {
@@ -73,6 +75,12 @@ TEST_F(DutchData, TheDevelopmentListReadsAsItsReferences) {
         return scored(reading) == scored(reference);
     };
     test::expectListScore(test::scoreList(*reader, entries, same, 40), "Dutch", kFloorPermille);
+    const auto samePhonemes = [](const std::string &reading, const std::string &reference) {
+        return scored(reading, false) == scored(reference, false);
+    };
+    printf("phonemes only: ");
+    test::expectListScore(test::scoreList(*reader, entries, samePhonemes, 0), "Dutch",
+                          kPhonemeFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 

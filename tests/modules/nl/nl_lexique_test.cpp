@@ -145,7 +145,7 @@ TEST_F(NlLexique, CutsMorphologyAndSpelling) {
     start();
     // The part before the group need not be in the lexicon: it is transcribed by rule.
     feed("driehonderdentwee");
-    EXPECT_EQ(words(), "driehonderd//drihOn.d@rt en/CC/En twee/DAC.../twe'");
+    EXPECT_EQ(words(), "driehonderd//dri'hOn.d@rt en/CC/En twee/DAC.../twe'");
     feed("havo'ers");
     EXPECT_EQ(words(), "havo/NCns../ha'vo 'ers/NCnp../@rs");
     feed("tv'tje");

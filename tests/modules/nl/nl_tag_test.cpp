@@ -52,6 +52,18 @@ TEST(NlTag, GroupsMergeTheirListsInWalkOrder) {
         {"Jansen", "AQp../AQs../NCnp../NPnsn./V.ii.p/V.ip.p/V.n./V.ps..", 2},
         {"lopen", "AQp../AQs../NCnp../NPnsn./V.ii.p/V.ip.p/V.n./V.ps..", 1},
         {"ben", "", 0},
+        // Endings of nouns and adjectives; the longer ending wins (-ingen over -en).
+        {"vrijheid", "NCns..", 1},
+        {"woningen", "NCnp..", 1},
+        {"Boeing", "NPn..._eng;NPn..._nld", 2}, // -ing after a consonant only
+        {"universiteit", "NCns..", 1},
+        {"informaties", "NCnp..", 1},
+        {"huisje", "NCdsn.", 1},
+        {"kaartjes", "NCdp..", 1},
+        {"economisch", "AQs..", 1},
+        {"duidelijke", "AQp..", 1},
+        {"prachtig", "AQs..", 1},
+        {"eenzame", "AQp..", 1},
         // Longest match counts the newline of an end-anchored rule.
         {"expert", "NCns../NPns../V.ip2s/V.ip3s", 1},
         {"experts", "NCn...", 1},

@@ -1,0 +1,340 @@
+#include "modules/nl/nl_word_stress.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// The rules follow the stress of Dutch words after G. Booij, The Phonology of Dutch (Oxford,
+// 1995), chapter 5 (word stress: stress on the first syllable of native stems and compounds,
+// schwa syllables never stressed, the final stress of loanwords ending in a heavy syllable,
+// the penultimate stress of those ending in a vowel) and chapter 6 (the unstressed prefixes be-,
+// ge-, ver-, ont-, her-; the stressed suffixes -ij, -eer(en), -teit, -ier, -eur, -ist, -ief; the
+// suffixes -ig, -lijk and -isch that put the stress on the syllable before them).
+
+namespace tessivane {
+
+namespace {
+
+struct Symbol {
+    size_t begin, length;
+    bool vowel, full;
+};
+
+bool isVowelSymbol(const char *s, size_t length) {
+    if (length == 3)
+        return (s[0] == 'E' && s[1] == 'U') || (s[0] == 'O' && s[1] == 'E');
+    return length == 1 && std::strchr("IYE@OAiyueoa", s[0]) != nullptr;
+}
+
+std::vector<Symbol> symbolsOf(const std::string &t) {
+    std::vector<Symbol> out;
+    for (size_t i = 0; i < t.size();) {
+        size_t n = (i + 2 < t.size() && t[i + 2] == '"') ? 3 : 1;
+        bool vowel = isVowelSymbol(t.data() + i, n);
+        out.push_back({i, n, vowel, vowel && t[i] != '@'});
+        i += n;
+    }
+    return out;
+}
+
+bool endsWith(const std::string &s, const std::string &end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+bool startsWith(const std::string &s, const char *start) {
+    return s.compare(0, std::strlen(start), start) == 0;
+}
+
+constexpr const char *CONSONANTS = "bcdfghjklmnpqrstvwxz";
+
+bool isConsonantLetter(char c) {
+    return c != 0 && std::strchr(CONSONANTS, c) != nullptr;
+}
+
+// Prefixes that take no stress, the vowel they read with (null: as the rules read it) and the
+// letters that may follow them (null: any letter); zo- and om- only as the first part of
+// adverbs and conjunctions (zowel, zodat, omhoog, omdat), not of compounds (zomer, omweg).
+struct Prefix {
+    const char *spelling, *vowel, *before;
+};
+constexpr Prefix PREFIXES[] = {
+    {"ver", "@", nullptr},     {"be", "@", CONSONANTS}, {"ge", "@", CONSONANTS},
+    {"ont", nullptr, nullptr}, {"her", "E", nullptr},   {"van", "A", nullptr},
+    {"per", "@", CONSONANTS},  {"te", "@", "rvz"},      {"zo", nullptr, "wjgdlv"},
+    {"om", nullptr, "hldg"},
+};
+
+// Separable particles and first members that keep the stress of a compound on themselves.
+constexpr const char *PARTICLES[] = {"aan", "af", "uit", "op", "toe", "mee", "door", "voor"};
+
+// Adverbs made of a first member and a particle or adverb stress the second (vooral, overal,
+// achteraf, bovendien, ondertussen); each first member holds one full vowel.
+constexpr const char *ADVERB_FIRSTS[] = {"voor",  "over", "achter", "boven", "binnen",
+                                         "onder", "in",   "op",     "door",  "midden"};
+constexpr const char *ADVERB_SECONDS[] = {"al",   "uit",  "af",    "op",     "in",      "aan",
+                                          "toe",  "door", "om",    "eens",   "nieuw",   "dien",
+                                          "kort", "heen", "langs", "tussen", "middels", "bij"};
+
+bool isTwoPartAdverb(const std::string &word) {
+    for (const char *first : ADVERB_FIRSTS)
+        if (startsWith(word, first))
+            for (const char *second : ADVERB_SECONDS)
+                if (word.size() == std::strlen(first) + std::strlen(second) &&
+                    word.compare(std::strlen(first), std::string::npos, second) == 0)
+                    return true;
+    return false;
+}
+
+// Endings that put the stress on the last full vowel of the word, with their inflected forms;
+// each written as its uninflected form.
+constexpr const char *FINAL_ENDINGS[] = {
+    "teit", "ij",  "ier", "eur", "aal", "eel", "eem", "iek",    "ief", "ant",  "ent",  "aat",
+    "uur",  "oon", "oor", "ist", "ees", "aan", "eer", "gie",    "rie", "mie",  "pie",  "afie",
+    "ofie", "ein", "oen", "uut", "een", "ien", "in",  "cratie", "dam", "ares", "eres",
+};
+// Native words that end like a final-stress ending and take no stress on it as the second
+// member of a compound.
+constexpr const char *FINAL_EXCEPTIONS[] = {"deel", "baan", "weer", "dier",   "bier", "kleur",
+                                            "geur", "deur", "erie", "schoen", "bij",  "been"};
+
+// Suffixes that put the stress on the last full vowel before them; fullVowels: those the
+// suffix holds itself.
+struct Suffix {
+    const char *spelling;
+    int fullVowels;
+};
+constexpr Suffix STRONG_SUFFIXES[] = {{"ig", 0},    {"ige", 0},    {"igen", 0},    {"lijk", 0},
+                                      {"lijke", 0}, {"lijks", 0},  {"isch", 1},    {"ische", 1},
+                                      {"iger", 0},  {"igheid", 1}, {"lijkheid", 1}};
+constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies", 1}, {"um", 1},
+                                    {"a", 1},   {"o", 1},     {"os", 1}, {"as", 1}};
+
+// Whether the word (its prefix removed) ends in the ending or one of its inflected forms: the
+// plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
+// -em-en) with its voiced consonant (-ief: -iev-e).
+bool endsInForm(const std::string &word, const std::string &ending) {
+    static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // ë, ën
+    for (const char *tail : plain)
+        if (endsWith(word, ending + tail))
+            return true;
+    if (ending == "eer")
+        for (const char *tail : {"t", "d", "de", "den", "te", "ten"})
+            if (endsWith(word, ending + tail))
+                return true;
+    std::string open = ending;
+    for (size_t i = 0; i + 1 < open.size(); ++i)
+        if (open[i] == open[i + 1] && std::strchr("aeou", open[i])) {
+            open.erase(i, 1);
+            break;
+        }
+    std::string voiced = open;
+    if (voiced.back() == 'f')
+        voiced.back() = 'v';
+    else if (voiced.back() == 's')
+        voiced.back() = 'z';
+    else if (std::strchr("lmnr", voiced.back()) && open.size() == ending.size())
+        voiced += voiced.back(); // a short vowel's consonant doubled: -in, -inn-en
+    for (const char *tail : {"e", "en", "es"})
+        if (endsWith(word, open + tail) || endsWith(word, voiced + tail))
+            return true;
+    return false;
+}
+
+bool isFinalStressed(const std::string &word) {
+    for (const char *e : FINAL_EXCEPTIONS)
+        if (endsInForm(word, e))
+            return false;
+    for (const char *e : FINAL_ENDINGS)
+        if (word.size() > std::strlen(e) && endsInForm(word, e))
+            return true;
+    return false;
+}
+
+// The index among the full vowels of the one a suffix of the list stresses, or -1.
+template <size_t N>
+int suffixStress(const std::string &word, const Suffix (&suffixes)[N], size_t fullCount) {
+    for (const Suffix &s : suffixes)
+        if (word.size() > std::strlen(s.spelling) && endsWith(word, s.spelling) &&
+            ((s.spelling[0] != 'i' && s.spelling[0] != 'o') || s.spelling[1] == 'e' ||
+             !std::strchr("aeiouy", word[word.size() - std::strlen(s.spelling) - 1])) &&
+            fullCount > static_cast<size_t>(s.fullVowels))
+            return static_cast<int>(fullCount) - 1 - s.fullVowels;
+    return -1;
+}
+
+std::vector<size_t> nucleiOf(const std::vector<Symbol> &symbols) {
+    std::vector<size_t> nuclei;
+    for (size_t i = 0; i < symbols.size(); ++i)
+        if (symbols[i].vowel)
+            nuclei.push_back(i);
+    return nuclei;
+}
+
+// The reading of the first vowel letter of the spelling as a full vowel: long in an open
+// syllable (one consonant letter and a vowel after it), short otherwise.
+const char *fullVowelOf(const std::string &spelling) {
+    static const char *const letters = "aeiou";
+    static const char *const longs[] = {"a", "e", "i", "o", "y"};
+    static const char *const shorts[] = {"A", "E", "I", "O", "Y"};
+    for (size_t i = 0; i < spelling.size(); ++i)
+        if (const char *at = std::strchr(letters, spelling[i]); at && *at) {
+            const bool open = i + 2 < spelling.size() && isConsonantLetter(spelling[i + 1]) &&
+                              std::strchr(letters, spelling[i + 2]);
+            return (open ? longs : shorts)[at - letters];
+        }
+    return nullptr;
+}
+
+// Mends what the letter-to-sound rules read amiss in words outside the lexicon: a final -er,
+// -el or -en (and -ers, -els, -ens) after another syllable, the -e- of -etje and of the plural
+// -jes are schwas; -lijks reads as -lijk, with a schwa; the stem -lijk of gelijk keeps its
+// diphthong; -heid keeps its h after a g; -isch has a tense i; a word left without a full vowel
+// (but for a stressless -ing) reads the vowel letter of its stem as one.
+std::string mended(const std::string &spelling, std::string t) {
+    const std::vector<Symbol> symbols = symbolsOf(t);
+    const std::vector<size_t> nuclei = nucleiOf(symbols);
+    if (nuclei.empty())
+        return t;
+    if (nuclei.size() >= 2) {
+        const Symbol &last = symbols[nuclei.back()];
+        size_t end = last.begin + 1;
+        if (last.length == 1 && t[last.begin] == 'E' && end < t.size() &&
+            std::strchr("rln", t[end])) {
+            end += end + 1 < t.size() && t[end + 1] == 's' ? 2 : 1;
+            if (end == t.size())
+                t[last.begin] = '@';
+        }
+        if (endsWith(spelling, "lijks") && endsWith(t, "lEjks"))
+            t.replace(t.size() - 5, 5, "l@ks");
+        // The diminutive -etje(s) and the plural -jes: schwas.
+        if ((endsWith(spelling, "etje") || endsWith(spelling, "etjes")) &&
+            t.find("Etj@") != std::string::npos)
+            t[t.rfind("Etj@")] = '@';
+        if (endsWith(spelling, "jes") && endsWith(t, "Es"))
+            t[t.size() - 2] = '@';
+    }
+    // The h of -heid after a g.
+    if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))
+        t.replace(t.size() - 4, 4, "xhEjt");
+    // -isch reads with a tense short i.
+    if ((endsWith(spelling, "isch") && endsWith(t, "Is")) ||
+        (endsWith(spelling, "ische") && endsWith(t, "Is@")))
+        t[t.rfind("Is")] = 'i';
+    std::string stem = spelling;
+    for (const char *lead : {"te", "on"})
+        if (startsWith(stem, lead) && startsWith(stem.substr(2), "gelijk"))
+            stem = stem.substr(2);
+    if (startsWith(stem, "gelijk"))
+        if (size_t at = t.find("l@k"); at != std::string::npos)
+            t.replace(at, 3, "lEjk");
+    // The full vowels outside a stressless -ing; none: the stem's vowel was read as a schwa,
+    // the second syllable's after a prefix be- or ge-.
+    const size_t counted =
+        nuclei.size() > 1 && (endsWith(spelling, "ing") || endsWith(spelling, "ingen"))
+            ? nuclei.size() - 1
+            : nuclei.size();
+    bool full = false;
+    for (size_t k = 0; k < counted; ++k)
+        full = full || symbols[nuclei[k]].full;
+    const bool prefixed = nuclei.size() >= 2 && spelling.size() > 3 &&
+                          (startsWith(spelling, "be") || startsWith(spelling, "ge")) &&
+                          isConsonantLetter(spelling[2]) && !endsWith(spelling, "ig");
+    const size_t stemVowel = prefixed ? 1 : 0;
+    if (!full && t[symbols[nuclei[stemVowel]].begin] == '@')
+        if (const char *vowel = fullVowelOf(spelling.substr(prefixed ? 2 : 0)))
+            t[symbols[nuclei[stemVowel]].begin] = vowel[0];
+    return t;
+}
+
+std::string stressOne(const std::string &spelling, const std::string &word) {
+    std::string t = mended(spelling, word);
+    // The rules stress the first member of a two-part adverb as that of a compound.
+    if (isTwoPartAdverb(spelling))
+        t.erase(std::remove(t.begin(), t.end(), '\''), t.end());
+    if (size_t at = t.find('\''); at != std::string::npos) {
+        // The rules' own stress, after the glide of ui as everywhere else.
+        std::string out = t;
+        if (at >= 3 && out.compare(at - 3, 3, "OE\"") == 0 && at + 1 < out.size() &&
+            out[at + 1] == 'j')
+            std::swap(out[at], out[at + 1]);
+        return out;
+    }
+    std::string out = t;
+    std::string rest = spelling;
+    size_t skipped = 0; // the nuclei of an unstressed prefix
+    {
+        const std::vector<Symbol> symbols = symbolsOf(t);
+        const std::vector<size_t> nuclei = nucleiOf(symbols);
+        bool fullAfter = false;
+        for (size_t k = 1; k < nuclei.size(); ++k)
+            fullAfter = fullAfter || symbols[nuclei[k]].full;
+        for (const Prefix &p : PREFIXES) {
+            const size_t n = std::strlen(p.spelling);
+            if (!fullAfter || !startsWith(spelling, p.spelling) || spelling.size() <= n + 1 ||
+                (p.before && !std::strchr(p.before, spelling[n])) || spelling[n] == spelling[n + 1])
+                continue;
+            rest = spelling.substr(n);
+            skipped = 1;
+            const Symbol &v = symbols[nuclei[0]];
+            if (p.vowel && v.length == 1 && std::strchr("eE@aA", t[v.begin])) {
+                // A long vowel's length mark goes with it.
+                size_t length = v.begin + 1 < t.size() && t[v.begin + 1] == ':' ? 2 : 1;
+                out.replace(v.begin, length, p.vowel);
+            }
+            break;
+        }
+    }
+    const std::vector<Symbol> symbols = symbolsOf(out);
+    const std::vector<size_t> nuclei = nucleiOf(symbols);
+    std::vector<size_t> full;
+    for (size_t k = skipped; k < nuclei.size(); ++k)
+        if (symbols[nuclei[k]].full)
+            full.push_back(nuclei[k]);
+    if (full.empty())
+        return out;
+    int chosen = 0;
+    if (full.size() > 1) {
+        bool particle = false;
+        for (const char *p : PARTICLES)
+            particle = particle || (startsWith(rest, p) && rest.size() > std::strlen(p) + 2);
+        // -achtig leaves the stress on the stem before it, as the other stressless suffixes do.
+        int strong = endsWith(rest, "achtig") || endsWith(rest, "achtige")
+                         ? -1
+                         : suffixStress(rest, STRONG_SUFFIXES, full.size());
+        if (skipped == 0 && isTwoPartAdverb(rest))
+            chosen = 1;
+        else if (strong >= 0)
+            chosen = strong;
+        else if (particle)
+            chosen = 0;
+        else if (!startsWith(rest, "onder") && isFinalStressed(rest))
+            chosen = static_cast<int>(full.size()) - 1;
+        else if (int weak = suffixStress(rest, WEAK_SUFFIXES, full.size()); weak >= 0)
+            chosen = weak;
+    }
+    const Symbol &v = symbols[full[static_cast<size_t>(chosen)]];
+    size_t at = v.begin + v.length;
+    if (at < out.size() && out[at] == ':')
+        ++at;
+    else if (v.length == 3 && out[v.begin] == 'O' && at < out.size() && out[at] == 'j')
+        ++at; // ui is read as one vowel, OE"j
+    out.insert(at, 1, '\'');
+    return out;
+}
+
+} // namespace
+
+std::string nl_stressByRule(const std::string &spelling, const std::string &transcription) {
+    std::string out;
+    size_t begin = 0;
+    while (true) {
+        size_t end = transcription.find(';', begin);
+        out += stressOne(spelling, transcription.substr(begin, end - begin));
+        if (end == std::string::npos)
+            return out;
+        out += ';';
+        begin = end + 1;
+    }
+}
+
+} // namespace tessivane

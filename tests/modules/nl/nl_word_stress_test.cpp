@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "modules/nl/nl_word_stress.h"
+
+using namespace tessivane;
+
+namespace {
+
+struct Case {
+    const char *spelling, *transcription, *stressed;
+};
+
+void expectStressed(const Case *cases, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(nl_stressByRule(cases[i].spelling, cases[i].transcription), cases[i].stressed)
+            << cases[i].spelling << " " << cases[i].transcription;
+}
+
+} // namespace
+
+TEST(NlWordStress, NativeWordsAreStressedOnTheirFirstFullVowel) {
+    const Case cases[] = {
+        {"maken", "mak@n", "ma'k@n"},
+        {"jaar", "ja:r", "ja:'r"},             // after the length mark
+        {"huizen", "hOE\"jz@n", "hOE\"j'z@n"}, // ui is one vowel
+        {"tijd", "tEjt", "tE'jt"},
+        {"vrijheid", "vrEjhEjt", "vrE'jhEjt"},        // -heid takes no stress
+        {"buurman", "by:rmAn", "by:'rmAn"},           // compounds: the first member
+        {"opleiding", "OplEjdING\"", "O'plEjdING\""}, // a particle keeps it before -ing
+        {"kinderen", "kInd@r@n", "kI'nd@r@n"},
+    };
+    expectStressed(cases, std::size(cases));
+}
+
+TEST(NlWordStress, UnstressedPrefixesPassTheStressOnAndReduce) {
+    const Case cases[] = {
+        {"bestaan", "bEstan", "b@sta'n"},
+        {"gebruiken", "XEbrOE\"jk@n", "X@brOE\"j'k@n"},
+        {"vertellen", "vErtEl@n", "v@rtE'l@n"},
+        {"ontmoeten", "Ontmut@n", "Ontmu't@n"},
+        {"herinneren", "he:rIn@r@n", "hErI'n@r@n"},
+        {"vanavond", "vanavOnt", "vAna'vOnt"},
+        {"vergeten", "vErXet@n", "v@rXe't@n"}, // one prefix only: ge- is the stem's
+        // No prefix where nothing full follows, or before a vowel or a doubled consonant.
+        {"beter", "betEr", "be't@r"},
+        {"verder", "vErdEr", "vE'rd@r"},
+        {"bellen", "bEl@n", "bE'l@n"},
+        {"geel", "Xel", "Xe'l"},
+        {"zodat", "zodAt", "zodA't"},
+        {"zomerbedden", "zom@rbEd@n", "zo'm@rbEd@n"},
+        {"omweg", "OmwEx", "O'mwEx"},
+    };
+    expectStressed(cases, std::size(cases));
+}
+
+TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
+    const Case cases[] = {
+        {"universiteit", "ynivErsitEjt", "ynivErsitE'jt"},
+        {"partij", "pArtEj", "pArtE'j"},
+        {"studeren", "stydEr@n", "stydE'r@n"},
+        {"probeert", "probe:rt", "probe:'rt"},
+        {"problemen", "problem@n", "proble'm@n"}, // the open spelling before -en
+        {"politieke", "politik@", "politi'k@"},
+        {"rivier", "rivi:r", "rivi:'r"},
+        {"energie", "enErXi", "enErXi'"},
+        {"voorzichtig", "vo:rzIxt@X", "vo:rzI'xt@X"}, // -ig over the particle
+        {"wetenschappelijk", "wet@nsxAp@l@k", "wet@nsxA'p@l@k"},
+        {"economisch", "ekonomIs", "ekono'mis"},
+        {"roodachtig", "rodAxt@X", "ro'dAxt@X"}, // -achtig: the stem keeps the stress
+        {"regering", "reXerING\"", "reXe'rING\""},
+        {"informatie", "InfOrmatsi", "InfOrma'tsi"},
+        {"programma", "proXrAma", "proXrA'ma"},
+        // Two-part adverbs stress their second part, over the rules' own stress too.
+        {"vooral", "vo:rAl", "vo:rA'l"},
+        {"bovendien", "bo'.v@n.din", "bo.v@n.di'n"},
+        {"opnieuw", "Opniw", "Opni'w"},
+        // The second member of a compound keeps no stress of its own.
+        {"onderdeel", "Ond@rdel", "O'nd@rdel"},
+        {"huisdier", "hOE\"jsdir", "hOE\"j'sdir"},
+        {"maaltijd", "maltEjt", "ma'ltEjt"},
+    };
+    expectStressed(cases, std::size(cases));
+}
+
+TEST(NlWordStress, MisreadVowelsAreMended) {
+    const Case cases[] = {
+        {"water", "watEr", "wa't@r"},
+        {"vogels", "voXEls", "vo'X@ls"},
+        {"meisjes", "mEjSEs", "mE'jS@s"},
+        {"ringetje", "rING\"Etj@", "rI'NG\"@tj@"},
+        {"dagelijks", "daX@lEjks", "da'X@l@ks"},
+        {"gelijk", "X@l@k", "X@lE'jk"},
+        {"ligt", "l@Xt", "lI'Xt"},
+        {"delen", "d@l@n", "de'l@n"},
+        {"bekende", "b@k@nd@", "b@kE'nd@"},
+        {"mening", "m@nING\"", "me'nING\""},
+        {"ver", "vEr", "vE'r"}, // one syllable: no reduction
+        {"veiligheid", "vEjl@XEjt", "vE'jl@xhEjt"},
+        {"medewerker", "me'.d@.wErkEr", "me'.d@.wErk@r"}, // mended under the rules' stress
+    };
+    expectStressed(cases, std::size(cases));
+}
+
+TEST(NlWordStress, StressedOrVowellessReadingsAndAlternatives) {
+    const Case cases[] = {
+        {"helemaal", "helema'l", "helema'l"},                   // the rules' own stress stays
+        {"buitenland", "bOE\"'j.t@n.lAnt", "bOE\"j'.t@n.lAnt"}, // after the glide of ui
+        {"'t", "@t", "@t"},
+        {"pst", "pst", "pst"},
+        {"", "", ""},
+        {"regen", "reX@n;reX@", "re'X@n;re'X@"},
+    };
+    expectStressed(cases, std::size(cases));
+}
