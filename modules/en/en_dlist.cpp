@@ -82,13 +82,48 @@ void relocate(ANode *node, DList *list, int32_t depth) {
     node->depth = depth;
 }
 
-std::shared_ptr<Pool> newListPool() {
-    Pool chunk = pool_new_chunk(LIST_CHUNK, LIST_GROWTH);
-    if (!chunk)
-        return nullptr;
+// Pools no list holds any more, kept for the next lists of the thread: a list that lent records
+// takes a fresh pool at each clear, which a sentence's regrouping does many times over.
+constexpr size_t SPARE_POOLS = 64;
+struct SparePools {
+    std::vector<std::unique_ptr<Pool>> pools;
+    ~SparePools();
+};
+thread_local SparePools spares;
+// Whether spares still exists: a list destroyed as its thread ends frees its pool instead.
+thread_local bool sparesAlive = true;
+SparePools::~SparePools() {
+    sparesAlive = false;
+}
+
+void releaseListPool(Pool *pool) {
+    std::unique_ptr<Pool> owned(pool);
+    if (!sparesAlive || spares.pools.size() >= SPARE_POOLS)
+        return;
+    pool_reset(*owned, 0);
     try {
-        return std::make_shared<Pool>(std::move(chunk));
+        spares.pools.push_back(std::move(owned));
     } catch (const std::bad_alloc &) {
+    }
+}
+
+std::shared_ptr<Pool> newListPool() {
+    std::unique_ptr<Pool> pool;
+    if (sparesAlive && !spares.pools.empty()) {
+        pool = std::move(spares.pools.back());
+        spares.pools.pop_back();
+    } else {
+        Pool chunk = pool_new_chunk(LIST_CHUNK, LIST_GROWTH);
+        if (!chunk)
+            return nullptr;
+        pool.reset(new (std::nothrow) Pool(std::move(chunk)));
+        if (!pool)
+            return nullptr;
+    }
+    try {
+        return std::shared_ptr<Pool>(pool.release(), releaseListPool);
+    } catch (const std::bad_alloc &) {
+        // The shared pointer has called releaseListPool already.
         return nullptr;
     }
 }

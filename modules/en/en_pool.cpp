@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "kernel/core/reporter.h"
 
@@ -41,10 +43,61 @@ Pool newChunk(uint64_t size, uint64_t growth, bool topDown) {
     return chunk;
 }
 
-// Puts a new chunk of max(growth, request) bytes in front of the pool.
+// Added chunks a reset released, kept by size for the thread's next growths: the English modules
+// clear the same records sentence after sentence, and each grows again.
+constexpr uint64_t SPARE_CHUNK_SIZE = 4096;
+constexpr uint64_t SPARE_CHUNK_BYTES = uint64_t{1} << 20;
+struct SpareChunks {
+    std::vector<std::pair<uint64_t, std::vector<Pool>>> bySize;
+    uint64_t bytes = 0;
+    ~SpareChunks();
+};
+thread_local SpareChunks spareChunks;
+// Whether spareChunks still exists: a pool reset as its thread ends frees its chunks instead.
+thread_local bool spareChunksAlive = true;
+SpareChunks::~SpareChunks() {
+    spareChunksAlive = false;
+}
+
+std::vector<Pool> *sparesOfSize(uint64_t size) {
+    for (auto &entry : spareChunks.bySize)
+        if (entry.first == size)
+            return &entry.second;
+    return nullptr;
+}
+
+void recycleChunk(Pool chunk) {
+    if (!spareChunksAlive || chunk->size > SPARE_CHUNK_SIZE ||
+        spareChunks.bytes + chunk->size > SPARE_CHUNK_BYTES)
+        return;
+    try {
+        std::vector<Pool> *spares = sparesOfSize(chunk->size);
+        if (!spares)
+            spares = &spareChunks.bySize.emplace_back(chunk->size, std::vector<Pool>()).second;
+        spareChunks.bytes += chunk->size;
+        spares->push_back(std::move(chunk));
+    } catch (const std::bad_alloc &) {
+    }
+}
+
+// Puts a new chunk of max(growth, request) bytes in front of the pool, a spare one of that size
+// when there is one.
 bool addChunk(Pool &pool, uint64_t request, bool topDown) {
     uint64_t growth = pool->growth;
-    Pool chunk = newChunk(growth > request ? growth : request, growth, topDown);
+    uint64_t size;
+    if (!roundUp(growth > request ? growth : request, size))
+        return false;
+    Pool chunk;
+    std::vector<Pool> *spares = spareChunksAlive ? sparesOfSize(size) : nullptr;
+    if (spares && !spares->empty()) {
+        chunk = std::move(spares->back());
+        spares->pop_back();
+        spareChunks.bytes -= chunk->size;
+        chunk->growth = growth;
+        chunk->cursor = topDown ? chunk->base + chunk->size : chunk->base;
+    } else {
+        chunk = newChunk(size, growth, topDown);
+    }
     if (!chunk)
         return false;
     chunk->older = std::move(pool);
@@ -52,10 +105,11 @@ bool addChunk(Pool &pool, uint64_t request, bool topDown) {
     return true;
 }
 
-// Frees every chunk but the oldest, which becomes the pool's only chunk.
+// Releases every chunk but the oldest, which becomes the pool's only chunk.
 void keepOldest(Pool &pool) {
     while (pool && pool->older) {
         Pool older = std::move(pool->older);
+        recycleChunk(std::move(pool));
         pool = std::move(older);
     }
 }

@@ -68,19 +68,18 @@ bool isVerbClass(int32_t c) {
     return c == VERB || c == AUXILIARY;
 }
 
-// The elements of a constituent: its sub-constituents and its words, in ring order.
-std::vector<const ANode *> elementsOf(const ANode *node, const DList *words) {
-    std::vector<const ANode *> result;
-    for (const XLink *l = node->ring->next; l != node->ring; l = l->next)
-        if (isChildOf(node, l->target) || (l->target && l->target->list == words))
-            result.push_back(l->target);
-    return result;
-}
-
+// Of a constituent's elements (its sub-constituents and its words, in ring order), the one after
+// the first occurrence of the given one; null when it is absent or last.
 const ANode *elementAfter(const ANode *node, const ANode *element, const DList *words) {
-    std::vector<const ANode *> elements = elementsOf(node, words);
-    auto it = std::find(elements.begin(), elements.end(), element);
-    return it != elements.end() && it + 1 != elements.end() ? *(it + 1) : nullptr;
+    bool seen = false;
+    for (const XLink *l = node->ring->next; l != node->ring; l = l->next) {
+        if (!isChildOf(node, l->target) && !(l->target && l->target->list == words))
+            continue;
+        if (seen)
+            return l->target;
+        seen = l->target == element;
+    }
+    return nullptr;
 }
 
 int32_t formOfConstituent(const ANode *node) {
@@ -334,13 +333,19 @@ void mergeWithSibling(Phrasing &phrasing, int32_t form, int direction) {
     ANode *parent = node ? node->parent : nullptr;
     if (!parent)
         return;
-    const std::vector<ANode *> siblings = childrenOf(parent);
-    const int at = indexOf(siblings, node);
-    const int other = direction == 1 ? at + 1 : at - 1;
-    if (at < 0 || other < 0 || other >= int(siblings.size()))
+    // The node's first link among the parent's children, then the neighbouring child that way.
+    const XLink *at = parent->ring->next;
+    while (at != parent->ring && !(at->target == node && isChildOf(parent, node)))
+        at = at->next;
+    if (at == parent->ring)
         return;
-    ANode *first = siblings[std::min(at, other)];
-    ANode *second = siblings[std::max(at, other)];
+    const XLink *other = direction == 1 ? at->next : at->previous;
+    while (other != parent->ring && !isChildOf(parent, other->target))
+        other = direction == 1 ? other->next : other->previous;
+    if (other == parent->ring)
+        return;
+    ANode *first = direction == 1 ? node : other->target;
+    ANode *second = direction == 1 ? other->target : node;
 
     DList *holding = phrasing.constituent;
     dlist_clear(holding);

@@ -453,65 +453,59 @@ constexpr int arithmeticSplit(int z, int o, int range) {
     }
 }
 
-// The split of every count pair (1 to 15 each) and range (17 to 32) the coders meet, worked out
-// once: the coders spend most of their time here, nine times a symbol.
-struct SplitTable {
-    // Indexed by the model byte itself and the range modulo 32 (only ranges of 17 to 32 are
-    // split); 0 where a count is zero, as no such range splits to 0 otherwise.
-    uint8_t q[256][32];
+// Every coding step the coders meet, worked out once: for each model byte, range (17 to 32,
+// held as range - 17) and part of the range taken (0 lower, 1 upper), what is added to the low
+// end, the range after its doublings and their number. The coders spend most of their time here,
+// nine times a symbol, and a step is then one load.
+struct StepTable {
+    static constexpr uint16_t INVALID = 0x8000; // a zero count: the step cannot be coded
+    // Bits 0-3: the next range - 17; 4-6: the doublings; 7-11: the amount added to the low end.
+    uint16_t step[256][16][2];
     // Whether the upper part of the range stands for a one bit.
     bool upperIsOne[256];
-    constexpr SplitTable() : q(), upperIsOne() {
+    static constexpr int next(uint16_t e) { return e & 15; }
+    static constexpr int doublings(uint16_t e) { return (e >> 4) & 7; }
+    static constexpr int added(uint16_t e) { return (e >> 7) & 31; }
+    constexpr StepTable() : step(), upperIsOne() {
         for (int c = 0; c < 256; c++) {
             int z = c & 15, o = c >> 4;
             upperIsOne[c] = z >= o;
-            if (z != 0 && o != 0)
-                for (int range = 17; range <= 32; range++)
-                    q[c][range & 31] = static_cast<uint8_t>(arithmeticSplit(z, o, range));
+            for (int state = 0; state < 16; state++) {
+                const int range = state + 17;
+                const int q = z != 0 && o != 0 ? arithmeticSplit(z, o, range) : 0;
+                for (int upper = 0; upper < 2; upper++) {
+                    if (q == 0) {
+                        step[c][state][upper] = INVALID;
+                        continue;
+                    }
+                    int left = upper ? q : range - q, shift = 0;
+                    while (left <= 16) {
+                        left *= 2;
+                        shift++;
+                    }
+                    step[c][state][upper] = static_cast<uint16_t>((left - 17) | (shift << 4) |
+                                                                  ((upper ? range - q : 0) << 7));
+                }
+            }
         }
     }
-    int split(uint8_t counts, int range) const { return q[counts][range & 31]; }
 };
-constexpr SplitTable kSplits;
+constexpr StepTable kSteps;
 
-// Writes bits from the high bit of each byte, dropping the very first bit it is given.
-class ArithmeticWriter {
-public:
-    explicit ArithmeticWriter(std::vector<uint8_t> &out) : out(out) { out.clear(); }
-    void bit(int b) {
-        current = static_cast<uint8_t>((current << 1) | b);
-        if (++count == 8) {
-            out.push_back(current);
-            current = 0;
-            count = 0;
-        }
-    }
-    // b, then followers copies of its opposite; nothing while the first bit is being dropped.
-    void withFollowers(int b, int &followers) {
-        if (followers == 0 && !dropping) {
-            bit(b);
-            return;
-        }
-        if (dropping) {
-            dropping = false;
-            return;
-        }
-        bit(b);
-        for (; followers > 0; followers--)
-            bit(!b);
-    }
-    void finish() {
-        if (count > 0)
-            out.push_back(static_cast<uint8_t>(current << (8 - count)));
-        count = 0;
-    }
+// The counts of a context; one outside the model reads as zero counts, which fail like a zero
+// count. Read without a branch: the coders read them ahead of the steps that need them.
+inline uint8_t countsAt(const uint8_t *model, size_t modelLength, uint32_t context) {
+    const bool inside = context < modelLength;
+    const uint8_t counts = model[inside ? context : 0];
+    return inside ? counts : 0;
+}
 
-private:
-    std::vector<uint8_t> &out;
-    uint8_t current = 0;
-    int count = 0;
-    bool dropping = true;
-};
+// Adds one to the code written so far, from its last byte up.
+void carryInto(std::vector<uint8_t> &out) {
+    for (size_t k = out.size(); k-- > 0;)
+        if (++out[k] != 0)
+            break;
+}
 
 } // namespace
 
@@ -528,61 +522,80 @@ bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
                         std::vector<uint16_t> &symbols, std::vector<uint8_t> &out) {
     lexLzCompressInto(bytes, n, symbols);
     symbols.push_back(LEX_END_SYMBOL);
-    ArithmeticWriter writer(out);
-    int low = 0, range = 32, followers = 0;
-    uint32_t context = 0;
-    if (!model) {
-        out.clear();
+    out.clear();
+    // An empty model fails on the first step, as every context is outside it.
+    if (!model || modelLength == 0)
         return false;
-    }
+    // The low end of the interval as a binary fraction, its bits written as they leave the
+    // window and a carry added into those written. The coder's first bit, always 0 as the
+    // interval starts in the lower half, is not written: the window starts 5 bits wide. acc
+    // holds the window's held bits and a carry above them.
+    uint64_t acc = 0;
+    int held = 5, state = 32 - 17; // the range, 32, less 17
+    bool doubled = false;
+    // Whether the last doubling had the interval across a multiple of 32, where a coder of
+    // deferred bits would have deferred one: its ending depends on it.
+    bool straddled = false;
+    uint32_t context = 0;
     for (uint16_t symbol : symbols) {
-        // The contexts follow from the symbol alone: their counts are all read first, in
-        // parallel, before the coding waits on each. A context outside the model reads as zero
-        // counts, which fail like a zero count.
+        // Whole bytes leave the window, keeping at least 8 bits: a symbol doubles at most 45
+        // times, so the window and its carry stay within 64 bits.
+        if (held >= 16) {
+            if (acc >> held)
+                carryInto(out);
+            while (held >= 16) {
+                held -= 8;
+                out.push_back(static_cast<uint8_t>(acc >> held));
+            }
+            acc &= (uint64_t{1} << held) - 1;
+        }
+        // The contexts follow from the symbol alone: their counts are all read first, before
+        // the coding waits on each. A context outside the model reads as zero counts, which fail
+        // like a zero count.
         uint8_t symbolCounts[9];
         for (int b = 8; b >= 0; b--) {
-            symbolCounts[8 - b] = context < modelLength ? model[context] : 0;
+            symbolCounts[8 - b] = countsAt(model, modelLength, context);
             context = ((context * 2) & 0x1FFFF) | ((symbol >> b) & 1u);
         }
         for (int b = 8; b >= 0; b--) {
-            int bit = (symbol >> b) & 1;
+            const int bit = (symbol >> b) & 1;
             const uint8_t counts = symbolCounts[8 - b];
-            // The range stays within 17 to 32 here; the split is chosen without a branch.
-            const int q = kSplits.split(counts, range);
-            if (q == 0) {
+            const uint16_t e = kSteps.step[counts][state][(bit == 1) == kSteps.upperIsOne[counts]];
+            if (e & StepTable::INVALID) {
                 out.clear();
                 return false;
             }
-            const bool upper = (bit == 1) == kSplits.upperIsOne[counts];
-            low += upper ? range - q : 0;
-            range = upper ? q : range - q;
-            while (range <= 16) {
-                // A range straddling the middle defers its bit; otherwise the upper or lower
-                // half gives the bit, chosen without a branch.
-                if (low < 32 && low + range > 32) {
-                    followers++;
-                    low -= 16;
-                } else {
-                    const int upperHalf = low >= 32 ? 1 : 0;
-                    writer.withFollowers(upperHalf, followers);
-                    low -= upperHalf * 32;
-                }
-                low *= 2;
-                range *= 2;
-            }
+            const int shift = StepTable::doublings(e);
+            state = StepTable::next(e);
+            acc = (acc + static_cast<uint64_t>(StepTable::added(e))) << shift;
+            held += shift;
+            straddled = shift ? (acc & 63) + static_cast<uint64_t>(state + 17) > 64 : straddled;
+            doubled |= shift != 0;
         }
     }
-    if (low >= 32) {
-        writer.withFollowers(1, followers);
-        for (int b = 4; b >= 0; b--)
-            writer.bit((low >> b) & 1);
-    } else if (low > 0) {
-        followers++;
-        writer.withFollowers((low >> 4) & 1, followers);
-    } else if (followers > 0) {
-        writer.withFollowers(0, followers);
+    if (doubled) {
+        // The ending: the low end's last 6 bits as a coder of deferred bits holds them, then
+        // the shortest code that stays in the interval, as that coder writes it.
+        const uint64_t low = (acc + (straddled ? 32 : 0)) & 63;
+        uint64_t value = acc;
+        int bits = held;
+        if (low >= 32) {
+        } else if (low > 0) {
+            value = (acc >> 4) + 1;
+            bits = held - 4;
+        } else {
+            bits = held - (straddled ? 5 : 6);
+            value = acc >> (held - bits);
+        }
+        if (value >> bits)
+            carryInto(out);
+        while (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<uint8_t>(value >> bits));
+        }
+        if (bits > 0)
+            out.push_back(static_cast<uint8_t>(value << (8 - bits)));
     }
-    writer.finish();
     for (int k = 0; k < 2 && !out.empty() && out.back() == 0; k++)
         out.pop_back();
     return true;
@@ -604,59 +617,59 @@ bool lexArithDecodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
     constexpr size_t kMaxSymbols = 1 << 16;
     symbols.clear();
     out.clear();
-    if (!model)
+    if (!model || modelLength == 0)
         return false;
     const uint64_t total = static_cast<uint64_t>(n) * 8;
-    // The next input bits from the top of window down, and the bits consumed so far; whole bytes
-    // are loaded while at least 8 bits of window are free.
-    uint64_t window = 0, position = 0;
+    // The next input bits from the top of window down; whole bytes are loaded while at least 8
+    // bits of window are free, once a symbol: its nine steps take at most 45 bits.
+    uint64_t window = 0;
     int held = 0;
     size_t loaded = 0;
-    auto take = [&](int count) {
+    auto refill = [&] {
         while (held <= 56) {
             window |= static_cast<uint64_t>(loaded < n ? bytes[loaded] : 0) << (56 - held);
             loaded++;
             held += 8;
         }
-        const int bits = count == 0 ? 0 : static_cast<int>(window >> (64 - count));
-        window = count == 0 ? window : window << count;
-        held -= count;
-        position += static_cast<uint64_t>(count);
-        return bits;
     };
-    int value = take(5);
-    int range = 32;
-    // A context outside the model reads as zero counts, which fail like a zero count.
-    const bool covered = modelLength >= LEX_ARITH_MODEL_SIZE;
-    auto countsAt = [&](uint32_t context) -> uint8_t {
-        return covered || context < modelLength ? model[context] : 0;
-    };
-    uint8_t counts = countsAt(0);
+    refill();
+    int value = static_cast<int>(window >> 59);
+    window <<= 5;
+    held -= 5;
+    int state = 32 - 17; // the range less 17
+    uint8_t counts = countsAt(model, modelLength, 0);
     uint32_t next = 0; // the context after a zero bit
     for (;;) {
+        refill();
         int symbol = 0;
         for (int b = 0; b < 9; b++) {
             // Both possible next contexts are read before the bit is known, off the path that
-            // waits for it.
+            // waits for it; so are both possible steps.
             next = (next * 2) & 0x1FFFF;
-            const uint8_t afterZero = countsAt(next), afterOne = countsAt(next | 1);
-            const int q = kSplits.split(counts, range);
-            if (q == 0 || value >= range)
+            const uint8_t afterZero = countsAt(model, modelLength, next);
+            const uint8_t afterOne = countsAt(model, modelLength, next | 1);
+            const uint16_t lower = kSteps.step[counts][state][0];
+            const uint16_t upperStep = kSteps.step[counts][state][1];
+            const int threshold = StepTable::added(upperStep);
+            if ((lower & StepTable::INVALID) || value >= state + 17)
                 return false;
-            const bool upper = value >= range - q;
-            value -= upper ? range - q : 0;
-            range = upper ? q : range - q;
-            const int bit = upper == kSplits.upperIsOne[counts] ? 1 : 0;
-            // The doublings that bring the range back above 16.
-            const int shift = std::countl_zero(static_cast<uint32_t>(range - 1)) - 27;
-            range <<= shift;
-            value = (value << shift) | take(shift);
+            const bool upper = value >= threshold;
+            const uint16_t e = upper ? upperStep : lower;
+            const int shift = StepTable::doublings(e);
+            state = StepTable::next(e);
+            // The doublings take their bits from the window (none when shift is 0).
+            value = ((value - StepTable::added(e)) << shift) |
+                    static_cast<int>((window >> (63 - shift)) >> 1);
+            window <<= shift;
+            held -= shift;
+            const int bit = upper == kSteps.upperIsOne[counts] ? 1 : 0;
             next |= static_cast<uint32_t>(bit);
             counts = bit ? afterOne : afterZero;
             symbol = symbol * 2 + bit;
         }
         if (symbol == LEX_END_SYMBOL)
             break;
+        const uint64_t position = static_cast<uint64_t>(loaded) * 8 - static_cast<uint64_t>(held);
         if (symbols.size() >= kMaxSymbols || position > total + kMaxBitsPastEnd)
             return false;
         symbols.push_back(static_cast<uint16_t>(symbol));

@@ -242,6 +242,66 @@ TEST(LexiconCodings, ArithmeticCodingRoundTripsOverItsModel) {
     lex_arith_decode(uniform.data(), uniform.size(), noise.data(), noise.size());
 }
 
+// A digest of the arithmetic codings and decodings of random keys over random models (skewed,
+// extreme, with zero counts, cut short), the codings altered or replaced by noise.
+static uint64_t arithmeticCodingDigest(int keys) {
+    std::mt19937 random(2027);
+    uint64_t digest = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { digest = (digest ^ v) * 1099511628211ull; };
+    std::vector<uint8_t> model(LEX_ARITH_MODEL_SIZE);
+    std::vector<uint16_t> symbols;
+    std::vector<uint8_t> coded, decoded;
+    for (int k = 0; k < keys; k++) {
+        if (k % 2000 == 0) {
+            // Counts of every kind, skewed, uniform or extreme, now and then a zero.
+            int variant = (k / 2000) % 4;
+            for (uint8_t &b : model) {
+                int z = 1 + static_cast<int>(random() % 15),
+                    o = 1 + static_cast<int>(random() % 15);
+                if (variant == 1)
+                    z = 15;
+                if (variant == 2)
+                    z = (random() % 2) ? 1 : 15, o = (random() % 2) ? 1 : 15;
+                if (variant == 3 && random() % 3000 == 0)
+                    o = 0;
+                b = static_cast<uint8_t>(z | (o << 4));
+            }
+        }
+        size_t length = k % 10 == 0 ? 1 + random() % LEX_ARITH_MODEL_SIZE : model.size();
+        std::string text;
+        size_t n = k % 9 == 0 ? 0 : 1 + random() % (k % 4 == 0 ? 160 : 14);
+        for (size_t i = 0; i < n; i++)
+            text +=
+                static_cast<char>(k % 3 == 0 ? random() % 256 : 'a' + random() % (k % 2 ? 3 : 26));
+        const uint8_t *bytes = reinterpret_cast<const uint8_t *>(text.data());
+        bool ok = lexArithEncodeInto(model.data(), length, bytes, text.size(), symbols, coded);
+        mix(ok);
+        for (uint8_t c : coded)
+            mix(c);
+        mix(coded.size());
+        // The coding decoded, with one bit flipped now and then, or noise.
+        if (k % 5 == 0) {
+            coded.resize(random() % 30);
+            for (uint8_t &c : coded)
+                c = static_cast<uint8_t>(random());
+        } else if (!coded.empty() && k % 2 == 0) {
+            coded[random() % coded.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+        }
+        ok = lexArithDecodeInto(model.data(), length, coded.data(), coded.size(), symbols, decoded);
+        mix(ok);
+        for (uint8_t c : decoded)
+            mix(c);
+        mix(decoded.size());
+    }
+    return digest;
+}
+
+// The digest is the one the coder with deferred bits gave before the coder wrote carries: every
+// compiled lexicon keeps its bytes.
+TEST(LexiconCodings, ArithmeticCodingsKeepTheirBytes) {
+    EXPECT_EQ(arithmeticCodingDigest(20000), 0x29f5b9398019d03eull);
+}
+
 TEST(LexiconCodings, TranslateDecodesSubstitutionsAndEncodesBack) {
     OwnedLexiconCodings codings;
     codings.setBuiltin();
