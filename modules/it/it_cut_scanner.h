@@ -30,6 +30,11 @@ inline bool itCutFull(const ItCutState *s) {
 // set or clear the initials flag on the way.
 const char *itSentenceMark(ItCutState *s, const char *text, int n);
 
+// The kind of the capital Roman numeral text (length bytes, next the byte after it, which flex
+// holds aside): an ordinal after a name in initial capitals or a title word (Papa Giovanni
+// XXIII, capitolo IV, secolo XX) and before "secolo" (il XX secolo), else a plain numeral.
+uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char next);
+
 // Cuts the window (fill bytes and two NULs) with the scanner into the state's ring; returns where
 // a full ring stopped the run (null when it reached the end). A run that could store nothing
 // stores its match as one _TOO_COMPLEX_ token, with a warning through module, and goes past it.

@@ -30,7 +30,65 @@ bool opensPhrase(uint8_t c) {
     return c != 0 && std::strchr(openers, static_cast<char>(c)) != nullptr;
 }
 
+// Words after which a Roman numeral is an ordinal (Treccani, "numero romano": reigns, popes,
+// centuries, and the parts of books and laws).
+constexpr const char *ORDINAL_TITLES[] = {
+    "papa",      "re",          "regina",   "imperatore", "imperatrice", "principe",
+    "duca",      "secolo",      "capitolo", "canto",      "atto",        "scena",
+    "libro",     "tomo",        "volume",   "parte",      "sezione",     "titolo",
+    "millennio", "legislatura", "tavola",   "appendice",  "dinastia",    "congresso",
+};
+
+// Whether length bytes at text spell word, ASCII letters of either case.
+bool foldedEqual(const char *text, size_t length, const char *word) {
+    if (std::strlen(word) != length)
+        return false;
+    for (size_t i = 0; i < length; i++) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\xA0';
+}
+
 } // namespace
+
+uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char next) {
+    const CutScannerContext &c = s->context;
+    if (c.count > 0) {
+        const CutterToken &last = c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
+        bool adjacent = last.word && last.start && last.end && last.end <= text;
+        for (const char *p = last.end; adjacent && p < text; p++)
+            adjacent = isBlankByte(*p);
+        if (adjacent) {
+            const size_t n = static_cast<size_t>(last.end - last.start);
+            if (last.kind == TOKEN_IC)
+                return TOKEN_ROMAN_ORDINAL;
+            for (const char *title : ORDINAL_TITLES)
+                if (foldedEqual(last.start, n, title))
+                    return TOKEN_ROMAN_ORDINAL;
+        }
+    }
+    // Looking ahead: the byte after the numeral is held aside, the rest is in place.
+    const char *p = text + length;
+    const char *end = s->end;
+    if (p >= end || !isBlankByte(next))
+        return TOKEN_ROMAN_UC;
+    p++;
+    while (p < end && isBlankByte(*p))
+        p++;
+    static const char century[] = "secol";
+    size_t i = 0;
+    while (i < sizeof century - 1 && p + i < end && (p[i] | 0x20) == century[i])
+        i++;
+    return i == sizeof century - 1 ? TOKEN_ROMAN_ORDINAL : TOKEN_ROMAN_UC;
+}
 
 const char *itSentenceMark(ItCutState *s, const char *text, int n) {
     const Charset *charset = s->context.charset;

@@ -7,8 +7,10 @@
 
 namespace tessivane {
 
-ItDisambigModule::ItDisambigModule(const Reporter *owner)
-    : DisambigModule(owner, italianLanguage) {}
+ItDisambigModule::ItDisambigModule(const Reporter *owner) : DisambigModule(owner, italianLanguage) {
+    // The rules that tag words from their neighbours take only words that have no tags.
+    nullTestUntaggedOnly = true;
+}
 
 void it_runDamScanner(const char *text, size_t length, uint8_t *answers, Reporter *reporter) {
     answerWordQuestions(italianLanguage, text, length, answers, reporter);

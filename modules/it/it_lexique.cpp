@@ -19,7 +19,10 @@ const LexiconCodings &itLexiconCodings() {
 }
 
 ItLexiqueModule::ItLexiqueModule(const Reporter *owner)
-    : LexiqueModule(owner, italianLanguage, &itLexiconCodings()) {}
+    : LexiqueModule(owner, italianLanguage, &itLexiconCodings()) {
+    // The endings of the Italian infinitives carry up to 181 records each.
+    limitFirstLevel_ = false;
+}
 
 ProcessingModule *createItLexiqueModule(const Reporter *owner) {
     return new (std::nothrow) ItLexiqueModule(owner);

@@ -200,6 +200,10 @@ protected:
     PhonemeAlphabet alphabet;
     TagSet tagSet;
     const LanguageRecord *record_ = nullptr; // null: the slots are the subclass's
+    // Whether MORPH_WORK_LIMIT counts the word's own candidates too, or only those of the
+    // recursion: a language whose endings carry long record lists (an infinitive ending's
+    // hundreds) bounds the first level by its scanner's rules.
+    bool limitFirstLevel_ = true;
 
 private:
     int addWord(LngstItem *item);

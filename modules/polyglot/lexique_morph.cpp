@@ -456,7 +456,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     MorphAnalysis &analysis = *held;
     std::string candidate;
     for (const LexResult &r : list.results) {
-        if (++morphWork_ > MORPH_WORK_LIMIT) {
+        if ((limitFirstLevel_ || morphLevel_ > 0) && ++morphWork_ > MORPH_WORK_LIMIT) {
             if (morphWork_ == MORPH_WORK_LIMIT + 1)
                 reportWarning("%s (%d): morphological analysis of '%s' stopped after %d "
                               "candidates",

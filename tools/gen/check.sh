@@ -72,6 +72,7 @@ run it_morphrules.py "$source_md" modules/it/it_lexique_morphrules.tsv
 run it_morphlines.py "" modules/it/it_morph_records.cpp
 run it_lexique_tables.py "$source_md" modules/it/it_lexique_tables.cpp
 run it_damquestions.py "$source_md" modules/it/it_disambig_questions.tsv
+run it_disambig_rules.py "" modules/it/it_disambig_rules.tsv
 run it_syntagme.py "$source_md" modules/it/it_syntagme_tables.cpp
 run en_phone_tables.py "$source_md" modules/en/en_phone_tables.cpp
 # The English coding tables also code the lexicon made from the installed dictionaries

@@ -3,13 +3,17 @@
 (the compound numerals cut at their hundreds and thousands words), expanded from the rule
 families over the twelve number endings, checked against the rows given exactly, and compiled
 into pattern programs; and the 256 character names read out in transcription, from the given
-letter, digit and byte rows (every other byte has the empty text)."""
+letter, digit and byte rows and, for the other bytes, data/it/it_char_names.txt (the bytes the
+rows leave silent have the empty text)."""
+import os
 import re
 
 import genlib
+from code_strings import read_names
 from genlib import check, check_count
 
 OUTPUT = "modules/it/it_lexique_tables.cpp"
+NAMES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "it", "it_char_names.txt")
 
 # The name of the blank: the affricate closes its symbol before the doubling mark.
 BLANK = "spa'ts\":jo"
@@ -194,9 +198,16 @@ def code_strings(lines):
     table[32] = BLANK
     silent = re.search(r"the bytes ([\d\-, and]+) map to the empty text", " ".join(lines))
     check(silent, "no bytes of the empty text")
+    empty = set()
     for a, b in re.findall(r"(\d+)-(\d+)", silent[1]):
-        for byte in range(int(a), int(b) + 1):
-            check(byte not in table, f"silent byte {byte} has a text")
+        empty.update(range(int(a), int(b) + 1))
+    # The names of several words keep every word's stress, as the given ones do.
+    for byte, spoken in read_names(NAMES, table, stress=("'", "'", "last")).items():
+        put(byte, spoken)
+    for byte in sorted(empty):
+        check(byte not in table, f"silent byte {byte} has a text")
+    missing = [b for b in range(1, 256) if b not in table and b not in empty]
+    check(not missing, f"bytes without a name: {missing}")
     return table
 
 

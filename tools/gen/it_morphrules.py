@@ -130,6 +130,29 @@ def main():
     if differ:
         sys.stderr.write(f"it_morphrules.py: {len(differ)} suffix rules with another count than "
                          f"the table's (lines/table): {', '.join(differ)}\n")
+    # The histogram of codes per suffix rule, the lines' beside the table's.
+    stated = re.search(r"(\d+) rules carry one code, (\d+) two, (\d+) three, (\d+) four and "
+                       r"(\d+) five; the other (\d+) carry six or more", " ".join(suffix))
+    check(stated, "no histogram of codes per suffix rule")
+    found = [0] * 6
+    for n, (pattern, codes) in rules.items():
+        if pattern in order and pattern not in variant and codes:
+            found[min(len(codes), 6) - 1] += 1
+    table = [int(v) for v in stated.groups()]
+    if found != table:
+        sys.stderr.write(f"it_morphrules.py: suffix rules with 1, 2, 3, 4, 5, 6 or more codes: "
+                         f"{found} from the lines, {table} in the table\n")
+    # The records the table gives row by row.
+    records = it_morphlines.build()
+    given = re.findall(r"^\| `([^`]+)` \| (\d+) \| (\d+) \| (\d+) \| (\d+) \| "
+                       r"(no text|\"[^\"]*\") \| (\d) \|", "\n".join(suffix), re.M)
+    check_count("records given row by row", len(given), 18)
+    for pattern, code, line, offset, removed, text, side in given:
+        r = records[int(code)]
+        want = (it_morphlines.flex(pattern), int(line), int(offset), int(removed),
+                "" if text == "no text" else text.strip('"'), int(side))
+        check((r[0], r[6].number, r[1], r[2], r[3], r[4]) == want,
+              f"record {code}: the lines give {r[:5]} at line {r[6].number}, not {want}")
     out = [HEADER.rstrip("\n")]
     for n in range(1, 922):
         pattern, codes = rules[n]

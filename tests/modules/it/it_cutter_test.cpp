@@ -113,6 +113,18 @@ TEST(ItCutter, NumberKinds) {
     });
 }
 
+// A capital Roman numeral is an ordinal after a name or a title word and before "secolo".
+TEST(ItCutter, RomanNumeralsReadAsOrdinalsWhereTheContextShowsOne) {
+    expectCuts({
+        {"Papa Giovanni XXIII ", {"Papa _IC_", "Giovanni _IC_", "XXIII _ROMAN_ORDINAL_"}},
+        {"secolo XX ", {"secolo _LC_", "XX _ROMAN_ORDINAL_"}},
+        {"il XX secolo ", {"il _LC_", "XX _ROMAN_ORDINAL_", "secolo _LC_"}},
+        {"capitolo IV, ", {"capitolo _LC_", "IV _ROMAN_ORDINAL_", ","}},
+        {"con XX euro ", {"con _LC_", "XX _ROMAN_UC_", "euro _LC_"}},
+        {"Giovanni, XX ", {"Giovanni _IC_", ",", "XX _ROMAN_UC_"}},
+    });
+}
+
 TEST(ItCutter, WordsHyphensAndInitials) {
     expectCuts({
         {"l'acqua dell'anno po' PERCHE' anglo-americano ",

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -165,5 +166,138 @@ TEST(ItDisambig, WordFieldsOfTheSentenceChooseAReading) {
         if (c.line) {
             EXPECT_TRUE(h.trace.contains(c.line)) << c.line;
         }
+    }
+}
+
+TEST(ItDamTables, FourPassesOfTheGivenSizesAndTheFixedRows) {
+    // Passes 0 to 2 and the last pass's main run, its four blocks and its closing run.
+    const struct {
+        size_t entry;
+        int32_t first, count;
+    } runs[] = {{1, 0, 28},   {4, 28, 16},  {7, 44, 11},  {10, 55, 475}, {12, 530, 4},
+                {15, 534, 4}, {18, 538, 4}, {21, 542, 7}, {23, 549, 27}};
+    auto exec = itDamTables.execEntries;
+    ASSERT_EQ(exec.size(), 25u);
+    for (const auto &r : runs) {
+        EXPECT_EQ(exec[r.entry].type, 2) << r.entry;
+        EXPECT_EQ(exec[r.entry].operand, r.first) << r.entry;
+        EXPECT_EQ(exec[r.entry].target, r.count) << r.entry;
+    }
+    auto actions = itDamTables.actions;
+    ASSERT_EQ(actions.size(), 576u);
+    auto strings = itDamTables.testStrings;
+    auto text = [&](int32_t index) -> std::string {
+        const char *s = strings[static_cast<size_t>(index < 0 ? -index : index)];
+        return s ? s : "";
+    };
+    const struct {
+        int32_t line;
+        bool sequence;
+        const char *from, *to;
+    } given[] = {
+        {152, false, "", "Apf"},
+        {379, true, "NP... NP... NP...", "NP..."},
+        {468, true, "SP A../NCn.m/R/SP R VMip1s", "O/R"},
+        {529, true, "NCnpf Apf", "NPnpf/O"},
+        {1340, false, "NCnpm_azione;NCnpm_persona", "NCnpm_persona"},
+        {1656, false, "NCnsf_azione/VOip3s/VOm2sn;NCnsf_frutto", "NCnsf_frutto"},
+        {1665, false, "NCnsf_azione/VOip3s/VOm2sn;NCnsf_frutto", "NCnsf_azione/VOip3s/VOm2sn"},
+    };
+    for (const auto &g : given) {
+        auto it = std::find_if(actions.begin(), actions.end(),
+                               [&](const DisambigAction &a) { return a.line == g.line; });
+        ASSERT_NE(it, actions.end()) << g.line;
+        EXPECT_EQ(it->classIndex < 0, g.sequence) << g.line;
+        EXPECT_EQ(text(it->classIndex), g.from) << g.line;
+        EXPECT_EQ(text(it->resultIndex), g.to) << g.line;
+    }
+    // Source lines rise through the program.
+    for (size_t i = 1; i < actions.size(); i++)
+        EXPECT_LT(actions[i - 1].line, actions[i].line) << i;
+}
+
+namespace {
+
+// The tags of each word of a sentence after the module, the words given with their tags.
+std::vector<std::string> disambiguate(const std::vector<std::pair<const char *, const char *>> &s,
+                                      std::string *trace = nullptr) {
+    test::ModuleHarness h;
+    h.config = h.voice->addModule(2, "v", "test", nullptr, nullptr, nullptr, nullptr, "1");
+    h.param("check", "0");
+    h.param("multitrans", "1");
+    h.start<ItDisambigModule>();
+    for (const auto &[text, tags] : s)
+        h.feed(word(text, tags));
+    h.feed(phrase());
+    std::vector<std::string> out;
+    for (const auto &item : h.output)
+        if (auto *w = dynamic_cast<const LngstItem *>(item.get()))
+            out.push_back(w->tag.get() ? w->tag.get() : "");
+    if (trace)
+        *trace = h.trace.texts();
+    return out;
+}
+
+} // namespace
+
+TEST(ItDisambig, AgreementAndHomographsInTheirSentences) {
+    const char *la = "DDDsf;PC3sf";
+    const struct {
+        std::vector<std::pair<const char *, const char *>> sentence;
+        size_t word;
+        const char *kept;
+    } cases[] = {
+        // An article before its noun, a clitic before its verb.
+        {{{"la", la}, {"casa", "NCnsf"}}, 0, "DDDsf"},
+        {{{"non", "R"}, {"la", la}, {"vedo", "VOip1s"}}, 1, "PC3sf"},
+        {{{"le", "DDDpf;PC3pf"}, {"belle", "Apf/NCnpf"}, {"case", "NCnpf"}}, 1, "Apf"},
+        {{{"gli", "DDDpm;PC3pm"}, {"ho", "VAip1s"}}, 0, "PC3pm"},
+        // A guessed word: a noun after an article, an adjective after a noun.
+        {{{"la", "DDDsf"}, {"bionda", "Asf/NCnsf"}}, 1, "NCnsf"},
+        {{{"una", "DDIsf"}, {"casa", "NCnsf"}, {"bianca", "Asf/NCnsf"}}, 2, "Asf"},
+        // "uno" agrees with a feminine noun.
+        {{{"uno", "DAC.._cardinale;DACsf_femminile;DACsm_tronco"}, {"casa", "NCnsf"}},
+         0,
+         "DACsf_femminile"},
+        {{{"uno", "DAC.._cardinale;DACsf_femminile;DACsm_tronco"}, {"libro", "NCnsm"}},
+         0,
+         "DACsm_tronco"},
+        {{{"uno", "DAC.._cardinale;DACsf_femminile;DACsm_tronco"}, {"studente", "NCnsm"}},
+         0,
+         "DAC.._cardinale"},
+        // Homographs by grammar.
+        {{{"i", "DDDpm"}, {"venti", "DAC..;NCnpm"}}, 1, "NCnpm"},
+        {{{"venti", "DAC..;NCnpm"}, {"euro", "NCnpm"}}, 0, "DAC.."},
+        {{{"ha", "VAip3s"}, {"subito", "R;VOpssmn"}}, 1, "VOpssmn"},
+        {{{"il", "DDDsm"}, {"capitano", "VOip3p;NCnsm"}}, 1, "NCnsm"},
+        {{{"il", "DDDsm"}, {"letto", "VOpssmn;NCnsm"}}, 1, "NCnsm"},
+        {{{"che", "CS;PR.."}, {"fosse", "VAsi3s;NCnpf"}}, 1, "VAsi3s"},
+        {{{"il", "DDDsm"}, {"libro", "NCnsm"}, {"che", "CS;PR.."}}, 2, "PR.."},
+        // Homographs by the sentence's word fields.
+        {{{"la", la},
+          {"pesca", "NCnsf_azione/VOip3s/VOm2sn;NCnsf_frutto"},
+          {"matura", "Asf"},
+          {"dolce", "Asf"}},
+         1,
+         "NCnsf_frutto"},
+        {{{"le", "DDDpf;PC3pf"},
+          {"botte", "NCnsf_oggetto;NCnpf_azione"},
+          {"del", "SCsm"},
+          {"vino", "NCnsm"}},
+         1,
+         "NCnsf_oggetto"},
+        {{{"il", "DDDsm"},
+          {"foro", "NCnsm_luogo;NCnsm_oggetto"},
+          {"del", "SCsm"},
+          {"trapano", "NCnsm"}},
+         1,
+         "NCnsm_oggetto"},
+    };
+    for (const auto &c : cases) {
+        std::string trace;
+        auto tags = disambiguate(c.sentence, &trace);
+        ASSERT_GT(tags.size(), c.word) << c.sentence[0].first;
+        EXPECT_EQ(tags[c.word], c.kept) << c.sentence[0].first << " " << c.sentence[1].first << "\n"
+                                        << trace;
     }
 }

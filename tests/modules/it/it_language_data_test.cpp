@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 892;
+constexpr int kFloorPermille = 908;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -83,6 +83,7 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
         test::readWordTable(TESSIVANE_TEST_DATA "/it/dev_words.tsv");
     ASSERT_GE(entries.size(), 1500u);
     const int errorsBefore = errors();
+    const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
     size_t right = 0, merged = 0, unread = 0, shown = 0;
     std::string failures;
     for (const test::WordRow &e : entries) {
@@ -104,6 +105,28 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_GE(static_cast<int>(right * 1000 / entries.size()), kFloorPermille);
     EXPECT_EQ(unread, 0u) << "words without a reading";
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
+    // No word's morphological analysis runs out of its work limit.
+    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << "warnings";
+}
+
+// Number words drop the tens word's vowel before uno and otto; Roman numerals read as ordinals
+// where a name, a title word or "secolo" shows one.
+TEST_F(ItalianData, NumbersAndRomanNumeralsInContext) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *text, *reading;
+    } cases[] = {
+        {"21", "ventu'no"},
+        {"38", "trentO't:o"},
+        {"23", "ventitre'"},
+        {"Papa Giovanni XXIII", "pa'pa dZ\"ova'n:i ventitreE'zimo"},
+        {"il secolo XX", "i'l sE'kolo ventE'zimo"},
+        {"capitolo IV", "kapi'tolo kwa'rto"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.text, words)), c.reading) << c.text;
+    }
 }
 
 TEST_F(ItalianData, TheSentencesReadCompletely) {

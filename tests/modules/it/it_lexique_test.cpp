@@ -1,5 +1,7 @@
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 #include <tessivane/io.h>
@@ -224,6 +226,39 @@ TEST_F(ItLexique, CharacterNames) {
                  {'@', "kjO'tS\":jola"}};
     for (const Case &c : cases)
         EXPECT_STREQ(names[c.byte], c.name) << int(c.byte);
+}
+
+// Every byte but the silent ones has a name, written only with the voice's phonemes and marks
+// (a two-letter symbol closed by its ").
+TEST(ItCodeStrings, EveryNameIsSpokenWithTheVoicesPhonemes) {
+    std::set<std::string> symbols;
+    std::ifstream list(TESSIVANE_TEST_DATA "/../../data/it/phonemes.txt");
+    ASSERT_TRUE(list);
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line.rfind("//", 0) == 0 || line.rfind("case", 0) == 0)
+            continue;
+        symbols.insert(line.substr(0, line.find_first_of(" \t")));
+    }
+    ASSERT_TRUE(symbols.count("tS") && symbols.count("'") && symbols.count(":"));
+    int named = 0;
+    for (int b = 0; b < 256; ++b) {
+        const char *text = itCodeStrings[b];
+        ASSERT_NE(text, nullptr) << b;
+        const bool silent = (b >= 129 && b <= 159 && b != 140 && b != 156);
+        EXPECT_EQ(*text == 0, silent) << b;
+        named += *text != 0;
+        for (size_t i = 0; text[i];) {
+            const size_t width = text[i + 1] && text[i + 2] == '"' ? 2 : 1;
+            EXPECT_TRUE(symbols.count(std::string(text + i, width)))
+                << b << " " << text << " at " << i;
+            i += width + (width == 2);
+        }
+    }
+    EXPECT_EQ(named, 227);
+    // A few written names: a sign, a control byte spelt, an accented capital.
+    EXPECT_STREQ(itCodeStrings['?'], "pu'ntointer:ogati'vo");
+    EXPECT_STREQ(itCodeStrings[1], "E's:eo'a'k:a");
+    EXPECT_STREQ(itCodeStrings[0xC8], "e'ko'natS\":E'ntogra've");
 }
 
 TEST_F(ItLexique, VowelLetters) {

@@ -177,3 +177,80 @@ TEST(ItMorph, TheLongestWordIsScannedToItsEnd) {
     EXPECT_TRUE(list.results.empty());
     EXPECT_EQ(itMorphScanRules, 921);
 }
+
+// Records of the morphology lines as the suffix rules' table gives them: each with its line,
+// offset, removed count, appended text, side and first condition.
+TEST(ItMorphLines, TheGivenRecords) {
+    const struct {
+        int code, line, offset, removed;
+        const char *text;
+        int side;
+        const char *from, *to;
+    } given[] = {
+        {8, 34, 0, 1, "a", 0, "Asm", "Asf"},
+        {9, 34, 0, 1, "o", 1, "Asm", "Asf"},
+        {10, 35, 1, 0, "ssa", 0, "N..sm", "N..sf"},
+        {11, 35, 1, 3, "", 1, "N..sm", "N..sf"},
+        {58, 62, 1, 2, "e", 0, "Asf", "Apf"},
+        {78, 77, 0, 1, "issimo", 0, "Asm", "Asm"},
+        {244, 216, 1, 3, "herai", 0, "V.nn", "V.if2s"},
+        {245, 216, 1, 5, "are", 1, "V.nn", "V.if2s"},
+        {396, 314, 0, 4, "sso", 0, "V.nn", "V.pssmn"},
+        {1130, 842, 2, 2, "vo", 0, "V.nn", "V.ip1s"},
+        {1546, 1126, 0, 5, "iederesti", 0, "V.nn", "V.c2s"},
+        {1904, 1402, 1, 2, "va", 0, "V.nn", "V.ii3s"},
+        {1911, 1405, 1, 4, "re", 1, "V.nn", "V.ii3p"},
+        {1936, 1423, 5, 1, "\xF2", 0, "V.if3s", "V.if1s"},
+        {2174, 1604, 0, 4, "", 0, "V.gc", "V.gn"},
+        {2216, 1646, 0, 2, "", 0, "V.gc", "V.gn"},
+        {2257, 1735, 0, 5, "ere", 0, "V.m2sc", "V.nn"},
+        {2309, 1775, 0, 8, "re", 0, "V.m2pc", "V.nn"},
+        {2349, 1796, 6, 2, "", 0, "V.pspmc", "V.pspmn"},
+        {2407, 1851, 0, 1, "ino", 0, "Asm", "Asm"},
+        {2446, 1870, 0, 3, "", 1, "N..sm", "N..sm"},
+        {2515, 1919, 0, 1, "amente", 0, "Asm", "R"},
+        {2519, 1925, 0, 2, "zione", 0, "V.nn", "NCnsf"},
+        {2543, 1938, 0, 1, "ezza", 0, "Asm", "NCnsf"},
+    };
+    for (const auto &g : given) {
+        const MorphRule &r = itMorphRules[g.code];
+        EXPECT_EQ(r.line, g.line) << g.code;
+        EXPECT_EQ(r.offset, g.offset) << g.code;
+        EXPECT_EQ(r.removed, g.removed) << g.code;
+        EXPECT_EQ(r.direction, g.side) << g.code;
+        ASSERT_NE(r.replacement, nullptr) << g.code;
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(r.replacement) + 1, r.replacement[0]),
+                  g.text)
+            << g.code;
+        ASSERT_NE(r.conditions, nullptr) << g.code;
+        EXPECT_STREQ(r.conditions->first, g.from) << g.code;
+        EXPECT_STREQ(r.conditions->second, g.to) << g.code;
+    }
+    // The clitic pronouns: one stripping record a line, codes 2174 to 2216 on lines 1604 to
+    // 1646, the only ones that let the analysis run again.
+    for (int code = 0; code < IT_MORPH_RECORDS; code++) {
+        const bool clitic = code >= 2174 && code <= 2216;
+        EXPECT_EQ(itMorphRules[code].recursive != 0, clitic) << code;
+        if (clitic) {
+            EXPECT_EQ(itMorphRules[code].line, 1604 + code - 2174) << code;
+        }
+    }
+}
+
+// The records of each block of lines, as the families of the suffix rules count them (those on
+// the context, letter-variant and word-start rules included).
+TEST(ItMorphLines, RecordsOfEachBlock) {
+    const struct {
+        int first, last, records;
+    } blocks[] = {{12, 15, 8},      {34, 86, 82},      {112, 1361, 1758}, {1368, 1583, 326},
+                  {1604, 1646, 43}, {1715, 1796, 134}, {1811, 1939, 196}, {1948, 2049, 194}};
+    int total = 0;
+    for (const auto &b : blocks) {
+        int n = 0;
+        for (const MorphRule &r : itMorphRules)
+            n += r.line >= b.first && r.line <= b.last;
+        EXPECT_EQ(n, b.records) << b.first;
+        total += n;
+    }
+    EXPECT_EQ(total, IT_MORPH_RECORDS);
+}
