@@ -37,8 +37,8 @@ std::vector<PromptText> parsePromptTexts(const std::string &content);
 // Why a corrected text is no speech to align: "empty text", "not speech", or "" when it is.
 std::string nonSpeechReason(const std::string &text);
 
-// corpus --work DIR [--sounds DIR] [--texts FILE] --fixes FILE
-// Writes DIR/prompts.tsv (name TAB corrected text), DIR/audio/NAME.raw and DIR/excluded.txt
+// corpus --work DIR [--recipe FILE] [--sounds DIR] [--texts FILE] [--fixes FILE]
+// The corpus and the fixes are the recipe's unless given. Writes DIR/prompts.tsv (name TAB corrected text), DIR/audio/NAME.raw and DIR/excluded.txt
 // (name TAB reason). Returns 0 on success, else prints the fault and returns 1 (2 on bad usage).
 int runCorpus(const std::vector<std::string> &args);
 

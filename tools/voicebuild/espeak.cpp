@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -37,6 +38,31 @@ const std::map<std::string, std::string> &mnemonicTable() {
     return table;
 }
 
+// espeak-ng en-us's mnemonics (stress and length marks stripped) to the English voice symbols
+// that en_ppp writes: the plain phone of each, one a mnemonic, so that every phone start of a
+// rendering is a mnemonic's. Reduced vowels are the schwa "a", the tapped t the tap "d^", the
+// syllabic l "L" (espeak-ng's "@L" and "l-"), r-coloured schwa and the vowel of "bird" "er".
+const std::map<std::string, std::string> &englishMnemonicTable() {
+    static const std::map<std::string, std::string> table = {
+        {"@", "a"},    {"@2", "a"},   {"@5", "a"},   {"a#", "a"},   {"3", "er"},   {"a", "aa"},
+        {"aa", "aa"},  {"A", "ar"},   {"A@", "ar"},  {"0", "o"},    {"O2", "o"},   {"O", "aw"},
+        {"O@", "aw"},  {"o@", "aw"},  {"E", "e"},    {"e@", "Ar"},  {"eI", "ai"},  {"I", "i"},
+        {"I2", "i"},   {"I#", "i"},   {"i", "ee"},   {"i@", "Er"},  {"i@3", "Er"}, {"V", "u"},
+        {"U", "oo"},   {"u", "uu"},   {"U@", "Ur"},  {"aI", "ie"},  {"aI@", "ie"}, {"aI3", "ie"},
+        {"aU", "au"},  {"aU@", "au"}, {"OI", "oi"},  {"oU", "oa"},  {"@L", "L"},   {"l-", "L"},
+        {"m-", "M"},   {"n-", "N"},   {"p", "p"},    {"b", "b"},    {"t", "t"},    {"d", "d"},
+        {"t#", "d^"},  {"k", "k"},    {"g", "g"},    {"?", "7"},    {"f", "f"},    {"v", "v"},
+        {"T", "th"},   {"D", "dh"},   {"s", "s"},    {"z", "z"},    {"S", "sh"},   {"Z", "zh"},
+        {"h", "h"},    {"tS", "ch"},  {"dZ", "j"},   {"m", "m"},    {"n", "n"},    {"N", "ng"},
+        {"l", "l"},    {"r", "r"},    {"w", "w"},    {"j", "y"},    {"x", "k"},    {"_:", "#"},
+        {"_!", "#"},   {"_|", "#"},   {"_", "#"},
+    };
+    return table;
+}
+
+// The mapping mapEspeakPhonemes applies (selectEspeakMapping).
+std::atomic<bool> englishMapping{false};
+
 bool isVowelName(const std::string &name) {
     static const char *vowels[] = {"A",  "EI", "AI", "I",  "AU", "O",  "OU", "U",
                                    "EU", "OE", "E",  "AN", "IN", "ON", "UN", "UI"};
@@ -57,8 +83,8 @@ std::string bare(const std::string &m) {
 
 // Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
 bool isObstruent(const std::string &mnemonic) {
-    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",
-                                  "v", "s", "z", "S", "Z", "t2", "z2"};
+    static const char *names[] = {"p", "b", "t", "d", "k",  "g",  "f",  "v",  "s",
+                                  "z", "S", "Z", "T", "D", "tS", "dZ", "t2", "z2"};
     const std::string m = bare(mnemonic);
     for (const char *n : names)
         if (m == n)
@@ -79,10 +105,62 @@ std::vector<std::string> expandMnemonic(const std::string &raw) {
     return {raw};
 }
 
+// The English mapping: one name a mnemonic, pauses merged; an English language switch is no
+// switch, another one an error.
+bool mapEnglishMnemonics(const std::string &mnemonics, std::vector<std::string> &phones,
+                         std::string &error) {
+    phones.assign(1, "#");
+    auto pause = [&] {
+        if (phones.back() != "#")
+            phones.push_back("#");
+    };
+    size_t start = 0;
+    while (start < mnemonics.size()) {
+        size_t end = mnemonics.find('\n', start);
+        if (end == std::string::npos)
+            end = mnemonics.size();
+        const std::string line = mnemonics.substr(start, end - start);
+        start = end + 1;
+        for (size_t p = 0; p <= line.size();) {
+            size_t pe = line.find_first_of("| ", p);
+            if (pe == std::string::npos)
+                pe = line.size();
+            const std::string glued = line.substr(p, pe - p);
+            p = pe + 1;
+            for (const std::string &raw : expandMnemonic(glued)) {
+                if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
+                    if (raw.compare(0, 3, "(en") != 0)
+                        return error = "language switch " + raw, false;
+                    continue;
+                }
+                const std::string m = bare(raw);
+                if (m.empty() || m == ";")
+                    continue;
+                auto it = englishMnemonicTable().find(m);
+                if (it == englishMnemonicTable().end())
+                    return error = "unknown espeak-ng phoneme '" + raw + "'", false;
+                if (it->second == "#")
+                    pause();
+                else
+                    phones.push_back(it->second);
+            }
+        }
+        pause();
+    }
+    pause();
+    return true;
+}
+
 } // namespace
+
+void selectEspeakMapping(const std::string &voice) {
+    englishMapping = voice.compare(0, 2, "en") == 0;
+}
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
                        std::string &error) {
+    if (englishMapping)
+        return mapEnglishMnemonics(mnemonics, phones, error);
     phones.assign(1, "#");
     auto pause = [&] {
         if (phones.back() != "#")

@@ -1,5 +1,6 @@
 #include "tools/voicebuild/voice_writer.h"
 
+#include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/pitchmarks.h"
 #include "tools/voicebuild/progress.h"
 
@@ -94,11 +95,11 @@ std::string xmlEscape(const std::string &s) {
     return out;
 }
 
-// The voice configuration: the ten French text modules over the files copied into the voice
+// The voice configuration: the recipe's text modules over the files copied into the voice
 // folder, then groupe and select; the full voice adds consigne (the markup's rate and pitch
 // requests), rgl, tds and the resampler (to the rate the host asks for, 24000 Hz by default);
 // the analysis voice ends at select and describes every target.
-std::string voiceConfig(const std::string &name, bool analysis) {
+std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool analysis) {
     std::string weights;
     const std::pair<const char *, int> select[] = {
         {"cout.cc.alpha", 1},      {"cout.COEF_AD.alpha", 2}, {"cout.COEF_AL.alpha", 0},
@@ -108,59 +109,22 @@ std::string voiceConfig(const std::string &name, bool analysis) {
     for (const auto &[key, value] : select)
         weights += std::string("    <param key=\"") + key + "\" value=\"" + std::to_string(value) +
                    "\"/>\n";
-    std::string x =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!-- A French unit-selection voice built from recorded prompts by tessivane-voicebuild."
-        " -->\n"
-        "<TESSIVANE_VOICE tessivanename=\"" +
-        xmlEscape(name) + "\" default_name=\"" + xmlEscape(name) +
-        "\" language=\"fr-FR\"\n"
-        "                 accent=\"fr-CA\" gender=\"female\" version=\"1\" "
-        "pitch_mode=\"intrinsic\"\n"
-        "                 voice_range=\"100\" voice_pitch_min=\"80\" rate_mode=\"calculated\"\n"
-        "                 phonemes_alphabet=\"phonemes.txt\">\n"
-        "  <module id=\"alpha\" class=\"alpha\">\n"
-        "    <param key=\"encoding\" value=\"cp1252\"/>\n"
-        "  </module>\n"
-        "  <module id=\"cutter\" class=\"fr_cutter\">\n"
-        "    <param key=\"deaccentuate\" value=\"0\"/>\n"
-        "  </module>\n"
-        "  <module id=\"lexique\" class=\"fr_lexique\">\n"
-        "    <param key=\"recursive.morphology\" value=\"1\"/>\n"
-        "    <param key=\"accentuation\" value=\"1\"/>\n"
-        "    <file key=\"lexiconFile\" value=\"fr_lexicon.lex\"/>\n"
-        "  </module>\n"
-        "  <module id=\"disambig\" class=\"fr_disambig\">\n"
-        "    <param key=\"check\" value=\"0\"/>\n"
-        "    <param key=\"multitrans\" value=\"0\"/>\n"
-        "  </module>\n"
-        "  <module id=\"merge\" class=\"fr_merge\"/>\n"
-        "  <module id=\"syntagme\" class=\"fr_syntagme\"/>\n"
-        "  <module id=\"promot\" class=\"fr_promot\">\n"
-        "    <param key=\"pause.level\" value=\"syntagma\"/>\n"
-        "    <param key=\"bisectionWeight\" value=\"1\"/>\n"
-        "    <param key=\"maxBreathGroupSyllables\" value=\"12\"/>\n"
-        "  </module>\n"
-        "  <module id=\"liaison\" class=\"fr_liaison\">\n"
-        "    <param key=\"multitrans\" value=\"0\"/>\n"
-        "    <param key=\"liaison.level\" value=\"2\"/>\n"
-        "  </module>\n"
-        "  <module id=\"rewrite\" class=\"fr_rewrite\">\n"
-        "    <param key=\"profile\" value=\"\"/>\n"
-        "    <param key=\"multitrans\" value=\"0\"/>\n"
-        "  </module>\n"
-        "  <module id=\"phonsyl\" class=\"fr_phonsyl\">\n"
-        "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
-        "    <param key=\"ignoreE\" value=\"1\"/>\n"
-        "  </module>\n"
-        "  <module id=\"prosodial\" class=\"fr_prosodial\">\n"
-        "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
-        "    <file key=\"data.voy\" value=\"prosody/data.voy\"/>\n"
-        "    <file key=\"data.con\" value=\"prosody/data.con\"/>\n"
-        "    <file key=\"durint\" value=\"prosody/durint\"/>\n"
-        "    <file key=\"donmark\" value=\"prosody/donmark\"/>\n"
-        "    <file key=\"donmel\" value=\"prosody/donmel\"/>\n"
-        "  </module>\n"
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<!-- " +
+                    recipe.description +
+                    " -->\n"
+                    "<TESSIVANE_VOICE tessivanename=\"" +
+                    xmlEscape(name) + "\" default_name=\"" + xmlEscape(name) + "\" language=\"" +
+                    xmlEscape(recipe.language) +
+                    "\"\n"
+                    "                 accent=\"" +
+                    xmlEscape(recipe.accent) + "\" gender=\"" + xmlEscape(recipe.gender) +
+                    "\" version=\"1\" "
+                    "pitch_mode=\"intrinsic\"\n"
+                    "                 voice_range=\"100\" voice_pitch_min=\"80\" "
+                    "rate_mode=\"calculated\"\n"
+                    "                 phonemes_alphabet=\"phonemes.txt\">\n" +
+                    recipe.chain +
         "  <module id=\"groupe\" class=\"groupe\">\n"
         "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
         "  </module>\n"
@@ -528,7 +492,7 @@ bool ChainReader::read(const std::string &text, std::vector<ChainPhone> &phones,
     PhoneCollector output;
     int result = impl->engine->speak(input, output);
     if (result != 0 || output.broken)
-        return error = "the French chain failed on '" + text + "': " + impl->trace.errors, false;
+        return error = "the text chain failed on '" + text + "': " + impl->trace.errors, false;
     phones = std::move(output.phones);
     return true;
 }
@@ -579,7 +543,9 @@ bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phone
 bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &error) {
     FILE *log = o.log;
     std::vector<VoicePhoneme> phonemes;
-    if (!readVoicePhonemes(o.dataDir + "/phonemes.txt", phonemes, error))
+    const VoiceRecipe &recipe = o.recipe;
+    const std::string identifier = o.identifier.empty() ? recipe.name : o.identifier;
+    if (!readVoicePhonemes(recipe.dataDir + "/phonemes.txt", phonemes, error))
         return false;
     const int n = static_cast<int>(phonemes.size());
     int silence = 0;
@@ -594,19 +560,19 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     };
 
     // The voice folder with the text side's files.
-    if (!makeDirectory(o.output, error) || !makeDirectory(o.output + "/prosody", error))
+    if (!makeDirectory(o.output, error))
         return false;
     std::string bytes;
-    if (!readText(o.lexicon, bytes, error) ||
-        !writeText(o.output + "/fr_lexicon.lex", bytes, error))
-        return false;
-    for (const char *file : {"data.voy", "data.con", "durint", "donmark", "donmel"}) {
-        if (!readText(o.dataDir + "/prosody/" + file, bytes, error) ||
-            !writeText(o.output + "/prosody/" + file, bytes, error))
+    for (const auto &[name, source] : recipe.copies) {
+        std::string path;
+        if (!copySource(source, o.inputs, path))
+            return error = "the recipe copies " + source + ", which was not given", false;
+        if (!readText(path, bytes, error) || !makeParentFolders(o.output + "/" + name, error) ||
+            !writeText(o.output + "/" + name, bytes, error))
             return false;
     }
-    if (!writeText(o.output + "/phonemes.txt",
-                   phonemeListText(phonemes, "French phonemes; # is the pause"), error) ||
+    if (!writeText(o.output + "/phonemes.txt", phonemeListText(phonemes, recipe.phonemesComment),
+                   error) ||
         !writeText(o.output + "/cout.phonemes", phonemeCostText(phonemes), error))
         return false;
 
@@ -618,9 +584,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     {
         DicoSpec spec;
         spec.phonemeCount = n;
-        spec.layout = RecordLayout::FR4;
-        spec.identifier = o.identifier;
-        spec.language = "fr-FR";
+        spec.layout = recipe.records;
+        spec.identifier = identifier;
+        spec.language = recipe.language;
         spec.frequency = RATE;
         std::vector<DicoCell> cells(static_cast<size_t>(n * n));
         for (size_t c = 0; c < cells.size(); ++c) {
@@ -631,7 +597,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             u.signal.assign(4 * UNVOICED_STEP * 2, '\0');
             UnitRecord r;
             r.leftDuration = r.rightDuration = 10;
-            u.record = unitRecord(RecordLayout::FR4, r);
+            u.record = unitRecord(recipe.records, r);
             cells[c].units.push_back(std::move(u));
         }
         DicoBytes dico = writeDico(spec, cells);
@@ -640,9 +606,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             !writeText(analysis + "/cout.phonemes", phonemeCostText(phonemes), error))
             return false;
         // The analysis voice shares the text side's files with the voice folder.
-        std::string config = voiceConfig(o.identifier + "-analysis", true);
-        for (const char *file : {"\"fr_lexicon.lex\"", "\"prosody/"}) {
-            std::string from = file, to = std::string("\"../") + (file + 1);
+        std::string config = voiceConfig(recipe, identifier + "-analysis", true);
+        for (const auto &copy : recipe.copies) {
+            const std::string from = "\"" + copy.first + "\"", to = "\"../" + copy.first + "\"";
             for (size_t at = config.find(from); at != std::string::npos;
                  at = config.find(from, at + to.size()))
                 config.replace(at, from.size(), to);
@@ -722,7 +688,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     }
     progress.finish();
     report.prompts = static_cast<int>(prompts.size());
-    logf(log, "voice: %d prompts read by the French chain (%d skipped)\n", report.prompts,
+    logf(log, "voice: %d prompts read by the text chain (%d skipped)\n", report.prompts,
          report.promptsSkipped);
 
     // The level of each phoneme: the median rms of its middles over the corpus.
@@ -836,7 +802,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
                 r.leftContextPhoneme = static_cast<int8_t>(indexOf(p.timed[k - 2].phone.name));
             if (k + 1 < p.timed.size() && !p.timed[k + 1].breakBefore)
                 r.rightContextPhoneme = static_cast<int8_t>(indexOf(p.timed[k + 1].phone.name));
-            u.record = unitRecord(RecordLayout::FR4, r);
+            u.record = unitRecord(recipe.records, r);
             built.features = {r.leftContextClass,   r.rightContextClass, r.leftPositionClass,
                               r.rightPositionClass, r.leftMelodyClass,   r.rightMelodyClass};
             built.duration = r.leftDuration + r.rightDuration;
@@ -864,7 +830,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         b.unit.signal.assign(12 * UNVOICED_STEP * 2, '\0');
         UnitRecord r;
         r.leftDuration = r.rightDuration = 30;
-        b.unit.record = unitRecord(RecordLayout::FR4, r);
+        b.unit.record = unitRecord(recipe.records, r);
         units.push_back(std::move(b));
         recorded[static_cast<size_t>(silence * n + silence)] = true;
     }
@@ -873,7 +839,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     std::vector<InventoryPhoneme> inventory;
     for (const VoicePhoneme &ph : phonemes)
         inventory.push_back({ph.name, ph.phonemeClass, ph.subclass});
-    std::vector<CellPlan> plans = planCells(inventory, recorded);
+    std::vector<CellPlan> plans = planCells(inventory, recorded, recipe.substitutes);
     std::vector<DicoCell> cells(static_cast<size_t>(n * n));
     std::vector<std::string> forbidden;
     std::vector<std::vector<size_t>> byCell(static_cast<size_t>(n * n));
@@ -918,36 +884,36 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     }
     DicoSpec spec;
     spec.phonemeCount = n;
-    spec.layout = RecordLayout::FR4;
-    spec.identifier = o.identifier;
-    spec.language = "fr-FR";
+    spec.layout = recipe.records;
+    spec.identifier = identifier;
+    spec.language = recipe.language;
     spec.frequency = RATE;
     DicoBytes dico = writeDico(spec, cells);
     if (!writeText(o.output + "/voice.axm", dico.axm, error) ||
         !writeText(o.output + "/voice.sgm", dico.sgm, error) ||
         !writeText(o.output + "/voice.ana", dico.ana, error) ||
         !writeText(o.output + "/interdits", forbiddenText(forbidden), error) ||
-        !writeText(o.output + "/voice.xml", voiceConfig(o.identifier, false), error))
+        !writeText(o.output + "/voice.xml", voiceConfig(recipe, identifier, false), error))
         return false;
 
     std::string credit;
-    if (!o.copyright.empty() && !readText(o.copyright, credit, error))
+    // The recipe's copyright file is quoted when it is installed; one given is required.
+    struct stat installed {};
+    if (!o.copyright.empty() ? !readText(o.copyright, credit, error)
+                             : !recipe.copyright.empty() &&
+                                   stat(recipe.copyright.c_str(), &installed) == 0 &&
+                                   !readText(recipe.copyright, credit, error))
         return false;
-    std::string readme =
-        "# " + o.identifier +
-        "\n\nA French unit-selection voice (FR4 records, 16 kHz PCM units, spoken at 24 kHz "
-        "through\nthe resampler) built by tessivane-voicebuild from the recorded prompts of "
-        "Debian's\nasterisk-core-sounds-fr-g722 (one female speaker of Canadian French) and "
-        "their texts.\n\n## Licence\n\nThe recordings are licensed under the Creative Commons "
-        "Attribution-ShareAlike 3.0\nlicence (CC BY-SA 3.0), and so is this voice, which is "
-        "derived from them: its\nunits are cut from the recordings. Share it under the same "
-        "licence with this credit.\n\n## Credit\n\nThe recordings' copyright file says:\n\n";
+    std::string readme = "# " + identifier + "\n\n";
+    for (const std::string &line : recipe.readme)
+        readme += line + "\n";
+    readme += "\n## Credit\n\nThe recordings' copyright file says:\n\n";
     std::istringstream creditLines(credit);
     std::string line;
     while (std::getline(creditLines, line))
         readme += "    " + line + "\n";
     if (credit.empty())
-        readme += "    (see /usr/share/doc/asterisk-core-sounds-fr-g722/copyright)\n";
+        readme += "    (see " + recipe.copyright + ")\n";
     readme += "\n## Figures\n\n" + std::to_string(report.units) + " units from " +
               std::to_string(report.prompts) + " prompts; " + std::to_string(report.natural) +
               " of " + std::to_string(report.cells) + " diphones recorded, " +
@@ -956,8 +922,11 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         return false;
 
     report.bytes = 0;
-    for (const char *file : {"voice.axm", "voice.sgm", "voice.ana", "interdits", "voice.xml",
-                             "phonemes.txt", "cout.phonemes", "fr_lexicon.lex", "README.md"}) {
+    std::vector<std::string> files = {"voice.axm",    "voice.sgm",     "voice.ana", "interdits",
+                                      "voice.xml",    "phonemes.txt", "cout.phonemes", "README.md"};
+    for (const auto &copy : recipe.copies)
+        files.push_back(copy.first);
+    for (const std::string &file : files) {
         struct stat st {};
         if (stat((o.output + "/" + file).c_str(), &st) == 0)
             report.bytes += st.st_size;
@@ -982,23 +951,27 @@ int runVoice(const std::vector<std::string> &args) {
     VoiceWriterOptions o;
     o.log = stdout;
     auto usage = [] {
-        std::fprintf(stderr, "usage: tessivane-voicebuild voice --work DIR --voice DIR --data "
-                             "FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]\n");
+        std::fprintf(stderr, "usage: tessivane-voicebuild voice --recipe FILE --work DIR --voice DIR "
+                             "[--lexicon FILE] [--rules FILE] [--data DIR] [--copyright FILE] "
+                             "[--name NAME]\n");
         return 2;
     };
+    std::string recipePath, dataDir;
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string &key = args[i];
         if (i + 1 >= args.size())
             return usage();
         const std::string &value = args[i + 1];
-        if (key == "--work")
+        if (key == "--recipe")
+            recipePath = value;
+        else if (key == "--work")
             o.work = value;
         else if (key == "--voice")
             o.output = value;
         else if (key == "--data")
-            o.dataDir = value;
-        else if (key == "--lexicon")
-            o.lexicon = value;
+            dataDir = value;
+        else if (key == "--lexicon" || key == "--rules")
+            o.inputs[key.substr(2)] = value;
         else if (key == "--copyright")
             o.copyright = value;
         else if (key == "--name")
@@ -1006,11 +979,16 @@ int runVoice(const std::vector<std::string> &args) {
         else
             return usage();
     }
-    if (o.work.empty() || o.output.empty() || o.dataDir.empty() || o.lexicon.empty() ||
-        o.identifier.empty() || o.identifier.size() > 47)
+    if (recipePath.empty() || o.work.empty() || o.output.empty() || o.identifier.size() > 47)
         return usage();
     VoiceReport report;
     std::string error;
+    if (!readVoiceRecipe(recipePath, o.recipe, error)) {
+        std::fprintf(stderr, "tessivane-voicebuild voice: %s\n", error.c_str());
+        return 1;
+    }
+    if (!dataDir.empty())
+        o.recipe.dataDir = dataDir;
     if (!writeVoice(o, report, error)) {
         std::fprintf(stderr, "tessivane-voicebuild voice: %s\n", error.c_str());
         return 1;

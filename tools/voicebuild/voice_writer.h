@@ -1,17 +1,19 @@
 #pragma once
 // The voice writer: from a work folder of prompts (texts, 16 kHz recordings, phone labels, pitch
-// marks) to a unit-selection voice folder. The prompt texts are read by the engine's own French
-// chain, so that every unit's record holds the features select computes for its targets; the
+// marks) to a unit-selection voice folder, as the voice's recipe says. The prompt texts are read by
+// the engine's own text chain of the recipe, so that every unit's record holds the features select computes for its targets; the
 // chain's phonemes are aligned with the labels, every diphone instance is cut at the pitch marks
 // nearest the phone middles, and the cells the corpus lacks borrow the units of a substitute.
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tools/voicebuild/corpus.h"
 #include "tools/voicebuild/dico_writer.h"
 #include "tools/voicebuild/inventory.h"
+#include "tools/voicebuild/recipe.h"
 
 namespace tessivane::voicebuild {
 
@@ -50,7 +52,7 @@ std::vector<AlignedPair> alignPhones(const std::vector<std::string> &chain,
                                      const std::vector<VoicePhoneme> &phonemes,
                                      AlignmentCounts &counts);
 
-// Reads texts through the French chain of a voice configuration whose last module is select
+// Reads texts through the text chain of a voice configuration whose last module is select
 // with "showEnr" (the analysis voice the writer makes).
 class ChainReader {
 public:
@@ -69,10 +71,10 @@ private:
 struct VoiceWriterOptions {
     std::string work;      // the work folder: prompts.tsv, audio/, labels/, marks/
     std::string output;    // the voice folder to write
-    std::string dataDir;   // the French data: phonemes.txt, prosody/
-    std::string lexicon;   // the compiled French lexicon
-    std::string copyright; // the corpus's copyright file, quoted in the README (may be empty)
-    std::string identifier = "tessivane-fr-prompts";
+    VoiceRecipe recipe;
+    std::map<std::string, std::string> inputs; // the recipe's @inputs: "lexicon", "rules"
+    std::string copyright;  // the corpus's copyright file, else the recipe's when installed
+    std::string identifier; // else the recipe's name
     FILE *log = nullptr; // progress and figures, or null
     // Units kept per diphone (0: every instance), fewer when their signals and segments would
     // pass the budget in bytes (0: no budget), so that the voice stays under 30 MB.
@@ -95,7 +97,7 @@ struct VoiceReport {
 
 bool writeVoice(const VoiceWriterOptions &options, VoiceReport &report, std::string &error);
 
-// The phoneme list of the voice from the French data's list: the same phonemes in the same
+// The phoneme list of the voice from the language data's list: the same phonemes in the same
 // order, the silence "#" marked as the pause that groupe and tds look for (class 0, subclass 15).
 bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phonemes,
                        std::string &error);
@@ -105,7 +107,8 @@ bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phone
 bool readPromptList(const std::string &path,
                     std::vector<std::pair<std::string, std::string>> &prompts, std::string &error);
 
-// voice --work DIR --voice DIR --data FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]
+// voice --recipe FILE --work DIR --voice DIR [--lexicon FILE] [--rules FILE] [--data DIR]
+//       [--copyright FILE] [--name NAME]
 // Writes the voice folder from the work folder and prints its figures. Returns 0 on success,
 // else prints the fault and returns 1 (2 on bad usage).
 int runVoice(const std::vector<std::string> &args);

@@ -28,6 +28,19 @@ namespace {
 const std::string frData = std::string(TESSIVANE_TEST_DATA) + "/../../data/fr";
 const std::string frLexicon = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/fr/fr_lexicon.lex";
 
+// The French voice's recipe, whose substitutes and text chain the tests use.
+const VoiceRecipe &frenchRecipe() {
+    static const VoiceRecipe recipe = [] {
+        VoiceRecipe r;
+        std::string error;
+        EXPECT_TRUE(readVoiceRecipe(
+            std::string(TESSIVANE_TEST_DATA) + "/../../voices/fr-prompts/recipe.txt", r, error))
+            << error;
+        return r;
+    }();
+    return recipe;
+}
+
 std::vector<VoicePhoneme> frenchPhonemes() {
     std::vector<VoicePhoneme> phonemes;
     std::string error;
@@ -75,7 +88,7 @@ TEST(Inventory, EveryCellReachesARecordedCellAndSubstitutesKeepTheirClass) {
             recorded[static_cast<size_t>(l * n + r)] =
                 l == pause || r == pause || (state >> 16) % 3 == 0;
         }
-    std::vector<CellPlan> plans = planCells(inventory, recorded);
+    std::vector<CellPlan> plans = planCells(inventory, recorded, frenchRecipe().substitutes);
     for (int l = 0; l < n; ++l) {
         for (int r = 0; r < n; ++r) {
             int cell = l * n + r, steps = 0;
@@ -115,7 +128,7 @@ TEST(Inventory, SubstitutesFollowTheRankedRepairs) {
     for (auto [l, r] : {std::pair{"F", "P"}, std::pair{"V", "A"}, std::pair{"AU", "G"},
                         std::pair{"I", "K"}, std::pair{"M", "#"}, std::pair{"A", "T"}})
         recorded[cell(l, r)] = true;
-    std::vector<CellPlan> plans = planCells(inventory, recorded);
+    std::vector<CellPlan> plans = planCells(inventory, recorded, frenchRecipe().substitutes);
     struct Case {
         const char *l, *r;
         Repair repair;
@@ -237,8 +250,8 @@ protected:
         ASSERT_TRUE(writeSyntheticWork(work, {}, *phonemes));
         VoiceWriterOptions o;
         o.work = work;
-        o.dataDir = frData;
-        o.lexicon = frLexicon;
+        o.recipe = frenchRecipe();
+        o.inputs["lexicon"] = frLexicon;
         o.output = dir->path + "/bootstrap";
         VoiceReport report;
         std::string error;

@@ -1,0 +1,159 @@
+#include "tools/voicebuild/recipe.h"
+
+#include "tools/voicebuild/corpus_reader.h"
+
+#include <cstdlib>
+
+namespace tessivane::voicebuild {
+
+namespace {
+
+std::vector<std::string> splitTabs(const std::string &line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+bool layoutOf(const std::string &name, RecordLayout &layout) {
+    for (int k = static_cast<int>(RecordLayout::None); k <= static_cast<int>(RecordLayout::IT1);
+         ++k)
+        if (name == layoutName(static_cast<RecordLayout>(k)))
+            return layout = static_cast<RecordLayout>(k), true;
+    return false;
+}
+
+} // namespace
+
+bool parseVoiceRecipe(const std::string &content, const std::string &folder, VoiceRecipe &recipe,
+                      std::string &error) {
+    recipe = {};
+    recipe.folder = folder;
+    auto resolve = [&](const std::string &path) {
+        return path.empty() || path[0] == '/' ? path : folder + "/" + path;
+    };
+    // The keys of one value, and where each goes; a path is resolved.
+    struct Single {
+        std::string *value;
+        bool path;
+    };
+    const std::map<std::string, Single> singles = {
+        {"name", {&recipe.name, false}},
+        {"description", {&recipe.description, false}},
+        {"language", {&recipe.language, false}},
+        {"accent", {&recipe.accent, false}},
+        {"gender", {&recipe.gender, false}},
+        {"data", {&recipe.dataDir, true}},
+        {"phonemes-comment", {&recipe.phonemesComment, false}},
+        {"espeak-voice", {&recipe.espeakVoice, false}},
+        {"fixes", {&recipe.fixes, true}},
+        {"sounds", {&recipe.sounds, true}},
+        {"texts", {&recipe.texts, true}},
+        {"copyright", {&recipe.copyright, true}},
+    };
+    const std::map<std::string, std::set<std::string> *> lists = {
+        {"vowels", &recipe.classes.vowels},
+        {"stops", &recipe.classes.stops},
+        {"voiced-stops", &recipe.classes.voicedStops},
+    };
+    std::set<std::string> seen;
+    std::string chainPath, records, rate;
+    size_t start = 0;
+    for (int number = 1; start < content.size(); ++number) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        std::string line = content.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::vector<std::string> f = splitTabs(line);
+        const std::string &key = f[0];
+        auto bad = [&](const char *why) {
+            error = "recipe line " + std::to_string(number) + ": " + why + " '" + line + "'";
+            return false;
+        };
+        auto single = singles.find(key);
+        const bool once = single != singles.end() || key == "chain" || key == "records" ||
+                          key == "espeak-rate" || lists.count(key);
+        if (once && !seen.insert(key).second)
+            return bad("a second");
+        if (single != singles.end()) {
+            if (f.size() != 2 || f[1].empty())
+                return bad("one value wanted in");
+            *single->second.value = single->second.path ? resolve(f[1]) : f[1];
+        } else if (key == "chain" || key == "records" || key == "espeak-rate") {
+            if (f.size() != 2 || f[1].empty())
+                return bad("one value wanted in");
+            (key == "chain" ? chainPath : key == "records" ? records : rate) = f[1];
+        } else if (lists.count(key)) {
+            if (f.size() < 2)
+                return bad("names wanted in");
+            lists.at(key)->insert(f.begin() + 1, f.end());
+        } else if (key == "copy") {
+            if (f.size() != 3 || f[1].empty() || f[2].empty() || f[1][0] == '/' ||
+                ("/" + f[1] + "/").find("/../") != std::string::npos)
+                return bad("a name in the voice folder and a source wanted in");
+            recipe.copies.emplace_back(f[1], f[2][0] == '@' ? f[2] : resolve(f[2]));
+        } else if (key == "readme") {
+            if (f.size() > 2)
+                return bad("one text wanted in");
+            recipe.readme.push_back(f.size() == 2 ? f[1] : "");
+        } else if (key == "neighbours") {
+            if (f.size() < 3 || recipe.substitutes.neighbours.count(f[1]))
+                return bad("a phoneme and its neighbours, once, wanted in");
+            recipe.substitutes.neighbours[f[1]].assign(f.begin() + 2, f.end());
+        } else if (key == "voicing") {
+            if (f.size() != 3 || f[1].empty() || f[2].empty())
+                return bad("a voiceless and a voiced phoneme wanted in");
+            recipe.substitutes.voicing.emplace_back(f[1], f[2]);
+        } else {
+            return bad("unknown key in");
+        }
+    }
+    for (const char *key : {"name", "language", "accent", "gender", "records", "data", "chain",
+                            "espeak-voice", "espeak-rate", "fixes", "sounds", "texts"})
+        if (!seen.count(key))
+            return error = std::string("the recipe has no '") + key + "' line", false;
+    if (recipe.name.size() > 47)
+        return error = "the voice's name '" + recipe.name + "' passes 47 characters", false;
+    if (!layoutOf(records, recipe.records))
+        return error = "unknown record layout '" + records + "'", false;
+    char *rest = nullptr;
+    const long wpm = std::strtol(rate.c_str(), &rest, 10);
+    if (*rest || wpm < 80 || wpm > 450)
+        return error = "espeak-rate '" + rate + "' is not 80 to 450 words a minute", false;
+    recipe.espeakRate = static_cast<int>(wpm);
+    return readWholeFile(resolve(chainPath), recipe.chain, error);
+}
+
+bool readVoiceRecipe(const std::string &path, VoiceRecipe &recipe, std::string &error) {
+    std::string content;
+    if (!readWholeFile(path, content, error))
+        return false;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    if (!parseVoiceRecipe(content, folder, recipe, error))
+        return error = path + ": " + error, false;
+    return true;
+}
+
+bool copySource(const std::string &source, const std::map<std::string, std::string> &inputs,
+                std::string &path) {
+    if (source.empty() || source[0] != '@')
+        return path = source, true;
+    auto it = inputs.find(source.substr(1));
+    if (it == inputs.end() || it->second.empty())
+        return false;
+    path = it->second;
+    return true;
+}
+
+} // namespace tessivane::voicebuild
