@@ -38,10 +38,12 @@ struct CellPlan {
 };
 
 // A voice's substitutes: each phoneme's nearest neighbours by name, nearest first, and the
-// voicing pairs of its obstruents (voiceless, voiced).
+// voicing pairs of its obstruents (voiceless, voiced), and the plain phoneme of each marked
+// variant (a variant's nearest neighbour is its plain phoneme).
 struct SubstituteTable {
     std::map<std::string, std::vector<std::string>> neighbours;
     std::vector<std::pair<std::string, std::string>> voicing;
+    std::map<std::string, std::string> plain;
 };
 
 // The substitutes of a phoneme, nearest first, by name; names the table lacks get the phonemes

@@ -2,6 +2,7 @@
 
 #include "tools/voicebuild/corpus_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tessivane::voicebuild {
@@ -82,7 +83,7 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         };
         auto single = singles.find(key);
         const bool once = single != singles.end() || key == "chain" || key == "records" ||
-                          key == "espeak-rate" || lists.count(key);
+                          key == "espeak-rate" || key == "targets" || lists.count(key);
         if (once && !seen.insert(key).second)
             return bad("a second");
         if (single != singles.end()) {
@@ -97,6 +98,14 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
             if (f.size() < 2)
                 return bad("names wanted in");
             lists.at(key)->insert(f.begin() + 1, f.end());
+        } else if (key == "targets") {
+            static const std::set<std::string> known = {"context", "position", "melody",
+                                                        "break",   "foot",     "syllable"};
+            if (f.size() < 2 || f.size() > 8 ||
+                !std::all_of(f.begin() + 1, f.end(),
+                             [](const std::string &t) { return known.count(t) != 0; }))
+                return bad("up to seven of context, position, melody, break, foot, syllable in");
+            recipe.targets.assign(f.begin() + 1, f.end());
         } else if (key == "copy") {
             if (f.size() != 3 || f[1].empty() || f[2].empty() || f[1][0] == '/' ||
                 ("/" + f[1] + "/").find("/../") != std::string::npos)
@@ -110,6 +119,12 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
             if (f.size() < 3 || recipe.substitutes.neighbours.count(f[1]))
                 return bad("a phoneme and its neighbours, once, wanted in");
             recipe.substitutes.neighbours[f[1]].assign(f.begin() + 2, f.end());
+        } else if (key == "variants") {
+            if (f.size() < 3)
+                return bad("a phoneme and its marked variants wanted in");
+            for (size_t k = 2; k < f.size(); ++k)
+                if (!recipe.substitutes.plain.emplace(f[k], f[1]).second)
+                    return bad("a variant named twice in");
         } else if (key == "voicing") {
             if (f.size() != 3 || f[1].empty() || f[2].empty())
                 return bad("a voiceless and a voiced phoneme wanted in");
@@ -118,7 +133,18 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
             return bad("unknown key in");
         }
     }
-    for (const char *key : {"name", "language", "accent", "gender", "records", "data", "chain",
+    // A variant's neighbours: its plain phoneme, then the plain phoneme's.
+    for (const auto &[variant, plain] : recipe.substitutes.plain) {
+        if (recipe.substitutes.neighbours.count(variant))
+            return error = "the variant '" + variant + "' has neighbours of its own", false;
+        std::vector<std::string> near = {plain};
+        auto it = recipe.substitutes.neighbours.find(plain);
+        if (it != recipe.substitutes.neighbours.end())
+            near.insert(near.end(), it->second.begin(), it->second.end());
+        recipe.substitutes.neighbours[variant] = near;
+    }
+    for (const char *key : {"name", "language", "accent", "gender", "records", "targets", "data",
+                            "chain",
                             "espeak-voice", "espeak-rate", "fixes", "sounds", "texts"})
         if (!seen.count(key))
             return error = std::string("the recipe has no '") + key + "' line", false;

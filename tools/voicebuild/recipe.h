@@ -28,6 +28,9 @@ struct VoiceRecipe {
     std::string description; // the voice configuration's comment
     std::string language, accent, gender;
     RecordLayout records = RecordLayout::None;
+    // The features select's target descriptions list, in order: "context", "position",
+    // "melody", "break", "foot", "syllable".
+    std::vector<std::string> targets;
     std::string dataDir;         // holds phonemes.txt
     std::string phonemesComment; // the voice's phoneme list opens with it
     std::string chain;           // the text modules of the voice configuration, as XML

@@ -188,6 +188,8 @@ private:
 // Keeps the PHO items and the target descriptions (ENR) that follow them.
 class PhoneCollector : public OutputBinary {
 public:
+    explicit PhoneCollector(const std::vector<std::string> &order) : order(order) {}
+    const std::vector<std::string> &order; // the features a target description lists
     std::vector<ChainPhone> phones;
     bool broken = false;
     int writeItems(const void *data, int bytes) override {
@@ -220,13 +222,15 @@ public:
                 phones.push_back(std::move(phone));
             } else if (items.type() == TESSIVANE_ITEM_ENR && !phones.empty()) {
                 std::string value;
-                int context = -1, position = -1, melody = -1;
-                if (body.readString(value) &&
-                    std::sscanf(value.c_str(), "%d %d %d", &context, &position, &melody) == 3) {
-                    phones.back().contextClass = static_cast<int8_t>(context);
-                    phones.back().positionClass = static_cast<int8_t>(position);
-                    phones.back().melodyClass = static_cast<int8_t>(melody);
+                std::vector<int> values;
+                if (body.readString(value)) {
+                    std::istringstream fields(value);
+                    for (int v; values.size() <= order.size() && fields >> v;)
+                        values.push_back(v);
                 }
+                if (values.size() == order.size())
+                    for (size_t k = 0; k < values.size(); ++k)
+                        *targetField(phones.back(), order[k]) = static_cast<int8_t>(values[k]);
             }
         }
         return items.failed() ? (broken = true, 1) : 0;
@@ -347,7 +351,7 @@ struct BuiltUnit {
     int left = 0, right = 0;
     DicoUnit unit;
     bool forbidden = false;
-    std::array<int8_t, 6> features{}; // context, position and melody classes of both sides
+    std::array<int8_t, 12> features{}; // the target features of both sides
     int duration = 0;                 // ms, both halves
 };
 
@@ -364,7 +368,7 @@ std::vector<size_t> keptUnits(const std::vector<BuiltUnit> &units, std::vector<s
     std::nth_element(lengths.begin(), lengths.begin() + static_cast<long>(lengths.size() / 2),
                      lengths.end());
     const int median = lengths[lengths.size() / 2];
-    std::map<std::array<int8_t, 6>, std::vector<size_t>> sets;
+    std::map<std::array<int8_t, 12>, std::vector<size_t>> sets;
     for (size_t k : cell)
         sets[units[k].features].push_back(k);
     std::vector<std::vector<size_t>> order;
@@ -388,6 +392,22 @@ std::vector<size_t> keptUnits(const std::vector<BuiltUnit> &units, std::vector<s
 }
 
 } // namespace
+
+int8_t *targetField(ChainPhone &phone, const std::string &name) {
+    if (name == "context")
+        return &phone.contextClass;
+    if (name == "position")
+        return &phone.positionClass;
+    if (name == "melody")
+        return &phone.melodyClass;
+    if (name == "break")
+        return &phone.breakValue;
+    if (name == "foot")
+        return &phone.footValue;
+    if (name == "syllable")
+        return &phone.syllableClass;
+    return nullptr;
+}
 
 int phonemeKind(const VoicePhoneme &phoneme) {
     if (phoneme.phonemeClass == 0)
@@ -456,12 +476,17 @@ std::vector<AlignedPair> alignPhones(const std::vector<std::string> &chain,
 }
 
 struct ChainReader::Impl {
+    std::vector<std::string> order = {"context", "position", "melody"};
     CollectTrace trace;
     std::unique_ptr<TessivaneEngine> engine;
     bool library = false;
 };
 
 ChainReader::ChainReader() : impl(new Impl) {}
+
+void ChainReader::setTargetOrder(const std::vector<std::string> &order) {
+    impl->order = order;
+}
 
 ChainReader::~ChainReader() {
     impl->engine.reset();
@@ -489,7 +514,7 @@ bool ChainReader::read(const std::string &text, std::vector<ChainPhone> &phones,
         return error = "no analysis voice", false;
     impl->trace.errors.clear();
     StringText input(text);
-    PhoneCollector output;
+    PhoneCollector output(impl->order);
     int result = impl->engine->speak(input, output);
     if (result != 0 || output.broken)
         return error = "the text chain failed on '" + text + "': " + impl->trace.errors, false;
@@ -617,6 +642,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             return false;
     }
     ChainReader reader;
+    reader.setTargetOrder(recipe.targets);
     if (!reader.open(analysis + "/voice.xml", error))
         return false;
 
@@ -796,6 +822,12 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             r.rightPositionClass = cb.positionClass;
             r.leftMelodyClass = ca.melodyClass;
             r.rightMelodyClass = cb.melodyClass;
+            r.leftBreakValue = ca.breakValue;
+            r.rightBreakValue = cb.breakValue;
+            r.leftFootValue = ca.footValue;
+            r.rightFootValue = cb.footValue;
+            r.leftSyllableClass = ca.syllableClass;
+            r.rightSyllableClass = cb.syllableClass;
             r.leftJoinClass = joinClassOf(u.periods[1]);
             r.rightJoinClass = joinClassOf(u.periods.back());
             if (k >= 2 && !a.breakBefore)
@@ -803,8 +835,10 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             if (k + 1 < p.timed.size() && !p.timed[k + 1].breakBefore)
                 r.rightContextPhoneme = static_cast<int8_t>(indexOf(p.timed[k + 1].phone.name));
             u.record = unitRecord(recipe.records, r);
-            built.features = {r.leftContextClass,   r.rightContextClass, r.leftPositionClass,
-                              r.rightPositionClass, r.leftMelodyClass,   r.rightMelodyClass};
+            built.features = {r.leftContextClass,   r.rightContextClass,  r.leftPositionClass,
+                              r.rightPositionClass, r.leftMelodyClass,    r.rightMelodyClass,
+                              r.leftBreakValue,     r.rightBreakValue,    r.leftFootValue,
+                              r.rightFootValue,     r.leftSyllableClass, r.rightSyllableClass};
             built.duration = r.leftDuration + r.rightDuration;
             // Halves of a single period cannot be squeezed: such units stand in only where no
             // other unit of their diphone exists.
@@ -878,6 +912,16 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             ++report.empty;
         } else {
             ++report.substituted;
+            auto plainOf = [&](int index) {
+                const std::string &name = phonemes[static_cast<size_t>(index)].name;
+                auto it = recipe.substitutes.plain.find(name);
+                return it == recipe.substitutes.plain.end() ? name : it->second;
+            };
+            const int l = c / n, r = c % n;
+            if ((plan.realLeft != l || plan.realRight != r) &&
+                phonemes[static_cast<size_t>(plan.realLeft)].name == plainOf(l) &&
+                phonemes[static_cast<size_t>(plan.realRight)].name == plainOf(r))
+                ++report.redirected;
             cells[static_cast<size_t>(c)].realLeft = plan.realLeft;
             cells[static_cast<size_t>(c)].realRight = plan.realRight;
         }
@@ -944,6 +988,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     for (int k = 1; k < 7; ++k)
         logf(log, "voice: substitution by %s: %d cells\n", repairName(static_cast<Repair>(k)),
              report.repairs[k]);
+    if (!recipe.substitutes.plain.empty())
+        logf(log, "voice: %d cells of marked variants redirected to their plain phonemes' units\n",
+             report.redirected);
     return true;
 }
 

@@ -28,7 +28,14 @@ struct ChainPhone {
     int8_t contextClass = -1;
     int8_t positionClass = -1;
     int8_t melodyClass = -1;
+    int8_t breakValue = -1;
+    int8_t footValue = -1;
+    int8_t syllableClass = -1;
 };
+
+// The field of a chain phone that a target feature's name ("context", "position", "melody",
+// "break", "foot", "syllable") stands for; null for another name.
+int8_t *targetField(ChainPhone &phone, const std::string &name);
 
 // What aligning a chain reading with the labels did, phone by phone.
 struct AlignmentCounts {
@@ -61,6 +68,9 @@ public:
     ChainReader(const ChainReader &) = delete;
     ChainReader &operator=(const ChainReader &) = delete;
     bool open(const std::string &voiceXml, std::string &error);
+    // The features select's target descriptions list, in order (the recipe's "targets"):
+    // "context position melody" unless set.
+    void setTargetOrder(const std::vector<std::string> &order);
     bool read(const std::string &text, std::vector<ChainPhone> &phones, std::string &error);
 
 private:
@@ -88,6 +98,7 @@ struct VoiceReport {
     int instances = 0;       // diphone instances cut from the recordings
     int unitsPerDiphone = 0; // the bound the budget left
     int cells = 0, natural = 0, substituted = 0, empty = 0;
+    int redirected = 0; // substituted cells of marked variants that take their plain phonemes
     int shortUnits = 0;  // diphone instances with a half too short to cut
     int forbidden = 0;   // units listed in interdits
     int repairs[7] = {}; // cells by Repair

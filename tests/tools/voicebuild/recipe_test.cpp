@@ -16,6 +16,7 @@ const char *const kRecipe = "# a comment\n"
                             "accent\ten-US\n"
                             "gender\tfemale\n"
                             "records\tUS4\n"
+                            "targets\tcontext\tposition\tbreak\tmelody\tfoot\n"
                             "data\tdata\n"
                             "phonemes-comment\tTest phonemes\n"
                             "chain\tchain.xml\n"
@@ -31,6 +32,7 @@ const char *const kRecipe = "# a comment\n"
                             "voiced-stops\tb\n"
                             "neighbours\tee\ti\ta\n"
                             "voicing\tp\tb\n"
+                            "variants\tee\tee|\t|ee\n"
                             "readme\tFirst line.\n"
                             "readme\n"
                             "readme\tThird line.\n";
@@ -46,6 +48,8 @@ TEST(Recipe, ReadsEveryFieldAndResolvesPathsAgainstItsFolder) {
     EXPECT_EQ(r.description, "A test voice.");
     EXPECT_EQ(r.language + " " + r.accent + " " + r.gender, "en-US en-US female");
     EXPECT_EQ(r.records, RecordLayout::US4);
+    EXPECT_EQ(r.targets,
+              (std::vector<std::string>{"context", "position", "break", "melody", "foot"}));
     EXPECT_EQ(r.dataDir, dir.path + "/data");
     EXPECT_EQ(r.chain, "  <module id=\"alpha\" class=\"alpha\"/>\n");
     ASSERT_EQ(r.copies.size(), 2u);
@@ -61,6 +65,8 @@ TEST(Recipe, ReadsEveryFieldAndResolvesPathsAgainstItsFolder) {
     EXPECT_EQ(r.classes.voicedStops, (std::set<std::string>{"b"}));
     EXPECT_EQ(r.substitutes.neighbours.at("ee"), (std::vector<std::string>{"i", "a"}));
     ASSERT_EQ(r.substitutes.voicing.size(), 1u);
+    EXPECT_EQ(r.substitutes.plain.at("|ee"), "ee");
+    EXPECT_EQ(r.substitutes.neighbours.at("ee|"), (std::vector<std::string>{"ee", "i", "a"}));
     EXPECT_EQ(r.readme, (std::vector<std::string>{"First line.", "", "Third line."}));
 
     std::string source;
@@ -89,6 +95,9 @@ TEST(Recipe, FaultsAreNamed) {
         {"neighbours\tee\ti\n", "once"},
         {"voicing\tp\n", "a voiceless and a voiced"},
         {"readme\ta\tb\n", "one text"},
+        {"-targets\t", "no 'targets'"},
+        {"variants\ta\tee|\n", "a variant named twice"},
+        {"variants\ta\tx\nneighbours\tx\ty\n", "has neighbours of its own"},
     };
     for (const Case &c : cases) {
         std::string text = kRecipe;
