@@ -41,7 +41,8 @@ const std::map<std::string, std::string> &mnemonicTable() {
 // espeak-ng en-us's mnemonics (stress and length marks stripped) to the English voice symbols
 // that en_ppp writes: the plain phone of each, one a mnemonic, so that every phone start of a
 // rendering is a mnemonic's. Reduced vowels are the schwa "a", the tapped t the tap "d^", the
-// syllabic l "L" (espeak-ng's "@L" and "l-"), r-coloured schwa and the vowel of "bird" "er".
+// syllabic l "L" (espeak-ng's "@L" and "l-"), r-coloured schwa, syllabic r and the vowel of
+// "bird" "er".
 const std::map<std::string, std::string> &englishMnemonicTable() {
     static const std::map<std::string, std::string> table = {
         {"@", "a"},    {"@2", "a"},   {"@5", "a"},   {"a#", "a"},   {"3", "er"},   {"a", "aa"},
@@ -50,6 +51,7 @@ const std::map<std::string, std::string> &englishMnemonicTable() {
         {"I2", "i"},   {"I#", "i"},   {"i", "ee"},   {"i@", "Er"},  {"i@3", "Er"}, {"V", "u"},
         {"U", "oo"},   {"u", "uu"},   {"U@", "Ur"},  {"aI", "ie"},  {"aI@", "ie"}, {"aI3", "ie"},
         {"aU", "au"},  {"aU@", "au"}, {"OI", "oi"},  {"oU", "oa"},  {"@L", "L"},   {"l-", "L"},
+        {"@-", "a"},   {"r-", "er"},  {"t2", "t"},
         {"m-", "M"},   {"n-", "N"},   {"p", "p"},    {"b", "b"},    {"t", "t"},    {"d", "d"},
         {"t#", "d^"},  {"k", "k"},    {"g", "g"},    {"?", "7"},    {"f", "f"},    {"v", "v"},
         {"T", "th"},   {"D", "dh"},   {"s", "s"},    {"z", "z"},    {"S", "sh"},   {"Z", "zh"},
@@ -105,6 +107,13 @@ std::vector<std::string> expandMnemonic(const std::string &raw) {
     return {raw};
 }
 
+std::string lowerCase(std::string s) {
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 // The English mapping: one name a mnemonic, pauses merged; an English language switch is no
 // switch, another one an error.
 bool mapEnglishMnemonics(const std::string &mnemonics, std::vector<std::string> &phones,
@@ -154,7 +163,12 @@ bool mapEnglishMnemonics(const std::string &mnemonics, std::vector<std::string> 
 } // namespace
 
 void selectEspeakMapping(const std::string &voice) {
-    englishMapping = voice.compare(0, 2, "en") == 0;
+    // The language part of the name, after a path ("gmw/en-US+f3").
+    const std::string language = voice.substr(0, voice.find('+'));
+    const size_t slash = language.find_last_of('/');
+    englishMapping =
+        lowerCase(slash == std::string::npos ? language : language.substr(slash + 1))
+            .compare(0, 2, "en") == 0;
 }
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
@@ -341,10 +355,12 @@ std::string espeakVoicePath(const std::string &voice) {
     data.erase(data.find_last_not_of(" \r\n") + 1);
     namespace fs = std::filesystem;
     const fs::path lang = fs::path(data) / "lang";
+    // espeak-ng takes language names in any case ("en-us" is the file gmw/en-US).
+    const std::string wanted = lowerCase(language);
     std::error_code ec;
     std::string found;
     for (fs::recursive_directory_iterator it(lang, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().filename() == language) {
+        if (it->is_regular_file(ec) && lowerCase(it->path().filename().string()) == wanted) {
             if (!found.empty())
                 return voice; // two languages of that name: let espeak-ng choose
             found = fs::relative(it->path(), lang, ec).generic_string();

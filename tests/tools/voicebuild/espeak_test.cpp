@@ -100,6 +100,8 @@ TEST(EspeakMapping, VoiceByPathRendersTheSameSamples) {
     EXPECT_EQ(path.substr(path.find('/') + 1), "fr+f3");
     EXPECT_NE(path.find('/'), std::string::npos);
     EXPECT_EQ(espeakVoicePath("zz-none+f3"), "zz-none+f3");
+    // Names in another case than the file's: en-us is gmw/en-US.
+    EXPECT_NE(espeakVoicePath("en-us+f3").find("/en-US+f3"), std::string::npos);
     EXPECT_EQ(espeakVoicePath("roa/fr"), "roa/fr");
     EspeakRendering byName, byPath;
     std::string error;
