@@ -116,6 +116,43 @@ TEST(Inventory, EveryCellReachesARecordedCellAndSubstitutesKeepTheirClass) {
     }
 }
 
+// The English voice's recipe: with every cell of plain phonemes recorded, each cell holding a
+// marked variant ("|b", "b|", ":t" ...) takes the units of its plain phonemes, and nothing else.
+TEST(Inventory, EnglishVariantsBorrowTheirPlainPhonemesUnits) {
+    const std::string root = std::string(TESSIVANE_TEST_DATA) + "/../..";
+    VoiceRecipe recipe;
+    std::vector<VoicePhoneme> phonemes;
+    std::string error;
+    ASSERT_TRUE(readVoiceRecipe(root + "/voices/en-prompts/recipe.txt", recipe, error)) << error;
+    ASSERT_TRUE(readVoicePhonemes(root + "/data/en/phonemes.txt", phonemes, error)) << error;
+    const std::vector<InventoryPhoneme> inventory = inventoryOf(phonemes);
+    const int n = static_cast<int>(inventory.size());
+    const auto &plain = recipe.substitutes.plain;
+    auto plainOf = [&](int k) {
+        auto it = plain.find(inventory[static_cast<size_t>(k)].name);
+        return it == plain.end() ? inventory[static_cast<size_t>(k)].name : it->second;
+    };
+    std::vector<bool> recorded(static_cast<size_t>(n * n), false);
+    int variants = 0;
+    for (int l = 0; l < n; ++l) {
+        variants += plain.count(inventory[static_cast<size_t>(l)].name) != 0;
+        for (int r = 0; r < n; ++r)
+            recorded[static_cast<size_t>(l * n + r)] =
+                plainOf(l) == inventory[static_cast<size_t>(l)].name &&
+                plainOf(r) == inventory[static_cast<size_t>(r)].name;
+    }
+    EXPECT_EQ(variants, 95); // every marked label of the list is a variant of the recipe
+    const std::vector<CellPlan> plans = planCells(inventory, recorded, recipe.substitutes);
+    for (int l = 0; l < n; ++l)
+        for (int r = 0; r < n; ++r) {
+            const CellPlan &plan = plans[static_cast<size_t>(l * n + r)];
+            EXPECT_EQ(inventory[static_cast<size_t>(plan.realLeft)].name, plainOf(l))
+                << inventory[l].name << "-" << inventory[r].name;
+            EXPECT_EQ(inventory[static_cast<size_t>(plan.realRight)].name, plainOf(r))
+                << inventory[l].name << "-" << inventory[r].name;
+        }
+}
+
 // The documented substitutions, cheapest first.
 TEST(Inventory, SubstitutesFollowTheRankedRepairs) {
     std::vector<VoicePhoneme> phonemes = frenchPhonemes();
