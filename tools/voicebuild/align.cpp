@@ -98,18 +98,6 @@ void correctBoundaries(std::vector<Phone> &phones, const std::vector<int16_t> &s
     }
 }
 
-std::vector<std::string> splitTab(const std::string &line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = line.find('\t', start);
-        out.push_back(line.substr(start, at == std::string::npos ? at : at - start));
-        if (at == std::string::npos)
-            return out;
-        start = at + 1;
-    }
-}
-
 std::vector<std::string> lines(const std::string &content) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -334,7 +322,7 @@ int runAlign(const std::vector<std::string> &args) {
     };
     std::vector<Item> items;
     for (const std::string &line : lines(content)) {
-        const std::vector<std::string> f = splitTab(line);
+        const std::vector<std::string> f = splitTabs(line);
         if (f.size() != 2 || f[0].empty())
             return fail(work + "/prompts.tsv: bad line '" + line + "'");
         items.push_back({f[0], f[1], {}, {}, 0, 0, {}, {}, 0, 0});
@@ -409,7 +397,7 @@ int runAlign(const std::vector<std::string> &args) {
     std::string listing;
     if (readWholeFile(work + "/excluded.txt", excludedText, error))
         for (const std::string &line : lines(excludedText))
-            if (!named.count(splitTab(line)[0]))
+            if (!named.count(splitTabs(line)[0]))
                 listing += line + "\n";
     size_t kept = 0, phones = 0, left = 0, estimated = 0;
     double seconds = 0;

@@ -52,19 +52,6 @@ std::string collapseSpaces(const std::string &text) {
     return out;
 }
 
-std::vector<std::string> splitTabs(const std::string &line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-        if (tab == std::string::npos)
-            break;
-        start = tab + 1;
-    }
-    return fields;
-}
-
 int usage() {
     std::fprintf(stderr, "usage: tessivane-voicebuild corpus --work DIR [--recipe FILE] "
                          "[--sounds DIR] [--texts FILE] [--fixes FILE]\n");
@@ -95,6 +82,19 @@ bool validUtf8(const std::string &text) {
         i += len;
     }
     return true;
+}
+
+std::vector<std::string> splitTabs(const std::string &line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
+    }
+    return fields;
 }
 
 bool readWholeFile(const std::string &path, std::string &content, std::string &error) {

@@ -47,5 +47,7 @@ bool readWholeFile(const std::string &path, std::string &content, std::string &e
 bool writeWholeFile(const std::string &path, const std::string &content, std::string &error);
 bool makeParentFolders(const std::string &path, std::string &error);
 bool validUtf8(const std::string &text);
+// The TAB-separated fields of a line (one field when it has no TAB).
+std::vector<std::string> splitTabs(const std::string &line);
 
 } // namespace tessivane::voicebuild

@@ -9,18 +9,6 @@ namespace tessivane::voicebuild {
 
 namespace {
 
-std::vector<std::string> splitTabs(const std::string &line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
-
 bool layoutOf(const std::string &name, RecordLayout &layout) {
     for (int k = static_cast<int>(RecordLayout::None); k <= static_cast<int>(RecordLayout::IT1);
          ++k)
