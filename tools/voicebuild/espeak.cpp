@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 namespace tessivane::voicebuild {
 
@@ -119,23 +120,11 @@ std::string lowerCase(std::string s) {
 bool mapEnglishMnemonics(const std::string &mnemonics, std::vector<std::string> &phones,
                          std::string &error) {
     phones.assign(1, "#");
-    auto pause = [&] {
-        if (phones.back() != "#")
-            phones.push_back("#");
-    };
-    size_t start = 0;
-    while (start < mnemonics.size()) {
-        size_t end = mnemonics.find('\n', start);
-        if (end == std::string::npos)
-            end = mnemonics.size();
-        const std::string line = mnemonics.substr(start, end - start);
-        start = end + 1;
-        for (size_t p = 0; p <= line.size();) {
-            size_t pe = line.find_first_of("| ", p);
-            if (pe == std::string::npos)
-                pe = line.size();
-            const std::string glued = line.substr(p, pe - p);
-            p = pe + 1;
+    std::istringstream clauses(mnemonics);
+    for (std::string line; std::getline(clauses, line); phones.push_back("#")) {
+        std::replace(line.begin(), line.end(), ' ', '|');
+        std::istringstream words(line);
+        for (std::string glued; std::getline(words, glued, '|');) {
             for (const std::string &raw : expandMnemonic(glued)) {
                 if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
                     if (raw.compare(0, 3, "(en") != 0)
@@ -148,15 +137,16 @@ bool mapEnglishMnemonics(const std::string &mnemonics, std::vector<std::string> 
                 auto it = englishMnemonicTable().find(m);
                 if (it == englishMnemonicTable().end())
                     return error = "unknown espeak-ng phoneme '" + raw + "'", false;
-                if (it->second == "#")
-                    pause();
-                else
-                    phones.push_back(it->second);
+                phones.push_back(it->second);
             }
         }
-        pause();
     }
-    pause();
+    phones.push_back("#");
+    phones.erase(std::unique(phones.begin(), phones.end(),
+                             [](const std::string &x, const std::string &y) {
+                                 return x == "#" && y == "#";
+                             }),
+                 phones.end());
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace tessivane::voicebuild {
 
@@ -52,13 +53,9 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
     };
     std::set<std::string> seen;
     std::string chainPath, records, rate;
-    size_t start = 0;
-    for (int number = 1; start < content.size(); ++number) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        start = end + 1;
+    std::istringstream lines(content);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
