@@ -379,9 +379,9 @@ int runAlign(const std::vector<std::string> &args) {
     parallel("labels", [&](Item &item) {
         if (!item.reason.empty())
             return;
-        const std::vector<Phone> phones = alignPhones(item.reference.samples, item.reference.rate,
-                                                      item.reference.phones, item.samples, 16000,
-                                                      options);
+        const std::vector<Phone> phones =
+            alignPhones(item.reference.samples, item.reference.rate, item.reference.phones,
+                        item.samples, 16000, options);
         std::string why;
         const std::string path = work + "/labels/" + item.name + ".lab";
         if (!makeParentFolders(path, why) || !writePhones(path, phones, why))

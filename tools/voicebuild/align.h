@@ -42,8 +42,9 @@ double activeSpeechSeconds(const std::vector<int16_t> &samples, int rate);
 std::string mismatchReason(double ratio, double medianRatio, double referenceSeconds);
 
 // align --work DIR --recipe FILE [--voice V] [--rate WPM] [--threads N]
-// The espeak-ng voice, its rate and the phone classes are the recipe's unless given. Reads DIR/prompts.tsv and DIR/audio, writes DIR/labels/NAME.lab for every prompt kept and adds
-// the prompts left out to DIR/excluded.txt.
+// The espeak-ng voice, its rate and the phone classes are the recipe's unless given. Reads
+// DIR/prompts.tsv and DIR/audio, writes DIR/labels/NAME.lab for every prompt kept and adds the
+// prompts left out to DIR/excluded.txt.
 int runAlign(const std::vector<std::string> &args);
 
 } // namespace tessivane::voicebuild

@@ -255,9 +255,9 @@ int runCorpus(const std::vector<std::string> &args) {
         VoiceRecipe recipe;
         if (!readVoiceRecipe(recipePath, recipe, error))
             return fail(error);
-        for (auto [option, value] : {std::pair{&sounds, &recipe.sounds},
-                                     std::pair{&texts, &recipe.texts},
-                                     std::pair{&fixesPath, &recipe.fixes}})
+        for (auto [option, value] :
+             {std::pair{&sounds, &recipe.sounds}, std::pair{&texts, &recipe.texts},
+              std::pair{&fixesPath, &recipe.fixes}})
             if (option->empty())
                 *option = *value;
     }

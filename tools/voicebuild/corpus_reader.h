@@ -38,8 +38,9 @@ std::vector<PromptText> parsePromptTexts(const std::string &content);
 std::string nonSpeechReason(const std::string &text);
 
 // corpus --work DIR [--recipe FILE] [--sounds DIR] [--texts FILE] [--fixes FILE]
-// The corpus and the fixes are the recipe's unless given. Writes DIR/prompts.tsv (name TAB corrected text), DIR/audio/NAME.raw and DIR/excluded.txt
-// (name TAB reason). Returns 0 on success, else prints the fault and returns 1 (2 on bad usage).
+// The corpus and the fixes are the recipe's unless given. Writes DIR/prompts.tsv (name TAB
+// corrected text), DIR/audio/NAME.raw and DIR/excluded.txt (name TAB reason). Returns 0 on success,
+// else prints the fault and returns 1 (2 on bad usage).
 int runCorpus(const std::vector<std::string> &args);
 
 // Helpers shared by the stages: whole files, folders, the work folder's tables.

@@ -3,9 +3,9 @@
 #include "tools/voicebuild/child_process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -46,19 +46,18 @@ const std::map<std::string, std::string> &mnemonicTable() {
 // "bird" "er".
 const std::map<std::string, std::string> &englishMnemonicTable() {
     static const std::map<std::string, std::string> table = {
-        {"@", "a"},    {"@2", "a"},   {"@5", "a"},   {"a#", "a"},   {"3", "er"},   {"a", "aa"},
-        {"aa", "aa"},  {"A", "ar"},   {"A@", "ar"},  {"0", "o"},    {"O2", "o"},   {"O", "aw"},
-        {"O@", "aw"},  {"o@", "aw"},  {"E", "e"},    {"e@", "Ar"},  {"eI", "ai"},  {"I", "i"},
-        {"I2", "i"},   {"I#", "i"},   {"i", "ee"},   {"i@", "Er"},  {"i@3", "Er"}, {"V", "u"},
-        {"U", "oo"},   {"u", "uu"},   {"U@", "Ur"},  {"aI", "ie"},  {"aI@", "ie"}, {"aI3", "ie"},
-        {"aU", "au"},  {"aU@", "au"}, {"OI", "oi"},  {"oU", "oa"},  {"@L", "L"},   {"l-", "L"},
-        {"@-", "a"},   {"r-", "er"},  {"t2", "t"},
-        {"m-", "M"},   {"n-", "N"},   {"p", "p"},    {"b", "b"},    {"t", "t"},    {"d", "d"},
-        {"t#", "d^"},  {"k", "k"},    {"g", "g"},    {"?", "7"},    {"f", "f"},    {"v", "v"},
-        {"T", "th"},   {"D", "dh"},   {"s", "s"},    {"z", "z"},    {"S", "sh"},   {"Z", "zh"},
-        {"h", "h"},    {"tS", "ch"},  {"dZ", "j"},   {"m", "m"},    {"n", "n"},    {"N", "ng"},
-        {"l", "l"},    {"r", "r"},    {"w", "w"},    {"j", "y"},    {"x", "k"},    {"_:", "#"},
-        {"_!", "#"},   {"_|", "#"},   {"_", "#"},
+        {"@", "a"},   {"@2", "a"},   {"@5", "a"},  {"a#", "a"},  {"3", "er"},   {"a", "aa"},
+        {"aa", "aa"}, {"A", "ar"},   {"A@", "ar"}, {"0", "o"},   {"O2", "o"},   {"O", "aw"},
+        {"O@", "aw"}, {"o@", "aw"},  {"E", "e"},   {"e@", "Ar"}, {"eI", "ai"},  {"I", "i"},
+        {"I2", "i"},  {"I#", "i"},   {"i", "ee"},  {"i@", "Er"}, {"i@3", "Er"}, {"V", "u"},
+        {"U", "oo"},  {"u", "uu"},   {"U@", "Ur"}, {"aI", "ie"}, {"aI@", "ie"}, {"aI3", "ie"},
+        {"aU", "au"}, {"aU@", "au"}, {"OI", "oi"}, {"oU", "oa"}, {"@L", "L"},   {"l-", "L"},
+        {"@-", "a"},  {"r-", "er"},  {"t2", "t"},  {"m-", "M"},  {"n-", "N"},   {"p", "p"},
+        {"b", "b"},   {"t", "t"},    {"d", "d"},   {"t#", "d^"}, {"k", "k"},    {"g", "g"},
+        {"?", "7"},   {"f", "f"},    {"v", "v"},   {"T", "th"},  {"D", "dh"},   {"s", "s"},
+        {"z", "z"},   {"S", "sh"},   {"Z", "zh"},  {"h", "h"},   {"tS", "ch"},  {"dZ", "j"},
+        {"m", "m"},   {"n", "n"},    {"N", "ng"},  {"l", "l"},   {"r", "r"},    {"w", "w"},
+        {"j", "y"},   {"x", "k"},    {"_:", "#"},  {"_!", "#"},  {"_|", "#"},   {"_", "#"},
     };
     return table;
 }
@@ -86,7 +85,7 @@ std::string bare(const std::string &m) {
 
 // Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
 bool isObstruent(const std::string &mnemonic) {
-    static const char *names[] = {"p", "b", "t", "d", "k",  "g",  "f",  "v",  "s",
+    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",  "v",  "s",
                                   "z", "S", "Z", "T", "D", "tS", "dZ", "t2", "z2"};
     const std::string m = bare(mnemonic);
     for (const char *n : names)
@@ -156,9 +155,8 @@ void selectEspeakMapping(const std::string &voice) {
     // The language part of the name, after a path ("gmw/en-US+f3").
     const std::string language = voice.substr(0, voice.find('+'));
     const size_t slash = language.find_last_of('/');
-    englishMapping =
-        lowerCase(slash == std::string::npos ? language : language.substr(slash + 1))
-            .compare(0, 2, "en") == 0;
+    englishMapping = lowerCase(slash == std::string::npos ? language : language.substr(slash + 1))
+                         .compare(0, 2, "en") == 0;
 }
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,

@@ -129,8 +129,7 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         recipe.substitutes.neighbours[variant] = near;
     }
     for (const char *key : {"name", "language", "accent", "gender", "records", "targets", "data",
-                            "chain",
-                            "espeak-voice", "espeak-rate", "fixes", "sounds", "texts"})
+                            "chain", "espeak-voice", "espeak-rate", "fixes", "sounds", "texts"})
         if (!seen.count(key))
             return error = std::string("the recipe has no '") + key + "' line", false;
     if (recipe.name.size() > 47)

@@ -65,15 +65,14 @@ int main(int argc, char **argv) {
     if (command == "voice")
         return runVoice(args);
     if (command == "all") {
-        const std::set<std::string> all = {
-            "--work",    "--recipe", "--sounds",    "--texts", "--fixes",  "--voice",
-            "--data",    "--lexicon", "--rules", "--copyright", "--name", "--threads"};
+        const std::set<std::string> all = {"--work",  "--recipe",    "--sounds", "--texts",
+                                           "--fixes", "--voice",     "--data",   "--lexicon",
+                                           "--rules", "--copyright", "--name",   "--threads"};
         std::vector<std::string> check, corpus, work, recipe, threads, voice;
         if (!optionsFor(args, all, check) || check.size() != args.size() ||
             !optionsFor(args, {"--work", "--recipe", "--sounds", "--texts", "--fixes"}, corpus) ||
             !optionsFor(args, {"--work"}, work) || work.size() != 2 ||
-            !optionsFor(args, {"--recipe"}, recipe) ||
-            !optionsFor(args, {"--threads"}, threads) ||
+            !optionsFor(args, {"--recipe"}, recipe) || !optionsFor(args, {"--threads"}, threads) ||
             !optionsFor(args,
                         {"--work", "--recipe", "--voice", "--data", "--lexicon", "--rules",
                          "--copyright", "--name"},

@@ -125,13 +125,13 @@ std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool
                     "rate_mode=\"calculated\"\n"
                     "                 phonemes_alphabet=\"phonemes.txt\">\n" +
                     recipe.chain +
-        "  <module id=\"groupe\" class=\"groupe\">\n"
-        "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
-        "  </module>\n"
-        "  <module id=\"select\" class=\"select\">\n"
-        "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
-        "    <file key=\"axm\" value=\"voice.axm\"/>\n"
-        "    <file key=\"cout.phonemes\" value=\"cout.phonemes\"/>\n";
+                    "  <module id=\"groupe\" class=\"groupe\">\n"
+                    "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
+                    "  </module>\n"
+                    "  <module id=\"select\" class=\"select\">\n"
+                    "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
+                    "    <file key=\"axm\" value=\"voice.axm\"/>\n"
+                    "    <file key=\"cout.phonemes\" value=\"cout.phonemes\"/>\n";
     if (!analysis)
         x += "    <file key=\"interdits\" value=\"interdits\"/>\n";
     x += weights;
@@ -352,7 +352,7 @@ struct BuiltUnit {
     DicoUnit unit;
     bool forbidden = false;
     std::array<int8_t, 12> features{}; // the target features of both sides
-    int duration = 0;                 // ms, both halves
+    int duration = 0;                  // ms, both halves
 };
 
 // At most cap units of one diphone: the target features spread as widely as the instances
@@ -835,9 +835,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             if (k + 1 < p.timed.size() && !p.timed[k + 1].breakBefore)
                 r.rightContextPhoneme = static_cast<int8_t>(indexOf(p.timed[k + 1].phone.name));
             u.record = unitRecord(recipe.records, r);
-            built.features = {r.leftContextClass,   r.rightContextClass,  r.leftPositionClass,
-                              r.rightPositionClass, r.leftMelodyClass,    r.rightMelodyClass,
-                              r.leftBreakValue,     r.rightBreakValue,    r.leftFootValue,
+            built.features = {r.leftContextClass,   r.rightContextClass, r.leftPositionClass,
+                              r.rightPositionClass, r.leftMelodyClass,   r.rightMelodyClass,
+                              r.leftBreakValue,     r.rightBreakValue,   r.leftFootValue,
                               r.rightFootValue,     r.leftSyllableClass, r.rightSyllableClass};
             built.duration = r.leftDuration + r.rightDuration;
             // Halves of a single period cannot be squeezed: such units stand in only where no
@@ -943,10 +943,10 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     std::string credit;
     // The recipe's copyright file is quoted when it is installed; one given is required.
     struct stat installed {};
-    if (!o.copyright.empty() ? !readText(o.copyright, credit, error)
-                             : !recipe.copyright.empty() &&
-                                   stat(recipe.copyright.c_str(), &installed) == 0 &&
-                                   !readText(recipe.copyright, credit, error))
+    if (!o.copyright.empty()
+            ? !readText(o.copyright, credit, error)
+            : !recipe.copyright.empty() && stat(recipe.copyright.c_str(), &installed) == 0 &&
+                  !readText(recipe.copyright, credit, error))
         return false;
     std::string readme = "# " + identifier + "\n\n";
     for (const std::string &line : recipe.readme)
@@ -966,8 +966,8 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         return false;
 
     report.bytes = 0;
-    std::vector<std::string> files = {"voice.axm",    "voice.sgm",     "voice.ana", "interdits",
-                                      "voice.xml",    "phonemes.txt", "cout.phonemes", "README.md"};
+    std::vector<std::string> files = {"voice.axm", "voice.sgm",    "voice.ana",     "interdits",
+                                      "voice.xml", "phonemes.txt", "cout.phonemes", "README.md"};
     for (const auto &copy : recipe.copies)
         files.push_back(copy.first);
     for (const std::string &file : files) {
@@ -998,9 +998,10 @@ int runVoice(const std::vector<std::string> &args) {
     VoiceWriterOptions o;
     o.log = stdout;
     auto usage = [] {
-        std::fprintf(stderr, "usage: tessivane-voicebuild voice --recipe FILE --work DIR --voice DIR "
-                             "[--lexicon FILE] [--rules FILE] [--data DIR] [--copyright FILE] "
-                             "[--name NAME]\n");
+        std::fprintf(stderr,
+                     "usage: tessivane-voicebuild voice --recipe FILE --work DIR --voice DIR "
+                     "[--lexicon FILE] [--rules FILE] [--data DIR] [--copyright FILE] "
+                     "[--name NAME]\n");
         return 2;
     };
     std::string recipePath, dataDir;

@@ -1,9 +1,10 @@
 #pragma once
 // The voice writer: from a work folder of prompts (texts, 16 kHz recordings, phone labels, pitch
 // marks) to a unit-selection voice folder, as the voice's recipe says. The prompt texts are read by
-// the engine's own text chain of the recipe, so that every unit's record holds the features select computes for its targets; the
-// chain's phonemes are aligned with the labels, every diphone instance is cut at the pitch marks
-// nearest the phone middles, and the cells the corpus lacks borrow the units of a substitute.
+// the engine's own text chain of the recipe, so that every unit's record holds the features select
+// computes for its targets; the chain's phonemes are aligned with the labels, every diphone
+// instance is cut at the pitch marks nearest the phone middles, and the cells the corpus lacks
+// borrow the units of a substitute.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -79,13 +80,13 @@ private:
 };
 
 struct VoiceWriterOptions {
-    std::string work;      // the work folder: prompts.tsv, audio/, labels/, marks/
-    std::string output;    // the voice folder to write
+    std::string work;   // the work folder: prompts.tsv, audio/, labels/, marks/
+    std::string output; // the voice folder to write
     VoiceRecipe recipe;
     std::map<std::string, std::string> inputs; // the recipe's @inputs: "lexicon", "rules"
     std::string copyright;  // the corpus's copyright file, else the recipe's when installed
     std::string identifier; // else the recipe's name
-    FILE *log = nullptr; // progress and figures, or null
+    FILE *log = nullptr;    // progress and figures, or null
     // Units kept per diphone (0: every instance), fewer when their signals and segments would
     // pass the budget in bytes (0: no budget), so that the voice stays under 30 MB.
     size_t maxUnitsPerDiphone = 40;
@@ -98,7 +99,7 @@ struct VoiceReport {
     int instances = 0;       // diphone instances cut from the recordings
     int unitsPerDiphone = 0; // the bound the budget left
     int cells = 0, natural = 0, substituted = 0, empty = 0;
-    int redirected = 0; // substituted cells of marked variants that take their plain phonemes
+    int redirected = 0;  // substituted cells of marked variants that take their plain phonemes
     int shortUnits = 0;  // diphone instances with a half too short to cut
     int forbidden = 0;   // units listed in interdits
     int repairs[7] = {}; // cells by Repair

@@ -129,8 +129,8 @@ TEST(Recipe, FaultsAreNamed) {
     EXPECT_FALSE(parseVoiceRecipe(replaced("name\ttest-voice", "name\t" + std::string(48, 'x')),
                                   dir.path, r, error));
     EXPECT_NE(error.find("47"), std::string::npos) << error;
-    EXPECT_FALSE(parseVoiceRecipe(replaced("chain\tchain.xml", "chain\tmissing.xml"), dir.path, r,
-                                  error));
+    EXPECT_FALSE(
+        parseVoiceRecipe(replaced("chain\tchain.xml", "chain\tmissing.xml"), dir.path, r, error));
     EXPECT_NE(error.find("missing.xml"), std::string::npos) << error;
 }
 
@@ -138,9 +138,8 @@ TEST(Recipe, FaultsAreNamed) {
 TEST(Recipe, TheFrenchVoice) {
     VoiceRecipe r;
     std::string error;
-    ASSERT_TRUE(readVoiceRecipe(std::string(TESSIVANE_TEST_DATA) +
-                                    "/../../voices/fr-prompts/recipe.txt",
-                                r, error))
+    ASSERT_TRUE(readVoiceRecipe(
+        std::string(TESSIVANE_TEST_DATA) + "/../../voices/fr-prompts/recipe.txt", r, error))
         << error;
     EXPECT_EQ(r.name, "tessivane-fr-prompts");
     EXPECT_EQ(r.records, RecordLayout::FR4);
