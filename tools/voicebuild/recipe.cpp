@@ -52,7 +52,7 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         {"voiced-stops", &recipe.classes.voicedStops},
     };
     std::set<std::string> seen;
-    std::string chainPath, records, rate;
+    std::string chainPath, records, rate, budget;
     std::istringstream lines(content);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -68,17 +68,22 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         };
         auto single = singles.find(key);
         const bool once = single != singles.end() || key == "chain" || key == "records" ||
-                          key == "espeak-rate" || key == "targets" || lists.count(key);
+                          key == "espeak-rate" || key == "signal-budget" || key == "targets" ||
+                          lists.count(key);
         if (once && !seen.insert(key).second)
             return bad("a second");
         if (single != singles.end()) {
             if (f.size() != 2 || f[1].empty())
                 return bad("one value wanted in");
             *single->second.value = single->second.path ? resolve(f[1]) : f[1];
-        } else if (key == "chain" || key == "records" || key == "espeak-rate") {
+        } else if (key == "chain" || key == "records" || key == "espeak-rate" ||
+                   key == "signal-budget") {
             if (f.size() != 2 || f[1].empty())
                 return bad("one value wanted in");
-            (key == "chain" ? chainPath : key == "records" ? records : rate) = f[1];
+            (key == "chain"         ? chainPath
+             : key == "records"     ? records
+             : key == "espeak-rate" ? rate
+                                    : budget) = f[1];
         } else if (lists.count(key)) {
             if (f.size() < 2)
                 return bad("names wanted in");
@@ -141,6 +146,12 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
     if (*rest || wpm < 80 || wpm > 450)
         return error = "espeak-rate '" + rate + "' is not 80 to 450 words a minute", false;
     recipe.espeakRate = static_cast<int>(wpm);
+    if (!budget.empty()) {
+        const unsigned long long bytes = std::strtoull(budget.c_str(), &rest, 10);
+        if (*rest || budget[0] == '-' || bytes < 1'000'000 || bytes > 30'000'000)
+            return error = "signal-budget '" + budget + "' is not 1000000 to 30000000 bytes", false;
+        recipe.signalBudget = static_cast<size_t>(bytes);
+    }
     return readWholeFile(resolve(chainPath), recipe.chain, error);
 }
 

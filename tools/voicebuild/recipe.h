@@ -36,6 +36,9 @@ struct VoiceRecipe {
     std::string chain;           // the text modules of the voice configuration, as XML
     std::string espeakVoice;
     int espeakRate = 0;
+    // Bytes of unit signals the voice may hold (0: the writer's own), so that with its text
+    // side's files it stays under 30 MB.
+    size_t signalBudget = 0;
     std::string fixes, sounds, texts, copyright;
     // Files copied into the voice folder: (name in the folder, source).
     std::vector<std::pair<std::string, std::string>> copies;

@@ -887,7 +887,8 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         for (const std::vector<size_t> &cell : byCell)
             for (size_t k : keptUnits(units, cell, cap))
                 bytes += units[k].unit.signal.size() + 2 * units[k].unit.periods.size() + 44;
-        if (o.signalBudget == 0 || bytes <= o.signalBudget)
+        const size_t budget = recipe.signalBudget ? recipe.signalBudget : o.signalBudget;
+        if (budget == 0 || bytes <= budget)
             break;
     }
     report.unitsPerDiphone = static_cast<int>(cap);

@@ -27,6 +27,7 @@ const char *const kRecipe = "# a comment\n"
                             "fixes\tfixes.txt\n"
                             "espeak-voice\ten-us\n"
                             "espeak-rate\t150\n"
+                            "signal-budget\t20000000\n"
                             "vowels\ta\tee\n"
                             "stops\tp\tb\n"
                             "voiced-stops\tb\n"
@@ -61,6 +62,7 @@ TEST(Recipe, ReadsEveryFieldAndResolvesPathsAgainstItsFolder) {
     EXPECT_TRUE(r.copyright.empty());
     EXPECT_EQ(r.espeakVoice, "en-us");
     EXPECT_EQ(r.espeakRate, 150);
+    EXPECT_EQ(r.signalBudget, 20'000'000u);
     EXPECT_EQ(r.classes.vowels, (std::set<std::string>{"a", "ee"}));
     EXPECT_EQ(r.classes.voicedStops, (std::set<std::string>{"b"}));
     EXPECT_EQ(r.substitutes.neighbours.at("ee"), (std::vector<std::string>{"i", "a"}));
@@ -125,6 +127,11 @@ TEST(Recipe, FaultsAreNamed) {
     for (const char *rate : {"espeak-rate\t79", "espeak-rate\t451", "espeak-rate\t150x"}) {
         EXPECT_FALSE(parseVoiceRecipe(replaced("espeak-rate\t150", rate), dir.path, r, error));
         EXPECT_NE(error.find("80 to 450"), std::string::npos) << error;
+    }
+    for (const char *b :
+         {"signal-budget\t999999", "signal-budget\t30000001", "signal-budget\t-5"}) {
+        EXPECT_FALSE(parseVoiceRecipe(replaced("signal-budget\t20000000", b), dir.path, r, error));
+        EXPECT_NE(error.find("1000000 to 30000000"), std::string::npos) << error;
     }
     EXPECT_FALSE(parseVoiceRecipe(replaced("name\ttest-voice", "name\t" + std::string(48, 'x')),
                                   dir.path, r, error));
