@@ -3,6 +3,7 @@
 #include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/espeak.h"
 #include "tools/voicebuild/progress.h"
+#include "tools/voicebuild/recipe.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,20 +17,6 @@
 namespace tessivane::voicebuild {
 
 namespace {
-
-bool isStop(const std::string &name) {
-    return name == "P" || name == "T" || name == "K" || name == "B" || name == "D" || name == "G";
-}
-
-bool isVoicedStop(const std::string &name) {
-    return name == "B" || name == "D" || name == "G";
-}
-
-bool isVowel(const std::string &name) {
-    static const std::set<std::string> vowels = {"A",  "EI", "AI", "I",  "AU", "O",  "OU", "U",
-                                                 "EU", "OE", "E",  "AN", "IN", "ON", "UN", "UI"};
-    return vowels.count(name) != 0;
-}
 
 // Two bits a cell: 0 diagonal, 1 from the previous reference frame, 2 from the previous target
 // frame.
@@ -75,7 +62,8 @@ std::pair<int64_t, double> steepestDrop(const std::vector<double> &energy, int64
 }
 
 // Stop starts go back to their closure, vowel-to-pause edges to where the vowel's energy falls.
-void correctBoundaries(std::vector<Phone> &phones, const std::vector<int16_t> &samples, int rate) {
+void correctBoundaries(std::vector<Phone> &phones, const std::vector<int16_t> &samples, int rate,
+                       const PhoneClasses &classes) {
     if (phones.size() < 2)
         return;
     const std::vector<double> full =
@@ -90,13 +78,13 @@ void correctBoundaries(std::vector<Phone> &phones, const std::vector<int16_t> &s
     for (size_t k = 1; k < phones.size(); ++k) {
         Phone &prev = phones[k - 1], &cur = phones[k];
         int64_t boundary = -1;
-        if (isStop(cur.name) && prev.name != "#") {
+        if (classes.stops.count(cur.name) && prev.name != "#") {
             const auto [t, fall] =
-                steepestDrop(isVoicedStop(cur.name) ? mid : full,
+                steepestDrop(classes.voicedStops.count(cur.name) ? mid : full,
                              std::max(ms(cur.start) - 80, ms(prev.start) + 10), ms(cur.start));
             if (t >= 0 && fall >= 6.0)
                 boundary = sample(t);
-        } else if (cur.name == "#" && isVowel(prev.name)) {
+        } else if (cur.name == "#" && classes.vowels.count(prev.name)) {
             const auto [t, fall] =
                 steepestDrop(full, std::max(ms(cur.start) - 30, ms(prev.start) + 10),
                              std::min(ms(cur.start) + 200, ms(cur.end) - 10));
@@ -107,18 +95,6 @@ void correctBoundaries(std::vector<Phone> &phones, const std::vector<int16_t> &s
             prev.end = boundary;
             cur.start = boundary;
         }
-    }
-}
-
-std::vector<std::string> splitTab(const std::string &line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = line.find('\t', start);
-        out.push_back(line.substr(start, at == std::string::npos ? at : at - start));
-        if (at == std::string::npos)
-            return out;
-        start = at + 1;
     }
 }
 
@@ -137,8 +113,8 @@ std::vector<std::string> lines(const std::string &content) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: tessivane-voicebuild align --work DIR [--voice VOICE] [--rate WPM] "
-                 "[--threads N]\n");
+                 "usage: tessivane-voicebuild align --work DIR --recipe FILE [--voice VOICE] "
+                 "[--rate WPM] [--threads N]\n");
     return 2;
 }
 
@@ -270,7 +246,7 @@ std::vector<Phone> alignPhones(const std::vector<int16_t> &reference, int refere
     if (!phones.empty())
         phones.back().end = std::max(total, phones.back().start + 1);
     if (options.corrections)
-        correctBoundaries(phones, target, targetRate);
+        correctBoundaries(phones, target, targetRate, options.classes);
     return phones;
 }
 
@@ -299,8 +275,8 @@ std::string mismatchReason(double ratio, double medianRatio, double referenceSec
 }
 
 int runAlign(const std::vector<std::string> &args) {
-    std::string work, voice = "fr+f3";
-    int rate = 140;
+    std::string work, recipePath, voice;
+    int rate = 0;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     for (size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size())
@@ -308,6 +284,8 @@ int runAlign(const std::vector<std::string> &args) {
         const std::string &key = args[i], &value = args[++i];
         if (key == "--work")
             work = value;
+        else if (key == "--recipe")
+            recipePath = value;
         else if (key == "--voice")
             voice = value;
         else if (key == "--rate")
@@ -317,9 +295,21 @@ int runAlign(const std::vector<std::string> &args) {
         else
             return usage();
     }
-    if (work.empty() || rate < 80 || rate > 450)
+    if (work.empty() || recipePath.empty())
         return usage();
     std::string error, content, excludedText;
+    VoiceRecipe recipe;
+    if (!readVoiceRecipe(recipePath, recipe, error))
+        return fail(error);
+    if (voice.empty())
+        voice = recipe.espeakVoice;
+    if (rate == 0)
+        rate = recipe.espeakRate;
+    if (rate < 80 || rate > 450)
+        return usage();
+    selectEspeakMapping(voice);
+    AlignOptions options;
+    options.classes = recipe.classes;
     if (!readWholeFile(work + "/prompts.tsv", content, error))
         return fail(error);
     struct Item {
@@ -332,7 +322,7 @@ int runAlign(const std::vector<std::string> &args) {
     };
     std::vector<Item> items;
     for (const std::string &line : lines(content)) {
-        const std::vector<std::string> f = splitTab(line);
+        const std::vector<std::string> f = splitTabs(line);
         if (f.size() != 2 || f[0].empty())
             return fail(work + "/prompts.tsv: bad line '" + line + "'");
         items.push_back({f[0], f[1], {}, {}, 0, 0, {}, {}, 0, 0});
@@ -389,8 +379,9 @@ int runAlign(const std::vector<std::string> &args) {
     parallel("labels", [&](Item &item) {
         if (!item.reason.empty())
             return;
-        const std::vector<Phone> phones = alignPhones(item.reference.samples, item.reference.rate,
-                                                      item.reference.phones, item.samples, 16000);
+        const std::vector<Phone> phones =
+            alignPhones(item.reference.samples, item.reference.rate, item.reference.phones,
+                        item.samples, 16000, options);
         std::string why;
         const std::string path = work + "/labels/" + item.name + ".lab";
         if (!makeParentFolders(path, why) || !writePhones(path, phones, why))
@@ -406,7 +397,7 @@ int runAlign(const std::vector<std::string> &args) {
     std::string listing;
     if (readWholeFile(work + "/excluded.txt", excludedText, error))
         for (const std::string &line : lines(excludedText))
-            if (!named.count(splitTab(line)[0]))
+            if (!named.count(splitTabs(line)[0]))
                 listing += line + "\n";
     size_t kept = 0, phones = 0, left = 0, estimated = 0;
     double seconds = 0;

@@ -4,6 +4,7 @@
 // stop starts moved back to their closure and vowel-to-pause edges to the energy drop.
 #include "tools/voicebuild/corpus.h"
 #include "tools/voicebuild/features.h"
+#include "tools/voicebuild/recipe.h"
 
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@ struct AlignOptions {
     bool midpointMapping = true; // else a boundary goes to the mean of the matched frames
     bool trim = true;            // align only the recording's speech (40 dB) plus 100 ms
     bool corrections = true;     // stop closures and vowel-to-pause edges
+    PhoneClasses classes;        // the phonemes the corrections look for
 };
 
 // The warping path from (0, 0) to (n-1, m-1) of reference frames against target frames, as pairs
@@ -39,9 +41,10 @@ double activeSpeechSeconds(const std::vector<int16_t> &samples, int rate);
 // rendering's and the corpus median of that ratio; "" when it matches.
 std::string mismatchReason(double ratio, double medianRatio, double referenceSeconds);
 
-// align --work DIR [--voice V] [--rate WPM] [--threads N]
-// Reads DIR/prompts.tsv and DIR/audio, writes DIR/labels/NAME.lab for every prompt kept and adds
-// the prompts left out to DIR/excluded.txt.
+// align --work DIR --recipe FILE [--voice V] [--rate WPM] [--threads N]
+// The espeak-ng voice, its rate and the phone classes are the recipe's unless given. Reads
+// DIR/prompts.tsv and DIR/audio, writes DIR/labels/NAME.lab for every prompt kept and adds the
+// prompts left out to DIR/excluded.txt.
 int runAlign(const std::vector<std::string> &args);
 
 } // namespace tessivane::voicebuild

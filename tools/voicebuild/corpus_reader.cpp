@@ -3,6 +3,7 @@
 #include "tools/voicebuild/child_process.h"
 #include "tools/voicebuild/corpus.h"
 #include "tools/voicebuild/g722.h"
+#include "tools/voicebuild/recipe.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -51,22 +52,9 @@ std::string collapseSpaces(const std::string &text) {
     return out;
 }
 
-std::vector<std::string> splitTabs(const std::string &line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-        if (tab == std::string::npos)
-            break;
-        start = tab + 1;
-    }
-    return fields;
-}
-
 int usage() {
-    std::fprintf(stderr, "usage: tessivane-voicebuild corpus --work DIR [--sounds DIR] "
-                         "[--texts FILE] --fixes FILE\n");
+    std::fprintf(stderr, "usage: tessivane-voicebuild corpus --work DIR [--recipe FILE] "
+                         "[--sounds DIR] [--texts FILE] [--fixes FILE]\n");
     return 2;
 }
 
@@ -94,6 +82,19 @@ bool validUtf8(const std::string &text) {
         i += len;
     }
     return true;
+}
+
+std::vector<std::string> splitTabs(const std::string &line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
+    }
+    return fields;
 }
 
 bool readWholeFile(const std::string &path, std::string &content, std::string &error) {
@@ -230,15 +231,15 @@ std::string nonSpeechReason(const std::string &text) {
 }
 
 int runCorpus(const std::vector<std::string> &args) {
-    std::string work, sounds = "/usr/share/asterisk/sounds/fr",
-                      texts = "/usr/share/doc/asterisk-core-sounds-fr/core-sounds-fr.txt.gz",
-                      fixesPath;
+    std::string work, recipePath, sounds, texts, fixesPath;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size())
             return usage();
         const std::string &key = args[i], &value = args[++i];
         if (key == "--work")
             work = value;
+        else if (key == "--recipe")
+            recipePath = value;
         else if (key == "--sounds")
             sounds = value;
         else if (key == "--texts")
@@ -248,10 +249,21 @@ int runCorpus(const std::vector<std::string> &args) {
         else
             return usage();
     }
-    if (work.empty() || fixesPath.empty())
+    std::string error, content, fixesText;
+    if (!recipePath.empty()) {
+        // The recipe's corpus, where the options do not name another.
+        VoiceRecipe recipe;
+        if (!readVoiceRecipe(recipePath, recipe, error))
+            return fail(error);
+        for (auto [option, value] :
+             {std::pair{&sounds, &recipe.sounds}, std::pair{&texts, &recipe.texts},
+              std::pair{&fixesPath, &recipe.fixes}})
+            if (option->empty())
+                *option = *value;
+    }
+    if (work.empty() || sounds.empty() || texts.empty() || fixesPath.empty())
         return usage();
 
-    std::string error, content, fixesText;
     if (texts.size() > 3 && texts.compare(texts.size() - 3, 3, ".gz") == 0) {
         if (!runChild({"gzip", "-dc", "--", texts}, content, error))
             return fail("cannot read '" + texts + "': " + error);

@@ -37,9 +37,10 @@ std::vector<PromptText> parsePromptTexts(const std::string &content);
 // Why a corrected text is no speech to align: "empty text", "not speech", or "" when it is.
 std::string nonSpeechReason(const std::string &text);
 
-// corpus --work DIR [--sounds DIR] [--texts FILE] --fixes FILE
-// Writes DIR/prompts.tsv (name TAB corrected text), DIR/audio/NAME.raw and DIR/excluded.txt
-// (name TAB reason). Returns 0 on success, else prints the fault and returns 1 (2 on bad usage).
+// corpus --work DIR [--recipe FILE] [--sounds DIR] [--texts FILE] [--fixes FILE]
+// The corpus and the fixes are the recipe's unless given. Writes DIR/prompts.tsv (name TAB
+// corrected text), DIR/audio/NAME.raw and DIR/excluded.txt (name TAB reason). Returns 0 on success,
+// else prints the fault and returns 1 (2 on bad usage).
 int runCorpus(const std::vector<std::string> &args);
 
 // Helpers shared by the stages: whole files, folders, the work folder's tables.
@@ -47,5 +48,7 @@ bool readWholeFile(const std::string &path, std::string &content, std::string &e
 bool writeWholeFile(const std::string &path, const std::string &content, std::string &error);
 bool makeParentFolders(const std::string &path, std::string &error);
 bool validUtf8(const std::string &text);
+// The TAB-separated fields of a line (one field when it has no TAB).
+std::vector<std::string> splitTabs(const std::string &line);
 
 } // namespace tessivane::voicebuild

@@ -3,10 +3,12 @@
 #include "tools/voicebuild/child_process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 namespace tessivane::voicebuild {
 
@@ -37,6 +39,32 @@ const std::map<std::string, std::string> &mnemonicTable() {
     return table;
 }
 
+// espeak-ng en-us's mnemonics (stress and length marks stripped) to the English voice symbols
+// that en_ppp writes: the plain phone of each, one a mnemonic, so that every phone start of a
+// rendering is a mnemonic's. Reduced vowels are the schwa "a", the tapped t the tap "d^", the
+// syllabic l "L" (espeak-ng's "@L" and "l-"), r-coloured schwa, syllabic r and the vowel of
+// "bird" "er".
+const std::map<std::string, std::string> &englishMnemonicTable() {
+    static const std::map<std::string, std::string> table = {
+        {"@", "a"},   {"@2", "a"},   {"@5", "a"},  {"a#", "a"},  {"3", "er"},   {"a", "aa"},
+        {"aa", "aa"}, {"A", "ar"},   {"A@", "ar"}, {"0", "o"},   {"O2", "o"},   {"O", "aw"},
+        {"O@", "aw"}, {"o@", "aw"},  {"E", "e"},   {"e@", "Ar"}, {"eI", "ai"},  {"I", "i"},
+        {"I2", "i"},  {"I#", "i"},   {"i", "ee"},  {"i@", "Er"}, {"i@3", "Er"}, {"V", "u"},
+        {"U", "oo"},  {"u", "uu"},   {"U@", "Ur"}, {"aI", "ie"}, {"aI@", "ie"}, {"aI3", "ie"},
+        {"aU", "au"}, {"aU@", "au"}, {"OI", "oi"}, {"oU", "oa"}, {"@L", "L"},   {"l-", "L"},
+        {"@-", "a"},  {"r-", "er"},  {"t2", "t"},  {"m-", "M"},  {"n-", "N"},   {"p", "p"},
+        {"b", "b"},   {"t", "t"},    {"d", "d"},   {"t#", "d^"}, {"k", "k"},    {"g", "g"},
+        {"?", "7"},   {"f", "f"},    {"v", "v"},   {"T", "th"},  {"D", "dh"},   {"s", "s"},
+        {"z", "z"},   {"S", "sh"},   {"Z", "zh"},  {"h", "h"},   {"tS", "ch"},  {"dZ", "j"},
+        {"m", "m"},   {"n", "n"},    {"N", "ng"},  {"l", "l"},   {"r", "r"},    {"w", "w"},
+        {"j", "y"},   {"x", "k"},    {"_:", "#"},  {"_!", "#"},  {"_|", "#"},   {"_", "#"},
+    };
+    return table;
+}
+
+// The mapping mapEspeakPhonemes applies (selectEspeakMapping).
+std::atomic<bool> englishMapping{false};
+
 bool isVowelName(const std::string &name) {
     static const char *vowels[] = {"A",  "EI", "AI", "I",  "AU", "O",  "OU", "U",
                                    "EU", "OE", "E",  "AN", "IN", "ON", "UN", "UI"};
@@ -57,8 +85,8 @@ std::string bare(const std::string &m) {
 
 // Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
 bool isObstruent(const std::string &mnemonic) {
-    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",
-                                  "v", "s", "z", "S", "Z", "t2", "z2"};
+    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",  "v",  "s",
+                                  "z", "S", "Z", "T", "D", "tS", "dZ", "t2", "z2"};
     const std::string m = bare(mnemonic);
     for (const char *n : names)
         if (m == n)
@@ -79,10 +107,62 @@ std::vector<std::string> expandMnemonic(const std::string &raw) {
     return {raw};
 }
 
+std::string lowerCase(std::string s) {
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The English mapping: one name a mnemonic, pauses merged; an English language switch is no
+// switch, another one an error.
+bool mapEnglishMnemonics(const std::string &mnemonics, std::vector<std::string> &phones,
+                         std::string &error) {
+    phones.assign(1, "#");
+    std::istringstream clauses(mnemonics);
+    for (std::string line; std::getline(clauses, line); phones.push_back("#")) {
+        std::replace(line.begin(), line.end(), ' ', '|');
+        std::istringstream words(line);
+        for (std::string glued; std::getline(words, glued, '|');) {
+            for (const std::string &raw : expandMnemonic(glued)) {
+                if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
+                    if (raw.compare(0, 3, "(en") != 0)
+                        return error = "language switch " + raw, false;
+                    continue;
+                }
+                const std::string m = bare(raw);
+                if (m.empty() || m == ";")
+                    continue;
+                auto it = englishMnemonicTable().find(m);
+                if (it == englishMnemonicTable().end())
+                    return error = "unknown espeak-ng phoneme '" + raw + "'", false;
+                phones.push_back(it->second);
+            }
+        }
+    }
+    phones.push_back("#");
+    phones.erase(std::unique(phones.begin(), phones.end(),
+                             [](const std::string &x, const std::string &y) {
+                                 return x == "#" && y == "#";
+                             }),
+                 phones.end());
+    return true;
+}
+
 } // namespace
+
+void selectEspeakMapping(const std::string &voice) {
+    // The language part of the name, after a path ("gmw/en-US+f3").
+    const std::string language = voice.substr(0, voice.find('+'));
+    const size_t slash = language.find_last_of('/');
+    englishMapping = lowerCase(slash == std::string::npos ? language : language.substr(slash + 1))
+                         .compare(0, 2, "en") == 0;
+}
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
                        std::string &error) {
+    if (englishMapping)
+        return mapEnglishMnemonics(mnemonics, phones, error);
     phones.assign(1, "#");
     auto pause = [&] {
         if (phones.back() != "#")
@@ -263,10 +343,12 @@ std::string espeakVoicePath(const std::string &voice) {
     data.erase(data.find_last_not_of(" \r\n") + 1);
     namespace fs = std::filesystem;
     const fs::path lang = fs::path(data) / "lang";
+    // espeak-ng takes language names in any case ("en-us" is the file gmw/en-US).
+    const std::string wanted = lowerCase(language);
     std::error_code ec;
     std::string found;
     for (fs::recursive_directory_iterator it(lang, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().filename() == language) {
+        if (it->is_regular_file(ec) && lowerCase(it->path().filename().string()) == wanted) {
             if (!found.empty())
                 return voice; // two languages of that name: let espeak-ng choose
             found = fs::relative(it->path(), lang, ec).generic_string();

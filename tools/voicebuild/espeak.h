@@ -1,6 +1,6 @@
 #pragma once
 // espeak-ng, run as a separate program: its phoneme mnemonics (-x) mapped to the engine's French
-// phoneme names.
+// phoneme names, or to the English voice symbols.
 #include "tools/voicebuild/corpus.h"
 
 #include <cstdint>
@@ -16,6 +16,11 @@ namespace tessivane::voicebuild {
 // an error naming it.
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
                        std::string &error);
+
+// Chooses the mapping of mapEspeakPhonemes (and so of the renderings) for the process by an
+// espeak-ng voice name: English for "en..." voices (one voice symbol a mnemonic, "#" for
+// pauses, stress and length marks dropped), else French. Called before any rendering starts.
+void selectEspeakMapping(const std::string &voice);
 
 // Runs `espeak-ng -q -x` on the text (voice and words per minute as given) and maps its output.
 bool espeakPhonemes(const std::string &text, const std::string &voice, int rate,

@@ -7,67 +7,20 @@ namespace tessivane::voicebuild {
 
 namespace {
 
-// Nearest substitutes of the French phonemes: vowels by height and rounding, consonants by the
-// voicing partner, then the nearest place of the same manner.
-const std::map<std::string, std::vector<std::string>> &neighbourTable() {
-    static const std::map<std::string, std::vector<std::string>> table = {
-        {"I", {"EI", "U", "UI"}},
-        {"U", {"I", "EU", "UI"}},
-        {"UI", {"U", "I"}},
-        {"OU", {"AU", "O", "U"}},
-        {"EI", {"AI", "I", "E"}},
-        {"EU", {"OE", "E", "U"}},
-        {"AU", {"O", "OU", "ON"}},
-        {"AI", {"EI", "A", "E"}},
-        {"OE", {"EU", "E", "AI"}},
-        {"O", {"AU", "A", "OU"}},
-        {"A", {"AI", "O", "AN"}},
-        {"E", {"EU", "OE", "EI"}},
-        {"ON", {"AN", "AU", "UN"}},
-        {"UN", {"IN", "ON", "EU"}},
-        {"IN", {"UN", "AN", "AI"}},
-        {"AN", {"ON", "A", "IN"}},
-        {"Y", {"W"}},
-        {"W", {"Y"}},
-        {"H", {"Y", "W"}},
-        {"P", {"B", "T", "K"}},
-        {"B", {"P", "D", "G"}},
-        {"T", {"D", "P", "K"}},
-        {"D", {"T", "B", "G"}},
-        {"K", {"G", "T", "P"}},
-        {"G", {"K", "D", "B"}},
-        {"F", {"V", "S", "CH"}},
-        {"V", {"F", "Z", "J"}},
-        {"S", {"Z", "CH", "F"}},
-        {"Z", {"S", "J", "V"}},
-        {"CH", {"J", "S", "F"}},
-        {"J", {"CH", "Z", "V"}},
-        {"M", {"N", "NJ"}},
-        {"N", {"M", "NJ", "NG"}},
-        {"NJ", {"N", "NG", "M"}},
-        {"NG", {"N", "NJ", "M"}},
-        {"R", {"L"}},
-        {"L", {"R"}},
-    };
-    return table;
-}
-
-// The voicing partner of an obstruent, and whether it is voiced.
+// An obstruent of the table's voicing pairs: its partner and whether it is voiced.
 struct Obstruent {
-    const char *name, *partner;
-    bool voiced;
-};
-const Obstruent obstruents[] = {
-    {"P", "B", false}, {"T", "D", false},  {"K", "G", false}, {"F", "V", false},
-    {"S", "Z", false}, {"CH", "J", false}, {"B", "P", true},  {"D", "T", true},
-    {"G", "K", true},  {"V", "F", true},   {"Z", "S", true},  {"J", "CH", true},
+    std::string partner;
+    bool voiced = false;
 };
 
-const Obstruent *obstruentOf(const std::string &name) {
-    for (const Obstruent &o : obstruents)
-        if (name == o.name)
-            return &o;
-    return nullptr;
+bool obstruentOf(const SubstituteTable &table, const std::string &name, Obstruent &out) {
+    for (const auto &[voiceless, voiced] : table.voicing) {
+        if (name == voiceless)
+            return out = {voiced, false}, true;
+        if (name == voiced)
+            return out = {voiceless, true}, true;
+    }
+    return false;
 }
 
 int indexOf(const std::vector<InventoryPhoneme> &phonemes, const std::string &name) {
@@ -106,7 +59,8 @@ const char *repairName(Repair repair) {
     return "?";
 }
 
-std::vector<int> rankedNeighbours(const std::vector<InventoryPhoneme> &phonemes, int index) {
+std::vector<int> rankedNeighbours(const std::vector<InventoryPhoneme> &phonemes, int index,
+                                  const SubstituteTable &table) {
     std::vector<int> out;
     const InventoryPhoneme &ph = phonemes[static_cast<size_t>(index)];
     if (ph.phonemeClass == 0)
@@ -116,8 +70,8 @@ std::vector<int> rankedNeighbours(const std::vector<InventoryPhoneme> &phonemes,
             phonemes[static_cast<size_t>(k)].phonemeClass == ph.phonemeClass)
             out.push_back(k);
     };
-    auto found = neighbourTable().find(ph.name);
-    if (found != neighbourTable().end()) {
+    auto found = table.neighbours.find(ph.name);
+    if (found != table.neighbours.end()) {
         for (const std::string &name : found->second)
             add(indexOf(phonemes, name));
         return out;
@@ -131,7 +85,7 @@ std::vector<int> rankedNeighbours(const std::vector<InventoryPhoneme> &phonemes,
 }
 
 std::vector<CellPlan> planCells(const std::vector<InventoryPhoneme> &phonemes,
-                                const std::vector<bool> &recorded) {
+                                const std::vector<bool> &recorded, const SubstituteTable &table) {
     const int n = static_cast<int>(phonemes.size());
     std::vector<CellPlan> plans(static_cast<size_t>(n) * static_cast<size_t>(n));
     auto isRecorded = [&](int l, int r) {
@@ -139,7 +93,7 @@ std::vector<CellPlan> planCells(const std::vector<InventoryPhoneme> &phonemes,
     };
     std::vector<std::vector<int>> neighbours(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        neighbours[static_cast<size_t>(i)] = rankedNeighbours(phonemes, i);
+        neighbours[static_cast<size_t>(i)] = rankedNeighbours(phonemes, i, table);
     int silence = -1;
     for (int i = 0; i < n; ++i)
         if (phonemes[static_cast<size_t>(i)].phonemeClass == 0 && silence < 0)
@@ -160,9 +114,10 @@ std::vector<CellPlan> planCells(const std::vector<InventoryPhoneme> &phonemes,
             const InventoryPhoneme &left = phonemes[static_cast<size_t>(l)];
             const InventoryPhoneme &right = phonemes[static_cast<size_t>(r)];
             // 1. The left obstruent takes the right one's voicing.
-            const Obstruent *lo = obstruentOf(left.name), *ro = obstruentOf(right.name);
-            if (lo && ro && lo->voiced != ro->voiced) {
-                int partner = indexOf(phonemes, lo->partner);
+            Obstruent lo, ro;
+            if (obstruentOf(table, left.name, lo) && obstruentOf(table, right.name, ro) &&
+                lo.voiced != ro.voiced) {
+                int partner = indexOf(phonemes, lo.partner);
                 if (isRecorded(partner, r)) {
                     take(Repair::Assimilation, partner, r);
                     continue;

@@ -4,7 +4,9 @@
 // first: the left obstruent takes the voicing of the right one; one side is replaced by a ranked
 // neighbour of its class; both sides are; the pair goes through the silence (X-# or #-Y); last,
 // phonemes of the same classes, and only then the pause's own cell, so that no cell stays empty.
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessivane::voicebuild {
@@ -35,12 +37,22 @@ struct CellPlan {
     int realRight = -1;
 };
 
+// A voice's substitutes: each phoneme's nearest neighbours by name, nearest first, and the
+// voicing pairs of its obstruents (voiceless, voiced), and the plain phoneme of each marked
+// variant (a variant's nearest neighbour is its plain phoneme).
+struct SubstituteTable {
+    std::map<std::string, std::vector<std::string>> neighbours;
+    std::vector<std::pair<std::string, std::string>> voicing;
+    std::map<std::string, std::string> plain;
+};
+
 // The substitutes of a phoneme, nearest first, by name; names the table lacks get the phonemes
 // of the same class and subclass, then of the same class, in list order.
-std::vector<int> rankedNeighbours(const std::vector<InventoryPhoneme> &phonemes, int index);
+std::vector<int> rankedNeighbours(const std::vector<InventoryPhoneme> &phonemes, int index,
+                                  const SubstituteTable &table);
 
 // The plan of every cell (l * n + r) from which cells hold recorded units.
 std::vector<CellPlan> planCells(const std::vector<InventoryPhoneme> &phonemes,
-                                const std::vector<bool> &recorded);
+                                const std::vector<bool> &recorded, const SubstituteTable &table);
 
 } // namespace tessivane::voicebuild

@@ -16,15 +16,15 @@ using namespace tessivane::voicebuild;
 
 const char *const usageText =
     "usage: tessivane-voicebuild COMMAND OPTIONS...\n"
-    "Builds a French unit-selection voice from recorded prompts, one stage a command; the stages\n"
-    "read and write the files of a work folder.\n"
-    "  corpus --work DIR [--sounds DIR] [--texts FILE] --fixes FILE\n"
+    "Builds a unit-selection voice from recorded prompts as its recipe (voices/NAME/recipe.txt)\n"
+    "says, one stage a command; the stages read and write the files of a work folder.\n"
+    "  corpus --work DIR [--recipe FILE] [--sounds DIR] [--texts FILE] [--fixes FILE]\n"
     "         decode the recordings: DIR/prompts.tsv, DIR/audio/, DIR/excluded.txt\n"
-    "  align --work DIR [--voice V] [--rate WPM] [--threads N]\n"
+    "  align --work DIR --recipe FILE [--voice V] [--rate WPM] [--threads N]\n"
     "         label every prompt's phones: DIR/labels/\n"
     "  marks DIR [--jobs N]  place the pitch marks: DIR/marks/\n"
-    "  voice --work DIR --voice VOICE_DIR --data FR_DATA --lexicon LEXICON\n"
-    "        [--copyright FILE] [--name NAME]\n"
+    "  voice --recipe FILE --work DIR --voice VOICE_DIR [--lexicon FILE] [--rules FILE]\n"
+    "        [--data DIR] [--copyright FILE] [--name NAME]\n"
     "         write the voice folder from the work folder\n"
     "  all    every stage in turn, with the options of all of them and --threads N\n";
 
@@ -65,18 +65,21 @@ int main(int argc, char **argv) {
     if (command == "voice")
         return runVoice(args);
     if (command == "all") {
-        const std::set<std::string> all = {"--work",  "--sounds", "--texts",   "--fixes",
-                                           "--voice", "--data",   "--lexicon", "--copyright",
-                                           "--name",  "--threads"};
-        std::vector<std::string> check, corpus, work, threads, voice;
+        const std::set<std::string> all = {"--work",  "--recipe",    "--sounds", "--texts",
+                                           "--fixes", "--voice",     "--data",   "--lexicon",
+                                           "--rules", "--copyright", "--name",   "--threads"};
+        std::vector<std::string> check, corpus, work, recipe, threads, voice;
         if (!optionsFor(args, all, check) || check.size() != args.size() ||
-            !optionsFor(args, {"--work", "--sounds", "--texts", "--fixes"}, corpus) ||
+            !optionsFor(args, {"--work", "--recipe", "--sounds", "--texts", "--fixes"}, corpus) ||
             !optionsFor(args, {"--work"}, work) || work.size() != 2 ||
-            !optionsFor(args, {"--threads"}, threads) ||
-            !optionsFor(args, {"--work", "--voice", "--data", "--lexicon", "--copyright", "--name"},
+            !optionsFor(args, {"--recipe"}, recipe) || !optionsFor(args, {"--threads"}, threads) ||
+            !optionsFor(args,
+                        {"--work", "--recipe", "--voice", "--data", "--lexicon", "--rules",
+                         "--copyright", "--name"},
                         voice))
             return usage();
         std::vector<std::string> align = work, marks = {work[1]};
+        align.insert(align.end(), recipe.begin(), recipe.end());
         if (threads.size() == 2) {
             align.insert(align.end(), threads.begin(), threads.end());
             marks.insert(marks.end(), {"--jobs", threads[1]});

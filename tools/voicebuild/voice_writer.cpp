@@ -1,5 +1,6 @@
 #include "tools/voicebuild/voice_writer.h"
 
+#include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/pitchmarks.h"
 #include "tools/voicebuild/progress.h"
 
@@ -94,11 +95,11 @@ std::string xmlEscape(const std::string &s) {
     return out;
 }
 
-// The voice configuration: the ten French text modules over the files copied into the voice
+// The voice configuration: the recipe's text modules over the files copied into the voice
 // folder, then groupe and select; the full voice adds consigne (the markup's rate and pitch
 // requests), rgl, tds and the resampler (to the rate the host asks for, 24000 Hz by default);
 // the analysis voice ends at select and describes every target.
-std::string voiceConfig(const std::string &name, bool analysis) {
+std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool analysis) {
     std::string weights;
     const std::pair<const char *, int> select[] = {
         {"cout.cc.alpha", 1},      {"cout.COEF_AD.alpha", 2}, {"cout.COEF_AL.alpha", 0},
@@ -108,66 +109,29 @@ std::string voiceConfig(const std::string &name, bool analysis) {
     for (const auto &[key, value] : select)
         weights += std::string("    <param key=\"") + key + "\" value=\"" + std::to_string(value) +
                    "\"/>\n";
-    std::string x =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!-- A French unit-selection voice built from recorded prompts by tessivane-voicebuild."
-        " -->\n"
-        "<TESSIVANE_VOICE tessivanename=\"" +
-        xmlEscape(name) + "\" default_name=\"" + xmlEscape(name) +
-        "\" language=\"fr-FR\"\n"
-        "                 accent=\"fr-CA\" gender=\"female\" version=\"1\" "
-        "pitch_mode=\"intrinsic\"\n"
-        "                 voice_range=\"100\" voice_pitch_min=\"80\" rate_mode=\"calculated\"\n"
-        "                 phonemes_alphabet=\"phonemes.txt\">\n"
-        "  <module id=\"alpha\" class=\"alpha\">\n"
-        "    <param key=\"encoding\" value=\"cp1252\"/>\n"
-        "  </module>\n"
-        "  <module id=\"cutter\" class=\"fr_cutter\">\n"
-        "    <param key=\"deaccentuate\" value=\"0\"/>\n"
-        "  </module>\n"
-        "  <module id=\"lexique\" class=\"fr_lexique\">\n"
-        "    <param key=\"recursive.morphology\" value=\"1\"/>\n"
-        "    <param key=\"accentuation\" value=\"1\"/>\n"
-        "    <file key=\"lexiconFile\" value=\"fr_lexicon.lex\"/>\n"
-        "  </module>\n"
-        "  <module id=\"disambig\" class=\"fr_disambig\">\n"
-        "    <param key=\"check\" value=\"0\"/>\n"
-        "    <param key=\"multitrans\" value=\"0\"/>\n"
-        "  </module>\n"
-        "  <module id=\"merge\" class=\"fr_merge\"/>\n"
-        "  <module id=\"syntagme\" class=\"fr_syntagme\"/>\n"
-        "  <module id=\"promot\" class=\"fr_promot\">\n"
-        "    <param key=\"pause.level\" value=\"syntagma\"/>\n"
-        "    <param key=\"bisectionWeight\" value=\"1\"/>\n"
-        "    <param key=\"maxBreathGroupSyllables\" value=\"12\"/>\n"
-        "  </module>\n"
-        "  <module id=\"liaison\" class=\"fr_liaison\">\n"
-        "    <param key=\"multitrans\" value=\"0\"/>\n"
-        "    <param key=\"liaison.level\" value=\"2\"/>\n"
-        "  </module>\n"
-        "  <module id=\"rewrite\" class=\"fr_rewrite\">\n"
-        "    <param key=\"profile\" value=\"\"/>\n"
-        "    <param key=\"multitrans\" value=\"0\"/>\n"
-        "  </module>\n"
-        "  <module id=\"phonsyl\" class=\"fr_phonsyl\">\n"
-        "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
-        "    <param key=\"ignoreE\" value=\"1\"/>\n"
-        "  </module>\n"
-        "  <module id=\"prosodial\" class=\"fr_prosodial\">\n"
-        "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
-        "    <file key=\"data.voy\" value=\"prosody/data.voy\"/>\n"
-        "    <file key=\"data.con\" value=\"prosody/data.con\"/>\n"
-        "    <file key=\"durint\" value=\"prosody/durint\"/>\n"
-        "    <file key=\"donmark\" value=\"prosody/donmark\"/>\n"
-        "    <file key=\"donmel\" value=\"prosody/donmel\"/>\n"
-        "  </module>\n"
-        "  <module id=\"groupe\" class=\"groupe\">\n"
-        "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
-        "  </module>\n"
-        "  <module id=\"select\" class=\"select\">\n"
-        "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
-        "    <file key=\"axm\" value=\"voice.axm\"/>\n"
-        "    <file key=\"cout.phonemes\" value=\"cout.phonemes\"/>\n";
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<!-- " +
+                    recipe.description +
+                    " -->\n"
+                    "<TESSIVANE_VOICE tessivanename=\"" +
+                    xmlEscape(name) + "\" default_name=\"" + xmlEscape(name) + "\" language=\"" +
+                    xmlEscape(recipe.language) +
+                    "\"\n"
+                    "                 accent=\"" +
+                    xmlEscape(recipe.accent) + "\" gender=\"" + xmlEscape(recipe.gender) +
+                    "\" version=\"1\" "
+                    "pitch_mode=\"intrinsic\"\n"
+                    "                 voice_range=\"100\" voice_pitch_min=\"80\" "
+                    "rate_mode=\"calculated\"\n"
+                    "                 phonemes_alphabet=\"phonemes.txt\">\n" +
+                    recipe.chain +
+                    "  <module id=\"groupe\" class=\"groupe\">\n"
+                    "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
+                    "  </module>\n"
+                    "  <module id=\"select\" class=\"select\">\n"
+                    "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
+                    "    <file key=\"axm\" value=\"voice.axm\"/>\n"
+                    "    <file key=\"cout.phonemes\" value=\"cout.phonemes\"/>\n";
     if (!analysis)
         x += "    <file key=\"interdits\" value=\"interdits\"/>\n";
     x += weights;
@@ -224,6 +188,8 @@ private:
 // Keeps the PHO items and the target descriptions (ENR) that follow them.
 class PhoneCollector : public OutputBinary {
 public:
+    explicit PhoneCollector(const std::vector<std::string> &order) : order(order) {}
+    const std::vector<std::string> &order; // the features a target description lists
     std::vector<ChainPhone> phones;
     bool broken = false;
     int writeItems(const void *data, int bytes) override {
@@ -256,13 +222,15 @@ public:
                 phones.push_back(std::move(phone));
             } else if (items.type() == TESSIVANE_ITEM_ENR && !phones.empty()) {
                 std::string value;
-                int context = -1, position = -1, melody = -1;
-                if (body.readString(value) &&
-                    std::sscanf(value.c_str(), "%d %d %d", &context, &position, &melody) == 3) {
-                    phones.back().contextClass = static_cast<int8_t>(context);
-                    phones.back().positionClass = static_cast<int8_t>(position);
-                    phones.back().melodyClass = static_cast<int8_t>(melody);
+                std::vector<int> values;
+                if (body.readString(value)) {
+                    std::istringstream fields(value);
+                    for (int v; values.size() <= order.size() && fields >> v;)
+                        values.push_back(v);
                 }
+                if (values.size() == order.size())
+                    for (size_t k = 0; k < values.size(); ++k)
+                        *targetField(phones.back(), order[k]) = static_cast<int8_t>(values[k]);
             }
         }
         return items.failed() ? (broken = true, 1) : 0;
@@ -383,8 +351,8 @@ struct BuiltUnit {
     int left = 0, right = 0;
     DicoUnit unit;
     bool forbidden = false;
-    std::array<int8_t, 6> features{}; // context, position and melody classes of both sides
-    int duration = 0;                 // ms, both halves
+    std::array<int8_t, 12> features{}; // the target features of both sides
+    int duration = 0;                  // ms, both halves
 };
 
 // At most cap units of one diphone: the target features spread as widely as the instances
@@ -400,7 +368,7 @@ std::vector<size_t> keptUnits(const std::vector<BuiltUnit> &units, std::vector<s
     std::nth_element(lengths.begin(), lengths.begin() + static_cast<long>(lengths.size() / 2),
                      lengths.end());
     const int median = lengths[lengths.size() / 2];
-    std::map<std::array<int8_t, 6>, std::vector<size_t>> sets;
+    std::map<std::array<int8_t, 12>, std::vector<size_t>> sets;
     for (size_t k : cell)
         sets[units[k].features].push_back(k);
     std::vector<std::vector<size_t>> order;
@@ -424,6 +392,22 @@ std::vector<size_t> keptUnits(const std::vector<BuiltUnit> &units, std::vector<s
 }
 
 } // namespace
+
+int8_t *targetField(ChainPhone &phone, const std::string &name) {
+    if (name == "context")
+        return &phone.contextClass;
+    if (name == "position")
+        return &phone.positionClass;
+    if (name == "melody")
+        return &phone.melodyClass;
+    if (name == "break")
+        return &phone.breakValue;
+    if (name == "foot")
+        return &phone.footValue;
+    if (name == "syllable")
+        return &phone.syllableClass;
+    return nullptr;
+}
 
 int phonemeKind(const VoicePhoneme &phoneme) {
     if (phoneme.phonemeClass == 0)
@@ -492,12 +476,17 @@ std::vector<AlignedPair> alignPhones(const std::vector<std::string> &chain,
 }
 
 struct ChainReader::Impl {
+    std::vector<std::string> order = {"context", "position", "melody"};
     CollectTrace trace;
     std::unique_ptr<TessivaneEngine> engine;
     bool library = false;
 };
 
 ChainReader::ChainReader() : impl(new Impl) {}
+
+void ChainReader::setTargetOrder(const std::vector<std::string> &order) {
+    impl->order = order;
+}
 
 ChainReader::~ChainReader() {
     impl->engine.reset();
@@ -525,10 +514,10 @@ bool ChainReader::read(const std::string &text, std::vector<ChainPhone> &phones,
         return error = "no analysis voice", false;
     impl->trace.errors.clear();
     StringText input(text);
-    PhoneCollector output;
+    PhoneCollector output(impl->order);
     int result = impl->engine->speak(input, output);
     if (result != 0 || output.broken)
-        return error = "the French chain failed on '" + text + "': " + impl->trace.errors, false;
+        return error = "the text chain failed on '" + text + "': " + impl->trace.errors, false;
     phones = std::move(output.phones);
     return true;
 }
@@ -579,7 +568,9 @@ bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phone
 bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &error) {
     FILE *log = o.log;
     std::vector<VoicePhoneme> phonemes;
-    if (!readVoicePhonemes(o.dataDir + "/phonemes.txt", phonemes, error))
+    const VoiceRecipe &recipe = o.recipe;
+    const std::string identifier = o.identifier.empty() ? recipe.name : o.identifier;
+    if (!readVoicePhonemes(recipe.dataDir + "/phonemes.txt", phonemes, error))
         return false;
     const int n = static_cast<int>(phonemes.size());
     int silence = 0;
@@ -594,19 +585,19 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     };
 
     // The voice folder with the text side's files.
-    if (!makeDirectory(o.output, error) || !makeDirectory(o.output + "/prosody", error))
+    if (!makeDirectory(o.output, error))
         return false;
     std::string bytes;
-    if (!readText(o.lexicon, bytes, error) ||
-        !writeText(o.output + "/fr_lexicon.lex", bytes, error))
-        return false;
-    for (const char *file : {"data.voy", "data.con", "durint", "donmark", "donmel"}) {
-        if (!readText(o.dataDir + "/prosody/" + file, bytes, error) ||
-            !writeText(o.output + "/prosody/" + file, bytes, error))
+    for (const auto &[name, source] : recipe.copies) {
+        std::string path;
+        if (!copySource(source, o.inputs, path))
+            return error = "the recipe copies " + source + ", which was not given", false;
+        if (!readText(path, bytes, error) || !makeParentFolders(o.output + "/" + name, error) ||
+            !writeText(o.output + "/" + name, bytes, error))
             return false;
     }
-    if (!writeText(o.output + "/phonemes.txt",
-                   phonemeListText(phonemes, "French phonemes; # is the pause"), error) ||
+    if (!writeText(o.output + "/phonemes.txt", phonemeListText(phonemes, recipe.phonemesComment),
+                   error) ||
         !writeText(o.output + "/cout.phonemes", phonemeCostText(phonemes), error))
         return false;
 
@@ -618,9 +609,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     {
         DicoSpec spec;
         spec.phonemeCount = n;
-        spec.layout = RecordLayout::FR4;
-        spec.identifier = o.identifier;
-        spec.language = "fr-FR";
+        spec.layout = recipe.records;
+        spec.identifier = identifier;
+        spec.language = recipe.language;
         spec.frequency = RATE;
         std::vector<DicoCell> cells(static_cast<size_t>(n * n));
         for (size_t c = 0; c < cells.size(); ++c) {
@@ -631,7 +622,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             u.signal.assign(4 * UNVOICED_STEP * 2, '\0');
             UnitRecord r;
             r.leftDuration = r.rightDuration = 10;
-            u.record = unitRecord(RecordLayout::FR4, r);
+            u.record = unitRecord(recipe.records, r);
             cells[c].units.push_back(std::move(u));
         }
         DicoBytes dico = writeDico(spec, cells);
@@ -640,9 +631,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             !writeText(analysis + "/cout.phonemes", phonemeCostText(phonemes), error))
             return false;
         // The analysis voice shares the text side's files with the voice folder.
-        std::string config = voiceConfig(o.identifier + "-analysis", true);
-        for (const char *file : {"\"fr_lexicon.lex\"", "\"prosody/"}) {
-            std::string from = file, to = std::string("\"../") + (file + 1);
+        std::string config = voiceConfig(recipe, identifier + "-analysis", true);
+        for (const auto &copy : recipe.copies) {
+            const std::string from = "\"" + copy.first + "\"", to = "\"../" + copy.first + "\"";
             for (size_t at = config.find(from); at != std::string::npos;
                  at = config.find(from, at + to.size()))
                 config.replace(at, from.size(), to);
@@ -651,6 +642,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             return false;
     }
     ChainReader reader;
+    reader.setTargetOrder(recipe.targets);
     if (!reader.open(analysis + "/voice.xml", error))
         return false;
 
@@ -722,7 +714,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     }
     progress.finish();
     report.prompts = static_cast<int>(prompts.size());
-    logf(log, "voice: %d prompts read by the French chain (%d skipped)\n", report.prompts,
+    logf(log, "voice: %d prompts read by the text chain (%d skipped)\n", report.prompts,
          report.promptsSkipped);
 
     // The level of each phoneme: the median rms of its middles over the corpus.
@@ -830,15 +822,23 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             r.rightPositionClass = cb.positionClass;
             r.leftMelodyClass = ca.melodyClass;
             r.rightMelodyClass = cb.melodyClass;
+            r.leftBreakValue = ca.breakValue;
+            r.rightBreakValue = cb.breakValue;
+            r.leftFootValue = ca.footValue;
+            r.rightFootValue = cb.footValue;
+            r.leftSyllableClass = ca.syllableClass;
+            r.rightSyllableClass = cb.syllableClass;
             r.leftJoinClass = joinClassOf(u.periods[1]);
             r.rightJoinClass = joinClassOf(u.periods.back());
             if (k >= 2 && !a.breakBefore)
                 r.leftContextPhoneme = static_cast<int8_t>(indexOf(p.timed[k - 2].phone.name));
             if (k + 1 < p.timed.size() && !p.timed[k + 1].breakBefore)
                 r.rightContextPhoneme = static_cast<int8_t>(indexOf(p.timed[k + 1].phone.name));
-            u.record = unitRecord(RecordLayout::FR4, r);
+            u.record = unitRecord(recipe.records, r);
             built.features = {r.leftContextClass,   r.rightContextClass, r.leftPositionClass,
-                              r.rightPositionClass, r.leftMelodyClass,   r.rightMelodyClass};
+                              r.rightPositionClass, r.leftMelodyClass,   r.rightMelodyClass,
+                              r.leftBreakValue,     r.rightBreakValue,   r.leftFootValue,
+                              r.rightFootValue,     r.leftSyllableClass, r.rightSyllableClass};
             built.duration = r.leftDuration + r.rightDuration;
             // Halves of a single period cannot be squeezed: such units stand in only where no
             // other unit of their diphone exists.
@@ -864,7 +864,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         b.unit.signal.assign(12 * UNVOICED_STEP * 2, '\0');
         UnitRecord r;
         r.leftDuration = r.rightDuration = 30;
-        b.unit.record = unitRecord(RecordLayout::FR4, r);
+        b.unit.record = unitRecord(recipe.records, r);
         units.push_back(std::move(b));
         recorded[static_cast<size_t>(silence * n + silence)] = true;
     }
@@ -873,7 +873,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     std::vector<InventoryPhoneme> inventory;
     for (const VoicePhoneme &ph : phonemes)
         inventory.push_back({ph.name, ph.phonemeClass, ph.subclass});
-    std::vector<CellPlan> plans = planCells(inventory, recorded);
+    std::vector<CellPlan> plans = planCells(inventory, recorded, recipe.substitutes);
     std::vector<DicoCell> cells(static_cast<size_t>(n * n));
     std::vector<std::string> forbidden;
     std::vector<std::vector<size_t>> byCell(static_cast<size_t>(n * n));
@@ -887,7 +887,8 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         for (const std::vector<size_t> &cell : byCell)
             for (size_t k : keptUnits(units, cell, cap))
                 bytes += units[k].unit.signal.size() + 2 * units[k].unit.periods.size() + 44;
-        if (o.signalBudget == 0 || bytes <= o.signalBudget)
+        const size_t budget = recipe.signalBudget ? recipe.signalBudget : o.signalBudget;
+        if (budget == 0 || bytes <= budget)
             break;
     }
     report.unitsPerDiphone = static_cast<int>(cap);
@@ -912,42 +913,52 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             ++report.empty;
         } else {
             ++report.substituted;
+            auto plainOf = [&](int index) {
+                const std::string &name = phonemes[static_cast<size_t>(index)].name;
+                auto it = recipe.substitutes.plain.find(name);
+                return it == recipe.substitutes.plain.end() ? name : it->second;
+            };
+            const int l = c / n, r = c % n;
+            if ((plan.realLeft != l || plan.realRight != r) &&
+                phonemes[static_cast<size_t>(plan.realLeft)].name == plainOf(l) &&
+                phonemes[static_cast<size_t>(plan.realRight)].name == plainOf(r))
+                ++report.redirected;
             cells[static_cast<size_t>(c)].realLeft = plan.realLeft;
             cells[static_cast<size_t>(c)].realRight = plan.realRight;
         }
     }
     DicoSpec spec;
     spec.phonemeCount = n;
-    spec.layout = RecordLayout::FR4;
-    spec.identifier = o.identifier;
-    spec.language = "fr-FR";
+    spec.layout = recipe.records;
+    spec.identifier = identifier;
+    spec.language = recipe.language;
     spec.frequency = RATE;
     DicoBytes dico = writeDico(spec, cells);
     if (!writeText(o.output + "/voice.axm", dico.axm, error) ||
         !writeText(o.output + "/voice.sgm", dico.sgm, error) ||
         !writeText(o.output + "/voice.ana", dico.ana, error) ||
         !writeText(o.output + "/interdits", forbiddenText(forbidden), error) ||
-        !writeText(o.output + "/voice.xml", voiceConfig(o.identifier, false), error))
+        !writeText(o.output + "/voice.xml", voiceConfig(recipe, identifier, false), error))
         return false;
 
     std::string credit;
-    if (!o.copyright.empty() && !readText(o.copyright, credit, error))
+    // The recipe's copyright file is quoted when it is installed; one given is required.
+    struct stat installed {};
+    if (!o.copyright.empty()
+            ? !readText(o.copyright, credit, error)
+            : !recipe.copyright.empty() && stat(recipe.copyright.c_str(), &installed) == 0 &&
+                  !readText(recipe.copyright, credit, error))
         return false;
-    std::string readme =
-        "# " + o.identifier +
-        "\n\nA French unit-selection voice (FR4 records, 16 kHz PCM units, spoken at 24 kHz "
-        "through\nthe resampler) built by tessivane-voicebuild from the recorded prompts of "
-        "Debian's\nasterisk-core-sounds-fr-g722 (one female speaker of Canadian French) and "
-        "their texts.\n\n## Licence\n\nThe recordings are licensed under the Creative Commons "
-        "Attribution-ShareAlike 3.0\nlicence (CC BY-SA 3.0), and so is this voice, which is "
-        "derived from them: its\nunits are cut from the recordings. Share it under the same "
-        "licence with this credit.\n\n## Credit\n\nThe recordings' copyright file says:\n\n";
+    std::string readme = "# " + identifier + "\n\n";
+    for (const std::string &line : recipe.readme)
+        readme += line + "\n";
+    readme += "\n## Credit\n\nThe recordings' copyright file says:\n\n";
     std::istringstream creditLines(credit);
     std::string line;
     while (std::getline(creditLines, line))
         readme += "    " + line + "\n";
     if (credit.empty())
-        readme += "    (see /usr/share/doc/asterisk-core-sounds-fr-g722/copyright)\n";
+        readme += "    (see " + recipe.copyright + ")\n";
     readme += "\n## Figures\n\n" + std::to_string(report.units) + " units from " +
               std::to_string(report.prompts) + " prompts; " + std::to_string(report.natural) +
               " of " + std::to_string(report.cells) + " diphones recorded, " +
@@ -956,8 +967,11 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         return false;
 
     report.bytes = 0;
-    for (const char *file : {"voice.axm", "voice.sgm", "voice.ana", "interdits", "voice.xml",
-                             "phonemes.txt", "cout.phonemes", "fr_lexicon.lex", "README.md"}) {
+    std::vector<std::string> files = {"voice.axm", "voice.sgm",    "voice.ana",     "interdits",
+                                      "voice.xml", "phonemes.txt", "cout.phonemes", "README.md"};
+    for (const auto &copy : recipe.copies)
+        files.push_back(copy.first);
+    for (const std::string &file : files) {
         struct stat st {};
         if (stat((o.output + "/" + file).c_str(), &st) == 0)
             report.bytes += st.st_size;
@@ -975,6 +989,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     for (int k = 1; k < 7; ++k)
         logf(log, "voice: substitution by %s: %d cells\n", repairName(static_cast<Repair>(k)),
              report.repairs[k]);
+    if (!recipe.substitutes.plain.empty())
+        logf(log, "voice: %d cells of marked variants redirected to their plain phonemes' units\n",
+             report.redirected);
     return true;
 }
 
@@ -982,23 +999,28 @@ int runVoice(const std::vector<std::string> &args) {
     VoiceWriterOptions o;
     o.log = stdout;
     auto usage = [] {
-        std::fprintf(stderr, "usage: tessivane-voicebuild voice --work DIR --voice DIR --data "
-                             "FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]\n");
+        std::fprintf(stderr,
+                     "usage: tessivane-voicebuild voice --recipe FILE --work DIR --voice DIR "
+                     "[--lexicon FILE] [--rules FILE] [--data DIR] [--copyright FILE] "
+                     "[--name NAME]\n");
         return 2;
     };
+    std::string recipePath, dataDir;
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string &key = args[i];
         if (i + 1 >= args.size())
             return usage();
         const std::string &value = args[i + 1];
-        if (key == "--work")
+        if (key == "--recipe")
+            recipePath = value;
+        else if (key == "--work")
             o.work = value;
         else if (key == "--voice")
             o.output = value;
         else if (key == "--data")
-            o.dataDir = value;
-        else if (key == "--lexicon")
-            o.lexicon = value;
+            dataDir = value;
+        else if (key == "--lexicon" || key == "--rules")
+            o.inputs[key.substr(2)] = value;
         else if (key == "--copyright")
             o.copyright = value;
         else if (key == "--name")
@@ -1006,11 +1028,16 @@ int runVoice(const std::vector<std::string> &args) {
         else
             return usage();
     }
-    if (o.work.empty() || o.output.empty() || o.dataDir.empty() || o.lexicon.empty() ||
-        o.identifier.empty() || o.identifier.size() > 47)
+    if (recipePath.empty() || o.work.empty() || o.output.empty() || o.identifier.size() > 47)
         return usage();
     VoiceReport report;
     std::string error;
+    if (!readVoiceRecipe(recipePath, o.recipe, error)) {
+        std::fprintf(stderr, "tessivane-voicebuild voice: %s\n", error.c_str());
+        return 1;
+    }
+    if (!dataDir.empty())
+        o.recipe.dataDir = dataDir;
     if (!writeVoice(o, report, error)) {
         std::fprintf(stderr, "tessivane-voicebuild voice: %s\n", error.c_str());
         return 1;

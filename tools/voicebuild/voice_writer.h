@@ -1,17 +1,20 @@
 #pragma once
 // The voice writer: from a work folder of prompts (texts, 16 kHz recordings, phone labels, pitch
-// marks) to a unit-selection voice folder. The prompt texts are read by the engine's own French
-// chain, so that every unit's record holds the features select computes for its targets; the
-// chain's phonemes are aligned with the labels, every diphone instance is cut at the pitch marks
-// nearest the phone middles, and the cells the corpus lacks borrow the units of a substitute.
+// marks) to a unit-selection voice folder, as the voice's recipe says. The prompt texts are read by
+// the engine's own text chain of the recipe, so that every unit's record holds the features select
+// computes for its targets; the chain's phonemes are aligned with the labels, every diphone
+// instance is cut at the pitch marks nearest the phone middles, and the cells the corpus lacks
+// borrow the units of a substitute.
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tools/voicebuild/corpus.h"
 #include "tools/voicebuild/dico_writer.h"
 #include "tools/voicebuild/inventory.h"
+#include "tools/voicebuild/recipe.h"
 
 namespace tessivane::voicebuild {
 
@@ -26,7 +29,14 @@ struct ChainPhone {
     int8_t contextClass = -1;
     int8_t positionClass = -1;
     int8_t melodyClass = -1;
+    int8_t breakValue = -1;
+    int8_t footValue = -1;
+    int8_t syllableClass = -1;
 };
+
+// The field of a chain phone that a target feature's name ("context", "position", "melody",
+// "break", "foot", "syllable") stands for; null for another name.
+int8_t *targetField(ChainPhone &phone, const std::string &name);
 
 // What aligning a chain reading with the labels did, phone by phone.
 struct AlignmentCounts {
@@ -50,7 +60,7 @@ std::vector<AlignedPair> alignPhones(const std::vector<std::string> &chain,
                                      const std::vector<VoicePhoneme> &phonemes,
                                      AlignmentCounts &counts);
 
-// Reads texts through the French chain of a voice configuration whose last module is select
+// Reads texts through the text chain of a voice configuration whose last module is select
 // with "showEnr" (the analysis voice the writer makes).
 class ChainReader {
 public:
@@ -59,6 +69,9 @@ public:
     ChainReader(const ChainReader &) = delete;
     ChainReader &operator=(const ChainReader &) = delete;
     bool open(const std::string &voiceXml, std::string &error);
+    // The features select's target descriptions list, in order (the recipe's "targets"):
+    // "context position melody" unless set.
+    void setTargetOrder(const std::vector<std::string> &order);
     bool read(const std::string &text, std::vector<ChainPhone> &phones, std::string &error);
 
 private:
@@ -67,13 +80,13 @@ private:
 };
 
 struct VoiceWriterOptions {
-    std::string work;      // the work folder: prompts.tsv, audio/, labels/, marks/
-    std::string output;    // the voice folder to write
-    std::string dataDir;   // the French data: phonemes.txt, prosody/
-    std::string lexicon;   // the compiled French lexicon
-    std::string copyright; // the corpus's copyright file, quoted in the README (may be empty)
-    std::string identifier = "tessivane-fr-prompts";
-    FILE *log = nullptr; // progress and figures, or null
+    std::string work;   // the work folder: prompts.tsv, audio/, labels/, marks/
+    std::string output; // the voice folder to write
+    VoiceRecipe recipe;
+    std::map<std::string, std::string> inputs; // the recipe's @inputs: "lexicon", "rules"
+    std::string copyright;  // the corpus's copyright file, else the recipe's when installed
+    std::string identifier; // else the recipe's name
+    FILE *log = nullptr;    // progress and figures, or null
     // Units kept per diphone (0: every instance), fewer when their signals and segments would
     // pass the budget in bytes (0: no budget), so that the voice stays under 30 MB.
     size_t maxUnitsPerDiphone = 40;
@@ -86,6 +99,7 @@ struct VoiceReport {
     int instances = 0;       // diphone instances cut from the recordings
     int unitsPerDiphone = 0; // the bound the budget left
     int cells = 0, natural = 0, substituted = 0, empty = 0;
+    int redirected = 0;  // substituted cells of marked variants that take their plain phonemes
     int shortUnits = 0;  // diphone instances with a half too short to cut
     int forbidden = 0;   // units listed in interdits
     int repairs[7] = {}; // cells by Repair
@@ -95,7 +109,7 @@ struct VoiceReport {
 
 bool writeVoice(const VoiceWriterOptions &options, VoiceReport &report, std::string &error);
 
-// The phoneme list of the voice from the French data's list: the same phonemes in the same
+// The phoneme list of the voice from the language data's list: the same phonemes in the same
 // order, the silence "#" marked as the pause that groupe and tds look for (class 0, subclass 15).
 bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phonemes,
                        std::string &error);
@@ -105,7 +119,8 @@ bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phone
 bool readPromptList(const std::string &path,
                     std::vector<std::pair<std::string, std::string>> &prompts, std::string &error);
 
-// voice --work DIR --voice DIR --data FR_DATA --lexicon LEXICON [--copyright FILE] [--name NAME]
+// voice --recipe FILE --work DIR --voice DIR [--lexicon FILE] [--rules FILE] [--data DIR]
+//       [--copyright FILE] [--name NAME]
 // Writes the voice folder from the work folder and prints its figures. Returns 0 on success,
 // else prints the fault and returns 1 (2 on bad usage).
 int runVoice(const std::vector<std::string> &args);

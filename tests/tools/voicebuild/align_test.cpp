@@ -31,6 +31,27 @@ const char *kSentences[] = {
     "Votre message temporaire est actuellement en fonction.",
 };
 
+// English sentences of the kinds the American prompts hold.
+const std::vector<const char *> kEnglishSentences = {
+    "Please hold while I try that extension.",
+    "The person at extension five is on the phone.",
+    "You have no new messages. Press the pound key to continue.",
+    "Goodbye, thank you very much.",
+    "The number you have dialed is not in service.",
+    "Please enter your mailbox number, followed by the pound key.",
+    "Your call is important to us; a representative will be with you shortly.",
+    "This conference is now locked.",
+};
+
+const std::string kFrenchRecipe =
+    std::string(TESSIVANE_TEST_DATA) + "/../../voices/fr-prompts/recipe.txt";
+
+// espeak-ng's mapping for one test: the given voice's, French again afterwards.
+struct MappingFor {
+    explicit MappingFor(const std::string &voice) { selectEspeakMapping(voice); }
+    ~MappingFor() { selectEspeakMapping("fr"); }
+};
+
 // The recording's own noise: a reference of digital silence against it is what the energy floor
 // is for.
 std::vector<int16_t> withNoise(std::vector<int16_t> samples) {
@@ -47,14 +68,19 @@ struct Errors {
     double median = 0, p90 = 0;
 };
 
-Errors measure(const AlignOptions &options, bool print, const char *what) {
+// The sentences rendered by the reference voice at 140 words a minute and by the truth voice at
+// 175, and the truth's phone starts against those the reference's phones get aligned.
+Errors measure(const AlignOptions &options, bool print, const char *what,
+               const std::vector<const char *> &sentences = {std::begin(kSentences),
+                                                             std::end(kSentences)},
+               const char *referenceVoice = "fr+f3", const char *truthVoice = "fr") {
     std::vector<double> errors;
-    for (const char *text : kSentences) {
+    for (const char *text : sentences) {
         EspeakRendering reference, truth;
         std::string error;
-        EXPECT_TRUE(espeakRender(text, "fr+f3", 140, reference, error)) << error;
+        EXPECT_TRUE(espeakRender(text, referenceVoice, 140, reference, error)) << error;
         // Longer pauses in the truth, as a speaker makes them.
-        EXPECT_TRUE(espeakRender(text, "fr", 175, truth, error, 250, 400)) << error;
+        EXPECT_TRUE(espeakRender(text, truthVoice, 175, truth, error, 250, 400)) << error;
         if (reference.phones.size() != truth.phones.size()) {
             ADD_FAILURE() << text << ": the two renderings have other phones";
             continue;
@@ -132,6 +158,20 @@ TEST(Align, KnownTruthAccuracy) {
     EXPECT_GT(worse.p90, good.p90);
 }
 
+// The same for English: espeak-ng en-us, the English voices' reference, against its male voice
+// at another rate.
+TEST(Align, KnownTruthAccuracyEnglish) {
+    if (!programExists("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    MappingFor english("en-us");
+    AlignOptions options;
+    options.corrections = false;
+    const Errors good =
+        measure(options, true, "en-us+f3 140 -> en-us 175", kEnglishSentences, "en-us+f3", "en-us");
+    EXPECT_LT(good.median, 3.0);
+    EXPECT_LT(good.p90, 10.0);
+}
+
 TEST(Align, MismatchThresholds) {
     struct Case {
         double ratio, referenceSeconds;
@@ -184,7 +224,7 @@ TEST(Align, CorpusPromptsAndMismatches) {
         std::ofstream out(work / "prompts.tsv", std::ios::binary | std::ios::trunc);
         out << kept;
     }
-    ASSERT_EQ(runAlign({"--work", work.string(), "--threads", "4"}), 0);
+    ASSERT_EQ(runAlign({"--work", work.string(), "--recipe", kFrenchRecipe, "--threads", "4"}), 0);
     const std::string excluded = readAll((work / "excluded.txt").string());
     EXPECT_NE(excluded.find("vm-mismatch\ttext and recording do not match"), std::string::npos)
         << excluded;
@@ -210,7 +250,7 @@ TEST(Align, CorpusPromptsAndMismatches) {
     EXPECT_FALSE(fs::exists(work / "labels" / "vm-mismatch.lab"));
     // The same input gives the same bytes.
     const std::string first = readAll((work / "labels" / "vm-instructions.lab").string());
-    ASSERT_EQ(runAlign({"--work", work.string(), "--threads", "2"}), 0);
+    ASSERT_EQ(runAlign({"--work", work.string(), "--recipe", kFrenchRecipe, "--threads", "2"}), 0);
     EXPECT_EQ(readAll((work / "labels" / "vm-instructions.lab").string()), first);
     EXPECT_EQ(readAll((work / "excluded.txt").string()), excluded);
     fs::remove_all(work);

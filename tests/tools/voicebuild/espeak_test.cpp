@@ -48,6 +48,39 @@ TEST(EspeakMapping, EnglishSwitchAndUnknownAreErrors) {
     EXPECT_NE(error.find("'Q'"), std::string::npos);
 }
 
+// The English mapping: one voice symbol a mnemonic (what en_ppp writes for the phone), stress
+// and length marks dropped, pauses merged; a switch to English is none, another is an error.
+TEST(EspeakMapping, EnglishTableOfMnemonics) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"D|@2 t|r|'eI|n t|@ b|'O2|s|t|@|n\n", "# dh a t r ai n t a b o s t a n #"},
+        {"p|l|'i:|z h|'oU|l|d\n", "# p l ee z h oa l d #"},
+        {"b|'0|t#|@L b|'V|?|n-\n", "# b o d^ L b u 7 N #"}, // tap, syllabic l and n, glottal
+        {"T|'a|N|k j|u: v|'E|r|i m|'V|tS\n", "# th aa ng k y uu v e r ee m u ch #"},
+        {"dZ|'V|dZ m|'E|Z|3 f|'aI3 k|'A@ m|'o@\n", "# j u j m e zh er f ie k ar m aw #"},
+        {"g|U|d|b|'aI\nT|'3:|z|d|eI\n", "# g oo d b ie # th er z d ai #"}, // two clauses
+        {"_:|_:'E|n|_:|_: z|'i@|r|oU\n", "# e n # z Er r oa #"},
+        {"(en)|h|@|l|'oU|(en)\n", "# h a l oa #"},
+    };
+    selectEspeakMapping("en-us");
+    for (const Case &c : cases) {
+        std::vector<std::string> phones;
+        std::string error;
+        EXPECT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << c.in << error;
+        EXPECT_EQ(joined(phones), c.out) << c.in;
+    }
+    std::vector<std::string> phones;
+    std::string error;
+    EXPECT_FALSE(mapEspeakPhonemes("(fr)|b|O~|(en)\n", phones, error));
+    EXPECT_NE(error.find("(fr)"), std::string::npos);
+    EXPECT_FALSE(mapEspeakPhonemes("a|Q|a\n", phones, error));
+    EXPECT_NE(error.find("'Q'"), std::string::npos);
+    selectEspeakMapping("fr+f3");
+    EXPECT_TRUE(mapEspeakPhonemes("b|O~|Z|'u|r\n", phones, error)) << error;
+    EXPECT_EQ(joined(phones), "# B ON J OU R #");
+}
+
 TEST(EspeakMapping, RealRendering) {
     if (!programExists("espeak-ng"))
         GTEST_SKIP() << "espeak-ng is not installed";
@@ -67,6 +100,8 @@ TEST(EspeakMapping, VoiceByPathRendersTheSameSamples) {
     EXPECT_EQ(path.substr(path.find('/') + 1), "fr+f3");
     EXPECT_NE(path.find('/'), std::string::npos);
     EXPECT_EQ(espeakVoicePath("zz-none+f3"), "zz-none+f3");
+    // Names in another case than the file's: en-us is gmw/en-US.
+    EXPECT_NE(espeakVoicePath("en-us+f3").find("/en-US+f3"), std::string::npos);
     EXPECT_EQ(espeakVoicePath("roa/fr"), "roa/fr");
     EspeakRendering byName, byPath;
     std::string error;

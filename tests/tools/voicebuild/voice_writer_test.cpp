@@ -28,6 +28,19 @@ namespace {
 const std::string frData = std::string(TESSIVANE_TEST_DATA) + "/../../data/fr";
 const std::string frLexicon = std::string(TESSIVANE_BUILD_DIR) + "/voices-test/fr/fr_lexicon.lex";
 
+// The French voice's recipe, whose substitutes and text chain the tests use.
+const VoiceRecipe &frenchRecipe() {
+    static const VoiceRecipe recipe = [] {
+        VoiceRecipe r;
+        std::string error;
+        EXPECT_TRUE(readVoiceRecipe(
+            std::string(TESSIVANE_TEST_DATA) + "/../../voices/fr-prompts/recipe.txt", r, error))
+            << error;
+        return r;
+    }();
+    return recipe;
+}
+
 std::vector<VoicePhoneme> frenchPhonemes() {
     std::vector<VoicePhoneme> phonemes;
     std::string error;
@@ -75,7 +88,7 @@ TEST(Inventory, EveryCellReachesARecordedCellAndSubstitutesKeepTheirClass) {
             recorded[static_cast<size_t>(l * n + r)] =
                 l == pause || r == pause || (state >> 16) % 3 == 0;
         }
-    std::vector<CellPlan> plans = planCells(inventory, recorded);
+    std::vector<CellPlan> plans = planCells(inventory, recorded, frenchRecipe().substitutes);
     for (int l = 0; l < n; ++l) {
         for (int r = 0; r < n; ++r) {
             int cell = l * n + r, steps = 0;
@@ -103,6 +116,43 @@ TEST(Inventory, EveryCellReachesARecordedCellAndSubstitutesKeepTheirClass) {
     }
 }
 
+// The English voice's recipe: with every cell of plain phonemes recorded, each cell holding a
+// marked variant ("|b", "b|", ":t" ...) takes the units of its plain phonemes, and nothing else.
+TEST(Inventory, EnglishVariantsBorrowTheirPlainPhonemesUnits) {
+    const std::string root = std::string(TESSIVANE_TEST_DATA) + "/../..";
+    VoiceRecipe recipe;
+    std::vector<VoicePhoneme> phonemes;
+    std::string error;
+    ASSERT_TRUE(readVoiceRecipe(root + "/voices/en-prompts/recipe.txt", recipe, error)) << error;
+    ASSERT_TRUE(readVoicePhonemes(root + "/data/en/phonemes.txt", phonemes, error)) << error;
+    const std::vector<InventoryPhoneme> inventory = inventoryOf(phonemes);
+    const int n = static_cast<int>(inventory.size());
+    const auto &plain = recipe.substitutes.plain;
+    auto plainOf = [&](int k) {
+        auto it = plain.find(inventory[static_cast<size_t>(k)].name);
+        return it == plain.end() ? inventory[static_cast<size_t>(k)].name : it->second;
+    };
+    std::vector<bool> recorded(static_cast<size_t>(n * n), false);
+    int variants = 0;
+    for (int l = 0; l < n; ++l) {
+        variants += plain.count(inventory[static_cast<size_t>(l)].name) != 0;
+        for (int r = 0; r < n; ++r)
+            recorded[static_cast<size_t>(l * n + r)] =
+                plainOf(l) == inventory[static_cast<size_t>(l)].name &&
+                plainOf(r) == inventory[static_cast<size_t>(r)].name;
+    }
+    EXPECT_EQ(variants, 95); // every marked label of the list is a variant of the recipe
+    const std::vector<CellPlan> plans = planCells(inventory, recorded, recipe.substitutes);
+    for (int l = 0; l < n; ++l)
+        for (int r = 0; r < n; ++r) {
+            const CellPlan &plan = plans[static_cast<size_t>(l * n + r)];
+            EXPECT_EQ(inventory[static_cast<size_t>(plan.realLeft)].name, plainOf(l))
+                << inventory[l].name << "-" << inventory[r].name;
+            EXPECT_EQ(inventory[static_cast<size_t>(plan.realRight)].name, plainOf(r))
+                << inventory[l].name << "-" << inventory[r].name;
+        }
+}
+
 // The documented substitutions, cheapest first.
 TEST(Inventory, SubstitutesFollowTheRankedRepairs) {
     std::vector<VoicePhoneme> phonemes = frenchPhonemes();
@@ -115,7 +165,7 @@ TEST(Inventory, SubstitutesFollowTheRankedRepairs) {
     for (auto [l, r] : {std::pair{"F", "P"}, std::pair{"V", "A"}, std::pair{"AU", "G"},
                         std::pair{"I", "K"}, std::pair{"M", "#"}, std::pair{"A", "T"}})
         recorded[cell(l, r)] = true;
-    std::vector<CellPlan> plans = planCells(inventory, recorded);
+    std::vector<CellPlan> plans = planCells(inventory, recorded, frenchRecipe().substitutes);
     struct Case {
         const char *l, *r;
         Repair repair;
@@ -237,8 +287,8 @@ protected:
         ASSERT_TRUE(writeSyntheticWork(work, {}, *phonemes));
         VoiceWriterOptions o;
         o.work = work;
-        o.dataDir = frData;
-        o.lexicon = frLexicon;
+        o.recipe = frenchRecipe();
+        o.inputs["lexicon"] = frLexicon;
         o.output = dir->path + "/bootstrap";
         VoiceReport report;
         std::string error;
