@@ -185,17 +185,17 @@ TEST(EnDurationData, KlattsFiguresComeOutOfTheModel) {
         double klatt, tolerance;
     };
     const Case cases[] = {
-        {17, 0, 0, "s", 0, 1, 1, 105, 0.5},             // "s" of "sea": inherent
-        {13, 0, 0, "b", 0, 1, 1, 85, 0.5},              // "b" of "bee"
-        {28, 0, 0, "ii", 1, 6, 7, 55 + 100 * 1.68, 0.1}, // "see." before a pause: 140 % x 120 %
-        {28, 0, 0, "a", 1, 6, 6, 80 + 150 * 0.42, 0.1},  // "a" of "cat": 60 % x 70 %
+        {17, 0, 0, "s", 0, 1, 1, 105, 0.5},               // "s" of "sea": inherent
+        {13, 0, 0, "b", 0, 1, 1, 85, 0.5},                // "b" of "bee"
+        {28, 0, 0, "ii", 1, 6, 7, 55 + 100 * 1.68, 0.1},  // "see." before a pause: 140 % x 120 %
+        {28, 0, 0, "a", 1, 6, 6, 80 + 150 * 0.42, 0.1},   // "a" of "cat": 60 % x 70 %
         {29, 0, 0, "ai", 1, 6, 8, 150 + 100 * 0.72, 0.1}, // "ai" of "ride": 60 % x 120 %
         {26, 1, 1, "@", 1, 6, 5, 60 + 60 * 0.7 * 0.85 * 0.6, 0.1}, // an unstressed medial schwa
-        {23, 0, 0, "t", 2, 1, 1, 50 + 25 * 0.85, 0.1},  // "t" of "cat": 85 % as a coda
+        {23, 0, 0, "t", 2, 1, 1, 50 + 25 * 0.85, 0.1},             // "t" of "cat": 85 % as a coda
     };
     for (const Case &c : cases)
-        EXPECT_NEAR(ms(c.group, c.stress, c.final, c.phone, c.position, c.left, c.right),
-                    c.klatt, std::max(c.tolerance, c.klatt * c.tolerance))
+        EXPECT_NEAR(ms(c.group, c.stress, c.final, c.phone, c.position, c.left, c.right), c.klatt,
+                    std::max(c.tolerance, c.klatt * c.tolerance))
             << c.phone << " in group " << c.group;
     // Lengthening moves the final rhyme, not the onset.
     EXPECT_GT(durationWeight(*model->weights, 0, 1, 1), 0);
