@@ -25,24 +25,7 @@ constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.
 // secondary stress, the end of a stress domain and the notation of alternatives (the first
 // branch of a group is taken) are dropped.
 std::string scored(const std::string &reading) {
-    const std::string first = reading.substr(0, reading.find(';'));
-    std::string out;
-    int depth = 0;
-    bool skipping = false;
-    for (const char c : first) {
-        if (c == '<') {
-            ++depth;
-            skipping = false;
-        } else if (c == '>') {
-            depth -= depth > 0;
-            skipping = false;
-        } else if (c == '+' && depth > 0) {
-            skipping = true;
-        } else if (!skipping && c != ',' && c != '\xB0') {
-            out += c;
-        }
-    }
-    return out;
+    return test::firstAlternativeWithout(reading, ",\xB0");
 }
 
 bool sameScored(const std::string &reading, const std::string &reference) {
@@ -66,28 +49,30 @@ TEST(PtScoring, TheFirstAlternativeAndItsPrimaryStressAreScored) {
         EXPECT_EQ(scored(c.reading), c.scored) << c.reading;
 }
 
+// Scores a development list through the suite's voice, prints the figures and holds the floor;
+// reading it reports no error.
+void expectDevelopmentList(tools::G2pReader &reader, int (*errors)(), const char *list,
+                           const char *language, int floorPermille) {
+    const std::vector<test::WordRow> entries = test::readWordTable(list);
+    ASSERT_GE(entries.size(), 1500u) << list;
+    const int errorsBefore = errors();
+    test::expectListScore(test::scoreList(reader, entries, sameScored, 60), language,
+                          floorPermille);
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
 TEST_F(BrazilianData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loadErrors, 0);
-    const std::vector<test::WordRow> entries =
-        test::readWordTable(TESSIVANE_TEST_DATA "/pt/dev_words_br.tsv");
-    ASSERT_GE(entries.size(), 1500u);
-    const int errorsBefore = errors();
-    test::expectListScore(test::scoreList(*reader, entries, sameScored, 60), "Brazilian Portuguese",
-                          kBrazilianFloorPermille);
-    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+    expectDevelopmentList(*reader, errors, TESSIVANE_TEST_DATA "/pt/dev_words_br.tsv",
+                          "Brazilian Portuguese", kBrazilianFloorPermille);
 }
 
 TEST_F(EuropeanData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loadErrors, 0);
-    const std::vector<test::WordRow> entries =
-        test::readWordTable(TESSIVANE_TEST_DATA "/pt/dev_words_pt.tsv");
-    ASSERT_GE(entries.size(), 1500u);
-    const int errorsBefore = errors();
-    test::expectListScore(test::scoreList(*reader, entries, sameScored, 60), "European Portuguese",
-                          kEuropeanFloorPermille);
-    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+    expectDevelopmentList(*reader, errors, TESSIVANE_TEST_DATA "/pt/dev_words_pt.tsv",
+                          "European Portuguese", kEuropeanFloorPermille);
 }
 
 // The sentences of sentences.txt whose readings were written out and checked word by word read
