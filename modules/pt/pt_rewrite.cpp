@@ -77,6 +77,7 @@ const RewritePattern PALATAL = {REWRITE_ALTERNATIVE, nullptr, 0, &NH_OR_LH, &ZH_
 const RewritePattern STRESS_BEFORE_PALATAL = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &PALATAL};
 const RewritePattern J_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &GLIDE_J, &BEFORE_WORD_END};
 const RewritePattern STRESSED_J_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &J_AT_END};
+const RewritePattern L_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &L, &WORD_EDGE};
 const RewritePattern FINAL_NASAL_GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &J_AT_END,
                                           &STRESSED_J_AT_END};
 
@@ -95,14 +96,16 @@ enum Replacement {
     TO_J,
     TO_NOTHING,
     TO_NASAL_9,
-    TO_OPEN_O
+    TO_OPEN_O,
+    TO_OPEN_E
 };
 
 } // namespace
 
 const RewriteReplacement ptRewriteReplacements[] = {
-    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"}, {1, "X"}, {1, "@"},    {1, "u"}, {1, "S"},
-    {1, "G"}, {1, "z"},    {1, "i"},    {1, "j"}, {0, ""},  {3, "9n\""}, {1, "O"}, {0, nullptr},
+    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"}, {1, "X"},     {1, "@"},
+    {1, "u"}, {1, "S"},    {1, "G"},    {1, "z"}, {1, "i"},     {1, "j"},
+    {0, ""},  {3, "9n\""}, {1, "O"},    {1, "E"}, {0, nullptr},
 };
 
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it,
@@ -110,11 +113,11 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
 // is X; s before a voiced consonant is z.
 // pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant and a stressed e
-// before nh, lh, j or ch; an unstressed e is i at the word's start and j before a vowel, @
-// elsewhere; an unstressed i or u before a vowel is a glide; o is u (O at the word's start)
-// and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of ou goes; the final
-// -em and -ens are 9n"j; a final i (the final e) is @; s that closes a syllable is S, or G before a
-// voiced consonant.
+// before nh, lh, j or ch; an unstressed e is i at the word's start, j before a vowel, E
+// before a final l (-vel), @ elsewhere; an unstressed i or u before a vowel is a glide; o is u (O
+// at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of
+// ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @; s that closes a syllable
+// is S, or G before a voiced consonant.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -128,6 +131,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
     {&WORD_EDGE, &E, &NOT_STRESSED, TO_I, 69},
     {nullptr, &E, &UNSTRESSED_BEFORE_VOWEL, TO_J, 70},
+    {nullptr, &E, &L_AT_END, TO_OPEN_E, 76},
     {nullptr, &E, &NOT_STRESSED, TO_SCHWA, 60},
     {nullptr, &I, &UNSTRESSED_BEFORE_VOWEL, TO_J, 71},
     {nullptr, &U, &UNSTRESSED_BEFORE_VOWEL, TO_W, 72},
@@ -148,7 +152,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 6, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 16, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 17, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 0, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

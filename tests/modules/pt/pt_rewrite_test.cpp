@@ -110,15 +110,15 @@ TEST(PtRewrite, BrazilianAndEuropeanReadings) {
 TEST(PtRewrite, UnstressedVowelsAndCodas) {
     EXPECT_EQ(rewrite("pt-BR", {"fa'sil", "de'sdi", "posi'vel"}).xsc,
               (std::vector<std::string>{"fa'siw", "de'zdZ\"i", "posi'vew"}));
-    EXPECT_EQ(
-        rewrite("pt-PT", {"fe'jtu", "ka'ma", "te'Ja", "esta'r", "Rea'l", "varia'vEl", "manua'l",
-                          "o'wtru", "awto'r", "altera'r", "ten\"'j", "pO'den\"j", "nu'meru",
-                          "pa'Gina", "predefinis9n\"'w", "no,rmawmen\"'ti", "ori'Gen\"j"})
-            .xsc,
-        (std::vector<std::string>{"f9'jtu", "k9'm9", "t9'J9", "iSta'r", "Rja'l", "v9rja'vEl",
-                                  "m9nwa'l", "o'tru", "awto'r", "alt@ra'r", "t9n\"'j", "pO'd9n\"j",
-                                  "nu'm@ru", "pa'Gin9", "pr@d@finis9n\"'w", "no,rmawmen\"'t@",
-                                  "Ori'G9n\"j"}));
+    EXPECT_EQ(rewrite("pt-PT",
+                      {"fe'jtu", "ka'ma", "te'Ja", "esta'r", "Rea'l", "varia'vEl", "manua'l",
+                       "o'wtru", "awto'r", "altera'r", "ten\"'j", "pO'den\"j", "nu'meru", "pa'Gina",
+                       "predefinis9n\"'w", "no,rmawmen\"'ti", "ori'Gen\"j", "posi'vel"})
+                  .xsc,
+              (std::vector<std::string>{"f9'jtu", "k9'm9", "t9'J9", "iSta'r", "Rja'l", "v9rja'vEl",
+                                        "m9nwa'l", "o'tru", "awto'r", "alt@ra'r", "t9n\"'j",
+                                        "pO'd9n\"j", "nu'm@ru", "pa'Gin9", "pr@d@finis9n\"'w",
+                                        "no,rmawmen\"'t@", "Ori'G9n\"j", "pusi'vEl"}));
 }
 
 } // namespace
