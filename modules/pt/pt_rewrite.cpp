@@ -35,40 +35,111 @@ const RewritePattern VOICELESS = {REWRITE_CLASS, nullptr, 23, nullptr, nullptr};
 const RewritePattern FRICATIVE = {REWRITE_CLASS, nullptr, 13, nullptr, nullptr};
 // The end of a syllable: the word's end or a consonant.
 const RewritePattern CODA = {REWRITE_ALTERNATIVE, nullptr, 0, &WORD_EDGE, &CONSONANT};
-const RewritePattern STRESSED_VOWEL = {REWRITE_SEQUENCE, nullptr, 0, &VOWEL, &STRESS};
-// The onset and vowel of a stressed syllable: one or two consonants before the marked vowel.
-const RewritePattern CV_STRESSED = {REWRITE_SEQUENCE, nullptr, 0, &CONSONANT, &STRESSED_VOWEL};
-const RewritePattern CCV_STRESSED = {REWRITE_SEQUENCE, nullptr, 0, &CONSONANT, &CV_STRESSED};
-const RewritePattern PRETONIC = {REWRITE_ALTERNATIVE, nullptr, 0, &CV_STRESSED, &CCV_STRESSED};
 const RewritePattern FINAL_FRICATIVE = {REWRITE_SEQUENCE, nullptr, 0, &FRICATIVE, &WORD_EDGE};
 const RewritePattern WORD_FINAL = {REWRITE_ALTERNATIVE, nullptr, 0, &WORD_EDGE, &FINAL_FRICATIVE};
 const RewritePattern VOICELESS_CODA = {REWRITE_ALTERNATIVE, nullptr, 0, &WORD_EDGE, &VOICELESS};
 
-enum Replacement { TO_9 = 0, TO_TS, TO_DZ, TO_W, TO_X, TO_SCHWA, TO_U, TO_SH, TO_ZH };
+// pt-PT's unstressed vowels: a vowel followed by neither stress mark is unstressed.
+const RewritePattern SECONDARY = {REWRITE_LITERAL, ",", 1, nullptr, nullptr};
+const RewritePattern EITHER_STRESS = {REWRITE_ALTERNATIVE, nullptr, 0, &STRESS, &SECONDARY};
+const RewritePattern NOT_STRESSED = {REWRITE_NEGATION, nullptr, 0, &EITHER_STRESS, nullptr};
+const RewritePattern GLIDE_J = {REWRITE_LITERAL, "j", 1, nullptr, nullptr};
+const RewritePattern GLIDE_W = {REWRITE_LITERAL, "w", 1, nullptr, nullptr};
+const RewritePattern U = {REWRITE_LITERAL, "u", 1, nullptr, nullptr};
+const RewritePattern NASAL_E = {REWRITE_LITERAL, "en\"", 3, nullptr, nullptr};
+const RewritePattern NASAL_VOWEL = {REWRITE_CLASS, nullptr, 3, nullptr, nullptr};
+const RewritePattern NASAL_CONSONANT = {REWRITE_CLASS, nullptr, 8, nullptr, nullptr};
+const RewritePattern ANY_VOWEL = {REWRITE_ALTERNATIVE, nullptr, 0, &VOWEL, &NASAL_VOWEL};
+const RewritePattern STRESSED_J = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &GLIDE_J};
+const RewritePattern BEFORE_J = {REWRITE_ALTERNATIVE, nullptr, 0, &GLIDE_J, &STRESSED_J};
+// o keeps its quality in ou and oi, a in au and before an l that closes the syllable.
+const RewritePattern GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &GLIDE_J, &GLIDE_W};
+const RewritePattern O_KEPT = {REWRITE_ALTERNATIVE, nullptr, 0, &EITHER_STRESS, &GLIDE};
+const RewritePattern O_REDUCED = {REWRITE_NEGATION, nullptr, 0, &O_KEPT, nullptr};
+const RewritePattern L_CODA = {REWRITE_SEQUENCE, nullptr, 0, &L, &CODA};
+const RewritePattern A_BEFORE_W_OR_L = {REWRITE_ALTERNATIVE, nullptr, 0, &GLIDE_W, &L_CODA};
+const RewritePattern A_KEPT = {REWRITE_ALTERNATIVE, nullptr, 0, &EITHER_STRESS, &A_BEFORE_W_OR_L};
+const RewritePattern A_REDUCED = {REWRITE_NEGATION, nullptr, 0, &A_KEPT, nullptr};
+const RewritePattern UNSTRESSED_BEFORE_VOWEL = {REWRITE_SEQUENCE, nullptr, 0, &NOT_STRESSED,
+                                                &ANY_VOWEL};
+const RewritePattern STRESSED_O = {REWRITE_SEQUENCE, nullptr, 0, &O, &STRESS};
+const RewritePattern O_BEFORE = {REWRITE_ALTERNATIVE, nullptr, 0, &STRESSED_O, &O};
+const RewritePattern STRESS_BEFORE_NASAL = {REWRITE_SEQUENCE, nullptr, 0, &STRESS,
+                                            &NASAL_CONSONANT};
+// The palatal consonants nh, lh, j and ch, before which Lisbon's stressed e is 9.
+const RewritePattern NH = {REWRITE_LITERAL, "J", 1, nullptr, nullptr};
+const RewritePattern LH = {REWRITE_LITERAL, "L", 1, nullptr, nullptr};
+const RewritePattern ZH = {REWRITE_LITERAL, "G", 1, nullptr, nullptr};
+const RewritePattern SH = {REWRITE_LITERAL, "S", 1, nullptr, nullptr};
+const RewritePattern NH_OR_LH = {REWRITE_ALTERNATIVE, nullptr, 0, &NH, &LH};
+const RewritePattern ZH_OR_SH = {REWRITE_ALTERNATIVE, nullptr, 0, &ZH, &SH};
+const RewritePattern PALATAL = {REWRITE_ALTERNATIVE, nullptr, 0, &NH_OR_LH, &ZH_OR_SH};
+const RewritePattern STRESS_BEFORE_PALATAL = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &PALATAL};
+const RewritePattern J_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &GLIDE_J, &BEFORE_WORD_END};
+const RewritePattern STRESSED_J_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &J_AT_END};
+const RewritePattern L_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &L, &WORD_EDGE};
+const RewritePattern FINAL_NASAL_GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &J_AT_END,
+                                          &STRESSED_J_AT_END};
+
+enum Replacement {
+    TO_9 = 0,
+    TO_TS,
+    TO_DZ,
+    TO_W,
+    TO_X,
+    TO_SCHWA,
+    TO_U,
+    TO_SH,
+    TO_ZH,
+    TO_Z,
+    TO_I,
+    TO_J,
+    TO_NOTHING,
+    TO_NASAL_9,
+    TO_OPEN_O,
+    TO_OPEN_E
+};
 
 } // namespace
 
 const RewriteReplacement ptRewriteReplacements[] = {
-    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"}, {1, "X"},
-    {1, "@"}, {1, "u"},    {1, "S"},    {1, "G"}, {0, nullptr},
+    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"}, {1, "X"},     {1, "@"},
+    {1, "u"}, {1, "S"},    {1, "G"},    {1, "z"}, {1, "i"},     {1, "j"},
+    {0, ""},  {3, "9n\""}, {1, "O"},    {1, "E"}, {0, nullptr},
 };
 
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it,
 // becomes 9.
-// pt-BR: t and d before i are palatal; l after the stressed vowel or before a consonant is w;
-// r that closes a syllable is X.
-// pt-PT: e and o before the stressed syllable reduce to @ and u, a to 9; a final i (the final
-// e) is @; s that closes a syllable is S, or G before a voiced consonant.
+// pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
+// is X; s before a voiced consonant is z.
+// pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant and a stressed e
+// before nh, lh, j or ch; an unstressed e is i at the word's start, j before a vowel, E
+// before a final l (-vel), @ elsewhere; an unstressed i or u before a vowel is a glide; o is u (O
+// at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of
+// ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @; s that closes a syllable
+// is S, or G before a voiced consonant.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
     {nullptr, &D, &FRONT_HIGH, TO_DZ, 41},
-    {&STRESS, &L, &WORD_EDGE, TO_W, 42},
+    {nullptr, &L, &WORD_EDGE, TO_W, 42},
     {nullptr, &L, &CONSONANT, TO_W, 43},
     {nullptr, &R, &CODA, TO_X, 44},
-    {nullptr, &E, &PRETONIC, TO_SCHWA, 60},
-    {nullptr, &O, &PRETONIC, TO_U, 61},
-    {nullptr, &A, &PRETONIC, TO_9, 62},
+    {nullptr, &S, &VOICED, TO_Z, 45},
+    {nullptr, &E, &BEFORE_J, TO_9, 66},
+    {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
+    {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
+    {&WORD_EDGE, &E, &NOT_STRESSED, TO_I, 69},
+    {nullptr, &E, &UNSTRESSED_BEFORE_VOWEL, TO_J, 70},
+    {nullptr, &E, &L_AT_END, TO_OPEN_E, 76},
+    {nullptr, &E, &NOT_STRESSED, TO_SCHWA, 60},
+    {nullptr, &I, &UNSTRESSED_BEFORE_VOWEL, TO_J, 71},
+    {nullptr, &U, &UNSTRESSED_BEFORE_VOWEL, TO_W, 72},
+    {&WORD_EDGE, &O, &O_REDUCED, TO_OPEN_O, 75},
+    {nullptr, &O, &O_REDUCED, TO_U, 61},
+    {&O_BEFORE, &GLIDE_W, nullptr, TO_NOTHING, 73},
+    {nullptr, &A, &A_REDUCED, TO_9, 62},
+    {nullptr, &NASAL_E, &FINAL_NASAL_GLIDE, TO_NASAL_9, 74},
     {&CONSONANT, &I, &WORD_FINAL, TO_SCHWA, 63},
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
@@ -79,9 +150,9 @@ const RewriteRule ptRewriteRules[] = {
 const RewriteBlock ptRewriteSets[] = {
     {nullptr, nullptr, 1, 0},
     {"pt-BR\0", nullptr, 0, 0},
-    {"pt-BR\0", nullptr, 5, REWRITE_BLOCK_GUESSED},
+    {"pt-BR\0", nullptr, 6, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 6, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 17, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 0, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

@@ -151,4 +151,15 @@ inline FrUnitVoice writeFrUnitVoice(const std::string &frontXml, const std::stri
     return {dir + "/voice.xml", n, voice.bytes.units.size()};
 }
 
+// Puts consigne before rgl in the written voice, which fits the targets to the requests before
+// the units are fitted to them; throws std::runtime_error when the voice has no rgl.
+inline void insertConsigne(const FrUnitVoice &voice) {
+    std::string xml = fr_unit_voice_detail::readFile(voice.xml);
+    const size_t rgl = xml.find("  <module id=\"rgl\"");
+    if (rgl == std::string::npos)
+        throw std::runtime_error("no rgl in " + voice.xml);
+    xml.insert(rgl, "  <module id=\"consigne\" class=\"consigne\"/>\n");
+    voice_detail::writeFile(voice.xml, xml);
+}
+
 } // namespace tessivane::test

@@ -96,6 +96,31 @@ ListScore scoreList(tools::G2pReader &reader, const std::vector<WordRow> &entrie
     return score;
 }
 
+// A reading's first alternative (up to ";"), with the first branch of each "<...+...>" group
+// and without the marks in `dropped` (secondary stresses, domain ends and the like): what the
+// development lists of languages with alternatives and optional marks are scored on.
+inline std::string firstAlternativeWithout(const std::string &reading, const char *dropped) {
+    const std::string first = reading.substr(0, reading.find(';'));
+    const std::string drop = dropped;
+    std::string out;
+    int depth = 0;
+    bool skipping = false;
+    for (const char c : first) {
+        if (c == '<') {
+            ++depth;
+            skipping = false;
+        } else if (c == '>') {
+            depth -= depth > 0;
+            skipping = false;
+        } else if (c == '+' && depth > 0) {
+            skipping = true;
+        } else if (!skipping && drop.find(c) == std::string::npos) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 inline bool sameReading(const std::string &reading, const std::string &reference) {
     return reading == reference;
 }

@@ -53,11 +53,11 @@ TEST(PtChain, SentenceToPhonemesAndSyllables) {
     struct Variety {
         const char *name, *phonemes;
     };
-    // The r that closes a syllable is X in pt-BR; the o before the stressed syllable is u in
+    // The r that closes a syllable is X in pt-BR; an unstressed o is u and an unstressed a 9 in
     // pt-PT.
     for (const Variety &v :
          {Variety{"pt-BR", "|-1a|0ka|3z9|0du|0mew|3iX|0m9nw|3E|0muj|3tu|0bo|0ni|3t9|0"},
-          Variety{"pt-PT", "|-1a|0ka|3z9|0du|0mew|3ir|0m9nw|3E|0muj|3tu|0bu|0ni|3t9|0"}}) {
+          Variety{"pt-PT", "|-19|0ka|3z9|0du|0mew|3ir|0m9nw|3E|0muj|3tu|0bu|0ni|3t9|0"}}) {
         const char *variety = v.name;
         test::ModuleHarness h(variety);
         PhonemeList phonemes;

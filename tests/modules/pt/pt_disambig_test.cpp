@@ -96,4 +96,38 @@ TEST(PtDisambig, TestsOfOneWordTogether) {
     }
 }
 
+// A noun that is also a verb in the first person ("jogo", "gosto"): a noun after a preposition,
+// a verb after "eu", a clitic pronoun or "n\xE3o", and as the first word of a sentence in initial
+// capitals.
+TEST(PtDisambig, NounOrVerbInTheFirstPerson) {
+    const char *both = "NConsm;VOip1s";
+    struct Case {
+        const char *before, *beforeTag, *word, *comment, *kept;
+    } cases[] = {
+        {"de", "SP", "jogo", "_LC_", "NConsm"},
+        {"eu", "PA1sm/PA1sf", "jogo", "_LC_", "VOip1s"},
+        {"me", "PC1sm/PC1sf", "jogo", "_LC_", "VOip1s"},
+        {"n\xE3o", "RG", "gosto", "_LC_", "VOip1s"},
+        {nullptr, nullptr, "Gosto", "_IC_", "VOip1s"},
+        {"muito", "RG", "jogo", "_LC_", both},
+    };
+    for (const Case &c : cases) {
+        test::ModuleHarness h("pt-BR");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        if (c.before)
+            h.feed(word(c.before, c.beforeTag));
+        auto w = word(c.word, both);
+        w->comment = c.comment;
+        h.feed(std::move(w));
+        h.feed(word(".", "F"));
+        h.flush();
+        const size_t at = c.before ? 1 : 0;
+        ASSERT_GT(h.output.size(), at) << c.word;
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[at]).tag.get(), c.kept)
+            << (c.before ? c.before : "") << " " << c.word;
+    }
+}
+
 } // namespace

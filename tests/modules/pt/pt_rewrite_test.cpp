@@ -79,8 +79,8 @@ TEST(PtRewrite, SetsByVariety) {
 // 3) is left to the guessed sets and a given one (type 2) to none.
 TEST(PtRewrite, FinalA) {
     EXPECT_EQ(rewrite("pt-BR", {"kaza", "kazas", "a", "kazal", "as"}).xsc,
-              (std::vector<std::string>{"kaz9", "kaz9s", "a", "kazal", "as"}));
-    EXPECT_EQ(rewrite("pt-PT", {"kaza"}).xsc, (std::vector<std::string>{"kaz9"}));
+              (std::vector<std::string>{"kaz9", "kaz9s", "a", "kazaw", "as"}));
+    EXPECT_EQ(rewrite("pt-PT", {"ka'za"}).xsc, (std::vector<std::string>{"ka'z9"}));
     EXPECT_EQ(rewrite("pt-BR", {"kaza"}, 3).xsc, (std::vector<std::string>{"kaza"}));
     EXPECT_EQ(rewrite("pt-BR", {"kaza"}, 2).xsc, (std::vector<std::string>{"kaza"}));
 }
@@ -99,9 +99,26 @@ TEST(PtRewrite, BrazilianAndEuropeanReadings) {
     EXPECT_EQ(rewrite("pt-PT", {"ti'a", "papE'l"}).xsc,
               (std::vector<std::string>{"ti'9", "p9pE'l"}));
     EXPECT_EQ(rewrite("pt-BR", {"peke'nu", "me'smu"}).xsc,
-              (std::vector<std::string>{"peke'nu", "me'smu"}));
+              (std::vector<std::string>{"peke'nu", "me'zmu"}));
     // Guessed words take them too.
     EXPECT_EQ(rewrite("pt-BR", {"fala'r"}, 3).xsc, (std::vector<std::string>{"fala'X"}));
+}
+
+// pt-BR vocalises every l that closes a syllable and voices s before a voiced consonant;
+// pt-PT reduces every unstressed vowel, wherever it stands, and has Lisbon's 9 in ei, before a
+// nasal consonant and before a palatal.
+TEST(PtRewrite, UnstressedVowelsAndCodas) {
+    EXPECT_EQ(rewrite("pt-BR", {"fa'sil", "de'sdi", "posi'vel"}).xsc,
+              (std::vector<std::string>{"fa'siw", "de'zdZ\"i", "posi'vew"}));
+    EXPECT_EQ(rewrite("pt-PT",
+                      {"fe'jtu", "ka'ma", "te'Ja", "esta'r", "Rea'l", "varia'vEl", "manua'l",
+                       "o'wtru", "awto'r", "altera'r", "ten\"'j", "pO'den\"j", "nu'meru", "pa'Gina",
+                       "predefinis9n\"'w", "no,rmawmen\"'ti", "ori'Gen\"j", "posi'vel"})
+                  .xsc,
+              (std::vector<std::string>{"f9'jtu", "k9'm9", "t9'J9", "iSta'r", "Rja'l", "v9rja'vEl",
+                                        "m9nwa'l", "o'tru", "awto'r", "alt@ra'r", "t9n\"'j",
+                                        "pO'd9n\"j", "nu'm@ru", "pa'Gin9", "pr@d@finis9n\"'w",
+                                        "no,rmawmen\"'t@", "Ori'G9n\"j", "pusi'vEl"}));
 }
 
 } // namespace

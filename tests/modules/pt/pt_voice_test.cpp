@@ -1,7 +1,7 @@
 // The Portuguese unit voices: the Portuguese text modules of the pt-BR and pt-PT test voices over
-// the lexicon of data/pt, then groupe, select (PT1 records: the Portuguese cost model), rgl, tds
-// and the resampler over a synthetic dictionary, speaking sentences into samples without an error
-// trace.
+// the lexicon of data/pt, then groupe, select (PT1 records: the Portuguese cost model), consigne,
+// rgl, tds and the resampler over a synthetic dictionary, speaking sentences into samples without
+// an error trace.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +28,7 @@ TEST(PtVoice, ThreeSentencesBecomeSamplesThroughEachVoice) {
                 std::string(TESSIVANE_BUILD_DIR "/voices-test/pt/voice-") + variety + ".xml",
                 TESSIVANE_TEST_DATA "/../../data/pt/phonemes.txt", dir.path, 1,
                 std::string("pt-") + variety));
+        ASSERT_NO_THROW(test::insertConsigne(voice));
         const test::SpokenTexts spoken = test::speakWithVoice(voice.xml, texts);
         ASSERT_EQ(spoken.init, 0);
         ASSERT_EQ(spoken.load, 0) << variety;

@@ -1,0 +1,125 @@
+// The Portuguese text chain read as tessivane-g2p reads it, over the pt-BR and pt-PT test
+// voices: each variety's development list is scored against its hand-written references, and
+// sentences read as their readings written out and checked by hand.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/g2p_suite.h"
+
+using namespace tessivane;
+
+namespace {
+
+// The shares of the development lists, in tenths of a percent, read as their references: they
+// only rise.
+constexpr int kBrazilianFloorPermille = 974;
+constexpr int kEuropeanFloorPermille = 909;
+
+constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
+constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
+
+// What a reading is scored on: its first alternative, its phonemes and the primary stress. The
+// secondary stress, the end of a stress domain and the notation of alternatives (the first
+// branch of a group is taken) are dropped.
+std::string scored(const std::string &reading) {
+    return test::firstAlternativeWithout(reading, ",\xB0");
+}
+
+bool sameScored(const std::string &reading, const std::string &reference) {
+    return scored(reading) == scored(reference);
+}
+
+using BrazilianData = test::G2pSuite<BRAZILIAN_VOICE>;
+using EuropeanData = test::G2pSuite<EUROPEAN_VOICE>;
+
+TEST(PtScoring, TheFirstAlternativeAndItsPrimaryStressAreScored) {
+    const struct {
+        const char *reading, *scored;
+    } cases[] = {
+        {"ka'z9", "ka'z9"},
+        {"a<+'>su'kaX", "asu'kaX"},
+        {"do,jspon\"'tus", "dojspon\"'tus"},
+        {"awto\xB0mO'vew;awtomO'vew", "awtomO'vew"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scored(c.reading), c.scored) << c.reading;
+}
+
+// Scores a development list through the suite's voice, prints the figures and holds the floor;
+// reading it reports no error.
+void expectDevelopmentList(tools::G2pReader &reader, int (*errors)(), const char *list,
+                           const char *language, int floorPermille) {
+    const std::vector<test::WordRow> entries = test::readWordTable(list);
+    ASSERT_GE(entries.size(), 1500u) << list;
+    const int errorsBefore = errors();
+    test::expectListScore(test::scoreList(reader, entries, sameScored, 60), language,
+                          floorPermille);
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+TEST_F(BrazilianData, TheDevelopmentListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loadErrors, 0);
+    expectDevelopmentList(*reader, errors, TESSIVANE_TEST_DATA "/pt/dev_words_br.tsv",
+                          "Brazilian Portuguese", kBrazilianFloorPermille);
+}
+
+TEST_F(EuropeanData, TheDevelopmentListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loadErrors, 0);
+    expectDevelopmentList(*reader, errors, TESSIVANE_TEST_DATA "/pt/dev_words_pt.tsv",
+                          "European Portuguese", kEuropeanFloorPermille);
+}
+
+// The sentences of sentences.txt whose readings were written out and checked word by word read
+// as written through the voice of their variety.
+void expectSentenceReadings(tools::G2pReader &reader, const char *readings, size_t atLeast) {
+    const std::vector<test::WordRow> entries = test::readWordTable(readings);
+    ASSERT_GE(entries.size(), atLeast) << readings;
+    const std::vector<std::string> sentences =
+        test::readDataLines(TESSIVANE_TEST_DATA "/pt/sentences.txt");
+    const std::set<std::string> listed(sentences.begin(), sentences.end());
+    for (const test::WordRow &e : entries) {
+        EXPECT_TRUE(listed.count(e.word)) << "not in sentences.txt: " << e.word;
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(e.word, words), 0) << e.word;
+        EXPECT_EQ(tools::G2pReader::joinReadings(words), e.reference) << e.word;
+    }
+}
+
+TEST_F(BrazilianData, SentencesReadAsTheirExpectedReadings) {
+    ASSERT_TRUE(loaded);
+    expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_br.tsv", 40);
+}
+
+TEST_F(EuropeanData, SentencesReadAsTheirExpectedReadings) {
+    ASSERT_TRUE(loaded);
+    expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_pt.tsv", 7);
+}
+
+// Each list is spelt as its variety's word list spells it and holds a word once.
+TEST(PtWordLists, TheDevelopmentListsAreSpeltAsTheWordLists) {
+    const struct {
+        const char *list, *words;
+    } lists[] = {
+        {TESSIVANE_TEST_DATA "/pt/dev_words_br.tsv", "/usr/share/dict/brazilian"},
+        {TESSIVANE_TEST_DATA "/pt/dev_words_pt.tsv", "/usr/share/dict/portuguese"},
+    };
+    for (const auto &l : lists) {
+        const std::set<std::string> known = test::readWordList(l.words);
+        if (known.empty())
+            GTEST_SKIP() << l.words << " is not installed";
+        std::set<std::string> seen;
+        for (const test::WordRow &e : test::readWordTable(l.list)) {
+            EXPECT_TRUE(known.count(e.word)) << e.word;
+            EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
+        }
+        EXPECT_GE(seen.size(), 1500u) << l.list;
+    }
+}
+
+} // namespace
