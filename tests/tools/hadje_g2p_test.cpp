@@ -1,8 +1,10 @@
 // The Hausa and Zarma text chains of the test voices, read through the letter-to-sound front
-// end's reader: ordinary sentences with numbers, dates, times and amounts give every word a
+// end's reader: each development list is scored against its references (the reached share held
+// as a floor); ordinary sentences with numbers, dates, times and amounts give every word a
 // reading and report no error.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,26 @@ using namespace tessivane;
 
 namespace {
 
+// The shares of the lists, in tenths of a percent, read exactly: they only rise.
+constexpr int kHausaFloorPermille = 985;
+constexpr int kZarmaFloorPermille = 995;
+
 constexpr char kHausaVoice[] = TESSIVANE_BUILD_DIR "/voices-test/ha/voice-HA-text.xml";
 constexpr char kZarmaVoice[] = TESSIVANE_BUILD_DIR "/voices-test/dje/voice-DJE-text.xml";
 
 template <const char *Voice> class HzG2p : public test::G2pSuite<Voice> {
 protected:
     using Suite = test::G2pSuite<Voice>;
+    static void scoreDevelopmentList(const char *list, const char *language, int floor) {
+        ASSERT_TRUE(Suite::loaded);
+        const std::vector<test::WordRow> entries = test::readWordTable(list);
+        ASSERT_GE(entries.size(), 300u);
+        const int errorsBefore = Suite::errors();
+        const test::ListScore score =
+            test::scoreList(*Suite::reader, entries, test::sameReading, SIZE_MAX);
+        test::expectListScore(score, language, floor);
+        EXPECT_EQ(Suite::errors(), errorsBefore) << "error traces";
+    }
     // Each sentence read with a reading for every word and no error trace.
     static void readAll(const std::vector<const char *> &sentences) {
         ASSERT_TRUE(Suite::loaded);
@@ -42,6 +58,10 @@ protected:
 class HaG2p : public HzG2p<kHausaVoice> {};
 class DjeG2p : public HzG2p<kZarmaVoice> {};
 
+TEST_F(HaG2p, TheDevelopmentListReadsAsItsReferences) {
+    scoreDevelopmentList(TESSIVANE_TEST_DATA "/ha/dev_words.tsv", "Hausa", kHausaFloorPermille);
+}
+
 TEST_F(HaG2p, SentencesWithNumbersReadCompletely) {
     readAll({
         "Sannu. Ina kwana? Ya yi kyau.",
@@ -55,6 +75,10 @@ TEST_F(HaG2p, SentencesWithNumbersReadCompletely) {
     // Words of the lexicon keep its lengths and tones; the flap of plain r is the lexicon's.
     EXPECT_EQ(reading("sannu"), "sa`n:u");
     EXPECT_EQ(reading("ruwa"), "Ruwa:");
+}
+
+TEST_F(DjeG2p, TheDevelopmentListReadsAsItsReferences) {
+    scoreDevelopmentList(TESSIVANE_TEST_DATA "/dje/dev_words.tsv", "Zarma", kZarmaFloorPermille);
 }
 
 TEST_F(DjeG2p, SentencesWithNumbersReadCompletely) {
