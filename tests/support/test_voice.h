@@ -25,8 +25,9 @@
 //     "SNF_US1" (28 bytes), or German, Dutch or Portuguese SPC ones "DE2", "NL1" or "PT1" (16
 //     bytes), Fula or Swahili SPC ones "FF1" or "SW1" (16 bytes), Spanish SPC ones "ES1" (16
 //     bytes, laid out as DE2), or Wolof, Arabic or Italian SPC ones "WO1", "AR5" or "IT1" (20
-//     bytes), filled from each unit's TestRecord (durations of the two halves in ms, join
-//     classes the phoneme indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
+//     bytes), Hausa or Zarma SPC ones "HA1" or "DJE1" (20 bytes), filled from each unit's
+//     TestRecord (durations of the two halves in ms, join classes the phoneme indices, -1
+//     elsewhere), which TestVoiceSpec::adjust may change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -236,13 +237,15 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     const bool fula = spec.language.compare(0, 2, "ff") == 0;
     const bool swahili = spec.language.compare(0, 2, "sw") == 0;
     const bool italian = spec.language.compare(0, 2, "it") == 0;
+    const bool hausa = spec.language.compare(0, 3, "ha-") == 0 || spec.language == "ha";
+    const bool zarma = spec.language.compare(0, 3, "dje") == 0;
     if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english &&
         !((german || dutch || wolof || portuguese || arabic || spanish || fula || swahili ||
-           italian) &&
+           italian || hausa || zarma) &&
           spec.type == TestDicoType::Spc))
         throw std::invalid_argument("test voice: SPC and SNF voices are French or English, or SPC "
                                     "German, Dutch, Portuguese, Wolof, Arabic, Spanish, Fula, "
-                                    "Swahili or Italian");
+                                    "Swahili, Italian, Hausa or Zarma");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -285,6 +288,8 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
                : fula       ? voicebuild::RecordLayout::FF1
                : swahili    ? voicebuild::RecordLayout::SW1
                : italian    ? voicebuild::RecordLayout::IT1
+               : hausa      ? voicebuild::RecordLayout::HA1
+               : zarma      ? voicebuild::RecordLayout::DJE1
                             : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)
