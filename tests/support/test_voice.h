@@ -362,4 +362,31 @@ inline TestVoice buildTestVoice(const std::string &directory, const TestVoiceSpe
     return voice;
 }
 
+// A unit record with a distinct value in every feature a layout may hold (durations 310 and 42,
+// classes and values 1 to 15, the right break value -1, the right half uncuttable), for tests
+// that write a layout and read it back.
+inline voicebuild::UnitRecord distinctUnitRecord() {
+    voicebuild::UnitRecord r;
+    r.leftDuration = 310;
+    r.rightDuration = 42;
+    r.leftContextClass = 4;
+    r.rightContextClass = 5;
+    r.leftPositionClass = 1;
+    r.rightPositionClass = 2;
+    r.leftSyllableClass = 12;
+    r.rightSyllableClass = 13;
+    r.leftBreakValue = 3;
+    r.rightBreakValue = -1;
+    r.leftFootValue = 14;
+    r.rightFootValue = 15;
+    r.leftMelodyClass = 6;
+    r.rightMelodyClass = 7;
+    r.leftJoinClass = 8;
+    r.rightJoinClass = 9;
+    r.rightUncuttable = true;
+    r.leftContextPhoneme = 10;
+    r.rightContextPhoneme = 11;
+    return r;
+}
+
 } // namespace tessivane::test

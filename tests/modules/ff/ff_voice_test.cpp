@@ -11,8 +11,7 @@
 
 #include "kernel/text/language_tag.h"
 #include "modules/select/unit_descriptor.h"
-#include "support/fr_unit_voice.h"
-#include "support/test_util.h"
+#include "support/test_voice.h"
 #include "support/unit_voice_speech.h"
 #include "tools/voicebuild/dico_writer.h"
 
@@ -22,22 +21,7 @@ namespace {
 
 // Each value of a pair lands in its own feature; the join bytes keep their uncuttable flags.
 TEST(FfVoiceRecords, WrittenFf1AndSw1RecordsReadBack) {
-    voicebuild::UnitRecord r;
-    r.leftDuration = 310;
-    r.rightDuration = 42;
-    r.leftContextClass = 4;
-    r.rightContextClass = 5;
-    r.leftPositionClass = 1;
-    r.rightPositionClass = 2;
-    r.leftBreakValue = 3;
-    r.rightBreakValue = -1;
-    r.leftMelodyClass = 6;
-    r.rightMelodyClass = 7;
-    r.leftJoinClass = 8;
-    r.rightJoinClass = 9;
-    r.rightUncuttable = true;
-    r.leftContextPhoneme = 10;
-    r.rightContextPhoneme = 11;
+    const voicebuild::UnitRecord r = test::distinctUnitRecord();
     const struct {
         voicebuild::RecordLayout layout;
         const char *language;
@@ -86,33 +70,17 @@ TEST(FfVoiceRecords, WrittenFf1AndSw1RecordsReadBack) {
     }
 }
 
-void speaks(const char *language, const char *front, const char *phonemes,
-            const std::vector<std::string> &texts) {
-    test::ScratchDir dir((std::string(language) + "-voice").c_str());
-    ASSERT_FALSE(dir.path.empty());
-    test::FrUnitVoice voice;
-    ASSERT_NO_THROW(voice = test::writeFrUnitVoice(front, phonemes, dir.path, 1, language));
-    const test::SpokenTexts spoken = test::speakWithVoice(voice.xml, texts);
-    ASSERT_EQ(spoken.init, 0);
-    ASSERT_EQ(spoken.load, 0);
-    for (size_t k = 0; k < texts.size(); ++k) {
-        EXPECT_EQ(spoken.results[k], 0) << texts[k];
-        // At least half a second of 16-bit samples at 24 kHz.
-        EXPECT_GT(spoken.bytes[k], 24000L) << texts[k];
-    }
-    EXPECT_EQ(spoken.errors, 0);
-}
-
 TEST(FfVoice, FulaSentencesBecomeSamples) {
-    speaks("ff-SN", TESSIVANE_BUILD_DIR "/voices-test/ff/voice-FF-text.xml",
-           TESSIVANE_TEST_DATA "/../../data/ff/phonemes.txt",
-           {"Mi yi\u0257i \u0253e. \u0181e ngari!", "O arii ko 12/05/2017 ka 7:30."});
+    test::expectUnitVoiceSpeaks(
+        "ff-SN", TESSIVANE_BUILD_DIR "/voices-test/ff/voice-FF-text.xml",
+        TESSIVANE_TEST_DATA "/../../data/ff/phonemes.txt",
+        {"Mi yi\u0257i \u0253e. \u0181e ngari!", "O arii ko 12/05/2017 ka 7:30."});
 }
 
 TEST(FfVoice, SwahiliSentencesBecomeSamples) {
-    speaks("sw-KE", TESSIVANE_BUILD_DIR "/voices-test/sw/voice-SW-text.xml",
-           TESSIVANE_TEST_DATA "/../../data/sw/phonemes.txt",
-           {"Watu 2wa walikuja saa 9:30.", "Nina shilingi 1000."});
+    test::expectUnitVoiceSpeaks("sw-KE", TESSIVANE_BUILD_DIR "/voices-test/sw/voice-SW-text.xml",
+                                TESSIVANE_TEST_DATA "/../../data/sw/phonemes.txt",
+                                {"Watu 2wa walikuja saa 9:30.", "Nina shilingi 1000."});
 }
 
 } // namespace

@@ -83,7 +83,8 @@ TEST(HaLexique, OpensItsLexiconAndRefusesOtherRules) {
     test::ScratchDir dir;
     std::string error;
     const std::string ha = dir.path + "/ha.lex", dje = dir.path + "/dje.lex";
-    ASSERT_TRUE(compileLexiconSource(TESSIVANE_TEST_DATA "/../../data/ha/ha_lexicon.txt", ha, &error))
+    ASSERT_TRUE(
+        compileLexiconSource(TESSIVANE_TEST_DATA "/../../data/ha/ha_lexicon.txt", ha, &error))
         << error;
     ASSERT_TRUE(
         compileLexiconSource(TESSIVANE_TEST_DATA "/../../data/dje/dje_lexicon.txt", dje, &error))

@@ -11,8 +11,7 @@
 
 #include "kernel/text/language_tag.h"
 #include "modules/select/unit_descriptor.h"
-#include "support/fr_unit_voice.h"
-#include "support/test_util.h"
+#include "support/test_voice.h"
 #include "support/unit_voice_speech.h"
 #include "tools/voicebuild/dico_writer.h"
 
@@ -23,26 +22,7 @@ namespace {
 // Each value lands in its own feature, the syllable and foot values among them; the join bytes
 // keep their uncuttable flags.
 TEST(HaVoiceRecords, WrittenHa1AndDje1RecordsReadBack) {
-    voicebuild::UnitRecord r;
-    r.leftDuration = 310;
-    r.rightDuration = 42;
-    r.leftContextClass = 4;
-    r.rightContextClass = 5;
-    r.leftPositionClass = 1;
-    r.rightPositionClass = 2;
-    r.leftSyllableClass = 12;
-    r.rightSyllableClass = 13;
-    r.leftBreakValue = 3;
-    r.rightBreakValue = -1;
-    r.leftFootValue = 14;
-    r.rightFootValue = 15;
-    r.leftMelodyClass = 6;
-    r.rightMelodyClass = 7;
-    r.leftJoinClass = 8;
-    r.rightJoinClass = 9;
-    r.rightUncuttable = true;
-    r.leftContextPhoneme = 10;
-    r.rightContextPhoneme = 11;
+    const voicebuild::UnitRecord r = test::distinctUnitRecord();
     const struct {
         voicebuild::RecordLayout layout;
         const char *language;
@@ -102,25 +82,18 @@ TEST(HaVoiceRecords, WrittenHa1AndDje1RecordsReadBack) {
     }
 }
 
-void speaks(const char *language, const char *front, const char *phonemes,
-            const std::vector<std::string> &texts) {
-    test::ScratchDir dir((std::string(language) + "-voice").c_str());
-    ASSERT_FALSE(dir.path.empty());
-    test::FrUnitVoice voice;
-    ASSERT_NO_THROW(voice = test::writeFrUnitVoice(front, phonemes, dir.path, 1, language));
-    test::expectEverySpoken(test::speakWithVoice(voice.xml, texts), texts);
-}
-
 TEST(HaVoice, HausaSentencesBecomeSamples) {
-    speaks("ha-NG", TESSIVANE_BUILD_DIR "/voices-test/ha/voice-HA-text.xml",
-           TESSIVANE_TEST_DATA "/../../data/ha/phonemes.txt",
-           {"Sannu. Ina kwana? Ya yi kyau.", "Yara 12 sun zo ranar 3/5/2021 da \u0199arfe 7:30."});
+    test::expectUnitVoiceSpeaks(
+        "ha-NG", TESSIVANE_BUILD_DIR "/voices-test/ha/voice-HA-text.xml",
+        TESSIVANE_TEST_DATA "/../../data/ha/phonemes.txt",
+        {"Sannu. Ina kwana? Ya yi kyau.", "Yara 12 sun zo ranar 3/5/2021 da \u0199arfe 7:30."});
 }
 
 TEST(HaVoice, ZarmaSentencesBecomeSamples) {
-    speaks("dje-NE", TESSIVANE_BUILD_DIR "/voices-test/dje/voice-DJE-text.xml",
-           TESSIVANE_TEST_DATA "/../../data/dje/phonemes.txt",
-           {"Ay kaa 31/12/2016 h\u00e3\u00e3r\u00ec se.", "Boro 25 no koy Niamey."});
+    test::expectUnitVoiceSpeaks(
+        "dje-NE", TESSIVANE_BUILD_DIR "/voices-test/dje/voice-DJE-text.xml",
+        TESSIVANE_TEST_DATA "/../../data/dje/phonemes.txt",
+        {"Ay kaa 31/12/2016 h\u00e3\u00e3r\u00ec se.", "Boro 25 no koy Niamey."});
 }
 
 } // namespace
