@@ -4,14 +4,11 @@
 // sentences into samples without an error trace.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "kernel/text/language_tag.h"
-#include "modules/select/unit_descriptor.h"
 #include "support/test_voice.h"
+#include "support/unit_record_check.h"
 #include "support/unit_voice_speech.h"
 #include "tools/voicebuild/dico_writer.h"
 
@@ -23,63 +20,26 @@ namespace {
 // keep their uncuttable flags.
 TEST(HaVoiceRecords, WrittenHa1AndDje1RecordsReadBack) {
     const voicebuild::UnitRecord r = test::distinctUnitRecord();
-    const struct {
-        voicebuild::RecordLayout layout;
-        const char *language;
-        bool breaks; // DJE1 holds the break values, HA1 does not
-    } layouts[] = {{voicebuild::RecordLayout::HA1, "ha-NG", false},
-                   {voicebuild::RecordLayout::DJE1, "dje-NE", true}};
-    for (const auto &l : layouts) {
-        const std::string record = voicebuild::unitRecord(l.layout, r);
-        LanguageTag tag;
-        ASSERT_EQ(tag.parse(l.language), 0);
-        std::unique_ptr<UnitDescriptor> d = createUnitDescriptor(tag, DICO_SPC);
-        ASSERT_NE(d, nullptr) << l.language;
-        ASSERT_EQ(static_cast<int>(record.size()), d->getRecordSize()) << l.language;
-        EXPECT_STREQ(voicebuild::layoutName(l.layout), d->getName());
-        uint8_t entry[8 + 20] = {};
-        std::memcpy(entry + 8, record.data(), record.size());
-        int16_t duration = 0;
-        d->getLeftDuration(&duration, entry);
-        EXPECT_EQ(duration, 310);
-        d->getRightDuration(&duration, entry);
-        EXPECT_EQ(duration, 42);
-        const struct {
-            int (UnitDescriptor::*get)(int8_t *, const uint8_t *) const;
-            int expected;
-            bool present;
-        } signedCases[] = {
-            {&UnitDescriptor::getLeftContextClass, 4, true},
-            {&UnitDescriptor::getRightContextClass, 5, true},
-            {&UnitDescriptor::getLeftPositionClass, 1, true},
-            {&UnitDescriptor::getRightPositionClass, 2, true},
-            {&UnitDescriptor::getLeftSyllableClass, 12, true},
-            {&UnitDescriptor::getRightSyllableClass, 13, true},
-            {&UnitDescriptor::getLeftBreakValue, 3, l.breaks},
-            {&UnitDescriptor::getRightBreakValue, -1, l.breaks},
-            {&UnitDescriptor::getLeftFootValue, 14, true},
-            {&UnitDescriptor::getRightFootValue, 15, true},
-            {&UnitDescriptor::getLeftMelodyClass, 6, true},
-            {&UnitDescriptor::getRightMelodyClass, 7, true},
-            {&UnitDescriptor::getLeftContextPhoneme, 10, true},
-            {&UnitDescriptor::getRightContextPhoneme, 11, true},
-        };
-        for (const auto &c : signedCases) {
-            int8_t v = 0;
-            const int got = ((*d).*c.get)(&v, entry);
-            if (!c.present) {
-                EXPECT_NE(got, 0) << l.language << " " << c.expected;
-                continue;
-            }
-            EXPECT_EQ(got, 0) << l.language << " " << c.expected;
-            EXPECT_EQ(v, c.expected) << l.language;
-        }
-        uint8_t flag = 0;
-        EXPECT_EQ(d->getRightUncuttable(&flag, entry), 0);
-        EXPECT_EQ(flag, 1);
-        EXPECT_EQ(d->getLeftJoinClass(&flag, entry), 0);
-        EXPECT_EQ(flag, 8);
-    }
+    using D = UnitDescriptor;
+    for (const bool zarma : {false, true})
+        test::expectRecordReadsBack(zarma ? voicebuild::RecordLayout::DJE1
+                                          : voicebuild::RecordLayout::HA1,
+                                    zarma ? "dje-NE" : "ha-NG", r,
+                                    {{&D::getLeftContextClass, 4},
+                                     {&D::getRightContextClass, 5},
+                                     {&D::getLeftPositionClass, 1},
+                                     {&D::getRightPositionClass, 2},
+                                     {&D::getLeftSyllableClass, 12},
+                                     {&D::getRightSyllableClass, 13},
+                                     // DJE1 holds the break values, HA1 does not
+                                     {&D::getLeftBreakValue, 3, zarma},
+                                     {&D::getRightBreakValue, -1, zarma},
+                                     {&D::getLeftFootValue, 14},
+                                     {&D::getRightFootValue, 15},
+                                     {&D::getLeftMelodyClass, 6},
+                                     {&D::getRightMelodyClass, 7},
+                                     {&D::getLeftContextPhoneme, 10},
+                                     {&D::getRightContextPhoneme, 11}});
 }
 
 TEST(HaVoice, HausaSentencesBecomeSamples) {
