@@ -155,13 +155,15 @@ inline void chainProse(benchmark::State &state, test::ModuleHarness &h, const ch
 
 // The text chain of the test voices (test::TextChain's modules and parameters) started in h as
 // one chain of modules, each item passed on as it is made, as a voice runs it: the cutter, the
-// lexique over lexicon, the disambiguation (Disambig void where the language has none), promot
-// (promotArgs after its owner), rewrite and phonsyl over the phoneme list at phonemePath.
-template <class Cutter, class Lexique, class Disambig, class Promot, class Rewrite, class Phonsyl,
-          class... PromotArgs>
-void startTextChain(test::ModuleHarness &h, const char *language, const std::string &lexicon,
-                    const std::string &phonemePath, PhonemeList &phonemes, bool recursiveMorphology,
-                    PromotArgs &&...promotArgs) {
+// transliteration (Transliterate void where the language has none), the lexique over lexicon,
+// the disambiguation (Disambig void where the language has none), promot (promotArgs after its
+// owner), rewrite and phonsyl over the phoneme list at phonemePath.
+template <class Cutter, class Transliterate, class Lexique, class Disambig, class Promot,
+          class Rewrite, class Phonsyl, class... PromotArgs>
+void startTransliteratedTextChain(test::ModuleHarness &h, const char *language,
+                                  const std::string &lexicon, const std::string &phonemePath,
+                                  PhonemeList &phonemes, bool recursiveMorphology,
+                                  PromotArgs &&...promotArgs) {
     phonemes.load(&h.reporter, phonemePath.c_str());
     h.phonemeList = &phonemes;
     int line = 10;
@@ -172,6 +174,10 @@ void startTextChain(test::ModuleHarness &h, const char *language, const std::str
     h.param("deaccentuate", "0");
     h.voiceAttribute("language");
     h.template start<Cutter>();
+    if constexpr (!std::is_void_v<Transliterate>) {
+        next("transliterate");
+        h.template start<Transliterate>();
+    }
     next("lexique");
     h.file("lexiconFile", lexicon.c_str());
     h.param("recursive.morphology", recursiveMorphology ? "1" : "0");
@@ -195,6 +201,17 @@ void startTextChain(test::ModuleHarness &h, const char *language, const std::str
     next("phonsyl");
     h.voiceAttribute("phonemes_alphabet");
     h.template start<Phonsyl>();
+}
+
+// The same chain without a transliteration.
+template <class Cutter, class Lexique, class Disambig, class Promot, class Rewrite, class Phonsyl,
+          class... PromotArgs>
+void startTextChain(test::ModuleHarness &h, const char *language, const std::string &lexicon,
+                    const std::string &phonemePath, PhonemeList &phonemes, bool recursiveMorphology,
+                    PromotArgs &&...promotArgs) {
+    startTransliteratedTextChain<Cutter, void, Lexique, Disambig, Promot, Rewrite, Phonsyl>(
+        h, language, lexicon, phonemePath, phonemes, recursiveMorphology,
+        std::forward<PromotArgs>(promotArgs)...);
 }
 
 // A started module-after-module chain (a type with run(text) giving the items it made) over text

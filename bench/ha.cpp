@@ -1,6 +1,7 @@
 // Hausa and Zarma rates: each cutter over 10 MB of prose, each transliteration and each
-// letter-to-sound driver over 100,000 words, and ha_promot and ha_phonsyl each over 100,000
-// words, fed through the engine's scheduling with the items they make dropped as they leave.
+// letter-to-sound driver over 100,000 words, ha_promot and ha_phonsyl each over 100,000 words,
+// and each language's whole text chain to PHO items over 1 MB of prose, fed through the engine's
+// scheduling with the items they make dropped as they leave.
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>
@@ -12,16 +13,27 @@
 #include "bench_setup.h"
 #include "kernel/items/items.h"
 #include "modules/dje/dje_cutter.h"
+#include "modules/dje/dje_disambig.h"
+#include "modules/dje/dje_lexique.h"
+#include "modules/dje/dje_phonsyl.h"
+#include "modules/dje/dje_promot.h"
+#include "modules/dje/dje_rewrite.h"
+#include "modules/dje/dje_tags.h"
 #include "modules/dje/dje_trans.h"
 #include "modules/dje/dje_transliterate.h"
 #include "modules/ha/ha_cutter.h"
+#include "modules/ha/ha_disambig.h"
+#include "modules/ha/ha_lexique.h"
 #include "modules/ha/ha_phonsyl.h"
 #include "modules/ha/ha_promot.h"
+#include "modules/ha/ha_rewrite.h"
+#include "modules/ha/ha_tags.h"
 #include "modules/ha/ha_trans.h"
 #include "modules/ha/ha_transliterate.h"
 #include "support/module_harness.h"
 #include "support/phonsyl_items.h"
 #include "support/phrasing_cases.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -169,6 +181,38 @@ void PromotWords(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * COUNT));
 }
 BENCHMARK(PromotWords)->Unit(benchmark::kMillisecond);
+
+// The whole text chain of the test voices, the cutter to PHO items over the language's lexicon
+// of data/ and phoneme list, as one chain of modules passing each item on as it is made.
+template <class... Modules>
+void chainStreamed(benchmark::State &state, const char *language, const char *tag,
+                   const char *prose, const TagNode *tagTree) {
+    test::ScratchDir dir;
+    const std::string lexicon = bench::dataLexicon(state, dir, language);
+    if (lexicon.empty())
+        return;
+    test::ModuleHarness h(tag);
+    PhonemeList phonemes;
+    bench::startTransliteratedTextChain<Modules...>(h, language, lexicon,
+                                                    std::string(TESSIVANE_SOURCE_DIR) + "/data/" +
+                                                        language + "/phonemes.txt",
+                                                    phonemes, false, tagTree);
+    bench::chainProse(state, h, prose, TESSIVANE_UTF8);
+}
+
+void HausaChainStreamed(benchmark::State &state) {
+    chainStreamed<HaCutterModule, HaTransliterateModule, HaLexiqueModule, HaDisambigModule,
+                  HaPromotModule, HaRewriteModule, HaPhonsylModule>(state, "ha", "ha-NG",
+                                                                    HAUSA_PROSE, hausaTagTree);
+}
+BENCHMARK(HausaChainStreamed)->Unit(benchmark::kMillisecond);
+
+void ZarmaChainStreamed(benchmark::State &state) {
+    chainStreamed<DjeCutterModule, DjeTransliterateModule, DjeLexiqueModule, DjeDisambigModule,
+                  DjePromotModule, DjeRewriteModule, DjePhonsylModule>(state, "dje", "dje-NE",
+                                                                       ZARMA_PROSE, zarmaTagTree);
+}
+BENCHMARK(ZarmaChainStreamed)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,18 +1,22 @@
-// The Fula record. Its morphology and tag scanners join it as they are written; until then a
-// null one analyses nothing.
+// The Fula record: its stamps and tables, its morphology, tag and letter-to-sound scanners
+// through their drivers, the number readers and the pronounceability and vowel-letter tests.
 #include "modules/ff/ff_language.h"
 
 #include <tessivane/io.h>
 
 #include "modules/ff/ff_lexique_data.h"
+#include "modules/ff/ff_morph_scanner.h"
 #include "modules/ff/ff_numbers.h"
 #include "modules/ff/ff_pronounce.h"
+#include "modules/ff/ff_tag_scanner.h"
 #include "modules/ff/ff_tags.h"
 #include "modules/ff/ff_trans.h"
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/phonotactics.h"
+#include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/vowel_letter.h"
 
+TESSIVANE_SCANNER(ff_lex_morph, tessivane::LexResultList *)
 TESSIVANE_SCANNER(ff_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
@@ -35,16 +39,16 @@ const LanguageRecord fulaLanguage{
      fulaStamps.transRules, fulaPronounceTestRevision},
     fulaCutRules,
     fulaDiacrRules,
-    nullptr,
-    0,
+    fulaMorphRecords,
+    SCANNER_MAX_INPUT,
     fulaMorphTagPatterns,
     "F",
     fulaCodeStrings.data(),
     nullptr,
     0,
     &ff_transRuleOutputs,
-    nullptr,
-    nullptr,
+    &runMorphScanner<ff_lex_morph_traits>,
+    &ffTagScan,
     &runTransScanner<ff_lex_trans_traits>,
     &ffReadNumbers,
     &isPronounceableNoun,

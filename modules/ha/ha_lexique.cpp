@@ -1,5 +1,7 @@
 #include "modules/ha/ha_lexique.h"
 
+#include <new>
+
 #include "modules/ha/ha_language.h"
 #include "modules/polyglot/lexicon_codings.h"
 
@@ -7,5 +9,9 @@ namespace tessivane {
 
 HaLexiqueModule::HaLexiqueModule(const Reporter *owner)
     : LexiqueModule(owner, hausaLanguage, &builtinLexiconCodings().codings()) {}
+
+ProcessingModule *createHaLexiqueModule(const Reporter *owner) {
+    return new (std::nothrow) HaLexiqueModule(owner);
+}
 
 } // namespace tessivane

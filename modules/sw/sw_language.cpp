@@ -1,17 +1,21 @@
-// The Swahili record. Its morphology and tag scanners join it as they are written; until then a
-// null one analyses nothing.
+// The Swahili record: its stamps and tables, its morphology, tag and letter-to-sound scanners
+// through their drivers, the number readers and the pronounceability and vowel-letter tests.
 #include "modules/sw/sw_language.h"
 
 #include <tessivane/io.h>
 
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/phonotactics.h"
+#include "modules/polyglot/scanner_driver.h"
 #include "modules/sw/sw_lexique_data.h"
+#include "modules/sw/sw_morph_scanner.h"
 #include "modules/sw/sw_numbers.h"
 #include "modules/sw/sw_pronounce.h"
+#include "modules/sw/sw_tag_scanner.h"
 #include "modules/sw/sw_tags.h"
 #include "modules/sw/sw_trans.h"
 
+TESSIVANE_SCANNER(sw_lex_morph, tessivane::LexResultList *)
 TESSIVANE_SCANNER(sw_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
@@ -34,16 +38,16 @@ const LanguageRecord swahiliLanguage{
      swahiliStamps.tagRules, swahiliStamps.transRules, swahiliPronounceTestRevision},
     swahiliCutRules,
     swahiliDiacrRules,
-    nullptr,
-    0,
+    swahiliMorphRecords,
+    SCANNER_MAX_INPUT,
     swahiliMorphTagPatterns,
     "F",
     swahiliCodeStrings.data(),
     nullptr,
     0,
     &sw_transRuleOutputs,
-    nullptr,
-    nullptr,
+    &runMorphScanner<sw_lex_morph_traits>,
+    &swTagScan,
     &runTransScanner<sw_lex_trans_traits>,
     &swReadNumbers,
     &isPronounceableNoun,

@@ -10,6 +10,7 @@
 #include <tessivane/tessivane.h>
 
 #include "engine/engine_impl.h"
+#include "engine/module_registry.h"
 #include "fake_modules.h"
 #include "kernel/items/serialize.h"
 #include "support/capture_trace.h"
@@ -258,9 +259,17 @@ TEST_F(Engine, UnknownOrUnbuiltModuleClassFailsTheVoice) {
     EXPECT_EQ(journalOf("a"), (std::vector<std::string>{"destroy"})); // built, never initialised
     EXPECT_EQ(e.getVoiceCount(), 0);
     trace.clear();
-    EXPECT_EQ(e.loadVoice(voice({{"s", "ha_lexique"}}).c_str()), -1);
-    EXPECT_TRUE(trace.contains("Module class 'ha_lexique' (module 's' line 3) is not available"))
-        << trace.texts();
+    // A kind the registry lists that this library does not build, where one is left: every
+    // listed kind may be built, and then no voice can name one.
+    const ModuleRegistryEntry *unbuilt = moduleRegistry;
+    while (unbuilt->name && unbuilt->create)
+        ++unbuilt;
+    if (unbuilt->name) {
+        EXPECT_EQ(e.loadVoice(voice({{"s", unbuilt->name}}).c_str()), -1);
+        EXPECT_TRUE(trace.contains(std::string("Module class '") + unbuilt->name +
+                                   "' (module 's' line 3) is not available"))
+            << trace.texts();
+    }
     // A good voice still loads as index 0.
     EXPECT_EQ(e.loadVoice(voice({{"a", "test_pass"}}).c_str()), 0);
     EXPECT_EQ(e.loadVoice((dir / "missing.xml").c_str()), -1);

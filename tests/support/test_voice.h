@@ -25,8 +25,9 @@
 //     "SNF_US1" (28 bytes), or German, Dutch or Portuguese SPC ones "DE2", "NL1" or "PT1" (16
 //     bytes), Fula or Swahili SPC ones "FF1" or "SW1" (16 bytes), Spanish SPC ones "ES1" (16
 //     bytes, laid out as DE2), or Wolof, Arabic or Italian SPC ones "WO1", "AR5" or "IT1" (20
-//     bytes), filled from each unit's TestRecord (durations of the two halves in ms, join
-//     classes the phoneme indices, -1 elsewhere), which TestVoiceSpec::adjust may change.
+//     bytes), Hausa or Zarma SPC ones "HA1" or "DJE1" (20 bytes), filled from each unit's
+//     TestRecord (durations of the two halves in ms, join classes the phoneme indices, -1
+//     elsewhere), which TestVoiceSpec::adjust may change.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -236,13 +237,15 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
     const bool fula = spec.language.compare(0, 2, "ff") == 0;
     const bool swahili = spec.language.compare(0, 2, "sw") == 0;
     const bool italian = spec.language.compare(0, 2, "it") == 0;
+    const bool hausa = spec.language.compare(0, 3, "ha-") == 0 || spec.language == "ha";
+    const bool zarma = spec.language.compare(0, 3, "dje") == 0;
     if (spec.type != TestDicoType::Diphone && spec.language.compare(0, 2, "fr") != 0 && !english &&
         !((german || dutch || wolof || portuguese || arabic || spanish || fula || swahili ||
-           italian) &&
+           italian || hausa || zarma) &&
           spec.type == TestDicoType::Spc))
         throw std::invalid_argument("test voice: SPC and SNF voices are French or English, or SPC "
                                     "German, Dutch, Portuguese, Wolof, Arabic, Spanish, Fula, "
-                                    "Swahili or Italian");
+                                    "Swahili, Italian, Hausa or Zarma");
     if (spec.encoding != "lin" && spec.encoding != "loia")
         throw std::invalid_argument("test voice: encoding " + spec.encoding);
 
@@ -285,6 +288,8 @@ inline TestVoiceBytes makeTestVoice(const TestVoiceSpec &spec) {
                : fula       ? voicebuild::RecordLayout::FF1
                : swahili    ? voicebuild::RecordLayout::SW1
                : italian    ? voicebuild::RecordLayout::IT1
+               : hausa      ? voicebuild::RecordLayout::HA1
+               : zarma      ? voicebuild::RecordLayout::DJE1
                             : voicebuild::RecordLayout::FR4)
             : (english ? (american ? voicebuild::RecordLayout::SNF_US1
                                    : voicebuild::RecordLayout::SNF_GB1)
@@ -355,6 +360,33 @@ inline TestVoice buildTestVoice(const std::string &directory, const TestVoiceSpe
     voice_detail::writeFile(voice.costs, voice.bytes.costs);
     voice_detail::writeFile(voice.interdits, voice.bytes.interdits);
     return voice;
+}
+
+// A unit record with a distinct value in every feature a layout may hold (durations 310 and 42,
+// classes and values 1 to 15, the right break value -1, the right half uncuttable), for tests
+// that write a layout and read it back.
+inline voicebuild::UnitRecord distinctUnitRecord() {
+    voicebuild::UnitRecord r;
+    r.leftDuration = 310;
+    r.rightDuration = 42;
+    r.leftContextClass = 4;
+    r.rightContextClass = 5;
+    r.leftPositionClass = 1;
+    r.rightPositionClass = 2;
+    r.leftSyllableClass = 12;
+    r.rightSyllableClass = 13;
+    r.leftBreakValue = 3;
+    r.rightBreakValue = -1;
+    r.leftFootValue = 14;
+    r.rightFootValue = 15;
+    r.leftMelodyClass = 6;
+    r.rightMelodyClass = 7;
+    r.leftJoinClass = 8;
+    r.rightJoinClass = 9;
+    r.rightUncuttable = true;
+    r.leftContextPhoneme = 10;
+    r.rightContextPhoneme = 11;
+    return r;
 }
 
 } // namespace tessivane::test

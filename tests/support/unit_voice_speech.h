@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <tessivane/tessivane.h>
 
+#include "support/fr_unit_voice.h"
+#include "support/test_util.h"
 #include "tools/tool_support.h"
 
 namespace tessivane::test {
@@ -72,6 +74,17 @@ inline void expectEverySpoken(const SpokenTexts &spoken, const std::vector<std::
     ASSERT_EQ(spoken.load, 0);
     EXPECT_EQ(unspokenTexts(spoken, texts), "");
     EXPECT_EQ(spoken.errors, 0);
+}
+
+// A unit voice of the language written into a scratch folder from the front end of frontXml and
+// the phoneme list phonemeList, with one unit a diphone, speaking every text (expectEverySpoken).
+inline void expectUnitVoiceSpeaks(const char *language, const char *frontXml,
+                                  const char *phonemeList, const std::vector<std::string> &texts) {
+    ScratchDir dir((std::string(language) + "-voice").c_str());
+    ASSERT_FALSE(dir.path.empty());
+    FrUnitVoice voice;
+    ASSERT_NO_THROW(voice = writeFrUnitVoice(frontXml, phonemeList, dir.path, 1, language));
+    expectEverySpoken(speakWithVoice(voice.xml, texts), texts);
 }
 
 } // namespace tessivane::test

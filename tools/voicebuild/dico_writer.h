@@ -96,7 +96,7 @@ struct UnitRecord {
     int8_t rightBreakValue = -1;
     int8_t leftFootValue = -1;
     int8_t rightFootValue = -1;
-    int8_t leftSyllableClass = -1; // DE2, ES1, WO1 and AR5 only
+    int8_t leftSyllableClass = -1; // DE2, ES1, WO1, AR5, HA1 and DJE1 only
     int8_t rightSyllableClass = -1;
     int8_t leftContextPhoneme = -1;
     int8_t rightContextPhoneme = -1;
@@ -119,7 +119,9 @@ enum class RecordLayout {
     ES1,
     FF1,
     SW1,
-    IT1
+    IT1,
+    HA1,
+    DJE1
 };
 
 inline const char *layoutName(RecordLayout layout) {
@@ -156,6 +158,10 @@ inline const char *layoutName(RecordLayout layout) {
         return "SW1";
     case RecordLayout::IT1:
         return "IT1";
+    case RecordLayout::HA1:
+        return "HA1";
+    case RecordLayout::DJE1:
+        return "DJE1";
     }
     return "DI1";
 }
@@ -213,6 +219,10 @@ inline std::string unitRecord(RecordLayout layout, const UnitRecord &r) {
     case RecordLayout::AR5:
     case RecordLayout::IT1:
         return pairsThenJoins({context, position, syllable, breaks, melody}, 20);
+    case RecordLayout::HA1:
+        return pairsThenJoins({context, position, syllable, foot, melody}, 20);
+    case RecordLayout::DJE1:
+        return pairsThenJoins({context, position, syllable, breaks, foot, melody}, 0);
     case RecordLayout::GB4:
     case RecordLayout::US4:
     case RecordLayout::SNF_GB1:

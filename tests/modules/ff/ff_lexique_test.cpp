@@ -2,14 +2,16 @@
 #include <string>
 
 #include "modules/ff/ff_lexique.h"
+#include "modules/ff/ff_morph_scanner.h"
 #include "modules/sw/sw_lexique.h"
+#include "modules/sw/sw_morph_scanner.h"
 #include "support/module_harness.h"
 
 using namespace tessivane;
 
 namespace {
 
-// The slots serve the records' data and tests; the scanners are not there yet.
+// The slots serve the records' data, tests and scanners.
 TEST(FfLexique, SlotsServeTheLanguagesData) {
     test::ModuleHarness h;
     FfLexiqueModule ff(&h.reporter);
@@ -17,7 +19,8 @@ TEST(FfLexique, SlotsServeTheLanguagesData) {
     EXPECT_STREQ(ff.transRulesStamp(), "Thu Mar 10 18:26:37 2016");
     EXPECT_STREQ(sw.tagRulesStamp(), "Wed Jan 11 16:35:44 2017");
     EXPECT_STREQ(ff.morphTagPatterns(), "N./V./C/A/P...");
-    EXPECT_EQ(ff.morphTable(), nullptr);
+    EXPECT_EQ(ff.morphTable(), fulaMorphRecords);
+    EXPECT_EQ(sw.morphTable(), swahiliMorphRecords);
     EXPECT_STREQ(ff.punctuationTag(",", 1), "F");
     EXPECT_STREQ(ff.pronounceTestRevision(), "26028 $");
     EXPECT_STREQ(sw.pronounceTestRevision(), "27352 $");

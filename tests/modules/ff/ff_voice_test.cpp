@@ -4,15 +4,11 @@
 // sentences into samples without an error trace.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "kernel/text/language_tag.h"
-#include "modules/select/unit_descriptor.h"
-#include "support/fr_unit_voice.h"
-#include "support/test_util.h"
+#include "support/test_voice.h"
+#include "support/unit_record_check.h"
 #include "support/unit_voice_speech.h"
 #include "tools/voicebuild/dico_writer.h"
 
@@ -22,97 +18,30 @@ namespace {
 
 // Each value of a pair lands in its own feature; the join bytes keep their uncuttable flags.
 TEST(FfVoiceRecords, WrittenFf1AndSw1RecordsReadBack) {
-    voicebuild::UnitRecord r;
-    r.leftDuration = 310;
-    r.rightDuration = 42;
-    r.leftContextClass = 4;
-    r.rightContextClass = 5;
-    r.leftPositionClass = 1;
-    r.rightPositionClass = 2;
-    r.leftBreakValue = 3;
-    r.rightBreakValue = -1;
-    r.leftMelodyClass = 6;
-    r.rightMelodyClass = 7;
-    r.leftJoinClass = 8;
-    r.rightJoinClass = 9;
-    r.rightUncuttable = true;
-    r.leftContextPhoneme = 10;
-    r.rightContextPhoneme = 11;
-    const struct {
-        voicebuild::RecordLayout layout;
-        const char *language;
-    } layouts[] = {{voicebuild::RecordLayout::FF1, "ff-SN"},
-                   {voicebuild::RecordLayout::SW1, "sw-KE"}};
-    for (const auto &l : layouts) {
-        const std::string record = voicebuild::unitRecord(l.layout, r);
-        LanguageTag tag;
-        ASSERT_EQ(tag.parse(l.language), 0);
-        std::unique_ptr<UnitDescriptor> d = createUnitDescriptor(tag, DICO_SPC);
-        ASSERT_NE(d, nullptr) << l.language;
-        ASSERT_EQ(static_cast<int>(record.size()), d->getRecordSize()) << l.language;
-        EXPECT_STREQ(voicebuild::layoutName(l.layout), d->getName());
-        uint8_t entry[8 + 16] = {};
-        std::memcpy(entry + 8, record.data(), record.size());
-        int16_t duration = 0;
-        d->getLeftDuration(&duration, entry);
-        EXPECT_EQ(duration, 310);
-        d->getRightDuration(&duration, entry);
-        EXPECT_EQ(duration, 42);
-        const struct {
-            int (UnitDescriptor::*get)(int8_t *, const uint8_t *) const;
-            int expected;
-        } signedCases[] = {
-            {&UnitDescriptor::getLeftContextClass, 4},
-            {&UnitDescriptor::getRightContextClass, 5},
-            {&UnitDescriptor::getLeftPositionClass, 1},
-            {&UnitDescriptor::getRightPositionClass, 2},
-            {&UnitDescriptor::getLeftBreakValue, 3},
-            {&UnitDescriptor::getRightBreakValue, -1},
-            {&UnitDescriptor::getLeftMelodyClass, 6},
-            {&UnitDescriptor::getRightMelodyClass, 7},
-            {&UnitDescriptor::getLeftContextPhoneme, 10},
-            {&UnitDescriptor::getRightContextPhoneme, 11},
-        };
-        for (const auto &c : signedCases) {
-            int8_t v = 0;
-            EXPECT_EQ(((*d).*c.get)(&v, entry), 0);
-            EXPECT_EQ(v, c.expected) << l.language;
-        }
-        uint8_t flag = 0;
-        EXPECT_EQ(d->getRightUncuttable(&flag, entry), 0);
-        EXPECT_EQ(flag, 1);
-        EXPECT_EQ(d->getLeftJoinClass(&flag, entry), 0);
-        EXPECT_EQ(flag, 8);
-    }
-}
-
-void speaks(const char *language, const char *front, const char *phonemes,
-            const std::vector<std::string> &texts) {
-    test::ScratchDir dir((std::string(language) + "-voice").c_str());
-    ASSERT_FALSE(dir.path.empty());
-    test::FrUnitVoice voice;
-    ASSERT_NO_THROW(voice = test::writeFrUnitVoice(front, phonemes, dir.path, 1, language));
-    const test::SpokenTexts spoken = test::speakWithVoice(voice.xml, texts);
-    ASSERT_EQ(spoken.init, 0);
-    ASSERT_EQ(spoken.load, 0);
-    for (size_t k = 0; k < texts.size(); ++k) {
-        EXPECT_EQ(spoken.results[k], 0) << texts[k];
-        // At least half a second of 16-bit samples at 24 kHz.
-        EXPECT_GT(spoken.bytes[k], 24000L) << texts[k];
-    }
-    EXPECT_EQ(spoken.errors, 0);
+    const voicebuild::UnitRecord r = test::distinctUnitRecord();
+    using D = UnitDescriptor;
+    const std::vector<test::SignedFeature> features = {
+        {&D::getLeftContextClass, 4},    {&D::getRightContextClass, 5},
+        {&D::getLeftPositionClass, 1},   {&D::getRightPositionClass, 2},
+        {&D::getLeftBreakValue, 3},      {&D::getRightBreakValue, -1},
+        {&D::getLeftMelodyClass, 6},     {&D::getRightMelodyClass, 7},
+        {&D::getLeftContextPhoneme, 10}, {&D::getRightContextPhoneme, 11},
+    };
+    test::expectRecordReadsBack(voicebuild::RecordLayout::FF1, "ff-SN", r, features);
+    test::expectRecordReadsBack(voicebuild::RecordLayout::SW1, "sw-KE", r, features);
 }
 
 TEST(FfVoice, FulaSentencesBecomeSamples) {
-    speaks("ff-SN", TESSIVANE_BUILD_DIR "/voices-test/ff/voice-FF-text.xml",
-           TESSIVANE_TEST_DATA "/../../data/ff/phonemes.txt",
-           {"Mi yi\u0257i \u0253e. \u0181e ngari!", "O arii ko 12/05/2017 ka 7:30."});
+    test::expectUnitVoiceSpeaks(
+        "ff-SN", TESSIVANE_BUILD_DIR "/voices-test/ff/voice-FF-text.xml",
+        TESSIVANE_TEST_DATA "/../../data/ff/phonemes.txt",
+        {"Mi yi\u0257i \u0253e. \u0181e ngari!", "O arii ko 12/05/2017 ka 7:30."});
 }
 
 TEST(FfVoice, SwahiliSentencesBecomeSamples) {
-    speaks("sw-KE", TESSIVANE_BUILD_DIR "/voices-test/sw/voice-SW-text.xml",
-           TESSIVANE_TEST_DATA "/../../data/sw/phonemes.txt",
-           {"Watu 2wa walikuja saa 9:30.", "Nina shilingi 1000."});
+    test::expectUnitVoiceSpeaks("sw-KE", TESSIVANE_BUILD_DIR "/voices-test/sw/voice-SW-text.xml",
+                                TESSIVANE_TEST_DATA "/../../data/sw/phonemes.txt",
+                                {"Watu 2wa walikuja saa 9:30.", "Nina shilingi 1000."});
 }
 
 } // namespace

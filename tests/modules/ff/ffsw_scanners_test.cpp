@@ -2,9 +2,11 @@
 #include <string>
 
 #include "kernel/core/reporter.h"
+#include "modules/ff/ff_language.h"
 #include "modules/ff/ff_morph_scanner.h"
 #include "modules/ff/ff_tag_scanner.h"
 #include "modules/ff/ff_tags.h"
+#include "modules/sw/sw_language.h"
 #include "modules/sw/sw_morph_scanner.h"
 #include "modules/sw/sw_tag_scanner.h"
 #include "modules/sw/sw_tags.h"
@@ -41,4 +43,30 @@ TEST(FfSwTag, FulaGuessesNothingSwahiliTheNounTag) {
     EXPECT_EQ(trace.texts(), "sw_lexique_tagrules (11): rule applied\n");
     test::expectUnframedBufferLeftAlone(&ff_runTagScanner, "ab", fula, module);
     test::expectUnframedBufferLeftAlone(&sw_runTagScanner, "ab", swahili, module);
+}
+
+// The records run the same scanners through their slots: a word read through the morphology slot
+// finds nothing, and the tag slot is the language's tag walk.
+TEST(FfSwRecords, NameTheirMorphologyAndTagScanners) {
+    const struct {
+        const LanguageRecord *record;
+        const MorphRule *table;
+        decltype(&ffTagScan) tagScan;
+        test::MorphDriver viaRecord;
+    } records[] = {{&fulaLanguage, fulaMorphRecords, &ffTagScan,
+                    [](char *word, size_t length, LexResultList &list) {
+                        return fulaLanguage.morphScanner(word, length, &list);
+                    }},
+                   {&swahiliLanguage, swahiliMorphRecords, &swTagScan,
+                    [](char *word, size_t length, LexResultList &list) {
+                        return swahiliLanguage.morphScanner(word, length, &list);
+                    }}};
+    for (const auto &r : records) {
+        ASSERT_NE(r.record->morphScanner, nullptr) << r.record->code;
+        EXPECT_EQ(r.record->morphRules, r.table);
+        EXPECT_EQ(r.record->morphWordMax, SCANNER_MAX_INPUT);
+        EXPECT_EQ(r.record->tagScanner, r.tagScan);
+        for (const char *word : {"pullo", "kitabu", ""})
+            EXPECT_TRUE(test::morphFinds(r.viaRecord, r.table, word).empty()) << word;
+    }
 }

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "kernel/core/errors.h"
 #include "modules/dje/dje_lexique.h"
 #include "modules/dje/dje_lexique_data.h"
 #include "modules/ha/ha_lexique.h"
 #include "modules/ha/ha_lexique_data.h"
 #include "modules/ha/ha_morph_scanner.h"
+#include "modules/polyglot/lexicon_source.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -67,6 +70,50 @@ TEST(HaLexique, PronounceabilityAndVowelLetterSlots) {
     EXPECT_EQ(ha.isPronounceable("strk", 4, "Nsf"), 0);
     EXPECT_EQ(dje.isPronounceable("strk", 4, "Nsi"), 0);
     EXPECT_EQ(ha.isPronounceable("kara", 4, "Nsf"), 1);
+}
+
+// The lexicons of data/ open with their language's stamps; a lexicon of other letter-to-sound
+// rules (its header's fourth field) is refused. Every lexique shares the one built-in coding
+// table.
+TEST(HaLexique, OpensItsLexiconAndRefusesOtherRules) {
+    struct Probe : HaLexiqueModule {
+        using HaLexiqueModule::HaLexiqueModule;
+        const LexiconCodings *codings() const { return codings_; }
+    };
+    test::ScratchDir dir;
+    std::string error;
+    const std::string ha = dir.path + "/ha.lex", dje = dir.path + "/dje.lex";
+    ASSERT_TRUE(
+        compileLexiconSource(TESSIVANE_TEST_DATA "/../../data/ha/ha_lexicon.txt", ha, &error))
+        << error;
+    ASSERT_TRUE(
+        compileLexiconSource(TESSIVANE_TEST_DATA "/../../data/dje/dje_lexicon.txt", dje, &error))
+        << error;
+    const std::string other = dir.path + "/other.lex";
+    ASSERT_TRUE(compileLexiconSource(
+        dir.write("other.txt", "[header]\ncodings = builtin\ntransrules = Tue Jun 28 23:22:54 "
+                               "2016\ntagrules = Tue Jun 28 23:22:36 2016\npronounce = 25930 "
+                               "$\n[entries]\nsannu\tsan:u\tI\tsannu\n"),
+        other, &error))
+        << error;
+    auto open = [](test::ModuleHarness &h, const std::string &lexicon) {
+        h.file("lexiconFile", lexicon.c_str());
+        h.param("recursive.morphology", "0");
+        h.param("accentuation", "0");
+    };
+    test::ModuleHarness first, second, zarma, refused;
+    open(first, ha);
+    open(second, ha);
+    open(zarma, dje);
+    open(refused, other);
+    Probe &a = first.start<Probe>();
+    Probe &b = second.start<Probe>();
+    EXPECT_NO_THROW(zarma.start<DjeLexiqueModule>());
+    EXPECT_NE(a.codings(), nullptr);
+    EXPECT_EQ(a.codings(), b.codings());
+    EXPECT_EQ(test::thrownCode([&] { refused.start<HaLexiqueModule>(); }), ERR_CONFIG);
+    EXPECT_TRUE(refused.trace.contains("lexicon requires a different set of transcription rules"))
+        << refused.trace.texts();
 }
 
 } // namespace
