@@ -222,7 +222,7 @@ TEST(EsCutter, TheLexiconsAbbreviationsAreCutWhole) {
     int seen = 0;
     while (std::getline(in, line)) {
         const std::string key = line.substr(0, line.find('\t'));
-        if (key.size() < 2 || key.back() != '.' || key == "d." || key == "uu." || key == "s.a.")
+        if (key.empty() || key[0] == '#' || key.size() < 2 || key.back() != '.' || key == "d." || key == "uu." || key == "s.a.")
             continue;
         seen++;
         EXPECT_EQ(cut("a " + key + " b")[1].substr(0, key.size() + 1), key + " ") << key;
@@ -236,7 +236,9 @@ TEST(EsCutter, AddressesAreCutIntoPieces) {
     EXPECT_EQ(cut("ana_p@correo.es."),
               (Tokens{"(", "ana _LC_", "_ _SYMBOL_URL_", "p _LC_", "@ _SYMBOL_URL_", "correo _LC_",
                       ". _SYMBOL_URL_", "es _LC_", ")", ". yes"}));
-    EXPECT_EQ(cut("EE.UU."), (Tokens{"(", "EE _UC_", ". _SYMBOL_URL_", "UU _UC_", ")", ". yes"}));
+    // Dotted capitals other than the lexicon's abbreviations are still cut as an address.
+    EXPECT_EQ(cut("AA.BB."), (Tokens{"(", "AA _UC_", ". _SYMBOL_URL_", "BB _UC_", ")", ". yes"}));
+    EXPECT_EQ(cut("EE.UU."), (Tokens{"EE.UU. _UC_ yes"}));
 }
 
 TEST(EsCutter, CharactersAreSpokenOneByOne) {
@@ -287,7 +289,8 @@ TEST(EsCutter, AFullRingStopsBeforeTheMatch) {
                      window.data() + text.size(),
                      0,
                      false,
-                     0};
+                     0,
+                     nullptr};
     yyscan_t scanner;
     ASSERT_EQ(es_cut_yy_lex_init_extra(&state, &scanner), 0);
     YY_BUFFER_STATE buffer = es_cut_yy__scan_buffer(window.data(), window.size(), scanner);

@@ -99,7 +99,7 @@ TEST(EsDisambig, NumbersAgreeWithTheNounTheyCount) {
         {{trenta, y, one, personas, stop}, 2, "1/DDIsf/UNA"},
         {{one, anyo, stop}, 0, "1/DDIsm/UN"},
         {{twenty, {"euros", "NCocpm", "EWROS"}, stop}, 0, "veinti1/DDIpm/BEJNTIUN"},
-        {{one, stop}, 0, "1/NCocsm;DDIsm;DDIsf/UNO;UN;UNA"}, // alone: the numeral, first
+        {{one, stop}, 0, "1/NCocsm/UNO"}, // alone: the numeral
         {{one, percent, stop}, 0, "1/NCocsm/UNO"},
         {{la, one, stop}, 1, "1/DDIsf/UNA"}, // la una
         {{doce, euro, stop}, 1, "\x80/NCocpm/EWROS"},
