@@ -35,11 +35,13 @@ bool opensText(uint32_t c) {
 }
 
 // The nouns after which a Roman numeral is a cardinal: siglo XXI, capítulo IV (RAE and ASALE,
-// "Ortografía de la lengua española", 2010, 4.3.2.2: centuries, volumes, parts of a text).
+// "Ortografía de la lengua española", 2010, on Roman numerals: centuries, volumes, parts of a
+// text; regnal numbers as ordinals up to ten). Octal escapes where a hex one would take the
+// next letter.
 const char *const NUMBERING_NOUNS[] = {
-    "siglo", "siglos", "cap\xEDtulo", "tomo", "volumen", "parte", "libro", "acto", "t\xEDtulo",
-    "apartado", "secci\xF3n", "canto", "escena", "fasc\xED" "culo", "lecci\xF3n", "tema", "anexo",
-    "art\xED" "culo"};
+    "siglo",  "siglos",       "cap\xEDtulo", "tomo",     "volumen",    "parte",
+    "libro",  "acto",         "t\xEDtulo",   "apartado", "secci\xF3n", "canto",
+    "escena", "fasc\355culo", "lecci\xF3n",  "tema",     "anexo",      "art\355culo"};
 
 bool sameLetters(const Charset *charset, const std::string &word, const char *lower) {
     if (word.size() != std::strlen(lower))
@@ -81,9 +83,8 @@ void esStoreAbbreviation(EsCutState *s, const char *text, int n, bool title) {
     while (p < s->end && (*p == ' ' || *p == '\t'))
         p++;
     const uint32_t follower = p < s->end ? codeAt(charset, p) : 0;
-    const char *mark = follower == 0 || follower == '\n' || (!title && uisupper(follower))
-                           ? "yes"
-                           : nullptr;
+    const char *mark =
+        follower == 0 || follower == '\n' || (!title && uisupper(follower)) ? "yes" : nullptr;
     storeCutToken(s->context, text, n, all ? TOKEN_UC : first ? TOKEN_IC : TOKEN_LC, false, mark);
 }
 

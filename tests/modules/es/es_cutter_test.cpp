@@ -161,9 +161,8 @@ TEST(EsCutter, SentenceMarks) {
         // A title keeps its period, which ends no sentence before the name.
         {"Sr. (Garc\xED"
          "a)",
-         {"Sr. _IC_",
-          "Garc\xED"
-          "a _IC_"}},
+         {"Sr. _IC_", "Garc\xED"
+                      "a _IC_"}},
         {"Sr. 5", {"Sr. _IC_", "5 _NUMBER_"}},
         {"J.R.. Smith", {"J.R _INITIALS_", ".. yes", "Smith _IC_"}},
         {"etc. y", {"etc. _LC_", "y _LC_"}},
@@ -185,22 +184,24 @@ TEST(EsCutter, AbbreviationsRomanNumeralsAndTelephoneNumbers) {
         const char *text;
         Tokens tokens;
     } cases[] = {
-        {"El Sr. y la Dra. L\xF3pez", {"El _IC_", "Sr. _IC_", "y _LC_", "la _LC_", "Dra. _IC_",
-                                       "L\xF3pez _IC_"}},
+        {"El Sr. y la Dra. L\xF3pez",
+         {"El _IC_", "Sr. _IC_", "y _LC_", "la _LC_", "Dra. _IC_", "L\xF3pez _IC_"}},
         {"a EE.UU. en", {"a _LC_", "EE.UU. _UC_", "en _LC_"}},
         {"libros, etc. Luego", {"libros _LC_", ",", "etc. _LC_ yes", "Luego _IC_"}},
         {"y Ud.\n", {"y _LC_", "Ud. _IC_ yes"}},
-        {"p\xE1g. 5 y n\xFAm. 3", {"p\xE1g. _LC_", "5 _NUMBER_", "y _LC_", "n\xFAm. _LC_", "3 _NUMBER_"}},
+        {"p\xE1g. 5 y n\xFAm. 3",
+         {"p\xE1g. _LC_", "5 _NUMBER_", "y _LC_", "n\xFAm. _LC_", "3 _NUMBER_"}},
         {"el siglo XXI", {"el _LC_", "siglo _LC_", "21 _NUMBER_"}},
         {"Cap\xEDtulo IV", {"Cap\xEDtulo _IC_", "4 _NUMBER_"}},
-        {"Felipe II y Alfonso X", {"Felipe _IC_", "2\xBA _ORDINAL_", "y _LC_", "Alfonso _IC_",
-                                  "10\xBA _ORDINAL_"}},
+        {"Felipe II y Alfonso X",
+         {"Felipe _IC_", "2\xBA _ORDINAL_", "y _LC_", "Alfonso _IC_", "10\xBA _ORDINAL_"}},
         {"Juan XXIII", {"Juan _IC_", "23 _NUMBER_"}},
         // a letter, a short word, no context: the numeral stays a word
-        {"vitamina C, En X, rayos X", {"vitamina _LC_", "C _ROMAN_", ",", "En _IC_", "X _ROMAN_",
-                                      ",", "rayos _LC_", "X _ROMAN_"}},
-        {"612 345 678 y 240 000", {"612 345 678 _NUMBER_SEQUENCE_", "y _LC_",
-                                   "240 000 _REAL_NUMBER_"}},
+        {"vitamina C, En X, rayos X",
+         {"vitamina _LC_", "C _ROMAN_", ",", "En _IC_", "X _ROMAN_", ",", "rayos _LC_",
+          "X _ROMAN_"}},
+        {"612 345 678 y 240 000",
+         {"612 345 678 _NUMBER_SEQUENCE_", "y _LC_", "240 000 _REAL_NUMBER_"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(words(cut(c.text)), c.tokens) << c.text;
@@ -222,7 +223,8 @@ TEST(EsCutter, TheLexiconsAbbreviationsAreCutWhole) {
     int seen = 0;
     while (std::getline(in, line)) {
         const std::string key = line.substr(0, line.find('\t'));
-        if (key.empty() || key[0] == '#' || key.size() < 2 || key.back() != '.' || key == "d." || key == "uu." || key == "s.a.")
+        if (key.empty() || key[0] == '#' || key.size() < 2 || key.back() != '.' || key == "d." ||
+            key == "uu." || key == "s.a.")
             continue;
         seen++;
         EXPECT_EQ(cut("a " + key + " b")[1].substr(0, key.size() + 1), key + " ") << key;

@@ -81,7 +81,8 @@ TEST(EsDisambig, NumbersAgreeWithTheNounTheyCount) {
     const Word one = {"1", "NCocsm;DDIsm;DDIsf", "UNO;UN;UNA"};
     const Word twenty = {"veinti1", "NCocsm;DDIpm;DDIpf", "BEJNTIUNO;BEJNTIUN;BEJNTIUNA"};
     const Word hundreds = {"_200", "DDIpm;DDIpf", "DOSZJENTOS;DOSZJENTAS"};
-    const Word mil = {"mil", "DDIp.", "MIL"}, y = {"y", "CC", "I"}, trenta = {"treinta", "DDIp.", "TREJNTA"};
+    const Word mil = {"mil", "DDIp.", "MIL"}, y = {"y", "CC", "I"},
+               trenta = {"treinta", "DDIp.", "TREJNTA"};
     const Word horas = {"horas", "NCocpf", "ORAS"}, personas = {"personas", "NCocpf", "PERSONAS"};
     const Word anyo = {"a\xF1o", "NCocsm", "ANNO"}, millones = {"millones", "NCocpm", "MILL\"ONES"};
     const Word de = {"_de", "SP", "DE"}, stop = {".", "F", ""};
@@ -92,7 +93,7 @@ TEST(EsDisambig, NumbersAgreeWithTheNounTheyCount) {
         size_t at;
         const char *reading;
     } cases[] = {
-        {{twenty, horas, stop}, 0, "veinti1/DDIpf/BEJNTIUNA"},     // veintiuna horas
+        {{twenty, horas, stop}, 0, "veinti1/DDIpf/BEJNTIUNA"},    // veintiuna horas
         {{hundreds, personas, stop}, 0, "_200/DDIpf/DOSZJENTAS"}, // doscientas personas
         {{hundreds, mil, personas, stop}, 0, "_200/DDIpf/DOSZJENTAS"},
         {{hundreds, millones, de, personas, stop}, 0, "_200/DDIpm/DOSZJENTOS"},
@@ -108,14 +109,17 @@ TEST(EsDisambig, NumbersAgreeWithTheNounTheyCount) {
     for (const auto &c : cases) {
         std::vector<std::string> out = disambiguate(c.words);
         ASSERT_GT(out.size(), c.at);
-        EXPECT_EQ(out[c.at], c.reading) << c.words[c.at].text << " before " << c.words[c.at + 1].text;
+        EXPECT_EQ(out[c.at], c.reading)
+            << c.words[c.at].text << " before " << c.words[c.at + 1].text;
     }
 }
 
 // Homographs of the lexicon, and of the classes guessed tags leave open, by their neighbours.
 TEST(EsDisambig, HomographsTakeTheReadingTheirNeighboursShow) {
     const Word det = {"la", "DACsf", "LA"}, el = {"el", "DACsm", "EL"}, stop = {".", "F", ""};
-    const Word manana = {"ma\xF1" "ana", "RG./NCocsf", "MANNANA"};
+    const Word manana = {"ma\xF1"
+                         "ana",
+                         "RG./NCocsf", "MANNANA"};
     const Word poder = {"poder", "VOnn/NCocsm", "PODER"}, quiere = {"quiere", "VOip3s", "KJERE"};
     const Word lo = {"lo", "DACs./PD3sm", "LO"}, bueno = {"bueno", "AQnsm", "BWENO"};
     const Word veo = {"veo", "VOip1s", "BEO"}, yo = {"yo", "PA1s.", "YO"};
