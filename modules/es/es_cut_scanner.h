@@ -2,6 +2,7 @@
 // What the Spanish cut scanner shares with its driver: the state of one run and the token
 // actions, kept out of the generated code.
 #include <cstdint>
+#include <string>
 
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner.h"
@@ -16,6 +17,8 @@ struct EsCutState {
     int64_t budget;    // characters left of the address or spelled text
     bool spellStart;   // the run starts spelling character by character
     int afterInitials; // 1: the last initials gave back their period; 2: inside a sentence end
+    // The word before the run's first token (empty after punctuation), for the Roman numerals.
+    const std::string *wordBefore;
 };
 
 // Whether the ring holds as many pending tokens as a run may store.
@@ -25,5 +28,13 @@ inline bool esCutFull(const EsCutState *s) {
 // The sentence-end mark of a run of n final punctuation bytes at text ("yes", "maybe" or null);
 // updates the initials flag as the decision goes.
 const char *esSentenceMark(EsCutState *s, const char *text, int n);
+// Stores an abbreviation with its period, as the lexicon keys it; its period also ends the
+// sentence before a line end, and before a capital unless it is a title (Sr., Dra.) that a name
+// follows.
+void esStoreAbbreviation(EsCutState *s, const char *text, int n, bool title);
+// Stores a capital Roman numeral: read as a cardinal after a word that numbers by it (siglo,
+// capítulo), after a name as a regnal number (an ordinal up to ten, a cardinal above); else kept
+// as the word the lexique reads.
+void esStoreRoman(EsCutState *s, const char *text, int n);
 
 } // namespace tessivane

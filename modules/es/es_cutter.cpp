@@ -10,7 +10,9 @@
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
 #include "modules/es/es_cut_scanner.h"
+#include "modules/polyglot/cut_actions.h"
 #include "modules/polyglot/scanner_driver.h"
+#include "modules/polyglot/token_kinds.h"
 
 TESSIVANE_SCANNER(es_cut_yy, tessivane::EsCutState *)
 
@@ -32,7 +34,90 @@ bool opensText(uint32_t c) {
            c == 0x2039 || c == 0x201C || c == 0x2018 || c == 0x201A || c == 0x201E;
 }
 
+// The nouns after which a Roman numeral is a cardinal: siglo XXI, capítulo IV (RAE and ASALE,
+// "Ortografía de la lengua española", 2010, on Roman numerals: centuries, volumes, parts of a
+// text; regnal numbers as ordinals up to ten). Octal escapes where a hex one would take the
+// next letter.
+const char *const NUMBERING_NOUNS[] = {
+    "siglo",  "siglos",       "cap\xEDtulo", "tomo",     "volumen",    "parte",
+    "libro",  "acto",         "t\xEDtulo",   "apartado", "secci\xF3n", "canto",
+    "escena", "fasc\355culo", "lecci\xF3n",  "tema",     "anexo",      "art\355culo"};
+
+bool sameLetters(const Charset *charset, const std::string &word, const char *lower) {
+    if (word.size() != std::strlen(lower))
+        return false;
+    for (size_t i = 0; i < word.size(); i++)
+        if (utolower(codeAt(charset, &word[i])) != codeAt(charset, lower + i))
+            return false;
+    return true;
+}
+
+// The kind and text of the word token before the one being stored (or of the run before's last);
+// false after punctuation.
+bool wordBefore(const EsCutState *s, uint32_t &kind, std::string &text) {
+    const CutScannerContext &c = s->context;
+    if (c.count > 0) {
+        const CutterToken &t = c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
+        if (!t.word)
+            return false;
+        kind = t.kind;
+        text.assign(t.word.get());
+        return true;
+    }
+    if (!s->wordBefore || s->wordBefore->size() <= sizeof kind)
+        return false;
+    std::memcpy(&kind, s->wordBefore->data(), sizeof kind);
+    text.assign(*s->wordBefore, sizeof kind, std::string::npos);
+    return true;
+}
+
 } // namespace
+
+void esStoreAbbreviation(EsCutState *s, const char *text, int n, bool title) {
+    const Charset *charset = s->context.charset;
+    const bool first = uisupper(codeAt(charset, text));
+    bool all = first;
+    for (int i = 1; i < n && all; i++)
+        all = !uislower(codeAt(charset, text + i));
+    const char *p = text + n;
+    while (p < s->end && (*p == ' ' || *p == '\t'))
+        p++;
+    const uint32_t follower = p < s->end ? codeAt(charset, p) : 0;
+    const char *mark =
+        follower == 0 || follower == '\n' || (!title && uisupper(follower)) ? "yes" : nullptr;
+    storeCutToken(s->context, text, n, all ? TOKEN_UC : first ? TOKEN_IC : TOKEN_LC, false, mark);
+}
+
+void esStoreRoman(EsCutState *s, const char *text, int n) {
+    uint32_t kind = 0;
+    std::string before, digits;
+    const bool previous = wordBefore(s, kind, before);
+    const size_t length = cutRomanDigits(text, n, digits);
+    bool cardinal = false, ordinal = false;
+    if (previous && length > 0) {
+        for (const char *noun : NUMBERING_NOUNS)
+            cardinal = cardinal || sameLetters(s->context.charset, before, noun);
+        // A name of three letters or more: Felipe II, Alfonso X, Juan XXIII (ordinals to ten,
+        // then cardinals); a lone C, D, L or M after a name is a letter (vitamina C).
+        const bool letter = n == 1 && std::strchr("CDLM", *text);
+        if (!cardinal && (kind & TOKEN_IC) == TOKEN_IC && before.size() >= 3 && !letter) {
+            ordinal = length == 1 || (length == 2 && digits[0] == '1' && digits[1] == '0');
+            cardinal = !ordinal;
+        }
+    }
+    if (!cardinal && !ordinal) {
+        storeCutToken(s->context, text, n, TOKEN_ROMAN, false);
+        return;
+    }
+    digits.resize(length);
+    if (ordinal)
+        digits += '\xBA';
+    CutterToken &t = storeCutToken(s->context, digits.c_str(), static_cast<int>(digits.size()),
+                                   ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER, false);
+    t.start = text;
+    t.end = text + n;
+    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+}
 
 // A run of final signs ends a sentence unless a lower-case word follows the blanks, or the
 // period was the one initials gave back: that is perhaps an end before a letter or an opening
@@ -63,7 +148,7 @@ EsCutterModule::EsCutterModule(const Reporter *owner)
                    &charsetTable[TESSIVANE_CP1252 - 1]) {}
 
 int EsCutterModule::cutText() {
-    EsCutState state{cutContext(), window() + windowFill(), 0, false, 0};
+    EsCutState state{cutContext(), window() + windowFill(), 0, false, 0, &wordBefore_};
     const int before = state.context.count;
     if (state.context.sayAs &&
         static_cast<const SayAsItem *>(state.context.sayAs)->interpretAs == SAY_CHARACTERS) {
@@ -73,6 +158,16 @@ int EsCutterModule::cutText() {
 
     const char *stoppedAt =
         runCutScanner<es_cut_yy_traits>(&state, window(), windowFill() + 2, this);
+    // The last token, for a Roman numeral at the start of the next run.
+    if (state.context.count > 0) {
+        const CutterToken &last =
+            state.context.ring[(state.context.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
+        wordBefore_.clear();
+        if (last.word) {
+            wordBefore_.append(reinterpret_cast<const char *>(&last.kind), sizeof last.kind);
+            wordBefore_ += last.word.get();
+        }
+    }
 
     // Curly apostrophes become straight ones; the word keeps its text as it was input.
     straightenApostrophes(state.context, before);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "modules/polyglot/cutter.h"
 
 namespace tessivane {
@@ -11,6 +13,10 @@ public:
     int cutText() override;
 
     static ProcessingModule *create(const Reporter *owner);
+
+private:
+    // The kind (its four bytes) and text of the last word token cut, empty after punctuation.
+    std::string wordBefore_;
 };
 
 ProcessingModule *createEsCutterModule(const Reporter *owner);

@@ -1,15 +1,10 @@
 #pragma once
 // The Spanish disambiguation: the polyglot engine over the Spanish record's rules, six passes in
 // a window of seven words; Spanish asks no word questions.
+#include "modules/es/es_disambig_tables.h"
 #include "modules/polyglot/disambig.h"
 
 namespace tessivane {
-
-struct DisambigTables;
-
-// The Spanish disambiguation rules. The seed holds the six passes, each ended at once; their
-// rules are language data.
-extern const DisambigTables esDamTables;
 
 class EsDisambigModule : public DisambigModule {
 public:

@@ -1,6 +1,8 @@
 // The Spanish record.
 #include "modules/es/es_language.h"
 
+#include <cstring>
+
 #include <tessivane/io.h>
 
 #include "modules/es/es_disambig.h"
@@ -10,7 +12,9 @@
 #include "modules/es/es_tag_scanner.h"
 #include "modules/es/es_tags.h"
 #include "modules/es/es_trans.h"
+#include "modules/polyglot/lexique.h"
 #include "modules/polyglot/lexique_rules.h"
+#include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/vowel_letter.h"
 
@@ -22,9 +26,25 @@ namespace {
 const CutRule esCutRules[] = {{nullptr, nullptr, -1}};
 const DiacrRule esDiacrRules[] = {{0, 0, nullptr, nullptr, -1}};
 
+// The word after the given one in the lexique's window, or null.
+const LexiqueWord *wordAfter(const LexiqueModule &module, const LexiqueWord &word) {
+    for (int i = 0; i + 1 < module.wordsAdded(); i++)
+        if (module.windowWord(i) == &word)
+            return module.windowWord(i + 1);
+    return nullptr;
+}
+
 int esReadNumbers(LexiqueModule &module, ReadingList &list, const LexiqueWord &word, int) {
     uint32_t kinds = static_cast<uint32_t>(word.tokenKinds);
-    return es_readNumbers(&module, list, kinds, word.sayAs);
+    const int n = es_readNumbers(&module, list, kinds, word.sayAs);
+    // "3.000.000 de coches": the "de" of the millions is already in the text.
+    const size_t count = getReadingCount(list);
+    if (n > 1 && count > 1 && std::strcmp(getReadingPiece(list, count - 1)->output, "_de") == 0) {
+        const LexiqueWord *next = wordAfter(module, word);
+        if (next && (next->folded == "de" || next->folded == "del"))
+            dropLastReading(list);
+    }
+    return n;
 }
 
 int esMorphScan(char *word, size_t length, LexResultList *list) {

@@ -456,6 +456,8 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     MorphAnalysis &analysis = *held;
     std::string candidate;
     for (const LexResult &r : list.results) {
+        if (r.record->recursive == 2 && morphLevel_ > 0)
+            continue;
         if ((limitFirstLevel_ || morphLevel_ > 0) && ++morphWork_ > MORPH_WORK_LIMIT) {
             if (morphWork_ == MORPH_WORK_LIMIT + 1)
                 reportWarning("%s (%d): morphological analysis of '%s' stopped after %d "
@@ -490,7 +492,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             vTranscriptions = entry_.field(LEX_TRANSCRIPTIONS);
             vLemmas = entry_.field(LEX_LEMMAS);
             vForms = entry_.field(LEX_FORMS);
-        } else if (depth > 0 && r.record->recursive) {
+        } else if (depth > 0 && r.record->recursive == 1) {
             LexiqueWord inner;
             newWord(candidate.c_str(), nullptr, 2, nullptr, nullptr, nullptr, word.tokenKinds,
                     nullptr, inner);

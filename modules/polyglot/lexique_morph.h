@@ -23,7 +23,10 @@ struct MorphRule {
     uint8_t offset;  // rewritten bytes start here, from the matched text's start
     uint8_t removed; // bytes of the word replaced
     uint8_t direction;
-    uint8_t recursive;          // 1: a candidate the lexicon does not know may be analysed further
+    // 1: a candidate the lexicon does not know may be analysed further; 2: the rewrite is tried
+    // on the word being analysed only, never on a candidate of another rewrite, and its
+    // candidate is only looked up.
+    uint8_t recursive;
     const uint8_t *replacement; // a length byte, then the bytes
     const MorphTagCondition *conditions;
     int32_t line;

@@ -160,6 +160,15 @@ void attachReadingInput(ReadingList &list) {
     }
 }
 
+void dropLastReading(ReadingList &list) {
+    if (list.pieces.count == 0)
+        return;
+    delete static_cast<ReadingPiece *>(list.pieces.items[--list.pieces.count]);
+    list.growing = nullptr;
+    list.growingCapacity = 0;
+    list.newPiece = 1;
+}
+
 void clearReadings(ReadingList &list) {
     list.freePieces();
     list.newPiece = 1;

@@ -30,6 +30,9 @@ public:
 
 private:
     friend void clearReadings(ReadingList &list);
+    friend void dropLastReading(ReadingList &list);
+// Drops the last piece (a reader's word that the text after it already says).
+void dropLastReading(ReadingList &list);
     friend void appendReading(ReadingList &list, const char *text, uint64_t textLength,
                               const char *input, uint64_t inputLength);
     void freePieces();
@@ -52,5 +55,7 @@ const ReadingPiece *getReadingPiece(const ReadingList &list, size_t i);
 // Gives the first piece with input the whole input and later ones an empty span at its end.
 void attachReadingInput(ReadingList &list);
 void clearReadings(ReadingList &list);
+// Drops the last piece (a reader's word that the text after it already says).
+void dropLastReading(ReadingList &list);
 
 } // namespace tessivane

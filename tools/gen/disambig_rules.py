@@ -16,6 +16,22 @@ import genlib  # noqa: E402
 import question_rules  # noqa: E402
 
 
+def expected_program(path, header):
+    expected = {}
+    if "exec entries" in header:
+        expected["entries"] = genlib.header_count(header, "exec entries")
+    if "exec types" in header:
+        pairs = [p.split("=") for p in genlib.header_one(header, "exec types").split()]
+        genlib.check(all(len(p) == 2 and re.fullmatch(r"-?\d+", p[0]) and p[1].isdigit()
+                         for p in pairs), f"{path}: exec types are <type>=<count> pairs")
+        expected["types"] = {int(t): int(n) for t, n in pairs}
+    if "pass heads" in header:
+        heads = genlib.header_one(header, "pass heads").split()
+        genlib.check(all(h.isdigit() for h in heads), f"{path}: pass heads are numbers")
+        expected["heads"] = [int(h) for h in heads]
+    return expected
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("source")
@@ -36,6 +52,7 @@ def main():
     guards = header.get("guards", [None])[0]
     genlib.check(guards in (None, "first"), f"{args.source}: unknown guards")
     question_rules.GUARDS_FIRST = guards == "first"
+    question_rules.EXPECTED_PROGRAM = expected_program(args.source, header)
     _, pairs, rules, _, _, _ = question_rules.read_rules(args.source)
     genlib.check_header_count(args.source, header, "pairs", len(pairs))
     genlib.check_header_count(args.source, header, "rules", len(rules))

@@ -5,7 +5,9 @@ The source's header names the language and its charset and counts its rule lines
 "records" (the table's size, checked), "rule order: code point" (the rules in code point order
 of their written pattern, "." standing for any byte, instead of by family), "prefix records:
 addition first" (a prefix line's first record adds the prefix, its second removes it) and
-"prefix recursion: no". An ending's context may hold kept letters before its class (a[bv]).
+"prefix recursion: no" (or, with the "sides" layout, "removal": only the record that takes the
+prefix off is analysed further; the one that adds it is tried on the analysed word alone and
+its candidate only looked up). An ending's context may hold kept letters before its class (a[bv]).
 A row of kind reserved keeps the codes of a count of lines given elsewhere: their records are
 placeholders that no rule pushes. An ending without context whose side 0 is empty appends side 1
 after any last byte.
@@ -332,9 +334,10 @@ def read_sides(path, charset, longest=9):
     return lines
 
 
-def build_sides(lines, charset, count, path):
+def build_sides(lines, charset, count, path, recursion=None):
     """The records (count of them, reserved codes empty) and the rules in written-text order:
-    (flex pattern, codes)."""
+    (flex pattern, codes). recursion "removal": of a prefix line, only the record that removes
+    the prefix is recursive."""
     records = [(0, 0, b"", 0, 0, None, 0)] * count
     rules = {}
     for ln in lines:
@@ -363,8 +366,8 @@ def build_sides(lines, charset, count, path):
             else:
                 key, pattern, offset = written, flex, 0
             keys.append(key)
-            records[code] = (offset, len(own), other, side, 1 if prefix else 0, ln["pairs"],
-                             ln["line"])
+            recursive = (1 if recursion != "removal" or own else 2) if prefix else 0
+            records[code] = (offset, len(own), other, side, recursive, ln["pairs"], ln["line"])
             entry = rules.setdefault((key, ln["kind"] == "ending"), (pattern, []))
             if entry[0] != pattern:
                 fail(path, ln["at"], f"'{key}' written two ways")
@@ -393,8 +396,10 @@ def main_sides(args, header, lang, charset, source):
     longest = genlib.header_count(header, "longest form") if "longest form" in header else 9
     lines = read_sides(args.source, charset, longest)
     genlib.check_header_count(args.source, header, "rule lines", len(lines))
+    recursion = header.get("prefix recursion", [None])[0]
+    genlib.check(recursion in (None, "removal"), f"{args.source}: unknown prefix recursion")
     records, rules = build_sides(lines, charset, genlib.header_count(header, "records"),
-                                 args.source)
+                                 args.source, recursion)
     with open(args.flex, "w", encoding="latin-1") as f:
         write_flex_sides(rules, f, lang, source)
     with open(args.tables, "w", encoding="latin-1") as f:

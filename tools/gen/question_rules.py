@@ -28,6 +28,9 @@ ASCII_FOLDED = False
 # the condition table.
 TABLE_NAME = None
 GUARDS_FIRST = False
+# Counts the rule source's header may fix for the exec program: "entries" (the count),
+# "types" ({type: count}) and "heads" (each pass's first entry); checked when present.
+EXPECTED_PROGRAM = {}
 TYPES = {"any": 0, "kinds": 1, "words": 2, "tags": 3, "questions": 4}
 ANCHORS = {"continue": 0, "before": 1, "here": 2, "after": 3}
 
@@ -246,6 +249,23 @@ def read_rules(path):
     return stamp, pairs, rules, masks, guards, pieces
 
 
+def check_program(path, exec_entries, heads):
+    expected = EXPECTED_PROGRAM
+    if "entries" in expected:
+        genlib.check(len(exec_entries) == expected["entries"],
+                     f"{path}: {len(exec_entries)} exec entries, not {expected['entries']}")
+    if "types" in expected:
+        types = {}
+        for _, t, _, _ in exec_entries:
+            types[t] = types.get(t, 0) + 1
+        genlib.check(types == expected["types"],
+                     f"{path}: exec entries by type {sorted(types.items())}, not "
+                     f"{sorted(expected['types'].items())}")
+    if "heads" in expected:
+        genlib.check(heads == expected["heads"],
+                     f"{path}: passes start at {heads}, not {expected['heads']}")
+
+
 def write_tables(path, output, counts):
     stamp, pairs, rules, masks, guards, pieces = read_rules(path)
     strings, conditions, actions = [None], [], []
@@ -301,6 +321,7 @@ def write_tables(path, output, counts):
         if guards[p] or FULL_PASS_ENTRIES:
             program[0][2] = head + len(program) - 1
         exec_entries += [(head + k, t, o, g) for k, (t, o, g) in enumerate(program)]
+    check_program(path, exec_entries, heads)
     for a, b in pairs:
         # (-1, -1) is the placeholder of a language that asks no questions.
         genlib.check((a, b) == (-1, -1) or (0 <= a < QUESTIONS and -2 <= b < QUESTIONS),

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -157,14 +158,14 @@ TEST(EsCutter, SentenceMarks) {
         {"\xBFQu\xE9? dijo \xE9l", {"\xBF", "Qu\xE9 _IC_", "?", "dijo _LC_", "\xE9l _LC_"}},
         {"Fin. Otra", {"Fin _IC_", ". yes", "Otra _IC_"}},
         {"J.R. Smith", {"J.R _INITIALS_", ". maybe", "Smith _IC_"}},
+        // A title keeps its period, which ends no sentence before the name.
         {"Sr. (Garc\xED"
          "a)",
-         {"Sr _INITIALS_", ". maybe",
-          "Garc\xED"
-          "a _IC_"}},
-        {"Sr. 5", {"Sr _INITIALS_", ".", "5 _NUMBER_"}},
+         {"Sr. _IC_", "Garc\xED"
+                      "a _IC_"}},
+        {"Sr. 5", {"Sr. _IC_", "5 _NUMBER_"}},
         {"J.R.. Smith", {"J.R _INITIALS_", ".. yes", "Smith _IC_"}},
-        {"etc. y", {"etc _LC_", ".", "y _LC_"}},
+        {"etc. y", {"etc. _LC_", "y _LC_"}},
         {"fin.\nsigue", {"fin _LC_", ". yes", "sigue _LC_"}},
         {"fin... Sigue", {"fin _LC_", "...", "Sigue _IC_"}},
         {"\xA1Ya!! Vamos", {"\xA1", "Ya _IC_", "!! yes", "Vamos _IC_"}},
@@ -175,13 +176,71 @@ TEST(EsCutter, SentenceMarks) {
         EXPECT_EQ(words(cut(c.text)), c.tokens) << c.text;
 }
 
+// Abbreviations keep their period for the lexicon, which also ends a sentence at a line's end or,
+// after one that is no title, before a capital; capital Roman numerals after a numbering noun or
+// a name are numbers; three groups of three digits are a telephone number.
+TEST(EsCutter, AbbreviationsRomanNumeralsAndTelephoneNumbers) {
+    struct Case {
+        const char *text;
+        Tokens tokens;
+    } cases[] = {
+        {"El Sr. y la Dra. L\xF3pez",
+         {"El _IC_", "Sr. _IC_", "y _LC_", "la _LC_", "Dra. _IC_", "L\xF3pez _IC_"}},
+        {"a EE.UU. en", {"a _LC_", "EE.UU. _UC_", "en _LC_"}},
+        {"libros, etc. Luego", {"libros _LC_", ",", "etc. _LC_ yes", "Luego _IC_"}},
+        {"y Ud.\n", {"y _LC_", "Ud. _IC_ yes"}},
+        {"p\xE1g. 5 y n\xFAm. 3",
+         {"p\xE1g. _LC_", "5 _NUMBER_", "y _LC_", "n\xFAm. _LC_", "3 _NUMBER_"}},
+        {"el siglo XXI", {"el _LC_", "siglo _LC_", "21 _NUMBER_"}},
+        {"Cap\xEDtulo IV", {"Cap\xEDtulo _IC_", "4 _NUMBER_"}},
+        {"Felipe II y Alfonso X",
+         {"Felipe _IC_", "2\xBA _ORDINAL_", "y _LC_", "Alfonso _IC_", "10\xBA _ORDINAL_"}},
+        {"Juan XXIII", {"Juan _IC_", "23 _NUMBER_"}},
+        // a letter, a short word, no context: the numeral stays a word
+        {"vitamina C, En X, rayos X",
+         {"vitamina _LC_", "C _ROMAN_", ",", "En _IC_", "X _ROMAN_", ",", "rayos _LC_",
+          "X _ROMAN_"}},
+        {"612 345 678 y 240 000",
+         {"612 345 678 _NUMBER_SEQUENCE_", "y _LC_", "240 000 _REAL_NUMBER_"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(words(cut(c.text)), c.tokens) << c.text;
+    // A numeral read as a number keeps its text as it was input.
+    std::vector<std::unique_ptr<Item>> items = run("siglo XVIII");
+    ASSERT_EQ(items.size(), 2u);
+    const auto &w = static_cast<const LngstItem &>(*items[1]);
+    EXPECT_STREQ(w.word.get(), "18");
+    EXPECT_STREQ(w.inputText.get(), "XVIII");
+}
+
+// Every abbreviation the lexicon keys with its period reaches it whole, but the initial "d." and
+// the half "uu.", which the cutter leaves to the initials.
+TEST(EsCutter, TheLexiconsAbbreviationsAreCutWhole) {
+    std::ifstream in(std::string(TESSIVANE_TEST_DATA) + "/../../data/es/es_lexicon.txt",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string line;
+    int seen = 0;
+    while (std::getline(in, line)) {
+        const std::string key = line.substr(0, line.find('\t'));
+        if (key.empty() || key[0] == '#' || key.size() < 2 || key.back() != '.' || key == "d." ||
+            key == "uu." || key == "s.a.")
+            continue;
+        seen++;
+        EXPECT_EQ(cut("a " + key + " b")[1].substr(0, key.size() + 1), key + " ") << key;
+    }
+    EXPECT_GE(seen, 10);
+}
+
 TEST(EsCutter, AddressesAreCutIntoPieces) {
     EXPECT_EQ(cut("www.ejemplo.es hola"), (Tokens{"(", "www _LC_", ". _SYMBOL_URL_", "ejemplo _LC_",
                                                   ". _SYMBOL_URL_", "es _LC_", ")", "hola _LC_"}));
     EXPECT_EQ(cut("ana_p@correo.es."),
               (Tokens{"(", "ana _LC_", "_ _SYMBOL_URL_", "p _LC_", "@ _SYMBOL_URL_", "correo _LC_",
                       ". _SYMBOL_URL_", "es _LC_", ")", ". yes"}));
-    EXPECT_EQ(cut("EE.UU."), (Tokens{"(", "EE _UC_", ". _SYMBOL_URL_", "UU _UC_", ")", ". yes"}));
+    // Dotted capitals other than the lexicon's abbreviations are still cut as an address.
+    EXPECT_EQ(cut("AA.BB."), (Tokens{"(", "AA _UC_", ". _SYMBOL_URL_", "BB _UC_", ")", ". yes"}));
+    EXPECT_EQ(cut("EE.UU."), (Tokens{"EE.UU. _UC_ yes"}));
 }
 
 TEST(EsCutter, CharactersAreSpokenOneByOne) {
@@ -232,7 +291,8 @@ TEST(EsCutter, AFullRingStopsBeforeTheMatch) {
                      window.data() + text.size(),
                      0,
                      false,
-                     0};
+                     0,
+                     nullptr};
     yyscan_t scanner;
     ASSERT_EQ(es_cut_yy_lex_init_extra(&state, &scanner), 0);
     YY_BUFFER_STATE buffer = es_cut_yy__scan_buffer(window.data(), window.size(), scanner);

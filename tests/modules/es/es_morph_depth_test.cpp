@@ -31,9 +31,10 @@ public:
     }
 };
 
-// An unknown word at depth 3: every prefix record may send a candidate back to the scanner,
-// and the base's cap on the candidates of a word ends the walk.
-TEST(EsMorphDepth, AnUnknownLongWordEndsAtTheCandidateCap) {
+// An unknown word at depth 3: the records that take a prefix off send their candidates back to
+// the scanner, those that add one are tried on the word alone, so the walk ends before the
+// base's cap on the candidates of a word.
+TEST(EsMorphDepth, AnUnknownLongWordEndsBeforeTheCandidateCap) {
     test::ScratchDir dir;
     std::string src = dir.write("es.lex.txt", test::zzLexiconHeader() + "chat\tSa\tNCms\tchat\n");
     std::string out = dir.path + "/es.lex";
@@ -46,7 +47,7 @@ TEST(EsMorphDepth, AnUnknownLongWordEndsAtTheCandidateCap) {
     h.start<EsMorphLexique>();
     h.feed(test::zzWord("antirrobadoras", nullptr));
     h.flush();
-    EXPECT_TRUE(h.trace.contains("stopped after 200 candidates")) << h.trace.texts();
+    EXPECT_FALSE(h.trace.contains("stopped after 200 candidates")) << h.trace.texts();
     std::vector<std::string> words = test::zzWordTexts(h.output);
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].rfind("antirrobadoras", 0), 0u) << words[0];

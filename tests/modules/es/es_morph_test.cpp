@@ -458,10 +458,12 @@ TEST(EsMorphRules, TheTablesInvariants) {
         EXPECT_EQ(a.direction, 0);
         EXPECT_EQ(b.direction, 1);
         EXPECT_EQ(a.offset, b.offset) << k;
-        EXPECT_EQ(a.recursive, b.recursive) << k;
         EXPECT_EQ(a.conditions, b.conditions) << k;
         EXPECT_EQ(a.line, b.line) << k;
-        EXPECT_EQ(a.recursive, k >= 3016 ? 1 : 0) << k;
+        // Of a prefix line, a record that only adds is tried on the word alone; one that
+        // removes letters may recurse.
+        EXPECT_EQ(a.recursive, k < 3016 ? 0 : a.removed ? 1 : 2) << k;
+        EXPECT_EQ(b.recursive, k < 3016 ? 0 : b.removed ? 1 : 2) << k;
         EXPECT_EQ(a.conditions == nullptr, a.line == 12) << k;
         EXPECT_LE(a.removed, 9);
         EXPECT_LE(b.removed, 9);
@@ -472,7 +474,7 @@ TEST(EsMorphRules, TheTablesInvariants) {
     }
     // The prefix lines are all written.
     for (size_t k = 3016; k < ES_MORPH_RECORDS; k++)
-        EXPECT_EQ(esMorphRules[k].recursive, 1) << k;
+        EXPECT_EQ(esMorphRules[k].recursive, esMorphRules[k].removed ? 1 : 2) << k;
 }
 
 TEST(EsMorphRules, TellingRecords) {
