@@ -31,8 +31,8 @@ public:
 private:
     friend void clearReadings(ReadingList &list);
     friend void dropLastReading(ReadingList &list);
-// Drops the last piece (a reader's word that the text after it already says).
-void dropLastReading(ReadingList &list);
+    // Drops the last piece (a reader's word that the text after it already says).
+    void dropLastReading(ReadingList &list);
     friend void appendReading(ReadingList &list, const char *text, uint64_t textLength,
                               const char *input, uint64_t inputLength);
     void freePieces();
