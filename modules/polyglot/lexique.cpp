@@ -911,7 +911,10 @@ std::string LexiqueModule::transcribe(const char *text, size_t length, const cha
             continue;
         size_t n = i - begin;
         if (n > 0) {
-            std::string piece;
+            // The rules' reading of a piece that fails the pronounceability test, said when the
+            // spelling of its letters says nothing (a language whose code strings name none of
+            // them), rather than leaving the word silent.
+            std::string piece, refused;
             if (hasVowelLetter(text + begin, n, tagGroup) && n + 3 <= SCAN_BUFFER) {
                 input[0] = '\x02';
                 std::memcpy(input + 1, text + begin, n);
@@ -920,11 +923,17 @@ std::string LexiqueModule::transcribe(const char *text, size_t length, const cha
                 out[0] = '\0';
                 size_t m = runTransScanner(input, n + 2, out, sizeof out, nullptr, tagGroup);
                 m = std::min(m, sizeof out - 1);
-                if (m > 0 && isPronounceable(out, m, tagGroup))
-                    piece.assign(out, m);
+                if (m > 0) {
+                    if (isPronounceable(out, m, tagGroup))
+                        piece.assign(out, m);
+                    else
+                        refused.assign(out, m);
+                }
             }
             if (piece.empty())
                 piece = expandCodes(text + begin, n);
+            if (piece.empty())
+                piece = refused;
             if (!result.empty() && separator == ' ')
                 result += '|';
             result += piece;

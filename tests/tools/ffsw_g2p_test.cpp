@@ -123,4 +123,12 @@ TEST_F(FfSwG2p, SwahiliSentencesWithNumbersReadCompletely) {
     EXPECT_EQ(reading(*swahili, "1000"), "Elfu mOJa");
 }
 
+// A guessed noun whose only nucleus is a doubled vowel fails the phonotactic test, and Swahili
+// names none of its letters: the word keeps its rules' reading instead of reading as nothing.
+TEST_F(FfSwG2p, SwahiliWordsWithOnlyADoubledVowelKeepTheirRulesReading) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(reading(*swahili, "kuu"), "kuu");
+    EXPECT_FALSE(reading(*swahili, "ndoo").empty());
+}
+
 } // namespace
