@@ -25,25 +25,7 @@ constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 // length marks. The secondary stress, the prefix and clitic boundaries and the notation of
 // alternatives (the first is taken) are dropped.
 std::string scored(const std::string &reading) {
-    std::string first = reading.substr(0, reading.find(';'));
-    std::string out;
-    int depth = 0;
-    bool skipping = false;
-    for (const char c : first) {
-        if (c == '<') {
-            ++depth;
-            skipping = false;
-        } else if (c == '>') {
-            depth -= depth > 0;
-            skipping = false;
-        } else if (c == '+' && depth > 0) {
-            skipping = true;
-        } else if (!skipping && c != ',' && c != '.' && c != '-' && c != '(' && c != ')' &&
-                   c != '\xB0') {
-            out += c;
-        }
-    }
-    return out;
+    return test::firstAlternativeWithout(reading, ",.-()\xB0");
 }
 
 // The same with the open and closed mid vowels made one, for the figure that leaves them out.
