@@ -13,6 +13,7 @@
 #include "modules/select/unit_descriptor.h"
 #include "support/fr_unit_voice.h"
 #include "support/test_util.h"
+#include "support/test_voice.h"
 #include "support/unit_voice_speech.h"
 #include "tools/voicebuild/dico_writer.h"
 
@@ -23,24 +24,10 @@ namespace {
 // Every value of a pair lands in its own feature, the syllable classes among them; the join
 // bytes keep their uncuttable flags and the record is padded to its 20 bytes.
 TEST(WoVoiceRecords, WrittenWo1RecordsReadBack) {
-    voicebuild::UnitRecord r;
-    r.leftDuration = 310;
-    r.rightDuration = 42;
-    r.leftContextClass = 4;
-    r.rightContextClass = 5;
-    r.leftPositionClass = 1;
-    r.rightPositionClass = 2;
+    // The shared record, with the syllable classes 5 and 72 that the checks below expect.
+    voicebuild::UnitRecord r = test::distinctUnitRecord();
     r.leftSyllableClass = 5;
     r.rightSyllableClass = 72;
-    r.leftBreakValue = 3;
-    r.rightBreakValue = -1;
-    r.leftMelodyClass = 6;
-    r.rightMelodyClass = 7;
-    r.leftJoinClass = 8;
-    r.rightJoinClass = 9;
-    r.rightUncuttable = true;
-    r.leftContextPhoneme = 10;
-    r.rightContextPhoneme = 11;
     const std::string record = voicebuild::unitRecord(voicebuild::RecordLayout::WO1, r);
     LanguageTag wolof;
     ASSERT_EQ(wolof.parse("wo-SN"), 0);
