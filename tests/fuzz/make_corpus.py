@@ -1167,6 +1167,20 @@ def ha_numbers_seeds():
     }
 
 
+def voice_recipe_seeds():
+    """Voice recipes: the keys a voice has, and lines the reader refuses."""
+    return {
+        "recipe": b"# a voice\nname\tzz-test\nlanguage\tfr\ngender\tfemale\n"
+                  b"records\tFR4\ntargets\tcontext\tposition\tmelody\n"
+                  b"copy\tlexicon.lex\t@lexicon\ncopy\tphonemes.txt\tdata/phonemes.txt\n"
+                  b"readme\tA test voice.\nreadme\n",
+        "copy-escape": b"copy\t../x\tsource\n",
+        "copy-absolute": b"copy\t/etc/x\tsource\n",
+        "long-name": b"name\t" + b"n" * 60 + b"\n",
+        "chain": b"name\tv\nchain\tchain.xml\n",
+    }
+
+
 def voicebuild_work_seeds():
     """The voice writer's readers: a phoneme list, a prompt list and phone labels (the first byte
     chooses the reader), valid ones and the faults they refuse."""
@@ -1455,6 +1469,7 @@ def main():
                          ("fr_donmel", lambda: fr_prosody_seeds("donmel")),
                          ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
                          ("voicebuild_work", voicebuild_work_seeds),
+                         ("voice_recipe", voice_recipe_seeds),
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
