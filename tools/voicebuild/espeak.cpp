@@ -1,6 +1,7 @@
 #include "tools/voicebuild/espeak.h"
 
 #include "tools/voicebuild/child_process.h"
+#include "tools/voicebuild/espeak_children.h"
 
 #include <algorithm>
 #include <atomic>
@@ -231,9 +232,10 @@ bool espeakPhonemes(const std::string &text, const std::string &voice, int rate,
                     std::vector<std::string> &phones, std::string &error) {
     std::string output;
     // A leading space keeps a text that starts with '-' from being read as an option.
-    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voiceArgument(voice), "-s",
-                   std::to_string(rate), " " + text},
-                  output, error))
+    const std::string argument = voiceArgument(voice);
+    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", argument, "-s", std::to_string(rate),
+                   " " + text},
+                  output, error, espeakChildOptions(argument)))
         return false;
     return mapEspeakPhonemes(output, phones, error);
 }
@@ -258,13 +260,18 @@ std::vector<std::string> split(const std::string &s, char sep) {
 
 } // namespace
 
-bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string &error) {
+namespace {
+
+uint32_t wavU16(const std::string &bytes, size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8);
+}
+
+// Where the samples of espeak-ng's WAV stream start, and their rate.
+bool findEspeakWavData(const std::string &bytes, size_t &dataAt, int &rate, std::string &error) {
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return error = "espeak-ng gave no WAV", false;
-    auto u16 = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
-               (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8);
-    };
+    auto u16 = [&](size_t at) { return wavU16(bytes, at); };
     auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
     size_t at = 12;
     bool format = false;
@@ -276,15 +283,12 @@ bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string 
             if (size < 16 || at + 16 > bytes.size() || u16(at) != 1 || u16(at + 2) != 1 ||
                 u16(at + 14) != 16)
                 return error = "espeak-ng's WAV is not 16-bit mono PCM", false;
-            out.rate = static_cast<int>(u32(at + 4));
+            rate = static_cast<int>(u32(at + 4));
             format = true;
         } else if (id == "data") {
             if (!format)
                 return error = "espeak-ng's WAV has data before its format", false;
-            const size_t n = (bytes.size() - at) / 2;
-            out.samples.resize(n);
-            for (size_t i = 0; i < n; ++i)
-                out.samples[i] = static_cast<int16_t>(u16(at + 2 * i));
+            dataAt = at;
             return true;
         }
         if (size > bytes.size() - at)
@@ -294,16 +298,75 @@ bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string 
     return error = "espeak-ng's WAV has no data", false;
 }
 
+int16_t wavSample(const std::string &bytes, size_t dataAt, size_t index) {
+    return static_cast<int16_t>(wavU16(bytes, dataAt + 2 * index));
+}
+
+} // namespace
+
+bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string &error) {
+    size_t dataAt = 0;
+    if (!findEspeakWavData(bytes, dataAt, out.rate, error))
+        return false;
+    const size_t n = (bytes.size() - dataAt) / 2;
+    out.samples.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out.samples[i] = wavSample(bytes, dataAt, i);
+    return true;
+}
+
 namespace {
+
+std::vector<std::string> phonemeInputCommand(const std::string &input, const std::string &voice,
+                                             int rate) {
+    return {"espeak-ng", "--stdout", "-z", "-v", voice, "-s", std::to_string(rate), input};
+}
 
 bool renderPhonemeInput(const std::string &input, const std::string &voice, int rate,
                         EspeakRendering &out, std::string &error) {
     std::string wav;
-    if (!runChild({"espeak-ng", "--stdout", "-z", "-v", voiceArgument(voice), "-s",
-                   std::to_string(rate), input},
-                  wav, error))
+    const std::string argument = voiceArgument(voice);
+    if (!runChild(phonemeInputCommand(input, argument, rate), wav, error,
+                  espeakChildOptions(argument)))
         return false;
     return parseEspeakWav(wav, out, error);
+}
+
+// Renders phoneme input and finds the first sample where it differs from `reference` (the
+// shorter one's length if none does), reading no further than that: the rendering stops there.
+bool renderFirstDifference(const std::string &input, const std::string &voice, int rate,
+                           const std::vector<int16_t> &reference, size_t &at, std::string &error) {
+    const std::string argument = voiceArgument(voice);
+    ChildOptions options = espeakChildOptions(argument);
+    size_t checked = 0;
+    bool differs = false;
+    options.watch = [&](const std::string &bytes) {
+        size_t dataAt = 0;
+        int wavRate = 0;
+        std::string ignored;
+        if (!findEspeakWavData(bytes, dataAt, wavRate, ignored))
+            return true; // the header may be incomplete: the whole output decides
+        const size_t n = std::min((bytes.size() - dataAt) / 2, reference.size());
+        for (; checked < n; ++checked)
+            if (wavSample(bytes, dataAt, checked) != reference[checked])
+                return !(differs = true);
+        return true;
+    };
+    std::string wav;
+    if (!runChild(phonemeInputCommand(input, argument, rate), wav, error, options))
+        return false;
+    if (differs) {
+        at = checked;
+        return true;
+    }
+    EspeakRendering rendering;
+    if (!parseEspeakWav(wav, rendering, error))
+        return false;
+    const size_t n = std::min(rendering.samples.size(), reference.size());
+    at = 0;
+    while (at < n && rendering.samples[at] == reference[at])
+        ++at;
+    return true;
 }
 
 // Phoneme input for one clause: "[[" words "]]", each mnemonic after an amplitude command: 100,
@@ -332,15 +395,9 @@ std::string espeakVoicePath(const std::string &voice) {
     const std::string language = voice.substr(0, plus);
     if (language.empty() || language.find('/') != std::string::npos)
         return voice;
-    std::string version, error;
-    if (!runChild({"espeak-ng", "--version"}, version, error))
+    const std::string data = espeakDataFolder();
+    if (data.empty())
         return voice;
-    const std::string marker = "Data at: ";
-    const size_t at = version.find(marker);
-    if (at == std::string::npos)
-        return voice;
-    std::string data = version.substr(at + marker.size());
-    data.erase(data.find_last_not_of(" \r\n") + 1);
     namespace fs = std::filesystem;
     const fs::path lang = fs::path(data) / "lang";
     // espeak-ng takes language names in any case ("en-us" is the file gmw/en-US).
@@ -385,9 +442,10 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
         if (static_cast<unsigned char>(c) < 0x20)
             return error = "text with a control character", false;
     std::string mnemonics;
-    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", voiceArgument(voice), "-s",
-                   std::to_string(rate), " " + text},
-                  mnemonics, error))
+    const std::string argument = voiceArgument(voice);
+    if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", argument, "-s", std::to_string(rate),
+                   " " + text},
+                  mnemonics, error, espeakChildOptions(argument)))
         return false;
     std::vector<std::string> check;
     if (!mapEspeakPhonemes(mnemonics, check, error))
@@ -426,14 +484,9 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
             if (flat[j].front() == '_' || flat[j].front() == '(')
                 continue;
             sounding.push_back(j);
-            EspeakRendering low;
-            if (!renderPhonemeInput(clauseInput(words, j, 50), voice, rate, low, error))
+            if (!renderFirstDifference(clauseInput(words, j, 50), voice, rate, full.samples,
+                                       starts[j], error))
                 return false;
-            const size_t n = std::min(low.samples.size(), full.samples.size());
-            size_t at = 0;
-            while (at < n && low.samples[at] == full.samples[at])
-                ++at;
-            starts[j] = at;
         }
         if (sounding.empty())
             continue;

@@ -1,7 +1,9 @@
 // espeak-ng's mnemonics in the engine's names.
 #include "tools/voicebuild/child_process.h"
 #include "tools/voicebuild/espeak.h"
+#include "tools/voicebuild/espeak_children.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace tessivane::voicebuild;
@@ -111,6 +113,62 @@ TEST(EspeakMapping, VoiceByPathRendersTheSameSamples) {
     ASSERT_EQ(byName.phones.size(), byPath.phones.size());
     for (size_t i = 0; i < byName.phones.size(); ++i)
         EXPECT_EQ(byName.phones[i].start, byPath.phones[i].start) << i;
+}
+
+TEST(ChildProcess, EnvironmentAndAWatcherThatStopsTheChild) {
+    std::string out, error;
+    ChildOptions options;
+    options.environment = {"TESSIVANE_PROBE=given", "HOME=elsewhere"};
+    ASSERT_TRUE(runChild({"sh", "-c", "echo \"$TESSIVANE_PROBE $HOME\"; test -n \"$PATH\""}, out,
+                         error, options))
+        << error;
+    EXPECT_EQ(out, "given elsewhere\n");
+    // A child that would write forever ends once the watcher has seen enough, and that counts as
+    // done; one that fails on its own still fails.
+    options = {};
+    size_t calls = 0;
+    options.watch = [&](const std::string &so_far) {
+        return ++calls < 3 && so_far.size() < 100000;
+    };
+    ASSERT_TRUE(runChild({"yes", "a long line of output"}, out, error, options)) << error;
+    EXPECT_LE(calls, 3u);
+    EXPECT_FALSE(out.empty());
+    EXPECT_FALSE(runChild({"sh", "-c", "exit 3"}, out, error, options));
+}
+
+// The shortcuts espeak-ng's children run with (the stand-in audio library, a data folder of the
+// voice's files alone) leave its phonemes and samples as they are, in both languages.
+TEST(EspeakMapping, ChildShortcutsRenderTheSameBytes) {
+    if (!programExists("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    namespace fs = std::filesystem;
+    for (const std::string voice : {"fr+f3", "en-us+f3"}) {
+        const std::string path = espeakVoicePath(voice);
+        std::string folder;
+        const ChildOptions quick = espeakChildOptionsWith(path, true, true, folder);
+        ASSERT_EQ(quick.environment.size(), 2u) << voice;
+        ASSERT_FALSE(folder.empty());
+        // The folder holds the voice's file and its variant, not the other voices.
+        size_t voiceFiles = 0;
+        for (const auto &e : fs::recursive_directory_iterator(fs::path(folder) / "espeak-ng-data"))
+            voiceFiles += e.path().string().find("/lang/") != std::string::npos &&
+                          !fs::is_directory(e.path());
+        EXPECT_EQ(voiceFiles, 1u) << voice;
+        EXPECT_TRUE(fs::exists(fs::path(folder) / "espeak-ng-data" / "voices" / "!v" / "f3"));
+        for (const std::vector<std::string> &mode :
+             {std::vector<std::string>{"-q", "-x", "--sep=|"}, {"--stdout"}}) {
+            std::vector<std::string> argv = {"espeak-ng"};
+            argv.insert(argv.end(), mode.begin(), mode.end());
+            argv.insert(argv.end(), {"-v", path, "-s", "140", "Bonjour, 12 h 30. Hello there!"});
+            std::string plain, shortcut, error;
+            ASSERT_TRUE(runChild(argv, plain, error)) << error;
+            ASSERT_TRUE(runChild(argv, shortcut, error, quick)) << error;
+            EXPECT_FALSE(plain.empty());
+            EXPECT_TRUE(plain == shortcut) << voice << " " << mode.back();
+        }
+        // The builder's own choice for the voice is the same pair of shortcuts.
+        EXPECT_EQ(espeakChildOptions(path).environment.size(), 2u) << voice;
+    }
 }
 
 } // namespace
