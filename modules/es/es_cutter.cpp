@@ -43,6 +43,13 @@ const char *const NUMBERING_NOUNS[] = {
     "libro",  "acto",         "t\xEDtulo",   "apartado", "secci\xF3n", "canto",
     "escena", "fasc\355culo", "lecci\xF3n",  "tema",     "anexo",      "art\355culo"};
 
+// Queens' names, whose regnal ordinal is feminine: Isabel II (segunda), Juana I (primera).
+const char *const QUEENS_NAMES[] = {
+    "isabel",     "mar\355a",    "juana",     "catalina", "ana",     "leonor",  "urraca",
+    "berenguela", "blanca",      "margarita", "sancha",   "beatriz", "teresa",  "cristina",
+    "victoria",   "guillermina", "juliana",   "carlota",  "luisa",   "mariana", "constanza",
+    "petronila",  "matilde",     "elena",     "sof\355a"};
+
 bool sameLetters(const Charset *charset, const std::string &word, const char *lower) {
     if (word.size() != std::strlen(lower))
         return false;
@@ -93,7 +100,7 @@ void esStoreRoman(EsCutState *s, const char *text, int n) {
     std::string before, digits;
     const bool previous = wordBefore(s, kind, before);
     const size_t length = cutRomanDigits(text, n, digits);
-    bool cardinal = false, ordinal = false;
+    bool cardinal = false, ordinal = false, feminine = false;
     if (previous && length > 0) {
         for (const char *noun : NUMBERING_NOUNS)
             cardinal = cardinal || sameLetters(s->context.charset, before, noun);
@@ -103,6 +110,8 @@ void esStoreRoman(EsCutState *s, const char *text, int n) {
         if (!cardinal && (kind & TOKEN_IC) == TOKEN_IC && before.size() >= 3 && !letter) {
             ordinal = length == 1 || (length == 2 && digits[0] == '1' && digits[1] == '0');
             cardinal = !ordinal;
+            for (const char *name : QUEENS_NAMES)
+                feminine = feminine || sameLetters(s->context.charset, before, name);
         }
     }
     if (!cardinal && !ordinal) {
@@ -111,7 +120,7 @@ void esStoreRoman(EsCutState *s, const char *text, int n) {
     }
     digits.resize(length);
     if (ordinal)
-        digits += '\xBA';
+        digits += feminine ? '\xAA' : '\xBA';
     CutterToken &t = storeCutToken(s->context, digits.c_str(), static_cast<int>(digits.size()),
                                    ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER, false);
     t.start = text;

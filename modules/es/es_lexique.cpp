@@ -21,7 +21,11 @@ const LexiconCodings &esLexiconCodings() {
 }
 
 EsLexiqueModule::EsLexiqueModule(const Reporter *owner)
-    : LexiqueModule(owner, spanishLanguage, &esLexiconCodings()) {}
+    : LexiqueModule(owner, spanishLanguage, &esLexiconCodings()) {
+    // An infinitive's endings and the prefixes a word may be given make over a hundred
+    // candidates of its own, each a look-up; the limit bounds the prefixes' recursion.
+    limitFirstLevel_ = false;
+}
 
 namespace {
 

@@ -196,6 +196,9 @@ TEST(EsCutter, AbbreviationsRomanNumeralsAndTelephoneNumbers) {
         {"Felipe II y Alfonso X",
          {"Felipe _IC_", "2\xBA _ORDINAL_", "y _LC_", "Alfonso _IC_", "10\xBA _ORDINAL_"}},
         {"Juan XXIII", {"Juan _IC_", "23 _NUMBER_"}},
+        // a queen's regnal number is a feminine ordinal
+        {"Isabel II y Mar\355a I",
+         {"Isabel _IC_", "2\xAA _ORDINAL_", "y _LC_", "Mar\355a _IC_", "1\xAA _ORDINAL_"}},
         // a letter, a short word, no context: the numeral stays a word
         {"vitamina C, En X, rayos X",
          {"vitamina _LC_", "C _ROMAN_", ",", "En _IC_", "X _ROMAN_", ",", "rayos _LC_",

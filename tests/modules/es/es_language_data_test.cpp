@@ -90,6 +90,29 @@ TEST_F(SpanishData, WordsReadUnderEitherAccent) {
     }
 }
 
+// Abbreviations read with a stress for each word they stand for, wherever their last letter
+// would put it; words whose infinitive endings alone make over a hundred candidates (and those
+// that take prefixes) are analysed without the morphology stopping early.
+TEST_F(SpanishData, AbbreviationsAndLongAnalysesReadWhole) {
+    ASSERT_TRUE(loaded);
+    const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+    const struct {
+        const char *text, *reading;
+    } cases[] = {
+        {"EE.UU.", "ESTAA\"DD\"OSUNII\"DD\"OS"},
+        {"Uds.", "USTEE\"DD\"ES"},
+        {"Sr.", "SENN\"OO\"R"},
+        {"definir", "DEFINII\"R"},
+        {"regular", "RR\"EGG\"ULAA\"R"},
+        {"redefinir", "RR\"EDD\"EFINII\"R"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(read(c.text, words), c.reading) << c.text;
+    }
+    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore);
+}
+
 TEST_F(SpanishData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
     const std::vector<test::WordRow> entries =

@@ -115,7 +115,9 @@ TEST(EsLexiconData, AccentPairsPiecesAbbreviationsAndIrregularReadings) {
         // abbreviations and readings the letters do not give
         {"sr.", "SENN\"OR", "NCocsm"},
         {"dra.", "DOKTORA", "NCocsf"},
-        {"ee.uu.", "ESTADOSUNIDOS", "NPoe.."},
+        // one stress for each word an abbreviation stands for, where its letters cannot say
+        {"ee.uu.", "ESTAA\"DOSUNII\"DOS", "NPoe.."},
+        {"uds.", "USTEE\"DES", "PA3p."},
         {"m\xE9xico", "MEE\"XIKO", "NPoe.."},
         {"jazz", "YAS", "NCocsm"},
     };

@@ -129,12 +129,12 @@ TEST_F(EsLexique, SlotsAndCharacterNames) {
     EXPECT_EQ(m.cutRules()->program, nullptr);
     EXPECT_EQ(m.diacrRules()->replacement, nullptr);
     const char *const *names = m.codeStrings();
-    EXPECT_STREQ(names['7'], "SJEE\"TE");
-    EXPECT_STREQ(names['8'], "OO\"CH\"O");
-    EXPECT_STREQ(names['w'], names['W']);
-    EXPECT_STREQ(names[')'], "ZJEE\"RR\"APAREE\"NTESIS");
+    EXPECT_STREQ(names[int{'7'}], "SJEE\"TE");
+    EXPECT_STREQ(names[int{'8'}], "OO\"CH\"O");
+    EXPECT_STREQ(names[int{'w'}], names[int{'W'}]);
+    EXPECT_STREQ(names[int{')'}], "ZJEE\"RR\"APAREE\"NTESIS");
     EXPECT_STREQ(names[0x80], "EE\"WRO");
-    EXPECT_STREQ(names['.'], "");
+    EXPECT_STREQ(names[int{'.'}], "");
     // Every name reads as symbols of the Spanish alphabet.
     PhonemeAlphabet alphabet(34);
     for (int b = 0; b < 256; b++) {

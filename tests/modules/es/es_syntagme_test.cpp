@@ -79,4 +79,47 @@ TEST(EsSyntagme, StressedWordsEndTheirGroupsFunctionWordsLeanOnTheNext) {
                                         "STG21", "."}));
 }
 
+// A numeral or an indefinite leans on the noun it counts (a word without tags counts as one);
+// before a verb, an adverb or a clitic it stands for a noun and ends its group, and so does a
+// number after a numbering noun, up to its third word (in the chain a number's brackets keep
+// the words before its last in one group).
+TEST(EsSyntagme, NumeralsThatCountNoNounEndTheirGroups) {
+    using Words = std::vector<std::pair<const char *, const char *>>;
+    using Out = std::vector<std::string>;
+    const struct {
+        Words words;
+        Out out;
+    } cases[] = {
+        {{{"tengo", "VOip1s"}, {"tres", "DDIp."}, {"hermanos", ""}, {".", "F"}},
+         {"tengo", "STG40", "tres", "hermanos", "STG21", "."}},
+        {{{"llegaron", "VOis3p"}, {"tres", "DDIp."}, {"ayer", "RG."}, {".", "F"}},
+         {"llegaron", "STG40", "tres", "STG40", "ayer", "STG21", "."}},
+        {{{"algunos", "DDIpm"}, {"dicen", "VOip3p"}, {".", "F"}},
+         {"algunos", "STG40", "dicen", "STG21", "."}},
+        {{{"el", "DACsm"},
+          {"cap\xEDtulo", ""},
+          {"4", "DDIp."},
+          {"explica", "AQ.sf/NConsf"},
+          {".", "F"}},
+         {"el", "cap\xEDtulo", "STG40", "4", "STG40", "explica", "STG21", "."}},
+        {{{"la", "DACsf"},
+          {"p\xE1gina", "NCocsf"},
+          {"ciento", "DDIp."},
+          {"veinte", "DDIp."},
+          {"explica", "VOip3s"},
+          {".", "F"}},
+         {"la", "p\xE1gina", "STG40", "ciento", "STG40", "veinte", "STG40", "explica", "STG21",
+          "."}},
+        {{{"ley\xF3", "VOis3s"},
+          {"el", "DACsm"},
+          {"libro", "NCocsm"},
+          {"dos", "DDIp."},
+          {"veces", ""},
+          {".", "F"}},
+         {"ley\xF3", "STG40", "el", "libro", "STG40", "dos", "veces", "STG21", "."}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(chunk(c.words), c.out) << c.words[1].first;
+}
+
 } // namespace
