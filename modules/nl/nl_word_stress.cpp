@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "modules/nl/nl_morph_scanner.h"
+
 // The rules follow the stress of Dutch words after G. Booij, The Phonology of Dutch (Oxford,
 // 1995), chapter 5 (word stress: stress on the first syllable of native stems and compounds,
 // schwa syllables never stressed, the final stress of loanwords ending in a heavy syllable,
@@ -109,18 +111,21 @@ constexpr Suffix STRONG_SUFFIXES[] = {{"ig", 0},    {"ige", 0},    {"igen", 0}, 
 constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies", 1}, {"um", 1},
                                     {"a", 1},   {"o", 1},     {"os", 1}, {"as", 1}};
 
-// Whether the word (its prefix removed) ends in the ending or one of its inflected forms: the
-// plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
+// The length of the word's tail that is the ending or one of its inflected forms (0: none):
+// the plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
 // -em-en) with its voiced consonant (-ief: -iev-e).
-bool endsInForm(const std::string &word, const std::string &ending) {
-    static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // Ã«, Ã«n
+size_t formLength(const std::string &word, const std::string &ending) {
+    size_t best = 0;
+    const auto tryTail = [&](const std::string &form) {
+        if (form.size() > best && endsWith(word, form))
+            best = form.size();
+    };
+    static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // ë, ën
     for (const char *tail : plain)
-        if (endsWith(word, ending + tail))
-            return true;
+        tryTail(ending + tail);
     if (ending == "eer")
         for (const char *tail : {"t", "d", "de", "den", "te", "ten"})
-            if (endsWith(word, ending + tail))
-                return true;
+            tryTail(ending + tail);
     std::string open = ending;
     for (size_t i = 0; i + 1 < open.size(); ++i)
         if (open[i] == open[i + 1] && std::strchr("aeou", open[i])) {
@@ -134,10 +139,15 @@ bool endsInForm(const std::string &word, const std::string &ending) {
         voiced.back() = 'z';
     else if (std::strchr("lmnr", voiced.back()) && open.size() == ending.size())
         voiced += voiced.back(); // a short vowel's consonant doubled: -in, -inn-en
-    for (const char *tail : {"e", "en", "es"})
-        if (endsWith(word, open + tail) || endsWith(word, voiced + tail))
-            return true;
-    return false;
+    for (const char *tail : {"e", "en", "es"}) {
+        tryTail(open + tail);
+        tryTail(voiced + tail);
+    }
+    return best;
+}
+
+bool endsInForm(const std::string &word, const std::string &ending) {
+    return formLength(word, ending) > 0;
 }
 
 bool isFinalStressed(const std::string &word) {
@@ -246,11 +256,91 @@ std::string mended(const std::string &spelling, std::string t) {
     return t;
 }
 
+// The second members of compounds: the nouns the morphological records put after any word. A
+// compound is stressed as its first member (Booij, section 7.2), whatever the second's ending.
+const std::vector<std::string> &compoundMembers() {
+    static const std::vector<std::string> members = [] {
+        std::vector<std::string> out;
+        for (size_t code = 0; code < nlMorphRuleCount; code += 2) {
+            const MorphRule &r = nlMorphRules[code];
+            const MorphTagCondition *c = r.conditions;
+            if (r.offset == 1 && r.removed == 0 && r.replacement && r.replacement[0] >= 3 && c &&
+                std::strcmp(c->second, "N.....") == 0)
+                out.emplace_back(reinterpret_cast<const char *>(r.replacement + 1),
+                                 r.replacement[0]);
+        }
+        return out;
+    }();
+    return members;
+}
+
+// The vowels of a spelling, counted as runs of vowel letters (ij one vowel; a letter with a
+// diaeresis opens a new one).
+size_t vowelCount(const std::string &spelling) {
+    size_t n = 0;
+    bool in = false;
+    for (size_t i = 0; i < spelling.size(); ++i) {
+        const auto c = static_cast<unsigned char>(spelling[i]);
+        const bool diaeresis = c == 0xEB || c == 0xEF || c == 0xFC || c == 0xF6 || c == 0xE4;
+        const bool vowel = (c != 0 && std::strchr("aeiouy", c)) || (c >= 0xE0 && c != 0xE7) ||
+                           (c == 'j' && in && spelling[i - 1] == 'i');
+        if (vowel && (!in || diaeresis))
+            ++n;
+        in = vowel;
+    }
+    return n;
+}
+
+// The first member of a compound whose second member (or its plural or open-syllable form) ends
+// the spelling, the longest second member first; empty when the spelling ends in none, is itself
+// a form of a member (kantoren, not kan + toren), or when what comes before the member is shorter
+// than three letters, has no vowel, is an unstressed prefix or ends in a consonant and a single
+// i, as no native word does (fabrikant, muzikant: the loan ending -ant).
+std::string firstMemberOf(const std::string &spelling) {
+    std::string best;
+    for (const std::string &member : compoundMembers())
+        if (formLength(spelling, member) == spelling.size())
+            return {};
+    for (const std::string &member : compoundMembers()) {
+        const size_t n = formLength(spelling, member);
+        if (n == 0 || n + 3 > spelling.size())
+            continue;
+        std::string first = spelling.substr(0, spelling.size() - n);
+        if (vowelCount(first) == 0 || first == "ver" || first == "ont" || first == "her" ||
+            first == "per" || (first.back() == 'i' && isConsonantLetter(first[first.size() - 2])))
+            continue;
+        if (best.empty() || first.size() < best.size())
+            best = std::move(first);
+    }
+    return best;
+}
+
 std::string stressOne(const std::string &spelling, const std::string &word) {
     std::string t = mended(spelling, word);
     // The rules stress the first member of a two-part adverb as that of a compound.
     if (isTwoPartAdverb(spelling))
         t.erase(std::remove(t.begin(), t.end(), '\''), t.end());
+    // A compound: the stress falls among the first member's vowels, where the transcription's
+    // vowels are the spelling's one by one.
+    size_t limit = std::string::npos;
+    std::string first = isTwoPartAdverb(spelling) ? std::string() : firstMemberOf(spelling);
+    if (!first.empty()) {
+        std::string plain = t;
+        plain.erase(std::remove(plain.begin(), plain.end(), '\''), plain.end());
+        if (nucleiOf(symbolsOf(plain)).size() == vowelCount(spelling)) {
+            limit = vowelCount(first);
+            // The rules' own stress on the second member goes.
+            if (size_t at = t.find('\''); at != std::string::npos) {
+                size_t before = 0;
+                for (const Symbol &sym : symbolsOf(t.substr(0, at)))
+                    before += sym.vowel ? 1 : 0;
+                if (before > limit)
+                    t = plain;
+            }
+        } else {
+            first.clear();
+        }
+    }
     if (size_t at = t.find('\''); at != std::string::npos) {
         // The rules' own stress, after the glide of ui as everywhere else.
         std::string out = t;
@@ -274,6 +364,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
                 (p.before && !std::strchr(p.before, spelling[n])) || spelling[n] == spelling[n + 1])
                 continue;
             rest = spelling.substr(n);
+            if (!first.empty())
+                first = first.size() > n ? first.substr(n) : std::string();
             skipped = 1;
             const Symbol &v = symbols[nuclei[0]];
             if (p.vowel && v.length == 1 && std::strchr("eE@aA", t[v.begin])) {
@@ -287,9 +379,15 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
     const std::vector<Symbol> symbols = symbolsOf(out);
     const std::vector<size_t> nuclei = nucleiOf(symbols);
     std::vector<size_t> full;
-    for (size_t k = skipped; k < nuclei.size(); ++k)
+    for (size_t k = skipped; k < nuclei.size() && k < limit; ++k)
         if (symbols[nuclei[k]].full)
             full.push_back(nuclei[k]);
+    if (!first.empty() && !full.empty())
+        rest = first;
+    else
+        for (size_t k = std::min(limit, nuclei.size()); k < nuclei.size(); ++k)
+            if (symbols[nuclei[k]].full)
+                full.push_back(nuclei[k]);
     if (full.empty())
         return out;
     int chosen = 0;

@@ -55,6 +55,30 @@ TEST(NlWordStress, UnstressedPrefixesPassTheStressOnAndReduce) {
     expectStressed(cases, std::size(cases));
 }
 
+// A compound is stressed on its first member, whatever ending its second member has (the second
+// members are those of the morphological records); a word that only ends like one is not split.
+TEST(NlWordStress, CompoundsTakeTheirFirstMembersStress) {
+    const Case cases[] = {
+        {"denksysteem", "dEnksistem", "dE'nksistem"},
+        {"denksysteem", "dEnksiste'm", "dE'nksistem"}, // the rules' own stress moves too
+        {"moedertaal", "mud@rtal", "mu'd@rtal"},
+        {"treinstations", "trEjnstASOns", "trE'jnstASOns"}, // a plural second member
+        {"autosystemen", "Otosistem@n", "O'tosistem@n"},    // its open-syllable form
+        // The first member's own stress: a final-stress ending, an unstressed prefix.
+        {"kantoorgebouw", "kAntorX@bOw", "kAnto'rX@bOw"},
+        {"verkeersaanwijzing", "v@rke:rsanwEjzING\"", "v@rke:'rsanwEjzING\""},
+        // Not compounds: the second member alone, after a short part or an unstressed prefix;
+        // an adjective member.
+        {"systemen", "sistem@n", "siste'm@n"},
+        {"verkeer", "vErke:r", "v@rke:'r"},
+        {"bestaat", "bEstat", "b@sta't"},
+        {"eenvoudig", "envOwd@x", "envO'wd@x"},
+        {"kantoren", "kAntor@n", "kAnto'r@n"},    // kantoor's plural, not kan + toren
+        {"fabrikant", "fabrikAnt", "fabrikA'nt"}, // the loan ending -ant, not fabri + kant
+    };
+    expectStressed(cases, std::size(cases));
+}
+
 TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
     const Case cases[] = {
         {"universiteit", "ynivErsitEjt", "ynivErsitE'jt"},
