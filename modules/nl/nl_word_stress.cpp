@@ -90,9 +90,10 @@ bool isTwoPartAdverb(const std::string &word) {
 // Endings that put the stress on the last full vowel of the word, with their inflected forms;
 // each written as its uninflected form.
 constexpr const char *FINAL_ENDINGS[] = {
-    "teit", "ij",  "ier", "eur", "aal", "eel", "eem", "iek",    "ief", "ant",  "ent",  "aat",
-    "uur",  "oon", "oor", "ist", "ees", "aan", "eer", "gie",    "rie", "mie",  "pie",  "afie",
-    "ofie", "ein", "oen", "uut", "een", "ien", "in",  "cratie", "dam", "ares", "eres",
+    "teit",  "ij",  "ier", "eur", "aal", "eel", "eem", "iek",    "ief", "ant",  "ent",  "aat",
+    "uur",   "oon", "oor", "ist", "ees", "aan", "eer", "gie",    "rie", "mie",  "pie",  "afie",
+    "ofie",  "ein", "oen", "uut", "een", "ien", "in",  "cratie", "dam", "ares", "eres",
+    "ister", // minister, register: the loan ending before a final schwa
 };
 // Native words that end like a final-stress ending and take no stress on it as the second
 // member of a compound.
@@ -195,12 +196,21 @@ const char *fullVowelOf(const std::string &spelling) {
     return nullptr;
 }
 
-// Mends what the letter-to-sound rules read amiss in words outside the lexicon: a final -er,
-// -el or -en (and -ers, -els, -ens) after another syllable, the -e- of -etje and of the plural
-// -jes are schwas; -lijks reads as -lijk, with a schwa; the stem -lijk of gelijk keeps its
-// diphthong; -heid keeps its h after a g; -isch has a tense i; a word left without a full vowel
-// (but for a stressless -ing) reads the vowel letter of its stem as one.
+// Mends what the letter-to-sound rules read amiss in words outside the lexicon: on- before ge-
+// and the second e of tele-; a final -er, -el or -en (and -ers, -els, -ens) after another
+// syllable, the -e- of -etje and of the plural -jes are schwas; -lijks reads as -lijk, with a
+// schwa; the stem -lijk of gelijk keeps its diphthong; -heid keeps its h after a g; -isch has a
+// tense i; a word left without a full vowel (but for a stressless -ing) reads the vowel letter of
+// its stem as one.
 std::string mended(const std::string &spelling, std::string t) {
+    // The negating prefix on- before the prefix ge-: ge- reduced (ongeluk, ongelijk).
+    if (startsWith(spelling, "onge") && spelling.size() > 5 && isConsonantLetter(spelling[4]) &&
+        startsWith(t, "OnX") && t.size() > 4 && std::strchr("eE", t[3]))
+        t[3] = '@';
+    // The loan prefix tele- reads its second e as a schwa (telefoon, telegram).
+    if (startsWith(spelling, "tele") && spelling.size() > 5 && startsWith(t, "tel") &&
+        t.size() > 4 && std::strchr("eE", t[3]))
+        t[3] = '@';
     const std::vector<Symbol> symbols = symbolsOf(t);
     const std::vector<size_t> nuclei = nucleiOf(symbols);
     if (nuclei.empty())

@@ -110,6 +110,12 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
 
 TEST(NlWordStress, MisreadVowelsAreMended) {
     const Case cases[] = {
+        {"ongeluk", "OnXelYk", "O'nX@lYk"}, // on- before ge-: ge- reduced
+        {"ongeval", "OnXevAl", "O'nX@vAl"},
+        {"onges", "OnXes", "O'nXes"}, // not before a vowel letter
+        {"telefoon", "telefon", "tel@fo'n"},
+        {"telegram", "telEXrAm", "te'l@XrAm"},
+        {"minister", "minIst@r", "minI'st@r"},
         {"water", "watEr", "wa't@r"},
         {"vogels", "voXEls", "vo'X@ls"},
         {"meisjes", "mEjSEs", "mE'jS@s"},
