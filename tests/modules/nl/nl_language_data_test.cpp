@@ -125,6 +125,24 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
     }
 }
 
+// The lexicon writes ui as the development list does, its glide j after OE" (huis hOE"j's):
+// duizend and uit once read without it.
+TEST(DutchLexicon, UiIsWrittenWithItsGlide) {
+    size_t entries = 0;
+    for (const std::string &line :
+         test::readDataLines(TESSIVANE_TEST_DATA "/../../data/nl/nl_lexicon.txt")) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        ++entries;
+        const std::string readings = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+        for (size_t at = readings.find("OE\""); at != std::string::npos;
+             at = readings.find("OE\"", at + 3))
+            EXPECT_EQ(readings.substr(at + 3, 1), "j") << line;
+    }
+    EXPECT_GE(entries, 200u);
+}
+
 // Ordinary sentences with numbers, dates, times and amounts: every word has a reading, and
 // nothing is reported as an error.
 TEST_F(DutchData, SentencesWithNumbersReadCompletely) {
