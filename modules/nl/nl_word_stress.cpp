@@ -94,6 +94,7 @@ constexpr const char *FINAL_ENDINGS[] = {
     "uur",   "oon", "oor", "ist", "ees", "aan", "eer", "gie",    "rie", "mie",  "pie",  "afie",
     "ofie",  "ein", "oen", "uut", "een", "ien", "in",  "cratie", "dam", "ares", "eres",
     "ister", // minister, register: the loan ending before a final schwa
+    "ikel",  // artikel, partikel
 };
 // Native words that end like a final-stress ending and take no stress on it as the second
 // member of a compound.
@@ -218,7 +219,11 @@ std::string mended(const std::string &spelling, std::string t) {
     if (nuclei.size() >= 2) {
         const Symbol &last = symbols[nuclei.back()];
         size_t end = last.begin + 1;
-        if (last.length == 1 && t[last.begin] == 'E' && end < t.size() &&
+        // Not the one syllable after the adverbs' zo- and om- (zowel, zover, omver).
+        const bool adverb = nuclei.size() == 2 && spelling.size() > 2 &&
+                            ((startsWith(spelling, "zo") && std::strchr("wjgdlv", spelling[2])) ||
+                             (startsWith(spelling, "om") && std::strchr("hldgv", spelling[2])));
+        if (!adverb && last.length == 1 && t[last.begin] == 'E' && end < t.size() &&
             std::strchr("rln", t[end])) {
             end += end + 1 < t.size() && t[end + 1] == 's' ? 2 : 1;
             if (end == t.size())
@@ -232,6 +237,21 @@ std::string mended(const std::string &spelling, std::string t) {
             t[t.rfind("Etj@")] = '@';
         if (endsWith(spelling, "jes") && endsWith(t, "Es"))
             t[t.size() - 2] = '@';
+        // The inflected -ele and -ere of a stem in -el or -er after another syllable: the stem's
+        // schwa stays (enkele, andere, donkere).
+        const size_t n = spelling.size();
+        if (nuclei.size() >= 3 && n > 4 && isConsonantLetter(spelling[n - 4]) &&
+            (endsWith(spelling, "ele") || endsWith(spelling, "ere")) && t.back() == '@') {
+            const Symbol &stem = symbols[nuclei[nuclei.size() - 2]];
+            size_t after = stem.begin + 1;
+            const bool length = after < t.size() && t[after] == ':';
+            if (stem.length == 1 && std::strchr("eE", t[stem.begin]) &&
+                t.size() == after + (length ? 1 : 0) + 2 && std::strchr("lr", t[t.size() - 2])) {
+                t[stem.begin] = '@';
+                if (length)
+                    t.erase(after, 1);
+            }
+        }
     }
     // The h of -heid after a g.
     if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))
@@ -328,8 +348,16 @@ std::string firstMemberOf(const std::string &spelling) {
 std::string stressOne(const std::string &spelling, const std::string &word) {
     std::string t = mended(spelling, word);
     // The rules stress the first member of a two-part adverb as that of a compound.
-    if (isTwoPartAdverb(spelling))
+    if (isTwoPartAdverb(spelling)) {
         t.erase(std::remove(t.begin(), t.end(), '\''), t.end());
+        // op- and in- keep their short vowel before a vowel (opeens, ineens).
+        if ((startsWith(spelling, "op") && startsWith(t, "o")) ||
+            (startsWith(spelling, "in") && startsWith(t, "i"))) {
+            t[0] = t[0] == 'o' ? 'O' : 'I';
+            if (t.size() > 1 && t[1] == ':')
+                t.erase(1, 1);
+        }
+    }
     // A compound: the stress falls among the first member's vowels, where the transcription's
     // vowels are the spelling's one by one.
     size_t limit = std::string::npos;

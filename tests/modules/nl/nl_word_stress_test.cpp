@@ -110,6 +110,13 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
 
 TEST(NlWordStress, MisreadVowelsAreMended) {
     const Case cases[] = {
+        {"zowel", "zowEl", "zowE'l"},          // after zo- and om- the one syllable keeps its vowel
+        {"enkele", "ENG\"kel@", "E'NG\"k@l@"}, // the stem's schwa in -ele, -ere
+        {"andere", "Ande:r@", "A'nd@r@"},
+        {"intellectuele", "IntElEktyel@", "IntElEktye'l@"}, // a vowel before: not a stem in -el
+        {"opeens", "opens", "Ope'ns"}, // op- and in- of two-part adverbs stay short
+        {"ineens", "inens", "Ine'ns"},
+        {"artikel", "ArtikEl", "Arti'k@l"},
         {"ongeluk", "OnXelYk", "O'nX@lYk"}, // on- before ge-: ge- reduced
         {"ongeval", "OnXevAl", "O'nX@vAl"},
         {"onges", "OnXes", "O'nXes"}, // not before a vowel letter
