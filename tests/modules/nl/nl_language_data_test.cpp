@@ -125,6 +125,29 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
     }
 }
 
+// A homograph is read as the disambiguation chose: the inseparable voorkomen after te, the
+// adjective voornaam before a noun, the noun voornaam elsewhere.
+TEST_F(DutchData, HomographsReadAsTheirContextTells) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *sentence, *word, *reading;
+    } cases[] = {
+        {"Dat is moeilijk te voorkomen.", "voorkomen", "vo:r.ko'.m@n"},
+        {"Dat kan voorkomen.", "voorkomen", "vo:'r.ko.m@n"},
+        {"Het is een voornaam gebouw.", "voornaam", "vo:r.na'm"},
+        {"Mijn voornaam is Jan.", "voornaam", "vo:'r.nam"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        read(c.sentence, words);
+        std::string reading;
+        for (const auto &w : words)
+            if (w.word == c.word)
+                reading = w.xsc;
+        EXPECT_EQ(scored(reading), scored(c.reading)) << c.sentence << ": " << reading;
+    }
+}
+
 // The lexicon writes ui as the development list does, its glide j after OE" (huis hOE"j's):
 // duizend and uit once read without it.
 TEST(DutchLexicon, UiIsWrittenWithItsGlide) {
