@@ -107,9 +107,20 @@ struct Suffix {
     const char *spelling;
     int fullVowels;
 };
-constexpr Suffix STRONG_SUFFIXES[] = {{"ig", 0},    {"ige", 0},    {"igen", 0},    {"lijk", 0},
-                                      {"lijke", 0}, {"lijks", 0},  {"isch", 1},    {"ische", 1},
-                                      {"iger", 0},  {"igheid", 1}, {"lijkheid", 1}};
+constexpr Suffix STRONG_SUFFIXES[] = {{"ig", 0},
+                                      {"ige", 0},
+                                      {"igen", 0},
+                                      {"lijk", 0},
+                                      {"lijke", 0},
+                                      {"lijks", 0},
+                                      {"isch", 1},
+                                      {"ische", 1},
+                                      {"iger", 0},
+                                      {"igheid", 1},
+                                      {"lijkheid", 1},
+                                      // -aris: the a (salaris, notaris, secretaris)
+                                      {"aris", 1},
+                                      {"arissen", 1}};
 constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies", 1}, {"um", 1},
                                     {"a", 1},   {"o", 1},     {"os", 1}, {"as", 1}};
 
@@ -252,6 +263,14 @@ std::string mended(const std::string &spelling, std::string t) {
                     t.erase(after, 1);
             }
         }
+    }
+    // -ctie keeps the full vowel before it (collectie, directie, functie).
+    if ((endsWith(spelling, "ctie") || endsWith(spelling, "cties")) &&
+        t.find("@ksi") != std::string::npos) {
+        const size_t at = t.rfind("@ksi");
+        const char before = spelling[spelling.size() - (endsWith(spelling, "s") ? 6 : 5)];
+        if (const char *v = std::strchr("aeiou", before))
+            t[at] = "AEIOY"[v - "aeiou"];
     }
     // The h of -heid after a g.
     if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))

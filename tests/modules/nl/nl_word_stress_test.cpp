@@ -110,6 +110,10 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
 
 TEST(NlWordStress, MisreadVowelsAreMended) {
     const Case cases[] = {
+        {"collectie", "kOl@ksi", "kOlE'ksi"}, // -ctie: the full vowel before it
+        {"producties", "prod@ksis", "prodY'ksis"},
+        {"salaris", "salarIs", "sala'rIs"}, // -aris: its a
+        {"notarissen", "notarIs@n", "nota'rIs@n"},
         {"zowel", "zowEl", "zowE'l"},          // after zo- and om- the one syllable keeps its vowel
         {"enkele", "ENG\"kel@", "E'NG\"k@l@"}, // the stem's schwa in -ele, -ere
         {"andere", "Ande:r@", "A'nd@r@"},
