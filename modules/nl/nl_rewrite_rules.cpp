@@ -55,192 +55,197 @@ constexpr RewritePattern p46 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p45};
 constexpr RewritePattern p47 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p26};
 constexpr RewritePattern p48 = {REWRITE_LITERAL, "j", 1, nullptr, nullptr};
 constexpr RewritePattern p49 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p48};
-constexpr RewritePattern p50 = {REWRITE_LITERAL, "E", 1, nullptr, nullptr};
-constexpr RewritePattern p51 = {REWRITE_LITERAL, "jj", 2, nullptr, nullptr};
-constexpr RewritePattern p52 = {REWRITE_LITERAL, "ff", 2, nullptr, nullptr};
-constexpr RewritePattern p53 = {REWRITE_LITERAL, "f.f", 3, nullptr, nullptr};
-constexpr RewritePattern p54 = {REWRITE_LITERAL, "bb", 2, nullptr, nullptr};
-constexpr RewritePattern p55 = {REWRITE_LITERAL, "b.b", 3, nullptr, nullptr};
-constexpr RewritePattern p56 = {REWRITE_LITERAL, "dd", 2, nullptr, nullptr};
-constexpr RewritePattern p57 = {REWRITE_LITERAL, "d.d", 3, nullptr, nullptr};
-constexpr RewritePattern p58 = {REWRITE_LITERAL, "s.s", 3, nullptr, nullptr};
-constexpr RewritePattern p59 = {REWRITE_LITERAL, "ss", 2, nullptr, nullptr};
-constexpr RewritePattern p60 = {REWRITE_LITERAL, "$v", 2, nullptr, nullptr};
-constexpr RewritePattern p61 = {REWRITE_LITERAL, "r", 1, nullptr, nullptr};
-constexpr RewritePattern p62 = {REWRITE_SEQUENCE, nullptr, 0, &p61, &p4};
-constexpr RewritePattern p63 = {REWRITE_LITERAL, "$X", 2, nullptr, nullptr};
-constexpr RewritePattern p64 = {REWRITE_LITERAL, "$b", 2, nullptr, nullptr};
-constexpr RewritePattern p65 = {REWRITE_CLASS, nullptr, 26, nullptr, nullptr};
-constexpr RewritePattern p66 = {REWRITE_CLASS, nullptr, 10, nullptr, nullptr};
-constexpr RewritePattern p67 = {REWRITE_ALTERNATIVE, nullptr, 0, &p66, &p20};
-constexpr RewritePattern p68 = {REWRITE_SEQUENCE, nullptr, 0, &p67, &p21};
-constexpr RewritePattern p69 = {REWRITE_SEQUENCE, nullptr, 0, &p65, &p68};
-constexpr RewritePattern p70 = {REWRITE_CLASS, nullptr, 27, nullptr, nullptr};
-constexpr RewritePattern p71 = {REWRITE_LITERAL, "a", 1, nullptr, nullptr};
-constexpr RewritePattern p72 = {REWRITE_SEQUENCE, nullptr, 0, &p71, &p68};
-constexpr RewritePattern p73 = {REWRITE_LITERAL, "o", 1, nullptr, nullptr};
-constexpr RewritePattern p74 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p68};
-constexpr RewritePattern p75 = {REWRITE_LITERAL, "y", 1, nullptr, nullptr};
-constexpr RewritePattern p76 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p68};
-constexpr RewritePattern p77 = {REWRITE_LITERAL, "u", 1, nullptr, nullptr};
-constexpr RewritePattern p78 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p68};
-constexpr RewritePattern p79 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p21};
-constexpr RewritePattern p80 = {REWRITE_CLASS, nullptr, 25, nullptr, nullptr};
-constexpr RewritePattern p81 = {REWRITE_LITERAL, ":", 1, nullptr, nullptr};
-constexpr RewritePattern p82 = {REWRITE_ALTERNATIVE, nullptr, 0, &p81, &p20};
-constexpr RewritePattern p83 = {REWRITE_SEQUENCE, nullptr, 0, &p67, &p4};
-constexpr RewritePattern p84 = {REWRITE_SEQUENCE, nullptr, 0, &p82, &p83};
-constexpr RewritePattern p85 = {REWRITE_SEQUENCE, nullptr, 0, &p71, &p84};
-constexpr RewritePattern p86 = {REWRITE_LITERAL, "A", 1, nullptr, nullptr};
-constexpr RewritePattern p87 = {REWRITE_CLASS, nullptr, 11, nullptr, nullptr};
-constexpr RewritePattern p88 = {REWRITE_CLASS, nullptr, 17, nullptr, nullptr};
-constexpr RewritePattern p89 = {REWRITE_SEQUENCE, nullptr, 0, &p88, &p80};
-constexpr RewritePattern p90 = {REWRITE_SEQUENCE, nullptr, 0, &p87, &p89};
-constexpr RewritePattern p91 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p90};
-constexpr RewritePattern p92 = {REWRITE_SEQUENCE, nullptr, 0, &p67, &p91};
-constexpr RewritePattern p93 = {REWRITE_NEGATION, nullptr, 0, &p23, nullptr};
-constexpr RewritePattern p94 = {REWRITE_LITERAL, "O", 1, nullptr, nullptr};
-constexpr RewritePattern p95 = {REWRITE_CLASS, nullptr, 4, nullptr, nullptr};
-constexpr RewritePattern p96 = {REWRITE_ALTERNATIVE, nullptr, 0, &p87, &p95};
-constexpr RewritePattern p97 = {REWRITE_SEQUENCE, nullptr, 0, &p96, &p89};
-constexpr RewritePattern p98 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p97};
-constexpr RewritePattern p99 = {REWRITE_SEQUENCE, nullptr, 0, &p67, &p98};
-constexpr RewritePattern p100 = {REWRITE_LITERAL, "I", 1, nullptr, nullptr};
-constexpr RewritePattern p101 = {REWRITE_LITERAL, "Y", 1, nullptr, nullptr};
-constexpr RewritePattern p102 = {REWRITE_LITERAL, "sj", 2, nullptr, nullptr};
-constexpr RewritePattern p103 = {REWRITE_ALTERNATIVE, nullptr, 0, &p31, &p20};
-constexpr RewritePattern p104 = {REWRITE_SEQUENCE, nullptr, 0, &p103, &p23};
-constexpr RewritePattern p105 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p104};
-constexpr RewritePattern p106 = {REWRITE_LITERAL, "s.j", 3, nullptr, nullptr};
-constexpr RewritePattern p107 = {REWRITE_LITERAL, "tj", 2, nullptr, nullptr};
-constexpr RewritePattern p108 = {REWRITE_LITERAL, "t.j", 3, nullptr, nullptr};
-constexpr RewritePattern p109 = {REWRITE_LITERAL, "|", 1, nullptr, nullptr};
-constexpr RewritePattern p110 = {REWRITE_SEQUENCE, nullptr, 0, &p109, &p22};
-constexpr RewritePattern p111 = {REWRITE_SEQUENCE, nullptr, 0, &p26, &p109};
-constexpr RewritePattern p112 = {REWRITE_SEQUENCE, nullptr, 0, &p67, &p23};
-constexpr RewritePattern p113 = {REWRITE_SEQUENCE, nullptr, 0, &p80, &p112};
-constexpr RewritePattern p114 = {REWRITE_LITERAL, "#", 1, nullptr, nullptr};
-constexpr RewritePattern p115 = {REWRITE_NEGATION, nullptr, 0, &p22, nullptr};
-constexpr RewritePattern p116 = {REWRITE_SEQUENCE, nullptr, 0, &p109, &p115};
-constexpr RewritePattern p117 = {REWRITE_LITERAL, "NG\"", 3, nullptr, nullptr};
-constexpr RewritePattern p118 = {REWRITE_SEQUENCE, nullptr, 0, &p117, &p21};
-constexpr RewritePattern p119 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p118};
-constexpr RewritePattern p120 = {REWRITE_LITERAL, "$%", 2, nullptr, nullptr};
-constexpr RewritePattern p121 = {REWRITE_CLASS, nullptr, 18, nullptr, nullptr};
-constexpr RewritePattern p122 = {REWRITE_SEQUENCE, nullptr, 0, &p121, &p82};
-constexpr RewritePattern p123 = {REWRITE_SEQUENCE, nullptr, 0, &p120, &p122};
-constexpr RewritePattern p124 = {REWRITE_CLASS, nullptr, 21, nullptr, nullptr};
-constexpr RewritePattern p125 = {REWRITE_ALTERNATIVE, nullptr, 0, &p124, &p20};
-constexpr RewritePattern p126 = {REWRITE_LITERAL, "t@", 2, nullptr, nullptr};
-constexpr RewritePattern p127 = {REWRITE_ALTERNATIVE, nullptr, 0, &p32, &p40};
-constexpr RewritePattern p128 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p127};
+constexpr RewritePattern p50 = {REWRITE_LITERAL, "l", 1, nullptr, nullptr};
+constexpr RewritePattern p51 = {REWRITE_LITERAL, "r", 1, nullptr, nullptr};
+constexpr RewritePattern p52 = {REWRITE_ALTERNATIVE, nullptr, 0, &p50, &p51};
+constexpr RewritePattern p53 = {REWRITE_ALTERNATIVE, nullptr, 0, &p2, &p52};
+constexpr RewritePattern p54 = {REWRITE_LITERAL, "w", 1, nullptr, nullptr};
+constexpr RewritePattern p55 = {REWRITE_ALTERNATIVE, nullptr, 0, &p54, &p7};
+constexpr RewritePattern p56 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p55};
+constexpr RewritePattern p57 = {REWRITE_LITERAL, "E", 1, nullptr, nullptr};
+constexpr RewritePattern p58 = {REWRITE_LITERAL, "jj", 2, nullptr, nullptr};
+constexpr RewritePattern p59 = {REWRITE_LITERAL, "ff", 2, nullptr, nullptr};
+constexpr RewritePattern p60 = {REWRITE_LITERAL, "f.f", 3, nullptr, nullptr};
+constexpr RewritePattern p61 = {REWRITE_LITERAL, "bb", 2, nullptr, nullptr};
+constexpr RewritePattern p62 = {REWRITE_LITERAL, "b.b", 3, nullptr, nullptr};
+constexpr RewritePattern p63 = {REWRITE_LITERAL, "dd", 2, nullptr, nullptr};
+constexpr RewritePattern p64 = {REWRITE_LITERAL, "d.d", 3, nullptr, nullptr};
+constexpr RewritePattern p65 = {REWRITE_LITERAL, "s.s", 3, nullptr, nullptr};
+constexpr RewritePattern p66 = {REWRITE_LITERAL, "ss", 2, nullptr, nullptr};
+constexpr RewritePattern p67 = {REWRITE_LITERAL, "$v", 2, nullptr, nullptr};
+constexpr RewritePattern p68 = {REWRITE_SEQUENCE, nullptr, 0, &p51, &p4};
+constexpr RewritePattern p69 = {REWRITE_LITERAL, "$X", 2, nullptr, nullptr};
+constexpr RewritePattern p70 = {REWRITE_LITERAL, "$b", 2, nullptr, nullptr};
+constexpr RewritePattern p71 = {REWRITE_CLASS, nullptr, 26, nullptr, nullptr};
+constexpr RewritePattern p72 = {REWRITE_CLASS, nullptr, 10, nullptr, nullptr};
+constexpr RewritePattern p73 = {REWRITE_ALTERNATIVE, nullptr, 0, &p72, &p20};
+constexpr RewritePattern p74 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p21};
+constexpr RewritePattern p75 = {REWRITE_SEQUENCE, nullptr, 0, &p71, &p74};
+constexpr RewritePattern p76 = {REWRITE_CLASS, nullptr, 27, nullptr, nullptr};
+constexpr RewritePattern p77 = {REWRITE_LITERAL, "a", 1, nullptr, nullptr};
+constexpr RewritePattern p78 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p74};
+constexpr RewritePattern p79 = {REWRITE_LITERAL, "o", 1, nullptr, nullptr};
+constexpr RewritePattern p80 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p74};
+constexpr RewritePattern p81 = {REWRITE_LITERAL, "y", 1, nullptr, nullptr};
+constexpr RewritePattern p82 = {REWRITE_SEQUENCE, nullptr, 0, &p81, &p74};
+constexpr RewritePattern p83 = {REWRITE_LITERAL, "u", 1, nullptr, nullptr};
+constexpr RewritePattern p84 = {REWRITE_SEQUENCE, nullptr, 0, &p83, &p74};
+constexpr RewritePattern p85 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p21};
+constexpr RewritePattern p86 = {REWRITE_CLASS, nullptr, 25, nullptr, nullptr};
+constexpr RewritePattern p87 = {REWRITE_LITERAL, ":", 1, nullptr, nullptr};
+constexpr RewritePattern p88 = {REWRITE_ALTERNATIVE, nullptr, 0, &p87, &p20};
+constexpr RewritePattern p89 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p4};
+constexpr RewritePattern p90 = {REWRITE_SEQUENCE, nullptr, 0, &p88, &p89};
+constexpr RewritePattern p91 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p90};
+constexpr RewritePattern p92 = {REWRITE_LITERAL, "A", 1, nullptr, nullptr};
+constexpr RewritePattern p93 = {REWRITE_CLASS, nullptr, 11, nullptr, nullptr};
+constexpr RewritePattern p94 = {REWRITE_CLASS, nullptr, 17, nullptr, nullptr};
+constexpr RewritePattern p95 = {REWRITE_SEQUENCE, nullptr, 0, &p94, &p86};
+constexpr RewritePattern p96 = {REWRITE_SEQUENCE, nullptr, 0, &p93, &p95};
+constexpr RewritePattern p97 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p96};
+constexpr RewritePattern p98 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p97};
+constexpr RewritePattern p99 = {REWRITE_NEGATION, nullptr, 0, &p23, nullptr};
+constexpr RewritePattern p100 = {REWRITE_LITERAL, "O", 1, nullptr, nullptr};
+constexpr RewritePattern p101 = {REWRITE_CLASS, nullptr, 4, nullptr, nullptr};
+constexpr RewritePattern p102 = {REWRITE_ALTERNATIVE, nullptr, 0, &p93, &p101};
+constexpr RewritePattern p103 = {REWRITE_SEQUENCE, nullptr, 0, &p102, &p95};
+constexpr RewritePattern p104 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p103};
+constexpr RewritePattern p105 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p104};
+constexpr RewritePattern p106 = {REWRITE_LITERAL, "I", 1, nullptr, nullptr};
+constexpr RewritePattern p107 = {REWRITE_LITERAL, "Y", 1, nullptr, nullptr};
+constexpr RewritePattern p108 = {REWRITE_LITERAL, "sj", 2, nullptr, nullptr};
+constexpr RewritePattern p109 = {REWRITE_ALTERNATIVE, nullptr, 0, &p31, &p20};
+constexpr RewritePattern p110 = {REWRITE_SEQUENCE, nullptr, 0, &p109, &p23};
+constexpr RewritePattern p111 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p110};
+constexpr RewritePattern p112 = {REWRITE_LITERAL, "s.j", 3, nullptr, nullptr};
+constexpr RewritePattern p113 = {REWRITE_LITERAL, "tj", 2, nullptr, nullptr};
+constexpr RewritePattern p114 = {REWRITE_LITERAL, "t.j", 3, nullptr, nullptr};
+constexpr RewritePattern p115 = {REWRITE_LITERAL, "|", 1, nullptr, nullptr};
+constexpr RewritePattern p116 = {REWRITE_SEQUENCE, nullptr, 0, &p115, &p22};
+constexpr RewritePattern p117 = {REWRITE_SEQUENCE, nullptr, 0, &p26, &p115};
+constexpr RewritePattern p118 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p23};
+constexpr RewritePattern p119 = {REWRITE_SEQUENCE, nullptr, 0, &p86, &p118};
+constexpr RewritePattern p120 = {REWRITE_LITERAL, "#", 1, nullptr, nullptr};
+constexpr RewritePattern p121 = {REWRITE_NEGATION, nullptr, 0, &p22, nullptr};
+constexpr RewritePattern p122 = {REWRITE_SEQUENCE, nullptr, 0, &p115, &p121};
+constexpr RewritePattern p123 = {REWRITE_LITERAL, "NG\"", 3, nullptr, nullptr};
+constexpr RewritePattern p124 = {REWRITE_SEQUENCE, nullptr, 0, &p123, &p21};
+constexpr RewritePattern p125 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p124};
+constexpr RewritePattern p126 = {REWRITE_LITERAL, "$%", 2, nullptr, nullptr};
+constexpr RewritePattern p127 = {REWRITE_CLASS, nullptr, 18, nullptr, nullptr};
+constexpr RewritePattern p128 = {REWRITE_SEQUENCE, nullptr, 0, &p127, &p88};
 constexpr RewritePattern p129 = {REWRITE_SEQUENCE, nullptr, 0, &p126, &p128};
-constexpr RewritePattern p130 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p129};
-constexpr RewritePattern p131 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p130};
-constexpr RewritePattern p132 = {REWRITE_SEQUENCE, nullptr, 0, &p67, &p131};
-constexpr RewritePattern p133 = {REWRITE_SEQUENCE, nullptr, 0, &p86, &p132};
+constexpr RewritePattern p130 = {REWRITE_CLASS, nullptr, 21, nullptr, nullptr};
+constexpr RewritePattern p131 = {REWRITE_ALTERNATIVE, nullptr, 0, &p130, &p20};
+constexpr RewritePattern p132 = {REWRITE_LITERAL, "t@", 2, nullptr, nullptr};
+constexpr RewritePattern p133 = {REWRITE_ALTERNATIVE, nullptr, 0, &p32, &p40};
 constexpr RewritePattern p134 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p133};
-constexpr RewritePattern p135 = {REWRITE_SEQUENCE, nullptr, 0, &p125, &p134};
+constexpr RewritePattern p135 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p134};
 constexpr RewritePattern p136 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p135};
-constexpr RewritePattern p137 = {REWRITE_SEQUENCE, nullptr, 0, &p125, &p122};
-constexpr RewritePattern p138 = {REWRITE_SEQUENCE, nullptr, 0, &p125, &p137};
-constexpr RewritePattern p139 = {REWRITE_SEQUENCE, nullptr, 0, &p125, &p138};
-constexpr RewritePattern p140 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p139};
-constexpr RewritePattern p141 = {REWRITE_SEQUENCE, nullptr, 0, &p127, &p23};
-constexpr RewritePattern p142 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p141};
-constexpr RewritePattern p143 = {REWRITE_SEQUENCE, nullptr, 0, &p10, &p142};
-constexpr RewritePattern p144 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p143};
-constexpr RewritePattern p145 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p144};
-constexpr RewritePattern p146 = {REWRITE_SEQUENCE, nullptr, 0, &p86, &p145};
-constexpr RewritePattern p147 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p146};
-constexpr RewritePattern p148 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p147};
-constexpr RewritePattern p149 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p148};
-constexpr RewritePattern p150 = {REWRITE_SEQUENCE, nullptr, 0, &p61, &p23};
-constexpr RewritePattern p151 = {REWRITE_SEQUENCE, nullptr, 0, &p81, &p150};
-constexpr RewritePattern p152 = {REWRITE_SEQUENCE, nullptr, 0, &p71, &p151};
-constexpr RewritePattern p153 = {REWRITE_SEQUENCE, nullptr, 0, &p9, &p152};
-constexpr RewritePattern p154 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p153};
-constexpr RewritePattern p155 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p154};
-constexpr RewritePattern p156 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p155};
-constexpr RewritePattern p157 = {REWRITE_LITERAL, "l", 1, nullptr, nullptr};
-constexpr RewritePattern p158 = {REWRITE_SEQUENCE, nullptr, 0, &p31, &p23};
-constexpr RewritePattern p159 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p158};
-constexpr RewritePattern p160 = {REWRITE_SEQUENCE, nullptr, 0, &p157, &p159};
-constexpr RewritePattern p161 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p160};
-constexpr RewritePattern p162 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p161};
-constexpr RewritePattern p163 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p162};
-constexpr RewritePattern p164 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p23};
-constexpr RewritePattern p165 = {REWRITE_SEQUENCE, nullptr, 0, &p39, &p164};
+constexpr RewritePattern p137 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p136};
+constexpr RewritePattern p138 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p137};
+constexpr RewritePattern p139 = {REWRITE_SEQUENCE, nullptr, 0, &p92, &p138};
+constexpr RewritePattern p140 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p139};
+constexpr RewritePattern p141 = {REWRITE_SEQUENCE, nullptr, 0, &p131, &p140};
+constexpr RewritePattern p142 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p141};
+constexpr RewritePattern p143 = {REWRITE_SEQUENCE, nullptr, 0, &p131, &p128};
+constexpr RewritePattern p144 = {REWRITE_SEQUENCE, nullptr, 0, &p131, &p143};
+constexpr RewritePattern p145 = {REWRITE_SEQUENCE, nullptr, 0, &p131, &p144};
+constexpr RewritePattern p146 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p145};
+constexpr RewritePattern p147 = {REWRITE_SEQUENCE, nullptr, 0, &p133, &p23};
+constexpr RewritePattern p148 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p147};
+constexpr RewritePattern p149 = {REWRITE_SEQUENCE, nullptr, 0, &p10, &p148};
+constexpr RewritePattern p150 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p149};
+constexpr RewritePattern p151 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p150};
+constexpr RewritePattern p152 = {REWRITE_SEQUENCE, nullptr, 0, &p92, &p151};
+constexpr RewritePattern p153 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p152};
+constexpr RewritePattern p154 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p153};
+constexpr RewritePattern p155 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p154};
+constexpr RewritePattern p156 = {REWRITE_SEQUENCE, nullptr, 0, &p51, &p23};
+constexpr RewritePattern p157 = {REWRITE_SEQUENCE, nullptr, 0, &p87, &p156};
+constexpr RewritePattern p158 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p157};
+constexpr RewritePattern p159 = {REWRITE_SEQUENCE, nullptr, 0, &p9, &p158};
+constexpr RewritePattern p160 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p159};
+constexpr RewritePattern p161 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p160};
+constexpr RewritePattern p162 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p161};
+constexpr RewritePattern p163 = {REWRITE_SEQUENCE, nullptr, 0, &p31, &p23};
+constexpr RewritePattern p164 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p163};
+constexpr RewritePattern p165 = {REWRITE_SEQUENCE, nullptr, 0, &p50, &p164};
 constexpr RewritePattern p166 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p165};
-constexpr RewritePattern p167 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p166};
-constexpr RewritePattern p168 = {REWRITE_SEQUENCE, nullptr, 0, &p157, &p167};
-constexpr RewritePattern p169 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p168};
-constexpr RewritePattern p170 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p169};
-constexpr RewritePattern p171 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p170};
-constexpr RewritePattern p172 = {REWRITE_SEQUENCE, nullptr, 0, &p10, &p23};
-constexpr RewritePattern p173 = {REWRITE_SEQUENCE, nullptr, 0, &p48, &p172};
-constexpr RewritePattern p174 = {REWRITE_SEQUENCE, nullptr, 0, &p50, &p173};
-constexpr RewritePattern p175 = {REWRITE_SEQUENCE, nullptr, 0, &p43, &p174};
-constexpr RewritePattern p176 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p175};
-constexpr RewritePattern p177 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p176};
-constexpr RewritePattern p178 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p177};
-constexpr RewritePattern p179 = {REWRITE_LITERAL, "e", 1, nullptr, nullptr};
-constexpr RewritePattern p180 = {REWRITE_SEQUENCE, nullptr, 0, &p2, &p23};
-constexpr RewritePattern p181 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p180};
-constexpr RewritePattern p182 = {REWRITE_SEQUENCE, nullptr, 0, &p15, &p181};
-constexpr RewritePattern p183 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p182};
-constexpr RewritePattern p184 = {REWRITE_SEQUENCE, nullptr, 0, &p179, &p183};
-constexpr RewritePattern p185 = {REWRITE_SEQUENCE, nullptr, 0, &p43, &p184};
-constexpr RewritePattern p186 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p185};
-constexpr RewritePattern p187 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p186};
-constexpr RewritePattern p188 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p187};
-constexpr RewritePattern p189 = {REWRITE_SEQUENCE, nullptr, 0, &p33, &p23};
-constexpr RewritePattern p190 = {REWRITE_SEQUENCE, nullptr, 0, &p86, &p189};
-constexpr RewritePattern p191 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p190};
-constexpr RewritePattern p192 = {REWRITE_SEQUENCE, nullptr, 0, &p31, &p191};
-constexpr RewritePattern p193 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p192};
-constexpr RewritePattern p194 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p193};
-constexpr RewritePattern p195 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p194};
-constexpr RewritePattern p196 = {REWRITE_SEQUENCE, nullptr, 0, &p7, &p23};
-constexpr RewritePattern p197 = {REWRITE_SEQUENCE, nullptr, 0, &p71, &p196};
-constexpr RewritePattern p198 = {REWRITE_SEQUENCE, nullptr, 0, &p39, &p197};
-constexpr RewritePattern p199 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p198};
-constexpr RewritePattern p200 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p199};
-constexpr RewritePattern p201 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p200};
-constexpr RewritePattern p202 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p23};
-constexpr RewritePattern p203 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p122};
-constexpr RewritePattern p204 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p202};
-constexpr RewritePattern p205 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p204};
-constexpr RewritePattern p206 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p122};
-constexpr RewritePattern p207 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p206};
-constexpr RewritePattern p208 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p206};
-constexpr RewritePattern p209 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p208};
-constexpr RewritePattern p210 = {REWRITE_SEQUENCE, nullptr, 0, &p124, &p208};
-constexpr RewritePattern p211 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p210};
-constexpr RewritePattern p212 = {REWRITE_LITERAL, "%", 1, nullptr, nullptr};
-constexpr RewritePattern p213 = {REWRITE_ALTERNATIVE, nullptr, 0, &p23, &p212};
-constexpr RewritePattern p214 = {REWRITE_NEGATION, nullptr, 0, &p213, nullptr};
-constexpr RewritePattern p215 = {REWRITE_LITERAL, "@n", 2, nullptr, nullptr};
-constexpr RewritePattern p216 = {REWRITE_CLASS, nullptr, 33, nullptr, nullptr};
-constexpr RewritePattern p217 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p216};
-constexpr RewritePattern p218 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p40};
-constexpr RewritePattern p219 = {REWRITE_LITERAL, "sij", 3, nullptr, nullptr};
-constexpr RewritePattern p220 = {REWRITE_ALTERNATIVE, nullptr, 0, &p71, &p179};
-constexpr RewritePattern p221 = {REWRITE_SEQUENCE, nullptr, 0, &p82, &p157};
-constexpr RewritePattern p222 = {REWRITE_SEQUENCE, nullptr, 0, &p67, &p221};
-constexpr RewritePattern p223 = {REWRITE_SEQUENCE, nullptr, 0, &p220, &p222};
-constexpr RewritePattern p224 = {REWRITE_LITERAL, "j@", 2, nullptr, nullptr};
-constexpr RewritePattern p225 = {REWRITE_LITERAL, "m@", 2, nullptr, nullptr};
-constexpr RewritePattern p226 = {REWRITE_LITERAL, "d@r", 3, nullptr, nullptr};
-constexpr RewritePattern p227 = {REWRITE_LITERAL, "$E", 2, nullptr, nullptr};
-constexpr RewritePattern p228 = {REWRITE_SEQUENCE, nullptr, 0, &p227, &p67};
-constexpr RewritePattern p229 = {REWRITE_LITERAL, "k.s", 3, nullptr, nullptr};
-constexpr RewritePattern p230 = {REWRITE_NEGATION, nullptr, 0, &p157, nullptr};
-constexpr RewritePattern p231 = {REWRITE_SEQUENCE, nullptr, 0, &p67, &p230};
-constexpr RewritePattern p232 = {REWRITE_SEQUENCE, nullptr, 0, &p121, &p231};
-constexpr RewritePattern p233 = {REWRITE_LITERAL, "e:'r.t@x", 8, nullptr, nullptr};
-constexpr RewritePattern p234 = {REWRITE_LITERAL, "e:'.v@n.t@x", 11, nullptr, nullptr};
-constexpr RewritePattern p235 = {REWRITE_LITERAL, "..", 2, nullptr, nullptr};
+constexpr RewritePattern p167 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p166};
+constexpr RewritePattern p168 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p167};
+constexpr RewritePattern p169 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p23};
+constexpr RewritePattern p170 = {REWRITE_SEQUENCE, nullptr, 0, &p39, &p169};
+constexpr RewritePattern p171 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p170};
+constexpr RewritePattern p172 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p171};
+constexpr RewritePattern p173 = {REWRITE_SEQUENCE, nullptr, 0, &p50, &p172};
+constexpr RewritePattern p174 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p173};
+constexpr RewritePattern p175 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p174};
+constexpr RewritePattern p176 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p175};
+constexpr RewritePattern p177 = {REWRITE_SEQUENCE, nullptr, 0, &p10, &p23};
+constexpr RewritePattern p178 = {REWRITE_SEQUENCE, nullptr, 0, &p48, &p177};
+constexpr RewritePattern p179 = {REWRITE_SEQUENCE, nullptr, 0, &p57, &p178};
+constexpr RewritePattern p180 = {REWRITE_SEQUENCE, nullptr, 0, &p43, &p179};
+constexpr RewritePattern p181 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p180};
+constexpr RewritePattern p182 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p181};
+constexpr RewritePattern p183 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p182};
+constexpr RewritePattern p184 = {REWRITE_LITERAL, "e", 1, nullptr, nullptr};
+constexpr RewritePattern p185 = {REWRITE_SEQUENCE, nullptr, 0, &p2, &p23};
+constexpr RewritePattern p186 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p185};
+constexpr RewritePattern p187 = {REWRITE_SEQUENCE, nullptr, 0, &p15, &p186};
+constexpr RewritePattern p188 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p187};
+constexpr RewritePattern p189 = {REWRITE_SEQUENCE, nullptr, 0, &p184, &p188};
+constexpr RewritePattern p190 = {REWRITE_SEQUENCE, nullptr, 0, &p43, &p189};
+constexpr RewritePattern p191 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p190};
+constexpr RewritePattern p192 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p191};
+constexpr RewritePattern p193 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p192};
+constexpr RewritePattern p194 = {REWRITE_SEQUENCE, nullptr, 0, &p33, &p23};
+constexpr RewritePattern p195 = {REWRITE_SEQUENCE, nullptr, 0, &p92, &p194};
+constexpr RewritePattern p196 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p195};
+constexpr RewritePattern p197 = {REWRITE_SEQUENCE, nullptr, 0, &p31, &p196};
+constexpr RewritePattern p198 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p197};
+constexpr RewritePattern p199 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p198};
+constexpr RewritePattern p200 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p199};
+constexpr RewritePattern p201 = {REWRITE_SEQUENCE, nullptr, 0, &p7, &p23};
+constexpr RewritePattern p202 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p201};
+constexpr RewritePattern p203 = {REWRITE_SEQUENCE, nullptr, 0, &p39, &p202};
+constexpr RewritePattern p204 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p203};
+constexpr RewritePattern p205 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p204};
+constexpr RewritePattern p206 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p205};
+constexpr RewritePattern p207 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p23};
+constexpr RewritePattern p208 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p128};
+constexpr RewritePattern p209 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p207};
+constexpr RewritePattern p210 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p209};
+constexpr RewritePattern p211 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p128};
+constexpr RewritePattern p212 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p211};
+constexpr RewritePattern p213 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p211};
+constexpr RewritePattern p214 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p213};
+constexpr RewritePattern p215 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p213};
+constexpr RewritePattern p216 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p215};
+constexpr RewritePattern p217 = {REWRITE_LITERAL, "%", 1, nullptr, nullptr};
+constexpr RewritePattern p218 = {REWRITE_ALTERNATIVE, nullptr, 0, &p23, &p217};
+constexpr RewritePattern p219 = {REWRITE_NEGATION, nullptr, 0, &p218, nullptr};
+constexpr RewritePattern p220 = {REWRITE_LITERAL, "@n", 2, nullptr, nullptr};
+constexpr RewritePattern p221 = {REWRITE_CLASS, nullptr, 33, nullptr, nullptr};
+constexpr RewritePattern p222 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p221};
+constexpr RewritePattern p223 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p40};
+constexpr RewritePattern p224 = {REWRITE_LITERAL, "sij", 3, nullptr, nullptr};
+constexpr RewritePattern p225 = {REWRITE_ALTERNATIVE, nullptr, 0, &p77, &p184};
+constexpr RewritePattern p226 = {REWRITE_SEQUENCE, nullptr, 0, &p88, &p50};
+constexpr RewritePattern p227 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p226};
+constexpr RewritePattern p228 = {REWRITE_SEQUENCE, nullptr, 0, &p225, &p227};
+constexpr RewritePattern p229 = {REWRITE_LITERAL, "j@", 2, nullptr, nullptr};
+constexpr RewritePattern p230 = {REWRITE_LITERAL, "m@", 2, nullptr, nullptr};
+constexpr RewritePattern p231 = {REWRITE_LITERAL, "d@r", 3, nullptr, nullptr};
+constexpr RewritePattern p232 = {REWRITE_LITERAL, "$E", 2, nullptr, nullptr};
+constexpr RewritePattern p233 = {REWRITE_SEQUENCE, nullptr, 0, &p232, &p73};
+constexpr RewritePattern p234 = {REWRITE_LITERAL, "k.s", 3, nullptr, nullptr};
+constexpr RewritePattern p235 = {REWRITE_NEGATION, nullptr, 0, &p50, nullptr};
+constexpr RewritePattern p236 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p235};
+constexpr RewritePattern p237 = {REWRITE_SEQUENCE, nullptr, 0, &p127, &p236};
+constexpr RewritePattern p238 = {REWRITE_LITERAL, "e:'r.t@x", 8, nullptr, nullptr};
+constexpr RewritePattern p239 = {REWRITE_LITERAL, "e:'.v@n.t@x", 11, nullptr, nullptr};
+constexpr RewritePattern p240 = {REWRITE_LITERAL, "..", 2, nullptr, nullptr};
 
 } // namespace
 
@@ -375,106 +380,107 @@ const RewriteRule nlRewriteRules[] = {
     {nullptr, &p15, &p46, 7, 87},
     {nullptr, &p9, &p47, 6, 88},
     {nullptr, &p40, &p49, 20, 89},
-    {&p50, &p51, nullptr, 23, 100},
+    {&p53, &p15, &p56, 7, 90},
+    {&p57, &p58, nullptr, 23, 100},
     {&p31, &p32, &p47, 11, 110},
-    {nullptr, &p52, nullptr, 18, 126},
-    {nullptr, &p53, nullptr, 21, 127},
-    {nullptr, &p54, nullptr, 17, 128},
-    {nullptr, &p55, nullptr, 22, 129},
-    {nullptr, &p56, nullptr, 8, 130},
-    {nullptr, &p57, nullptr, 10, 131},
-    {nullptr, &p58, nullptr, 39, 132},
-    {nullptr, &p59, nullptr, 5, 133},
-    {&p60, &p50, &p62, 0, 143},
-    {&p63, &p50, &p4, 0, 150},
-    {&p64, &p50, &p4, 0, 151},
-    {&p69, nullptr, &p70, 23, 189},
-    {&p72, nullptr, &p70, 23, 190},
-    {&p74, nullptr, &p70, 24, 191},
-    {&p76, nullptr, &p70, 24, 192},
-    {&p78, nullptr, &p70, 24, 193},
-    {&p79, nullptr, &p80, 25, 203},
-    {&p85, nullptr, &p80, 25, 204},
-    {nullptr, &p86, &p92, 30, 210},
-    {&p93, &p94, &p99, 28, 211},
-    {nullptr, &p50, &p92, 26, 212},
-    {nullptr, &p100, &p92, 29, 213},
-    {nullptr, &p101, &p92, 27, 214},
-    {nullptr, &p102, &p105, 19, 233},
-    {nullptr, &p106, &p105, 31, 234},
-    {nullptr, &p107, &p105, 33, 235},
-    {nullptr, &p108, &p105, 32, 236},
-    {nullptr, &p19, &p110, 12, 251},
-    {nullptr, &p31, &p110, 13, 252},
-    {nullptr, &p32, &p110, 15, 253},
-    {nullptr, &p33, &p110, 17, 254},
-    {nullptr, &p10, &p110, 8, 255},
-    {nullptr, &p34, &p110, 16, 256},
-    {&p111, &p38, nullptr, 18, 260},
-    {&p111, &p39, nullptr, 5, 261},
-    {&p111, &p40, nullptr, 20, 262},
-    {&p113, nullptr, &p80, 25, 275},
-    {&p114, nullptr, &p80, 25, 281},
-    {nullptr, &p15, &p116, 7, 282},
-    {nullptr, &p15, &p114, 7, 284},
-    {&p1, &p119, &p1, 34, 289},
-    {&p123, nullptr, &p136, 35, 296},
-    {&p140, nullptr, &p147, 35, 300},
-    {&p140, nullptr, &p148, 35, 301},
-    {&p140, nullptr, &p149, 35, 302},
-    {&p140, nullptr, &p154, 35, 303},
-    {&p140, nullptr, &p155, 35, 304},
-    {&p140, nullptr, &p156, 35, 305},
-    {&p140, nullptr, &p161, 35, 306},
-    {&p140, nullptr, &p162, 35, 307},
-    {&p140, nullptr, &p163, 35, 308},
-    {&p140, nullptr, &p169, 35, 309},
-    {&p140, nullptr, &p170, 35, 310},
-    {&p140, nullptr, &p171, 35, 311},
-    {&p140, nullptr, &p176, 35, 312},
-    {&p140, nullptr, &p177, 35, 313},
-    {&p140, nullptr, &p178, 35, 314},
-    {&p140, nullptr, &p186, 35, 315},
-    {&p140, nullptr, &p187, 35, 316},
-    {&p140, nullptr, &p188, 35, 317},
-    {&p140, nullptr, &p193, 35, 318},
-    {&p140, nullptr, &p194, 35, 319},
-    {&p140, nullptr, &p195, 35, 320},
-    {&p140, nullptr, &p199, 35, 321},
-    {&p140, nullptr, &p200, 35, 322},
-    {&p140, nullptr, &p201, 35, 323},
-    {&p123, nullptr, &p202, 35, 422},
-    {&p203, nullptr, &p204, 35, 424},
-    {&p203, nullptr, &p205, 35, 425},
-    {&p207, nullptr, &p23, 35, 426},
-    {&p207, nullptr, &p202, 35, 427},
-    {&p207, nullptr, &p204, 35, 428},
-    {&p207, nullptr, &p205, 35, 429},
-    {&p209, nullptr, &p23, 35, 430},
-    {&p209, nullptr, &p202, 35, 431},
-    {&p209, nullptr, &p204, 35, 432},
-    {&p209, nullptr, &p205, 35, 433},
-    {&p211, nullptr, &p23, 35, 434},
-    {&p211, nullptr, &p202, 35, 435},
-    {&p211, nullptr, &p204, 35, 436},
-    {&p211, nullptr, &p205, 35, 437},
-    {&p214, &p215, &p23, 0, 449},
-    {nullptr, &p2, &p217, 36, 450},
-    {nullptr, &p2, &p218, 37, 451},
-    {nullptr, &p219, &p223, 19, 455},
-    {&p86, &p2, &p224, 11, 460},
-    {nullptr, &p31, &p225, 13, 472},
-    {&p226, &p10, nullptr, 8, 490},
-    {&p228, &p229, &p232, 42, 517},
-    {&p114, &p38, &p233, 18, 552},
-    {&p114, &p39, &p234, 5, 553},
-    {nullptr, &p235, nullptr, 46, 642},
+    {nullptr, &p59, nullptr, 18, 126},
+    {nullptr, &p60, nullptr, 21, 127},
+    {nullptr, &p61, nullptr, 17, 128},
+    {nullptr, &p62, nullptr, 22, 129},
+    {nullptr, &p63, nullptr, 8, 130},
+    {nullptr, &p64, nullptr, 10, 131},
+    {nullptr, &p65, nullptr, 39, 132},
+    {nullptr, &p66, nullptr, 5, 133},
+    {&p67, &p57, &p68, 0, 143},
+    {&p69, &p57, &p4, 0, 150},
+    {&p70, &p57, &p4, 0, 151},
+    {&p75, nullptr, &p76, 23, 189},
+    {&p78, nullptr, &p76, 23, 190},
+    {&p80, nullptr, &p76, 24, 191},
+    {&p82, nullptr, &p76, 24, 192},
+    {&p84, nullptr, &p76, 24, 193},
+    {&p85, nullptr, &p86, 25, 203},
+    {&p91, nullptr, &p86, 25, 204},
+    {nullptr, &p92, &p98, 30, 210},
+    {&p99, &p100, &p105, 28, 211},
+    {nullptr, &p57, &p98, 26, 212},
+    {nullptr, &p106, &p98, 29, 213},
+    {nullptr, &p107, &p98, 27, 214},
+    {nullptr, &p108, &p111, 19, 233},
+    {nullptr, &p112, &p111, 31, 234},
+    {nullptr, &p113, &p111, 33, 235},
+    {nullptr, &p114, &p111, 32, 236},
+    {nullptr, &p19, &p116, 12, 251},
+    {nullptr, &p31, &p116, 13, 252},
+    {nullptr, &p32, &p116, 15, 253},
+    {nullptr, &p33, &p116, 17, 254},
+    {nullptr, &p10, &p116, 8, 255},
+    {nullptr, &p34, &p116, 16, 256},
+    {&p117, &p38, nullptr, 18, 260},
+    {&p117, &p39, nullptr, 5, 261},
+    {&p117, &p40, nullptr, 20, 262},
+    {&p119, nullptr, &p86, 25, 275},
+    {&p120, nullptr, &p86, 25, 281},
+    {nullptr, &p15, &p122, 7, 282},
+    {nullptr, &p15, &p120, 7, 284},
+    {&p1, &p125, &p1, 34, 289},
+    {&p129, nullptr, &p142, 35, 296},
+    {&p146, nullptr, &p153, 35, 300},
+    {&p146, nullptr, &p154, 35, 301},
+    {&p146, nullptr, &p155, 35, 302},
+    {&p146, nullptr, &p160, 35, 303},
+    {&p146, nullptr, &p161, 35, 304},
+    {&p146, nullptr, &p162, 35, 305},
+    {&p146, nullptr, &p166, 35, 306},
+    {&p146, nullptr, &p167, 35, 307},
+    {&p146, nullptr, &p168, 35, 308},
+    {&p146, nullptr, &p174, 35, 309},
+    {&p146, nullptr, &p175, 35, 310},
+    {&p146, nullptr, &p176, 35, 311},
+    {&p146, nullptr, &p181, 35, 312},
+    {&p146, nullptr, &p182, 35, 313},
+    {&p146, nullptr, &p183, 35, 314},
+    {&p146, nullptr, &p191, 35, 315},
+    {&p146, nullptr, &p192, 35, 316},
+    {&p146, nullptr, &p193, 35, 317},
+    {&p146, nullptr, &p198, 35, 318},
+    {&p146, nullptr, &p199, 35, 319},
+    {&p146, nullptr, &p200, 35, 320},
+    {&p146, nullptr, &p204, 35, 321},
+    {&p146, nullptr, &p205, 35, 322},
+    {&p146, nullptr, &p206, 35, 323},
+    {&p129, nullptr, &p207, 35, 422},
+    {&p208, nullptr, &p209, 35, 424},
+    {&p208, nullptr, &p210, 35, 425},
+    {&p212, nullptr, &p23, 35, 426},
+    {&p212, nullptr, &p207, 35, 427},
+    {&p212, nullptr, &p209, 35, 428},
+    {&p212, nullptr, &p210, 35, 429},
+    {&p214, nullptr, &p23, 35, 430},
+    {&p214, nullptr, &p207, 35, 431},
+    {&p214, nullptr, &p209, 35, 432},
+    {&p214, nullptr, &p210, 35, 433},
+    {&p216, nullptr, &p23, 35, 434},
+    {&p216, nullptr, &p207, 35, 435},
+    {&p216, nullptr, &p209, 35, 436},
+    {&p216, nullptr, &p210, 35, 437},
+    {&p219, &p220, &p23, 0, 449},
+    {nullptr, &p2, &p222, 36, 450},
+    {nullptr, &p2, &p223, 37, 451},
+    {nullptr, &p224, &p228, 19, 455},
+    {&p92, &p2, &p229, 11, 460},
+    {nullptr, &p31, &p230, 13, 472},
+    {&p231, &p10, nullptr, 8, 490},
+    {&p233, &p234, &p237, 42, 517},
+    {&p120, &p38, &p238, 18, 552},
+    {&p120, &p39, &p239, 5, 553},
+    {nullptr, &p240, nullptr, 46, 642},
     {nullptr, &p4, &p23, 11, 643},
     {nullptr, nullptr, nullptr, -1, -1},
 };
 
 const RewriteBlock nlRewriteBlocks[] = {
-    {nullptr, nullptr, 3, 0},     {nullptr, nullptr, 25, 0},    {nullptr, nullptr, 8, 0},
+    {nullptr, nullptr, 3, 0},     {nullptr, nullptr, 26, 0},    {nullptr, nullptr, 8, 0},
     {nullptr, nullptr, 3, 0},     {nullptr, nullptr, 5, 0},     {nullptr, nullptr, 2, 0},
     {nullptr, nullptr, 5, 0},     {nullptr, nullptr, 4, 0},     {nullptr, nullptr, 13, 1},
     {nullptr, nullptr, 1, 0},     {nullptr, nullptr, 25, 0},    {nullptr, nullptr, 15, 0},

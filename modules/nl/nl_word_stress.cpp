@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "modules/nl/nl_morph_scanner.h"
+
 // The rules follow the stress of Dutch words after G. Booij, The Phonology of Dutch (Oxford,
 // 1995), chapter 5 (word stress: stress on the first syllable of native stems and compounds,
 // schwa syllables never stressed, the final stress of loanwords ending in a heavy syllable,
@@ -88,9 +90,11 @@ bool isTwoPartAdverb(const std::string &word) {
 // Endings that put the stress on the last full vowel of the word, with their inflected forms;
 // each written as its uninflected form.
 constexpr const char *FINAL_ENDINGS[] = {
-    "teit", "ij",  "ier", "eur", "aal", "eel", "eem", "iek",    "ief", "ant",  "ent",  "aat",
-    "uur",  "oon", "oor", "ist", "ees", "aan", "eer", "gie",    "rie", "mie",  "pie",  "afie",
-    "ofie", "ein", "oen", "uut", "een", "ien", "in",  "cratie", "dam", "ares", "eres",
+    "teit",  "ij",  "ier", "eur", "aal", "eel", "eem", "iek",    "ief", "ant",  "ent",  "aat",
+    "uur",   "oon", "oor", "ist", "ees", "aan", "eer", "gie",    "rie", "mie",  "pie",  "afie",
+    "ofie",  "ein", "oen", "uut", "een", "ien", "in",  "cratie", "dam", "ares", "eres",
+    "ister", // minister, register: the loan ending before a final schwa
+    "ikel",  // artikel, partikel
 };
 // Native words that end like a final-stress ending and take no stress on it as the second
 // member of a compound.
@@ -103,24 +107,38 @@ struct Suffix {
     const char *spelling;
     int fullVowels;
 };
-constexpr Suffix STRONG_SUFFIXES[] = {{"ig", 0},    {"ige", 0},    {"igen", 0},    {"lijk", 0},
-                                      {"lijke", 0}, {"lijks", 0},  {"isch", 1},    {"ische", 1},
-                                      {"iger", 0},  {"igheid", 1}, {"lijkheid", 1}};
+constexpr Suffix STRONG_SUFFIXES[] = {{"ig", 0},
+                                      {"ige", 0},
+                                      {"igen", 0},
+                                      {"lijk", 0},
+                                      {"lijke", 0},
+                                      {"lijks", 0},
+                                      {"isch", 1},
+                                      {"ische", 1},
+                                      {"iger", 0},
+                                      {"igheid", 1},
+                                      {"lijkheid", 1},
+                                      // -aris: the a (salaris, notaris, secretaris)
+                                      {"aris", 1},
+                                      {"arissen", 1}};
 constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies", 1}, {"um", 1},
                                     {"a", 1},   {"o", 1},     {"os", 1}, {"as", 1}};
 
-// Whether the word (its prefix removed) ends in the ending or one of its inflected forms: the
-// plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
+// The length of the word's tail that is the ending or one of its inflected forms (0: none):
+// the plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
 // -em-en) with its voiced consonant (-ief: -iev-e).
-bool endsInForm(const std::string &word, const std::string &ending) {
-    static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // Ã«, Ã«n
+size_t formLength(const std::string &word, const std::string &ending) {
+    size_t best = 0;
+    const auto tryTail = [&](const std::string &form) {
+        if (form.size() > best && endsWith(word, form))
+            best = form.size();
+    };
+    static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // ë, ën
     for (const char *tail : plain)
-        if (endsWith(word, ending + tail))
-            return true;
+        tryTail(ending + tail);
     if (ending == "eer")
         for (const char *tail : {"t", "d", "de", "den", "te", "ten"})
-            if (endsWith(word, ending + tail))
-                return true;
+            tryTail(ending + tail);
     std::string open = ending;
     for (size_t i = 0; i + 1 < open.size(); ++i)
         if (open[i] == open[i + 1] && std::strchr("aeou", open[i])) {
@@ -134,10 +152,15 @@ bool endsInForm(const std::string &word, const std::string &ending) {
         voiced.back() = 'z';
     else if (std::strchr("lmnr", voiced.back()) && open.size() == ending.size())
         voiced += voiced.back(); // a short vowel's consonant doubled: -in, -inn-en
-    for (const char *tail : {"e", "en", "es"})
-        if (endsWith(word, open + tail) || endsWith(word, voiced + tail))
-            return true;
-    return false;
+    for (const char *tail : {"e", "en", "es"}) {
+        tryTail(open + tail);
+        tryTail(voiced + tail);
+    }
+    return best;
+}
+
+bool endsInForm(const std::string &word, const std::string &ending) {
+    return formLength(word, ending) > 0;
 }
 
 bool isFinalStressed(const std::string &word) {
@@ -185,12 +208,21 @@ const char *fullVowelOf(const std::string &spelling) {
     return nullptr;
 }
 
-// Mends what the letter-to-sound rules read amiss in words outside the lexicon: a final -er,
-// -el or -en (and -ers, -els, -ens) after another syllable, the -e- of -etje and of the plural
-// -jes are schwas; -lijks reads as -lijk, with a schwa; the stem -lijk of gelijk keeps its
-// diphthong; -heid keeps its h after a g; -isch has a tense i; a word left without a full vowel
-// (but for a stressless -ing) reads the vowel letter of its stem as one.
+// Mends what the letter-to-sound rules read amiss in words outside the lexicon: on- before ge-
+// and the second e of tele-; a final -er, -el or -en (and -ers, -els, -ens) after another
+// syllable, the -e- of -etje and of the plural -jes are schwas; -lijks reads as -lijk, with a
+// schwa; the stem -lijk of gelijk keeps its diphthong; -heid keeps its h after a g; -isch has a
+// tense i; a word left without a full vowel (but for a stressless -ing) reads the vowel letter of
+// its stem as one.
 std::string mended(const std::string &spelling, std::string t) {
+    // The negating prefix on- before the prefix ge-: ge- reduced (ongeluk, ongelijk).
+    if (startsWith(spelling, "onge") && spelling.size() > 5 && isConsonantLetter(spelling[4]) &&
+        startsWith(t, "OnX") && t.size() > 4 && std::strchr("eE", t[3]))
+        t[3] = '@';
+    // The loan prefix tele- reads its second e as a schwa (telefoon, telegram).
+    if (startsWith(spelling, "tele") && spelling.size() > 5 && startsWith(t, "tel") &&
+        t.size() > 4 && std::strchr("eE", t[3]))
+        t[3] = '@';
     const std::vector<Symbol> symbols = symbolsOf(t);
     const std::vector<size_t> nuclei = nucleiOf(symbols);
     if (nuclei.empty())
@@ -198,7 +230,11 @@ std::string mended(const std::string &spelling, std::string t) {
     if (nuclei.size() >= 2) {
         const Symbol &last = symbols[nuclei.back()];
         size_t end = last.begin + 1;
-        if (last.length == 1 && t[last.begin] == 'E' && end < t.size() &&
+        // Not the one syllable after the adverbs' zo- and om- (zowel, zover, omver).
+        const bool adverb = nuclei.size() == 2 && spelling.size() > 2 &&
+                            ((startsWith(spelling, "zo") && std::strchr("wjgdlv", spelling[2])) ||
+                             (startsWith(spelling, "om") && std::strchr("hldgv", spelling[2])));
+        if (!adverb && last.length == 1 && t[last.begin] == 'E' && end < t.size() &&
             std::strchr("rln", t[end])) {
             end += end + 1 < t.size() && t[end + 1] == 's' ? 2 : 1;
             if (end == t.size())
@@ -212,6 +248,29 @@ std::string mended(const std::string &spelling, std::string t) {
             t[t.rfind("Etj@")] = '@';
         if (endsWith(spelling, "jes") && endsWith(t, "Es"))
             t[t.size() - 2] = '@';
+        // The inflected -ele and -ere of a stem in -el or -er after another syllable: the stem's
+        // schwa stays (enkele, andere, donkere).
+        const size_t n = spelling.size();
+        if (nuclei.size() >= 3 && n > 4 && isConsonantLetter(spelling[n - 4]) &&
+            (endsWith(spelling, "ele") || endsWith(spelling, "ere")) && t.back() == '@') {
+            const Symbol &stem = symbols[nuclei[nuclei.size() - 2]];
+            size_t after = stem.begin + 1;
+            const bool length = after < t.size() && t[after] == ':';
+            if (stem.length == 1 && std::strchr("eE", t[stem.begin]) &&
+                t.size() == after + (length ? 1 : 0) + 2 && std::strchr("lr", t[t.size() - 2])) {
+                t[stem.begin] = '@';
+                if (length)
+                    t.erase(after, 1);
+            }
+        }
+    }
+    // -ctie keeps the full vowel before it (collectie, directie, functie).
+    if ((endsWith(spelling, "ctie") || endsWith(spelling, "cties")) &&
+        t.find("@ksi") != std::string::npos) {
+        const size_t at = t.rfind("@ksi");
+        const char before = spelling[spelling.size() - (endsWith(spelling, "s") ? 6 : 5)];
+        if (const char *v = std::strchr("aeiou", before))
+            t[at] = "AEIOY"[v - "aeiou"];
     }
     // The h of -heid after a g.
     if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))
@@ -246,11 +305,99 @@ std::string mended(const std::string &spelling, std::string t) {
     return t;
 }
 
+// The second members of compounds: the nouns the morphological records put after any word. A
+// compound is stressed as its first member (Booij, section 7.2), whatever the second's ending.
+const std::vector<std::string> &compoundMembers() {
+    static const std::vector<std::string> members = [] {
+        std::vector<std::string> out;
+        for (size_t code = 0; code < nlMorphRuleCount; code += 2) {
+            const MorphRule &r = nlMorphRules[code];
+            const MorphTagCondition *c = r.conditions;
+            if (r.offset == 1 && r.removed == 0 && r.replacement && r.replacement[0] >= 3 && c &&
+                std::strcmp(c->second, "N.....") == 0)
+                out.emplace_back(reinterpret_cast<const char *>(r.replacement + 1),
+                                 r.replacement[0]);
+        }
+        return out;
+    }();
+    return members;
+}
+
+// The vowels of a spelling, counted as runs of vowel letters (ij one vowel; a letter with a
+// diaeresis opens a new one).
+size_t vowelCount(const std::string &spelling) {
+    size_t n = 0;
+    bool in = false;
+    for (size_t i = 0; i < spelling.size(); ++i) {
+        const auto c = static_cast<unsigned char>(spelling[i]);
+        const bool diaeresis = c == 0xEB || c == 0xEF || c == 0xFC || c == 0xF6 || c == 0xE4;
+        const bool vowel = (c != 0 && std::strchr("aeiouy", c)) || (c >= 0xE0 && c != 0xE7) ||
+                           (c == 'j' && in && spelling[i - 1] == 'i');
+        if (vowel && (!in || diaeresis))
+            ++n;
+        in = vowel;
+    }
+    return n;
+}
+
+// The first member of a compound whose second member (or its plural or open-syllable form) ends
+// the spelling, the longest second member first; empty when the spelling ends in none, is itself
+// a form of a member (kantoren, not kan + toren), or when what comes before the member is shorter
+// than three letters, has no vowel, is an unstressed prefix or ends in a consonant and a single
+// i, as no native word does (fabrikant, muzikant: the loan ending -ant).
+std::string firstMemberOf(const std::string &spelling) {
+    std::string best;
+    for (const std::string &member : compoundMembers())
+        if (formLength(spelling, member) == spelling.size())
+            return {};
+    for (const std::string &member : compoundMembers()) {
+        const size_t n = formLength(spelling, member);
+        if (n == 0 || n + 3 > spelling.size())
+            continue;
+        std::string first = spelling.substr(0, spelling.size() - n);
+        if (vowelCount(first) == 0 || first == "ver" || first == "ont" || first == "her" ||
+            first == "per" || (first.back() == 'i' && isConsonantLetter(first[first.size() - 2])))
+            continue;
+        if (best.empty() || first.size() < best.size())
+            best = std::move(first);
+    }
+    return best;
+}
+
 std::string stressOne(const std::string &spelling, const std::string &word) {
     std::string t = mended(spelling, word);
     // The rules stress the first member of a two-part adverb as that of a compound.
-    if (isTwoPartAdverb(spelling))
+    if (isTwoPartAdverb(spelling)) {
         t.erase(std::remove(t.begin(), t.end(), '\''), t.end());
+        // op- and in- keep their short vowel before a vowel (opeens, ineens).
+        if ((startsWith(spelling, "op") && startsWith(t, "o")) ||
+            (startsWith(spelling, "in") && startsWith(t, "i"))) {
+            t[0] = t[0] == 'o' ? 'O' : 'I';
+            if (t.size() > 1 && t[1] == ':')
+                t.erase(1, 1);
+        }
+    }
+    // A compound: the stress falls among the first member's vowels, where the transcription's
+    // vowels are the spelling's one by one.
+    size_t limit = std::string::npos;
+    std::string first = isTwoPartAdverb(spelling) ? std::string() : firstMemberOf(spelling);
+    if (!first.empty()) {
+        std::string plain = t;
+        plain.erase(std::remove(plain.begin(), plain.end(), '\''), plain.end());
+        if (nucleiOf(symbolsOf(plain)).size() == vowelCount(spelling)) {
+            limit = vowelCount(first);
+            // The rules' own stress on the second member goes.
+            if (size_t at = t.find('\''); at != std::string::npos) {
+                size_t before = 0;
+                for (const Symbol &sym : symbolsOf(t.substr(0, at)))
+                    before += sym.vowel ? 1 : 0;
+                if (before > limit)
+                    t = plain;
+            }
+        } else {
+            first.clear();
+        }
+    }
     if (size_t at = t.find('\''); at != std::string::npos) {
         // The rules' own stress, after the glide of ui as everywhere else.
         std::string out = t;
@@ -274,6 +421,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
                 (p.before && !std::strchr(p.before, spelling[n])) || spelling[n] == spelling[n + 1])
                 continue;
             rest = spelling.substr(n);
+            if (!first.empty())
+                first = first.size() > n ? first.substr(n) : std::string();
             skipped = 1;
             const Symbol &v = symbols[nuclei[0]];
             if (p.vowel && v.length == 1 && std::strchr("eE@aA", t[v.begin])) {
@@ -287,9 +436,15 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
     const std::vector<Symbol> symbols = symbolsOf(out);
     const std::vector<size_t> nuclei = nucleiOf(symbols);
     std::vector<size_t> full;
-    for (size_t k = skipped; k < nuclei.size(); ++k)
+    for (size_t k = skipped; k < nuclei.size() && k < limit; ++k)
         if (symbols[nuclei[k]].full)
             full.push_back(nuclei[k]);
+    if (!first.empty() && !full.empty())
+        rest = first;
+    else
+        for (size_t k = std::min(limit, nuclei.size()); k < nuclei.size(); ++k)
+            if (symbols[nuclei[k]].full)
+                full.push_back(nuclei[k]);
     if (full.empty())
         return out;
     int chosen = 0;

@@ -1,6 +1,7 @@
 // The Dutch text chain read as tessivane-g2p reads it, over the test voice of the whole chain:
-// the development list is scored against its hand-written references, and sentences of ordinary
-// text with numbers, dates, times and amounts read completely without an error trace.
+// the development and held-out lists are scored against their hand-written references, and
+// sentences of ordinary text with numbers, dates, times and amounts read completely without an
+// error trace.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,8 +16,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 950;
-constexpr int kPhonemeFloorPermille = 961;
+constexpr int kFloorPermille = 959;
+constexpr int kPhonemeFloorPermille = 967;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 
@@ -35,6 +36,18 @@ std::string scored(const std::string &reading, bool stress = true) {
 }
 
 using Entry = test::WordRow;
+
+bool sameWithStress(const std::string &reading, const std::string &reference) {
+    return scored(reading) == scored(reference);
+}
+
+bool samePhonemes(const std::string &reading, const std::string &reference) {
+    return scored(reading, false) == scored(reference, false);
+}
+
+// The held-out list's figures, never tuned on: the rules were not written to read its words.
+constexpr int kHeldOutFloorPermille = 826;
+constexpr int kHeldOutPhonemeFloorPermille = 893;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {
@@ -71,16 +84,27 @@ TEST_F(DutchData, TheDevelopmentListReadsAsItsReferences) {
     const std::vector<Entry> entries = test::readWordTable(TESSIVANE_TEST_DATA "/nl/dev_words.tsv");
     ASSERT_GE(entries.size(), 1000u);
     const int errorsBefore = errors();
-    const auto same = [](const std::string &reading, const std::string &reference) {
-        return scored(reading) == scored(reference);
-    };
-    test::expectListScore(test::scoreList(*reader, entries, same, 40), "Dutch", kFloorPermille);
-    const auto samePhonemes = [](const std::string &reading, const std::string &reference) {
-        return scored(reading, false) == scored(reference, false);
-    };
+    test::expectListScore(test::scoreList(*reader, entries, sameWithStress, 40), "Dutch",
+                          kFloorPermille);
     printf("phonemes only: ");
     test::expectListScore(test::scoreList(*reader, entries, samePhonemes, 0), "Dutch",
                           kPhonemeFloorPermille);
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+// The held-out list is scored without showing its failures: its words are not read to mend rules.
+TEST_F(DutchData, TheHeldOutListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    const std::vector<Entry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/nl/heldout_words.tsv");
+    ASSERT_GE(entries.size(), 300u);
+    const int errorsBefore = errors();
+    printf("held out: ");
+    test::expectListScore(test::scoreList(*reader, entries, sameWithStress, 0), "Dutch",
+                          kHeldOutFloorPermille);
+    printf("held out, phonemes only: ");
+    test::expectListScore(test::scoreList(*reader, entries, samePhonemes, 0), "Dutch",
+                          kHeldOutPhonemeFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
@@ -94,6 +118,52 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
         EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
     }
     EXPECT_GE(seen.size(), 1000u);
+    // The held-out words: in the word list, in neither the development list nor each other.
+    for (const Entry &e : test::readWordTable(TESSIVANE_TEST_DATA "/nl/heldout_words.tsv")) {
+        EXPECT_TRUE(known.count(e.word)) << e.word;
+        EXPECT_TRUE(seen.insert(e.word).second) << e.word << " in the development list or twice";
+    }
+}
+
+// A homograph is read as the disambiguation chose: the inseparable voorkomen after te, the
+// adjective voornaam before a noun, the noun voornaam elsewhere.
+TEST_F(DutchData, HomographsReadAsTheirContextTells) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *sentence, *word, *reading;
+    } cases[] = {
+        {"Dat is moeilijk te voorkomen.", "voorkomen", "vo:r.ko'.m@n"},
+        {"Dat kan voorkomen.", "voorkomen", "vo:'r.ko.m@n"},
+        {"Het is een voornaam gebouw.", "voornaam", "vo:r.na'm"},
+        {"Mijn voornaam is Jan.", "voornaam", "vo:'r.nam"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        read(c.sentence, words);
+        std::string reading;
+        for (const auto &w : words)
+            if (w.word == c.word)
+                reading = w.xsc;
+        EXPECT_EQ(scored(reading), scored(c.reading)) << c.sentence << ": " << reading;
+    }
+}
+
+// The lexicon writes ui as the development list does, its glide j after OE" (huis hOE"j's):
+// duizend and uit once read without it.
+TEST(DutchLexicon, UiIsWrittenWithItsGlide) {
+    size_t entries = 0;
+    for (const std::string &line :
+         test::readDataLines(TESSIVANE_TEST_DATA "/../../data/nl/nl_lexicon.txt")) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        ++entries;
+        const std::string readings = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+        for (size_t at = readings.find("OE\""); at != std::string::npos;
+             at = readings.find("OE\"", at + 3))
+            EXPECT_EQ(readings.substr(at + 3, 1), "j") << line;
+    }
+    EXPECT_GE(entries, 200u);
 }
 
 // Ordinary sentences with numbers, dates, times and amounts: every word has a reading, and

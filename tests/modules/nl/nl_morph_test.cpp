@@ -28,8 +28,14 @@ std::ostream &operator<<(std::ostream &os, const Hit &h) {
 test::CaptureTrace trace;
 Reporter module{&trace, 1, nullptr, "nl_lexique"};
 
-// The codes every word's last byte gets from the rule of any last byte.
-const std::vector<int> ANY_LAST = {1548, 1608, 1612, 1850, 1958, 1962};
+// The 190 codes every word's last byte gets from the rule of any last byte: -de, -te, -heid,
+// -dom, then the 15 apostrophe endings and the 171 second members of compounds.
+const std::vector<int> ANY_LAST = [] {
+    std::vector<int> codes = {1509, 1511, 1548, 1550};
+    for (int code = 1592; code <= 1962; code += 2)
+        codes.push_back(code);
+    return codes;
+}();
 
 std::vector<char> framed(const std::string &word) {
     std::vector<char> buffer(word.begin(), word.end());
@@ -125,7 +131,8 @@ TEST(NlMorph, RecordsPairBothDirectionsOfALine) {
 }
 
 TEST(NlMorph, SuffixPatternsPushTheirCodesAtTheirPosition) {
-    EXPECT_EQ(scan("manen"), at(1, 4, {1}) + at(4, 1, ANY_LAST) + at(4, 1, {1295}));
+    EXPECT_EQ(scan("manen"), at(1, 4, {1}) + at(2, 3, {358, 1513, 1525, 1537}) +
+                                 at(3, 2, {480, 482, 140}) + at(4, 1, ANY_LAST) + at(4, 1, {1295}));
     EXPECT_EQ(rewrite("manen", 1, 1), "maan");
     EXPECT_EQ(rewrite("maan", 0, 1), "manen");
     EXPECT_EQ(scan("'s"), at(0, 2, {1609}) + at(1, 1, ANY_LAST) + at(1, 1, {1295}));
@@ -133,7 +140,9 @@ TEST(NlMorph, SuffixPatternsPushTheirCodesAtTheirPosition) {
     EXPECT_EQ(scan("blad"),
               at(1, 3, {318, 792, 1134, 1136}) + at(3, 1, ANY_LAST) + at(3, 1, {1295}));
     EXPECT_EQ(rewrite("blad", 318, 1), "bladden");
-    EXPECT_EQ(scan("bladden"), at(1, 6, {319}) + at(6, 1, ANY_LAST) + at(6, 1, {1295}));
+    EXPECT_EQ(scan("bladden"), at(1, 6, {319}) + at(3, 4, {1524}) +
+                                   at(4, 3, {358, 1513, 1525, 1537}) + at(5, 2, {480, 482, 140}) +
+                                   at(6, 1, ANY_LAST) + at(6, 1, {1295}));
     EXPECT_EQ(rewrite("bladden", 319, 1), "blad");
     EXPECT_EQ(rewrite("limonade", 596, 4), "limonaadjes");
     EXPECT_EQ(rewrite("zeewater", 1959, 3), "zee");
@@ -142,6 +151,61 @@ TEST(NlMorph, SuffixPatternsPushTheirCodesAtTheirPosition) {
               at(0, 3, {36}) + at(2, 1, ANY_LAST) + at(2, 1, {1295}));
     // Bytes outside the rules' letters: only the rule of any last byte.
     EXPECT_EQ(scan("ABC"), at(2, 1, ANY_LAST));
+    EXPECT_EQ(ANY_LAST.size(), 190u);
+}
+
+// The whole rule set's worked rows: bladen's 199 analyses in their order, the 194 of "a", the
+// whole word "aanwijzingen" as a second member.
+TEST(NlMorph, TheWorkedWordsGetTheirAnalyses) {
+    const std::vector<Hit> bladen = scan("bladen");
+    EXPECT_EQ(bladen, at(2, 4, {1345}) + at(3, 3, {358, 1513, 1525, 1537}) +
+                          at(4, 2, {480, 482, 140}) + at(5, 1, ANY_LAST) + at(5, 1, {1295}));
+    EXPECT_EQ(bladen.size(), 199u);
+    const std::vector<Hit> a = scan("a");
+    EXPECT_EQ(a, at(0, 1, ANY_LAST) + at(0, 1, {69, 302, 528, 530}));
+    EXPECT_EQ(a.size(), 194u);
+    const std::vector<Hit> aanwijzingen = scan("aanwijzingen");
+    ASSERT_FALSE(aanwijzingen.empty());
+    EXPECT_EQ(aanwijzingen.front(), (Hit{1849, 0, 12}));
+    for (size_t i = 1; i < aanwijzingen.size(); ++i)
+        EXPECT_GT(aanwijzingen[i].position, 0) << aanwijzingen[i];
+}
+
+// What the inflection, diminutive, derivation and compound records make of a word.
+TEST(NlMorph, RecordsRewriteInflectionsDerivationsAndCompounds) {
+    const struct {
+        const char *word;
+        int code, position;
+        const char *form;
+    } cases[] = {
+        {"musea", 69, 4, "museum"},
+        {"centrum", 68, 5, "centra"},
+        {"oma", 302, 2, "oma's"},
+        {"oma's", 303, 2, "oma"},
+        {"oma", 528, 2, "omaatjes"},
+        {"omaatje", 531, 2, "oma"},
+        {"draden", 1345, 2, "draad"},
+        {"draad", 1344, 2, "draden"},
+        {"ziekten", 140, 5, "ziekte"},
+        {"ziekte", 141, 5, "ziekten"},
+        {"wandeling", 359, 5, "wandelen"},
+        {"wandelen", 358, 5, "wandeling"},
+        {"zon", 480, 1, "zonnen"},
+        {"zonnetje", 483, 1, "zon"},
+        {"rijker", 1512, 3, "rijken"},
+        {"rijken", 1513, 3, "rijker"},
+        {"werkten", 1536, 3, "werken"},
+        {"hoorden", 1524, 3, "hooren"},
+        {"werkte", 1510, 4, "werk"},
+        {"werk", 1511, 3, "werkte"},
+        {"koning", 1550, 5, "koningdom"},
+        {"havo'ers", 1595, 4, "havo"},
+        {"denksysteem", 1845, 4, "denk"},
+        {"denk", 1844, 3, "denksysteem"},
+        {"verkeersaanwijzingen", 1849, 8, "verkeers"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rewrite(c.word, c.code, c.position), c.form) << c.word << " " << c.code;
 }
 
 TEST(NlMorph, DriverScansInPlaceAndKeepsNothing) {

@@ -110,6 +110,10 @@ TEST(NlRewrite, VoicingStressGlidesAndGlottalStops) {
         {{{"O'f", -1, true}, {"bO'm"}}, {"%O'f", "bO'm"}, " (281): "},
         {{{"zo'"}, {"A'p"}}, {"zo'", "%A'p"}, " (275): "},
         {{{"hA'nd"}}, {"hA'nt"}, " (284): "},
+        // d closing a syllable after a consonant, before w or m (brandweer, landmacht).
+        {{{"brA'nd.we:r"}}, {"brA'nt.we:r"}, " (90): "},
+        {{{"lA'ndmAxt"}}, {"lA'ntmAxt"}, " (90): "},
+        {{{"hE'n.drIk"}}, {"hE'n.drIk"}, nullptr},
         // A glide between two vowels; stress for a one-syllable word that has none.
         {{{"bi.O'.sko:p"}}, {"bi.jO'.sko:p"}, " (189): "},
         {{{"kAt"}}, {"kA't"}, " (427): "},

@@ -99,6 +99,42 @@ TEST(NlTag, GroupsMergeTheirListsInWalkOrder) {
     }
 }
 
+// Names by their shape: Dutch place and family names end the walk in group 1; a name of another
+// origin gets its origin's tag, then group 14's Dutch one; ordinary words and names without a
+// telling shape get none of them.
+TEST(NlTag, NamesTakeTheirOriginFromTheirShape) {
+    struct Case {
+        const char *word;
+        const char *tags;
+    } cases[] = {
+        {"Zuiderzee", "NPn..."},
+        {"Hoogeveen", "NPn..."},
+        {"Dordrecht", "NPn..."},
+        {"Dijkstra", "NPn..."},
+        {"Wiersma", "NPn..."},
+        {"Nottingham", "NPn..._eng;NPn..._nld"},
+        {"Washington", "NPn..._eng;NPn..._nld"},
+        {"Newcastle", "NPn..._eng;NPn..._nld"},
+        {"Rousseau", "NPn..._fra;NPn..._nld"},
+        {"Bordeaux", "NPn..._fra;NPn..._nld"},
+        {"Zeitung", "NPn..._deu;NPn..._nld"},
+        {"Darmstadt", "NPn..._deu;NPn..._nld"},
+        {"Ciampi", "NPn..._ita;NPn..._nld"},
+        {"Kowalski", "NPn..._sla;NPn..._nld"},
+        {"Hrabal", "NPn..._sla;NPn..._nld"},
+        {"Mbeki", "NPn..._afr;NPn..._nld"},
+        {"Popocatepetl", "NPn..._lat;NPn..._nld"},
+        // No telling shape: the Dutch name of group 14.
+        {"Jan", "NPn..._nld"},
+        {"Anton", "NPn..._nld"},
+        // Not capitalised: group 0 only.
+        {"zee", ""},
+        {"woningbouw", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(guess(c.word).tags, c.tags) << c.word;
+}
+
 TEST(NlTag, TracesEachRuleThatFiresAndRefusesAnOpenBuffer) {
     test::CaptureTrace trace;
     Reporter module{&trace, 1, nullptr, "nl_lexique"};

@@ -55,6 +55,30 @@ TEST(NlWordStress, UnstressedPrefixesPassTheStressOnAndReduce) {
     expectStressed(cases, std::size(cases));
 }
 
+// A compound is stressed on its first member, whatever ending its second member has (the second
+// members are those of the morphological records); a word that only ends like one is not split.
+TEST(NlWordStress, CompoundsTakeTheirFirstMembersStress) {
+    const Case cases[] = {
+        {"denksysteem", "dEnksistem", "dE'nksistem"},
+        {"denksysteem", "dEnksiste'm", "dE'nksistem"}, // the rules' own stress moves too
+        {"moedertaal", "mud@rtal", "mu'd@rtal"},
+        {"treinstations", "trEjnstASOns", "trE'jnstASOns"}, // a plural second member
+        {"autosystemen", "Otosistem@n", "O'tosistem@n"},    // its open-syllable form
+        // The first member's own stress: a final-stress ending, an unstressed prefix.
+        {"kantoorgebouw", "kAntorX@bOw", "kAnto'rX@bOw"},
+        {"verkeersaanwijzing", "v@rke:rsanwEjzING\"", "v@rke:'rsanwEjzING\""},
+        // Not compounds: the second member alone, after a short part or an unstressed prefix;
+        // an adjective member.
+        {"systemen", "sistem@n", "siste'm@n"},
+        {"verkeer", "vErke:r", "v@rke:'r"},
+        {"bestaat", "bEstat", "b@sta't"},
+        {"eenvoudig", "envOwd@x", "envO'wd@x"},
+        {"kantoren", "kAntor@n", "kAnto'r@n"},    // kantoor's plural, not kan + toren
+        {"fabrikant", "fabrikAnt", "fabrikA'nt"}, // the loan ending -ant, not fabri + kant
+    };
+    expectStressed(cases, std::size(cases));
+}
+
 TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
     const Case cases[] = {
         {"universiteit", "ynivErsitEjt", "ynivErsitE'jt"},
@@ -86,6 +110,23 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
 
 TEST(NlWordStress, MisreadVowelsAreMended) {
     const Case cases[] = {
+        {"collectie", "kOl@ksi", "kOlE'ksi"}, // -ctie: the full vowel before it
+        {"producties", "prod@ksis", "prodY'ksis"},
+        {"salaris", "salarIs", "sala'rIs"}, // -aris: its a
+        {"notarissen", "notarIs@n", "nota'rIs@n"},
+        {"zowel", "zowEl", "zowE'l"},          // after zo- and om- the one syllable keeps its vowel
+        {"enkele", "ENG\"kel@", "E'NG\"k@l@"}, // the stem's schwa in -ele, -ere
+        {"andere", "Ande:r@", "A'nd@r@"},
+        {"intellectuele", "IntElEktyel@", "IntElEktye'l@"}, // a vowel before: not a stem in -el
+        {"opeens", "opens", "Ope'ns"}, // op- and in- of two-part adverbs stay short
+        {"ineens", "inens", "Ine'ns"},
+        {"artikel", "ArtikEl", "Arti'k@l"},
+        {"ongeluk", "OnXelYk", "O'nX@lYk"}, // on- before ge-: ge- reduced
+        {"ongeval", "OnXevAl", "O'nX@vAl"},
+        {"onges", "OnXes", "O'nXes"}, // not before a vowel letter
+        {"telefoon", "telefon", "tel@fo'n"},
+        {"telegram", "telEXrAm", "te'l@XrAm"},
+        {"minister", "minIst@r", "minI'st@r"},
         {"water", "watEr", "wa't@r"},
         {"vogels", "voXEls", "vo'X@ls"},
         {"meisjes", "mEjSEs", "mE'jS@s"},
