@@ -16,7 +16,7 @@ using namespace tessivane;
 namespace {
 
 // The shares of the lists, in tenths of a percent, read exactly: they only rise.
-constexpr int kHausaFloorPermille = 985;
+constexpr int kHausaFloorPermille = 995;
 constexpr int kZarmaFloorPermille = 995;
 
 constexpr char kHausaVoice[] = TESSIVANE_BUILD_DIR "/voices-test/ha/voice-HA-text.xml";
