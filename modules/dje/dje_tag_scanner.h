@@ -34,8 +34,4 @@ int djeTagScan(char *word, size_t length, TagScannerContext &context, const TagS
 
 } // namespace tessivane
 
-#define DJE_TAG_RULE(line)                                                                         \
-    do {                                                                                           \
-        if (yyextra->verbose && yyextra->module)                                                   \
-            yyextra->module->traceMessage(true, "dje_lexique_tagrules (%d): rule applied", line);  \
-    } while (0)
+#define DJE_TAG_RULE(line) TAG_RULE_TRACE("dje_lexique_tagrules", line)

@@ -32,8 +32,4 @@ int ffTagScan(char *word, size_t length, TagScannerContext &context, const TagSe
 
 } // namespace tessivane
 
-#define FF_TAG_RULE(line)                                                                          \
-    do {                                                                                           \
-        if (yyextra->verbose && yyextra->module)                                                   \
-            yyextra->module->traceMessage(true, "ff_lexique_tagrules (%d): rule applied", line);   \
-    } while (0)
+#define FF_TAG_RULE(line) TAG_RULE_TRACE("ff_lexique_tagrules", line)

@@ -33,8 +33,4 @@ int haTagScan(char *word, size_t length, TagScannerContext &context, const TagSe
 
 } // namespace tessivane
 
-#define HA_TAG_RULE(line)                                                                          \
-    do {                                                                                           \
-        if (yyextra->verbose && yyextra->module)                                                   \
-            yyextra->module->traceMessage(true, "ha_lexique_tagrules (%d): rule applied", line);   \
-    } while (0)
+#define HA_TAG_RULE(line) TAG_RULE_TRACE("ha_lexique_tagrules", line)

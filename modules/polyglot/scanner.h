@@ -77,6 +77,14 @@ void scannerFreeKept(void *block);
 // Reports msg as an error through module (standard error without one) and throws 5.
 [[noreturn]] void scannerFatalError(const Reporter *module, const char *msg);
 
+// The trace line of a generated tagging scanner's rule, written from the scanner's action when
+// its context asks for traces: the rule file's name (a string literal) and the rule's line.
+#define TAG_RULE_TRACE(ruleFile, line)                                                             \
+    do {                                                                                           \
+        if (yyextra->verbose && yyextra->module)                                                   \
+            yyextra->module->traceMessage(true, ruleFile " (%d): rule applied", line);             \
+    } while (0)
+
 // 1 when a scanner may be handed buffer in place: it ends in two NULs.
 int scannerBufferValid(const char *buffer, size_t size);
 // Whether a word of length bytes plus extra terminating bytes fits a scanner; warns when not.

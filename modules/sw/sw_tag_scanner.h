@@ -32,8 +32,4 @@ int swTagScan(char *word, size_t length, TagScannerContext &context, const TagSe
 
 } // namespace tessivane
 
-#define SW_TAG_RULE(line)                                                                          \
-    do {                                                                                           \
-        if (yyextra->verbose && yyextra->module)                                                   \
-            yyextra->module->traceMessage(true, "sw_lexique_tagrules (%d): rule applied", line);   \
-    } while (0)
+#define SW_TAG_RULE(line) TAG_RULE_TRACE("sw_lexique_tagrules", line)

@@ -34,8 +34,4 @@ void wo_runTagScanner(char *word, size_t length, std::string *outText, size_t *o
 
 } // namespace tessivane
 
-#define WO_TAG_RULE(line)                                                                          \
-    do {                                                                                           \
-        if (yyextra->verbose && yyextra->module)                                                   \
-            yyextra->module->traceMessage(true, "wo_lexique_tagrules (%d): rule applied", line);   \
-    } while (0)
+#define WO_TAG_RULE(line) TAG_RULE_TRACE("wo_lexique_tagrules", line)

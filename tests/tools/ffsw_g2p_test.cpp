@@ -1,17 +1,17 @@
 // The Fula and Swahili text chains of the test voices, read through the letter-to-sound front
-// end's reader: the Swahili development list is scored against its references (the reached
-// share held as a floor); ordinary sentences with numbers, dates, times and amounts give every
-// word a reading and report no error, and a number's input that no word of its reading stands
+// end's reader: the Fula and Swahili development lists are scored against their references (the
+// reached shares held as floors); ordinary sentences with numbers, dates, times and amounts give
+// every word a reading and report no error, and a number's input that no word of its reading stands
 // for is not read a second time.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "g2p_reader.h"
 #include "support/g2p_checks.h"
+#include "support/g2p_suite.h"
 #include "tool_support.h"
 
 using namespace tessivane;
@@ -20,6 +20,7 @@ namespace {
 
 // The share of a development list, in tenths of a percent, read exactly: it only rises.
 constexpr int kSwahiliFloorPermille = 990;
+constexpr int kFulaFloorPermille = 995;
 
 class FfSwG2p : public ::testing::Test {
 protected:
@@ -50,6 +51,17 @@ protected:
         }
         EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore);
     }
+    // The list of at least 300 words scored against its references, every failure shown.
+    static void scoreDevelopmentList(tools::G2pReader &reader, const char *list,
+                                     const char *language, int floor) {
+        ASSERT_TRUE(loaded);
+        const std::vector<test::WordRow> entries = test::readWordTable(list);
+        ASSERT_GE(entries.size(), 300u);
+        const int errorsBefore = trace.counts[TessivaneTrace::TRACE_ERROR];
+        const test::ListScore score = test::scoreList(reader, entries, test::sameReading, SIZE_MAX);
+        test::expectListScore(score, language, floor);
+        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore) << "error traces";
+    }
     static std::string reading(tools::G2pReader &reader, const char *text) {
         std::vector<tools::WordReading> words;
         EXPECT_EQ(reader.read(text, words), 0) << text;
@@ -66,30 +78,13 @@ tools::G2pReader *FfSwG2p::swahili = nullptr;
 bool FfSwG2p::loaded = false;
 
 TEST_F(FfSwG2p, TheSwahiliDevelopmentListReadsAsItsReferences) {
-    ASSERT_TRUE(loaded);
-    std::ifstream in(TESSIVANE_TEST_DATA "/sw/dev_words.tsv");
-    std::string line;
-    size_t entries = 0, right = 0;
-    std::string failures;
-    const int errorsBefore = trace.counts[TessivaneTrace::TRACE_ERROR];
-    while (std::getline(in, line)) {
-        const size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos)
-            continue;
-        ++entries;
-        const std::string word = line.substr(0, tab), reference = line.substr(tab + 1);
-        const std::string got = reading(*swahili, word.c_str());
-        if (got == reference)
-            ++right;
-        else
-            failures += "  " + word + "\t" + got + "\t(reference " + reference + ")\n";
-    }
-    ASSERT_GE(entries, 300u);
-    printf("Swahili development list: %zu of %zu words read as their reference (%.1f %%)\n", right,
-           entries, 100.0 * right / entries);
-    printf("failures (word, reading, reference):\n%s", failures.c_str());
-    EXPECT_GE(static_cast<int>(right * 1000 / entries), kSwahiliFloorPermille);
-    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_ERROR], errorsBefore);
+    scoreDevelopmentList(*swahili, TESSIVANE_TEST_DATA "/sw/dev_words.tsv", "Swahili",
+                         kSwahiliFloorPermille);
+}
+
+TEST_F(FfSwG2p, TheFulaDevelopmentListReadsAsItsReferences) {
+    scoreDevelopmentList(*fula, TESSIVANE_TEST_DATA "/ff/dev_words.tsv", "Fula",
+                         kFulaFloorPermille);
 }
 
 TEST_F(FfSwG2p, FulaSentencesWithNumbersReadCompletely) {

@@ -16,7 +16,7 @@ using namespace tessivane;
 namespace {
 
 // The shares of the lists, in tenths of a percent, read exactly: they only rise.
-constexpr int kHausaFloorPermille = 985;
+constexpr int kHausaFloorPermille = 995;
 constexpr int kZarmaFloorPermille = 995;
 
 constexpr char kHausaVoice[] = TESSIVANE_BUILD_DIR "/voices-test/ha/voice-HA-text.xml";
@@ -71,7 +71,10 @@ TEST_F(HaG2p, SentencesWithNumbersReadCompletely) {
         "Mun biya dala 45,50 a kasuwar Kano.",
         "Taron zai fara ranar 15/08/2024 da 14:00.",
         "Akwai mutane 1 200 a garin nan.",
+        "'Ya'yansa 3 da \u2019yar uwarsa sun zo.",
     });
+    // A word opening with the apostrophe letter keeps it: 'y reads as the palatal glide.
+    EXPECT_EQ(reading("'yar"), "JaR");
     // Words of the lexicon keep its lengths and tones; the flap of plain r is the lexicon's.
     EXPECT_EQ(reading("sannu"), "sa`n:u");
     EXPECT_EQ(reading("ruwa"), "Ruwa:");

@@ -4,7 +4,10 @@ modules/dje/dje_cutter.l, from the rule set the two share (modules/ha/ha_cutter.
 by hand) and the language's column of the design document's alphabet table: its upper-case and
 lower-case letters besides A to Z (single letters and ranges "X to Y") and the combining marks
 that may follow a letter, each written as its UTF-8 bytes in flex notation. The template holds
-@NAME@, @UPPER@, @LOWER@ and @MARKS@; its rules are counted (67).
+@NAME@, @UPPER@, @LOWER@ and @MARKS@; its rules are counted (67). @APOSTROPHE_LETTER@ stands
+on a line of its own for the words that open with a language's apostrophe letter (Hausa 'y, the
+palatalised glide, which the orthography writes with an apostrophe before y at a word's start as
+inside it; Newman 2000, ch. 1): their rules for Hausa, nothing for Zarma.
 
 usage: tools/gen/hz_cutter_rules.py [document] -o modules/<l>/<l>_cutter.l
 The language is the one the output's file name starts with."""
@@ -18,6 +21,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 TEMPLATE = os.path.join(ROOT, "modules/ha/ha_cutter.l.in")
 LANGUAGES = {"ha": ("Hausa", 1), "dje": ("Zarma", 2)}
 RULES = 67
+# The words that open with an apostrophe letter, by case as rules 43 to 45 cut them: the letter
+# alone or with capitals is upper case, with small letters after it initial capital.
+APOSTROPHE_LETTER = {
+    "ha": "{APOS}Y{UPPER}*({JOIN}{UPPER}+)* { TOKEN(TOKEN_UC, AFTER_WORD); }\n"
+          "{APOS}y{LOWER}*({JOIN}{LOWER}+)* { TOKEN(TOKEN_LC, AFTER_WORD); }\n"
+          "{APOS}Y{LOWER}*({JOIN}{LOWER}+)* { TOKEN(TOKEN_IC, AFTER_WORD); }",
+    "dje": None,
+}
 # The letters besides the ASCII ones and the marks each language's column lists.
 COUNTS = {"ha": (38, 39, 5), "dje": (41, 41, 5)}
 
@@ -79,9 +90,11 @@ def main():
     stated = [line for line in rules.split("\n")
               if line and not line.startswith((" ", "%", "}", "<ADDRESS,CHARACTERS><<EOF>>"))
               and not re.fullmatch(r"<[A-Z_,]+>\{", line)
-              and line not in ("    if (yyextra->spell) {",)]
+              and line not in ("    if (yyextra->spell) {", "@APOSTROPHE_LETTER@")]
     check_count("rules of the template", len(stated), RULES)
-    out = template.replace("@NAME@", name)
+    letter_rules = APOSTROPHE_LETTER[lang]
+    out = template.replace("@APOSTROPHE_LETTER@\n", letter_rules + "\n" if letter_rules else "")
+    out = out.replace("@NAME@", name)
     out = out.replace("@UPPER@", flex_alternative("[A-Z]", upper))
     out = out.replace("@LOWER@", flex_alternative("[a-z]", lower))
     out = out.replace("@MARKS@", "(" + flex_alternative("", mark) + ")")

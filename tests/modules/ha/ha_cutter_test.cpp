@@ -150,6 +150,16 @@ TEST(HaCutter, EachLanguageKeepsItsOwnLetters) {
     EXPECT_EQ(cutHausa("a\xCC\xB0"), (Tokens{"a _LC_", "\xCC\xB0 _GARBAGE_"}));
 }
 
+// Hausa writes its palatalised glide 'y with an apostrophe at a word's start as inside it, so a
+// word may open with it (the typographic apostrophe too); a lone apostrophe before another letter
+// stays a mark, and Zarma, which has no such letter, keeps the apostrophe apart.
+TEST(HaCutter, HausaWordsMayOpenWithTheApostropheLetter) {
+    EXPECT_EQ(cutHausa("'ya 'ya'ya \xE2\x80\x99yan 'Yar 'YAR 'Y 'a"),
+              (Tokens{"'ya _LC_", "'ya'ya _LC_", "'yan _LC_ [\xE2\x80\x99yan]", "'Yar _IC_",
+                      "'YAR _UC_", "'Y _UC_", "'", "a _LC_"}));
+    EXPECT_EQ(cutZarma("'ya"), (Tokens{"'", "ya _LC_"}));
+}
+
 TEST(HaCutter, ATimeNeedsADelimiter) {
     // At the very end of the window nothing follows 12:30: a number sequence.
     test::CutScannerRun<ha_cut_yy_traits> run("12:30", 0);
