@@ -68,12 +68,14 @@ private:
     uint16_t walk(uint32_t node, int type, size_t d, size_t e, size_t at, size_t start, size_t end,
                   ContextList &left, ContextList &right);
     void add(size_t at, RuleCandidate candidate);
+    void addIndexed(uint32_t root, size_t start, size_t end);
 
     const Reporter *module;
     const TransRules &rules;
     const char *word;
     size_t size;
     std::vector<std::vector<RuleCandidate>> positions;
+    std::vector<uint32_t> found; // the leaves the index reaches at a position
     uint32_t step = 1;
 };
 
@@ -224,6 +226,36 @@ uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t at, s
     return unconditional ? g : 0;
 }
 
+// The candidates the walk of a tree of plain leaves gives, each leaf whose conditions hold in the
+// tree's order, from the leaves the index reaches.
+void Lattice::addIndexed(uint32_t root, size_t start, size_t end) {
+    const RuleIndex &index = rules.index;
+    const auto *letters = reinterpret_cast<const uint8_t *>(word);
+    found.clear();
+    for (uint32_t left = root, a = 0;;) {
+        uint32_t right = index.nodes[left].right;
+        for (size_t b = end; right != RuleIndex::NONE;) {
+            const RuleIndex::Node &n = index.nodes[right];
+            found.insert(found.end(), index.leaves.begin() + n.firstLeaf,
+                         index.leaves.begin() + n.firstLeaf + n.leafCount);
+            if (b >= size)
+                break;
+            right = index.child(right, letters[b++]);
+        }
+        if (a >= start)
+            break;
+        left = index.child(left, letters[start - 1 - a++]);
+        if (left == RuleIndex::NONE)
+            break;
+    }
+    std::sort(found.begin(), found.end());
+    for (uint32_t leaf : found) {
+        ContextNode n = rules.node(leaf);
+        if (conditionsHold(n.symbol, start, end))
+            add(start, RuleCandidate{end, n.symbol, {}, {}, float(n.weight), false, nullptr, 0, 0});
+    }
+}
+
 void Lattice::build() {
     for (size_t i = 1; i < size; i++) {
         unsigned char c = static_cast<unsigned char>(word[i]);
@@ -238,6 +270,13 @@ void Lattice::build() {
             // place.
             if (n == 0 || i + n > size || std::strncmp(text, word + i, n) != 0)
                 continue;
+            uint32_t root = rules.index.empty()
+                                ? RuleIndex::NONE
+                                : rules.index.patternRoot[rules.groupFirst[group] + p];
+            if (root != RuleIndex::NONE) {
+                addIndexed(root, i, i + n);
+                continue;
+            }
             ContextList left, right;
             uint16_t r = walk(pattern.firstNode, 0, i, i + n, i, i, i + n, left, right);
             if (r)

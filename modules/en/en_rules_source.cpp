@@ -84,6 +84,8 @@ bool buildTransRules(const std::string &source, std::vector<uint8_t> &file, std:
         std::vector<std::string> f;
         for (std::string w; fields >> w;)
             f.push_back(w);
+        if (f.empty()) // white space other than blanks only
+            continue;
         if (indent == 0 && f[0] == "stamp" && f.size() == 2 && !stamped && names.size() == 1 &&
             patterns.empty()) {
             stamp = blanks(f[1]);

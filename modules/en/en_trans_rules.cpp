@@ -1,6 +1,10 @@
 #include "modules/en/en_trans_rules.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <new>
+#include <string_view>
 
 #include "kernel/core/errors.h"
 
@@ -63,6 +67,111 @@ bool consistent(const uint8_t *data, uint64_t size, TransRules &r) {
     return true;
 }
 
+// The longest literal of the symbol's conditions of kind ('-' before, '+' after), empty when it
+// has none; a text the engine would not read gives none either (its conditions never hold).
+std::string_view longestLiteral(const TransRules &r, uint16_t symbol, char kind) {
+    RuleSymbol s = r.symbol(symbol);
+    const char *text = r.text(s.grapheme) + s.length;
+    std::string_view longest;
+    while (*text == '\\' && text[1]) {
+        const char *literal = text + 2;
+        const char *stop = std::strchr(literal, '\\');
+        size_t n = stop ? size_t(stop - literal) : std::strlen(literal);
+        if (text[1] == kind && n > longest.size())
+            longest = std::string_view(literal, n);
+        text = literal + n;
+    }
+    return longest;
+}
+
+void buildIndex(TransRules &r, uint32_t patternCount) {
+    struct BuildNode {
+        std::map<uint8_t, uint32_t> children;
+        uint32_t right = RuleIndex::NONE;
+        std::vector<uint32_t> leaves;
+    };
+    std::vector<BuildNode> nodes;
+    auto childOf = [&nodes](uint32_t node, uint8_t letter) {
+        auto found = nodes[node].children.find(letter);
+        if (found != nodes[node].children.end())
+            return found->second;
+        uint32_t made = uint32_t(nodes.size());
+        nodes.emplace_back();
+        nodes[node].children[letter] = made;
+        return made;
+    };
+    RuleIndex &index = r.index;
+    index.patternRoot.assign(patternCount, RuleIndex::NONE);
+    // Patterns may share a tree; the work is bounded so that a file whose trees overlap or whose
+    // literals are huge leaves its remaining patterns to the walk.
+    std::map<uint32_t, uint32_t> rootOfTree;
+    uint64_t budget = 16 * uint64_t(r.nodeCount) + 65536;
+    for (uint32_t p = 0; p < patternCount; p++) {
+        const uint32_t first = r.pattern(p).firstNode;
+        auto shared = rootOfTree.find(first);
+        if (shared != rootOfTree.end()) {
+            index.patternRoot[p] = shared->second;
+            continue;
+        }
+        bool flat = true;
+        for (uint32_t at = first; flat && budget > 0; budget--) {
+            ContextNode n = r.node(at);
+            flat = n.weight > 0 && n.context == 0;
+            if (!n.next)
+                break;
+            at += n.next;
+        }
+        if (budget == 0)
+            break;
+        if (!flat)
+            continue;
+        const uint32_t root = uint32_t(nodes.size());
+        nodes.emplace_back();
+        for (uint32_t at = first; budget > 0;) {
+            ContextNode n = r.node(at);
+            std::string_view before = longestLiteral(r, n.symbol, '-');
+            std::string_view after = longestLiteral(r, n.symbol, '+');
+            uint64_t work = 1 + before.size() + after.size();
+            if (work > budget) {
+                budget = 0;
+                break;
+            }
+            budget -= work;
+            uint32_t node = root;
+            for (size_t k = before.size(); k-- > 0;)
+                node = childOf(node, before[k] == '^' ? ' ' : uint8_t(before[k]));
+            if (nodes[node].right == RuleIndex::NONE) {
+                uint32_t made = uint32_t(nodes.size());
+                nodes.emplace_back();
+                nodes[node].right = made;
+            }
+            node = nodes[node].right;
+            for (char c : after)
+                node = childOf(node, c == '$' ? ' ' : uint8_t(c));
+            nodes[node].leaves.push_back(at);
+            if (!n.next) {
+                index.patternRoot[p] = rootOfTree[first] = root;
+                break;
+            }
+            at += n.next;
+        }
+        if (budget == 0)
+            break;
+    }
+    index.nodes.resize(nodes.size());
+    for (size_t k = 0; k < nodes.size(); k++) {
+        RuleIndex::Node &n = index.nodes[k];
+        n.firstEdge = uint32_t(index.edges.size());
+        n.edgeCount = uint32_t(nodes[k].children.size());
+        for (const auto &[letter, child] : nodes[k].children)
+            index.edges.push_back({letter, child});
+        n.right = nodes[k].right;
+        n.firstLeaf = uint32_t(index.leaves.size());
+        n.leafCount = uint32_t(nodes[k].leaves.size());
+        index.leaves.insert(index.leaves.end(), nodes[k].leaves.begin(), nodes[k].leaves.end());
+    }
+}
+
 } // namespace
 
 RuleSymbol TransRules::symbol(uint32_t index) const {
@@ -94,6 +203,15 @@ int loadTransRules(const Reporter *module, TransRules &rules, const char *path) 
         releaseMappedBlock(rules);
         fail(module, ERR_MISUSE, "read corrupted data from file %s", path);
     }
+    uint32_t patternCount = 0;
+    for (int g = 0; g < TRANS_RULE_GROUPS; g++)
+        patternCount += rules.groupCount[g];
+    try {
+        buildIndex(rules, patternCount);
+    } catch (const std::bad_alloc &) {
+        releaseMappedBlock(rules);
+        fail(module, ERR_MEMORY, "en_transcri: out of memory");
+    }
     return 0;
 }
 
@@ -103,6 +221,7 @@ void releaseMappedBlock(TransRules &rules) {
     rules.start = rules.symbols = rules.patterns = rules.nodes = nullptr;
     rules.strings = nullptr;
     rules.symbolCount = rules.nodeCount = 0;
+    rules.index = RuleIndex();
 }
 
 const char *transRulesStamp(const TransRules &rules) {

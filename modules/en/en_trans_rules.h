@@ -1,6 +1,7 @@
 #pragma once
 // The English letter-to-sound rules file, used in place through the shared file table.
 #include <cstdint>
+#include <vector>
 
 #include "kernel/files/mapped_file.h"
 
@@ -28,6 +29,39 @@ struct ContextNode {
     uint16_t next; // distance to the next sibling, 0 for the last
 };
 
+// Where the tree of a pattern is a list of leaves without context symbols, the leaves that
+// can match at a position follow from the letters around the pattern: a trie on the letters
+// leftward from the pattern's start, each of its nodes holding a trie on the letters rightward
+// from its end, each node of those listing the leaves whose literal conditions end there (the
+// longest condition of each side, "^" and "$" read as the blank they match). What a position
+// reaches is a superset of the leaves whose conditions hold, in the tree's order once sorted.
+struct RuleIndex {
+    static constexpr uint32_t NONE = 0xFFFFFFFF;
+    struct Node {
+        uint32_t firstEdge = 0, edgeCount = 0;
+        uint32_t right = NONE;                 // a left node's right trie
+        uint32_t firstLeaf = 0, leafCount = 0; // a right node's leaves, as node indices
+    };
+    struct Edge {
+        uint8_t letter;
+        uint32_t node;
+    };
+    std::vector<uint32_t> patternRoot; // per pattern in file order; NONE: the tree is walked
+    std::vector<Node> nodes;
+    std::vector<Edge> edges; // each node's edges in ascending letters
+    std::vector<uint32_t> leaves;
+
+    bool empty() const { return patternRoot.empty(); }
+    // The child of node by letter, NONE where there is none.
+    uint32_t child(uint32_t node, uint8_t letter) const {
+        const Node &n = nodes[node];
+        for (uint32_t e = n.firstEdge, stop = n.firstEdge + n.edgeCount; e < stop; e++)
+            if (edges[e].letter >= letter)
+                return edges[e].letter == letter ? edges[e].node : NONE;
+        return NONE;
+    }
+};
+
 // The loaded rules of one module instance.
 struct TransRules {
     TransRules(const Reporter *owner) : file(owner, true) {}
@@ -46,6 +80,7 @@ struct TransRules {
     uint32_t nodeCount = 0;
     uint32_t groupFirst[TRANS_RULE_GROUPS] = {};
     uint32_t groupCount[TRANS_RULE_GROUPS] = {};
+    RuleIndex index; // built at load; empty, every tree is walked
 
     bool loaded() const { return start != nullptr; }
     RuleSymbol symbol(uint32_t index) const;
@@ -56,8 +91,9 @@ struct TransRules {
     }
 };
 
-// 0 when loaded; -1, doing nothing, when rules are held already. A file that fails any layout
-// or bounds check is reported as "read corrupted data from file <path>" and throws code 5.
+// 0 when loaded (the index built); -1, doing nothing, when rules are held already. A file that
+// fails any layout or bounds check is reported as "read corrupted data from file <path>" and throws
+// code 5.
 int loadTransRules(const Reporter *module, TransRules &rules, const char *path);
 // Gives the file back to the shared table; nothing when nothing is loaded.
 void releaseMappedBlock(TransRules &rules);

@@ -91,12 +91,15 @@ const char *lexiconText(const EnWordSources &s, const std::string &word, const c
     return text ? text : "";
 }
 
-// The found text copied, or an empty one pronounced by its letters.
+// The found text copied, or an empty one pronounced by its letters. Initials (the tag
+// lexicon's "u.s", "a.m." without a reading) keep their kind, so that their letters are named
+// and their dots passed over, as when they are not in the lexicon.
 char *fromLexicon(const EnWordSources &s, const char *text, const std::string &word,
-                  const char *tag, int variant, char *out, char *end) {
+                  const char *tag, const char *kind, int variant, char *out, char *end) {
     if (*text)
         return appendBounded(out, end, text);
-    return spellWord(s.module, s.rules, word.c_str(), nullptr, tag, variant, out, end);
+    const char *named = kind && std::strcmp(kind, "_INITIALS_") == 0 ? kind : nullptr;
+    return spellWord(s.module, s.rules, word.c_str(), named, tag, variant, out, end);
 }
 
 } // namespace
@@ -111,14 +114,14 @@ char *lookupWithClitics(const EnWordSources &s, const char *word, const char *ta
             c = char(std::tolower(static_cast<unsigned char>(c)));
         std::unique_ptr<EnLexiconEntry> entry = lookupRecord(s.module);
         if (const char *text = lexiconText(s, lowered, tag, entry.get()))
-            return fromLexicon(s, text, lowered, tag, variant, out, end);
+            return fromLexicon(s, text, lowered, tag, kind, variant, out, end);
         for (const Clitic &clitic : CLITICS) {
             if (lowered.size() < clitic.minimum || !endsWith(lowered, clitic.ending))
                 continue;
             std::string stem = lowered.substr(0, lowered.size() - std::strlen(clitic.ending));
             char *at = out;
             if (const char *text = lexiconText(s, stem, tag, entry.get())) {
-                at = fromLexicon(s, text, stem, tag, variant, out, end);
+                at = fromLexicon(s, text, stem, tag, kind, variant, out, end);
             } else {
                 int ignored;
                 at = transcribeWord(s, stem.c_str(), kind, tag, variant, out, end, &ignored);

@@ -1,7 +1,7 @@
 // The English letter-to-sound rules: their readable source through the compiler, and rules files
 // through the loader and the engine. The first byte chooses. A source that compiles must give a
 // file that loads; any file must load or be refused as corrupt, and a loaded one must transcribe
-// words within the output it is given.
+// words within the output it is given, the same with its load-time index as by walking every tree.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,8 +18,11 @@ using namespace tessivane;
 
 namespace {
 
-void transcribe(const TransRules &rules) {
-    static const char *const words[] = {" a ", " cat ", " the ", " x'y-z ", " 9 ", "  ", ""};
+// The readings of a few words, each checked to stay inside its output.
+std::vector<std::string> transcribe(const TransRules &rules) {
+    static const char *const words[] = {" a ", " cat ", " the ", " x'y-z ",
+                                        " 9 ", " ^$ ",  "  ",    ""};
+    std::vector<std::string> readings;
     char out[64];
     for (const char *word : words) {
         out[0] = '\0'; // an empty word writes nothing
@@ -27,10 +30,13 @@ void transcribe(const TransRules &rules) {
         if (end < out || end >= out + sizeof out || *end)
             __builtin_trap(); // the result stays inside the output, NUL-terminated
         fuzzSink = fuzzSink + uint64_t(end - out);
+        readings.emplace_back(out, end);
     }
     std::string longWord = " " + std::string(125, 'a') + " ";
-    (void)transcribeByRules(&fuzz::reporter(), rules, longWord.c_str(), nullptr, out,
-                            out + sizeof out);
+    char *end = transcribeByRules(&fuzz::reporter(), rules, longWord.c_str(), nullptr, out,
+                                  out + sizeof out);
+    readings.emplace_back(out, end);
+    return readings;
 }
 
 // 0 loaded, 5 refused as corrupt; anything else is a fault.
@@ -72,7 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (loaded == 0) {
         if (!transRulesStamp(rules))
             __builtin_trap();
-        transcribe(rules);
+        std::vector<std::string> indexed = transcribe(rules);
+        releaseMappedBlock(rules);
+        // Without its index every tree is walked: the readings stay the same.
+        if (load(rules, fuzzInputPath().c_str()) != 0)
+            __builtin_trap();
+        rules.index = RuleIndex();
+        if (transcribe(rules) != indexed)
+            __builtin_trap();
         releaseMappedBlock(rules);
     }
     return 0;

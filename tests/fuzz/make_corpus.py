@@ -1363,8 +1363,16 @@ def en_rules_seeds():
     rules = en_rules_file(symbols, [(b" ", 0), (b"a", 1), (b"c", 4)],
                           [(1, 1, 0, 0), (2, 1, 0, 1), (3, 0, 1, 0), (3, 2, 0, 0),
                            (4, 1, 0, 1), (5, 2, 0, 0)])
+    # Trees of plain leaves, which the loader indexes, with each kind of condition.
+    indexed = (b"stamp fuzz-2\nsymbol a a a\nsymbol a1 a\\-^ ei\nsymbol a2 a\\+$ @\n"
+               b"symbol a3 a\\-b\\+c aa\nsymbol a4 a\\-cb\\+_ o\nsymbol a5 a\\<b\\>c e\n"
+               b"symbol a6 a\\-b\\-ab\\+cc\\+c i\nsymbol a7 a\\*b u\nsymbol a8 a\\+ ou\n"
+               b"symbol c c k\nsymbol c1 c\\+a\\+ab ch\npattern _\n  # 1\npattern a\n  a 1\n"
+               b"  a1 3\n  a2 2\n  a3 4\n  a4 4\n  a5 2\n  a6 5\n  a7 9\n  a8 1\npattern c\n"
+               b"  c 1\n  c1 2\n")
     return {"source": b"\0" + source, "file": b"\1" + rules,
-            "short-file": b"\1" + rules[:140], "empty-source": b"\0"}
+            "short-file": b"\1" + rules[:140], "empty-source": b"\0",
+            "indexed-source": b"\0" + indexed}
 
 
 def en_duration_seeds():

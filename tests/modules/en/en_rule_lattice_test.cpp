@@ -1,10 +1,14 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "modules/en/en_rules_source.h"
 #include "modules/en/en_syllables.h"
 #include "modules/en/en_trans_rules.h"
 
@@ -165,4 +169,164 @@ TEST_F(EnRuleLattice, ContextBoundLeavesGiveAFallbackAndUnmetOnesArePruned) {
 TEST_F(EnRuleLattice, TheOutputIsBounded) {
     load(letters, {{" ", 0}, {"a", 1}}, {{1, 1, 0, 0}, {2, 1, 0, 0}});
     EXPECT_EQ(transcribe(" aaaa ", 4), "* a");
+}
+
+namespace {
+
+// Trees of plain leaves, read through the index built at load, with each kind of condition:
+// "^" and "$" for the blanks at the ends, a blank literal, two conditions a side, negative
+// ones, an unknown kind and an empty literal; "b" has a tree with a context and is walked.
+const char *const INDEXED = R"(stamp indexed
+symbol a a a
+symbol a-start a\-^ ei
+symbol a-end a\+$ @
+symbol a-bc a\-b\+c aa
+symbol a-cb a\-cb\+_ o
+symbol a-not a\<b\>c e
+symbol a-two a\-b\-ab\+cc\+c i
+symbol a-odd a\*b u
+symbol a-empty a\+ ou
+symbol a-dollar a\-$ uu
+symbol b b b
+symbol bb b p
+symbol c c k
+symbol c-caret c\+^ s
+symbol ca c\+a\+ab ch
+pattern _
+  # 1
+pattern a
+  a 1
+  a-start 3
+  a-end 2
+  a-bc 4
+  a-cb 4
+  a-not 2
+  a-two 5
+  a-odd 9
+  a-empty 1
+  a-dollar 6
+pattern b
+  b 1
+  bb 2 b
+pattern c
+  c 1
+  c-caret 3
+  ca 2
+pattern $
+  # 1
+pattern ^
+  # 1
+)";
+
+// Loads a rules source into rules (a second copy without its index when walked is set).
+void loadSource(const char *source, const std::string &path, TransRules &rules, bool walked) {
+    std::vector<uint8_t> file;
+    std::string error;
+    ASSERT_TRUE(buildTransRules(source, file, &error)) << error;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
+    ASSERT_EQ(loadTransRules(nullptr, rules, path.c_str()), 0);
+    if (walked)
+        rules.index = RuleIndex();
+}
+
+std::string read(const TransRules &rules, const std::string &word) {
+    char out[768];
+    return std::string(
+        out, transcribeByRules(nullptr, rules, word.c_str(), nullptr, out, out + sizeof out));
+}
+
+} // namespace
+
+TEST_F(EnRuleLattice, TheIndexGivesTheCandidatesTheWalkGives) {
+    TransRules walked{nullptr};
+    loadSource(INDEXED,
+               path = ::testing::TempDir() + "en_lattice_indexed_" + std::to_string(getpid()),
+               rules, false);
+    loadSource(INDEXED, path, walked, true);
+    ASSERT_FALSE(rules.index.empty());
+    // Patterns in file order: "_", "$", "^", then a, b, c; only b's tree is walked.
+    EXPECT_NE(rules.index.patternRoot[3], RuleIndex::NONE);
+    EXPECT_EQ(rules.index.patternRoot[4], RuleIndex::NONE);
+    EXPECT_NE(rules.index.patternRoot[5], RuleIndex::NONE);
+
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {" a ", "* ei | "},                                // at the start, heavier than at the end
+        {" ba ", "b @ | "},                                // at the end only
+        {" bac ", "b * aa k | "}, {" cba ", "k b * o | "}, // "cb" then a blank literal
+        {" bcc ", "b k k | "},    {" abacc ", "* ei . b i k k | "}, // two conditions on each side
+        {" $a ", "| * uu | "},                                      // a literal dollar before
+        {" c^ ", "s | | "},                                         // a literal caret after
+        {" cab ", "ch * e b | "}, // neither after "b" nor before "c"
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(read(rules, c.word), c.reading) << c.word;
+        EXPECT_EQ(read(walked, c.word), read(rules, c.word)) << c.word;
+    }
+    // Every word of up to four of these characters, and of five or six letters a, b, c, reads
+    // as the walk reads it.
+    int words = 0;
+    for (const auto &[alphabet, longest] : {std::pair<std::string, int>{"abc$^ ", 4}, {"abc", 6}}) {
+        const long letters = long(alphabet.size());
+        for (int length = 1; length <= longest; length++) {
+            std::string word(size_t(length), 'a');
+            for (long n = 0, count = 1; n < count; n++) {
+                long rest = n;
+                count = 1;
+                for (int k = 0; k < length; k++) {
+                    word[size_t(k)] = alphabet[size_t(rest % letters)];
+                    rest /= letters;
+                    count *= letters;
+                }
+                std::string blanked = " " + word + " ";
+                ASSERT_EQ(read(rules, blanked), read(walked, blanked)) << '"' << blanked << '"';
+                words++;
+            }
+        }
+    }
+    EXPECT_EQ(words, 6 + 36 + 216 + 1296 + 3 + 9 + 27 + 81 + 243 + 729);
+}
+
+// The trained rules of the full voices read the words of the development sentences and random
+// letter strings as the walk of every tree reads them.
+TEST_F(EnRuleLattice, TheTrainedRulesReadTheSameIndexed) {
+    std::string error;
+    path = ::testing::TempDir() + "en_lattice_trained_" + std::to_string(getpid());
+    ASSERT_TRUE(compileTransRulesSource(TESSIVANE_TEST_DATA "/../../data/en/en_rules.txt",
+                                        path.c_str(), &error))
+        << error;
+    TransRules walked{nullptr};
+    ASSERT_EQ(loadTransRules(nullptr, rules, path.c_str()), 0);
+    ASSERT_EQ(loadTransRules(nullptr, walked, path.c_str()), 0);
+    walked.index = RuleIndex();
+    ASSERT_FALSE(rules.index.empty());
+
+    std::vector<std::string> words;
+    std::ifstream sentences(TESSIVANE_TEST_DATA "/en/en_dev_sentences.txt");
+    std::string word;
+    for (char c; sentences.get(c);) {
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'' || c == '-') {
+            word += char(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.push_back(" " + word + " ");
+            word.clear();
+        }
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    ASSERT_GT(words.size(), 600u);
+    uint32_t seed = 1;
+    for (int n = 0; n < 300; n++) {
+        std::string letters = " ";
+        seed = seed * 1103515245u + 12345u;
+        for (uint32_t k = 0, length = 1 + (seed >> 16) % 12; k < length; k++) {
+            seed = seed * 1103515245u + 12345u;
+            letters += "abcdefghijklmnopqrstuvwxyz'-"[(seed >> 16) % 28];
+        }
+        words.push_back(letters + " ");
+    }
+    for (const std::string &w : words)
+        ASSERT_EQ(read(rules, w), read(walked, w)) << '"' << w << '"';
 }

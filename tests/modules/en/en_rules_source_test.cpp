@@ -49,6 +49,8 @@ TEST(EnRulesSource, CompilesToTheSameFileTheEngineReads) {
     std::string file = compiled(SOURCE, &error);
     ASSERT_FALSE(file.empty()) << error;
     EXPECT_EQ(compiled(SOURCE, &error), file);
+    // Lines of tabs or other white space are blank lines.
+    EXPECT_EQ(compiled(std::string("\v\n\t \t\n") + SOURCE, &error), file) << error;
 
     std::string path = ::testing::TempDir() + "en_rules_source_" + std::to_string(getpid());
     std::ofstream(path, std::ios::binary) << file;

@@ -26,7 +26,8 @@ const char *const LEXICON = "boys\tNNS\tb oi z\n"
                             "bus\tNN\tb uh s\n"
                             "well\tRB/NN\tw e l;w e l\n"
                             "known\tVBN\tn ou n\n"
-                            "see\tVB\ts ii\n";
+                            "see\tVB\ts ii\n"
+                            "u.s\tNNP\t-\n";
 
 // The test voices' rules and a small lexicon, compiled into temporary files;
 // the phone tables held for the passes.
@@ -189,6 +190,24 @@ TEST_F(EnTranscription, WordsComeFromTheLexiconWithClitics) {
     for (const auto &c : cases) {
         int source = -1;
         EXPECT_EQ(transcribe(c.word, c.variant, &source), c.transcription) << c.word;
+        EXPECT_EQ(source, EN_PRON_LEXICON) << c.word;
+    }
+    // Initials the lexicon holds without a reading name their letters, the dots passed over,
+    // as when they are not there; the clitic's stem too. Another kind reads the dot.
+    const struct {
+        const char *word, *kind, *transcription;
+    } initials[] = {
+        {"U.S", "_INITIALS_", "y * uu | * e s"},
+        {"U.S's", "_INITIALS_", "y * uu | * e s . i z"},
+        {"U.S", nullptr, "y * uu | d * o t | * e s"},
+    };
+    for (const auto &c : initials) {
+        char out[128];
+        int source = -1;
+        char *end =
+            transcribeWord(sources, c.word, c.kind, "NNP", GB, out, out + sizeof out, &source);
+        ASSERT_NE(end, nullptr) << c.word;
+        EXPECT_EQ(std::string(out, end), c.transcription) << c.word;
         EXPECT_EQ(source, EN_PRON_LEXICON) << c.word;
     }
     // Too short to carry a clitic, and not in the lexicon.
