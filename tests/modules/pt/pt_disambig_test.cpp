@@ -105,6 +105,9 @@ TEST(PtDisambig, NounOrVerbInTheFirstPerson) {
         const char *before, *beforeTag, *word, *comment, *kept;
     } cases[] = {
         {"de", "SP", "jogo", "_LC_", "NConsm"},
+        {"o", "DACsm", "jogo", "_LC_", "NConsm"},
+        {"do", "SCsm", "jogo", "_LC_", "NConsm"},
+        {"meu", "DAOsm", "gosto", "_LC_", "NConsm"},
         {"eu", "PA1sm/PA1sf", "jogo", "_LC_", "VOip1s"},
         {"me", "PC1sm/PC1sf", "jogo", "_LC_", "VOip1s"},
         {"n\xE3o", "RG", "gosto", "_LC_", "VOip1s"},
