@@ -98,7 +98,7 @@ TEST_F(BrazilianData, SentencesReadAsTheirExpectedReadings) {
 
 TEST_F(EuropeanData, SentencesReadAsTheirExpectedReadings) {
     ASSERT_TRUE(loaded);
-    expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_pt.tsv", 7);
+    expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_pt.tsv", 12);
 }
 
 // Each list is spelt as its variety's word list spells it and holds a word once.
