@@ -148,7 +148,9 @@ void ptStoreMoney(PtCutState *s, const char *text, int n) {
         // "mil", then "reais" (R$ 36 bilhões, R$ 2,5 milhões, R$ 5 mil).
         const int length = static_cast<int>(numberEnd - number);
         storeCutToken(s->context, number, length,
-                      cents.empty() ? (grouped ? TOKEN_REAL_NUMBER : TOKEN_NUMBER) : TOKEN_DECIMAL,
+                      grouped         ? TOKEN_REAL_NUMBER
+                      : cents.empty() ? TOKEN_NUMBER
+                                      : TOKEN_DECIMAL,
                       false);
         storeCutToken(s->context, scale, static_cast<int>(end - scale), TOKEN_LC, false);
         if (end - scale > 3)

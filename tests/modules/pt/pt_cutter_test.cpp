@@ -227,6 +227,7 @@ TEST(PtCutter, AmountsInReaisInTheOrderSpoken) {
           "es _LC_",
           "de _LC_", "reais _LC_"}},
         {"R$ 1.000.000", {"1.000.000 _REAL_NUMBER_", "de _LC_", "reais _LC_"}},
+        {"R$ 1.500,5 mil", {"1.500,5 _REAL_NUMBER_", "mil _LC_", "reais _LC_"}},
         // No number after the sign: the letter and the sign as before.
         {"R$ nada", {"R _UC_", "$ _SYMBOL_", "nada _LC_"}},
     };
