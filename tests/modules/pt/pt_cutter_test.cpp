@@ -239,7 +239,7 @@ TEST(PtCutter, AmountsInReaisInTheOrderSpoken) {
 // stays the word it was.
 TEST(PtCutter, RomanNumeralsAfterANameOrANumberingNoun) {
     const Case cases[] = {
-        {"D. Pedro II", {"D _INITIALS_", ". maybe", "Pedro _IC_", "2\xBA _ORDINAL_ [II]"}},
+        {"D. Pedro II", {"D. _UC_", "Pedro _IC_", "2\xBA _ORDINAL_ [II]"}},
         {"Papa Jo\xE3o XXIII", {"Papa _IC_", "Jo\xE3o _IC_", "23 _NUMBER_ [XXIII]"}},
         {"Pio X e Pio XI",
          {"Pio _IC_", "10\xBA _ORDINAL_ [X]", "e _LC_", "Pio _IC_", "11 _NUMBER_ [XI]"}},

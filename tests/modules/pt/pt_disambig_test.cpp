@@ -133,6 +133,26 @@ TEST(PtDisambig, NounOrVerbInTheFirstPerson) {
     }
 }
 
+// "D." is "dona" before the name of a queen or princess, else "dom".
+TEST(PtDisambig, DomOrDonaByTheName) {
+    const char *both = "NConsm;NConsf";
+    const struct {
+        const char *name, *kept;
+    } cases[] = {{"Maria", "NConsf"}, {"Leonor", "NConsf"}, {"Pedro", both}};
+    for (const auto &c : cases) {
+        test::ModuleHarness h("pt-PT");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        h.feed(word("D.", both));
+        h.feed(word(c.name, "NP.n.."));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_FALSE(h.output.empty());
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag.get(), c.kept) << c.name;
+    }
+}
+
 // A hundred from two hundred is feminine before a feminine noun, the rest of its number between
 // them; before a masculine noun, a noun of open gender or none it keeps both readings, the
 // masculine first.
