@@ -185,6 +185,70 @@ CutterToken &storeCutToken(CutScannerContext &c, const char *text, int length, u
     return t;
 }
 
+namespace {
+
+uint32_t cutCodeAt(const Charset *charset, const char *p) {
+    return charToUnicode(charset, static_cast<uint8_t>(*p));
+}
+
+} // namespace
+
+bool lastCutWord(const CutScannerContext &c, const std::string *saved, uint32_t &kind,
+                 std::string &text) {
+    if (c.count > 0) {
+        const CutterToken &t = c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
+        if (!t.word)
+            return false;
+        kind = t.kind;
+        text.assign(t.word.get());
+        return true;
+    }
+    if (!saved || saved->size() <= sizeof kind)
+        return false;
+    std::memcpy(&kind, saved->data(), sizeof kind);
+    text.assign(*saved, sizeof kind, std::string::npos);
+    return true;
+}
+
+void keepLastCutWord(const CutScannerContext &c, std::string &saved) {
+    if (c.count == 0)
+        return;
+    const CutterToken &last = c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
+    saved.clear();
+    if (last.word) {
+        saved.append(reinterpret_cast<const char *>(&last.kind), sizeof last.kind);
+        saved += last.word.get();
+    }
+}
+
+bool sameCutLetters(const Charset *charset, const std::string &word, const char *lower) {
+    if (word.size() != std::strlen(lower))
+        return false;
+    for (size_t i = 0; i < word.size(); i++)
+        if (utolower(cutCodeAt(charset, &word[i])) != cutCodeAt(charset, lower + i))
+            return false;
+    return true;
+}
+
+CutterToken &storeCutAbbreviation(CutScannerContext &c, const char *end, const char *text,
+                                  int length, bool title) {
+    const bool first = uisupper(cutCodeAt(c.charset, text));
+    bool all = first;
+    for (int i = 1; i < length && all; i++)
+        all = !uislower(cutCodeAt(c.charset, text + i));
+    const char *p = text + length;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        p++;
+    const uint32_t follower = p < end ? cutCodeAt(c.charset, p) : 0;
+    const char *mark =
+        follower == 0 || follower == '\n' || (!title && uisupper(follower)) ? "yes" : nullptr;
+    return storeCutToken(c, text, length,
+                         all     ? TOKEN_UC
+                         : first ? TOKEN_IC
+                                 : TOKEN_LC,
+                         false, mark);
+}
+
 void straightenApostrophes(CutScannerContext &c, int before) {
     straightenApostrophes(c, before, "\x92");
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 
 #include "kernel/items/items.h"
 #include "kernel/text/language_tag.h"
@@ -44,6 +45,21 @@ CutterToken &storeCutToken(CutScannerContext &context, const char *text, int len
 void straightenApostrophes(CutScannerContext &context, int before);
 // The same for the apostrophe-like mark given as its bytes (the UTF-8 one is "\xE2\x80\x99").
 void straightenApostrophes(CutScannerContext &context, int before, const char *mark);
+
+// The word token stored last in the context, else the one kept in saved by keepLastCutWord for
+// a run that has stored nothing yet: its kind and text; false after punctuation or with none.
+bool lastCutWord(const CutScannerContext &context, const std::string *saved, uint32_t &kind,
+                 std::string &text);
+// Keeps the context's last token in saved (empty when it is punctuation) for the next run.
+void keepLastCutWord(const CutScannerContext &context, std::string &saved);
+// Whether word, of the context's charset, is lower with its letters in any case.
+bool sameCutLetters(const Charset *charset, const std::string &word, const char *lower);
+// Stores an abbreviation with its period, as lexicons key it, as a word of the case of its
+// letters (capitals, an initial capital or small letters); the period also ends the sentence
+// before the window's end or a line end, and before a capital unless title says that the
+// abbreviation is a title, which a name follows. end: the end of the window's text.
+CutterToken &storeCutAbbreviation(CutScannerContext &context, const char *end, const char *text,
+                                  int length, bool title);
 
 // The language-independent base of the tokenising modules. Text of TXT, PTM_WORD, PTM_SEPR and
 // exception LNGST items is gathered into a window of at most 154 bytes, cut into tokens by the

@@ -9,6 +9,8 @@
 #include "kernel/core/reporter.h"
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
+#include "modules/polyglot/cut_actions.h"
+#include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/token_kinds.h"
 #include "modules/pt/pt_cut_scanner.h"
@@ -43,7 +45,142 @@ bool opensAfterInitials(uint8_t b) {
     }
 }
 
+uint32_t codeAt(const Charset *charset, const char *p) {
+    return charToUnicode(charset, static_cast<uint8_t>(*p));
+}
+
+// The nouns after which a capital Roman numeral counts the thing they name: centuries and the
+// parts of a text (Bechara, Moderna Gramática Portuguesa, 37th ed., 1999: ordinals up to
+// "décimo", then cardinals, for popes, sovereigns, centuries and the parts of a work).
+const char *const NUMBERING_NOUNS[] = {"s\xE9"
+                                       "culo",
+                                       "s\xE9"
+                                       "culos",
+                                       "cap\xEDtulo",
+                                       "tomo",
+                                       "volume",
+                                       "parte",
+                                       "livro",
+                                       "ato",
+                                       "acto",
+                                       "canto",
+                                       "cena",
+                                       "t\xEDtulo",
+                                       "li\xE7\xE3o",
+                                       "tema",
+                                       "anexo",
+                                       "fasc\xED"
+                                       "culo"};
+
+// A word of no place in the window: it stands where the token before it ends.
+void spokenWord(PtCutState *s, const char *word) {
+    CutterToken &t =
+        storeCutToken(s->context, word, static_cast<int>(std::strlen(word)), TOKEN_LC, false);
+    t.start = t.end = nullptr;
+}
+
 } // namespace
+
+void ptStoreAbbreviation(PtCutState *s, const char *text, int n, bool title) {
+    storeCutAbbreviation(s->context, s->end, text, n, title);
+}
+
+void ptStoreRoman(PtCutState *s, const char *text, int n) {
+    uint32_t kind = 0;
+    std::string before, digits;
+    const bool previous = lastCutWord(s->context, s->wordBefore, kind, before);
+    const size_t length = cutRomanDigits(text, n, digits);
+    bool numbered = false;
+    if (previous && length > 0) {
+        for (const char *noun : NUMBERING_NOUNS)
+            numbered = numbered || sameCutLetters(s->context.charset, before, noun);
+        // After a name of three letters or more (João XXIII, Pedro II), below a hundred: a lone
+        // C, D, L or M is a letter (vitamina C), and MC or CD no regnal number.
+        const bool letter = n == 1 && std::strchr("CDLM", *text);
+        numbered = numbered ||
+                   ((kind & TOKEN_IC) == TOKEN_IC && before.size() >= 3 && !letter && length <= 2);
+    }
+    if (!numbered) {
+        storeCutToken(s->context, text, n, TOKEN_ROMAN, false);
+        return;
+    }
+    digits.resize(length);
+    const bool ordinal = length == 1 || (length == 2 && digits[0] == '1' && digits[1] == '0');
+    if (ordinal)
+        digits += '\xBA';
+    CutterToken &t = storeCutToken(s->context, digits.c_str(), static_cast<int>(digits.size()),
+                                   ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER, false);
+    t.start = text;
+    t.end = text + n;
+    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+}
+
+void ptStoreMoney(PtCutState *s, const char *text, int n) {
+    const char *end = text + n;
+    const char *p = text + 2; // past "R$"
+    while (p < end && !numread::isDigit(*p))
+        p++;
+    const char *number = p;
+    std::string units;
+    while (p < end && (numread::isDigit(*p) || *p == '.')) {
+        if (*p != '.')
+            units += *p;
+        p++;
+    }
+    const char *integerEnd = p;
+    std::string cents;
+    if (p < end && *p == ',') {
+        for (p++; p < end && numread::isDigit(*p); p++)
+            cents += *p;
+    }
+    const char *numberEnd = p;
+    while (p < end && !uisalpha(codeAt(s->context.charset, p)))
+        p++;
+    const char *scale = p < end ? p : nullptr;
+
+    const bool zero = units.find_first_not_of('0') == std::string::npos;
+    if (cents.size() == 1)
+        cents += '0';
+    const bool noCents = cents.find_first_not_of('0') == std::string::npos;
+    const bool grouped = std::memchr(number, '.', static_cast<size_t>(integerEnd - number));
+    if (scale) {
+        // A scale word follows: the number with its decimals, the scale word, "de" but after
+        // "mil", then "reais" (R$ 36 bilhões, R$ 2,5 milhões, R$ 5 mil).
+        const int length = static_cast<int>(numberEnd - number);
+        storeCutToken(s->context, number, length,
+                      grouped         ? TOKEN_REAL_NUMBER
+                      : cents.empty() ? TOKEN_NUMBER
+                                      : TOKEN_DECIMAL,
+                      false);
+        storeCutToken(s->context, scale, static_cast<int>(end - scale), TOKEN_LC, false);
+        if (end - scale > 3)
+            spokenWord(s, "de");
+        spokenWord(s, "reais");
+        return;
+    }
+    if (!zero || noCents) {
+        storeCutToken(s->context, number, static_cast<int>(integerEnd - number),
+                      grouped ? TOKEN_REAL_NUMBER : TOKEN_NUMBER, false);
+        // A whole number of millions or more takes "de" (um milhão de reais).
+        const bool millions =
+            units.size() > 6 && !zero && units.compare(units.size() - 6, 6, "000000") == 0;
+        if (millions)
+            spokenWord(s, "de");
+        spokenWord(s, units.find_first_not_of('0') == units.size() - 1 && units.back() == '1'
+                          ? "real"
+                          : "reais");
+    }
+    if (noCents)
+        return;
+    if (!zero)
+        spokenWord(s, "e");
+    CutterToken &t = storeCutToken(s->context, cents.c_str(), static_cast<int>(cents.size()),
+                                   TOKEN_NUMBER, false);
+    t.start = integerEnd;
+    t.end = numberEnd;
+    t.inputText = OwnedString(std::string(integerEnd, numberEnd).c_str());
+    spokenWord(s, cents == "01" ? "centavo" : "centavos");
+}
 
 // A sentence ends behind the signs unless a lower-case word follows; after initials whose dot
 // was given back, a single dot ends one only perhaps, and only before a letter, an opening sign
@@ -84,7 +221,7 @@ PtCutterModule::PtCutterModule(const Reporter *owner)
                    &charsetTable[TESSIVANE_CP1252 - 1]) {}
 
 int PtCutterModule::cutText() {
-    PtCutState state{cutContext(), window() + windowFill(), 0, 0, 0};
+    PtCutState state{cutContext(), window() + windowFill(), 0, 0, 0, &wordBefore_};
     const int before = state.context.count;
     if (state.context.sayAs &&
         static_cast<const SayAsItem *>(state.context.sayAs)->interpretAs == 4)
@@ -102,6 +239,9 @@ int PtCutterModule::cutText() {
         if (stoppedAt >= window() + windowFill())
             stoppedAt = nullptr;
     }
+
+    // The last token, for a Roman numeral at the start of the next run.
+    keepLastCutWord(state.context, wordBefore_);
 
     // Curly apostrophes become straight ones; the word keeps its text as it was input.
     straightenApostrophes(state.context, before);

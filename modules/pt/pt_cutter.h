@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "modules/polyglot/cutter.h"
 
 namespace tessivane {
@@ -9,6 +11,10 @@ public:
     explicit PtCutterModule(const Reporter *owner);
 
     int cutText() override;
+
+private:
+    // The kind (its four bytes) and text of the last word token cut, empty after punctuation.
+    std::string wordBefore_;
 };
 
 ProcessingModule *createPtCutterModule(const Reporter *owner);

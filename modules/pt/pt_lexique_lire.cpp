@@ -91,6 +91,26 @@ void ordinalWord(ReadingList &list, const char *stem, bool feminine, const char 
     append(list, feminine ? "a" : "o", nullptr, 0);
 }
 
+// Whether the n digits after a scale word hold one group of three that is not zero, and that
+// group is below a hundred or a round hundred: "e" then joins it to the scale word, as it joins
+// the hundreds to "mil" (um milhão e cinco, dois milhões e quinhentos mil; but dois milhões
+// trezentos e cinquenta mil; Cunha and Cintra, Nova Gramática do Português Contemporâneo).
+bool roundRest(const char *p, size_t n) {
+    int groups = 0, value = 0;
+    for (size_t end = n; end > 0;) {
+        const size_t start = end > 3 ? end - 3 : 0;
+        int v = 0;
+        for (size_t i = start; i < end; i++)
+            v = v * 10 + (p[i] - '0');
+        if (v != 0) {
+            groups++;
+            value = v;
+        }
+        end = start;
+    }
+    return groups == 1 && (value < 100 || value % 100 == 0);
+}
+
 } // namespace
 
 int ptReadCardinal(ReadingList &list, const char *d, size_t n, int flags, int variant) {
@@ -145,6 +165,10 @@ int ptReadCardinal(ReadingList &list, const char *d, size_t n, int flags, int va
         if (g == 0)
             return count;
         fromScale = true;
+        if (!ordinal && roundRest(p, g)) {
+            structural(list, "e");
+            count++;
+        }
     }
     if (g > 3) {
         structural(list, "(");
@@ -374,6 +398,35 @@ int readAfterMark(ReadingList &list, bool before, const char *mark, const char *
     append(list, *mark == ',' ? "v\355rgula" : "ponto", mark, 1);
     newReadingPiece(list);
     return 1 + ptReadDigitGroups(list, mark + 1, static_cast<size_t>(end - mark - 1), 3, variant);
+}
+
+// Whether a sequence without a say-as is written as a date: day and month, or day, month and
+// year of two or four digits, joined by "/", the day from 1 to 31 in one or two digits and the
+// month from 1 to 12; a month of one digit only with a year (15/03, 30/11, 12/05/1990), so that
+// 1/2 and 3/4 stay sequences.
+bool slashDate(const char *text, size_t length) {
+    size_t sizes[3] = {0, 0, 0};
+    int values[3] = {0, 0, 0};
+    int fields = 0;
+    for (size_t i = 0; i < length; i++) {
+        if (text[i] == '/') {
+            if (++fields == 3)
+                return false;
+        } else if (isDigit(text[i])) {
+            sizes[fields]++;
+            values[fields] = values[fields] * 10 + (text[i] - '0');
+        } else {
+            return false;
+        }
+    }
+    fields++;
+    if (fields < 2 || sizes[0] < 1 || sizes[0] > 2 || sizes[1] < 1 || sizes[1] > 2)
+        return false;
+    if (values[0] < 1 || values[0] > 31 || values[1] < 1 || values[1] > 12)
+        return false;
+    if (fields == 2)
+        return sizes[1] == 2;
+    return sizes[2] == 2 || sizes[2] == 4;
 }
 
 } // namespace
@@ -862,6 +915,9 @@ int ptReadNumbers(const Reporter *module, ReadingList &list, int32_t &kinds, con
                 return c;
             warn("NUMBER_SEQUENCE");
         }
+        if (say == 0 && slashDate(text, length) &&
+            (c = ptReadDate(module, list, text, length, variant, nullptr)))
+            return c;
         if ((c = ptReadSequence(module, list, text, length, variant, sayAs)))
             return c;
         return as(ptReadDigits(list, text, length, variant, sayAs), TOKEN_ALPHANUM);

@@ -89,12 +89,12 @@ TEST(PtCutter, SentenceEnds) {
     const Case cases[] = {
         {"S\xE3o Paulo. Depois", {"S\xE3o _IC_", "Paulo _IC_", ". yes", "Depois _IC_"}},
         {"fim. depois", {"fim _LC_", ".", "depois _LC_"}},
-        {"Sra. Fulana", {"Sra _IC_", ". yes", "Fulana _IC_"}},
-        {"Dr. Fulano", {"Dr _INITIALS_", ". maybe", "Fulano _IC_"}},
+        {"Sra. Fulana", {"Sra. _IC_", "Fulana _IC_"}},
+        {"Dr. Fulano", {"Dr. _IC_", "Fulano _IC_"}},
         {"J.R.R. Fulano", {"J.R.R _INITIALS_", ". maybe", "Fulano _IC_"}},
         {"E.U.A. Depois", {"E.U.A _INITIALS_", ". maybe", "Depois _IC_"}},
-        {"Dr. silva", {"Dr _INITIALS_", ". maybe", "silva _LC_"}},
-        {"Dr. 5", {"Dr _INITIALS_", ".", "5 _NUMBER_"}},
+        {"Dr. silva", {"Dr. _IC_", "silva _LC_"}},
+        {"Dr. 5", {"Dr. _IC_", "5 _NUMBER_"}},
         {"Sim... n\xE3o", {"Sim _IC_", "...", "n\xE3o _LC_"}},
         {"Sim?! n\xE3o", {"Sim _IC_", "?! yes", "n\xE3o _LC_"}},
         {"Sim! n\xE3o", {"Sim _IC_", "!", "n\xE3o _LC_"}},
@@ -185,6 +185,92 @@ TEST(PtCutter, AddressesArePiecesAndCurlyApostrophesStraightened) {
     expectCuts(cases, std::size(cases));
 }
 
+// Titles and other abbreviations keep their period, which the lexicon keys them with; a title's
+// period ends no sentence before a name, another's ends one before a capital or the text's end.
+TEST(PtCutter, AbbreviationsKeepTheirPeriod) {
+    const Case cases[] = {
+        {"o Prof. Almeida", {"o _LC_", "Prof. _IC_", "Almeida _IC_"}},
+        {"na Av. Paulista", {"na _LC_", "Av. _IC_", "Paulista _IC_"}},
+        {"A Dra. Sousa e a SRA. Costa",
+         {"A _UC_", "Dra. _IC_", "Sousa _IC_", "e _LC_", "a _LC_", "SRA. _UC_", "Costa _IC_"}},
+        {"frutas, p.ex. ma\xE7\xE3", {"frutas _LC_", ",", "p.ex. _LC_", "ma\xE7\xE3 _LC_"}},
+        {"livros etc. Depois", {"livros _LC_", "etc. _LC_ yes", "Depois _IC_"}},
+        {"e o Sr.", {"e _LC_", "o _LC_", "Sr. _IC_ yes"}},
+        // Initials and a word that only begins as a title stay as they were.
+        {"Drama. Depois", {"Drama _IC_", ". yes", "Depois _IC_"}},
+    };
+    expectCuts(cases, std::size(cases));
+}
+
+// An amount in reais is cut in the order it is spoken: the number, "real" or "reais", and the
+// cents with their word; a scale word stays after its number and "de" comes before "reais" but
+// after "mil"; a whole number of millions takes "de" too.
+TEST(PtCutter, AmountsInReaisInTheOrderSpoken) {
+    const Case cases[] = {
+        {"R$ 25,50.",
+         {"25 _NUMBER_", "reais _LC_", "e _LC_", "50 _NUMBER_ [,50]", "centavos _LC_", ". yes"}},
+        {"R$ 350.000,00 hoje", {"350.000 _REAL_NUMBER_", "reais _LC_", "hoje _LC_"}},
+        {"R$ 1,00", {"1 _NUMBER_", "real _LC_"}},
+        {"R$ 0,01", {"01 _NUMBER_ [,01]", "centavo _LC_"}},
+        {"R$ 4,4", {"4 _NUMBER_", "reais _LC_", "e _LC_", "40 _NUMBER_ [,4]", "centavos _LC_"}},
+        {"R$36 bilh\xF5"
+         "es.",
+         {"36 _NUMBER_",
+          "bilh\xF5"
+          "es _LC_",
+          "de _LC_", "reais _LC_", ". yes"}},
+        {"R$ 5 mil,", {"5 _NUMBER_", "mil _LC_", "reais _LC_", ","}},
+        {"R$ 2,5 milh\xF5"
+         "es",
+         {"2,5 _DECIMAL_",
+          "milh\xF5"
+          "es _LC_",
+          "de _LC_", "reais _LC_"}},
+        {"R$ 1.000.000", {"1.000.000 _REAL_NUMBER_", "de _LC_", "reais _LC_"}},
+        {"R$ 1.500,5 mil", {"1.500,5 _REAL_NUMBER_", "mil _LC_", "reais _LC_"}},
+        // No number after the sign: the letter and the sign as before.
+        {"R$ nada", {"R _UC_", "$ _SYMBOL_", "nada _LC_"}},
+    };
+    expectCuts(cases, std::size(cases));
+}
+
+// A capital Roman numeral after a name or a word that numbers by it reads as an ordinal up to ten
+// and a cardinal above, the numeral its input text; elsewhere, and for a lone C, D, L or M, it
+// stays the word it was.
+TEST(PtCutter, RomanNumeralsAfterANameOrANumberingNoun) {
+    const Case cases[] = {
+        {"D. Pedro II", {"D. _UC_", "Pedro _IC_", "2\xBA _ORDINAL_ [II]"}},
+        {"Papa Jo\xE3o XXIII", {"Papa _IC_", "Jo\xE3o _IC_", "23 _NUMBER_ [XXIII]"}},
+        {"Pio X e Pio XI",
+         {"Pio _IC_", "10\xBA _ORDINAL_ [X]", "e _LC_", "Pio _IC_", "11 _NUMBER_ [XI]"}},
+        {"o s\xE9"
+         "culo XIX",
+         {"o _LC_",
+          "s\xE9"
+          "culo _LC_",
+          "19 _NUMBER_ [XIX]"}},
+        {"cap\xEDtulo IV", {"cap\xEDtulo _LC_", "4\xBA _ORDINAL_ [IV]"}},
+        {"vitamina C", {"vitamina _LC_", "C _ROMAN_"}},
+        {"Carlos MC", {"Carlos _IC_", "MC _ROMAN_"}},
+        {"o XIX", {"o _LC_", "XIX _ROMAN_"}},
+        {"Ele. XX", {"Ele _IC_", ". yes", "XX _ROMAN_"}},
+    };
+    expectCuts(cases, std::size(cases));
+}
+
+// A half before a word is the reader's piece that agrees with it; km/h and the number sign are
+// words the lexicon reads.
+TEST(PtCutter, HalvesSpeedsAndTheNumberSign) {
+    const Case cases[] = {
+        {"1/2 pizza", {"_meio _LC_ [1/2]", "pizza _LC_"}},
+        {"1/2 3/4", {"1/2 _NUMBER_SEQUENCE_", "3/4 _NUMBER_SEQUENCE_"}},
+        {"110 km/h.", {"110 _NUMBER_", "km/h _LC_", ". yes"}},
+        {"n\xBA 45 e n.\xBA 7",
+         {"n\xBA _LC_", "45 _NUMBER_", "e _LC_", "n.\xBA _LC_", "7 _NUMBER_"}},
+    };
+    expectCuts(cases, std::size(cases));
+}
+
 TEST(PtCutter, SpelledTextEndsAtALineFeed) {
     EXPECT_EQ(words(cut("abc d", 4)), (Tokens{"a _SYMBOL_URL_", "b _SYMBOL_URL_", "c _SYMBOL_URL_",
                                               "  _SYMBOL_URL_", "d _SYMBOL_URL_"}));
@@ -195,7 +281,7 @@ TEST(PtCutter, SpelledTextEndsAtALineFeed) {
 TEST(PtCutter, EndToEndSentence) {
     EXPECT_EQ(words(cut("Em 25/12/2017, \xE0s 10h30, o Sr. Silva pagou 1.234,50 euros.")),
               (Tokens{"Em _IC_", "25/12/2017 _NUMBER_SEQUENCE_", ",", "\xE0s _LC_", "10h30 _TIME_",
-                      ",", "o _LC_", "Sr _INITIALS_", ". maybe", "Silva _IC_", "pagou _LC_",
+                      ",", "o _LC_", "Sr. _IC_", "Silva _IC_", "pagou _LC_",
                       "1.234,50 _REAL_NUMBER_", "euros _LC_", ". yes"}));
 }
 

@@ -105,6 +105,9 @@ TEST(PtDisambig, NounOrVerbInTheFirstPerson) {
         const char *before, *beforeTag, *word, *comment, *kept;
     } cases[] = {
         {"de", "SP", "jogo", "_LC_", "NConsm"},
+        {"o", "DACsm", "jogo", "_LC_", "NConsm"},
+        {"do", "SCsm", "jogo", "_LC_", "NConsm"},
+        {"meu", "DAOsm", "gosto", "_LC_", "NConsm"},
         {"eu", "PA1sm/PA1sf", "jogo", "_LC_", "VOip1s"},
         {"me", "PC1sm/PC1sf", "jogo", "_LC_", "VOip1s"},
         {"n\xE3o", "RG", "gosto", "_LC_", "VOip1s"},
@@ -127,6 +130,60 @@ TEST(PtDisambig, NounOrVerbInTheFirstPerson) {
         ASSERT_GT(h.output.size(), at) << c.word;
         EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[at]).tag.get(), c.kept)
             << (c.before ? c.before : "") << " " << c.word;
+    }
+}
+
+// "D." is "dona" before the name of a queen or princess, else "dom".
+TEST(PtDisambig, DomOrDonaByTheName) {
+    const char *both = "NConsm;NConsf";
+    const struct {
+        const char *name, *kept;
+    } cases[] = {{"Maria", "NConsf"}, {"Leonor", "NConsf"}, {"Pedro", both}};
+    for (const auto &c : cases) {
+        test::ModuleHarness h("pt-PT");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        h.feed(word("D.", both));
+        h.feed(word(c.name, "NP.n.."));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_FALSE(h.output.empty());
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag.get(), c.kept) << c.name;
+    }
+}
+
+// A hundred from two hundred is feminine before a feminine noun, the rest of its number between
+// them; before a masculine noun, a noun of open gender or none it keeps both readings, the
+// masculine first.
+TEST(PtDisambig, HundredsAgreeWithTheNounAfterTheirNumber) {
+    const char *both = "DAMpm;DAMpf";
+    struct Case {
+        std::vector<std::pair<const char *, const char *>> after;
+        const char *kept;
+    } cases[] = {
+        {{{"p\xE1ginas", "NConpf"}}, "DAMpf"},
+        {{{"e", "CC"}, {"vinte", "DAMpm/DAMpf"}, {"p\xE1ginas", "NConpf"}}, "DAMpf"},
+        {{{"e", "CC"}, {"vinte", "DAMpm/DAMpf"}, {"e", "CC"}, {"2", both}, {"casas", "NConpf"}},
+         "DAMpf"},
+        {{{"homens", "NConpm"}}, both},
+        // A guessed plural in -es leaves its gender open: no agreement.
+        {{{"trabalhadores", "N..p./V.ip2p/V.m2s/V.sp2s"}}, both},
+        {{{"e", "CC"}, {"vinte", "DAMpm/DAMpf"}, {"livros", "NConpm"}}, both},
+    };
+    for (const Case &c : cases) {
+        test::ModuleHarness h("pt-BR");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        h.feed(word("trezentos", both));
+        for (const auto &[text, tag] : c.after)
+            h.feed(word(text, tag));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_FALSE(h.output.empty());
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag.get(), c.kept)
+            << c.after.back().first;
     }
 }
 

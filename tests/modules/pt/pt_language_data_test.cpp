@@ -15,8 +15,8 @@ namespace {
 
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
-constexpr int kBrazilianFloorPermille = 974;
-constexpr int kEuropeanFloorPermille = 909;
+constexpr int kBrazilianFloorPermille = 980;
+constexpr int kEuropeanFloorPermille = 916;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -93,12 +93,12 @@ void expectSentenceReadings(tools::G2pReader &reader, const char *readings, size
 
 TEST_F(BrazilianData, SentencesReadAsTheirExpectedReadings) {
     ASSERT_TRUE(loaded);
-    expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_br.tsv", 40);
+    expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_br.tsv", 90);
 }
 
 TEST_F(EuropeanData, SentencesReadAsTheirExpectedReadings) {
     ASSERT_TRUE(loaded);
-    expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_pt.tsv", 7);
+    expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_pt.tsv", 12);
 }
 
 // Each list is spelt as its variety's word list spells it and holds a word once.

@@ -100,11 +100,22 @@ TEST(PtLexiqueLire, Cardinals) {
         {"2017", "(|2|mil|e|dezassete|)", "(|2|mil|e|dezessete|)"},
         {"21000", "(|vinte|e|1|mil|)", "(|vinte|e|1|mil|)"},
         {"100000", "(|cem|mil|)", "(|cem|mil|)"},
-        {"1000005", "(|um|milh\343o|)|(|cinco|)", "(|um|milh\343o|)|(|cinco|)"},
+        {"1000005", "(|um|milh\343o|)|e|(|cinco|)", "(|um|milh\343o|)|e|(|cinco|)"},
         {"2000000", "(|2|milh\365es|)", "(|2|milh\365es|)"},
         {"1000000000", "(|(|mil|)|milh\365es|)", "(|um|bilh\343o|)"},
         {"1000000000000", "(|um|bili\343o|)", "(|um|trilh\343o|)"},
-        {"1000000000005", "(|um|bili\343o|)|(|cinco|)", "(|um|trilh\343o|)|(|cinco|)"},
+        {"1000000000005", "(|um|bili\343o|)|e|(|cinco|)", "(|um|trilh\343o|)|e|(|cinco|)"},
+        // "e" after a scale word before one group that is below a hundred or a round hundred.
+        {"2500000", "(|2|milh\365es|)|e|(|quinhentos|mil|)",
+         "(|2|milh\365es|)|e|(|quinhentos|mil|)"},
+        {"1300000", "(|um|milh\343o|)|e|(|trezentos|mil|)", "(|um|milh\343o|)|e|(|trezentos|mil|)"},
+        {"2350000", "(|2|milh\365es|)|(|trezentos|e|cinquenta|mil|)",
+         "(|2|milh\365es|)|(|trezentos|e|cinquenta|mil|)"},
+        {"2000350", "(|2|milh\365es|)|(|trezentos|e|cinquenta|)",
+         "(|2|milh\365es|)|(|trezentos|e|cinquenta|)"},
+        {"2001000", "(|2|milh\365es|)|e|(|mil|)", "(|2|milh\365es|)|e|(|mil|)"},
+        {"1500000000", "(|(|mil|e|quinhentos|)|milh\365es|)",
+         "(|um|bilh\343o|)|e|(|quinhentos|milh\365es|)"},
         {"1234567",
          "(|um|milh\343o|)|(|duzentos|e|trinta|e|quatro|mil|)|(|quinhentos|e|sessenta|e|sete|)",
          "(|um|milh\343o|)|(|duzentos|e|trinta|e|quatro|mil|)|(|quinhentos|e|sessenta|e|sete|)"},
@@ -206,7 +217,7 @@ TEST(PtLexiqueLire, DecimalsAndGroupedNumbers) {
               "(|um=1|milh\343o|)|(|duzentos=.2|e|trinta=3|e|quatro=4|mil|)|(|quinhentos=.5|e|"
               "sessenta=6|e|sete=7|)");
     EXPECT_EQ(read(REAL, "1.000.000.005", 76, 0, true),
-              "(|um=1|bilh\343o=.000.000.00|)|(|cinco=5|)");
+              "(|um=1|bilh\343o=.000.000.00|)|e|(|cinco=5|)");
 }
 
 TEST(PtLexiqueLire, Sequences) {
@@ -301,6 +312,19 @@ TEST(PtLexiqueLire, DispatchByKindAndSayAs) {
         {"25/13/2017", TOKEN_NUMBER_SEQUENCE, 1,
          "(|vinte|e|cinco|)|-|(|treze|)|-|(|(|2|mil|e|dezassete|)|)", TOKEN_NUMBER_SEQUENCE,
          "text \"25/13/2017\" (NUMBER_SEQUENCE) is incompatible with \"date\" value"},
+        // A sequence written as a date reads as one without a say-as: day and a month of two
+        // digits, or day, month and year; other sequences as before.
+        {"15/03", TOKEN_NUMBER_SEQUENCE, 0, "quinze|(|de|mar\347o|)", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"12/05/1990", TOKEN_NUMBER_SEQUENCE, 0,
+         "doze|(|de|maio|)|(|de|(|mil|)|(|novecentos|e|noventa|)|)", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"1/2", TOKEN_NUMBER_SEQUENCE, 0, "(|1|)|-|(|2|)", TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"32/03", TOKEN_NUMBER_SEQUENCE, 0, "(|trinta|e|2|)|-|(|zero|tr\352s|)",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"15/13/1990", TOKEN_NUMBER_SEQUENCE, 0,
+         "(|quinze|)|-|(|treze|)|-|(|(|mil|)|(|novecentos|e|noventa|)|)", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
         {"-5", TOKEN_NUMBER, 1, "menos|cinco", TOKEN_NUMBER,
          "text \"-5\" (NUMBER) is incompatible with \"date\" value"},
         {"-5", TOKEN_NUMBER, 6, "menos|cinco", TOKEN_NUMBER, nullptr},
