@@ -11,6 +11,7 @@
 #include "kernel/text/unicode.h"
 #include "modules/es/es_cut_scanner.h"
 #include "modules/polyglot/cut_actions.h"
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/token_kinds.h"
 
@@ -50,60 +51,21 @@ const char *const QUEENS_NAMES[] = {
     "victoria",   "guillermina", "juliana",   "carlota",  "luisa",   "mariana", "constanza",
     "petronila",  "matilde",     "elena",     "sof\355a"};
 
-bool sameLetters(const Charset *charset, const std::string &word, const char *lower) {
-    if (word.size() != std::strlen(lower))
-        return false;
-    for (size_t i = 0; i < word.size(); i++)
-        if (utolower(codeAt(charset, &word[i])) != codeAt(charset, lower + i))
-            return false;
-    return true;
-}
-
-// The kind and text of the word token before the one being stored (or of the run before's last);
-// false after punctuation.
-bool wordBefore(const EsCutState *s, uint32_t &kind, std::string &text) {
-    const CutScannerContext &c = s->context;
-    if (c.count > 0) {
-        const CutterToken &t = c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
-        if (!t.word)
-            return false;
-        kind = t.kind;
-        text.assign(t.word.get());
-        return true;
-    }
-    if (!s->wordBefore || s->wordBefore->size() <= sizeof kind)
-        return false;
-    std::memcpy(&kind, s->wordBefore->data(), sizeof kind);
-    text.assign(*s->wordBefore, sizeof kind, std::string::npos);
-    return true;
-}
-
 } // namespace
 
 void esStoreAbbreviation(EsCutState *s, const char *text, int n, bool title) {
-    const Charset *charset = s->context.charset;
-    const bool first = uisupper(codeAt(charset, text));
-    bool all = first;
-    for (int i = 1; i < n && all; i++)
-        all = !uislower(codeAt(charset, text + i));
-    const char *p = text + n;
-    while (p < s->end && (*p == ' ' || *p == '\t'))
-        p++;
-    const uint32_t follower = p < s->end ? codeAt(charset, p) : 0;
-    const char *mark =
-        follower == 0 || follower == '\n' || (!title && uisupper(follower)) ? "yes" : nullptr;
-    storeCutToken(s->context, text, n, all ? TOKEN_UC : first ? TOKEN_IC : TOKEN_LC, false, mark);
+    storeCutAbbreviation(s->context, s->end, text, n, title);
 }
 
 void esStoreRoman(EsCutState *s, const char *text, int n) {
     uint32_t kind = 0;
     std::string before, digits;
-    const bool previous = wordBefore(s, kind, before);
+    const bool previous = lastCutWord(s->context, s->wordBefore, kind, before);
     const size_t length = cutRomanDigits(text, n, digits);
     bool cardinal = false, ordinal = false, feminine = false;
     if (previous && length > 0) {
         for (const char *noun : NUMBERING_NOUNS)
-            cardinal = cardinal || sameLetters(s->context.charset, before, noun);
+            cardinal = cardinal || sameCutLetters(s->context.charset, before, noun);
         // A name of three letters or more: Felipe II, Alfonso X, Juan XXIII (ordinals to ten,
         // then cardinals); a lone C, D, L or M after a name is a letter (vitamina C).
         const bool letter = n == 1 && std::strchr("CDLM", *text);
@@ -111,7 +73,7 @@ void esStoreRoman(EsCutState *s, const char *text, int n) {
             ordinal = length == 1 || (length == 2 && digits[0] == '1' && digits[1] == '0');
             cardinal = !ordinal;
             for (const char *name : QUEENS_NAMES)
-                feminine = feminine || sameLetters(s->context.charset, before, name);
+                feminine = feminine || sameCutLetters(s->context.charset, before, name);
         }
     }
     if (!cardinal && !ordinal) {
@@ -168,15 +130,7 @@ int EsCutterModule::cutText() {
     const char *stoppedAt =
         runCutScanner<es_cut_yy_traits>(&state, window(), windowFill() + 2, this);
     // The last token, for a Roman numeral at the start of the next run.
-    if (state.context.count > 0) {
-        const CutterToken &last =
-            state.context.ring[(state.context.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
-        wordBefore_.clear();
-        if (last.word) {
-            wordBefore_.append(reinterpret_cast<const char *>(&last.kind), sizeof last.kind);
-            wordBefore_ += last.word.get();
-        }
-    }
+    keepLastCutWord(state.context, wordBefore_);
 
     // Curly apostrophes become straight ones; the word keeps its text as it was input.
     straightenApostrophes(state.context, before);
