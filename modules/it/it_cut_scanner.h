@@ -33,7 +33,13 @@ const char *itSentenceMark(ItCutState *s, const char *text, int n);
 // The kind of the capital Roman numeral text (length bytes, next the byte after it, which flex
 // holds aside): an ordinal after a name in initial capitals or a title word (Papa Giovanni
 // XXIII, capitolo IV, secolo XX) and before "secolo" (il XX secolo), else a plain numeral.
-uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char next);
+// feminine, when given, tells whether the ordinal agrees with a feminine word before it
+// (regina Elisabetta II, Caterina II, scena III).
+uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char next,
+                     bool *feminine = nullptr);
+// Stores the capital Roman numeral as a word of its kind; a feminine ordinal takes the feminine
+// ordinal indicator (0xAA) after its numeral, its input text unchanged.
+void itStoreRoman(ItCutState *s, const char *text, int length, char next);
 
 // Cuts the window (fill bytes and two NULs) with the scanner into the state's ring; returns where
 // a full ring stopped the run (null when it reached the end). A run that could store nothing

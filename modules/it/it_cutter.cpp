@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <tessivane/io.h>
 
@@ -39,6 +40,19 @@ constexpr const char *ORDINAL_TITLES[] = {
     "millennio", "legislatura", "tavola",   "appendice",  "dinastia",    "congresso",
 };
 
+// The feminine words among them: an ordinal after one agrees with it.
+constexpr const char *FEMININE_TITLES[] = {
+    "regina", "imperatrice", "scena",    "parte",       "sezione",
+    "tavola", "appendice",   "dinastia", "legislatura",
+};
+
+// Men's names that end in -a (Treccani, "nomi di persona"); other capitalised words in -a before
+// an ordinal are taken as feminine (Elisabetta, Caterina, Giovanna).
+constexpr const char *MASCULINE_NAMES_IN_A[] = {
+    "andrea",  "luca",  "nicola",   "battista", "enea",    "elia",        "mattia", "tobia",
+    "geremia", "isaia", "zaccaria", "giona",    "barnaba", "evangelista", "cosma",  "bonaventura",
+};
+
 // Whether length bytes at text spell word, ASCII letters of either case.
 bool foldedEqual(const char *text, size_t length, const char *word) {
     if (std::strlen(word) != length)
@@ -53,14 +67,28 @@ bool foldedEqual(const char *text, size_t length, const char *word) {
     return true;
 }
 
+// 1 for a masculine title word, 2 for a feminine one, 0 for another word.
+int titleGender(const char *text, size_t length) {
+    for (const char *title : ORDINAL_TITLES)
+        if (foldedEqual(text, length, title)) {
+            for (const char *f : FEMININE_TITLES)
+                if (foldedEqual(text, length, f))
+                    return 2;
+            return 1;
+        }
+    return 0;
+}
+
 bool isBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\xA0';
 }
 
 } // namespace
 
-uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char next) {
+uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char next, bool *feminine) {
     const CutScannerContext &c = s->context;
+    if (feminine)
+        *feminine = false;
     if (c.count > 0) {
         const CutterToken &last = c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
         bool adjacent = last.word && last.start && last.end && last.end <= text;
@@ -68,11 +96,33 @@ uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char nex
             adjacent = isBlankByte(*p);
         if (adjacent) {
             const size_t n = static_cast<size_t>(last.end - last.start);
-            if (last.kind == TOKEN_IC)
+            if (last.kind == TOKEN_IC) {
+                if (feminine) {
+                    // A title word just before the name tells its gender (regina Matilde II),
+                    // else the name's ending.
+                    const CutterToken *title = nullptr;
+                    if (c.count > 1)
+                        title = &c.ring[(c.writeIndex + CUT_RING_SIZE - 2) % CUT_RING_SIZE];
+                    int gender = title && title->word && title->start && title->end &&
+                                         title->start <= title->end && title->end <= last.start
+                                     ? titleGender(title->start,
+                                                   static_cast<size_t>(title->end - title->start))
+                                     : 0;
+                    if (gender == 0 && last.start[n - 1] == 'a') {
+                        gender = 2;
+                        for (const char *name : MASCULINE_NAMES_IN_A)
+                            if (foldedEqual(last.start, n, name))
+                                gender = 1;
+                    }
+                    *feminine = gender == 2;
+                }
                 return TOKEN_ROMAN_ORDINAL;
-            for (const char *title : ORDINAL_TITLES)
-                if (foldedEqual(last.start, n, title))
-                    return TOKEN_ROMAN_ORDINAL;
+            }
+            if (const int gender = titleGender(last.start, n)) {
+                if (feminine)
+                    *feminine = gender == 2;
+                return TOKEN_ROMAN_ORDINAL;
+            }
         }
     }
     // Looking ahead: the byte after the numeral is held aside, the rest is in place.
@@ -88,6 +138,16 @@ uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char nex
     while (i < sizeof century - 1 && p + i < end && (p[i] | 0x20) == century[i])
         i++;
     return i == sizeof century - 1 ? TOKEN_ROMAN_ORDINAL : TOKEN_ROMAN_UC;
+}
+
+void itStoreRoman(ItCutState *s, const char *text, int length, char next) {
+    bool feminine = false;
+    const uint32_t kind = itRomanKind(s, text, length, next, &feminine);
+    CutterToken &t = storeCutToken(s->context, text, length, kind, false);
+    if (feminine) {
+        t.inputText.set(text, static_cast<size_t>(length));
+        t.word = (std::string(text, static_cast<size_t>(length)) + '\xAA').c_str();
+    }
 }
 
 const char *itSentenceMark(ItCutState *s, const char *text, int n) {

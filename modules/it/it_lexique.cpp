@@ -22,6 +22,8 @@ ItLexiqueModule::ItLexiqueModule(const Reporter *owner)
     : LexiqueModule(owner, italianLanguage, &itLexiconCodings()) {
     // The endings of the Italian infinitives carry up to 181 records each.
     limitFirstLevel_ = false;
+    // Every word proposes about a hundred prefix and ending candidates.
+    filterLexiconKeys_ = true;
 }
 
 ProcessingModule *createItLexiqueModule(const Reporter *owner) {

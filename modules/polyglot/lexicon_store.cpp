@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kernel/core/reporter.h"
 #include "kernel/files/hash_db.h"
@@ -20,6 +21,33 @@ constexpr size_t kMaxExpanded = 2048;
 
 HashDatum datum(const void *bytes, size_t n) {
     return {static_cast<const uint8_t *>(bytes), n};
+}
+
+// The filter's hash of a key: eight bytes a step, the rest as FNV-1a, then a finalising mix so
+// that every bit depends on every byte.
+uint64_t filterHash(const char *key, size_t n) {
+    uint64_t h = 0xcbf29ce484222325ull ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) { // eight bytes a step
+        uint64_t chunk;
+        std::memcpy(&chunk, key + i, 8);
+        h = (h ^ chunk) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; i++) {
+        h ^= static_cast<uint8_t>(key[i]);
+        h *= 0x100000001b3ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
+
+uint64_t filterBitsOf(uint64_t h) {
+    return (uint64_t(1) << ((h >> 40) & 63)) | (uint64_t(1) << ((h >> 46) & 63)) |
+           (uint64_t(1) << ((h >> 52) & 63));
 }
 
 int blankCount(const char *key, size_t n) {
@@ -88,7 +116,17 @@ void reportHashDbError(void *module, const char *message) {
 }
 
 LexiconStore::LexiconStore(const Reporter *module, const Charset *charset)
-    : module(module), charset(charset) {}
+    : module(module), charset(charset) {
+    // ASCII passes through every charset's diacritic removal but where a byte table says
+    // otherwise; other bytes are taken as changing.
+    for (int b = 0; b < 256; b++) {
+        char byte = static_cast<char>(b);
+        size_t length = 1;
+        if (charset && b < 0x80)
+            charset->removeDiacritics(&byte, &length);
+        plainChanges[b] = b >= 0x80 || length != 1 || byte != static_cast<char>(b);
+    }
+}
 
 LexiconStore::~LexiconStore() {
     close();
@@ -97,6 +135,7 @@ LexiconStore::~LexiconStore() {
 int LexiconStore::open(const char *path, const char *mode, const LexiconCodings *newCodings,
                        uint32_t buckets) {
     close();
+    filterBits.clear();
     if (!path || !newCodings || !newCodings->huffmanCodes || !newCodings->translate)
         return 0;
     int flags = HASHDB_READ, permissions = 0444;
@@ -185,6 +224,7 @@ int LexiconStore::close() {
     db = nullptr;
     writable = 0;
     codings = nullptr;
+    filterBits.clear();
     memset(keyLengths, 0, sizeof keyLengths);
     return result;
 }
@@ -251,7 +291,8 @@ bool LexiconStore::codeValue(const LexiconEntry &entry, std::vector<uint8_t> &ou
 
 int LexiconStore::lookupDirect(const char *key, size_t n, LexiconEntry &entry) {
     entry.clear();
-    if (!db || !keyMayExist(key, n) || !codeKey(key, n, coded))
+    if (!db || !keyMayExist(key, n) || (!filterBits.empty() && !filterHolds(key, n)) ||
+        !codeKey(key, n, coded))
         return 0;
     HashDatum value = hashdb_fetch(db, datum(coded.data(), coded.size()));
     if (!value.data)
@@ -298,17 +339,7 @@ int LexiconStore::lookup(const char *key, size_t n, LexiconEntry &entry) {
         return 1;
     if (!charset || !db)
         return 0;
-    std::string &plain = plainKey; // reused between look-ups
-    try {
-        plain.assign(key, n);
-    } catch (const std::bad_alloc &) {
-        throwError(ERR_MEMORY);
-    }
-    size_t plainLength = plain.size();
-    charset->removeDiacritics(plain.data(), &plainLength);
-    plain.resize(plainLength);
-    if (std::string_view(plain) == std::string_view(key, n) ||
-        !lookupDirect(plain.data(), plain.size(), entry))
+    if (!plainDiffers(key, n) || !lookupDirect(plainKey.data(), plainKey.size(), entry))
         return 0;
     std::string forms(entry.field(LEX_FORMS), entry.fieldLength(LEX_FORMS));
     entry.clear();
@@ -323,6 +354,62 @@ int LexiconStore::lookup(const char *key, size_t n, LexiconEntry &entry) {
         start = end + 1;
     }
     return entry.fieldLength(LEX_FORMS) > 0 ? 1 : 0;
+}
+
+bool LexiconStore::plainDiffers(const char *key, size_t n) {
+    size_t i = 0;
+    while (i < n && !plainChanges[static_cast<uint8_t>(key[i])])
+        i++;
+    if (i == n)
+        return false;
+    std::string &plain = plainKey; // reused between look-ups
+    try {
+        plain.assign(key, n);
+    } catch (const std::bad_alloc &) {
+        throwError(ERR_MEMORY);
+    }
+    size_t plainLength = plain.size();
+    charset->removeDiacritics(plain.data(), &plainLength);
+    plain.resize(plainLength);
+    return std::string_view(plain) != std::string_view(key, n);
+}
+
+bool LexiconStore::filterHolds(const char *key, size_t n) const {
+    uint64_t h = filterHash(key, n);
+    uint64_t want = filterBitsOf(h);
+    return (filterBits[h & (filterBits.size() - 1)] & want) == want;
+}
+
+bool LexiconStore::buildKeyFilter() {
+    filterBits.clear();
+    if (!db || !codings)
+        return false;
+    // At least 16 bits a key, a power of two words.
+    size_t words = 1;
+    while (words * 4 < hashdb_recordCount(db))
+        words <<= 1;
+    std::vector<uint64_t> bits(words, 0);
+    std::string key;
+    std::vector<uint8_t> recoded;
+    for (HashDatum k = hashdb_firstkey(db); k.data; k = hashdb_nextkey(db, k)) {
+        if (!decodeKey(k.data, static_cast<size_t>(k.length), key) ||
+            !codeKey(key.data(), key.size(), recoded) || recoded.size() != k.length ||
+            std::memcmp(recoded.data(), k.data, recoded.size()) != 0)
+            return false;
+        uint64_t h = filterHash(key.data(), key.size());
+        bits[h & (words - 1)] |= filterBitsOf(h);
+    }
+    filterBits = std::move(bits);
+    return true;
+}
+
+bool LexiconStore::mayFind(const char *key, size_t n) {
+    if (!db || !key)
+        return false;
+    if (filterBits.empty() || (keyMayExist(key, n) && filterHolds(key, n)))
+        return true;
+    return charset && plainDiffers(key, n) && keyMayExist(plainKey.data(), plainKey.size()) &&
+           filterHolds(plainKey.data(), plainKey.size());
 }
 
 int LexiconStore::lookup(const char *key, LexiconEntry &entry) {
@@ -341,6 +428,7 @@ int LexiconStore::contains(const char *key) {
 int LexiconStore::store(const char *key, size_t n, const LexiconEntry &entry) {
     if (!db || !writable)
         return -3;
+    filterBits.clear();
     int blanks = blankCount(key, n);
     if ((blanks <= 2 && n > 255) || !codeKey(key, n, coded))
         return -1;

@@ -96,6 +96,15 @@ public:
     // The key of a coded key; false when it does not decode.
     bool decodeKey(const uint8_t *coded, size_t n, std::string &key);
 
+    // Builds a filter of the keys the file holds, so that most look-ups of a key it lacks end
+    // before the key is coded; look-ups find what they found without it, and a store written to
+    // drops it. False, with no filter, when nothing is open or some stored key does not code
+    // back to itself.
+    bool buildKeyFilter();
+    bool hasKeyFilter() const { return !filterBits.empty(); }
+    // False only when lookup certainly finds nothing under the key.
+    bool mayFind(const char *key, size_t n);
+
     // The longest keys of one, two and three words, as the header gives them.
     const uint8_t *maxKeyLengths() const { return keyLengths; }
     const HashDb *hashDb() const { return db; }
@@ -104,6 +113,9 @@ private:
     int lookupDirect(const char *key, size_t n, LexiconEntry &entry);
     bool keyMayExist(const char *key, size_t n) const;
     bool testHeader();
+    bool filterHolds(const char *key, size_t n) const;
+    // The key's spelling without diacritics into plainKey; false when it is the key itself.
+    bool plainDiffers(const char *key, size_t n);
 
     const Reporter *module;
     const Charset *charset;
@@ -118,6 +130,11 @@ private:
     std::vector<uint16_t> symbols;
     std::vector<uint8_t> coded, expanded, record;
     std::string plainKey;
+    // Bytes that removing diacritics may change or drop; a key without one is its own plain
+    // spelling.
+    bool plainChanges[256] = {};
+    // The key filter: three bits a key in one word of the table.
+    std::vector<uint64_t> filterBits;
 };
 
 } // namespace tessivane

@@ -130,6 +130,9 @@ void LexiqueModule::init() {
         fail(this, ERR_CONFIG,
              "%s (%d): incorrect LEX_WINDOW_SIZE: lexicon \"%s\" was made for another module",
              "lexique.cpp", __LINE__, path);
+    barrenWord_.clear();
+    if (filterLexiconKeys_)
+        store_->buildKeyFilter();
     emptyKey_ = store_->contains("") != 0;
     verbose_ = isVerbose();
     recursiveMorphology_ = getIntParam("recursive.morphology");

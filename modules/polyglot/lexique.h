@@ -204,6 +204,10 @@ protected:
     // recursion: a language whose endings carry long record lists (an infinitive ending's
     // hundreds) bounds the first level by its scanner's rules.
     bool limitFirstLevel_ = true;
+    // Whether init builds the lexicon's key filter, which the morphology consults before it
+    // sorts and looks up its candidates: worth its start-up for a language whose words each
+    // propose hundreds of candidates, few of them in the lexicon.
+    bool filterLexiconKeys_ = false;
 
 private:
     int addWord(LngstItem *item);
@@ -222,7 +226,7 @@ private:
     static const char *orNullTags(const LexiqueWord &word);
     // Runs the morphology scanner over the word and sorts its results; false for a word too
     // long for its buffer (refused with a warning).
-    bool scanMorphology(const std::string &word, LexResultList &list);
+    bool scanMorphology(const std::string &word, LexResultList &list, bool sorted = true);
     struct MorphAnalysis;
     void analyseCandidate(LexiqueWord &word, const LexResult &result, const std::string &v,
                           std::string vTags, std::string vTranscriptions, std::string vLemmas,
@@ -262,6 +266,10 @@ private:
     int morphWork_ = 0;
     int morphLevel_ = 0;
     std::vector<std::unique_ptr<LexResultList>> morphLists_; // by level of recursion
+    // The last word the key filter found no candidate for, and whether one was looked up: a
+    // word is often analysed twice in a row, alone and again when it is completed.
+    std::string barrenWord_;
+    bool barrenLookedUp_ = false;
     std::string missedKey_; // the single-word key the last look-up did not find
 };
 

@@ -98,7 +98,7 @@ const char *LexiqueModule::orNullTags(const LexiqueWord &word) {
     return word.tags.empty() ? nullptr : word.tags.c_str();
 }
 
-bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list) {
+bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list, bool sorted) {
     if (!morphTable()) // a language without records has no rewrite to propose
         return false;
     if (word.size() > MORPH_WORD_MAX) {
@@ -114,7 +114,8 @@ bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list)
     list.table = morphTable();
     list.reset(10);
     runMorphScanner(input, word.size() + 1, list);
-    list.sort();
+    if (sorted)
+        list.sort();
     return true;
 }
 
@@ -449,28 +450,28 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     while (morphLists_.size() <= level)
         morphLists_.push_back(std::make_unique<LexResultList>());
     LexResultList &list = *morphLists_[level];
-    if (!scanMorphology(word.folded, list))
+    const bool filtered =
+        depth <= 0 && !limitFirstLevel_ && morphLevel_ == 0 && store_->hasKeyFilter();
+    if (filtered && head == 0 && tail == 0 && !barrenWord_.empty() && word.folded == barrenWord_ &&
+        morphTable() && word.folded.size() <= MORPH_WORD_MAX) {
+        if (barrenLookedUp_)
+            entry_.clear();
         return 0;
-    // On the heap: recursion may go as deep as the work limit allows.
-    auto held = std::make_unique<MorphAnalysis>(this);
-    MorphAnalysis &analysis = *held;
+    }
+    if (!scanMorphology(word.folded, list, false))
+        return 0;
     std::string candidate;
-    for (const LexResult &r : list.results) {
-        if (r.record->recursive == 2 && morphLevel_ > 0)
-            continue;
-        if ((limitFirstLevel_ || morphLevel_ > 0) && ++morphWork_ > MORPH_WORK_LIMIT) {
-            if (morphWork_ == MORPH_WORK_LIMIT + 1)
-                reportWarning("%s (%d): morphological analysis of '%s' stopped after %d "
-                              "candidates",
-                              "lexique_morph.cpp", __LINE__, word.folded.c_str(), MORPH_WORK_LIMIT);
-            break;
-        }
+    size_t newHead = head, newTail = tail;
+    // The candidate of a result, with the rewritten lengths at its ends; false for a rewrite
+    // that is not looked up.
+    auto candidateOf = [&](const LexResult &r) {
         if (!rewrite(word.folded, r, candidate))
-            continue;
+            return false;
         size_t at = static_cast<size_t>(r.position) + r.record->offset;
         size_t removedEnd = at + r.record->removed;
         size_t rep = replacementLength(*r.record);
-        size_t newHead = head, newTail = tail;
+        newHead = head;
+        newTail = tail;
         bool touched = false;
         if (at == 0) {
             newHead = head > removedEnd ? rep + head - removedEnd : rep;
@@ -482,9 +483,55 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             touched = touched || tail > 0;
         }
         if (candidate.size() <= newHead + newTail + 1)
+            return false;
+        return !touched || hasVowelLetter(candidate.data() + newHead,
+                                          candidate.size() - newHead - newTail, nullptr);
+    };
+    // Without recursion or a bound on the work, only a candidate the lexicon holds acts, and
+    // the order matters only among those: with the key filter, a word none of whose candidates
+    // the lexicon may hold is done, and one with a single such candidate needs no sort.
+    const LexResult *only = nullptr;
+    if (filtered) {
+        size_t possible = 0;
+        bool lookedUp = false;
+        for (const LexResult &r : list.results) {
+            if (!candidateOf(r))
+                continue;
+            lookedUp = true;
+            if (store_->mayFind(candidate.c_str(), candidate.size()) && possible++ == 0)
+                only = &r;
+        }
+        if (possible == 0) {
+            if (lookedUp)
+                entry_.clear(); // as the missed look-ups leave it
+            if (head == 0 && tail == 0) {
+                barrenWord_ = word.folded;
+                barrenLookedUp_ = lookedUp;
+            }
+            return 0;
+        }
+        if (possible > 1)
+            only = nullptr;
+    }
+    if (!only)
+        list.sort();
+    // On the heap: recursion may go as deep as the work limit allows.
+    auto held = std::make_unique<MorphAnalysis>(this);
+    MorphAnalysis &analysis = *held;
+    const LexResult *const first = only ? only : list.results.data();
+    const LexResult *const last = only ? only + 1 : list.results.data() + list.results.size();
+    for (const LexResult *p = first; p != last; p++) {
+        const LexResult &r = *p;
+        if (r.record->recursive == 2 && morphLevel_ > 0)
             continue;
-        if (touched && !hasVowelLetter(candidate.data() + newHead,
-                                       candidate.size() - newHead - newTail, nullptr))
+        if ((limitFirstLevel_ || morphLevel_ > 0) && ++morphWork_ > MORPH_WORK_LIMIT) {
+            if (morphWork_ == MORPH_WORK_LIMIT + 1)
+                reportWarning("%s (%d): morphological analysis of '%s' stopped after %d "
+                              "candidates",
+                              "lexique_morph.cpp", __LINE__, word.folded.c_str(), MORPH_WORK_LIMIT);
+            break;
+        }
+        if (!candidateOf(r))
             continue;
         std::string vTags, vTranscriptions, vLemmas, vForms;
         if (store_->lookup(candidate.c_str(), candidate.size(), entry_)) {

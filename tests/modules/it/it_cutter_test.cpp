@@ -125,6 +125,23 @@ TEST(ItCutter, RomanNumeralsReadAsOrdinalsWhereTheContextShowsOne) {
     });
 }
 
+// An ordinal after a woman's name or a feminine title word takes the feminine indicator; a man's
+// name in -a and the masculine titles leave it bare.
+TEST(ItCutter, RomanOrdinalsAgreeWithAFeminineWordBefore) {
+    expectCuts({
+        {"regina Elisabetta II ", {"regina _LC_", "Elisabetta _IC_", "II\xAA _ROMAN_ORDINAL_"}},
+        {"Caterina I ", {"Caterina _IC_", "I\xAA _ROMAN_ORDINAL_"}},
+        {"scena III ", {"scena _LC_", "III\xAA _ROMAN_ORDINAL_"}},
+        {"regina II ", {"regina _LC_", "II\xAA _ROMAN_ORDINAL_"}},
+        {"Andrea III ", {"Andrea _IC_", "III _ROMAN_ORDINAL_"}},
+        {"regina Matilde II ", {"regina _LC_", "Matilde _IC_", "II\xAA _ROMAN_ORDINAL_"}},
+        {"re Nicola I ", {"re _LC_", "Nicola _IC_", "I _ROMAN_ORDINAL_"}},
+        {"Vittorio Emanuele II ", {"Vittorio _IC_", "Emanuele _IC_", "II _ROMAN_ORDINAL_"}},
+        {"atto III ", {"atto _LC_", "III _ROMAN_ORDINAL_"}},
+        {"il XX secolo ", {"il _LC_", "XX _ROMAN_ORDINAL_", "secolo _LC_"}},
+    });
+}
+
 TEST(ItCutter, WordsHyphensAndInitials) {
     expectCuts({
         {"l'acqua dell'anno po' PERCHE' anglo-americano ",

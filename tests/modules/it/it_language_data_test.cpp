@@ -92,7 +92,8 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
 }
 
 // Number words drop the tens word's vowel before uno and otto; Roman numerals read as ordinals
-// where a name, a title word or "secolo" shows one.
+// where a name, a title word or "secolo" shows one, feminine after a woman's name or a feminine
+// title.
 TEST_F(ItalianData, NumbersAndRomanNumeralsInContext) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -104,6 +105,10 @@ TEST_F(ItalianData, NumbersAndRomanNumeralsInContext) {
         {"Papa Giovanni XXIII", "pa'pa dZ\"ova'n:i ventitreE'zimo"},
         {"il secolo XX", "i'l sE'kolo ventE'zimo"},
         {"capitolo IV", "kapi'tolo kwa'rto"},
+        {"regina Elisabetta II", "redZ\"i'na elizabe't:a seko'nda"},
+        {"la regina Matilde II", "la redZ\"i'na mati'lde seko'nda"},
+        {"scena III", "Se'na tE'rts\"a"},
+        {"Vittorio Emanuele II", "vit:O'rjo emanwe'le seko'ndo"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;

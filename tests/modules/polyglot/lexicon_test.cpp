@@ -548,6 +548,65 @@ TEST_F(Lexicons, AnAccentedWordFallsBackToTheFormsOfItsPlainSpelling) {
     EXPECT_STREQ(entry.transcriptions(), "elev");
 }
 
+// The key filter changes no look-up's result: keys, keys they lack, accented spellings of plain
+// keys with forms; it lets few absent keys through, and a store written to drops it.
+TEST_F(Lexicons, TheKeyFilterFindsWhatTheStoreFinds) {
+    std::mt19937 random(5);
+    auto word = [&](int n) {
+        std::string w;
+        for (int k = 0; k < n; k++)
+            w += static_cast<char>('a' + random() % 26);
+        return w;
+    };
+    std::string source = "[entries]\neleve\telev\t\t\t\xc3\xa9l\xc3\xa8ve;el\xc3\xa8ve\n";
+    std::vector<std::string> keys = {"eleve"};
+    std::set<std::string> seen = {"eleve"};
+    while (keys.size() < 500) {
+        std::string key = word(2 + keys.size() % 12) + (keys.size() % 7 ? "" : " " + word(3));
+        if (!seen.insert(key).second)
+            continue;
+        keys.push_back(key);
+        source += key + "\t" + word(4) + "\tNCtesm\n";
+    }
+    std::string path = compile(source);
+    LexiconStore plain(&module, utf8()), filtered(&module, utf8());
+    ASSERT_EQ(plain.open(path.c_str(), "r", &builtinLexiconCodings().codings()), 1);
+    ASSERT_EQ(filtered.open(path.c_str(), "r", &builtinLexiconCodings().codings()), 1);
+    EXPECT_FALSE(plain.hasKeyFilter());
+    ASSERT_TRUE(filtered.buildKeyFilter());
+    std::vector<std::string> probes = keys;
+    for (int i = 0; i < 4000; i++)
+        probes.push_back(word(1 + i % 14));
+    for (const char *accented : {"\xc3\xa9l\xc3\xa8ve", "el\xc3\xa8ve", "\xc3\xa8leve"})
+        probes.push_back(accented);
+    int passed = 0, absent = 0;
+    LexiconEntry a, b;
+    for (const std::string &key : probes) {
+        int found = plain.lookup(key.c_str(), key.size(), a);
+        ASSERT_EQ(filtered.lookup(key.c_str(), key.size(), b), found) << key;
+        for (int f = 0; f < 4; f++)
+            EXPECT_EQ(std::string(a.field(f), a.fieldLength(f)),
+                      std::string(b.field(f), b.fieldLength(f)))
+                << key;
+        if (found)
+            EXPECT_TRUE(filtered.mayFind(key.c_str(), key.size())) << key;
+        else if (++absent && filtered.mayFind(key.c_str(), key.size()))
+            passed++;
+    }
+    EXPECT_LT(passed * 20, absent) << passed << " of " << absent << " absent keys passed";
+    EXPECT_EQ(filtered.lookup("\xc3\xa9l\xc3\xa8ve", b), 1);
+    EXPECT_STREQ(b.forms(), "\xc3\xa9l\xc3\xa8ve");
+
+    ASSERT_EQ(plain.lookup("eleve", a), 1);
+    LexiconStore written(&module, utf8());
+    std::string copy = compile(source, "written");
+    ASSERT_EQ(written.open(copy.c_str(), "w", &builtinLexiconCodings().codings()), 1);
+    ASSERT_TRUE(written.buildKeyFilter());
+    EXPECT_EQ(written.store("zzzz", 4, a), 0);
+    EXPECT_FALSE(written.hasKeyFilter());
+    EXPECT_EQ(written.lookup("zzzz", b), 1);
+}
+
 TEST_F(Lexicons, CompiledSourceRoundTripsEveryEntry) {
     std::mt19937 random(11);
     auto word = [&](int minimum, int maximum) {
