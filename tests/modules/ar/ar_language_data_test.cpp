@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/ar/ar_number_words.h"
 #include "support/cp1256_text.h"
 #include "support/g2p_suite.h"
 
@@ -116,6 +117,28 @@ TEST(ArabicDevelopmentList, UndiacritisedWordsAreLexiconKeysAndHunspellHeadwords
         headwords.insert(line.substr(0, line.find('/')));
     for (const test::WordRow &e : rows)
         EXPECT_TRUE(headwords.count(e.word)) << e.word << " is not a hunspell-ar headword";
+}
+
+TEST(ArabicLexicon, HoldsEveryKeyTheNumberReaderSays) {
+    // A key the lexicon lacks is spelled out sign by sign ("1_" as wAXid and the name of "_").
+    const std::set<std::string> keys = lexiconKeys();
+    std::vector<const char *> said = {AR_ORDINAL_ONE_IN_TENS, AR_TEEN_COMPLETION, AR_ORDINAL_FIRST,
+                                      arwords::COMMA};
+    for (int i = 1; i < 20; ++i) {
+        said.push_back(ar_unitKeys[i]);
+        said.push_back(ar_unitOrdinalKeys[i]);
+    }
+    for (int i = 1; i < 10; ++i)
+        said.push_back(ar_compoundUnitKeys[i]);
+    for (int i = 2; i < 10; ++i) {
+        said.push_back(ar_tensKeys[i]);
+        said.push_back(ar_tensOrdinalKeys[i]);
+    }
+    for (const ArScale &scale : ar_scales)
+        for (const char *key : {scale.one, scale.two, scale.oneOrdinal, scale.twoOrdinal})
+            said.push_back(key);
+    for (const char *key : said)
+        EXPECT_TRUE(keys.count(key)) << key;
 }
 
 TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
