@@ -1,6 +1,7 @@
 // The Arabic text chain read as tessivane-g2p reads it, over the test voices of the whole chain
-// (a plain Arabic and an Egyptian one): the development list of vowelled words read by the
-// letter-to-sound rules is scored against its hand-written references, and ordinary
+// (a plain Arabic and an Egyptian one): the development list (vowelled words read by the
+// letter-to-sound rules, and frequent undiacritised words read through the lexicon) is scored
+// against its references, part by part, and ordinary
 // undiacritised sentences with numbers, Gregorian and Hijri dates and times read completely
 // without an error trace.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/ar/ar_number_words.h"
 #include "support/cp1256_text.h"
 #include "support/g2p_suite.h"
 
@@ -17,9 +19,39 @@ using namespace tessivane;
 
 namespace {
 
-// The share of the development list, in tenths of a percent, read as its reference: it only
-// rises.
-constexpr int kFloorPermille = 983;
+// The shares of the development list's two parts, in tenths of a percent, read as their
+// references: they only rise.
+constexpr int kVowelledFloorPermille = 1000;
+constexpr int kUndiacritisedFloorPermille = 1000;
+
+// Whether a word, in UTF-8, carries a short vowel, tanwin, shadda or sukun (U+064B to U+0652).
+bool isVowelled(const std::string &word) {
+    for (size_t i = 0; i + 1 < word.size(); ++i)
+        if (word[i] == '\xD9' && static_cast<unsigned char>(word[i + 1]) >= 0x8B &&
+            static_cast<unsigned char>(word[i + 1]) <= 0x92)
+            return true;
+    return false;
+}
+
+// The development list's rows of one part.
+std::vector<test::WordRow> developmentList(bool vowelled) {
+    std::vector<test::WordRow> rows;
+    for (test::WordRow &e : test::readWordTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv"))
+        if (isVowelled(e.word) == vowelled)
+            rows.push_back(std::move(e));
+    return rows;
+}
+
+// The lexicon's keys, in cp1256.
+std::set<std::string> lexiconKeys() {
+    std::set<std::string> keys;
+    std::ifstream lexicon(TESSIVANE_TEST_DATA "/../../data/ar/ar_lexicon.txt");
+    std::string line;
+    while (std::getline(lexicon, line))
+        if (!line.empty() && line[0] != '#' && line.find('\t') != std::string::npos)
+            keys.insert(line.substr(0, line.find('\t')));
+    return keys;
+}
 
 // What a reading is scored on: its phonemes, without the sukun, the syllable edges and the
 // other marks.
@@ -48,17 +80,12 @@ protected:
 
 tools::StderrTrace ArabicData::trace;
 
-TEST(ArabicDevelopmentList, WordsAreOutsideTheLexicon) {
-    // The lexicon's keys, in cp1256, and each listed word without its marks.
-    std::set<std::string> keys;
-    std::ifstream lexicon(TESSIVANE_TEST_DATA "/../../data/ar/ar_lexicon.txt");
-    std::string line;
-    while (std::getline(lexicon, line))
-        if (!line.empty() && line[0] != '#' && line.find('\t') != std::string::npos)
-            keys.insert(line.substr(0, line.find('\t')));
+TEST(ArabicDevelopmentList, VowelledWordsAreOutsideTheLexicon) {
+    // Each listed word without its marks.
+    const std::set<std::string> keys = lexiconKeys();
     ASSERT_FALSE(keys.empty());
     std::set<std::string> seen;
-    for (const test::WordRow &e : test::readWordTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv")) {
+    for (const test::WordRow &e : developmentList(true)) {
         std::string bare;
         for (char c : test::cp1256(e.word)) {
             const auto b = static_cast<unsigned char>(c);
@@ -68,7 +95,50 @@ TEST(ArabicDevelopmentList, WordsAreOutsideTheLexicon) {
         EXPECT_FALSE(keys.count(bare)) << e.word << " is in the lexicon";
         EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
     }
-    EXPECT_GE(seen.size(), 240u);
+    EXPECT_GE(seen.size(), 300u);
+}
+
+TEST(ArabicDevelopmentList, UndiacritisedWordsAreLexiconKeysAndHunspellHeadwords) {
+    const std::set<std::string> keys = lexiconKeys();
+    const std::vector<test::WordRow> rows = developmentList(false);
+    std::set<std::string> seen;
+    for (const test::WordRow &e : rows) {
+        EXPECT_TRUE(keys.count(test::cp1256(e.word))) << e.word << " is not in the lexicon";
+        EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
+    }
+    EXPECT_GE(seen.size() + developmentList(true).size(), 1000u);
+    // The spellings are hunspell-ar's headwords (the stem before any "/" of a line).
+    std::ifstream dictionary("/usr/share/hunspell/ar.dic");
+    if (!dictionary)
+        GTEST_SKIP() << "hunspell-ar is not installed";
+    std::set<std::string> headwords;
+    std::string line;
+    while (std::getline(dictionary, line))
+        headwords.insert(line.substr(0, line.find('/')));
+    for (const test::WordRow &e : rows)
+        EXPECT_TRUE(headwords.count(e.word)) << e.word << " is not a hunspell-ar headword";
+}
+
+TEST(ArabicLexicon, HoldsEveryKeyTheNumberReaderSays) {
+    // A key the lexicon lacks is spelled out sign by sign ("1_" as wAXid and the name of "_").
+    const std::set<std::string> keys = lexiconKeys();
+    std::vector<const char *> said = {AR_ORDINAL_ONE_IN_TENS, AR_TEEN_COMPLETION, AR_ORDINAL_FIRST,
+                                      arwords::COMMA};
+    for (int i = 1; i < 20; ++i) {
+        said.push_back(ar_unitKeys[i]);
+        said.push_back(ar_unitOrdinalKeys[i]);
+    }
+    for (int i = 1; i < 10; ++i)
+        said.push_back(ar_compoundUnitKeys[i]);
+    for (int i = 2; i < 10; ++i) {
+        said.push_back(ar_tensKeys[i]);
+        said.push_back(ar_tensOrdinalKeys[i]);
+    }
+    for (const ArScale &scale : ar_scales)
+        for (const char *key : {scale.one, scale.two, scale.oneOrdinal, scale.twoOrdinal})
+            said.push_back(key);
+    for (const char *key : said)
+        EXPECT_TRUE(keys.count(key)) << key;
 }
 
 TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
@@ -76,14 +146,21 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
         GTEST_SKIP() << "the references are of the standard language, not of a dialect";
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    const std::vector<test::WordRow> entries =
-        test::readWordTable(TESSIVANE_TEST_DATA "/ar/dev_words.tsv");
-    ASSERT_FALSE(entries.empty());
     const int errorsBefore = errors();
     const auto same = [](const std::string &reading, const std::string &reference) {
         return scored(reading) == reference;
     };
-    test::expectListScore(test::scoreList(reader, entries, same, 40), "Arabic", kFloorPermille);
+    const struct {
+        bool vowelled;
+        const char *name;
+        int floor;
+    } parts[] = {{true, "Arabic (vowelled, by the rules)", kVowelledFloorPermille},
+                 {false, "Arabic (undiacritised, by the lexicon)", kUndiacritisedFloorPermille}};
+    for (const auto &part : parts) {
+        const std::vector<test::WordRow> entries = developmentList(part.vowelled);
+        ASSERT_FALSE(entries.empty());
+        test::expectListScore(test::scoreList(reader, entries, same, 40), part.name, part.floor);
+    }
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 

@@ -81,6 +81,9 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         // Pausal forms: the tanwin and the ta marbuta at the sentence's end.
         {{"kitAbuN"}, "ar", {"kitAb"}, " (157): "},
         {{"madrasatuN"}, "ar", {"madrasah"}, " (141): "},
+        // A final short vowel after the two-byte ta marbuta symbol, as after a consonant.
+        {{"galXadIqaR2\"u"}, "ar", {"galXadIqaR2\""}, " (161): "},
+        {{"madrasaR2\"a", "kabIraR2\"uN"}, "ar", {"madrasaR2\"a", "kabIraR2\""}, " (157): "},
         // The article's l before a sun letter.
         {{"galS.Sams"}, "ar", {"gaS.Sams"}, " (115): "},
         // The varieties: Egyptian qaf and interdentals; the classical reading keeps its

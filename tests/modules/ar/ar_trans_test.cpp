@@ -60,6 +60,9 @@ TEST(ArTrans, ArabicScriptRules) {
     EXPECT_EQ(transcribe("\xC8\xED\xF8").text, "bijj");
     EXPECT_EQ(transcribe("\xCB\xF8").text, "TT");
     EXPECT_EQ(transcribe("\xC8\xFA").text, "b\xFA");
+    // The silent alef of mi'a, bare or with the kasra written on its mim.
+    EXPECT_EQ(transcribe("\xE3\xC7\xC6\xC9").text.substr(0, 3), "mig");
+    EXPECT_EQ(transcribe("\xE3\xF6\xC7\xC6\xF3\xC9").text.substr(0, 4), "miga");
     // Tag conditions: the article at the word start takes rule 66 with a proclitic tag and
     // rule 67 without; the syllable boundary of the start byte only for the tags it names.
     EXPECT_EQ(transcribe("\xC7\xE1\xC8").rules, (Rules{67, 0, 0, 232, 278}));
