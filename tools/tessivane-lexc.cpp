@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#if TESSIVANE_LEXC_ENGLISH
 #include "modules/en/en_lexicon_source.h"
 #include "modules/en/en_rules_source.h"
+#endif
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_source.h"
 
@@ -53,11 +55,13 @@ int main(int argc, char **argv) {
         return usage();
     std::string command = argv[1];
     std::string error;
+#if TESSIVANE_LEXC_ENGLISH
     if (command == "rules") {
         if (argc != 4)
             return usage();
         return compileTransRulesSource(argv[2], argv[3], &error) ? 0 : fail(error);
     }
+#endif
     if (command == "lexicon" || command == "ngram") {
         if (argc != 4)
             return usage();
@@ -65,6 +69,7 @@ int main(int argc, char **argv) {
                                        : compileNgramSource(argv[2], argv[3], &error);
         return ok ? 0 : fail(error);
     }
+#if TESSIVANE_LEXC_ENGLISH
     if (command == "english") {
         const char *rulesStamp = nullptr;
         std::vector<std::string> positional;
@@ -83,6 +88,7 @@ int main(int argc, char **argv) {
                    ? 0
                    : fail(error);
     }
+#endif
     if (command == "codings") {
         std::string stamp = dateStamp(), translatePath;
         std::vector<std::string> positional;
