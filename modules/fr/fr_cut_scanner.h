@@ -21,6 +21,14 @@ struct FrCutState {
 inline bool frCutFull(const FrCutState *s) {
     return s->context.count >= CUT_TOKENS_PER_RUN;
 }
+// Stores an abbreviation with its period, marking the sentence's end where what follows starts
+// one (never after a title).
+void frStoreAbbreviation(FrCutState *s, const char *text, int n, bool title);
+// Whether a number or a Roman numeral in capitals, as a word of its own, starts at text.
+bool frNumberFollows(const FrCutState *s, const char *text);
+// The kind of a number joined with its unit: decimal with a comma, real number with groups of
+// thousands, else number.
+uint32_t frMeasureKind(const char *text, int n);
 // The sentence-end mark of a run of n final punctuation bytes at text: "yes", "maybe" or null.
 const char *frSentenceMark(const FrCutState *s, const char *text, int n);
 

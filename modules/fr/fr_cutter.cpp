@@ -13,6 +13,7 @@
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_language.h"
 #include "modules/polyglot/scanner_driver.h"
+#include "modules/polyglot/token_kinds.h"
 
 TESSIVANE_SCANNER(fr_cut_yy, tessivane::FrCutState *)
 
@@ -60,6 +61,56 @@ const char *frSentenceMark(const FrCutState *s, const char *text, int n) {
         d == 0x2039 || d == 0x201C || d == 0x2018 || d == 0x201A || d == 0x201E)
         return "maybe";
     return nullptr;
+}
+
+void frStoreAbbreviation(FrCutState *s, const char *text, int n, bool title) {
+    const Charset *charset = s->context.charset;
+    auto code = [charset](const char *p) {
+        return charToUnicode(charset, static_cast<uint8_t>(*p));
+    };
+    const bool first = uisupper(code(text));
+    bool all = first;
+    for (int i = 1; i < n - 1 && all; i++)
+        all = !uislower(code(text + i));
+    // The period ends the sentence too at the end of the text or a line, and, but after a
+    // title, before a capital.
+    const char *p = text + n;
+    while (p < s->end && (*p == ' ' || *p == '\t' || static_cast<uint8_t>(*p) == 0xA0))
+        p++;
+    const uint32_t follower = p < s->end ? code(p) : 0;
+    const char *mark =
+        follower == 0 || follower == '\n' || (!title && uisupper(follower)) ? "yes" : nullptr;
+    storeCutToken(s->context, text, n,
+                  all && n > 2 ? TOKEN_UC
+                  : first      ? TOKEN_IC
+                               : TOKEN_LC,
+                  false, mark);
+}
+
+bool frNumberFollows(const FrCutState *s, const char *text) {
+    if (text >= s->end)
+        return false;
+    if (*text >= '0' && *text <= '9')
+        return true;
+    const char *p = text;
+    while (p < s->end && std::strchr("IVXLCDM", *p) && *p)
+        p++;
+    if (p == text)
+        return false;
+    return p >= s->end || !uisalpha(charToUnicode(s->context.charset, static_cast<uint8_t>(*p)));
+}
+
+uint32_t frMeasureKind(const char *text, int n) {
+    bool comma = false;
+    for (int i = 1; i + 1 < n; i++) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        const bool between =
+            text[i - 1] >= '0' && text[i - 1] <= '9' && text[i + 1] >= '0' && text[i + 1] <= '9';
+        if ((c == ' ' || c == '.' || c == 0xA0) && between)
+            return TOKEN_REAL_NUMBER;
+        comma = comma || (c == ',' && between);
+    }
+    return comma ? TOKEN_DECIMAL : TOKEN_NUMBER;
 }
 
 FrCutterModule::FrCutterModule(const Reporter *owner)

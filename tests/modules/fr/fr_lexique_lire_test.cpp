@@ -268,3 +268,56 @@ TEST_F(FrNumbers, TooLargeDalaAmountWarnsAndReadsTheDigits) {
 }
 
 } // namespace
+
+// A number with its unit, as the cutter joins them: the unit after the number, plural from two
+// on (the integer part deciding), a final one feminine before a feminine unit; money and metres
+// read their two decimals after the unit, a zero amount of euros its cents as centimes.
+TEST_F(FrNumbers, MeasuresReadTheirUnitAfterTheNumber) {
+    struct Case {
+        const char *text;
+        uint32_t kinds;
+        const char *words;
+    } cases[] = {
+        {"3 kg", TOKEN_NUMBER, "( trois ) kilogrammes"},
+        {"3kg", TOKEN_NUMBER, "( trois ) kilogrammes"},
+        {"1 kg", TOKEN_NUMBER, "( 1_ ) kilogramme"},
+        {"0 \xB0"
+         "C",
+         TOKEN_NUMBER, "( z\xE9ro ) degr\xE9 celsius"},
+        {"-5 \xB0"
+         "C",
+         TOKEN_NUMBER, "( moins cinq ) degr\xE9s celsius"},
+        {"1 t", TOKEN_NUMBER, "( une ) tonne"},
+        {"21 t", TOKEN_NUMBER, "( vingt-et-une ) tonnes"},
+        {"81 min", TOKEN_NUMBER, "( quatre-vingt-une ) minutes"},
+        {"11 t", TOKEN_NUMBER, "( onze ) tonnes"},
+        {"1,5 kg", TOKEN_DECIMAL, "( 1_ , virgule cinq ) kilogramme"},
+        {"2,5 km", TOKEN_DECIMAL, "( deux , virgule cinq ) kilom\xE8tres"},
+        {"90 km/h", TOKEN_NUMBER, "( quatre-vingt-dix ) kilom\xE8tres par heure"},
+        {"20 m\xB2", TOKEN_NUMBER, "( vingt ) m\xE8tres carr\xE9s"},
+        {"1,80 m", TOKEN_DECIMAL, "( 1_ ) m\xE8tre quatre-vingts"},
+        {"0,80 m", TOKEN_DECIMAL, "( z\xE9ro , virgule quatre-vingts ) m\xE8tre"},
+        {"15 \x80", TOKEN_NUMBER, "( quinze ) euros"},
+        {"12,50 \x80", TOKEN_DECIMAL, "( douze ) euros cinquante"},
+        {"2,5 \x80", TOKEN_DECIMAL, "( deux ) euros cinquante"},
+        {"3,05 \x80", TOKEN_DECIMAL, "( trois ) euros cinq"},
+        {"7,00 \x80", TOKEN_DECIMAL, "( sept ) euros"},
+        {"0,50 \x80", TOKEN_DECIMAL, "cinquante centimes"},
+        {"0,01 \x80", TOKEN_DECIMAL, "1_ centime"},
+        {"1 500 \x80", TOKEN_REAL_NUMBER, "( mille , cinq cents ) euros"},
+        {"1\xA0"
+         "500,25 \x80",
+         TOKEN_REAL_NUMBER, "( mille , cinq cents ) euros vingt-cinq"},
+        {"$5", TOKEN_NUMBER, "( ( cinq ) ) dollars"},
+        {"\x80 12,50", TOKEN_DECIMAL, "( ( douze ) ) euros cinquante"},
+        {"1 \xA3", TOKEN_NUMBER, "( une ) livre"},
+        {"10 CHF", TOKEN_NUMBER, "( dix ) francs suisses"},
+        {"16 Go", TOKEN_NUMBER, "( seize ) gigaoctets"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(read(c.text, c.kinds), c.words) << c.text;
+    // Every unit of the table is one the reader knows.
+    for (size_t i = 0; fr_measureUnitSymbol(i); i++)
+        EXPECT_TRUE(
+            fr_isMeasureUnit(fr_measureUnitSymbol(i), std::strlen(fr_measureUnitSymbol(i))));
+}
