@@ -24,6 +24,9 @@ inline bool frCutFull(const FrCutState *s) {
 // Stores an abbreviation with its period, marking the sentence's end where what follows starts
 // one (never after a title).
 void frStoreAbbreviation(FrCutState *s, const char *text, int n, bool title);
+// Stores a Roman numeral in capitals: after a numbering noun or a ruler's name it is the
+// cardinal ("chapitre III", "Louis XIV"), stored as its digits; else the numeral itself.
+void frStoreRoman(FrCutState *s, const char *text, int n);
 // Whether a number or a Roman numeral in capitals, as a word of its own, starts at text.
 bool frNumberFollows(const FrCutState *s, const char *text);
 // The kind of a number joined with its unit: decimal with a comma, real number with groups of

@@ -12,6 +12,7 @@
 #include "kernel/text/unicode.h"
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_language.h"
+#include "modules/polyglot/roman.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/token_kinds.h"
 
@@ -23,7 +24,60 @@ namespace {
 
 constexpr int FRENCH = 33;
 
+// The nouns after which a Roman numeral is a cardinal (the Imprimerie nationale's typographic
+// rules: the parts of a work, the acts and scenes, the numbered laws and councils).
+const char *const NUMBERING_NOUNS[] = {
+    "chapitre", "tome",   "livre",   "acte",    "sc\xE8ne",  "article", "titre", "partie", "volume",
+    "le\xE7on", "annexe", "section", "concile", "fascicule", "chap.",   "art.",  "vol.",   "fig."};
+
+bool sameLetters(const Charset *charset, const char *word, const char *lower) {
+    size_t n = std::strlen(lower);
+    if (std::strlen(word) != n)
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (utolower(charToUnicode(charset, static_cast<uint8_t>(word[i]))) !=
+            charToUnicode(charset, static_cast<uint8_t>(lower[i])))
+            return false;
+    return true;
+}
+
 } // namespace
+
+void frStoreRoman(FrCutState *s, const char *text, int n) {
+    CutScannerContext &c = s->context;
+    bool cardinal = false;
+    if (c.count > 0) {
+        const CutterToken &before = c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
+        if (before.word && before.end && before.end < text) {
+            const char *w = before.word.get();
+            for (const char *noun : NUMBERING_NOUNS)
+                cardinal = cardinal || sameLetters(c.charset, w, noun);
+            // A ruler's name of three letters or more: Louis XIV, Charles X, Jean XXIII; a lone
+            // C, D, L or M after a name is a letter (vitamine C).
+            const bool letter = n == 1 && std::strchr("CDLM", *text);
+            const bool name = before.kind == TOKEN_IC ||
+                              (before.kind == TOKEN_MC &&
+                               uisupper(charToUnicode(c.charset, static_cast<uint8_t>(w[0]))));
+            if (name && std::strlen(w) >= 3 && !letter)
+                cardinal = true;
+        }
+    }
+    std::string digits;
+    if (cardinal) {
+        std::string numeral(text, static_cast<size_t>(n));
+        digits.assign(static_cast<size_t>(n) + 40, '\0');
+        digits.resize(readRoman(numeral.c_str(), digits.data()));
+    }
+    if (digits.empty()) {
+        storeCutToken(c, text, n, TOKEN_ROMAN_UC, false);
+        return;
+    }
+    CutterToken &t =
+        storeCutToken(c, digits.c_str(), static_cast<int>(digits.size()), TOKEN_NUMBER, false);
+    t.start = text;
+    t.end = text + n;
+    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+}
 
 // Blanks but the line feed end a sentence when the next word does not start in lower case; a
 // single dot after initials only perhaps, before a letter, an opening sign or the end.

@@ -668,10 +668,68 @@ int fr_readMonth(const Reporter *, ReadingList &list, const char *digits, size_t
     return 1;
 }
 
+namespace {
+
+int readDateIn(const Reporter *reporter, ReadingList &list, const char *text, size_t n, int variant,
+               const char *format);
+
+// A written date without markup: day, month and year of the French order (14/07/2024,
+// 14.07.2024, 14-07-2024) or of the international one (2024-07-14), the day from 1 to 31, the
+// month from 1 to 12, the year of two or four digits (four after points and in the
+// international order). 0 when the text is no such date.
+int readWrittenDate(const Reporter *reporter, ReadingList &list, const char *t, size_t n,
+                    int variant) {
+    size_t at[3] = {}, length[3] = {};
+    size_t k = 0, i = 0;
+    char separator = 0;
+    while (k < 3) {
+        size_t j = i;
+        while (j < n && isDigit(t[j]))
+            j++;
+        if (j == i)
+            return 0;
+        at[k] = i;
+        length[k++] = j - i;
+        if (j == n)
+            break;
+        if (separator ? t[j] != separator : !std::strchr("/.-", t[j]))
+            return 0;
+        separator = t[j];
+        i = j + 1;
+    }
+    if (k != 3 || at[2] + length[2] != n)
+        return 0;
+    auto value = [&](int f) {
+        int v = 0;
+        for (size_t d = 0; d < length[f]; d++)
+            v = v * 10 + (t[at[f] + d] - '0');
+        return v;
+    };
+    const bool international = separator == '-' && length[0] == 4;
+    const int day = international ? 2 : 0, year = international ? 0 : 2;
+    if (length[day] > 2 || length[1] > 2 || value(day) < 1 || value(day) > 31 || value(1) < 1 ||
+        value(1) > 12 || (length[year] != 4 && (length[year] != 2 || separator == '.')))
+        return 0;
+    int r = readDateIn(reporter, list, t, n, variant, international ? "ymd" : "dmy");
+    // The day is said first and written last: its word stands for the whole date.
+    if (r && international)
+        attachReadingInput(list);
+    return r;
+}
+
+} // namespace
+
 int fr_readDate(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
                 int variant, const SayAsItem *sayAs) {
     const char *format =
         sayAs && sayAs->format.get() && *sayAs->format.get() ? sayAs->format.get() : "dmy";
+    return readDateIn(reporter, list, text, n, variant, format);
+}
+
+namespace {
+
+int readDateIn(const Reporter *reporter, ReadingList &list, const char *text, size_t n, int variant,
+               const char *format) {
     std::vector<Field> fields;
     if (!splitFields(text, n, false, fields))
         return 0;
@@ -732,6 +790,8 @@ int fr_readDate(const Reporter *reporter, ReadingList &list, const char *text, s
     return wordsSince(list, before);
 }
 
+} // namespace
+
 int fr_readTime(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
                 int variant, const SayAsItem *sayAs) {
     const char *format =
@@ -777,10 +837,11 @@ int fr_readTime(const Reporter *reporter, ReadingList &list, const char *text, s
     auto writeField = [&](size_t k) {
         const Field &f = fields[k];
         newReadingPiece(list);
+        // Hours, minutes and seconds are feminine: "une heure vingt et une".
         if (decimals)
             fr_readDecimal(reporter, list, f.text, f.length, variant);
         else
-            fr_readCardinal(reporter, list, f.text, f.length, variant, 0);
+            fr_readCardinal(reporter, list, f.text, f.length, variant, FR_FEMININE);
         if (const char *unit = unitOf(k))
             word(list, unit, f.separator, f.separator ? 1 : 0);
     };
@@ -1204,6 +1265,13 @@ int fr_readNumbers(const Reporter *reporter, ReadingList &list, uint32_t &kinds,
             }
             clearReadings(list);
             warnIncompatible(reporter, t, n, "NUMBER_SEQUENCE", sayAs);
+        }
+        if (!sayAs) {
+            if ((r = readWrittenDate(reporter, list, t, n, variant))) {
+                kinds = TOKEN_DATE;
+                return r;
+            }
+            clearReadings(list);
         }
         if ((r = fr_readNumberSequence(reporter, list, t, n, variant, sayAs)))
             return r;

@@ -168,9 +168,21 @@ TEST_F(FrNumbers, DispatcherByKind) {
         {"12h00", TOKEN_TIME, "douze heure"},
         {"12h", TOKEN_TIME, "douze heure"},
         {"12 h", TOKEN_TIME, "douze heure"},
+        // Hours and minutes are feminine.
+        {"1h21", TOKEN_TIME, "une heure vingt-et-une"},
+        {"1 h 01", TOKEN_TIME, "une heure une"},
         {"00:30", TOKEN_TIME, "z\xE9ro heure trente"},
-        {"12/05/2006", TOKEN_NUMBER_SEQUENCE,
-         "( douze ) - ( z\xE9ro cinq ) - ( deux mille , six )"},
+        // A written date in the French or the international order reads as a date.
+        {"12/05/2006", TOKEN_NUMBER_SEQUENCE, "( douze mai ) ( deux mille , six )"},
+        {"14.07.1789", TOKEN_NUMBER_SEQUENCE,
+         "( quatorze juillet ) ( dix-sept cent quatre-vingt-neuf )"},
+        {"2024-07-01", TOKEN_NUMBER_SEQUENCE, "( premier juillet ) ( deux mille , vingt-quatre )"},
+        {"1/2/24", TOKEN_NUMBER_SEQUENCE, "( premier f\xE9vrier ) ( vingt-quatre )"},
+        // No date: a thirteenth month, a thirty-second day, two-digit years after points.
+        {"12/13/2006", TOKEN_NUMBER_SEQUENCE, "( douze ) - ( treize ) - ( deux mille , six )"},
+        {"32-01-2006", TOKEN_NUMBER_SEQUENCE,
+         "( trente-deux ) - ( z\xE9ro 1_ ) - ( deux mille , six )"},
+        {"12.05.06", TOKEN_NUMBER_SEQUENCE, "( douze ) - ( z\xE9ro cinq ) - ( z\xE9ro six )"},
         {"01 23 45", TOKEN_NUMBER_SEQUENCE, "( z\xE9ro 1_ ) , ( vingt-trois ) , ( quarante-cinq )"},
         {"1,5-2,5", TOKEN_NUMBER_SEQUENCE, "( 1_ , virgule cinq ) , tiret ( deux , virgule cinq )"},
         {"1.2.3", TOKEN_NUMBER_SEQUENCE, "( 1_ ) - ( deux ) - ( trois )"},
