@@ -27,6 +27,9 @@ void frStoreAbbreviation(FrCutState *s, const char *text, int n, bool title);
 // Stores a Roman numeral in capitals: after a numbering noun or a ruler's name it is the
 // cardinal ("chapitre III", "Louis XIV"), stored as its digits; else the numeral itself.
 void frStoreRoman(FrCutState *s, const char *text, int n);
+// The mark of a full stop before closing signs at text: "yes" when what follows them starts a
+// sentence (a capital, an opening quote, a line feed or the end), else null.
+const char *frClosedSentenceMark(const FrCutState *s, const char *text);
 // Whether a number or a Roman numeral in capitals, as a word of its own, starts at text.
 bool frNumberFollows(const FrCutState *s, const char *text);
 // The kind of a number joined with its unit: decimal with a comma, real number with groups of

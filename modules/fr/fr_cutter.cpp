@@ -141,6 +141,16 @@ void frStoreAbbreviation(FrCutState *s, const char *text, int n, bool title) {
                   false, mark);
 }
 
+const char *frClosedSentenceMark(const FrCutState *s, const char *text) {
+    const char *p = text;
+    while (p < s->end && std::strchr("\"\x94\xBB)] \t\xA0", *p) && *p)
+        p++;
+    if (p >= s->end || *p == '\n')
+        return "yes";
+    const uint32_t c = charToUnicode(s->context.charset, static_cast<uint8_t>(*p));
+    return uisupper(c) || c == 0xAB || c == 0x201C ? "yes" : nullptr;
+}
+
 bool frNumberFollows(const FrCutState *s, const char *text) {
     if (text >= s->end)
         return false;

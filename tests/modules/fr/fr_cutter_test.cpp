@@ -154,6 +154,11 @@ TEST(FrCutter, SentenceMarks) {
         {"Oui ! non", {"Oui _IC_", "!", "non _LC_"}},
         {"Quoi ?! Non", {"Quoi _IC_", "?! yes", "Non _IC_"}},
         {"fin.\nsuite", {"fin _LC_", ". yes", "suite _LC_"}},
+        // A full stop before a closing quote, and one between a number and the next sentence.
+        {"\"non.\" Puis", {"\"", "non _LC_", ". yes", "\"", "Puis _IC_"}},
+        {"(non.) et", {"(", "non _LC_", ".", ")", "et _LC_"}},
+        {"\xABoui.\xBB", {"\xAB", "oui _LC_", ". yes", "\xBB"}},
+        {"a 5.Pour", {"a _LC_", "5 _NUMBER_", ". yes", "Pour _IC_"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cut(c.text), c.tokens) << c.text;
