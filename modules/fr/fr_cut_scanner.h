@@ -30,6 +30,8 @@ void frStoreRoman(FrCutState *s, const char *text, int n);
 // The mark of a full stop before closing signs at text: "yes" when what follows them starts a
 // sentence (a capital, an opening quote, a line feed or the end), else null.
 const char *frClosedSentenceMark(const FrCutState *s, const char *text);
+// Stores a word read as another, keeping the text as it was input: "bd" as boulevard.
+void frStoreWordAs(FrCutState *s, const char *text, int n, const char *word);
 // Whether a number or a Roman numeral in capitals, as a word of its own, starts at text.
 bool frNumberFollows(const FrCutState *s, const char *text);
 // The kind of a number joined with its unit: decimal with a comma, real number with groups of

@@ -43,6 +43,14 @@ bool sameLetters(const Charset *charset, const char *word, const char *lower) {
 
 } // namespace
 
+void frStoreWordAs(FrCutState *s, const char *text, int n, const char *word) {
+    CutterToken &t =
+        storeCutToken(s->context, word, static_cast<int>(std::strlen(word)), TOKEN_LC, false);
+    t.start = text;
+    t.end = text + n;
+    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+}
+
 void frStoreRoman(FrCutState *s, const char *text, int n) {
     CutScannerContext &c = s->context;
     bool cardinal = false;

@@ -144,6 +144,8 @@ TEST(FrCutter, SentenceMarks) {
         {"etc. Le", {"etc. _LC_ yes", "Le _ROMAN_ORDINAL_"}},
         {"etc.\nsuite", {"etc. _LC_ yes", "suite _LC_"}},
         {"M. Martin", {"M. _IC_", "Martin _IC_"}},
+        {"12 bd Voltaire, une bd",
+         {"12 _NUMBER_", "boulevard _LC_", "Voltaire _IC_", ",", "une _LC_", "bd _LC_"}},
         {"voir p. 12", {"voir _LC_", "p. _LC_", "12 _NUMBER_"}},
         {"chap. IV", {"chap. _LC_", "4 _NUMBER_"}},
         {"le p. Il", {"le _LC_", "p _LC_", ". yes", "Il _IC_"}},
