@@ -717,6 +717,41 @@ int readWrittenDate(const Reporter *reporter, ReadingList &list, const char *t, 
     return r;
 }
 
+// A written fraction, numerator below a denominator from 2 to 10: "1/2" un demi, "2/3" deux
+// tiers, "3/4" trois quarts, "1/5" un cinqui\xE8me. 0 for other texts.
+int readWrittenFraction(const Reporter *reporter, ReadingList &list, const char *t, size_t n,
+                        int variant) {
+    const char *slash = static_cast<const char *>(std::memchr(t, '/', n));
+    if (!slash || slash == t || !digitsOnly(t, static_cast<size_t>(slash - t)))
+        return 0;
+    const size_t a = static_cast<size_t>(slash - t), b = n - a - 1;
+    if (b == 0 || b > 2 || !digitsOnly(slash + 1, b) || a > 2 || t[0] == '0' || slash[1] == '0')
+        return 0;
+    const int numerator = a == 1 ? t[0] - '0' : (t[0] - '0') * 10 + (t[1] - '0');
+    const int denominator = b == 1 ? slash[1] - '0' : (slash[1] - '0') * 10 + (slash[2] - '0');
+    if (denominator < 2 || denominator > 10 || numerator >= denominator)
+        return 0;
+    const bool plural = numerator > 1;
+    static const char *const names[11][2] = {{nullptr, nullptr},
+                                             {nullptr, nullptr},
+                                             {"demi", "demis"},
+                                             {"tiers", "tiers"},
+                                             {"quart", "quarts"},
+                                             {"cinqui\xE8me", "cinqui\xE8mes"},
+                                             {"sixi\xE8me", "sixi\xE8mes"},
+                                             {"septi\xE8me", "septi\xE8mes"},
+                                             {"huiti\xE8me", "huiti\xE8mes"},
+                                             {"neuvi\xE8me", "neuvi\xE8mes"},
+                                             {"dixi\xE8me", "dixi\xE8mes"}};
+    size_t before = getReadingCount(list);
+    word(list, "(");
+    newReadingPiece(list);
+    fr_readCardinal(reporter, list, t, a, variant, 0);
+    word(list, names[denominator][plural], slash, b + 1);
+    word(list, ")");
+    return wordsSince(list, before);
+}
+
 } // namespace
 
 int fr_readDate(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
@@ -1271,6 +1306,9 @@ int fr_readNumbers(const Reporter *reporter, ReadingList &list, uint32_t &kinds,
                 kinds = TOKEN_DATE;
                 return r;
             }
+            clearReadings(list);
+            if ((r = readWrittenFraction(reporter, list, t, n, variant)))
+                return r;
             clearReadings(list);
         }
         if ((r = fr_readNumberSequence(reporter, list, t, n, variant, sayAs)))

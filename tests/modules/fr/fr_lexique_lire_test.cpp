@@ -178,6 +178,13 @@ TEST_F(FrNumbers, DispatcherByKind) {
          "( quatorze juillet ) ( dix-sept cent quatre-vingt-neuf )"},
         {"2024-07-01", TOKEN_NUMBER_SEQUENCE, "( premier juillet ) ( deux mille , vingt-quatre )"},
         {"1/2/24", TOKEN_NUMBER_SEQUENCE, "( premier f\xE9vrier ) ( vingt-quatre )"},
+        // A fraction whose denominator is from 2 to 10, its numerator below it.
+        {"1/2", TOKEN_NUMBER_SEQUENCE, "( 1_ demi )"},
+        {"2/3", TOKEN_NUMBER_SEQUENCE, "( deux tiers )"},
+        {"3/4", TOKEN_NUMBER_SEQUENCE, "( trois quarts )"},
+        {"1/10", TOKEN_NUMBER_SEQUENCE, "( 1_ dixi\xE8me )"},
+        {"24/7", TOKEN_NUMBER_SEQUENCE, "( vingt-quatre ) - ( sept )"},
+        {"1/20", TOKEN_NUMBER_SEQUENCE, "( 1_ ) - ( vingt )"},
         // No date: a thirteenth month, a thirty-second day, two-digit years after points.
         {"12/13/2006", TOKEN_NUMBER_SEQUENCE, "( douze ) - ( treize ) - ( deux mille , six )"},
         {"32-01-2006", TOKEN_NUMBER_SEQUENCE,
