@@ -339,6 +339,11 @@ int fr_readOrdinal(const Reporter *reporter, ReadingList &list, const char *text
     if (m == 0)
         return 0;
     size_t z = zerosAt(text, m);
+    // "2nd", "2nde": second, seconde.
+    if (m == 1 && text[0] == '2' && n - m >= 2 && text[1] == 'n' && text[2] == 'd') {
+        add(list, n - m == 3 ? "seconde" : "second", text, n);
+        return 1;
+    }
     if (z == m - 1 && text[m - 1] == '1') {
         bool feminine = n - m > 1 && text[n - 1] == 'e';
         add(list, feminine ? "premi\xE8re" : "premier", text, n);

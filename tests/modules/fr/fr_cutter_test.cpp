@@ -80,8 +80,10 @@ TEST(FrCutter, TokenKinds) {
         {"1er 1\xE8re 2e 2\xE8me 10e",
          {"1er _ORDINAL_", "1\xE8re _ORDINAL_", "2e _ORDINAL_", "2\xE8me _ORDINAL_",
           "10e _ORDINAL_"}},
-        {"1re 1\xE8me 2nd 3\xE8mes",
-         {"1re _ALPHANUM_", "1\xE8me _ALPHANUM_", "2nd _ALPHANUM_", "3\xE8mes _ALPHANUM_"}},
+        // "1re" (the form the typographic rules give) and "2nd", "2nde" are ordinals too.
+        {"1re 1\xE8me 2nd 2nde 3\xE8mes",
+         {"1re _ORDINAL_", "1\xE8me _ALPHANUM_", "2nd _ORDINAL_", "2nde _ORDINAL_",
+          "3\xE8mes _ALPHANUM_"}},
         {"Ire", {"Ire _IC_"}},
         {"Le chat", {"Le _ROMAN_ORDINAL_", "chat _LC_"}},
         {"Ce De Me", {"Ce _ROMAN_ORDINAL_", "De _ROMAN_ORDINAL_", "Me _ROMAN_ORDINAL_"}},

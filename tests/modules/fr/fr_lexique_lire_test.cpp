@@ -145,6 +145,8 @@ TEST_F(FrNumbers, DispatcherByKind) {
         {"1er", TOKEN_ORDINAL, "premier"},
         {"1re", TOKEN_ORDINAL, "premi\xE8re"},
         {"1\xE8re", TOKEN_ORDINAL, "premi\xE8re"},
+        {"2nd", TOKEN_ORDINAL, "second"},
+        {"2nde", TOKEN_ORDINAL, "seconde"},
         {"21e", TOKEN_ORDINAL, "vingt-et-uni\xE8me"},
         {"80e", TOKEN_ORDINAL, "quatre-vingti\xE8me"},
         {"100e", TOKEN_ORDINAL, "centi\xE8me"},
