@@ -12,7 +12,9 @@
 #include "kernel/text/unicode.h"
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_language.h"
+#include "modules/polyglot/roman.h"
 #include "modules/polyglot/scanner_driver.h"
+#include "modules/polyglot/token_kinds.h"
 
 TESSIVANE_SCANNER(fr_cut_yy, tessivane::FrCutState *)
 
@@ -22,7 +24,68 @@ namespace {
 
 constexpr int FRENCH = 33;
 
+// The nouns after which a Roman numeral is a cardinal (the Imprimerie nationale's typographic
+// rules: the parts of a work, the acts and scenes, the numbered laws and councils).
+const char *const NUMBERING_NOUNS[] = {
+    "chapitre", "tome",   "livre",   "acte",    "sc\xE8ne",  "article", "titre", "partie", "volume",
+    "le\xE7on", "annexe", "section", "concile", "fascicule", "chap.",   "art.",  "vol.",   "fig."};
+
+bool sameLetters(const Charset *charset, const char *word, const char *lower) {
+    size_t n = std::strlen(lower);
+    if (std::strlen(word) != n)
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (utolower(charToUnicode(charset, static_cast<uint8_t>(word[i]))) !=
+            charToUnicode(charset, static_cast<uint8_t>(lower[i])))
+            return false;
+    return true;
+}
+
 } // namespace
+
+void frStoreWordAs(FrCutState *s, const char *text, int n, const char *word) {
+    CutterToken &t =
+        storeCutToken(s->context, word, static_cast<int>(std::strlen(word)), TOKEN_LC, false);
+    t.start = text;
+    t.end = text + n;
+    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+}
+
+void frStoreRoman(FrCutState *s, const char *text, int n) {
+    CutScannerContext &c = s->context;
+    bool cardinal = false;
+    if (c.count > 0) {
+        const CutterToken &before = c.ring[(c.writeIndex + CUT_RING_SIZE - 1) % CUT_RING_SIZE];
+        if (before.word && before.end && before.end < text) {
+            const char *w = before.word.get();
+            for (const char *noun : NUMBERING_NOUNS)
+                cardinal = cardinal || sameLetters(c.charset, w, noun);
+            // A ruler's name of three letters or more: Louis XIV, Charles X, Jean XXIII; a lone
+            // C, D, L or M after a name is a letter (vitamine C).
+            const bool letter = n == 1 && std::strchr("CDLM", *text);
+            const bool name = before.kind == TOKEN_IC ||
+                              (before.kind == TOKEN_MC &&
+                               uisupper(charToUnicode(c.charset, static_cast<uint8_t>(w[0]))));
+            if (name && std::strlen(w) >= 3 && !letter)
+                cardinal = true;
+        }
+    }
+    std::string digits;
+    if (cardinal) {
+        std::string numeral(text, static_cast<size_t>(n));
+        digits.assign(static_cast<size_t>(n) + 40, '\0');
+        digits.resize(readRoman(numeral.c_str(), digits.data()));
+    }
+    if (digits.empty()) {
+        storeCutToken(c, text, n, TOKEN_ROMAN_UC, false);
+        return;
+    }
+    CutterToken &t =
+        storeCutToken(c, digits.c_str(), static_cast<int>(digits.size()), TOKEN_NUMBER, false);
+    t.start = text;
+    t.end = text + n;
+    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+}
 
 // Blanks but the line feed end a sentence when the next word does not start in lower case; a
 // single dot after initials only perhaps, before a letter, an opening sign or the end.
@@ -60,6 +123,66 @@ const char *frSentenceMark(const FrCutState *s, const char *text, int n) {
         d == 0x2039 || d == 0x201C || d == 0x2018 || d == 0x201A || d == 0x201E)
         return "maybe";
     return nullptr;
+}
+
+void frStoreAbbreviation(FrCutState *s, const char *text, int n, bool title) {
+    const Charset *charset = s->context.charset;
+    auto code = [charset](const char *p) {
+        return charToUnicode(charset, static_cast<uint8_t>(*p));
+    };
+    const bool first = uisupper(code(text));
+    bool all = first;
+    for (int i = 1; i < n - 1 && all; i++)
+        all = !uislower(code(text + i));
+    // The period ends the sentence too at the end of the text or a line, and, but after a
+    // title, before a capital.
+    const char *p = text + n;
+    while (p < s->end && (*p == ' ' || *p == '\t' || static_cast<uint8_t>(*p) == 0xA0))
+        p++;
+    const uint32_t follower = p < s->end ? code(p) : 0;
+    const char *mark =
+        follower == 0 || follower == '\n' || (!title && uisupper(follower)) ? "yes" : nullptr;
+    storeCutToken(s->context, text, n,
+                  all && n > 2 ? TOKEN_UC
+                  : first      ? TOKEN_IC
+                               : TOKEN_LC,
+                  false, mark);
+}
+
+const char *frClosedSentenceMark(const FrCutState *s, const char *text) {
+    const char *p = text;
+    while (p < s->end && std::strchr("\"\x94\xBB)] \t\xA0", *p) && *p)
+        p++;
+    if (p >= s->end || *p == '\n')
+        return "yes";
+    const uint32_t c = charToUnicode(s->context.charset, static_cast<uint8_t>(*p));
+    return uisupper(c) || c == 0xAB || c == 0x201C ? "yes" : nullptr;
+}
+
+bool frNumberFollows(const FrCutState *s, const char *text) {
+    if (text >= s->end)
+        return false;
+    if (*text >= '0' && *text <= '9')
+        return true;
+    const char *p = text;
+    while (p < s->end && std::strchr("IVXLCDM", *p) && *p)
+        p++;
+    if (p == text)
+        return false;
+    return p >= s->end || !uisalpha(charToUnicode(s->context.charset, static_cast<uint8_t>(*p)));
+}
+
+uint32_t frMeasureKind(const char *text, int n) {
+    bool comma = false;
+    for (int i = 1; i + 1 < n; i++) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        const bool between =
+            text[i - 1] >= '0' && text[i - 1] <= '9' && text[i + 1] >= '0' && text[i + 1] <= '9';
+        if ((c == ' ' || c == '.' || c == 0xA0) && between)
+            return TOKEN_REAL_NUMBER;
+        comma = comma || (c == ',' && between);
+    }
+    return comma ? TOKEN_DECIMAL : TOKEN_NUMBER;
 }
 
 FrCutterModule::FrCutterModule(const Reporter *owner)

@@ -106,8 +106,10 @@ void warnIncompatible(const Reporter *r, const char *text, size_t n, const char 
 void spellTens(ReadingList &list, const char *d, size_t n, int variant, int flags) {
     const bool ordinal = flags & FR_ORDINAL;
     int v = n == 1 ? d[0] - '0' : (d[0] - '0') * 10 + (d[1] - '0');
+    // A final one agreeing with a feminine noun.
+    const char *one = flags & FR_FEMININE ? "une" : CARDINAL_UNITS[1];
     if (v <= 19) {
-        add(list, ordinal ? ORDINAL_UNITS[v] : CARDINAL_UNITS[v], d, n);
+        add(list, ordinal ? ORDINAL_UNITS[v] : v == 1 ? one : CARDINAL_UNITS[v], d, n);
         return;
     }
     const bool belgian = variant == FR_VARIANT_BELGIUM || variant == FR_VARIANT_SWITZERLAND;
@@ -165,7 +167,7 @@ void spellTens(ReadingList &list, const char *d, size_t n, int variant, int flag
     add(list, "-");
     if (r == 1 && dx != 8)
         add(list, "et-");
-    add(list, ordinal ? ORDINAL_UNITS[r] : CARDINAL_UNITS[r], d + 1, 1);
+    add(list, ordinal ? ORDINAL_UNITS[r] : r == 1 ? one : CARDINAL_UNITS[r], d + 1, 1);
 }
 
 void spell(const Reporter *rep, ReadingList &list, const char *d, size_t n, int variant, int flags);
@@ -337,6 +339,11 @@ int fr_readOrdinal(const Reporter *reporter, ReadingList &list, const char *text
     if (m == 0)
         return 0;
     size_t z = zerosAt(text, m);
+    // "2nd", "2nde": second, seconde.
+    if (m == 1 && text[0] == '2' && n - m >= 2 && text[1] == 'n' && text[2] == 'd') {
+        add(list, n - m == 3 ? "seconde" : "second", text, n);
+        return 1;
+    }
     if (z == m - 1 && text[m - 1] == '1') {
         bool feminine = n - m > 1 && text[n - 1] == 'e';
         add(list, feminine ? "premi\xE8re" : "premier", text, n);
@@ -404,7 +411,7 @@ int fr_readRealNumber(const Reporter *reporter, ReadingList &list, const char *t
         if (isDigit(text[i])) {
             copy += text[i];
             at.push_back(i);
-        } else if (text[i] != '.' && text[i] != ' ') {
+        } else if (text[i] != '.' && !isBlank(text[i])) {
             return 0;
         }
     }
@@ -666,10 +673,103 @@ int fr_readMonth(const Reporter *, ReadingList &list, const char *digits, size_t
     return 1;
 }
 
+namespace {
+
+int readDateIn(const Reporter *reporter, ReadingList &list, const char *text, size_t n, int variant,
+               const char *format);
+
+// A written date without markup: day, month and year of the French order (14/07/2024,
+// 14.07.2024, 14-07-2024) or of the international one (2024-07-14), the day from 1 to 31, the
+// month from 1 to 12, the year of two or four digits (four after points and in the
+// international order). 0 when the text is no such date.
+int readWrittenDate(const Reporter *reporter, ReadingList &list, const char *t, size_t n,
+                    int variant) {
+    size_t at[3] = {}, length[3] = {};
+    size_t k = 0, i = 0;
+    char separator = 0;
+    while (k < 3) {
+        size_t j = i;
+        while (j < n && isDigit(t[j]))
+            j++;
+        if (j == i)
+            return 0;
+        at[k] = i;
+        length[k++] = j - i;
+        if (j == n)
+            break;
+        if (separator ? t[j] != separator : !std::strchr("/.-", t[j]))
+            return 0;
+        separator = t[j];
+        i = j + 1;
+    }
+    if (k != 3 || at[2] + length[2] != n)
+        return 0;
+    auto value = [&](int f) {
+        int v = 0;
+        for (size_t d = 0; d < length[f]; d++)
+            v = v * 10 + (t[at[f] + d] - '0');
+        return v;
+    };
+    const bool international = separator == '-' && length[0] == 4;
+    const int day = international ? 2 : 0, year = international ? 0 : 2;
+    if (length[day] > 2 || length[1] > 2 || value(day) < 1 || value(day) > 31 || value(1) < 1 ||
+        value(1) > 12 || (length[year] != 4 && (length[year] != 2 || separator == '.')))
+        return 0;
+    int r = readDateIn(reporter, list, t, n, variant, international ? "ymd" : "dmy");
+    // The day is said first and written last: its word stands for the whole date.
+    if (r && international)
+        attachReadingInput(list);
+    return r;
+}
+
+// A written fraction, numerator below a denominator from 2 to 10: "1/2" un demi, "2/3" deux
+// tiers, "3/4" trois quarts, "1/5" un cinqui\xE8me. 0 for other texts.
+int readWrittenFraction(const Reporter *reporter, ReadingList &list, const char *t, size_t n,
+                        int variant) {
+    const char *slash = static_cast<const char *>(std::memchr(t, '/', n));
+    if (!slash || slash == t || !digitsOnly(t, static_cast<size_t>(slash - t)))
+        return 0;
+    const size_t a = static_cast<size_t>(slash - t), b = n - a - 1;
+    if (b == 0 || b > 2 || !digitsOnly(slash + 1, b) || a > 2 || t[0] == '0' || slash[1] == '0')
+        return 0;
+    const int numerator = a == 1 ? t[0] - '0' : (t[0] - '0') * 10 + (t[1] - '0');
+    const int denominator = b == 1 ? slash[1] - '0' : (slash[1] - '0') * 10 + (slash[2] - '0');
+    if (denominator < 2 || denominator > 10 || numerator >= denominator)
+        return 0;
+    const bool plural = numerator > 1;
+    static const char *const names[11][2] = {{nullptr, nullptr},
+                                             {nullptr, nullptr},
+                                             {"demi", "demis"},
+                                             {"tiers", "tiers"},
+                                             {"quart", "quarts"},
+                                             {"cinqui\xE8me", "cinqui\xE8mes"},
+                                             {"sixi\xE8me", "sixi\xE8mes"},
+                                             {"septi\xE8me", "septi\xE8mes"},
+                                             {"huiti\xE8me", "huiti\xE8mes"},
+                                             {"neuvi\xE8me", "neuvi\xE8mes"},
+                                             {"dixi\xE8me", "dixi\xE8mes"}};
+    size_t before = getReadingCount(list);
+    word(list, "(");
+    newReadingPiece(list);
+    fr_readCardinal(reporter, list, t, a, variant, 0);
+    word(list, names[denominator][plural], slash, b + 1);
+    word(list, ")");
+    return wordsSince(list, before);
+}
+
+} // namespace
+
 int fr_readDate(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
                 int variant, const SayAsItem *sayAs) {
     const char *format =
         sayAs && sayAs->format.get() && *sayAs->format.get() ? sayAs->format.get() : "dmy";
+    return readDateIn(reporter, list, text, n, variant, format);
+}
+
+namespace {
+
+int readDateIn(const Reporter *reporter, ReadingList &list, const char *text, size_t n, int variant,
+               const char *format) {
     std::vector<Field> fields;
     if (!splitFields(text, n, false, fields))
         return 0;
@@ -730,6 +830,8 @@ int fr_readDate(const Reporter *reporter, ReadingList &list, const char *text, s
     return wordsSince(list, before);
 }
 
+} // namespace
+
 int fr_readTime(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
                 int variant, const SayAsItem *sayAs) {
     const char *format =
@@ -775,10 +877,11 @@ int fr_readTime(const Reporter *reporter, ReadingList &list, const char *text, s
     auto writeField = [&](size_t k) {
         const Field &f = fields[k];
         newReadingPiece(list);
+        // Hours, minutes and seconds are feminine: "une heure vingt et une".
         if (decimals)
             fr_readDecimal(reporter, list, f.text, f.length, variant);
         else
-            fr_readCardinal(reporter, list, f.text, f.length, variant, 0);
+            fr_readCardinal(reporter, list, f.text, f.length, variant, FR_FEMININE);
         if (const char *unit = unitOf(k))
             word(list, unit, f.separator, f.separator ? 1 : 0);
     };
@@ -869,6 +972,288 @@ int fr_readNumberSequence(const Reporter *reporter, ReadingList &list, const cha
     return wordsSince(list, before);
 }
 
+namespace {
+
+enum MeasureStyle : uint8_t {
+    UNIT_PLAIN,    // the number, then the unit
+    UNIT_CURRENCY, // up to two decimals read as cents after the currency
+    UNIT_METRE,    // two decimals read as centimetres after the unit: "1,80 m"
+};
+
+struct MeasureUnit {
+    const char *symbol;
+    const char *singular; // words joined by blanks
+    const char *plural;
+    bool feminine;
+    MeasureStyle style;
+};
+
+// The units of the international system as the Imprimerie nationale's typographic rules write
+// them after a number, the common ones of data and energy, and the currencies; the names as
+// the French brochure of the international system gives them. Cp1252: \xB0 degree sign,
+// \xB2 and \xB3 superscript two and three, \xB5 micro sign, \x80 euro sign, \xA3 pound sign,
+// \xA5 yen sign, \x89 per mille sign.
+const MeasureUnit MEASURE_UNITS[] = {
+    {"mm", "millim\xE8tre", "millim\xE8tres", false, UNIT_PLAIN},
+    {"cm", "centim\xE8tre", "centim\xE8tres", false, UNIT_PLAIN},
+    {"dm",
+     "d\xE9"
+     "cim\xE8tre",
+     "d\xE9"
+     "cim\xE8tres",
+     false, UNIT_PLAIN},
+    {"m", "m\xE8tre", "m\xE8tres", false, UNIT_METRE},
+    {"km", "kilom\xE8tre", "kilom\xE8tres", false, UNIT_PLAIN},
+    {"\xB5m", "microm\xE8tre", "microm\xE8tres", false, UNIT_PLAIN},
+    {"nm", "nanom\xE8tre", "nanom\xE8tres", false, UNIT_PLAIN},
+    {"mm\xB2", "millim\xE8tre carr\xE9", "millim\xE8tres carr\xE9s", false, UNIT_PLAIN},
+    {"cm\xB2", "centim\xE8tre carr\xE9", "centim\xE8tres carr\xE9s", false, UNIT_PLAIN},
+    {"cm2", "centim\xE8tre carr\xE9", "centim\xE8tres carr\xE9s", false, UNIT_PLAIN},
+    {"m\xB2", "m\xE8tre carr\xE9", "m\xE8tres carr\xE9s", false, UNIT_PLAIN},
+    {"m2", "m\xE8tre carr\xE9", "m\xE8tres carr\xE9s", false, UNIT_PLAIN},
+    {"km\xB2", "kilom\xE8tre carr\xE9", "kilom\xE8tres carr\xE9s", false, UNIT_PLAIN},
+    {"km2", "kilom\xE8tre carr\xE9", "kilom\xE8tres carr\xE9s", false, UNIT_PLAIN},
+    {"ha", "hectare", "hectares", false, UNIT_PLAIN},
+    {"cm\xB3", "centim\xE8tre cube", "centim\xE8tres cubes", false, UNIT_PLAIN},
+    {"cm3", "centim\xE8tre cube", "centim\xE8tres cubes", false, UNIT_PLAIN},
+    {"m\xB3", "m\xE8tre cube", "m\xE8tres cubes", false, UNIT_PLAIN},
+    {"m3", "m\xE8tre cube", "m\xE8tres cubes", false, UNIT_PLAIN},
+    {"ml", "millilitre", "millilitres", false, UNIT_PLAIN},
+    {"mL", "millilitre", "millilitres", false, UNIT_PLAIN},
+    {"cl", "centilitre", "centilitres", false, UNIT_PLAIN},
+    {"cL", "centilitre", "centilitres", false, UNIT_PLAIN},
+    {"dl",
+     "d\xE9"
+     "cilitre",
+     "d\xE9"
+     "cilitres",
+     false, UNIT_PLAIN},
+    {"dL",
+     "d\xE9"
+     "cilitre",
+     "d\xE9"
+     "cilitres",
+     false, UNIT_PLAIN},
+    {"l", "litre", "litres", false, UNIT_PLAIN},
+    {"L", "litre", "litres", false, UNIT_PLAIN},
+    {"hl", "hectolitre", "hectolitres", false, UNIT_PLAIN},
+    {"hL", "hectolitre", "hectolitres", false, UNIT_PLAIN},
+    {"\xB5g", "microgramme", "microgrammes", false, UNIT_PLAIN},
+    {"mg", "milligramme", "milligrammes", false, UNIT_PLAIN},
+    {"g", "gramme", "grammes", false, UNIT_PLAIN},
+    {"kg", "kilogramme", "kilogrammes", false, UNIT_PLAIN},
+    {"t", "tonne", "tonnes", true, UNIT_PLAIN},
+    {"ns", "nanoseconde", "nanosecondes", true, UNIT_PLAIN},
+    {"\xB5s", "microseconde", "microsecondes", true, UNIT_PLAIN},
+    {"ms", "milliseconde", "millisecondes", true, UNIT_PLAIN},
+    {"s", "seconde", "secondes", true, UNIT_PLAIN},
+    {"min", "minute", "minutes", true, UNIT_PLAIN},
+    {"km/h", "kilom\xE8tre par heure", "kilom\xE8tres par heure", false, UNIT_PLAIN},
+    {"m/s", "m\xE8tre par seconde", "m\xE8tres par seconde", false, UNIT_PLAIN},
+    {"\xB0", "degr\xE9", "degr\xE9s", false, UNIT_PLAIN},
+    {"\xB0"
+     "C",
+     "degr\xE9 celsius", "degr\xE9s celsius", false, UNIT_PLAIN},
+    {"\xB0"
+     "F",
+     "degr\xE9 fahrenheit", "degr\xE9s fahrenheit", false, UNIT_PLAIN},
+    {"W", "watt", "watts", false, UNIT_PLAIN},
+    {"kW", "kilowatt", "kilowatts", false, UNIT_PLAIN},
+    {"MW", "m\xE9gawatt", "m\xE9gawatts", false, UNIT_PLAIN},
+    {"GW", "gigawatt", "gigawatts", false, UNIT_PLAIN},
+    {"Wh", "wattheure", "wattheures", false, UNIT_PLAIN},
+    {"kWh", "kilowattheure", "kilowattheures", false, UNIT_PLAIN},
+    {"MWh", "m\xE9gawattheure", "m\xE9gawattheures", false, UNIT_PLAIN},
+    {"GWh", "gigawattheure", "gigawattheures", false, UNIT_PLAIN},
+    {"TWh", "t\xE9rawattheure", "t\xE9rawattheures", false, UNIT_PLAIN},
+    {"V", "volt", "volts", false, UNIT_PLAIN},
+    {"kV", "kilovolt", "kilovolts", false, UNIT_PLAIN},
+    {"mA", "milliamp\xE8re", "milliamp\xE8res", false, UNIT_PLAIN},
+    {"mAh", "milliamp\xE8re-heure", "milliamp\xE8res-heures", false, UNIT_PLAIN},
+    {"Hz", "hertz", "hertz", false, UNIT_PLAIN},
+    {"kHz", "kilohertz", "kilohertz", false, UNIT_PLAIN},
+    {"MHz", "m\xE9gahertz", "m\xE9gahertz", false, UNIT_PLAIN},
+    {"GHz", "gigahertz", "gigahertz", false, UNIT_PLAIN},
+    {"dB",
+     "d\xE9"
+     "cibel",
+     "d\xE9"
+     "cibels",
+     false, UNIT_PLAIN},
+    {"hPa", "hectopascal", "hectopascals", false, UNIT_PLAIN},
+    {"kcal", "kilocalorie", "kilocalories", true, UNIT_PLAIN},
+    {"ko", "kilooctet", "kilooctets", false, UNIT_PLAIN},
+    {"Ko", "kilooctet", "kilooctets", false, UNIT_PLAIN},
+    {"Mo", "m\xE9gaoctet", "m\xE9gaoctets", false, UNIT_PLAIN},
+    {"Go", "gigaoctet", "gigaoctets", false, UNIT_PLAIN},
+    {"To", "t\xE9raoctet", "t\xE9raoctets", false, UNIT_PLAIN},
+    {"Mbit/s", "m\xE9gabit par seconde", "m\xE9gabits par seconde", false, UNIT_PLAIN},
+    {"Gbit/s", "gigabit par seconde", "gigabits par seconde", false, UNIT_PLAIN},
+    {"\x89", "pour mille", "pour mille", false, UNIT_PLAIN},
+    {"\x80", "euro", "euros", false, UNIT_CURRENCY},
+    {"EUR", "euro", "euros", false, UNIT_CURRENCY},
+    {"$", "dollar", "dollars", false, UNIT_CURRENCY},
+    {"USD", "dollar", "dollars", false, UNIT_CURRENCY},
+    {"\xA3", "livre", "livres", true, UNIT_CURRENCY},
+    {"GBP", "livre", "livres", true, UNIT_CURRENCY},
+    {"CHF", "franc suisse", "francs suisses", false, UNIT_CURRENCY},
+    {"\xA5", "yen", "yens", false, UNIT_CURRENCY},
+};
+
+const MeasureUnit *findUnit(const char *symbol, size_t n) {
+    for (const MeasureUnit &u : MEASURE_UNITS)
+        if (std::strlen(u.symbol) == n && std::memcmp(u.symbol, symbol, n) == 0)
+            return &u;
+    return nullptr;
+}
+
+// The currency signs written before an amount: "$5", "\x80 15".
+bool isCurrencySign(char c) {
+    auto b = static_cast<uint8_t>(c);
+    return b == 0x80 || c == '$' || b == 0xA3 || b == 0xA5;
+}
+
+// The words of a unit's name, each a piece of its own without input.
+void unitWords(ReadingList &list, const char *name) {
+    while (*name) {
+        const char *end = std::strchr(name, ' ');
+        size_t length = end ? static_cast<size_t>(end - name) : std::strlen(name);
+        newReadingPiece(list);
+        appendReading(list, name, length, nullptr, 0);
+        name += length;
+        while (*name == ' ')
+            name++;
+    }
+}
+
+// An integer with a minus and thousands' separators, in brackets.
+void readAmount(const Reporter *rep, ReadingList &list, const char *t, size_t n, int variant,
+                int flags) {
+    bool grouped = false;
+    for (size_t i = 0; i < n; i++)
+        grouped = grouped || !(isDigit(t[i]) || (i == 0 && t[i] == '-'));
+    if (grouped) {
+        newReadingPiece(list);
+        fr_readRealNumber(rep, list, t, n, variant);
+        return;
+    }
+    word(list, "(");
+    bool minus = t[0] == '-';
+    if (minus)
+        word(list, "moins", t, 1);
+    newReadingPiece(list);
+    fr_readCardinal(rep, list, t + minus, n - minus, variant, flags);
+    word(list, ")");
+}
+
+} // namespace
+
+bool fr_isMeasureUnit(const char *symbol, size_t n) {
+    return findUnit(symbol, n) != nullptr;
+}
+
+const char *fr_measureUnitSymbol(size_t i) {
+    return i < sizeof MEASURE_UNITS / sizeof MEASURE_UNITS[0] ? MEASURE_UNITS[i].symbol : nullptr;
+}
+
+int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *t, size_t n,
+                   int variant) {
+    // A currency sign before the amount ("$5", "\x80 15"), or a unit after it.
+    size_t start = 0;
+    const MeasureUnit *unit = nullptr;
+    if (n > 1 && isCurrencySign(t[0])) {
+        unit = findUnit(t, 1);
+        start = 1 + (isBlank(t[1]) ? 1 : 0);
+    }
+    size_t i = start;
+    if (i < n && t[i] == '-')
+        i++;
+    const size_t digitsFrom = i;
+    while (i < n && isDigit(t[i]))
+        i++;
+    if (i == digitsFrom)
+        return 0;
+    // Groups of three digits after a blank or a point.
+    while (i + 4 <= n && (isBlank(t[i]) || t[i] == '.') && allDigits(t + i + 1, 3) &&
+           (i + 4 == n || !isDigit(t[i + 4])))
+        i += 4;
+    const size_t integerEnd = i;
+    size_t decimalsFrom = i, decimalsEnd = i;
+    if (i + 1 < n && t[i] == ',' && isDigit(t[i + 1])) {
+        decimalsFrom = ++i;
+        while (i < n && isDigit(t[i]))
+            i++;
+        decimalsEnd = i;
+    }
+    const size_t numberEnd = i;
+    if (start == 0) {
+        if (i < n && isBlank(t[i]))
+            i++;
+        unit = findUnit(t + i, n - i);
+    } else if (numberEnd != n) {
+        return 0;
+    }
+    if (!unit)
+        return 0;
+    // Plural from two on, the integer part deciding (Grevisse, Le Bon Usage: "1,5 kilogramme",
+    // "2 kilogrammes", "zéro degré").
+    int significant = 0, last = 0;
+    for (size_t k = digitsFrom; k < integerEnd; k++)
+        if (isDigit(t[k]) && (significant > 0 || t[k] != '0')) {
+            significant++;
+            last = t[k] - '0';
+        }
+    const char *name = significant > 1 || last >= 2 ? unit->plural : unit->singular;
+    const size_t decimals = decimalsEnd - decimalsFrom;
+    const bool zeroInteger = significant == 0;
+    const bool cents =
+        decimals > 0 && ((unit->style == UNIT_CURRENCY && decimals <= 2) ||
+                         (unit->style == UNIT_METRE && decimals == 2 && !zeroInteger));
+    const bool euro = std::strcmp(unit->singular, "euro") == 0;
+    const int feminine = unit->feminine ? FR_FEMININE : 0;
+    const size_t before = getReadingCount(list);
+    // The sign before the amount is the input of a bracket around it.
+    if (start > 0)
+        word(list, "(", t, start);
+    if (cents) {
+        const char *d = t + decimalsFrom;
+        const bool anyCents = d[0] != '0' || (decimals == 2 && d[1] != '0');
+        // "0,50 \x80": cinquante centimes.
+        const bool centimes = zeroInteger && euro && anyCents;
+        if (!centimes)
+            readAmount(reporter, list, t + start, integerEnd - start, variant, feminine);
+        if (start > 0)
+            word(list, ")");
+        if (!centimes)
+            unitWords(list, name);
+        if (anyCents) {
+            newReadingPiece(list);
+            if (decimals == 2) {
+                fr_readCardinal(reporter, list, d, 2, variant, 0);
+            } else {
+                static const char *const tens[10] = {
+                    "",          "dix",      "vingt",        "trente",        "quarante",
+                    "cinquante", "soixante", "soixante-dix", "quatre-vingts", "quatre-vingt-dix"};
+                add(list, tens[d[0] - '0'], d, 1);
+            }
+            if (centimes)
+                unitWords(list,
+                          decimals == 2 && d[0] == '0' && d[1] == '1' ? "centime" : "centimes");
+        }
+    } else {
+        if (decimals > 0) {
+            newReadingPiece(list);
+            fr_readRealNumber(reporter, list, t + start, numberEnd - start, variant);
+        } else {
+            readAmount(reporter, list, t + start, integerEnd - start, variant, feminine);
+        }
+        if (start > 0)
+            word(list, ")");
+        unitWords(list, name);
+    }
+    return wordsSince(list, before);
+}
+
 int fr_readNumbers(const Reporter *reporter, ReadingList &list, uint32_t &kinds,
                    const SayAsItem *sayAs, int variant) {
     const char *t = list.inputCopy;
@@ -877,6 +1262,12 @@ int fr_readNumbers(const Reporter *reporter, ReadingList &list, uint32_t &kinds,
     if (kinds == 0 || !t)
         return 0;
     int r = 0;
+    // A number the cutter joined with its unit or currency.
+    if (!sayAs && (kinds & (TOKEN_NUMBER | TOKEN_DECIMAL | TOKEN_REAL_NUMBER))) {
+        if ((r = fr_readMeasure(reporter, list, t, n, variant)))
+            return r;
+        clearReadings(list);
+    }
     if (kinds & TOKEN_TIME) {
         if (sayAs && code != SAY_AS_TIME) {
             if ((r = fr_readNumberSequence(reporter, list, t, n, variant, sayAs))) {
@@ -914,6 +1305,16 @@ int fr_readNumbers(const Reporter *reporter, ReadingList &list, uint32_t &kinds,
             }
             clearReadings(list);
             warnIncompatible(reporter, t, n, "NUMBER_SEQUENCE", sayAs);
+        }
+        if (!sayAs) {
+            if ((r = readWrittenDate(reporter, list, t, n, variant))) {
+                kinds = TOKEN_DATE;
+                return r;
+            }
+            clearReadings(list);
+            if ((r = readWrittenFraction(reporter, list, t, n, variant)))
+                return r;
+            clearReadings(list);
         }
         if ((r = fr_readNumberSequence(reporter, list, t, n, variant, sayAs)))
             return r;

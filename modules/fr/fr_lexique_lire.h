@@ -18,6 +18,7 @@ enum FrCardinalFlags : int {
     FR_YEAR = 2,      // a four-digit number from 1100 to 1999 is read as hundreds
     FR_NO_VINGTS = 4, // "quatre-vingt" without its final s
     FR_NO_CENTS = 8,  // "cent" without its final s
+    FR_FEMININE = 16, // a final one agrees with a feminine noun: "une", "vingt-et-une"
 };
 
 // Country codes that select the Belgian and Swiss tens words.
@@ -47,6 +48,17 @@ int fr_readDigitGroups(const Reporter *reporter, ReadingList &list, const char *
                        int variant, size_t group);
 int fr_readDigitString(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
                        int variant, const SayAsItem *sayAs);
+
+// A number with its unit or currency, as the cutter joins them: "3 kg", "12,50 \x80", "$5",
+// "25 \xB0C". The unit is read after the number, plural from two on, a final one agreeing with
+// a feminine unit; an amount of money reads its cents after the currency ("douze euros
+// cinquante"), as does a length in metres with two decimals ("un m\xE8tre quatre-vingts").
+int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
+                   int variant);
+// Whether a symbol is one of the units and currencies fr_readMeasure reads.
+bool fr_isMeasureUnit(const char *symbol, size_t n);
+// The symbol of the i-th unit of fr_readMeasure's table, null past its end.
+const char *fr_measureUnitSymbol(size_t i);
 
 int fr_readDate(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
                 int variant, const SayAsItem *sayAs);

@@ -60,8 +60,8 @@ Tokens cut(const std::string &text, int interpretAs = 0) {
 
 TEST(FrCutter, ASentenceWithTimeInitialsAndMarks) {
     EXPECT_EQ(cut("Il est 12h30 et M. Dupont arrive."),
-              (Tokens{"Il _IC_", "est _LC_", "12h30 _TIME_", "et _LC_", "M _INITIALS_", ". maybe",
-                      "Dupont _IC_", "arrive _LC_", ". yes"}));
+              (Tokens{"Il _IC_", "est _LC_", "12h30 _TIME_", "et _LC_", "M. _IC_", "Dupont _IC_",
+                      "arrive _LC_", ". yes"}));
 }
 
 TEST(FrCutter, TokenKinds) {
@@ -75,12 +75,15 @@ TEST(FrCutter, TokenKinds) {
         {"MP3-y", {"MP3 _ALPHANUM_", "- _HYPHEN_", "y _LC_"}},
         {"24h00", {"24h00 _ALPHANUM_"}},
         {"12h5", {"12h5 _ALPHANUM_"}},
-        {"12 h 30", {"12 h _TIME_", "30 _NUMBER_"}},
+        {"12 h 30", {"12 h 30 _TIME_"}},
+        {"12 h 3", {"12 h _TIME_", "3 _NUMBER_"}},
         {"1er 1\xE8re 2e 2\xE8me 10e",
          {"1er _ORDINAL_", "1\xE8re _ORDINAL_", "2e _ORDINAL_", "2\xE8me _ORDINAL_",
           "10e _ORDINAL_"}},
-        {"1re 1\xE8me 2nd 3\xE8mes",
-         {"1re _ALPHANUM_", "1\xE8me _ALPHANUM_", "2nd _ALPHANUM_", "3\xE8mes _ALPHANUM_"}},
+        // "1re" (the form the typographic rules give) and "2nd", "2nde" are ordinals too.
+        {"1re 1\xE8me 2nd 2nde 3\xE8mes",
+         {"1re _ORDINAL_", "1\xE8me _ALPHANUM_", "2nd _ORDINAL_", "2nde _ORDINAL_",
+          "3\xE8mes _ALPHANUM_"}},
         {"Ire", {"Ire _IC_"}},
         {"Le chat", {"Le _ROMAN_ORDINAL_", "chat _LC_"}},
         {"Ce De Me", {"Ce _ROMAN_ORDINAL_", "De _ROMAN_ORDINAL_", "Me _ROMAN_ORDINAL_"}},
@@ -90,7 +93,15 @@ TEST(FrCutter, TokenKinds) {
         {"v", {"v _LC_"}},
         {"dix dix-huit", {"dix _LC_", "dix-huit _LC_"}},
         {"MIX IIII", {"MIX _ROMAN_UC_", "IIII _UC_"}},
-        {"1 000 000,5 t", {"1 000 000,5 _REAL_NUMBER_", "t _LC_"}},
+        // After a ruler's name or a numbering noun a Roman numeral is the cardinal's digits;
+        // a lone C, D, L or M after a name and a numeral after other words stay numerals.
+        {"Louis XIV", {"Louis _IC_", "14 _NUMBER_"}},
+        {"Jean-Paul II", {"Jean-Paul _MC_", "2 _NUMBER_"}},
+        {"chapitre III", {"chapitre _LC_", "3 _NUMBER_"}},
+        {"vitamine C", {"vitamine _LC_", "C _ROMAN_UC_"}},
+        {"Vitamine C", {"Vitamine _IC_", "C _ROMAN_UC_"}},
+        {"en XIV", {"en _LC_", "XIV _ROMAN_UC_"}},
+        {"1 000 000,5 t", {"1 000 000,5 t _REAL_NUMBER_"}},
         {"12/05/2006", {"12/05/2006 _NUMBER_SEQUENCE_"}},
         {"01 23 45 67 89", {"01 23 45 67 89 _NUMBER_SEQUENCE_"}},
         {"3,14 \xBD", {"3,14 _DECIMAL_", "\xBD _DECIMAL_"}},
@@ -104,6 +115,21 @@ TEST(FrCutter, TokenKinds) {
         {"A4 B52s", {"A4 _ALPHANUM_", "B52s _ALPHANUM_"}},
         {"\x01", {"\x01 _GARBAGE_"}},
         {"a ; b", {"a _LC_", ";", "b _LC_"}},
+        // A number and its unit or currency are one token, of the number's kind; a word that is
+        // no unit stays apart, as do a unit glued to letters and a number before an apostrophe.
+        {"3 kg 3kg 12,50 \x80 $5 \x80 15",
+         {"3 kg _NUMBER_", "3kg _NUMBER_", "12,50 \x80 _DECIMAL_", "$5 _NUMBER_",
+          "\x80 15 _NUMBER_"}},
+        {"25 \xB0"
+         "C 90 km/h 20 m\xB2 1\xA0"
+         "500 \x80",
+         {"25 \xB0"
+          "C _NUMBER_",
+          "90 km/h _NUMBER_", "20 m\xB2 _NUMBER_",
+          "1\xA0"
+          "500 \x80 _REAL_NUMBER_"}},
+        {"3 ans 3 kgs 2 l'a",
+         {"3 _NUMBER_", "ans _LC_", "3 _NUMBER_", "kgs _LC_", "2 _NUMBER_", "l'a _LC_"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cut(c.text), c.tokens) << c.text;
@@ -114,12 +140,29 @@ TEST(FrCutter, SentenceMarks) {
         const char *text;
         Tokens tokens;
     } cases[] = {
-        {"etc. et", {"etc _LC_", ".", "et _LC_"}},
+        {"etc. et", {"etc. _LC_", "et _LC_"}},
+        // An abbreviation keeps its period, which ends the sentence before a capital or a line
+        // feed, never after a title; those read so only before a number are words elsewhere.
+        {"etc. Le", {"etc. _LC_ yes", "Le _ROMAN_ORDINAL_"}},
+        {"etc.\nsuite", {"etc. _LC_ yes", "suite _LC_"}},
+        {"M. Martin", {"M. _IC_", "Martin _IC_"}},
+        {"12 bd Voltaire, une bd",
+         {"12 _NUMBER_", "boulevard _LC_", "Voltaire _IC_", ",", "une _LC_", "bd _LC_"}},
+        {"voir p. 12", {"voir _LC_", "p. _LC_", "12 _NUMBER_"}},
+        {"chap. IV", {"chap. _LC_", "4 _NUMBER_"}},
+        {"le p. Il", {"le _LC_", "p _LC_", ". yes", "Il _IC_"}},
+        {"Chap. VI.", {"Chap. _IC_", "6 _NUMBER_", ". yes"}},
+        {"l'art. Il", {"l'art _LC_", ". yes", "Il _IC_"}},
         {"fin... Suite", {"fin _LC_", "...", "Suite _IC_"}},
         {"S.N.C.F. et", {"S.N.C.F _INITIALS_", ". maybe", "et _LC_"}},
         {"Oui ! non", {"Oui _IC_", "!", "non _LC_"}},
         {"Quoi ?! Non", {"Quoi _IC_", "?! yes", "Non _IC_"}},
         {"fin.\nsuite", {"fin _LC_", ". yes", "suite _LC_"}},
+        // A full stop before a closing quote, and one between a number and the next sentence.
+        {"\"non.\" Puis", {"\"", "non _LC_", ". yes", "\"", "Puis _IC_"}},
+        {"(non.) et", {"(", "non _LC_", ".", ")", "et _LC_"}},
+        {"\xABoui.\xBB", {"\xAB", "oui _LC_", ". yes", "\xBB"}},
+        {"a 5.Pour", {"a _LC_", "5 _NUMBER_", ". yes", "Pour _IC_"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cut(c.text), c.tokens) << c.text;

@@ -145,6 +145,8 @@ TEST_F(FrNumbers, DispatcherByKind) {
         {"1er", TOKEN_ORDINAL, "premier"},
         {"1re", TOKEN_ORDINAL, "premi\xE8re"},
         {"1\xE8re", TOKEN_ORDINAL, "premi\xE8re"},
+        {"2nd", TOKEN_ORDINAL, "second"},
+        {"2nde", TOKEN_ORDINAL, "seconde"},
         {"21e", TOKEN_ORDINAL, "vingt-et-uni\xE8me"},
         {"80e", TOKEN_ORDINAL, "quatre-vingti\xE8me"},
         {"100e", TOKEN_ORDINAL, "centi\xE8me"},
@@ -168,9 +170,28 @@ TEST_F(FrNumbers, DispatcherByKind) {
         {"12h00", TOKEN_TIME, "douze heure"},
         {"12h", TOKEN_TIME, "douze heure"},
         {"12 h", TOKEN_TIME, "douze heure"},
+        // Hours and minutes are feminine.
+        {"1h21", TOKEN_TIME, "une heure vingt-et-une"},
+        {"1 h 01", TOKEN_TIME, "une heure une"},
         {"00:30", TOKEN_TIME, "z\xE9ro heure trente"},
-        {"12/05/2006", TOKEN_NUMBER_SEQUENCE,
-         "( douze ) - ( z\xE9ro cinq ) - ( deux mille , six )"},
+        // A written date in the French or the international order reads as a date.
+        {"12/05/2006", TOKEN_NUMBER_SEQUENCE, "( douze mai ) ( deux mille , six )"},
+        {"14.07.1789", TOKEN_NUMBER_SEQUENCE,
+         "( quatorze juillet ) ( dix-sept cent quatre-vingt-neuf )"},
+        {"2024-07-01", TOKEN_NUMBER_SEQUENCE, "( premier juillet ) ( deux mille , vingt-quatre )"},
+        {"1/2/24", TOKEN_NUMBER_SEQUENCE, "( premier f\xE9vrier ) ( vingt-quatre )"},
+        // A fraction whose denominator is from 2 to 10, its numerator below it.
+        {"1/2", TOKEN_NUMBER_SEQUENCE, "( 1_ demi )"},
+        {"2/3", TOKEN_NUMBER_SEQUENCE, "( deux tiers )"},
+        {"3/4", TOKEN_NUMBER_SEQUENCE, "( trois quarts )"},
+        {"1/10", TOKEN_NUMBER_SEQUENCE, "( 1_ dixi\xE8me )"},
+        {"24/7", TOKEN_NUMBER_SEQUENCE, "( vingt-quatre ) - ( sept )"},
+        {"1/20", TOKEN_NUMBER_SEQUENCE, "( 1_ ) - ( vingt )"},
+        // No date: a thirteenth month, a thirty-second day, two-digit years after points.
+        {"12/13/2006", TOKEN_NUMBER_SEQUENCE, "( douze ) - ( treize ) - ( deux mille , six )"},
+        {"32-01-2006", TOKEN_NUMBER_SEQUENCE,
+         "( trente-deux ) - ( z\xE9ro 1_ ) - ( deux mille , six )"},
+        {"12.05.06", TOKEN_NUMBER_SEQUENCE, "( douze ) - ( z\xE9ro cinq ) - ( z\xE9ro six )"},
         {"01 23 45", TOKEN_NUMBER_SEQUENCE, "( z\xE9ro 1_ ) , ( vingt-trois ) , ( quarante-cinq )"},
         {"1,5-2,5", TOKEN_NUMBER_SEQUENCE, "( 1_ , virgule cinq ) , tiret ( deux , virgule cinq )"},
         {"1.2.3", TOKEN_NUMBER_SEQUENCE, "( 1_ ) - ( deux ) - ( trois )"},
@@ -268,3 +289,56 @@ TEST_F(FrNumbers, TooLargeDalaAmountWarnsAndReadsTheDigits) {
 }
 
 } // namespace
+
+// A number with its unit, as the cutter joins them: the unit after the number, plural from two
+// on (the integer part deciding), a final one feminine before a feminine unit; money and metres
+// read their two decimals after the unit, a zero amount of euros its cents as centimes.
+TEST_F(FrNumbers, MeasuresReadTheirUnitAfterTheNumber) {
+    struct Case {
+        const char *text;
+        uint32_t kinds;
+        const char *words;
+    } cases[] = {
+        {"3 kg", TOKEN_NUMBER, "( trois ) kilogrammes"},
+        {"3kg", TOKEN_NUMBER, "( trois ) kilogrammes"},
+        {"1 kg", TOKEN_NUMBER, "( 1_ ) kilogramme"},
+        {"0 \xB0"
+         "C",
+         TOKEN_NUMBER, "( z\xE9ro ) degr\xE9 celsius"},
+        {"-5 \xB0"
+         "C",
+         TOKEN_NUMBER, "( moins cinq ) degr\xE9s celsius"},
+        {"1 t", TOKEN_NUMBER, "( une ) tonne"},
+        {"21 t", TOKEN_NUMBER, "( vingt-et-une ) tonnes"},
+        {"81 min", TOKEN_NUMBER, "( quatre-vingt-une ) minutes"},
+        {"11 t", TOKEN_NUMBER, "( onze ) tonnes"},
+        {"1,5 kg", TOKEN_DECIMAL, "( 1_ , virgule cinq ) kilogramme"},
+        {"2,5 km", TOKEN_DECIMAL, "( deux , virgule cinq ) kilom\xE8tres"},
+        {"90 km/h", TOKEN_NUMBER, "( quatre-vingt-dix ) kilom\xE8tres par heure"},
+        {"20 m\xB2", TOKEN_NUMBER, "( vingt ) m\xE8tres carr\xE9s"},
+        {"1,80 m", TOKEN_DECIMAL, "( 1_ ) m\xE8tre quatre-vingts"},
+        {"0,80 m", TOKEN_DECIMAL, "( z\xE9ro , virgule quatre-vingts ) m\xE8tre"},
+        {"15 \x80", TOKEN_NUMBER, "( quinze ) euros"},
+        {"12,50 \x80", TOKEN_DECIMAL, "( douze ) euros cinquante"},
+        {"2,5 \x80", TOKEN_DECIMAL, "( deux ) euros cinquante"},
+        {"3,05 \x80", TOKEN_DECIMAL, "( trois ) euros cinq"},
+        {"7,00 \x80", TOKEN_DECIMAL, "( sept ) euros"},
+        {"0,50 \x80", TOKEN_DECIMAL, "cinquante centimes"},
+        {"0,01 \x80", TOKEN_DECIMAL, "1_ centime"},
+        {"1 500 \x80", TOKEN_REAL_NUMBER, "( mille , cinq cents ) euros"},
+        {"1\xA0"
+         "500,25 \x80",
+         TOKEN_REAL_NUMBER, "( mille , cinq cents ) euros vingt-cinq"},
+        {"$5", TOKEN_NUMBER, "( ( cinq ) ) dollars"},
+        {"\x80 12,50", TOKEN_DECIMAL, "( ( douze ) ) euros cinquante"},
+        {"1 \xA3", TOKEN_NUMBER, "( une ) livre"},
+        {"10 CHF", TOKEN_NUMBER, "( dix ) francs suisses"},
+        {"16 Go", TOKEN_NUMBER, "( seize ) gigaoctets"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(read(c.text, c.kinds), c.words) << c.text;
+    // Every unit of the table is one the reader knows.
+    for (size_t i = 0; fr_measureUnitSymbol(i); i++)
+        EXPECT_TRUE(
+            fr_isMeasureUnit(fr_measureUnitSymbol(i), std::strlen(fr_measureUnitSymbol(i))));
+}

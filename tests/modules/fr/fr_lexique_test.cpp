@@ -113,20 +113,24 @@ TEST_F(FrLexique, CharacterNames) {
     struct Case {
         uint8_t byte;
         const char *name;
-    } cases[] = {{'0', "ZEI\"RO"},
+    } cases[] = {{'0', "ZEI\"RAU\""},
                  {'1', "UN\"(N)"},
                  {'9', "NOE\"F(-V)"},
                  {'@', "AROBAZE"},
                  {'%', "POU\"RSAN\"(T)"},
                  {'&', "EI\""},
-                 {0x80, "OE\"RO"},
-                 {'A', "'A'"},
-                 {'a', "'A'"},
+                 {0x80, "EU\"RAU\""},
+                 // Letters by their French names, with no quote the phoneme list lacks.
+                 {'A', "A"},
+                 {'a', "A"},
+                 {'S', "AI\"S"},
+                 {'o', "AU\""},
+                 {0xB0, "DEGREI\""},
                  {'b', "BEI\""},
                  {0xBD, "UN\"DMI"},
                  {0, "NUL"},
                  {0x7F, "SUPRIME"},
-                 {'.', ""},
+                 {'.', "PWIN\""}, // inside an address
                  {0x81, ""},
                  {0x9D, ""}};
     for (const Case &c : cases)
