@@ -32,7 +32,8 @@ constexpr int PT_MONEY_TOKENS = 8;
 void ptStoreAbbreviation(PtCutState *s, const char *text, int n, bool title);
 // Stores a capital Roman numeral: after a name or a word that numbers by it (século, capítulo) an
 // ordinal up to ten and a cardinal above (Pedro II segundo, Luís XIV catorze, século XIX
-// dezenove); else the word the lexique reads.
+// dezenove), feminine after a queen's name (D. Maria I primeira); else the word the lexique
+// reads.
 void ptStoreRoman(PtCutState *s, const char *text, int n);
 // Stores an amount in reais, "R$" and a number with an optional scale word after it, in the order
 // it is spoken: the number, the scale word, "de" after a scale word above mil or a whole number of

@@ -72,6 +72,25 @@ const char *const NUMBERING_NOUNS[] = {"s\xE9"
                                        "fasc\xED"
                                        "culo"};
 
+// Women's names whose regnal ordinal is feminine: D. Maria I (primeira), Isabel II (segunda); the
+// ordinal agrees with the noun it stands for, "rainha" (Bechara, Moderna Gramática Portuguesa,
+// 37th ed., 1999, on the agreement of ordinals).
+const char *const QUEENS_NAMES[] = {
+    "maria",     "isabel",      "ana",       "leonor",       "beatriz",   "teresa",
+    "catarina",  "joana",       "am\xE9lia", "urraca",       "mafalda",   "elizabeth",
+    "elisabete", "vit\xF3ria",  "carlota",   "lu\xEDsa",     "margarida", "sancha",
+    "cristina",  "guilhermina", "juliana",   "estef\xE2nia", "matilde",   "filipa",
+    "carolina",  "mariana",     "sofia",     "helena",       "leopoldina"};
+
+// Whether word is one of the lower-case words of list, its letters in any case.
+template <size_t N>
+bool oneOf(const Charset *charset, const std::string &word, const char *const (&list)[N]) {
+    for (const char *w : list)
+        if (sameCutLetters(charset, word, w))
+            return true;
+    return false;
+}
+
 // A word of no place in the window: it stands where the token before it ends.
 void spokenWord(PtCutState *s, const char *word) {
     CutterToken &t =
@@ -90,15 +109,17 @@ void ptStoreRoman(PtCutState *s, const char *text, int n) {
     std::string before, digits;
     const bool previous = lastCutWord(s->context, s->wordBefore, kind, before);
     const size_t length = cutRomanDigits(text, n, digits);
-    bool numbered = false;
+    bool numbered = false, feminine = false;
     if (previous && length > 0) {
-        for (const char *noun : NUMBERING_NOUNS)
-            numbered = numbered || sameCutLetters(s->context.charset, before, noun);
+        numbered = oneOf(s->context.charset, before, NUMBERING_NOUNS);
         // After a name of three letters or more (João XXIII, Pedro II), below a hundred: a lone
         // C, D, L or M is a letter (vitamina C), and MC or CD no regnal number.
         const bool letter = n == 1 && std::strchr("CDLM", *text);
-        numbered = numbered ||
-                   ((kind & TOKEN_IC) == TOKEN_IC && before.size() >= 3 && !letter && length <= 2);
+        if (!numbered && (kind & TOKEN_IC) == TOKEN_IC && before.size() >= 3 && !letter &&
+            length <= 2) {
+            numbered = true;
+            feminine = oneOf(s->context.charset, before, QUEENS_NAMES);
+        }
     }
     if (!numbered) {
         storeCutToken(s->context, text, n, TOKEN_ROMAN, false);
@@ -107,7 +128,7 @@ void ptStoreRoman(PtCutState *s, const char *text, int n) {
     digits.resize(length);
     const bool ordinal = length == 1 || (length == 2 && digits[0] == '1' && digits[1] == '0');
     if (ordinal)
-        digits += '\xBA';
+        digits += feminine ? '\xAA' : '\xBA';
     CutterToken &t = storeCutToken(s->context, digits.c_str(), static_cast<int>(digits.size()),
                                    ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER, false);
     t.start = text;

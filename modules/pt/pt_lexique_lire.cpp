@@ -429,6 +429,21 @@ bool slashDate(const char *text, size_t length) {
     return sizes[2] == 2 || sizes[2] == 4;
 }
 
+// Whether a sequence without a say-as is written as a telephone number: four or five digits, a
+// hyphen and four (3456-7890, 98765-4321), unless both halves of four digits could be years of
+// a range (1939-1945, 2017-2018).
+bool telephoneShape(const char *text, size_t length) {
+    const char *hyphen = static_cast<const char *>(std::memchr(text, '-', length));
+    if (!hyphen)
+        return false;
+    const size_t head = static_cast<size_t>(hyphen - text), tail = length - head - 1;
+    if ((head != 4 && head != 5) || tail != 4 || !allDigits(text, head) ||
+        !allDigits(hyphen + 1, tail))
+        return false;
+    auto year = [](const char *d) { return (d[0] == '1' || (d[0] == '2' && d[1] == '0')); };
+    return head == 5 || !(year(text) && year(hyphen + 1));
+}
+
 } // namespace
 
 int ptReadFraction(const Reporter *module, ReadingList &list, const char *sign) {
@@ -626,6 +641,30 @@ int ptReadSequence(const Reporter *module, ReadingList &list, const char *text, 
         newReadingPiece(list);
         count++;
         p++;
+    }
+    return count;
+}
+
+int ptReadTelephone(ReadingList &list, const char *text, size_t length, int variant) {
+    int count = 0;
+    for (size_t i = 0; i < length; i++) {
+        if (text[i] == '-') {
+            append(list, "-", text + i, 1);
+            newReadingPiece(list);
+            count++;
+            continue;
+        }
+        if (!isDigit(text[i]))
+            return count;
+        if (i > 0 && text[i - 1] != '-')
+            structural(list, ",");
+        if (text[i] == '6' && variant != PT_EUROPEAN) {
+            append(list, "meia", text + i, 1);
+            newReadingPiece(list);
+            count++;
+        } else {
+            count += ptReadCardinal(list, text + i, 1, 0, variant);
+        }
     }
     return count;
 }
@@ -917,6 +956,9 @@ int ptReadNumbers(const Reporter *module, ReadingList &list, int32_t &kinds, con
         }
         if (say == 0 && slashDate(text, length) &&
             (c = ptReadDate(module, list, text, length, variant, nullptr)))
+            return c;
+        if (say == 0 && telephoneShape(text, length) &&
+            (c = ptReadTelephone(list, text, length, variant)))
             return c;
         if ((c = ptReadSequence(module, list, text, length, variant, sayAs)))
             return c;

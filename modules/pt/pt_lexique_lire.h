@@ -45,6 +45,11 @@ int ptReadFraction(const Reporter *module, ReadingList &list, const char *sign);
 // Groups of digits joined by one kind of separator, each bracketed, the separator spoken.
 int ptReadSequence(const Reporter *module, ReadingList &list, const char *text, size_t length,
                    int variant, const SayAsItem *sayAs);
+// A telephone number, its digits one by one, "," between them and the hyphen spoken as a
+// sequence's is; a six is "meia" but in the European variant, as Brazilians say it to keep it
+// apart from "três" (Houaiss, Dicionário da Língua Portuguesa, 2001, "meia": six, in telephone
+// numbers and the like).
+int ptReadTelephone(ReadingList &list, const char *text, size_t length, int variant);
 // Day, month and year in the order of the say-as format ("dmy" by default), read day first.
 int ptReadDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
                int variant, const SayAsItem *sayAs);

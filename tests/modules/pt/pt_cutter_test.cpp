@@ -250,6 +250,13 @@ TEST(PtCutter, RomanNumeralsAfterANameOrANumberingNoun) {
           "culo _LC_",
           "19 _NUMBER_ [XIX]"}},
         {"cap\xEDtulo IV", {"cap\xEDtulo _LC_", "4\xBA _ORDINAL_ [IV]"}},
+        // After a queen's name the ordinal is feminine; after another name masculine.
+        {"D. Maria I", {"D. _UC_", "Maria _IC_", "1\xAA _ORDINAL_ [I]"}},
+        {"Isabel II e Jo\xE3o VI",
+         {"Isabel _IC_", "2\xAA _ORDINAL_ [II]", "e _LC_", "Jo\xE3o _IC_", "6\xBA _ORDINAL_ [VI]"}},
+        {"MARIA II", {"MARIA _UC_", "II _ROMAN_"}},
+        {"Leonor XI", {"Leonor _IC_", "11 _NUMBER_ [XI]"}},
+        {"Maria, a I", {"Maria _IC_", ",", "a _LC_", "I _ROMAN_"}},
         {"vitamina C", {"vitamina _LC_", "C _ROMAN_"}},
         {"Carlos MC", {"Carlos _IC_", "MC _ROMAN_"}},
         {"o XIX", {"o _LC_", "XIX _ROMAN_"}},

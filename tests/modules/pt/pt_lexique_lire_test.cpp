@@ -13,7 +13,7 @@ using namespace tessivane;
 
 namespace {
 
-enum Reader { CARDINAL, INTEGER, ORDINAL, DIGITS, DECIMAL, REAL, SEQUENCE, DATE, TIME };
+enum Reader { CARDINAL, INTEGER, ORDINAL, DIGITS, DECIMAL, REAL, SEQUENCE, DATE, TIME, TELEPHONE };
 
 // The pieces of a reading joined by "|"; a piece without text shows its input in brackets, and
 // a word whose input differs from the whole token shows it after "=" when spans are asked for.
@@ -56,6 +56,9 @@ std::string read(Reader reader, const std::string &token, int variant = PT_EUROP
         break;
     case TIME:
         count = ptReadTime(nullptr, list, text, n, variant, governing);
+        break;
+    case TELEPHONE:
+        count = ptReadTelephone(list, text, n, variant);
         break;
     }
     std::string out;
@@ -238,6 +241,24 @@ TEST(PtLexiqueLire, Sequences) {
               "(|doze=12|)|-=-|(|trinta=3|e|quatro=4|)");
 }
 
+// A telephone number is read digit by digit, the hyphen as a sequence's; a six is "meia" in the
+// Brazilian reading only.
+TEST(PtLexiqueLire, TelephoneNumbersDigitByDigit) {
+    const Case cases[] = {
+        {"3456-7890", "tr\352s|,|quatro|,|cinco|,|seis|-|sete|,|oito|,|nove|,|zero",
+         "tr\352s|,|quatro|,|cinco|,|meia|-|sete|,|oito|,|nove|,|zero"},
+        {"98765-4321", "nove|,|oito|,|sete|,|seis|,|cinco|-|quatro|,|tr\352s|,|2|,|1",
+         "nove|,|oito|,|sete|,|meia|,|cinco|-|quatro|,|tr\352s|,|2|,|1"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(read(TELEPHONE, c.token), c.european) << c.token;
+        EXPECT_EQ(read(TELEPHONE, c.token, 76), c.brazilian) << c.token;
+    }
+    EXPECT_EQ(read(TELEPHONE, "3333-4444", 76, 0, true),
+              "tr\352s=3|,|tr\352s=3|,|tr\352s=3|,|tr\352s=3|-=-|quatro=4|,|quatro=4|,|quatro=4|,|"
+              "quatro=4");
+}
+
 TEST(PtLexiqueLire, Dates) {
     const std::string christmas = "vinte|e|cinco|(|de|dezembro|)|(|de|(|2|mil|e|dezassete|)|)";
     struct Row {
@@ -320,6 +341,26 @@ TEST(PtLexiqueLire, DispatchByKindAndSayAs) {
          "doze|(|de|maio|)|(|de|(|mil|)|(|novecentos|e|noventa|)|)", TOKEN_NUMBER_SEQUENCE,
          nullptr},
         {"1/2", TOKEN_NUMBER_SEQUENCE, 0, "(|1|)|-|(|2|)", TOKEN_NUMBER_SEQUENCE, nullptr},
+        // Four or five digits, a hyphen and four are a telephone number, read digit by digit,
+        // unless both halves could be years of a range; a say-as reads as it asks.
+        {"3456-7890", TOKEN_NUMBER_SEQUENCE, 0,
+         "tr\352s|,|quatro|,|cinco|,|seis|-|sete|,|oito|,|nove|,|zero", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"3333-4444", TOKEN_NUMBER_SEQUENCE, 3,
+         "(|trinta|e|tr\352s|,|trinta|e|tr\352s|)|-|(|quarenta|e|quatro|,|quarenta|e|quatro|)",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"1939-1945", TOKEN_NUMBER_SEQUENCE, 0,
+         "(|(|mil|)|(|novecentos|e|trinta|e|nove|)|)|-|(|(|mil|)|(|novecentos|e|quarenta|e|cinco|)|"
+         ")",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"2017-2018", TOKEN_NUMBER_SEQUENCE, 0,
+         "(|(|2|mil|e|dezassete|)|)|-|(|(|2|mil|e|dezoito|)|)", TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"2345-6789", TOKEN_NUMBER_SEQUENCE, 0,
+         "2|,|tr\352s|,|quatro|,|cinco|-|seis|,|sete|,|oito|,|nove", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"345-6789", TOKEN_NUMBER_SEQUENCE, 0,
+         "(|trezentos|e|quarenta|e|cinco|)|-|(|(|seis|mil|)|(|setecentos|e|oitenta|e|nove|)|)",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
         {"32/03", TOKEN_NUMBER_SEQUENCE, 0, "(|trinta|e|2|)|-|(|zero|tr\352s|)",
          TOKEN_NUMBER_SEQUENCE, nullptr},
         {"15/13/1990", TOKEN_NUMBER_SEQUENCE, 0,
