@@ -37,8 +37,8 @@ const char *itSentenceMark(ItCutState *s, const char *text, int n);
 // (regina Elisabetta II, Caterina II, scena III).
 uint32_t itRomanKind(const ItCutState *s, const char *text, int length, char next,
                      bool *feminine = nullptr);
-// Stores the capital Roman numeral as a word of its kind; a feminine ordinal takes the feminine
-// ordinal indicator (0xAA) after its numeral, its input text unchanged.
+// Stores the capital Roman numeral as a word of its kind; an ordinal takes the ordinal indicator
+// of its gender (0xAA feminine, 0xBA masculine) after its numeral, its input text unchanged.
 void itStoreRoman(ItCutState *s, const char *text, int length, char next);
 
 // Cuts the window (fill bytes and two NULs) with the scanner into the state's ring; returns where

@@ -144,9 +144,12 @@ void itStoreRoman(ItCutState *s, const char *text, int length, char next) {
     bool feminine = false;
     const uint32_t kind = itRomanKind(s, text, length, next, &feminine);
     CutterToken &t = storeCutToken(s->context, text, length, kind, false);
-    if (feminine) {
+    // The indicator also keeps the look-up, which comes before the number reading, from taking
+    // the ordinal for the word its letters spell (Umberto I, Pio VI: "i", "vi").
+    if (kind == TOKEN_ROMAN_ORDINAL) {
         t.inputText.set(text, static_cast<size_t>(length));
-        t.word = (std::string(text, static_cast<size_t>(length)) + '\xAA').c_str();
+        t.word =
+            (std::string(text, static_cast<size_t>(length)) + (feminine ? '\xAA' : '\xBA')).c_str();
     }
 }
 

@@ -116,29 +116,46 @@ TEST(ItCutter, NumberKinds) {
 // A capital Roman numeral is an ordinal after a name or a title word and before "secolo".
 TEST(ItCutter, RomanNumeralsReadAsOrdinalsWhereTheContextShowsOne) {
     expectCuts({
-        {"Papa Giovanni XXIII ", {"Papa _IC_", "Giovanni _IC_", "XXIII _ROMAN_ORDINAL_"}},
-        {"secolo XX ", {"secolo _LC_", "XX _ROMAN_ORDINAL_"}},
-        {"il XX secolo ", {"il _LC_", "XX _ROMAN_ORDINAL_", "secolo _LC_"}},
-        {"capitolo IV, ", {"capitolo _LC_", "IV _ROMAN_ORDINAL_", ","}},
+        {"Papa Giovanni XXIII ", {"Papa _IC_", "Giovanni _IC_", "XXIII\xBA _ROMAN_ORDINAL_"}},
+        {"secolo XX ", {"secolo _LC_", "XX\xBA _ROMAN_ORDINAL_"}},
+        {"il XX secolo ", {"il _LC_", "XX\xBA _ROMAN_ORDINAL_", "secolo _LC_"}},
+        {"capitolo IV, ", {"capitolo _LC_", "IV\xBA _ROMAN_ORDINAL_", ","}},
         {"con XX euro ", {"con _LC_", "XX _ROMAN_UC_", "euro _LC_"}},
         {"Giovanni, XX ", {"Giovanni _IC_", ",", "XX _ROMAN_UC_"}},
     });
 }
 
-// An ordinal after a woman's name or a feminine title word takes the feminine indicator; a man's
-// name in -a and the masculine titles leave it bare.
+// An ordinal after a woman's name or a feminine title word takes the feminine indicator; after a
+// man's name in -a and the masculine titles it takes the masculine one.
 TEST(ItCutter, RomanOrdinalsAgreeWithAFeminineWordBefore) {
     expectCuts({
         {"regina Elisabetta II ", {"regina _LC_", "Elisabetta _IC_", "II\xAA _ROMAN_ORDINAL_"}},
         {"Caterina I ", {"Caterina _IC_", "I\xAA _ROMAN_ORDINAL_"}},
         {"scena III ", {"scena _LC_", "III\xAA _ROMAN_ORDINAL_"}},
         {"regina II ", {"regina _LC_", "II\xAA _ROMAN_ORDINAL_"}},
-        {"Andrea III ", {"Andrea _IC_", "III _ROMAN_ORDINAL_"}},
+        {"Andrea III ", {"Andrea _IC_", "III\xBA _ROMAN_ORDINAL_"}},
         {"regina Matilde II ", {"regina _LC_", "Matilde _IC_", "II\xAA _ROMAN_ORDINAL_"}},
-        {"re Nicola I ", {"re _LC_", "Nicola _IC_", "I _ROMAN_ORDINAL_"}},
-        {"Vittorio Emanuele II ", {"Vittorio _IC_", "Emanuele _IC_", "II _ROMAN_ORDINAL_"}},
-        {"atto III ", {"atto _LC_", "III _ROMAN_ORDINAL_"}},
-        {"il XX secolo ", {"il _LC_", "XX _ROMAN_ORDINAL_", "secolo _LC_"}},
+        {"re Nicola I ", {"re _LC_", "Nicola _IC_", "I\xBA _ROMAN_ORDINAL_"}},
+        {"Vittorio Emanuele II ", {"Vittorio _IC_", "Emanuele _IC_", "II\xBA _ROMAN_ORDINAL_"}},
+        {"atto III ", {"atto _LC_", "III\xBA _ROMAN_ORDINAL_"}},
+        {"il XX secolo ", {"il _LC_", "XX\xBA _ROMAN_ORDINAL_", "secolo _LC_"}},
+    });
+}
+
+// A lone I after a name or a title word is an ordinal, its indicator keeping it from the article
+// "i"; at a sentence's start, after a lower-case word or a name across a comma it stays a numeral
+// the look-up reads as the article.
+TEST(ItCutter, ALoneIAfterANameIsAnOrdinalAndElsewhereTheArticle) {
+    expectCuts({
+        {"Umberto I ", {"Umberto _IC_", "I\xBA _ROMAN_ORDINAL_"}},
+        {"il re Umberto I fu ",
+         {"il _LC_", "re _LC_", "Umberto _IC_", "I\xBA _ROMAN_ORDINAL_", "fu _LC_"}},
+        {"Pio VI ", {"Pio _IC_", "VI\xBA _ROMAN_ORDINAL_"}},
+        {"capitolo I ", {"capitolo _LC_", "I\xBA _ROMAN_ORDINAL_"}},
+        {"I bambini ", {"I _ROMAN_UC_", "bambini _LC_"}},
+        {"Ecco. I bambini ", {"Ecco _IC_", ". yes", "|", "I _ROMAN_UC_", "bambini _LC_"}},
+        {"e I bambini ", {"e _LC_", "I _ROMAN_UC_", "bambini _LC_"}},
+        {"Marco, I bambini ", {"Marco _IC_", ",", "I _ROMAN_UC_", "bambini _LC_"}},
     });
 }
 

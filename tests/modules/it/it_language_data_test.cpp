@@ -93,7 +93,7 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
 
 // Number words drop the tens word's vowel before uno and otto; Roman numerals read as ordinals
 // where a name, a title word or "secolo" shows one, feminine after a woman's name or a feminine
-// title.
+// title, even those that spell a word (I, VI).
 TEST_F(ItalianData, NumbersAndRomanNumeralsInContext) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -109,6 +109,13 @@ TEST_F(ItalianData, NumbersAndRomanNumeralsInContext) {
         {"la regina Matilde II", "la redZ\"i'na mati'lde seko'nda"},
         {"scena III", "Se'na tE'rts\"a"},
         {"Vittorio Emanuele II", "vit:O'rjo emanwe'le seko'ndo"},
+        // Numerals that spell a word read as ordinals all the same; the article stays one.
+        {"Umberto I", "umbE'rto pri'mo"},
+        {"Caterina I", "kateri'na pri'ma"},
+        {"capitolo I", "kapi'tolo pri'mo"},
+        {"Pio VI", "pjo sE'sto"},
+        {"I bambini", "i bambi'ni"},
+        {"e I bambini", "e i bambi'ni"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;

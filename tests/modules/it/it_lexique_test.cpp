@@ -256,7 +256,7 @@ TEST(ItCodeStrings, EveryNameIsSpokenWithTheVoicesPhonemes) {
     }
     EXPECT_EQ(named, 227);
     // A few written names: a sign, a control byte spelt, an accented capital.
-    EXPECT_STREQ(itCodeStrings['?'], "pu'ntointer:ogati'vo");
+    EXPECT_STREQ(itCodeStrings[static_cast<unsigned char>('?')], "pu'ntointer:ogati'vo");
     EXPECT_STREQ(itCodeStrings[1], "E's:eo'a'k:a");
     EXPECT_STREQ(itCodeStrings[0xC8], "e'ko'natS\":E'ntogra've");
 }

@@ -206,6 +206,9 @@ TEST(ItReaders, RomanNumeralsAndTheirLookalikes) {
         {"XIV", TOKEN_ROMAN_UC, CARDINAL, nullptr, "quatt\xF3rdici", 0},
         {"XIV\xAA", TOKEN_ROMAN_ORDINAL, 0, nullptr, "quattordic\xE8sima", 0},
         {"II\xAA", TOKEN_ROMAN_ORDINAL, 0, nullptr, "sec\xF3nda", 0},
+        // The cutter's masculine indicator after a numeral that spells a word (Umberto I).
+        {"I\xBA", TOKEN_ROMAN_ORDINAL, 0, nullptr, "pr\xECmo", 0},
+        {"VI\xBA", TOKEN_ROMAN_ORDINAL, 0, nullptr, "s\xE8sto", 0},
         {"Le", TOKEN_ROMAN_ORDINAL, 0, nullptr, "", TOKEN_IC},
         {"Io", TOKEN_ROMAN_ORDINAL, 0, nullptr, "", TOKEN_IC},
         {"Le", TOKEN_ROMAN_ORDINAL, ORDINAL, nullptr, "cinquant\xE8sime", 0},
