@@ -192,6 +192,44 @@ TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
+TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
+    // The vowelled words the number and date readers say (month names, mi'a, alf ...) are
+    // lexicon entries: read without the sukun symbol the rules leave, and not searched by the
+    // morphology through a proclitic (a warning); a lone wa is the conjunction, not "wAw".
+    const struct {
+        const char *sentence;
+        const char *reading; // a part of the sentence's joined reading
+    } cases[] = {
+        {"\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9 120 "
+         "\xD9\x85\xD8\xAF\xD8\xB1\xD8\xB3\xD8\xA9 \xD9\x88 45 "
+         "\xD9\x85\xD8\xB3\xD8\xAA\xD8\xB4\xD9\x81\xD9\x89.",
+         "madrasaR2\"uN wa xamsaR2\" wa garbaHUn"},
+        {"\xD9\x88\xD9\x84\xD8\xAF \xD8\xA7\xD9\x84\xD8\xB4\xD8\xA7\xD8\xB9\xD8\xB1 "
+         "\xD9\x81\xD9\x8A \xD9\x85\xD9\x83\xD8\xA9 \xD9\x8A\xD9\x88\xD9\x85 1/9/1420 "
+         "\xD9\x87\xD9\x80.",
+         "jawma wAXid ramapAn . galf wa garbaHaR2\" migaR2\"iN wa HiSrUn hiZrI"},
+        {"\xD9\x88\xD8\xB5\xD9\x84 \xD8\xA7\xD9\x84\xD9\x88\xD8\xB2\xD9\x8A\xD8\xB1 "
+         "\xD9\x8A\xD9\x88\xD9\x85 15/3/2016 \xD9\x85\xD8\xB3\xD8\xA7\xD8\xA1.",
+         "jawma xamsaR2\"a HaSar mAris . galfAn wa sittaR2\"a HaSar"},
+        {"\xD8\xB9\xD8\xA7\xD8\xAF \xD9\x8A\xD9\x88\xD9\x85 3/1/1445 \xD9\x87\xD9\x80.",
+         "muXarram . galf wa"},
+        {"\xD8\xB3\xD8\xA7\xD9\x81\xD8\xB1 \xD9\x81\xD9\x8A 5/12/2010.",
+         "xamsaR2\" dIsimbir . galfAn"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        const std::string reading = tools::G2pReader::joinReadings(words);
+        EXPECT_NE(reading.find(c.reading), std::string::npos) << c.sentence << ": " << reading;
+        for (unsigned char b : reading)
+            EXPECT_LT(b, 0x80) << c.sentence << ": a byte outside ASCII in " << reading;
+        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));
 
 } // namespace
