@@ -4,7 +4,9 @@
 # the phone table (r kept after vowels, centring diphthongs before an r of the syllable, the
 # vowels of "hot", "spa", "dog" and "thought"), syllables and stress marks, tags ordered by their
 # probability given the word with the unlikely ones dropped, the dictionary's tagged readings
-# per tag, authored readings in their place, and the held-out tenth left out.
+# per tag, authored readings in their place, hyphenated words of the tag lexicon read from their
+# parts as the transcriber reads a compound (none when a part is unknown), and the held-out tenth
+# left out.
 set -u
 python=$1
 generator=$2
@@ -22,6 +24,10 @@ MNCL
 ("error" nil (((eh) 1) ((r er) 0)))
 ("here" nil (((hh ih r) 1)))
 ("hot" nil (((hh aa t) 1)))
+("in" nil (((ih n) 0)))
+("known" nil (((n ow n) 1)))
+("law" nil (((l ao) 1)))
+("mother" nil (((m ah) 1) ((dh er) 0)))
 ("poor" nil (((p uh r) 1)))
 ("record" n (((r eh) 1) ((k er d) 0)))
 ("record" v (((r ax) 0) ((k ao r d) 1)))
@@ -30,14 +36,18 @@ MNCL
 ("spa" nil (((s p aa) 1)))
 ("the" nil (((dh ax) 0)))
 ("thought" nil (((th ao t) 1)))
+("well" nil (((w eh l) 1)))
 EOF
 cat >"$work/poslex" <<'EOF'
 MNCL
 ("Rebel" ((nnp -9.000) ) () )
+("hot-zyx" ((nn -9.000) ) () )
+("mother-in-law" ((nn -9.000) ) () )
 ("rebel" ((nn -8.000) ) () )
 ("record" ((nn -5.000) (vb -7.000) ) () )
 ("that" ((dt -3.988) (in -2.491) (wdt -0.758) ) () )
 ("the" ((dt -0.530) (vb -10.141) ) () )
+("well-known" ((jj -9.000) ) () )
 ("zyx" ((nnp -9.000) (1 -2.000) ) () )
 EOF
 printf '#! language: en\n#! charset: cp1252\n#! rows: 1\nrecord\tJJ\tr * e . k @ r d\n' \
@@ -52,6 +62,12 @@ dog	-	d * o g
 error	-	* e . r @ r
 here	-	h * i@ r
 hot	-	h * o t
+hot-zyx	NN	-
+in	-	i n
+known	-	n * ou n
+law	-	l * oo
+mother	-	m * uh . dh @ r
+mother-in-law	NN	m * uh . dh @ r | i n | l * oo
 poor	-	p * u@ r
 rebel	NN/NNP/VB/VBP	r * e . b @ l;r * e . b @ l;r @ . b * e l;r @ . b * e l
 record	NN/VB/JJ	r * e . k @ r d;r @ . k * oo r d;r * e . k @ r d
@@ -59,6 +75,8 @@ spa	-	s p * aa
 that	IN/WDT/DT	-;-;-
 the	DT	dh @
 thought	-	th * oo t
+well	-	w * e l
+well-known	JJ	w * e l + n * ou n
 zyx	NNP	-
 EOF
 options="--cmu $work/cmu --poslex $work/poslex --homographs $work/homographs"

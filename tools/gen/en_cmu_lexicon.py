@@ -13,8 +13,9 @@ University of Edinburgh, free licence kept in data/en/README.md):
 Changes made to them (marked as the licence asks): the phones are mapped to MRPA by the table
 below, syllables are joined with " . ", "*" stands before the vowel of every stressed syllable,
 words are folded to lower case (the tagger looks words up so), the tags of a word's spellings
-are merged and ordered by probability, and the readings of homographs come from the
-dictionary's tagged variants or from data/en/en_homographs.tsv.
+are merged and ordered by probability, the readings of homographs come from the
+dictionary's tagged variants or from data/en/en_homographs.tsv, and a hyphenated word of the
+tag lexicon that the dictionary lacks takes its parts' readings when all of them have one.
 
 The counts of the installed files are checked; other files (test fixtures) are read as they are.
 
@@ -225,6 +226,18 @@ CMU_CLASS = {"NN": "n", "NNS": "n", "NNP": "n", "NNPS": "n", "VB": "v", "VBP": "
              "VBD": "v", "VBN": "v", "VBG": "v", "JJ": "j", "JJR": "j", "JJS": "j", "DT": "dt"}
 
 
+def compound_reading(word, tag, cmu):
+    """The reading of a hyphenated word the dictionary lacks, made as the transcriber makes a
+    compound's: its parts' readings joined by " + ", every "+" made "|" when there are two or
+    more; None unless every part has a reading here. The tag lexicon lists such words with
+    their tags only, and a reading-less entry would send the whole spelling to the rules."""
+    parts = [part for part in word.split("-") if part]
+    if len(parts) < 2 or any(part not in cmu for part in parts):
+        return None
+    reading = " + ".join(reading_for(tag, cmu[part]) for part in parts)
+    return reading.replace("+", "|") if len(parts) > 2 else reading
+
+
 def build(cmu, poslex, homographs, leave_out_held):
     rows = []
     authored = {}
@@ -256,7 +269,7 @@ def build(cmu, poslex, homographs, leave_out_held):
             elif variants:
                 texts.append(reading_for(tag, variants))
             else:
-                texts.append("-")
+                texts.append(compound_reading(word, tag, cmu) or "-")
         rows.append(f"{word}\t{'/'.join(tags)}\t{';'.join(texts)}")
     return rows
 
@@ -281,7 +294,7 @@ def main():
                  args.leave_out_held)
     head = ("# The English lexicon, made by tools/gen/en_cmu_lexicon.py from CMUDICT 0.4 and the\n"
             "# Wall Street Journal tag lexicon of the University of Edinburgh (changed: MRPA\n"
-            "# phones, merged tags, homograph readings). Format as data/en/en_lexicon.txt.\n"
+            "# phones, merged tags, homograph and compound readings). Format as data/en/en_lexicon.txt.\n"
             "#! language: en\n#! charset: cp1252\n")
     genlib.emit(head + "".join(row + "\n" for row in rows), args.output)
 
