@@ -10,7 +10,7 @@ namespace tessivane {
 
 MarkupStream::MarkupStream(const Reporter *reporter, MarkupInputKind kind, int encoding,
                            MarkupOutput &out, std::string baseUri)
-    : reporter(reporter), kind(kind), out(out), maker(reporter, out, encoding),
+    : reporter(reporter), kind(kind), maker(reporter, out, encoding),
       repair(encoding == TESSIVANE_UTF8),
       cutUtf8(encoding == TESSIVANE_UTF8 || encoding == TESSIVANE_DEFAULT_ENCODING),
       parser(reporter) {

@@ -39,7 +39,6 @@ private:
 
     const Reporter *reporter;
     MarkupInputKind kind;
-    MarkupOutput &out;
     MarkupItemMaker maker;
     bool repair;
     bool cutUtf8; // plain text is never cut inside a UTF-8 character
