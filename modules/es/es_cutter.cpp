@@ -83,11 +83,8 @@ void esStoreRoman(EsCutState *s, const char *text, int n) {
     digits.resize(length);
     if (ordinal)
         digits += feminine ? '\xAA' : '\xBA';
-    CutterToken &t = storeCutToken(s->context, digits.c_str(), static_cast<int>(digits.size()),
-                                   ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER, false);
-    t.start = text;
-    t.end = text + n;
-    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+    storeCutTokenFor(s->context, text, n, digits.c_str(), static_cast<int>(digits.size()),
+                     ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER);
 }
 
 // A run of final signs ends a sentence unless a lower-case word follows the blanks, or the

@@ -12,6 +12,7 @@
 #include "kernel/text/unicode.h"
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_language.h"
+#include "modules/polyglot/cutter.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/token_kinds.h"
@@ -30,25 +31,10 @@ const char *const NUMBERING_NOUNS[] = {
     "chapitre", "tome",   "livre",   "acte",    "sc\xE8ne",  "article", "titre", "partie", "volume",
     "le\xE7on", "annexe", "section", "concile", "fascicule", "chap.",   "art.",  "vol.",   "fig."};
 
-bool sameLetters(const Charset *charset, const char *word, const char *lower) {
-    size_t n = std::strlen(lower);
-    if (std::strlen(word) != n)
-        return false;
-    for (size_t i = 0; i < n; i++)
-        if (utolower(charToUnicode(charset, static_cast<uint8_t>(word[i]))) !=
-            charToUnicode(charset, static_cast<uint8_t>(lower[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 void frStoreWordAs(FrCutState *s, const char *text, int n, const char *word) {
-    CutterToken &t =
-        storeCutToken(s->context, word, static_cast<int>(std::strlen(word)), TOKEN_LC, false);
-    t.start = text;
-    t.end = text + n;
-    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+    storeCutTokenFor(s->context, text, n, word, static_cast<int>(std::strlen(word)), TOKEN_LC);
 }
 
 void frStoreRoman(FrCutState *s, const char *text, int n) {
@@ -59,7 +45,7 @@ void frStoreRoman(FrCutState *s, const char *text, int n) {
         if (before.word && before.end && before.end < text) {
             const char *w = before.word.get();
             for (const char *noun : NUMBERING_NOUNS)
-                cardinal = cardinal || sameLetters(c.charset, w, noun);
+                cardinal = cardinal || sameCutLetters(c.charset, w, noun);
             // A ruler's name of three letters or more: Louis XIV, Charles X, Jean XXIII; a lone
             // C, D, L or M after a name is a letter (vitamine C).
             const bool letter = n == 1 && std::strchr("CDLM", *text);
@@ -80,11 +66,7 @@ void frStoreRoman(FrCutState *s, const char *text, int n) {
         storeCutToken(c, text, n, TOKEN_ROMAN_UC, false);
         return;
     }
-    CutterToken &t =
-        storeCutToken(c, digits.c_str(), static_cast<int>(digits.size()), TOKEN_NUMBER, false);
-    t.start = text;
-    t.end = text + n;
-    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+    storeCutTokenFor(c, text, n, digits.c_str(), static_cast<int>(digits.size()), TOKEN_NUMBER);
 }
 
 // Blanks but the line feed end a sentence when the next word does not start in lower case; a

@@ -230,6 +230,15 @@ bool sameCutLetters(const Charset *charset, const std::string &word, const char 
     return true;
 }
 
+CutterToken &storeCutTokenFor(CutScannerContext &c, const char *text, int n, const char *word,
+                              int length, uint32_t kind) {
+    CutterToken &t = storeCutToken(c, word, length, kind, false);
+    t.start = text;
+    t.end = text + n;
+    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+    return t;
+}
+
 CutterToken &storeCutAbbreviation(CutScannerContext &c, const char *end, const char *text,
                                   int length, bool title) {
     const bool first = uisupper(cutCodeAt(c.charset, text));

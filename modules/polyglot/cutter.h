@@ -54,6 +54,10 @@ bool lastCutWord(const CutScannerContext &context, const std::string *saved, uin
 void keepLastCutWord(const CutScannerContext &context, std::string &saved);
 // Whether word, of the context's charset, is lower with its letters in any case.
 bool sameCutLetters(const Charset *charset, const std::string &word, const char *lower);
+// Stores `word` (of `length` bytes) as a token of `kind` standing for the input text[0, n): its
+// place in the window and its input text are the text's (a number read from a Roman numeral).
+CutterToken &storeCutTokenFor(CutScannerContext &context, const char *text, int n, const char *word,
+                              int length, uint32_t kind);
 // Stores an abbreviation with its period, as lexicons key it, as a word of the case of its
 // letters (capitals, an initial capital or small letters); the period also ends the sentence
 // before the window's end or a line end, and before a capital unless title says that the

@@ -129,11 +129,8 @@ void ptStoreRoman(PtCutState *s, const char *text, int n) {
     const bool ordinal = length == 1 || (length == 2 && digits[0] == '1' && digits[1] == '0');
     if (ordinal)
         digits += feminine ? '\xAA' : '\xBA';
-    CutterToken &t = storeCutToken(s->context, digits.c_str(), static_cast<int>(digits.size()),
-                                   ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER, false);
-    t.start = text;
-    t.end = text + n;
-    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
+    storeCutTokenFor(s->context, text, n, digits.c_str(), static_cast<int>(digits.size()),
+                     ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER);
 }
 
 void ptStoreMoney(PtCutState *s, const char *text, int n) {
