@@ -5,6 +5,8 @@
 
 #include <tessivane/io.h>
 
+#include "kernel/items/items.h"
+
 #include "modules/it/it_disambig_tables.h"
 #include "modules/it/it_lexique.h"
 #include "modules/it/it_lexique_lire.h"
@@ -19,6 +21,7 @@
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/tagset.h"
+#include "modules/polyglot/token_kinds.h"
 #include "modules/polyglot/vowel_letter.h"
 
 TESSIVANE_SCANNER(it_lex_morph, tessivane::LexResultList *)
@@ -46,7 +49,37 @@ int itMorphScan(char *word, size_t length, LexResultList *list) {
     return list ? it_runMorphScanner(word, length, *list) : 0;
 }
 
+// Whether the window word after the one being analysed is a lower-case word that the lexicon,
+// the morphology or else the tag guess makes a plural noun or adjective.
+bool pluralWordFollows(LexiqueModule &module, const LexiqueWord &word) {
+    const int at = module.wordsAnalysed();
+    if (at + 1 >= module.wordsAdded() || module.windowWord(at) != &word)
+        return false;
+    const LexiqueWord &next = *module.windowWord(at + 1);
+    if (next.kind != LEXWORD_WORD || next.text.empty() || next.caseClass != 1)
+        return false;
+    LexiqueWord copy;
+    module.newWord(next.text.c_str(), nullptr, 2, nullptr, nullptr, nullptr, next.tokenKinds,
+                   nullptr, copy);
+    LexiqueWord *one[1] = {&copy};
+    if (module.lookupWords(one, 1) == 0)
+        module.checkMorphology(copy, 0);
+    if (copy.nextPart)
+        return false;
+    if (copy.tags.empty())
+        copy.tags = module.guessTags(copy.folded.data(), copy.folded.size());
+    return module.tags().matchList("N..p./Ap.", copy.tags.c_str()) == 1;
+}
+
 int itReadNumbers(LexiqueModule &module, ReadingList &list, const LexiqueWord &word, int) {
+    // The cutter marks a capital I after a name or title word as an ordinal (Umberto I); before
+    // a plural noun or adjective it is the article all the same (Vedo I bambini).
+    const int asked = word.sayAs ? word.sayAs->interpretAs : 0;
+    if ((word.tokenKinds & TOKEN_ROMAN_ORDINAL) && word.text == "I\xBA" && asked != SAY_ORDINAL &&
+        asked != SAY_CARDINAL && pluralWordFollows(module, word)) {
+        appendReading(list, "i", 1, list.inputCopy, 1);
+        return 1;
+    }
     int kinds = word.tokenKinds;
     return it_readNumbers(&module, list, kinds, word.sayAs);
 }

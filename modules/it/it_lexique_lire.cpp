@@ -305,8 +305,6 @@ namespace tessivane {
 
 namespace {
 
-enum SayAs { SAY_DATE = 1, SAY_TIME = 2, SAY_TELEPHONE = 3, SAY_CARDINAL = 5, SAY_ORDINAL = 6 };
-
 // A Roman numeral longer than this is not read as a number; the converted text (at most five
 // digits and the rest of the token) then always fits the buffer.
 constexpr size_t ROMAN_LETTERS = 15;

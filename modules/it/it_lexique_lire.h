@@ -21,6 +21,15 @@ enum ItNumberForm : int {
     IT_AFTER_HIGHER = 8, // the digits follow a higher part of the same number
 };
 
+// The say-as interpretations the readers follow.
+enum ItSayAs : int {
+    SAY_DATE = 1,
+    SAY_TIME = 2,
+    SAY_TELEPHONE = 3,
+    SAY_CARDINAL = 5,
+    SAY_ORDINAL = 6,
+};
+
 // Longest digit string spoken as one number; longer ones are read digit by digit.
 inline constexpr size_t IT_CARDINAL_DIGITS = 15;
 

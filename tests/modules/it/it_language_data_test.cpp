@@ -93,7 +93,7 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
 
 // Number words drop the tens word's vowel before uno and otto; Roman numerals read as ordinals
 // where a name, a title word or "secolo" shows one, feminine after a woman's name or a feminine
-// title, even those that spell a word (I, VI).
+// title, even those that spell a word (I, VI), but for a capital I before a plural noun.
 TEST_F(ItalianData, NumbersAndRomanNumeralsInContext) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -116,6 +116,13 @@ TEST_F(ItalianData, NumbersAndRomanNumeralsInContext) {
         {"Pio VI", "pjo sE'sto"},
         {"I bambini", "i bambi'ni"},
         {"e I bambini", "e i bambi'ni"},
+        // After a capitalised word a capital I is the article before a plural noun or
+        // adjective, an ordinal before any other word.
+        {"Vedo I bambini", "ve'do i bambi'ni"},
+        {"Amo I libri", "a'mo i li'bri"},
+        {"Umberto I fu re", "umbE'rto pri'mo fu re"},
+        {"capitolo I del libro", "kapi'tolo pri'mo de'l li'bro"},
+        {"Carlo I, bambini", "ka'rlo pri'mo bambi'ni"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
