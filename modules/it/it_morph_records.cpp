@@ -24,159 +24,166 @@ const MorphTagCondition itMorphTags4_0 = {"As.", "Ap.", &itMorphTags4_1, 1, 0};
 const MorphTagCondition itMorphTags5_0 = {"N..sm", "N..pm", nullptr, 1, 1};
 const MorphTagCondition itMorphTags6_1 = {"Asm", "Asf", nullptr, 1, 0};
 const MorphTagCondition itMorphTags6_0 = {"N..sm", "N..sf", &itMorphTags6_1, 1, 1};
-const MorphTagCondition itMorphTags7_2 = {"V.pssmn", "V.pspmn", nullptr, 0, 0};
-const MorphTagCondition itMorphTags7_1 = {"N..sm", "N..pm", &itMorphTags7_2, 1, 1};
-const MorphTagCondition itMorphTags7_0 = {"Asm", "Apm", &itMorphTags7_1, 1, 0};
-const MorphTagCondition itMorphTags8_1 = {"Asf", "Apm", nullptr, 1, 0};
+const MorphTagCondition itMorphTags7_0 = {"As.", "Apm", nullptr, 1, 0};
+const MorphTagCondition itMorphTags8_2 = {"V.pssmn", "V.pspmn", nullptr, 0, 0};
+const MorphTagCondition itMorphTags8_1 = {"N..sm", "N..pm", &itMorphTags8_2, 1, 1};
 const MorphTagCondition itMorphTags8_0 = {"Asm", "Apm", &itMorphTags8_1, 1, 0};
-const MorphTagCondition itMorphTags9_1 = {"N..sm", "N..pm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags9_1 = {"Asf", "Apm", nullptr, 1, 0};
 const MorphTagCondition itMorphTags9_0 = {"Asm", "Apm", &itMorphTags9_1, 1, 0};
-const MorphTagCondition itMorphTags10_0 = {"Asm", "Apf", nullptr, 1, 0};
-const MorphTagCondition itMorphTags11_1 = {"N..sf", "N..pf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags11_0 = {"Asf", "Apf", &itMorphTags11_1, 1, 0};
-const MorphTagCondition itMorphTags12_0 = {"Asm", "Apm", nullptr, 1, 0};
-const MorphTagCondition itMorphTags13_4 = {"PS.sm", "PS.pm", nullptr, 1, 0};
-const MorphTagCondition itMorphTags13_3 = {"PI.sm", "PI.pm", &itMorphTags13_4, 1, 0};
-const MorphTagCondition itMorphTags13_2 = {"PE.sm", "PE.pm", &itMorphTags13_3, 1, 0};
-const MorphTagCondition itMorphTags13_1 = {"DD.sm", "DD.pm", &itMorphTags13_2, 1, 0};
-const MorphTagCondition itMorphTags13_0 = {"DA.sm", "DA.pm", &itMorphTags13_1, 1, 0};
-const MorphTagCondition itMorphTags14_1 = {"Asm", "Apf", nullptr, 1, 0};
-const MorphTagCondition itMorphTags14_0 = {"N..sm", "N..pf", &itMorphTags14_1, 1, 1};
-const MorphTagCondition itMorphTags15_0 = {"N..s.", "N..p.", nullptr, 1, 1};
-const MorphTagCondition itMorphTags16_0 = {"Asm", "Asm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags17_0 = {"Asm", "Asf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags18_0 = {"Asm", "Apm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags19_0 = {"Asm", "Apf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags20_2 = {"As.", "As.", nullptr, 1, 0};
-const MorphTagCondition itMorphTags20_1 = {"N..s.", "N..s.", &itMorphTags20_2, 1, 1};
-const MorphTagCondition itMorphTags20_0 = {"V.nn", "V.nn", &itMorphTags20_1, 1, 0};
-const MorphTagCondition itMorphTags21_1 = {"N..sm", "N..sm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags21_0 = {"Asm", "Asm", &itMorphTags21_1, 1, 0};
-const MorphTagCondition itMorphTags22_0 = {"V.nn", "V.if1s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags23_0 = {"V.nn", "V.if2s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags24_0 = {"V.nn", "V.if3s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags25_0 = {"V.nn", "V.if1p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags26_0 = {"V.nn", "V.if2p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags27_0 = {"V.nn", "V.if3p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags28_0 = {"V.nn", "V.c1s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags29_0 = {"V.nn", "V.c2s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags30_0 = {"V.nn", "V.c3s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags31_0 = {"V.nn", "V.c1p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags32_0 = {"V.nn", "V.c2p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags33_0 = {"V.nn", "V.c3p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags34_0 = {"V.nn", "V.m2sn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags35_0 = {"V.nn", "V.ip2s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags36_0 = {"V.nn", "V.ip3s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags37_0 = {"V.nn", "V.ip1p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags38_0 = {"V.nn", "V.sp2p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags39_0 = {"V.nn", "V.sp3p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags40_0 = {"V.nn", "V.ip1s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags41_0 = {"V.nn", "V.sp1s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags42_0 = {"V.nn", "V.is1s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags43_0 = {"V.nn", "V.is3s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags44_0 = {"V.nn", "V.ip3p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags45_0 = {"V.nn", "V.ip2p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags46_0 = {"V.nn", "V.is3p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags47_0 = {"V.nn", "V.pssmn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags48_0 = {"V.nn", "V.pssfn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags49_0 = {"V.nn", "V.pspmn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags50_0 = {"V.nn", "V.pspfn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags51_0 = {"V.nn", "V.ii3s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags52_0 = {"V.nn", "V.ii2s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags53_0 = {"V.nn", "V.ii1s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags54_0 = {"V.nn", "V.ii1p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags55_0 = {"V.nn", "V.ii2p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags56_0 = {"V.nn", "V.ii3p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags57_0 = {"V.nn", "V.gn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags58_0 = {"V.nn", "V.pps", nullptr, 1, 0};
-const MorphTagCondition itMorphTags59_0 = {"V.nn", "V.ppp", nullptr, 1, 0};
-const MorphTagCondition itMorphTags60_0 = {"V.nn", "V.is1p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags61_0 = {"V.nn", "V.is2p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags62_0 = {"V.nn", "V.is2s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags63_0 = {"V.nn", "V.si1s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags64_0 = {"V.nn", "V.si3s", nullptr, 1, 0};
-const MorphTagCondition itMorphTags65_0 = {"V.nn", "V.si1p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags66_0 = {"V.nn", "V.si3p", nullptr, 1, 0};
-const MorphTagCondition itMorphTags67_0 = {"V.ip3s", "V.pssmn", nullptr, 0, 0};
-const MorphTagCondition itMorphTags68_0 = {"V.ip3s", "V.pssfn", nullptr, 0, 0};
-const MorphTagCondition itMorphTags69_0 = {"V.ip3s", "V.is1s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags70_0 = {"V.ip3s", "V.is3s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags71_0 = {"V.ip3s", "V.is3p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags72_0 = {"V.pssmn", "V.ip1s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags73_0 = {"V.pssmn", "V.ip3p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags74_0 = {"V.pssmn", "V.is1s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags75_0 = {"V.pssmn", "V.is3s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags76_0 = {"V.pssmn", "V.is3p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags77_0 = {"V.pssmn", "V.sp1s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags78_0 = {"V.pssmn", "V.sp3p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags79_0 = {"V.nn", "V.nn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags80_0 = {"V.nn", "V.pssmc", nullptr, 1, 0};
-const MorphTagCondition itMorphTags81_0 = {"V.nn", "V.pssfc", nullptr, 1, 0};
-const MorphTagCondition itMorphTags82_0 = {"V.nn", "V.pspmc", nullptr, 1, 0};
-const MorphTagCondition itMorphTags83_0 = {"V.nn", "V.pspfc", nullptr, 1, 0};
-const MorphTagCondition itMorphTags84_0 = {"V.nn", "V.m3sn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags85_0 = {"V.nn", "V.m2pn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags86_0 = {"V.nn", "V.m1pn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags87_0 = {"V.nn", "V.m3pn", nullptr, 1, 0};
-const MorphTagCondition itMorphTags88_0 = {"V.sp3s", "V.sp1p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags89_0 = {"V.ip3s", "V.ip2s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags90_0 = {"V.ip3s", "V.ip3p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags91_0 = {"V.sp3s", "V.sp3p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags92_0 = {"V.if3s", "V.if1s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags93_0 = {"V.if3s", "V.if2s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags94_0 = {"V.if3s", "V.if1p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags95_0 = {"V.if3s", "V.if2p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags96_0 = {"V.if3s", "V.if3p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags97_0 = {"V.ip3s", "V.sp2p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags98_0 = {"V.if3s", "V.c1s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags99_0 = {"V.if3s", "V.c2s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags100_0 = {"V.if3s", "V.c3s", nullptr, 0, 0};
-const MorphTagCondition itMorphTags101_0 = {"V.if3s", "V.c1p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags102_0 = {"V.if3s", "V.c2p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags103_0 = {"V.if3s", "V.c3p", nullptr, 0, 0};
-const MorphTagCondition itMorphTags104_3 = {"V.ps..c", "V.ps..n", nullptr, 0, 0};
-const MorphTagCondition itMorphTags104_2 = {"V.nc", "V.nn", &itMorphTags104_3, 1, 1};
-const MorphTagCondition itMorphTags104_1 = {"V.m..c", "V.m..n", &itMorphTags104_2, 0, 0};
-const MorphTagCondition itMorphTags104_0 = {"V.gc", "V.gn", &itMorphTags104_1, 0, 0};
-const MorphTagCondition itMorphTags105_0 = {"V.ii2s/V.m..c", "V.m..n", nullptr, 0, 0};
-const MorphTagCondition itMorphTags106_0 = {"V.m2sc", "V.nn", nullptr, 0, 1};
-const MorphTagCondition itMorphTags107_0 = {"V.m2pc", "V.nn", nullptr, 0, 1};
-const MorphTagCondition itMorphTags108_0 = {"V.pspmc", "V.pspmn", nullptr, 0, 0};
-const MorphTagCondition itMorphTags109_0 = {"N..sm", "N..sm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags110_0 = {"N..sf", "N..sm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags111_0 = {"N..sf", "N..sf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags112_1 = {"N..sm", "Asm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags112_0 = {"Asm", "Asm", &itMorphTags112_1, 1, 1};
-const MorphTagCondition itMorphTags113_0 = {"N..sf", "Asm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags114_0 = {"N..s.", "N..sf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags115_1 = {"N..sm", "N..sm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags115_0 = {"Asm", "Asm", &itMorphTags115_1, 1, 1};
-const MorphTagCondition itMorphTags116_0 = {"N..s.", "N..sm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags117_0 = {"N..sf", "N..pf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags118_0 = {"N..sm", "Asm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags119_0 = {"Asm", "NCnsm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags120_0 = {"As.", "NCnsm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags121_0 = {"N..s.", "N..s.", nullptr, 1, 1};
-const MorphTagCondition itMorphTags122_0 = {"N..sm", "N..s.", nullptr, 1, 1};
-const MorphTagCondition itMorphTags123_0 = {"N..sf", "N..s.", nullptr, 1, 1};
-const MorphTagCondition itMorphTags124_0 = {"NPn..", "As.", nullptr, 1, 1};
-const MorphTagCondition itMorphTags125_0 = {"NPn..", "Apm", nullptr, 1, 0};
-const MorphTagCondition itMorphTags126_0 = {"NPn..", "Apf", nullptr, 1, 0};
-const MorphTagCondition itMorphTags127_0 = {"N..sf", "Asf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags128_0 = {"N..sm", "As.", nullptr, 1, 1};
-const MorphTagCondition itMorphTags129_0 = {"N..s.", "As.", nullptr, 1, 1};
-const MorphTagCondition itMorphTags130_0 = {"V.nn", "As.", nullptr, 1, 1};
-const MorphTagCondition itMorphTags131_0 = {"V.nn", "Asm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags132_0 = {"Asf", "R", nullptr, 1, 1};
-const MorphTagCondition itMorphTags133_0 = {"Asm", "R", nullptr, 1, 1};
-const MorphTagCondition itMorphTags134_0 = {"V.nn", "NCnsm", nullptr, 1, 1};
-const MorphTagCondition itMorphTags135_0 = {"V.nn", "NCnsf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags136_0 = {"Asm", "NCnsf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags137_0 = {"As.", "NCnsf", nullptr, 1, 1};
-const MorphTagCondition itMorphTags138_0 = {"Asm", "NCnpf", nullptr, 1, 0};
-const MorphTagCondition itMorphTags139_2 = {"V..", "V..", nullptr, 1, 1};
-const MorphTagCondition itMorphTags139_1 = {"N....", "N....", &itMorphTags139_2, 1, 1};
-const MorphTagCondition itMorphTags139_0 = {"A..", "A..", &itMorphTags139_1, 1, 1};
+const MorphTagCondition itMorphTags10_1 = {"N..sm", "N..pm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags10_0 = {"Asm", "Apm", &itMorphTags10_1, 1, 0};
+const MorphTagCondition itMorphTags11_0 = {"Asm", "Apf", nullptr, 1, 0};
+const MorphTagCondition itMorphTags12_1 = {"N..sf", "N..pf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags12_0 = {"Asf", "Apf", &itMorphTags12_1, 1, 0};
+const MorphTagCondition itMorphTags13_0 = {"Asm", "Apm", nullptr, 1, 0};
+const MorphTagCondition itMorphTags14_4 = {"PS.sm", "PS.pm", nullptr, 1, 0};
+const MorphTagCondition itMorphTags14_3 = {"PI.sm", "PI.pm", &itMorphTags14_4, 1, 0};
+const MorphTagCondition itMorphTags14_2 = {"PE.sm", "PE.pm", &itMorphTags14_3, 1, 0};
+const MorphTagCondition itMorphTags14_1 = {"DD.sm", "DD.pm", &itMorphTags14_2, 1, 0};
+const MorphTagCondition itMorphTags14_0 = {"DA.sm", "DA.pm", &itMorphTags14_1, 1, 0};
+const MorphTagCondition itMorphTags15_1 = {"Asm", "Apf", nullptr, 1, 0};
+const MorphTagCondition itMorphTags15_0 = {"N..sm", "N..pf", &itMorphTags15_1, 1, 1};
+const MorphTagCondition itMorphTags16_0 = {"N..s.", "N..p.", nullptr, 1, 1};
+const MorphTagCondition itMorphTags17_0 = {"Asm", "Asm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags18_0 = {"Asm", "Asf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags19_0 = {"Asm", "Apm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags20_0 = {"Asm", "Apf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags21_2 = {"As.", "As.", nullptr, 1, 0};
+const MorphTagCondition itMorphTags21_1 = {"N..s.", "N..s.", &itMorphTags21_2, 1, 1};
+const MorphTagCondition itMorphTags21_0 = {"V.nn", "V.nn", &itMorphTags21_1, 1, 0};
+const MorphTagCondition itMorphTags22_1 = {"N..sm", "N..sm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags22_0 = {"Asm", "Asm", &itMorphTags22_1, 1, 0};
+const MorphTagCondition itMorphTags23_0 = {"V.nn", "V.if1s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags24_0 = {"V.nn", "V.if2s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags25_0 = {"V.nn", "V.if3s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags26_0 = {"V.nn", "V.if1p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags27_0 = {"V.nn", "V.if2p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags28_0 = {"V.nn", "V.if3p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags29_0 = {"V.nn", "V.c1s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags30_0 = {"V.nn", "V.c2s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags31_0 = {"V.nn", "V.c3s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags32_0 = {"V.nn", "V.c1p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags33_0 = {"V.nn", "V.c2p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags34_0 = {"V.nn", "V.c3p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags35_0 = {"V.nn", "V.m2sn", nullptr, 1, 0};
+const MorphTagCondition itMorphTags36_0 = {"V.nn", "V.ip2s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags37_0 = {"V.nn", "V.ip3s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags38_0 = {"V.nn", "V.ip1p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags39_0 = {"V.nn", "V.sp2p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags40_0 = {"V.nn", "V.sp3p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags41_0 = {"V.nn", "V.ip1s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags42_0 = {"V.nn", "V.sp1s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags43_0 = {"V.ip3s", "V.is1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags44_0 = {"V.ip3s", "V.pssmn", nullptr, 0, 0};
+const MorphTagCondition itMorphTags45_0 = {"V.nn", "V.ip3p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags46_0 = {"V.nn", "V.ip2p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags47_0 = {"V.nn", "V.is1s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags48_0 = {"V.nn", "V.is3s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags49_0 = {"V.nn", "V.is3p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags50_0 = {"V.nn", "V.pssmn", nullptr, 1, 0};
+const MorphTagCondition itMorphTags51_0 = {"V.nn", "V.pssfn", nullptr, 1, 0};
+const MorphTagCondition itMorphTags52_0 = {"V.nn", "V.pspmn", nullptr, 1, 0};
+const MorphTagCondition itMorphTags53_0 = {"V.nn", "V.pspfn", nullptr, 1, 0};
+const MorphTagCondition itMorphTags54_0 = {"V.ip3s", "V.ip2s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags55_0 = {"V.ip3s", "V.ip1p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags56_0 = {"V.ip3s", "V.sp2p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags57_0 = {"V.nn", "V.ii3s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags58_0 = {"V.nn", "V.ii2s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags59_0 = {"V.nn", "V.ii1s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags60_0 = {"V.nn", "V.ii1p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags61_0 = {"V.nn", "V.ii2p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags62_0 = {"V.nn", "V.ii3p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags63_0 = {"V.nn", "V.gn", nullptr, 1, 0};
+const MorphTagCondition itMorphTags64_0 = {"V.nn", "V.pps", nullptr, 1, 0};
+const MorphTagCondition itMorphTags65_0 = {"V.nn", "V.ppp", nullptr, 1, 0};
+const MorphTagCondition itMorphTags66_0 = {"V.nn", "V.is1p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags67_0 = {"V.nn", "V.is2p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags68_0 = {"V.nn", "V.is2s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags69_0 = {"V.nn", "V.si1s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags70_0 = {"V.nn", "V.si3s", nullptr, 1, 0};
+const MorphTagCondition itMorphTags71_0 = {"V.nn", "V.si1p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags72_0 = {"V.nn", "V.si3p", nullptr, 1, 0};
+const MorphTagCondition itMorphTags73_0 = {"V.ip3s", "V.pssfn", nullptr, 0, 0};
+const MorphTagCondition itMorphTags74_0 = {"V.ip3s", "V.is3s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags75_0 = {"V.ip3s", "V.is3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags76_0 = {"V.ip3s", "V.c1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags77_0 = {"V.ip3s", "V.c2s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags78_0 = {"V.pssmn", "V.ip1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags79_0 = {"V.pssmn", "V.ip3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags80_0 = {"V.pssmn", "V.is1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags81_0 = {"V.pssmn", "V.is3s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags82_0 = {"V.pssmn", "V.is3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags83_0 = {"V.pssmn", "V.sp1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags84_0 = {"V.pssmn", "V.sp3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags85_0 = {"V.ip3s", "V.ip1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags86_0 = {"V.ip3s", "V.sp1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags87_0 = {"V.nn", "V.nn", nullptr, 1, 0};
+const MorphTagCondition itMorphTags88_0 = {"V.ip3s", "V.sp3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags89_0 = {"V.nn", "V.pssmc", nullptr, 1, 0};
+const MorphTagCondition itMorphTags90_0 = {"V.nn", "V.pssfc", nullptr, 1, 0};
+const MorphTagCondition itMorphTags91_0 = {"V.nn", "V.pspmc", nullptr, 1, 0};
+const MorphTagCondition itMorphTags92_0 = {"V.nn", "V.pspfc", nullptr, 1, 0};
+const MorphTagCondition itMorphTags93_0 = {"V.sp3s", "V.sp1p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags94_0 = {"V.ip3s", "V.ip2p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags95_0 = {"V.ip3s", "V.ip3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags96_0 = {"V.sp3s", "V.sp3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags97_0 = {"V.if3s", "V.if1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags98_0 = {"V.if3s", "V.if2s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags99_0 = {"V.if3s", "V.if1p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags100_0 = {"V.if3s", "V.if2p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags101_0 = {"V.if3s", "V.if3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags102_0 = {"V.if3s", "V.c1s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags103_0 = {"V.if3s", "V.c2s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags104_0 = {"V.if3s", "V.c3s", nullptr, 0, 0};
+const MorphTagCondition itMorphTags105_0 = {"V.if3s", "V.c1p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags106_0 = {"V.if3s", "V.c2p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags107_0 = {"V.if3s", "V.c3p", nullptr, 0, 0};
+const MorphTagCondition itMorphTags108_3 = {"V.ps..c", "V.ps..n", nullptr, 0, 0};
+const MorphTagCondition itMorphTags108_2 = {"V.nc", "V.nn", &itMorphTags108_3, 1, 1};
+const MorphTagCondition itMorphTags108_1 = {"V.m..c", "V.m..n", &itMorphTags108_2, 0, 0};
+const MorphTagCondition itMorphTags108_0 = {"V.gc", "V.gn", &itMorphTags108_1, 0, 0};
+const MorphTagCondition itMorphTags109_0 = {"V.ii2s/V.m..c", "V.m..n", nullptr, 0, 0};
+const MorphTagCondition itMorphTags110_0 = {"V.m2sc", "V.nn", nullptr, 0, 1};
+const MorphTagCondition itMorphTags111_0 = {"V.m2pc", "V.nn", nullptr, 0, 1};
+const MorphTagCondition itMorphTags112_0 = {"V.pspmc", "V.pspmn", nullptr, 0, 0};
+const MorphTagCondition itMorphTags113_0 = {"N..s.", "N..sf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags114_0 = {"N..sm", "N..sm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags115_0 = {"N..s.", "N..sm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags116_0 = {"N..sf", "N..sf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags117_1 = {"N..sm", "Asm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags117_0 = {"Asm", "Asm", &itMorphTags117_1, 1, 1};
+const MorphTagCondition itMorphTags118_0 = {"N..sf", "Asm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags119_1 = {"N..sm", "N..sm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags119_0 = {"Asm", "Asm", &itMorphTags119_1, 1, 1};
+const MorphTagCondition itMorphTags120_0 = {"N..sf", "N..sm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags121_0 = {"N..sf", "N..pf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags122_0 = {"N..s.", "Asm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags123_0 = {"N..pm", "N..sf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags124_0 = {"N..pm", "N..pf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags125_0 = {"Asm", "NCnsm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags126_0 = {"As.", "NCnsm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags127_0 = {"N..s.", "N..s.", nullptr, 1, 1};
+const MorphTagCondition itMorphTags128_0 = {"N..sm", "N..s.", nullptr, 1, 1};
+const MorphTagCondition itMorphTags129_0 = {"As.", "N..s.", nullptr, 1, 1};
+const MorphTagCondition itMorphTags130_0 = {"N..sm", "Asm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags131_0 = {"N..s.", "N..pf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags132_0 = {"NPn..", "As.", nullptr, 1, 1};
+const MorphTagCondition itMorphTags133_0 = {"NPn..", "Apm", nullptr, 1, 0};
+const MorphTagCondition itMorphTags134_0 = {"NPn..", "Apf", nullptr, 1, 0};
+const MorphTagCondition itMorphTags135_0 = {"N..sf", "Asf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags136_0 = {"N..sm", "As.", nullptr, 1, 1};
+const MorphTagCondition itMorphTags137_0 = {"N..s.", "Asf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags138_0 = {"V.nn", "As.", nullptr, 1, 1};
+const MorphTagCondition itMorphTags139_0 = {"V.nn", "Asm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags140_0 = {"Asm", "R", nullptr, 1, 1};
+const MorphTagCondition itMorphTags141_0 = {"V.nn", "NCnsm", nullptr, 1, 1};
+const MorphTagCondition itMorphTags142_0 = {"V.nn", "NCnsf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags143_0 = {"Asm", "NCnsf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags144_0 = {"As.", "NCnsf", nullptr, 1, 1};
+const MorphTagCondition itMorphTags145_0 = {"Asm", "NCnpf", nullptr, 1, 0};
+const MorphTagCondition itMorphTags146_2 = {"V..", "V..", nullptr, 1, 1};
+const MorphTagCondition itMorphTags146_1 = {"N....", "N....", &itMorphTags146_2, 1, 1};
+const MorphTagCondition itMorphTags146_0 = {"A..", "A..", &itMorphTags146_1, 1, 1};
 const uint8_t itMorphText0[] = {1, 233};
 const uint8_t itMorphText1[] = {1, 232};
 const uint8_t itMorphText2[] = {2, 112, 104};
@@ -245,8 +252,8 @@ const uint8_t itMorphText64[] = {3, 99, 105, 97};
 const uint8_t itMorphText65[] = {5, 99, 105, 97, 109, 111};
 const uint8_t itMorphText66[] = {5, 99, 105, 97, 110, 111};
 const uint8_t itMorphText67[] = {5, 99, 105, 97, 116, 101};
-const uint8_t itMorphText68[] = {3, 113, 117, 105};
-const uint8_t itMorphText69[] = {3, 113, 117, 101};
+const uint8_t itMorphText68[] = {3, 116, 116, 105};
+const uint8_t itMorphText69[] = {3, 117, 116, 111};
 const uint8_t itMorphText70[] = {5, 111, 99, 99, 105, 111};
 const uint8_t itMorphText71[] = {6, 117, 111, 99, 101, 114, 101};
 const uint8_t itMorphText72[] = {7, 111, 99, 99, 105, 111, 110, 111};
@@ -286,70 +293,70 @@ const uint8_t itMorphText105[] = {4, 99, 101, 116, 101};
 const uint8_t itMorphText106[] = {4, 99, 111, 110, 111};
 const uint8_t itMorphText107[] = {3, 115, 115, 105};
 const uint8_t itMorphText108[] = {5, 115, 115, 101, 114, 111};
-const uint8_t itMorphText109[] = {2, 103, 111};
-const uint8_t itMorphText110[] = {3, 105, 114, 101};
-const uint8_t itMorphText111[] = {4, 103, 111, 110, 111};
-const uint8_t itMorphText112[] = {2, 103, 97};
-const uint8_t itMorphText113[] = {4, 103, 97, 110, 111};
-const uint8_t itMorphText114[] = {4, 105, 97, 114, 101};
-const uint8_t itMorphText115[] = {4, 99, 101, 118, 97};
-const uint8_t itMorphText116[] = {4, 99, 101, 118, 105};
-const uint8_t itMorphText117[] = {4, 99, 101, 118, 111};
-const uint8_t itMorphText118[] = {6, 99, 101, 118, 97, 109, 111};
-const uint8_t itMorphText119[] = {6, 99, 101, 118, 97, 116, 101};
-const uint8_t itMorphText120[] = {6, 99, 101, 118, 97, 110, 111};
-const uint8_t itMorphText121[] = {5, 99, 101, 110, 100, 111};
-const uint8_t itMorphText122[] = {5, 99, 101, 110, 116, 101};
-const uint8_t itMorphText123[] = {5, 99, 101, 110, 116, 105};
-const uint8_t itMorphText124[] = {5, 99, 101, 109, 109, 111};
-const uint8_t itMorphText125[] = {5, 99, 101, 115, 116, 101};
-const uint8_t itMorphText126[] = {5, 99, 101, 115, 116, 105};
-const uint8_t itMorphText127[] = {5, 99, 101, 115, 115, 105};
-const uint8_t itMorphText128[] = {5, 99, 101, 115, 115, 101};
-const uint8_t itMorphText129[] = {7, 99, 101, 115, 115, 105, 109, 111};
-const uint8_t itMorphText130[] = {7, 99, 101, 115, 115, 101, 114, 111};
-const uint8_t itMorphText131[] = {3, 110, 110, 111};
-const uint8_t itMorphText132[] = {2, 115, 111};
-const uint8_t itMorphText133[] = {2, 100, 101};
-const uint8_t itMorphText134[] = {2, 115, 97};
-const uint8_t itMorphText135[] = {2, 115, 105};
-const uint8_t itMorphText136[] = {2, 115, 101};
-const uint8_t itMorphText137[] = {4, 115, 101, 114, 111};
-const uint8_t itMorphText138[] = {4, 100, 101, 114, 101};
-const uint8_t itMorphText139[] = {3, 115, 115, 111};
-const uint8_t itMorphText140[] = {2, 114, 242};
-const uint8_t itMorphText141[] = {3, 114, 97, 105};
-const uint8_t itMorphText142[] = {2, 114, 224};
-const uint8_t itMorphText143[] = {4, 114, 101, 109, 111};
-const uint8_t itMorphText144[] = {4, 114, 101, 116, 101};
-const uint8_t itMorphText145[] = {5, 114, 97, 110, 110, 111};
-const uint8_t itMorphText146[] = {3, 114, 101, 105};
-const uint8_t itMorphText147[] = {5, 114, 101, 115, 116, 105};
-const uint8_t itMorphText148[] = {5, 114, 101, 98, 98, 101};
-const uint8_t itMorphText149[] = {5, 114, 101, 109, 109, 111};
-const uint8_t itMorphText150[] = {5, 114, 101, 115, 116, 101};
-const uint8_t itMorphText151[] = {7, 114, 101, 98, 98, 101, 114, 111};
-const uint8_t itMorphText152[] = {5, 110, 100, 101, 114, 101};
-const uint8_t itMorphText153[] = {3, 115, 116, 111};
-const uint8_t itMorphText154[] = {3, 115, 116, 97};
-const uint8_t itMorphText155[] = {3, 115, 116, 105};
-const uint8_t itMorphText156[] = {3, 115, 116, 101};
-const uint8_t itMorphText157[] = {4, 117, 114, 114, 101};
-const uint8_t itMorphText158[] = {4, 101, 115, 99, 97};
-const uint8_t itMorphText159[] = {6, 101, 115, 99, 97, 110, 111};
-const uint8_t itMorphText160[] = {3, 103, 103, 111};
-const uint8_t itMorphText161[] = {5, 103, 103, 111, 110, 111};
-const uint8_t itMorphText162[] = {3, 103, 103, 97};
-const uint8_t itMorphText163[] = {5, 103, 103, 97, 110, 111};
-const uint8_t itMorphText164[] = {2, 110, 101};
-const uint8_t itMorphText165[] = {2, 116, 111};
-const uint8_t itMorphText166[] = {6, 98, 98, 105, 97, 109, 111};
-const uint8_t itMorphText167[] = {4, 118, 101, 114, 101};
-const uint8_t itMorphText168[] = {6, 98, 98, 105, 97, 116, 101};
-const uint8_t itMorphText169[] = {2, 118, 105};
-const uint8_t itMorphText170[] = {2, 118, 101};
-const uint8_t itMorphText171[] = {4, 118, 101, 114, 111};
-const uint8_t itMorphText172[] = {3, 117, 116, 111};
+const uint8_t itMorphText109[] = {2, 116, 111};
+const uint8_t itMorphText110[] = {2, 115, 101};
+const uint8_t itMorphText111[] = {4, 115, 101, 114, 111};
+const uint8_t itMorphText112[] = {2, 103, 111};
+const uint8_t itMorphText113[] = {4, 103, 111, 110, 111};
+const uint8_t itMorphText114[] = {2, 103, 97};
+const uint8_t itMorphText115[] = {4, 103, 97, 110, 111};
+const uint8_t itMorphText116[] = {4, 105, 97, 109, 111};
+const uint8_t itMorphText117[] = {4, 105, 97, 116, 101};
+const uint8_t itMorphText118[] = {4, 105, 97, 114, 101};
+const uint8_t itMorphText119[] = {4, 99, 101, 118, 97};
+const uint8_t itMorphText120[] = {4, 99, 101, 118, 105};
+const uint8_t itMorphText121[] = {4, 99, 101, 118, 111};
+const uint8_t itMorphText122[] = {6, 99, 101, 118, 97, 109, 111};
+const uint8_t itMorphText123[] = {6, 99, 101, 118, 97, 116, 101};
+const uint8_t itMorphText124[] = {6, 99, 101, 118, 97, 110, 111};
+const uint8_t itMorphText125[] = {5, 99, 101, 110, 100, 111};
+const uint8_t itMorphText126[] = {5, 99, 101, 110, 116, 101};
+const uint8_t itMorphText127[] = {5, 99, 101, 110, 116, 105};
+const uint8_t itMorphText128[] = {5, 99, 101, 109, 109, 111};
+const uint8_t itMorphText129[] = {5, 99, 101, 115, 116, 101};
+const uint8_t itMorphText130[] = {5, 99, 101, 115, 116, 105};
+const uint8_t itMorphText131[] = {5, 99, 101, 115, 115, 105};
+const uint8_t itMorphText132[] = {5, 99, 101, 115, 115, 101};
+const uint8_t itMorphText133[] = {7, 99, 101, 115, 115, 105, 109, 111};
+const uint8_t itMorphText134[] = {7, 99, 101, 115, 115, 101, 114, 111};
+const uint8_t itMorphText135[] = {3, 110, 110, 111};
+const uint8_t itMorphText136[] = {2, 115, 111};
+const uint8_t itMorphText137[] = {2, 100, 101};
+const uint8_t itMorphText138[] = {2, 115, 97};
+const uint8_t itMorphText139[] = {2, 115, 105};
+const uint8_t itMorphText140[] = {4, 100, 101, 114, 101};
+const uint8_t itMorphText141[] = {3, 115, 115, 111};
+const uint8_t itMorphText142[] = {2, 114, 242};
+const uint8_t itMorphText143[] = {3, 114, 97, 105};
+const uint8_t itMorphText144[] = {2, 114, 224};
+const uint8_t itMorphText145[] = {4, 114, 101, 109, 111};
+const uint8_t itMorphText146[] = {4, 114, 101, 116, 101};
+const uint8_t itMorphText147[] = {5, 114, 97, 110, 110, 111};
+const uint8_t itMorphText148[] = {3, 114, 101, 105};
+const uint8_t itMorphText149[] = {5, 114, 101, 115, 116, 105};
+const uint8_t itMorphText150[] = {5, 114, 101, 98, 98, 101};
+const uint8_t itMorphText151[] = {5, 114, 101, 109, 109, 111};
+const uint8_t itMorphText152[] = {5, 114, 101, 115, 116, 101};
+const uint8_t itMorphText153[] = {7, 114, 101, 98, 98, 101, 114, 111};
+const uint8_t itMorphText154[] = {5, 110, 100, 101, 114, 101};
+const uint8_t itMorphText155[] = {3, 115, 116, 111};
+const uint8_t itMorphText156[] = {3, 115, 116, 97};
+const uint8_t itMorphText157[] = {3, 115, 116, 105};
+const uint8_t itMorphText158[] = {3, 115, 116, 101};
+const uint8_t itMorphText159[] = {4, 117, 114, 114, 101};
+const uint8_t itMorphText160[] = {4, 101, 115, 99, 97};
+const uint8_t itMorphText161[] = {6, 101, 115, 99, 97, 110, 111};
+const uint8_t itMorphText162[] = {3, 103, 103, 111};
+const uint8_t itMorphText163[] = {5, 103, 103, 111, 110, 111};
+const uint8_t itMorphText164[] = {3, 103, 103, 97};
+const uint8_t itMorphText165[] = {5, 103, 103, 97, 110, 111};
+const uint8_t itMorphText166[] = {2, 110, 101};
+const uint8_t itMorphText167[] = {6, 98, 98, 105, 97, 109, 111};
+const uint8_t itMorphText168[] = {4, 118, 101, 114, 101};
+const uint8_t itMorphText169[] = {6, 98, 98, 105, 97, 116, 101};
+const uint8_t itMorphText170[] = {2, 118, 105};
+const uint8_t itMorphText171[] = {2, 118, 101};
+const uint8_t itMorphText172[] = {4, 118, 101, 114, 111};
 const uint8_t itMorphText173[] = {3, 117, 116, 97};
 const uint8_t itMorphText174[] = {3, 117, 116, 105};
 const uint8_t itMorphText175[] = {3, 117, 116, 101};
@@ -361,497 +368,510 @@ const uint8_t itMorphText180[] = {3, 110, 100, 111};
 const uint8_t itMorphText181[] = {3, 110, 116, 101};
 const uint8_t itMorphText182[] = {3, 110, 116, 105};
 const uint8_t itMorphText183[] = {5, 115, 115, 105, 109, 111};
-const uint8_t itMorphText184[] = {3, 109, 109, 111};
-const uint8_t itMorphText185[] = {2, 118, 111};
-const uint8_t itMorphText186[] = {2, 118, 97};
-const uint8_t itMorphText187[] = {4, 118, 97, 109, 111};
-const uint8_t itMorphText188[] = {4, 118, 97, 116, 101};
-const uint8_t itMorphText189[] = {4, 118, 97, 110, 111};
-const uint8_t itMorphText190[] = {4, 105, 97, 109, 111};
-const uint8_t itMorphText191[] = {4, 105, 97, 116, 101};
-const uint8_t itMorphText192[] = {3, 111, 110, 111};
-const uint8_t itMorphText193[] = {3, 116, 116, 105};
-const uint8_t itMorphText194[] = {3, 116, 116, 101};
-const uint8_t itMorphText195[] = {5, 116, 116, 101, 114, 111};
-const uint8_t itMorphText196[] = {6, 111, 118, 101, 109, 109, 111};
-const uint8_t itMorphText197[] = {6, 117, 111, 118, 101, 114, 101};
-const uint8_t itMorphText198[] = {6, 111, 118, 101, 110, 116, 101};
-const uint8_t itMorphText199[] = {6, 111, 118, 101, 110, 116, 105};
-const uint8_t itMorphText200[] = {6, 111, 118, 101, 115, 116, 101};
-const uint8_t itMorphText201[] = {6, 111, 118, 101, 115, 116, 105};
-const uint8_t itMorphText202[] = {5, 111, 118, 101, 116, 101};
-const uint8_t itMorphText203[] = {6, 111, 118, 105, 97, 109, 111};
-const uint8_t itMorphText204[] = {6, 111, 118, 105, 97, 116, 101};
-const uint8_t itMorphText205[] = {5, 111, 118, 111, 110, 111};
-const uint8_t itMorphText206[] = {4, 111, 115, 115, 105};
-const uint8_t itMorphText207[] = {4, 111, 115, 115, 101};
-const uint8_t itMorphText208[] = {6, 111, 115, 115, 101, 114, 111};
-const uint8_t itMorphText209[] = {4, 111, 115, 115, 111};
-const uint8_t itMorphText210[] = {4, 111, 115, 115, 97};
-const uint8_t itMorphText211[] = {3, 101, 118, 111};
-const uint8_t itMorphText212[] = {5, 111, 118, 101, 114, 101};
-const uint8_t itMorphText213[] = {3, 101, 118, 105};
-const uint8_t itMorphText214[] = {3, 101, 118, 101};
-const uint8_t itMorphText215[] = {5, 101, 118, 111, 110, 111};
-const uint8_t itMorphText216[] = {4, 101, 98, 98, 111};
-const uint8_t itMorphText217[] = {6, 101, 98, 98, 111, 110, 111};
-const uint8_t itMorphText218[] = {4, 101, 98, 98, 97};
-const uint8_t itMorphText219[] = {6, 101, 98, 98, 97, 110, 111};
-const uint8_t itMorphText220[] = {6, 111, 116, 101, 109, 109, 111};
-const uint8_t itMorphText221[] = {6, 117, 111, 116, 101, 114, 101};
-const uint8_t itMorphText222[] = {6, 111, 116, 101, 115, 116, 101};
-const uint8_t itMorphText223[] = {6, 111, 116, 101, 115, 116, 105};
-const uint8_t itMorphText224[] = {5, 111, 116, 101, 116, 101};
-const uint8_t itMorphText225[] = {6, 111, 116, 105, 97, 109, 111};
-const uint8_t itMorphText226[] = {6, 111, 116, 105, 97, 116, 101};
-const uint8_t itMorphText227[] = {5, 111, 116, 111, 110, 111};
-const uint8_t itMorphText228[] = {3, 117, 111, 105};
-const uint8_t itMorphText229[] = {5, 111, 116, 101, 114, 101};
-const uint8_t itMorphText230[] = {2, 117, 242};
-const uint8_t itMorphText231[] = {4, 116, 101, 114, 101};
-const uint8_t itMorphText232[] = {6, 115, 115, 105, 97, 109, 111};
-const uint8_t itMorphText233[] = {6, 115, 115, 105, 97, 116, 101};
-const uint8_t itMorphText234[] = {5, 115, 115, 111, 110, 111};
-const uint8_t itMorphText235[] = {5, 115, 115, 97, 110, 111};
-const uint8_t itMorphText236[] = {5, 111, 108, 101, 114, 101};
-const uint8_t itMorphText237[] = {4, 117, 111, 108, 101};
-const uint8_t itMorphText238[] = {4, 117, 111, 108, 105};
-const uint8_t itMorphText239[] = {3, 114, 114, 242};
-const uint8_t itMorphText240[] = {4, 108, 101, 114, 101};
-const uint8_t itMorphText241[] = {4, 114, 114, 97, 105};
-const uint8_t itMorphText242[] = {3, 114, 114, 224};
-const uint8_t itMorphText243[] = {5, 114, 114, 101, 109, 111};
-const uint8_t itMorphText244[] = {5, 114, 114, 101, 116, 101};
-const uint8_t itMorphText245[] = {6, 114, 114, 97, 110, 110, 111};
-const uint8_t itMorphText246[] = {4, 114, 114, 101, 105};
-const uint8_t itMorphText247[] = {6, 114, 114, 101, 115, 116, 105};
-const uint8_t itMorphText248[] = {6, 114, 114, 101, 98, 98, 101};
-const uint8_t itMorphText249[] = {6, 114, 114, 101, 109, 109, 111};
-const uint8_t itMorphText250[] = {6, 114, 114, 101, 115, 116, 101};
-const uint8_t itMorphText251[] = {8, 114, 114, 101, 98, 98, 101, 114, 111};
-const uint8_t itMorphText252[] = {4, 103, 108, 105, 111};
-const uint8_t itMorphText253[] = {6, 103, 108, 105, 111, 110, 111};
-const uint8_t itMorphText254[] = {4, 103, 108, 105, 97};
-const uint8_t itMorphText255[] = {6, 103, 108, 105, 97, 110, 111};
-const uint8_t itMorphText256[] = {6, 103, 108, 105, 97, 109, 111};
-const uint8_t itMorphText257[] = {6, 103, 108, 105, 97, 116, 101};
-const uint8_t itMorphText258[] = {3, 108, 103, 111};
-const uint8_t itMorphText259[] = {6, 103, 108, 105, 101, 114, 101};
-const uint8_t itMorphText260[] = {5, 108, 103, 111, 110, 111};
-const uint8_t itMorphText261[] = {3, 108, 103, 97};
-const uint8_t itMorphText262[] = {5, 108, 103, 97, 110, 111};
-const uint8_t itMorphText263[] = {3, 108, 116, 111};
-const uint8_t itMorphText264[] = {3, 108, 116, 97};
-const uint8_t itMorphText265[] = {3, 108, 116, 105};
-const uint8_t itMorphText266[] = {3, 108, 116, 101};
-const uint8_t itMorphText267[] = {4, 110, 101, 114, 101};
-const uint8_t itMorphText268[] = {4, 105, 101, 110, 101};
-const uint8_t itMorphText269[] = {5, 101, 110, 101, 114, 101};
-const uint8_t itMorphText270[] = {4, 105, 101, 110, 105};
-const uint8_t itMorphText271[] = {5, 110, 101, 109, 109, 111};
-const uint8_t itMorphText272[] = {5, 110, 101, 110, 100, 111};
-const uint8_t itMorphText273[] = {5, 110, 101, 110, 116, 101};
-const uint8_t itMorphText274[] = {5, 110, 101, 110, 116, 105};
-const uint8_t itMorphText275[] = {5, 110, 101, 115, 116, 105};
-const uint8_t itMorphText276[] = {5, 110, 101, 115, 116, 101};
-const uint8_t itMorphText277[] = {4, 110, 101, 116, 101};
-const uint8_t itMorphText278[] = {5, 110, 105, 97, 109, 111};
-const uint8_t itMorphText279[] = {5, 110, 105, 97, 116, 101};
-const uint8_t itMorphText280[] = {4, 110, 101, 118, 111};
-const uint8_t itMorphText281[] = {4, 110, 101, 118, 105};
-const uint8_t itMorphText282[] = {4, 110, 101, 118, 97};
-const uint8_t itMorphText283[] = {6, 110, 101, 118, 97, 109, 111};
-const uint8_t itMorphText284[] = {6, 110, 101, 118, 97, 116, 101};
-const uint8_t itMorphText285[] = {6, 110, 101, 118, 97, 110, 111};
-const uint8_t itMorphText286[] = {5, 110, 101, 115, 115, 105};
-const uint8_t itMorphText287[] = {5, 110, 101, 115, 115, 101};
-const uint8_t itMorphText288[] = {7, 110, 101, 115, 115, 105, 109, 111};
-const uint8_t itMorphText289[] = {7, 110, 101, 115, 115, 101, 114, 111};
-const uint8_t itMorphText290[] = {3, 101, 118, 97};
-const uint8_t itMorphText291[] = {5, 101, 118, 97, 109, 111};
-const uint8_t itMorphText292[] = {5, 101, 118, 97, 116, 101};
-const uint8_t itMorphText293[] = {5, 101, 118, 97, 110, 111};
-const uint8_t itMorphText294[] = {4, 101, 109, 109, 111};
-const uint8_t itMorphText295[] = {4, 101, 115, 116, 105};
-const uint8_t itMorphText296[] = {4, 101, 115, 116, 101};
-const uint8_t itMorphText297[] = {3, 101, 116, 101};
-const uint8_t itMorphText298[] = {4, 101, 110, 100, 111};
-const uint8_t itMorphText299[] = {4, 101, 110, 116, 101};
-const uint8_t itMorphText300[] = {4, 101, 110, 116, 105};
-const uint8_t itMorphText301[] = {4, 101, 115, 115, 105};
-const uint8_t itMorphText302[] = {6, 101, 115, 115, 105, 109, 111};
-const uint8_t itMorphText303[] = {6, 101, 115, 115, 101, 114, 111};
-const uint8_t itMorphText304[] = {3, 116, 116, 111};
-const uint8_t itMorphText305[] = {3, 116, 116, 97};
-const uint8_t itMorphText306[] = {2, 99, 97};
-const uint8_t itMorphText307[] = {4, 99, 97, 110, 111};
-const uint8_t itMorphText308[] = {5, 99, 105, 111, 110, 111};
-const uint8_t itMorphText309[] = {1, 242};
-const uint8_t itMorphText310[] = {2, 97, 105};
-const uint8_t itMorphText311[] = {4, 97, 110, 110, 111};
-const uint8_t itMorphText312[] = {2, 110, 105};
-const uint8_t itMorphText313[] = {2, 116, 97};
-const uint8_t itMorphText314[] = {2, 116, 105};
-const uint8_t itMorphText315[] = {3, 110, 103, 111};
-const uint8_t itMorphText316[] = {5, 103, 110, 101, 114, 101};
-const uint8_t itMorphText317[] = {5, 110, 103, 111, 110, 111};
-const uint8_t itMorphText318[] = {3, 110, 103, 97};
-const uint8_t itMorphText319[] = {5, 110, 103, 97, 110, 111};
-const uint8_t itMorphText320[] = {3, 110, 115, 105};
-const uint8_t itMorphText321[] = {3, 110, 115, 101};
-const uint8_t itMorphText322[] = {5, 110, 115, 101, 114, 111};
-const uint8_t itMorphText323[] = {3, 110, 116, 111};
-const uint8_t itMorphText324[] = {3, 110, 116, 97};
-const uint8_t itMorphText325[] = {4, 109, 101, 114, 101};
-const uint8_t itMorphText326[] = {3, 97, 110, 111};
-const uint8_t itMorphText327[] = {4, 110, 105, 114, 101};
-const uint8_t itMorphText328[] = {5, 101, 110, 105, 114, 101};
-const uint8_t itMorphText329[] = {1, 236};
-const uint8_t itMorphText330[] = {4, 105, 101, 114, 101};
-const uint8_t itMorphText331[] = {4, 101, 114, 115, 105};
-const uint8_t itMorphText332[] = {4, 114, 105, 114, 101};
-const uint8_t itMorphText333[] = {4, 101, 114, 115, 101};
-const uint8_t itMorphText334[] = {6, 101, 114, 115, 101, 114, 111};
-const uint8_t itMorphText335[] = {4, 101, 114, 116, 111};
-const uint8_t itMorphText336[] = {4, 101, 114, 116, 97};
-const uint8_t itMorphText337[] = {4, 101, 114, 116, 105};
-const uint8_t itMorphText338[] = {4, 101, 114, 116, 101};
-const uint8_t itMorphText339[] = {4, 117, 111, 105, 111};
-const uint8_t itMorphText340[] = {5, 111, 114, 105, 114, 101};
-const uint8_t itMorphText341[] = {6, 117, 111, 105, 111, 110, 111};
-const uint8_t itMorphText342[] = {4, 117, 111, 105, 97};
-const uint8_t itMorphText343[] = {6, 117, 111, 105, 97, 110, 111};
-const uint8_t itMorphText344[] = {4, 117, 111, 114, 101};
-const uint8_t itMorphText345[] = {4, 117, 111, 114, 105};
-const uint8_t itMorphText346[] = {4, 105, 97, 110, 111};
-const uint8_t itMorphText347[] = {4, 117, 112, 112, 105};
-const uint8_t itMorphText348[] = {6, 111, 109, 112, 101, 114, 101};
-const uint8_t itMorphText349[] = {4, 117, 112, 112, 101};
-const uint8_t itMorphText350[] = {6, 117, 112, 112, 101, 114, 111};
-const uint8_t itMorphText351[] = {5, 109, 112, 101, 114, 101};
-const uint8_t itMorphText352[] = {3, 105, 115, 105};
-const uint8_t itMorphText353[] = {6, 101, 116, 116, 101, 114, 101};
-const uint8_t itMorphText354[] = {3, 105, 115, 101};
-const uint8_t itMorphText355[] = {5, 105, 115, 101, 114, 111};
-const uint8_t itMorphText356[] = {5, 116, 116, 101, 114, 101};
-const uint8_t itMorphText357[] = {4, 117, 108, 115, 105};
-const uint8_t itMorphText358[] = {6, 101, 108, 108, 101, 114, 101};
-const uint8_t itMorphText359[] = {4, 117, 108, 115, 101};
-const uint8_t itMorphText360[] = {6, 117, 108, 115, 101, 114, 111};
-const uint8_t itMorphText361[] = {4, 117, 108, 115, 111};
-const uint8_t itMorphText362[] = {4, 117, 108, 115, 97};
-const uint8_t itMorphText363[] = {5, 103, 117, 101, 114, 101};
-const uint8_t itMorphText364[] = {5, 113, 117, 101, 114, 101};
-const uint8_t itMorphText365[] = {4, 101, 116, 116, 111};
-const uint8_t itMorphText366[] = {5, 105, 103, 101, 114, 101};
-const uint8_t itMorphText367[] = {4, 101, 116, 116, 97};
-const uint8_t itMorphText368[] = {4, 101, 116, 116, 105};
-const uint8_t itMorphText369[] = {4, 101, 116, 116, 101};
-const uint8_t itMorphText370[] = {4, 97, 116, 116, 111};
-const uint8_t itMorphText371[] = {4, 97, 116, 116, 97};
-const uint8_t itMorphText372[] = {4, 97, 116, 116, 105};
-const uint8_t itMorphText373[] = {4, 97, 116, 116, 101};
-const uint8_t itMorphText374[] = {5, 103, 103, 101, 114, 101};
-const uint8_t itMorphText375[] = {4, 103, 101, 114, 101};
-const uint8_t itMorphText376[] = {5, 103, 101, 114, 115, 105};
-const uint8_t itMorphText377[] = {5, 105, 109, 101, 114, 101};
-const uint8_t itMorphText378[] = {4, 101, 115, 115, 111};
-const uint8_t itMorphText379[] = {4, 101, 110, 116, 111};
-const uint8_t itMorphText380[] = {4, 101, 110, 116, 97};
-const uint8_t itMorphText381[] = {4, 101, 110, 115, 105};
-const uint8_t itMorphText382[] = {4, 101, 110, 115, 101};
-const uint8_t itMorphText383[] = {6, 101, 110, 115, 101, 114, 111};
-const uint8_t itMorphText384[] = {4, 114, 101, 114, 101};
-const uint8_t itMorphText385[] = {4, 105, 117, 116, 111};
-const uint8_t itMorphText386[] = {4, 105, 117, 116, 97};
-const uint8_t itMorphText387[] = {4, 105, 117, 116, 105};
-const uint8_t itMorphText388[] = {4, 105, 117, 116, 101};
-const uint8_t itMorphText389[] = {3, 101, 99, 105};
-const uint8_t itMorphText390[] = {3, 101, 99, 101};
-const uint8_t itMorphText391[] = {5, 101, 99, 101, 114, 111};
-const uint8_t itMorphText392[] = {3, 117, 115, 105};
-const uint8_t itMorphText393[] = {6, 111, 110, 100, 101, 114, 101};
-const uint8_t itMorphText394[] = {3, 117, 115, 101};
-const uint8_t itMorphText395[] = {5, 117, 115, 101, 114, 111};
-const uint8_t itMorphText396[] = {3, 117, 115, 111};
-const uint8_t itMorphText397[] = {3, 117, 115, 97};
-const uint8_t itMorphText398[] = {2, 103, 101};
-const uint8_t itMorphText399[] = {3, 97, 116, 101};
-const uint8_t itMorphText400[] = {3, 101, 100, 101};
-const uint8_t itMorphText401[] = {3, 101, 100, 105};
-const uint8_t itMorphText402[] = {4, 110, 101, 114, 111};
-const uint8_t itMorphText403[] = {4, 100, 101, 114, 111};
-const uint8_t itMorphText404[] = {4, 112, 101, 114, 101};
-const uint8_t itMorphText405[] = {4, 111, 108, 116, 111};
-const uint8_t itMorphText406[] = {7, 112, 101, 108, 108, 105, 114, 101};
-const uint8_t itMorphText407[] = {4, 111, 108, 116, 97};
-const uint8_t itMorphText408[] = {4, 111, 108, 116, 105};
-const uint8_t itMorphText409[] = {4, 111, 108, 116, 101};
-const uint8_t itMorphText410[] = {3, 105, 100, 105};
-const uint8_t itMorphText411[] = {5, 101, 100, 101, 114, 101};
-const uint8_t itMorphText412[] = {4, 105, 115, 116, 111};
-const uint8_t itMorphText413[] = {4, 105, 115, 116, 97};
-const uint8_t itMorphText414[] = {4, 105, 115, 116, 105};
-const uint8_t itMorphText415[] = {4, 105, 115, 116, 101};
-const uint8_t itMorphText416[] = {4, 105, 101, 100, 111};
-const uint8_t itMorphText417[] = {4, 105, 101, 100, 105};
-const uint8_t itMorphText418[] = {4, 105, 101, 100, 101};
-const uint8_t itMorphText419[] = {6, 105, 101, 100, 111, 110, 111};
-const uint8_t itMorphText420[] = {4, 105, 101, 100, 97};
-const uint8_t itMorphText421[] = {6, 105, 101, 100, 97, 110, 111};
-const uint8_t itMorphText422[] = {6, 105, 101, 100, 101, 114, 242};
-const uint8_t itMorphText423[] = {7, 105, 101, 100, 101, 114, 97, 105};
-const uint8_t itMorphText424[] = {6, 105, 101, 100, 101, 114, 224};
-const uint8_t itMorphText425[] = {8, 105, 101, 100, 101, 114, 101, 109, 111};
-const uint8_t itMorphText426[] = {8, 105, 101, 100, 101, 114, 101, 116, 101};
-const uint8_t itMorphText427[] = {9, 105, 101, 100, 101, 114, 97, 110, 110, 111};
-const uint8_t itMorphText428[] = {7, 105, 101, 100, 101, 114, 101, 105};
-const uint8_t itMorphText429[] = {9, 105, 101, 100, 101, 114, 101, 115, 116, 105};
-const uint8_t itMorphText430[] = {9, 105, 101, 100, 101, 114, 101, 98, 98, 101};
-const uint8_t itMorphText431[] = {9, 105, 101, 100, 101, 114, 101, 109, 109, 111};
-const uint8_t itMorphText432[] = {9, 105, 101, 100, 101, 114, 101, 115, 116, 101};
-const uint8_t itMorphText433[] = {11, 105, 101, 100, 101, 114, 101, 98, 98, 101, 114, 111};
-const uint8_t itMorphText434[] = {3, 97, 109, 111};
-const uint8_t itMorphText435[] = {3, 101, 100, 97};
-const uint8_t itMorphText436[] = {5, 101, 100, 97, 110, 111};
-const uint8_t itMorphText437[] = {5, 101, 100, 101, 114, 111};
-const uint8_t itMorphText438[] = {3, 101, 100, 111};
-const uint8_t itMorphText439[] = {5, 101, 100, 111, 110, 111};
-const uint8_t itMorphText440[] = {4, 108, 101, 114, 111};
-const uint8_t itMorphText441[] = {5, 101, 100, 105, 114, 101};
-const uint8_t itMorphText442[] = {5, 113, 117, 101, 114, 111};
-const uint8_t itMorphText443[] = {6, 105, 110, 103, 101, 114, 101};
-const uint8_t itMorphText444[] = {4, 116, 105, 114, 101};
-const uint8_t itMorphText445[] = {4, 117, 105, 114, 101};
-const uint8_t itMorphText446[] = {5, 118, 101, 110, 116, 101};
-const uint8_t itMorphText447[] = {5, 118, 101, 110, 116, 105};
-const uint8_t itMorphText448[] = {3, 118, 118, 101};
-const uint8_t itMorphText449[] = {3, 105, 100, 101};
-const uint8_t itMorphText450[] = {5, 105, 100, 101, 114, 111};
-const uint8_t itMorphText451[] = {5, 118, 118, 101, 114, 111};
-const uint8_t itMorphText452[] = {3, 118, 118, 105};
-const uint8_t itMorphText453[] = {2, 118, 233};
-const uint8_t itMorphText454[] = {4, 105, 111, 110, 111};
-const uint8_t itMorphText455[] = {2, 105, 111};
-const uint8_t itMorphText456[] = {3, 105, 110, 111};
-const uint8_t itMorphText457[] = {3, 115, 99, 111};
-const uint8_t itMorphText458[] = {3, 115, 99, 105};
-const uint8_t itMorphText459[] = {3, 115, 99, 101};
-const uint8_t itMorphText460[] = {5, 115, 99, 111, 110, 111};
-const uint8_t itMorphText461[] = {3, 101, 109, 111};
-const uint8_t itMorphText462[] = {3, 115, 99, 97};
-const uint8_t itMorphText463[] = {5, 115, 99, 97, 110, 111};
-const uint8_t itMorphText464[] = {2, 101, 105};
-const uint8_t itMorphText465[] = {4, 101, 98, 98, 101};
-const uint8_t itMorphText466[] = {6, 101, 98, 98, 101, 114, 111};
-const uint8_t itMorphText467[] = {5, 105, 109, 101, 108, 111};
-const uint8_t itMorphText468[] = {5, 105, 109, 101, 108, 97};
-const uint8_t itMorphText469[] = {5, 105, 109, 101, 108, 105};
-const uint8_t itMorphText470[] = {5, 105, 109, 101, 108, 101};
-const uint8_t itMorphText471[] = {5, 105, 109, 101, 110, 101};
-const uint8_t itMorphText472[] = {5, 105, 116, 101, 108, 111};
-const uint8_t itMorphText473[] = {5, 105, 116, 101, 108, 97};
-const uint8_t itMorphText474[] = {5, 105, 116, 101, 108, 105};
-const uint8_t itMorphText475[] = {5, 105, 116, 101, 108, 101};
-const uint8_t itMorphText476[] = {5, 105, 116, 101, 110, 101};
-const uint8_t itMorphText477[] = {7, 105, 103, 108, 105, 101, 108, 111};
-const uint8_t itMorphText478[] = {7, 105, 103, 108, 105, 101, 108, 97};
-const uint8_t itMorphText479[] = {7, 105, 103, 108, 105, 101, 108, 105};
-const uint8_t itMorphText480[] = {7, 105, 103, 108, 105, 101, 108, 101};
-const uint8_t itMorphText481[] = {7, 105, 103, 108, 105, 101, 110, 101};
-const uint8_t itMorphText482[] = {5, 105, 99, 101, 108, 111};
-const uint8_t itMorphText483[] = {5, 105, 99, 101, 108, 97};
-const uint8_t itMorphText484[] = {5, 105, 99, 101, 108, 105};
-const uint8_t itMorphText485[] = {5, 105, 99, 101, 108, 101};
-const uint8_t itMorphText486[] = {5, 105, 99, 101, 110, 101};
-const uint8_t itMorphText487[] = {5, 105, 118, 101, 108, 111};
-const uint8_t itMorphText488[] = {5, 105, 118, 101, 108, 97};
-const uint8_t itMorphText489[] = {5, 105, 118, 101, 108, 105};
-const uint8_t itMorphText490[] = {5, 105, 118, 101, 108, 101};
-const uint8_t itMorphText491[] = {5, 105, 118, 101, 110, 101};
-const uint8_t itMorphText492[] = {5, 105, 115, 101, 108, 111};
-const uint8_t itMorphText493[] = {5, 105, 115, 101, 108, 97};
-const uint8_t itMorphText494[] = {5, 105, 115, 101, 108, 105};
-const uint8_t itMorphText495[] = {5, 105, 115, 101, 108, 101};
-const uint8_t itMorphText496[] = {5, 105, 115, 101, 110, 101};
-const uint8_t itMorphText497[] = {3, 105, 108, 111};
-const uint8_t itMorphText498[] = {3, 105, 108, 97};
-const uint8_t itMorphText499[] = {3, 105, 108, 105};
-const uint8_t itMorphText500[] = {3, 105, 108, 101};
-const uint8_t itMorphText501[] = {3, 105, 110, 101};
-const uint8_t itMorphText502[] = {3, 105, 109, 105};
-const uint8_t itMorphText503[] = {4, 105, 103, 108, 105};
-const uint8_t itMorphText504[] = {3, 105, 99, 105};
-const uint8_t itMorphText505[] = {3, 105, 118, 105};
-const uint8_t itMorphText506[] = {6, 116, 101, 109, 101, 108, 111};
-const uint8_t itMorphText507[] = {6, 116, 101, 109, 101, 108, 97};
-const uint8_t itMorphText508[] = {6, 116, 101, 109, 101, 108, 105};
-const uint8_t itMorphText509[] = {6, 116, 101, 109, 101, 108, 101};
-const uint8_t itMorphText510[] = {6, 116, 101, 109, 101, 110, 101};
-const uint8_t itMorphText511[] = {8, 116, 101, 103, 108, 105, 101, 108, 111};
-const uint8_t itMorphText512[] = {8, 116, 101, 103, 108, 105, 101, 108, 97};
-const uint8_t itMorphText513[] = {8, 116, 101, 103, 108, 105, 101, 108, 105};
-const uint8_t itMorphText514[] = {8, 116, 101, 103, 108, 105, 101, 108, 101};
-const uint8_t itMorphText515[] = {8, 116, 101, 103, 108, 105, 101, 110, 101};
-const uint8_t itMorphText516[] = {6, 116, 101, 99, 101, 108, 111};
-const uint8_t itMorphText517[] = {6, 116, 101, 99, 101, 108, 97};
-const uint8_t itMorphText518[] = {6, 116, 101, 99, 101, 108, 105};
-const uint8_t itMorphText519[] = {6, 116, 101, 99, 101, 108, 101};
-const uint8_t itMorphText520[] = {6, 116, 101, 99, 101, 110, 101};
-const uint8_t itMorphText521[] = {6, 116, 101, 118, 101, 108, 111};
-const uint8_t itMorphText522[] = {6, 116, 101, 118, 101, 108, 97};
-const uint8_t itMorphText523[] = {6, 116, 101, 118, 101, 108, 105};
-const uint8_t itMorphText524[] = {6, 116, 101, 118, 101, 108, 101};
-const uint8_t itMorphText525[] = {6, 116, 101, 118, 101, 110, 101};
-const uint8_t itMorphText526[] = {4, 116, 101, 109, 105};
-const uint8_t itMorphText527[] = {4, 116, 101, 116, 105};
-const uint8_t itMorphText528[] = {5, 116, 101, 103, 108, 105};
-const uint8_t itMorphText529[] = {4, 116, 101, 99, 105};
-const uint8_t itMorphText530[] = {4, 116, 101, 118, 105};
-const uint8_t itMorphText531[] = {4, 116, 101, 115, 105};
-const uint8_t itMorphText532[] = {5, 97, 103, 108, 105, 97};
-const uint8_t itMorphText533[] = {3, 97, 105, 111};
-const uint8_t itMorphText534[] = {5, 97, 115, 116, 114, 111};
-const uint8_t itMorphText535[] = {4, 115, 116, 114, 111};
-const uint8_t itMorphText536[] = {5, 97, 116, 105, 110, 97};
-const uint8_t itMorphText537[] = {4, 116, 105, 110, 97};
-const uint8_t itMorphText538[] = {3, 97, 116, 111};
-const uint8_t itMorphText539[] = {4, 101, 114, 105, 97};
-const uint8_t itMorphText540[] = {7, 101, 116, 116, 101, 114, 105, 97};
-const uint8_t itMorphText541[] = {5, 115, 101, 116, 116, 97};
-const uint8_t itMorphText542[] = {5, 115, 101, 116, 116, 111};
-const uint8_t itMorphText543[] = {5, 115, 101, 116, 116, 105};
-const uint8_t itMorphText544[] = {5, 115, 101, 116, 116, 101};
-const uint8_t itMorphText545[] = {5, 105, 102, 101, 114, 111};
-const uint8_t itMorphText546[] = {5, 104, 105, 101, 114, 101};
-const uint8_t itMorphText547[] = {3, 105, 110, 105};
-const uint8_t itMorphText548[] = {3, 105, 110, 97};
-const uint8_t itMorphText549[] = {5, 116, 116, 105, 110, 111};
-const uint8_t itMorphText550[] = {5, 116, 116, 105, 110, 105};
-const uint8_t itMorphText551[] = {4, 105, 115, 109, 111};
-const uint8_t itMorphText552[] = {3, 115, 109, 111};
-const uint8_t itMorphText553[] = {3, 111, 110, 101};
-const uint8_t itMorphText554[] = {3, 111, 110, 97};
-const uint8_t itMorphText555[] = {2, 110, 97};
-const uint8_t itMorphText556[] = {5, 117, 99, 111, 108, 111};
-const uint8_t itMorphText557[] = {5, 117, 99, 111, 108, 105};
-const uint8_t itMorphText558[] = {6, 117, 110, 99, 111, 108, 111};
-const uint8_t itMorphText559[] = {6, 117, 110, 99, 111, 108, 105};
-const uint8_t itMorphText560[] = {3, 105, 116, 97};
-const uint8_t itMorphText561[] = {3, 105, 116, 105};
-const uint8_t itMorphText562[] = {3, 105, 116, 101};
-const uint8_t itMorphText563[] = {3, 97, 108, 101};
-const uint8_t itMorphText564[] = {6, 97, 109, 98, 117, 108, 111};
-const uint8_t itMorphText565[] = {5, 109, 98, 117, 108, 111};
-const uint8_t itMorphText566[] = {4, 97, 114, 105, 111};
-const uint8_t itMorphText567[] = {3, 114, 105, 111};
-const uint8_t itMorphText568[] = {3, 101, 115, 101};
-const uint8_t itMorphText569[] = {3, 111, 115, 97};
-const uint8_t itMorphText570[] = {4, 98, 105, 108, 101};
-const uint8_t itMorphText571[] = {5, 105, 98, 105, 108, 101};
-const uint8_t itMorphText572[] = {5, 101, 118, 111, 108, 101};
-const uint8_t itMorphText573[] = {4, 118, 111, 108, 101};
-const uint8_t itMorphText574[] = {4, 116, 105, 118, 111};
-const uint8_t itMorphText575[] = {5, 116, 111, 114, 105, 111};
-const uint8_t itMorphText576[] = {5, 109, 101, 110, 116, 101};
-const uint8_t itMorphText577[] = {6, 97, 109, 101, 110, 116, 101};
-const uint8_t itMorphText578[] = {4, 103, 103, 105, 111};
-const uint8_t itMorphText579[] = {5, 122, 105, 111, 110, 101};
-const uint8_t itMorphText580[] = {5, 109, 101, 110, 116, 111};
-const uint8_t itMorphText581[] = {4, 116, 111, 114, 101};
-const uint8_t itMorphText582[] = {4, 116, 117, 114, 97};
-const uint8_t itMorphText583[] = {6, 97, 103, 103, 105, 110, 101};
-const uint8_t itMorphText584[] = {3, 105, 116, 224};
-const uint8_t itMorphText585[] = {2, 122, 97};
-const uint8_t itMorphText586[] = {3, 101, 116, 224};
-const uint8_t itMorphText587[] = {6, 97, 103, 103, 105, 110, 105};
-const uint8_t itMorphText588[] = {4, 101, 122, 122, 97};
-const uint8_t itMorphText589[] = {3, 122, 122, 97};
-const uint8_t itMorphText590[] = {2, 97, 99};
-const uint8_t itMorphText591[] = {2, 97, 103};
-const uint8_t itMorphText592[] = {2, 97, 112};
-const uint8_t itMorphText593[] = {2, 97, 116};
-const uint8_t itMorphText594[] = {2, 97, 100};
-const uint8_t itMorphText595[] = {2, 97, 115};
-const uint8_t itMorphText596[] = {3, 97, 110, 97};
-const uint8_t itMorphText597[] = {4, 97, 110, 116, 101};
-const uint8_t itMorphText598[] = {4, 97, 110, 116, 105};
-const uint8_t itMorphText599[] = {4, 97, 114, 99, 105};
-const uint8_t itMorphText600[] = {4, 97, 118, 97, 110};
-const uint8_t itMorphText601[] = {3, 98, 105, 115};
-const uint8_t itMorphText602[] = {2, 98, 105};
-const uint8_t itMorphText603[] = {6, 99, 105, 114, 99, 111, 109};
-const uint8_t itMorphText604[] = {6, 99, 105, 114, 99, 111, 110};
-const uint8_t itMorphText605[] = {6, 99, 105, 114, 99, 117, 109};
-const uint8_t itMorphText606[] = {3, 99, 105, 115};
-const uint8_t itMorphText607[] = {3, 99, 111, 108};
-const uint8_t itMorphText608[] = {3, 99, 111, 109};
-const uint8_t itMorphText609[] = {3, 99, 111, 110};
-const uint8_t itMorphText610[] = {3, 99, 111, 114};
-const uint8_t itMorphText611[] = {6, 99, 111, 110, 116, 114, 97};
-const uint8_t itMorphText612[] = {7, 99, 111, 110, 116, 114, 97, 100};
-const uint8_t itMorphText613[] = {6, 99, 111, 110, 116, 114, 111};
-const uint8_t itMorphText614[] = {3, 100, 105, 115};
-const uint8_t itMorphText615[] = {5, 101, 120, 116, 114, 97};
-const uint8_t itMorphText616[] = {2, 105, 110};
-const uint8_t itMorphText617[] = {2, 105, 109};
-const uint8_t itMorphText618[] = {2, 105, 108};
-const uint8_t itMorphText619[] = {2, 105, 114};
-const uint8_t itMorphText620[] = {5, 105, 110, 102, 114, 97};
-const uint8_t itMorphText621[] = {5, 105, 110, 116, 114, 97};
-const uint8_t itMorphText622[] = {5, 105, 110, 116, 101, 114};
-const uint8_t itMorphText623[] = {4, 105, 112, 101, 114};
-const uint8_t itMorphText624[] = {3, 105, 112, 111};
-const uint8_t itMorphText625[] = {4, 109, 101, 116, 97};
-const uint8_t itMorphText626[] = {5, 111, 108, 116, 114, 101};
-const uint8_t itMorphText627[] = {5, 117, 108, 116, 114, 97};
-const uint8_t itMorphText628[] = {4, 112, 111, 115, 116};
-const uint8_t itMorphText629[] = {3, 112, 114, 101};
-const uint8_t itMorphText630[] = {3, 112, 114, 111};
-const uint8_t itMorphText631[] = {5, 112, 114, 111, 116, 111};
-const uint8_t itMorphText632[] = {1, 114};
-const uint8_t itMorphText633[] = {2, 114, 105};
-const uint8_t itMorphText634[] = {3, 114, 105, 110};
-const uint8_t itMorphText635[] = {5, 115, 111, 112, 114, 97};
-const uint8_t itMorphText636[] = {5, 115, 111, 118, 114, 97};
-const uint8_t itMorphText637[] = {3, 115, 117, 98};
-const uint8_t itMorphText638[] = {5, 115, 111, 116, 116, 111};
-const uint8_t itMorphText639[] = {4, 115, 116, 114, 97};
-const uint8_t itMorphText640[] = {3, 115, 111, 114};
-const uint8_t itMorphText641[] = {5, 115, 117, 112, 101, 114};
-const uint8_t itMorphText642[] = {3, 115, 117, 114};
-const uint8_t itMorphText643[] = {3, 116, 114, 97};
-const uint8_t itMorphText644[] = {5, 116, 114, 97, 110, 115};
-const uint8_t itMorphText645[] = {4, 116, 114, 97, 115};
-const uint8_t itMorphText646[] = {3, 116, 114, 105};
-const uint8_t itMorphText647[] = {3, 117, 110, 105};
-const uint8_t itMorphText648[] = {4, 97, 103, 114, 111};
-const uint8_t itMorphText649[] = {5, 97, 114, 99, 104, 105};
-const uint8_t itMorphText650[] = {4, 97, 117, 116, 111};
-const uint8_t itMorphText651[] = {5, 101, 116, 101, 114, 111};
-const uint8_t itMorphText652[] = {4, 102, 105, 108, 111};
-const uint8_t itMorphText653[] = {4, 102, 111, 116, 111};
-const uint8_t itMorphText654[] = {5, 109, 97, 99, 114, 111};
-const uint8_t itMorphText655[] = {4, 109, 97, 120, 105};
-const uint8_t itMorphText656[] = {4, 109, 101, 103, 97};
-const uint8_t itMorphText657[] = {5, 109, 105, 99, 114, 111};
-const uint8_t itMorphText658[] = {4, 109, 105, 110, 105};
-const uint8_t itMorphText659[] = {4, 109, 111, 110, 111};
-const uint8_t itMorphText660[] = {5, 109, 117, 108, 116, 105};
-const uint8_t itMorphText661[] = {3, 110, 101, 111};
-const uint8_t itMorphText662[] = {5, 110, 101, 117, 114, 111};
-const uint8_t itMorphText663[] = {3, 111, 109, 111};
-const uint8_t itMorphText664[] = {5, 112, 97, 108, 101, 111};
-const uint8_t itMorphText665[] = {4, 112, 105, 114, 111};
-const uint8_t itMorphText666[] = {5, 112, 108, 117, 114, 105};
-const uint8_t itMorphText667[] = {4, 112, 111, 108, 105};
-const uint8_t itMorphText668[] = {6, 112, 115, 101, 117, 100, 111};
-const uint8_t itMorphText669[] = {5, 114, 97, 100, 105, 111};
-const uint8_t itMorphText670[] = {5, 114, 101, 116, 114, 111};
-const uint8_t itMorphText671[] = {4, 115, 101, 109, 105};
-const uint8_t itMorphText672[] = {4, 116, 101, 108, 101};
-const uint8_t itMorphText673[] = {4, 118, 105, 99, 101};
-const uint8_t itMorphText674[] = {5, 118, 105, 100, 101, 111};
+const uint8_t itMorphText184[] = {5, 118, 101, 115, 116, 105};
+const uint8_t itMorphText185[] = {5, 118, 101, 115, 116, 101};
+const uint8_t itMorphText186[] = {3, 109, 109, 111};
+const uint8_t itMorphText187[] = {2, 118, 111};
+const uint8_t itMorphText188[] = {2, 118, 97};
+const uint8_t itMorphText189[] = {4, 118, 97, 109, 111};
+const uint8_t itMorphText190[] = {4, 118, 97, 116, 101};
+const uint8_t itMorphText191[] = {4, 118, 97, 110, 111};
+const uint8_t itMorphText192[] = {4, 118, 101, 116, 101};
+const uint8_t itMorphText193[] = {5, 118, 105, 97, 109, 111};
+const uint8_t itMorphText194[] = {5, 118, 105, 97, 116, 101};
+const uint8_t itMorphText195[] = {4, 118, 111, 110, 111};
+const uint8_t itMorphText196[] = {6, 118, 101, 114, 111, 110, 111};
+const uint8_t itMorphText197[] = {5, 118, 101, 116, 116, 105};
+const uint8_t itMorphText198[] = {5, 118, 101, 116, 116, 101};
+const uint8_t itMorphText199[] = {7, 118, 101, 116, 116, 101, 114, 111};
+const uint8_t itMorphText200[] = {3, 118, 101, 105};
+const uint8_t itMorphText201[] = {6, 111, 118, 101, 109, 109, 111};
+const uint8_t itMorphText202[] = {6, 117, 111, 118, 101, 114, 101};
+const uint8_t itMorphText203[] = {6, 111, 118, 101, 110, 116, 101};
+const uint8_t itMorphText204[] = {6, 111, 118, 101, 110, 116, 105};
+const uint8_t itMorphText205[] = {6, 111, 118, 101, 115, 116, 101};
+const uint8_t itMorphText206[] = {6, 111, 118, 101, 115, 116, 105};
+const uint8_t itMorphText207[] = {5, 111, 118, 101, 116, 101};
+const uint8_t itMorphText208[] = {6, 111, 118, 105, 97, 109, 111};
+const uint8_t itMorphText209[] = {6, 111, 118, 105, 97, 116, 101};
+const uint8_t itMorphText210[] = {5, 111, 118, 111, 110, 111};
+const uint8_t itMorphText211[] = {4, 111, 115, 115, 105};
+const uint8_t itMorphText212[] = {4, 111, 115, 115, 101};
+const uint8_t itMorphText213[] = {6, 111, 115, 115, 101, 114, 111};
+const uint8_t itMorphText214[] = {4, 111, 115, 115, 111};
+const uint8_t itMorphText215[] = {4, 111, 115, 115, 97};
+const uint8_t itMorphText216[] = {3, 101, 118, 111};
+const uint8_t itMorphText217[] = {5, 111, 118, 101, 114, 101};
+const uint8_t itMorphText218[] = {3, 101, 118, 105};
+const uint8_t itMorphText219[] = {3, 101, 118, 101};
+const uint8_t itMorphText220[] = {5, 101, 118, 111, 110, 111};
+const uint8_t itMorphText221[] = {4, 101, 98, 98, 111};
+const uint8_t itMorphText222[] = {6, 101, 98, 98, 111, 110, 111};
+const uint8_t itMorphText223[] = {4, 101, 98, 98, 97};
+const uint8_t itMorphText224[] = {6, 101, 98, 98, 97, 110, 111};
+const uint8_t itMorphText225[] = {6, 111, 116, 101, 109, 109, 111};
+const uint8_t itMorphText226[] = {6, 117, 111, 116, 101, 114, 101};
+const uint8_t itMorphText227[] = {6, 111, 116, 101, 115, 116, 101};
+const uint8_t itMorphText228[] = {6, 111, 116, 101, 115, 116, 105};
+const uint8_t itMorphText229[] = {5, 111, 116, 101, 116, 101};
+const uint8_t itMorphText230[] = {6, 111, 116, 105, 97, 109, 111};
+const uint8_t itMorphText231[] = {6, 111, 116, 105, 97, 116, 101};
+const uint8_t itMorphText232[] = {5, 111, 116, 111, 110, 111};
+const uint8_t itMorphText233[] = {3, 117, 111, 105};
+const uint8_t itMorphText234[] = {5, 111, 116, 101, 114, 101};
+const uint8_t itMorphText235[] = {2, 117, 242};
+const uint8_t itMorphText236[] = {4, 116, 101, 114, 101};
+const uint8_t itMorphText237[] = {6, 115, 115, 105, 97, 109, 111};
+const uint8_t itMorphText238[] = {6, 115, 115, 105, 97, 116, 101};
+const uint8_t itMorphText239[] = {5, 115, 115, 111, 110, 111};
+const uint8_t itMorphText240[] = {5, 115, 115, 97, 110, 111};
+const uint8_t itMorphText241[] = {5, 111, 108, 101, 114, 101};
+const uint8_t itMorphText242[] = {4, 117, 111, 108, 101};
+const uint8_t itMorphText243[] = {4, 117, 111, 108, 105};
+const uint8_t itMorphText244[] = {3, 114, 114, 242};
+const uint8_t itMorphText245[] = {4, 108, 101, 114, 101};
+const uint8_t itMorphText246[] = {4, 114, 114, 97, 105};
+const uint8_t itMorphText247[] = {3, 114, 114, 224};
+const uint8_t itMorphText248[] = {5, 114, 114, 101, 109, 111};
+const uint8_t itMorphText249[] = {5, 114, 114, 101, 116, 101};
+const uint8_t itMorphText250[] = {6, 114, 114, 97, 110, 110, 111};
+const uint8_t itMorphText251[] = {4, 114, 114, 101, 105};
+const uint8_t itMorphText252[] = {6, 114, 114, 101, 115, 116, 105};
+const uint8_t itMorphText253[] = {6, 114, 114, 101, 98, 98, 101};
+const uint8_t itMorphText254[] = {6, 114, 114, 101, 109, 109, 111};
+const uint8_t itMorphText255[] = {6, 114, 114, 101, 115, 116, 101};
+const uint8_t itMorphText256[] = {8, 114, 114, 101, 98, 98, 101, 114, 111};
+const uint8_t itMorphText257[] = {4, 103, 108, 105, 111};
+const uint8_t itMorphText258[] = {6, 103, 108, 105, 111, 110, 111};
+const uint8_t itMorphText259[] = {4, 103, 108, 105, 97};
+const uint8_t itMorphText260[] = {6, 103, 108, 105, 97, 110, 111};
+const uint8_t itMorphText261[] = {6, 103, 108, 105, 97, 109, 111};
+const uint8_t itMorphText262[] = {6, 103, 108, 105, 97, 116, 101};
+const uint8_t itMorphText263[] = {2, 116, 97};
+const uint8_t itMorphText264[] = {2, 116, 105};
+const uint8_t itMorphText265[] = {3, 108, 116, 111};
+const uint8_t itMorphText266[] = {6, 103, 108, 105, 101, 114, 101};
+const uint8_t itMorphText267[] = {3, 108, 116, 97};
+const uint8_t itMorphText268[] = {3, 108, 116, 105};
+const uint8_t itMorphText269[] = {3, 108, 116, 101};
+const uint8_t itMorphText270[] = {4, 110, 101, 114, 101};
+const uint8_t itMorphText271[] = {4, 105, 101, 110, 101};
+const uint8_t itMorphText272[] = {5, 101, 110, 101, 114, 101};
+const uint8_t itMorphText273[] = {4, 105, 101, 110, 105};
+const uint8_t itMorphText274[] = {5, 110, 101, 109, 109, 111};
+const uint8_t itMorphText275[] = {5, 110, 101, 110, 100, 111};
+const uint8_t itMorphText276[] = {5, 110, 101, 110, 116, 101};
+const uint8_t itMorphText277[] = {5, 110, 101, 110, 116, 105};
+const uint8_t itMorphText278[] = {5, 110, 101, 115, 116, 105};
+const uint8_t itMorphText279[] = {5, 110, 101, 115, 116, 101};
+const uint8_t itMorphText280[] = {4, 110, 101, 116, 101};
+const uint8_t itMorphText281[] = {5, 110, 105, 97, 109, 111};
+const uint8_t itMorphText282[] = {5, 110, 105, 97, 116, 101};
+const uint8_t itMorphText283[] = {4, 110, 101, 118, 111};
+const uint8_t itMorphText284[] = {4, 110, 101, 118, 105};
+const uint8_t itMorphText285[] = {4, 110, 101, 118, 97};
+const uint8_t itMorphText286[] = {6, 110, 101, 118, 97, 109, 111};
+const uint8_t itMorphText287[] = {6, 110, 101, 118, 97, 116, 101};
+const uint8_t itMorphText288[] = {6, 110, 101, 118, 97, 110, 111};
+const uint8_t itMorphText289[] = {5, 110, 101, 115, 115, 105};
+const uint8_t itMorphText290[] = {5, 110, 101, 115, 115, 101};
+const uint8_t itMorphText291[] = {7, 110, 101, 115, 115, 105, 109, 111};
+const uint8_t itMorphText292[] = {7, 110, 101, 115, 115, 101, 114, 111};
+const uint8_t itMorphText293[] = {3, 101, 118, 97};
+const uint8_t itMorphText294[] = {5, 101, 118, 97, 109, 111};
+const uint8_t itMorphText295[] = {5, 101, 118, 97, 116, 101};
+const uint8_t itMorphText296[] = {5, 101, 118, 97, 110, 111};
+const uint8_t itMorphText297[] = {4, 101, 109, 109, 111};
+const uint8_t itMorphText298[] = {4, 101, 115, 116, 105};
+const uint8_t itMorphText299[] = {4, 101, 115, 116, 101};
+const uint8_t itMorphText300[] = {3, 101, 116, 101};
+const uint8_t itMorphText301[] = {4, 101, 110, 100, 111};
+const uint8_t itMorphText302[] = {4, 101, 110, 116, 101};
+const uint8_t itMorphText303[] = {4, 101, 110, 116, 105};
+const uint8_t itMorphText304[] = {4, 101, 115, 115, 105};
+const uint8_t itMorphText305[] = {6, 101, 115, 115, 105, 109, 111};
+const uint8_t itMorphText306[] = {6, 101, 115, 115, 101, 114, 111};
+const uint8_t itMorphText307[] = {3, 116, 116, 111};
+const uint8_t itMorphText308[] = {3, 116, 116, 97};
+const uint8_t itMorphText309[] = {3, 116, 116, 101};
+const uint8_t itMorphText310[] = {2, 99, 97};
+const uint8_t itMorphText311[] = {4, 99, 97, 110, 111};
+const uint8_t itMorphText312[] = {5, 99, 105, 111, 110, 111};
+const uint8_t itMorphText313[] = {1, 242};
+const uint8_t itMorphText314[] = {2, 97, 105};
+const uint8_t itMorphText315[] = {4, 97, 110, 110, 111};
+const uint8_t itMorphText316[] = {2, 110, 105};
+const uint8_t itMorphText317[] = {3, 111, 110, 111};
+const uint8_t itMorphText318[] = {3, 105, 114, 101};
+const uint8_t itMorphText319[] = {3, 110, 103, 111};
+const uint8_t itMorphText320[] = {5, 103, 110, 101, 114, 101};
+const uint8_t itMorphText321[] = {5, 110, 103, 111, 110, 111};
+const uint8_t itMorphText322[] = {3, 110, 103, 97};
+const uint8_t itMorphText323[] = {5, 110, 103, 97, 110, 111};
+const uint8_t itMorphText324[] = {3, 110, 115, 105};
+const uint8_t itMorphText325[] = {3, 110, 115, 101};
+const uint8_t itMorphText326[] = {5, 110, 115, 101, 114, 111};
+const uint8_t itMorphText327[] = {3, 110, 116, 111};
+const uint8_t itMorphText328[] = {3, 110, 116, 97};
+const uint8_t itMorphText329[] = {4, 109, 101, 114, 101};
+const uint8_t itMorphText330[] = {3, 97, 110, 111};
+const uint8_t itMorphText331[] = {2, 105, 111};
+const uint8_t itMorphText332[] = {5, 122, 105, 111, 110, 101};
+const uint8_t itMorphText333[] = {4, 111, 105, 100, 101};
+const uint8_t itMorphText334[] = {4, 110, 105, 114, 101};
+const uint8_t itMorphText335[] = {5, 101, 110, 105, 114, 101};
+const uint8_t itMorphText336[] = {1, 236};
+const uint8_t itMorphText337[] = {4, 105, 101, 114, 101};
+const uint8_t itMorphText338[] = {4, 101, 114, 115, 105};
+const uint8_t itMorphText339[] = {4, 114, 105, 114, 101};
+const uint8_t itMorphText340[] = {4, 101, 114, 115, 101};
+const uint8_t itMorphText341[] = {6, 101, 114, 115, 101, 114, 111};
+const uint8_t itMorphText342[] = {4, 101, 114, 116, 111};
+const uint8_t itMorphText343[] = {4, 101, 114, 116, 97};
+const uint8_t itMorphText344[] = {4, 101, 114, 116, 105};
+const uint8_t itMorphText345[] = {4, 101, 114, 116, 101};
+const uint8_t itMorphText346[] = {4, 117, 111, 105, 111};
+const uint8_t itMorphText347[] = {5, 111, 114, 105, 114, 101};
+const uint8_t itMorphText348[] = {6, 117, 111, 105, 111, 110, 111};
+const uint8_t itMorphText349[] = {4, 117, 111, 105, 97};
+const uint8_t itMorphText350[] = {6, 117, 111, 105, 97, 110, 111};
+const uint8_t itMorphText351[] = {4, 117, 111, 114, 101};
+const uint8_t itMorphText352[] = {4, 117, 111, 114, 105};
+const uint8_t itMorphText353[] = {5, 112, 105, 97, 109, 111};
+const uint8_t itMorphText354[] = {4, 105, 115, 116, 97};
+const uint8_t itMorphText355[] = {5, 112, 105, 97, 110, 111};
+const uint8_t itMorphText356[] = {2, 108, 105};
+const uint8_t itMorphText357[] = {5, 112, 105, 97, 116, 101};
+const uint8_t itMorphText358[] = {4, 117, 112, 112, 105};
+const uint8_t itMorphText359[] = {6, 111, 109, 112, 101, 114, 101};
+const uint8_t itMorphText360[] = {4, 117, 112, 112, 101};
+const uint8_t itMorphText361[] = {6, 117, 112, 112, 101, 114, 111};
+const uint8_t itMorphText362[] = {5, 109, 112, 101, 114, 101};
+const uint8_t itMorphText363[] = {3, 105, 115, 105};
+const uint8_t itMorphText364[] = {6, 101, 116, 116, 101, 114, 101};
+const uint8_t itMorphText365[] = {3, 105, 115, 101};
+const uint8_t itMorphText366[] = {5, 105, 115, 101, 114, 111};
+const uint8_t itMorphText367[] = {5, 116, 116, 101, 114, 101};
+const uint8_t itMorphText368[] = {4, 117, 108, 115, 105};
+const uint8_t itMorphText369[] = {6, 101, 108, 108, 101, 114, 101};
+const uint8_t itMorphText370[] = {4, 117, 108, 115, 101};
+const uint8_t itMorphText371[] = {6, 117, 108, 115, 101, 114, 111};
+const uint8_t itMorphText372[] = {4, 117, 108, 115, 111};
+const uint8_t itMorphText373[] = {4, 117, 108, 115, 97};
+const uint8_t itMorphText374[] = {5, 103, 117, 101, 114, 101};
+const uint8_t itMorphText375[] = {5, 113, 117, 101, 114, 101};
+const uint8_t itMorphText376[] = {6, 110, 113, 117, 101, 114, 101};
+const uint8_t itMorphText377[] = {2, 108, 101};
+const uint8_t itMorphText378[] = {4, 101, 116, 116, 111};
+const uint8_t itMorphText379[] = {5, 105, 103, 101, 114, 101};
+const uint8_t itMorphText380[] = {4, 101, 116, 116, 97};
+const uint8_t itMorphText381[] = {4, 101, 116, 116, 105};
+const uint8_t itMorphText382[] = {4, 101, 116, 116, 101};
+const uint8_t itMorphText383[] = {4, 97, 116, 116, 111};
+const uint8_t itMorphText384[] = {4, 97, 116, 116, 97};
+const uint8_t itMorphText385[] = {4, 97, 116, 116, 105};
+const uint8_t itMorphText386[] = {4, 97, 116, 116, 101};
+const uint8_t itMorphText387[] = {5, 103, 103, 101, 114, 101};
+const uint8_t itMorphText388[] = {4, 103, 101, 114, 101};
+const uint8_t itMorphText389[] = {5, 103, 101, 114, 115, 105};
+const uint8_t itMorphText390[] = {5, 105, 109, 101, 114, 101};
+const uint8_t itMorphText391[] = {4, 101, 115, 115, 111};
+const uint8_t itMorphText392[] = {4, 101, 110, 116, 111};
+const uint8_t itMorphText393[] = {4, 101, 110, 116, 97};
+const uint8_t itMorphText394[] = {4, 101, 110, 115, 105};
+const uint8_t itMorphText395[] = {4, 101, 110, 115, 101};
+const uint8_t itMorphText396[] = {6, 101, 110, 115, 101, 114, 111};
+const uint8_t itMorphText397[] = {4, 114, 101, 114, 101};
+const uint8_t itMorphText398[] = {4, 105, 117, 116, 111};
+const uint8_t itMorphText399[] = {4, 105, 117, 116, 97};
+const uint8_t itMorphText400[] = {4, 105, 117, 116, 105};
+const uint8_t itMorphText401[] = {4, 105, 117, 116, 101};
+const uint8_t itMorphText402[] = {3, 101, 99, 105};
+const uint8_t itMorphText403[] = {3, 101, 99, 101};
+const uint8_t itMorphText404[] = {5, 101, 99, 101, 114, 111};
+const uint8_t itMorphText405[] = {3, 117, 115, 105};
+const uint8_t itMorphText406[] = {6, 111, 110, 100, 101, 114, 101};
+const uint8_t itMorphText407[] = {3, 117, 115, 101};
+const uint8_t itMorphText408[] = {5, 117, 115, 101, 114, 111};
+const uint8_t itMorphText409[] = {3, 117, 115, 111};
+const uint8_t itMorphText410[] = {3, 117, 115, 97};
+const uint8_t itMorphText411[] = {2, 103, 101};
+const uint8_t itMorphText412[] = {3, 97, 116, 101};
+const uint8_t itMorphText413[] = {3, 101, 100, 101};
+const uint8_t itMorphText414[] = {3, 101, 100, 105};
+const uint8_t itMorphText415[] = {4, 110, 101, 114, 111};
+const uint8_t itMorphText416[] = {4, 100, 101, 114, 111};
+const uint8_t itMorphText417[] = {4, 112, 101, 114, 101};
+const uint8_t itMorphText418[] = {4, 111, 108, 116, 111};
+const uint8_t itMorphText419[] = {7, 112, 101, 108, 108, 105, 114, 101};
+const uint8_t itMorphText420[] = {4, 111, 108, 116, 97};
+const uint8_t itMorphText421[] = {4, 111, 108, 116, 105};
+const uint8_t itMorphText422[] = {4, 111, 108, 116, 101};
+const uint8_t itMorphText423[] = {3, 105, 100, 105};
+const uint8_t itMorphText424[] = {5, 101, 100, 101, 114, 101};
+const uint8_t itMorphText425[] = {4, 105, 115, 116, 111};
+const uint8_t itMorphText426[] = {4, 105, 115, 116, 105};
+const uint8_t itMorphText427[] = {4, 105, 115, 116, 101};
+const uint8_t itMorphText428[] = {4, 105, 101, 100, 111};
+const uint8_t itMorphText429[] = {4, 105, 101, 100, 105};
+const uint8_t itMorphText430[] = {4, 105, 101, 100, 101};
+const uint8_t itMorphText431[] = {6, 105, 101, 100, 111, 110, 111};
+const uint8_t itMorphText432[] = {4, 105, 101, 100, 97};
+const uint8_t itMorphText433[] = {6, 105, 101, 100, 97, 110, 111};
+const uint8_t itMorphText434[] = {6, 105, 101, 100, 101, 114, 242};
+const uint8_t itMorphText435[] = {7, 105, 101, 100, 101, 114, 97, 105};
+const uint8_t itMorphText436[] = {6, 105, 101, 100, 101, 114, 224};
+const uint8_t itMorphText437[] = {8, 105, 101, 100, 101, 114, 101, 109, 111};
+const uint8_t itMorphText438[] = {8, 105, 101, 100, 101, 114, 101, 116, 101};
+const uint8_t itMorphText439[] = {9, 105, 101, 100, 101, 114, 97, 110, 110, 111};
+const uint8_t itMorphText440[] = {7, 105, 101, 100, 101, 114, 101, 105};
+const uint8_t itMorphText441[] = {9, 105, 101, 100, 101, 114, 101, 115, 116, 105};
+const uint8_t itMorphText442[] = {9, 105, 101, 100, 101, 114, 101, 98, 98, 101};
+const uint8_t itMorphText443[] = {9, 105, 101, 100, 101, 114, 101, 109, 109, 111};
+const uint8_t itMorphText444[] = {9, 105, 101, 100, 101, 114, 101, 115, 116, 101};
+const uint8_t itMorphText445[] = {11, 105, 101, 100, 101, 114, 101, 98, 98, 101, 114, 111};
+const uint8_t itMorphText446[] = {5, 116, 116, 101, 114, 111};
+const uint8_t itMorphText447[] = {3, 97, 109, 111};
+const uint8_t itMorphText448[] = {3, 101, 100, 97};
+const uint8_t itMorphText449[] = {5, 101, 100, 97, 110, 111};
+const uint8_t itMorphText450[] = {5, 101, 100, 101, 114, 111};
+const uint8_t itMorphText451[] = {3, 101, 100, 111};
+const uint8_t itMorphText452[] = {5, 101, 100, 111, 110, 111};
+const uint8_t itMorphText453[] = {4, 108, 101, 114, 111};
+const uint8_t itMorphText454[] = {3, 113, 117, 101};
+const uint8_t itMorphText455[] = {5, 101, 100, 105, 114, 101};
+const uint8_t itMorphText456[] = {5, 113, 117, 101, 114, 111};
+const uint8_t itMorphText457[] = {3, 113, 117, 105};
+const uint8_t itMorphText458[] = {6, 105, 110, 103, 101, 114, 101};
+const uint8_t itMorphText459[] = {4, 116, 105, 114, 101};
+const uint8_t itMorphText460[] = {4, 117, 105, 114, 101};
+const uint8_t itMorphText461[] = {5, 118, 101, 110, 116, 101};
+const uint8_t itMorphText462[] = {5, 118, 101, 110, 116, 105};
+const uint8_t itMorphText463[] = {3, 118, 118, 101};
+const uint8_t itMorphText464[] = {3, 105, 100, 101};
+const uint8_t itMorphText465[] = {5, 105, 100, 101, 114, 111};
+const uint8_t itMorphText466[] = {5, 118, 118, 101, 114, 111};
+const uint8_t itMorphText467[] = {3, 118, 118, 105};
+const uint8_t itMorphText468[] = {2, 118, 233};
+const uint8_t itMorphText469[] = {4, 105, 97, 110, 111};
+const uint8_t itMorphText470[] = {4, 105, 111, 110, 111};
+const uint8_t itMorphText471[] = {6, 122, 105, 101, 110, 116, 101};
+const uint8_t itMorphText472[] = {6, 122, 105, 101, 110, 116, 105};
+const uint8_t itMorphText473[] = {3, 105, 116, 101};
+const uint8_t itMorphText474[] = {3, 115, 99, 111};
+const uint8_t itMorphText475[] = {3, 115, 99, 105};
+const uint8_t itMorphText476[] = {3, 115, 99, 101};
+const uint8_t itMorphText477[] = {5, 115, 99, 111, 110, 111};
+const uint8_t itMorphText478[] = {3, 101, 109, 111};
+const uint8_t itMorphText479[] = {3, 105, 110, 111};
+const uint8_t itMorphText480[] = {3, 115, 99, 97};
+const uint8_t itMorphText481[] = {5, 115, 99, 97, 110, 111};
+const uint8_t itMorphText482[] = {2, 101, 105};
+const uint8_t itMorphText483[] = {4, 101, 98, 98, 101};
+const uint8_t itMorphText484[] = {6, 101, 98, 98, 101, 114, 111};
+const uint8_t itMorphText485[] = {5, 105, 109, 101, 108, 111};
+const uint8_t itMorphText486[] = {5, 105, 109, 101, 108, 97};
+const uint8_t itMorphText487[] = {5, 105, 109, 101, 108, 105};
+const uint8_t itMorphText488[] = {5, 105, 109, 101, 108, 101};
+const uint8_t itMorphText489[] = {5, 105, 109, 101, 110, 101};
+const uint8_t itMorphText490[] = {5, 105, 116, 101, 108, 111};
+const uint8_t itMorphText491[] = {5, 105, 116, 101, 108, 97};
+const uint8_t itMorphText492[] = {5, 105, 116, 101, 108, 105};
+const uint8_t itMorphText493[] = {5, 105, 116, 101, 108, 101};
+const uint8_t itMorphText494[] = {5, 105, 116, 101, 110, 101};
+const uint8_t itMorphText495[] = {7, 105, 103, 108, 105, 101, 108, 111};
+const uint8_t itMorphText496[] = {7, 105, 103, 108, 105, 101, 108, 97};
+const uint8_t itMorphText497[] = {7, 105, 103, 108, 105, 101, 108, 105};
+const uint8_t itMorphText498[] = {7, 105, 103, 108, 105, 101, 108, 101};
+const uint8_t itMorphText499[] = {7, 105, 103, 108, 105, 101, 110, 101};
+const uint8_t itMorphText500[] = {5, 105, 99, 101, 108, 111};
+const uint8_t itMorphText501[] = {5, 105, 99, 101, 108, 97};
+const uint8_t itMorphText502[] = {5, 105, 99, 101, 108, 105};
+const uint8_t itMorphText503[] = {5, 105, 99, 101, 108, 101};
+const uint8_t itMorphText504[] = {5, 105, 99, 101, 110, 101};
+const uint8_t itMorphText505[] = {5, 105, 118, 101, 108, 111};
+const uint8_t itMorphText506[] = {5, 105, 118, 101, 108, 97};
+const uint8_t itMorphText507[] = {5, 105, 118, 101, 108, 105};
+const uint8_t itMorphText508[] = {5, 105, 118, 101, 108, 101};
+const uint8_t itMorphText509[] = {5, 105, 118, 101, 110, 101};
+const uint8_t itMorphText510[] = {5, 105, 115, 101, 108, 111};
+const uint8_t itMorphText511[] = {5, 105, 115, 101, 108, 97};
+const uint8_t itMorphText512[] = {5, 105, 115, 101, 108, 105};
+const uint8_t itMorphText513[] = {5, 105, 115, 101, 108, 101};
+const uint8_t itMorphText514[] = {5, 105, 115, 101, 110, 101};
+const uint8_t itMorphText515[] = {3, 105, 108, 111};
+const uint8_t itMorphText516[] = {3, 105, 108, 97};
+const uint8_t itMorphText517[] = {3, 105, 108, 105};
+const uint8_t itMorphText518[] = {3, 105, 108, 101};
+const uint8_t itMorphText519[] = {3, 105, 110, 101};
+const uint8_t itMorphText520[] = {3, 105, 109, 105};
+const uint8_t itMorphText521[] = {4, 105, 103, 108, 105};
+const uint8_t itMorphText522[] = {3, 105, 99, 105};
+const uint8_t itMorphText523[] = {3, 105, 118, 105};
+const uint8_t itMorphText524[] = {6, 116, 101, 109, 101, 108, 111};
+const uint8_t itMorphText525[] = {6, 116, 101, 109, 101, 108, 97};
+const uint8_t itMorphText526[] = {6, 116, 101, 109, 101, 108, 105};
+const uint8_t itMorphText527[] = {6, 116, 101, 109, 101, 108, 101};
+const uint8_t itMorphText528[] = {6, 116, 101, 109, 101, 110, 101};
+const uint8_t itMorphText529[] = {8, 116, 101, 103, 108, 105, 101, 108, 111};
+const uint8_t itMorphText530[] = {8, 116, 101, 103, 108, 105, 101, 108, 97};
+const uint8_t itMorphText531[] = {8, 116, 101, 103, 108, 105, 101, 108, 105};
+const uint8_t itMorphText532[] = {8, 116, 101, 103, 108, 105, 101, 108, 101};
+const uint8_t itMorphText533[] = {8, 116, 101, 103, 108, 105, 101, 110, 101};
+const uint8_t itMorphText534[] = {6, 116, 101, 99, 101, 108, 111};
+const uint8_t itMorphText535[] = {6, 116, 101, 99, 101, 108, 97};
+const uint8_t itMorphText536[] = {6, 116, 101, 99, 101, 108, 105};
+const uint8_t itMorphText537[] = {6, 116, 101, 99, 101, 108, 101};
+const uint8_t itMorphText538[] = {6, 116, 101, 99, 101, 110, 101};
+const uint8_t itMorphText539[] = {6, 116, 101, 118, 101, 108, 111};
+const uint8_t itMorphText540[] = {6, 116, 101, 118, 101, 108, 97};
+const uint8_t itMorphText541[] = {6, 116, 101, 118, 101, 108, 105};
+const uint8_t itMorphText542[] = {6, 116, 101, 118, 101, 108, 101};
+const uint8_t itMorphText543[] = {6, 116, 101, 118, 101, 110, 101};
+const uint8_t itMorphText544[] = {4, 116, 101, 109, 105};
+const uint8_t itMorphText545[] = {4, 116, 101, 116, 105};
+const uint8_t itMorphText546[] = {5, 116, 101, 103, 108, 105};
+const uint8_t itMorphText547[] = {4, 116, 101, 99, 105};
+const uint8_t itMorphText548[] = {4, 116, 101, 118, 105};
+const uint8_t itMorphText549[] = {4, 116, 101, 115, 105};
+const uint8_t itMorphText550[] = {5, 97, 103, 108, 105, 97};
+const uint8_t itMorphText551[] = {3, 97, 105, 111};
+const uint8_t itMorphText552[] = {5, 97, 115, 116, 114, 111};
+const uint8_t itMorphText553[] = {5, 97, 116, 105, 110, 97};
+const uint8_t itMorphText554[] = {4, 116, 105, 110, 97};
+const uint8_t itMorphText555[] = {3, 97, 116, 111};
+const uint8_t itMorphText556[] = {4, 101, 114, 105, 97};
+const uint8_t itMorphText557[] = {3, 114, 105, 97};
+const uint8_t itMorphText558[] = {7, 101, 116, 116, 101, 114, 105, 97};
+const uint8_t itMorphText559[] = {5, 115, 101, 116, 116, 97};
+const uint8_t itMorphText560[] = {5, 115, 101, 116, 116, 111};
+const uint8_t itMorphText561[] = {5, 115, 101, 116, 116, 105};
+const uint8_t itMorphText562[] = {5, 115, 101, 116, 116, 101};
+const uint8_t itMorphText563[] = {5, 105, 102, 101, 114, 111};
+const uint8_t itMorphText564[] = {5, 104, 105, 101, 114, 101};
+const uint8_t itMorphText565[] = {3, 105, 110, 105};
+const uint8_t itMorphText566[] = {3, 105, 110, 97};
+const uint8_t itMorphText567[] = {5, 116, 116, 105, 110, 111};
+const uint8_t itMorphText568[] = {5, 116, 116, 105, 110, 105};
+const uint8_t itMorphText569[] = {4, 105, 115, 109, 111};
+const uint8_t itMorphText570[] = {3, 115, 109, 111};
+const uint8_t itMorphText571[] = {3, 111, 110, 101};
+const uint8_t itMorphText572[] = {3, 111, 110, 97};
+const uint8_t itMorphText573[] = {2, 110, 97};
+const uint8_t itMorphText574[] = {5, 117, 99, 111, 108, 111};
+const uint8_t itMorphText575[] = {5, 117, 99, 111, 108, 105};
+const uint8_t itMorphText576[] = {6, 117, 110, 99, 111, 108, 111};
+const uint8_t itMorphText577[] = {6, 117, 110, 99, 111, 108, 105};
+const uint8_t itMorphText578[] = {3, 105, 116, 97};
+const uint8_t itMorphText579[] = {3, 105, 116, 105};
+const uint8_t itMorphText580[] = {3, 97, 108, 101};
+const uint8_t itMorphText581[] = {3, 111, 115, 97};
+const uint8_t itMorphText582[] = {6, 97, 109, 98, 117, 108, 111};
+const uint8_t itMorphText583[] = {4, 97, 114, 105, 111};
+const uint8_t itMorphText584[] = {3, 101, 115, 101};
+const uint8_t itMorphText585[] = {4, 98, 105, 108, 101};
+const uint8_t itMorphText586[] = {5, 105, 98, 105, 108, 101};
+const uint8_t itMorphText587[] = {5, 101, 118, 111, 108, 101};
+const uint8_t itMorphText588[] = {4, 118, 111, 108, 101};
+const uint8_t itMorphText589[] = {4, 116, 105, 118, 111};
+const uint8_t itMorphText590[] = {5, 116, 111, 114, 105, 111};
+const uint8_t itMorphText591[] = {3, 111, 115, 111};
+const uint8_t itMorphText592[] = {6, 97, 109, 101, 110, 116, 101};
+const uint8_t itMorphText593[] = {4, 103, 103, 105, 111};
+const uint8_t itMorphText594[] = {5, 109, 101, 110, 116, 111};
+const uint8_t itMorphText595[] = {4, 116, 111, 114, 101};
+const uint8_t itMorphText596[] = {4, 116, 117, 114, 97};
+const uint8_t itMorphText597[] = {6, 97, 103, 103, 105, 110, 101};
+const uint8_t itMorphText598[] = {3, 105, 116, 224};
+const uint8_t itMorphText599[] = {2, 122, 97};
+const uint8_t itMorphText600[] = {3, 101, 116, 224};
+const uint8_t itMorphText601[] = {6, 97, 103, 103, 105, 110, 105};
+const uint8_t itMorphText602[] = {4, 101, 122, 122, 97};
+const uint8_t itMorphText603[] = {2, 97, 99};
+const uint8_t itMorphText604[] = {2, 97, 103};
+const uint8_t itMorphText605[] = {2, 97, 112};
+const uint8_t itMorphText606[] = {2, 97, 116};
+const uint8_t itMorphText607[] = {2, 97, 100};
+const uint8_t itMorphText608[] = {2, 97, 115};
+const uint8_t itMorphText609[] = {3, 97, 110, 97};
+const uint8_t itMorphText610[] = {4, 97, 110, 116, 101};
+const uint8_t itMorphText611[] = {4, 97, 110, 116, 105};
+const uint8_t itMorphText612[] = {4, 97, 114, 99, 105};
+const uint8_t itMorphText613[] = {4, 97, 118, 97, 110};
+const uint8_t itMorphText614[] = {3, 98, 105, 115};
+const uint8_t itMorphText615[] = {2, 98, 105};
+const uint8_t itMorphText616[] = {6, 99, 105, 114, 99, 111, 109};
+const uint8_t itMorphText617[] = {6, 99, 105, 114, 99, 111, 110};
+const uint8_t itMorphText618[] = {6, 99, 105, 114, 99, 117, 109};
+const uint8_t itMorphText619[] = {3, 99, 105, 115};
+const uint8_t itMorphText620[] = {3, 99, 111, 108};
+const uint8_t itMorphText621[] = {3, 99, 111, 109};
+const uint8_t itMorphText622[] = {3, 99, 111, 110};
+const uint8_t itMorphText623[] = {3, 99, 111, 114};
+const uint8_t itMorphText624[] = {6, 99, 111, 110, 116, 114, 97};
+const uint8_t itMorphText625[] = {7, 99, 111, 110, 116, 114, 97, 100};
+const uint8_t itMorphText626[] = {6, 99, 111, 110, 116, 114, 111};
+const uint8_t itMorphText627[] = {3, 100, 105, 115};
+const uint8_t itMorphText628[] = {5, 101, 120, 116, 114, 97};
+const uint8_t itMorphText629[] = {2, 105, 110};
+const uint8_t itMorphText630[] = {2, 105, 109};
+const uint8_t itMorphText631[] = {2, 105, 108};
+const uint8_t itMorphText632[] = {2, 105, 114};
+const uint8_t itMorphText633[] = {5, 105, 110, 102, 114, 97};
+const uint8_t itMorphText634[] = {5, 105, 110, 116, 114, 97};
+const uint8_t itMorphText635[] = {5, 105, 110, 116, 101, 114};
+const uint8_t itMorphText636[] = {4, 105, 112, 101, 114};
+const uint8_t itMorphText637[] = {3, 105, 112, 111};
+const uint8_t itMorphText638[] = {4, 109, 101, 116, 97};
+const uint8_t itMorphText639[] = {5, 111, 108, 116, 114, 101};
+const uint8_t itMorphText640[] = {5, 117, 108, 116, 114, 97};
+const uint8_t itMorphText641[] = {4, 112, 111, 115, 116};
+const uint8_t itMorphText642[] = {3, 112, 114, 101};
+const uint8_t itMorphText643[] = {3, 112, 114, 111};
+const uint8_t itMorphText644[] = {5, 112, 114, 111, 116, 111};
+const uint8_t itMorphText645[] = {1, 114};
+const uint8_t itMorphText646[] = {2, 114, 105};
+const uint8_t itMorphText647[] = {3, 114, 105, 110};
+const uint8_t itMorphText648[] = {5, 115, 111, 112, 114, 97};
+const uint8_t itMorphText649[] = {5, 115, 111, 118, 114, 97};
+const uint8_t itMorphText650[] = {3, 115, 117, 98};
+const uint8_t itMorphText651[] = {5, 115, 111, 116, 116, 111};
+const uint8_t itMorphText652[] = {4, 115, 116, 114, 97};
+const uint8_t itMorphText653[] = {3, 115, 111, 114};
+const uint8_t itMorphText654[] = {5, 115, 117, 112, 101, 114};
+const uint8_t itMorphText655[] = {3, 115, 117, 114};
+const uint8_t itMorphText656[] = {3, 116, 114, 97};
+const uint8_t itMorphText657[] = {5, 116, 114, 97, 110, 115};
+const uint8_t itMorphText658[] = {4, 116, 114, 97, 115};
+const uint8_t itMorphText659[] = {3, 116, 114, 105};
+const uint8_t itMorphText660[] = {3, 117, 110, 105};
+const uint8_t itMorphText661[] = {4, 97, 103, 114, 111};
+const uint8_t itMorphText662[] = {5, 97, 114, 99, 104, 105};
+const uint8_t itMorphText663[] = {4, 97, 117, 116, 111};
+const uint8_t itMorphText664[] = {5, 101, 116, 101, 114, 111};
+const uint8_t itMorphText665[] = {4, 102, 105, 108, 111};
+const uint8_t itMorphText666[] = {4, 102, 111, 116, 111};
+const uint8_t itMorphText667[] = {5, 109, 97, 99, 114, 111};
+const uint8_t itMorphText668[] = {4, 109, 97, 120, 105};
+const uint8_t itMorphText669[] = {4, 109, 101, 103, 97};
+const uint8_t itMorphText670[] = {5, 109, 105, 99, 114, 111};
+const uint8_t itMorphText671[] = {4, 109, 105, 110, 105};
+const uint8_t itMorphText672[] = {4, 109, 111, 110, 111};
+const uint8_t itMorphText673[] = {5, 109, 117, 108, 116, 105};
+const uint8_t itMorphText674[] = {3, 110, 101, 111};
+const uint8_t itMorphText675[] = {5, 110, 101, 117, 114, 111};
+const uint8_t itMorphText676[] = {3, 111, 109, 111};
+const uint8_t itMorphText677[] = {5, 112, 97, 108, 101, 111};
+const uint8_t itMorphText678[] = {4, 112, 105, 114, 111};
+const uint8_t itMorphText679[] = {5, 112, 108, 117, 114, 105};
+const uint8_t itMorphText680[] = {4, 112, 111, 108, 105};
+const uint8_t itMorphText681[] = {6, 112, 115, 101, 117, 100, 111};
+const uint8_t itMorphText682[] = {5, 114, 97, 100, 105, 111};
+const uint8_t itMorphText683[] = {5, 114, 101, 116, 114, 111};
+const uint8_t itMorphText684[] = {4, 115, 101, 109, 105};
+const uint8_t itMorphText685[] = {4, 116, 101, 108, 101};
+const uint8_t itMorphText686[] = {4, 118, 105, 99, 101};
+const uint8_t itMorphText687[] = {5, 118, 105, 100, 101, 111};
 
 } // namespace
 
@@ -886,12 +906,12 @@ const MorphRule itMorphRules[IT_MORPH_RECORDS] = {
     {0, 1, 1, 0, itMorphText14, &itMorphTags1_0, 43},
     {1, 1, 0, 0, itMorphText8, &itMorphTags1_0, 44},
     {1, 1, 1, 0, itMorphText9, &itMorphTags1_0, 44},
-    {0, 1, 0, 0, itMorphText8, &itMorphTags2_0, 45},
-    {0, 1, 1, 0, itMorphText9, &itMorphTags2_0, 45},
+    {2, 1, 0, 0, itMorphText15, &itMorphTags7_0, 45},
+    {2, 1, 1, 0, itMorphText8, &itMorphTags7_0, 45},
     {0, 1, 0, 0, itMorphText13, &itMorphTags1_0, 46},
     {0, 4, 1, 0, itMorphText8, &itMorphTags1_0, 46},
-    {0, 1, 0, 0, itMorphText15, &itMorphTags7_0, 47},
-    {0, 1, 1, 0, itMorphText9, &itMorphTags7_0, 47},
+    {0, 1, 0, 0, itMorphText15, &itMorphTags8_0, 47},
+    {0, 1, 1, 0, itMorphText9, &itMorphTags8_0, 47},
     {0, 1, 0, 0, itMorphText18, &itMorphTags2_0, 48},
     {0, 4, 1, 0, itMorphText8, &itMorphTags2_0, 48},
     {0, 1, 0, 0, itMorphText18, &itMorphTags2_0, 49},
@@ -900,2703 +920,2703 @@ const MorphRule itMorphRules[IT_MORPH_RECORDS] = {
     {1, 1, 1, 0, itMorphText9, &itMorphTags5_0, 50},
     {2, 0, 0, 0, itMorphText15, &itMorphTags5_0, 51},
     {2, 1, 1, 0, itMorphText11, &itMorphTags5_0, 51},
-    {0, 1, 0, 0, itMorphText15, &itMorphTags8_0, 52},
-    {0, 1, 1, 0, itMorphText8, &itMorphTags8_0, 52},
+    {0, 1, 0, 0, itMorphText15, &itMorphTags9_0, 52},
+    {0, 1, 1, 0, itMorphText8, &itMorphTags9_0, 52},
     {2, 1, 0, 0, itMorphText15, &itMorphTags4_0, 53},
     {2, 1, 1, 0, itMorphText14, &itMorphTags4_0, 53},
-    {1, 1, 0, 0, itMorphText15, &itMorphTags9_0, 54},
-    {1, 1, 1, 0, itMorphText9, &itMorphTags9_0, 54},
-    {1, 1, 0, 0, itMorphText19, &itMorphTags9_0, 55},
-    {1, 2, 1, 0, itMorphText9, &itMorphTags9_0, 55},
-    {1, 1, 0, 0, itMorphText20, &itMorphTags10_0, 56},
-    {1, 2, 1, 0, itMorphText9, &itMorphTags10_0, 56},
-    {1, 1, 0, 0, itMorphText20, &itMorphTags11_0, 57},
-    {1, 2, 1, 0, itMorphText8, &itMorphTags11_0, 57},
+    {1, 1, 0, 0, itMorphText15, &itMorphTags10_0, 54},
+    {1, 1, 1, 0, itMorphText9, &itMorphTags10_0, 54},
+    {1, 1, 0, 0, itMorphText19, &itMorphTags10_0, 55},
+    {1, 2, 1, 0, itMorphText9, &itMorphTags10_0, 55},
+    {1, 1, 0, 0, itMorphText20, &itMorphTags11_0, 56},
+    {1, 2, 1, 0, itMorphText9, &itMorphTags11_0, 56},
+    {1, 1, 0, 0, itMorphText20, &itMorphTags12_0, 57},
+    {1, 2, 1, 0, itMorphText8, &itMorphTags12_0, 57},
     {1, 1, 0, 0, itMorphText19, &itMorphTags5_0, 58},
     {1, 2, 1, 0, itMorphText8, &itMorphTags5_0, 58},
-    {1, 2, 0, 0, itMorphText14, &itMorphTags11_0, 62},
-    {1, 1, 1, 0, itMorphText21, &itMorphTags11_0, 62},
-    {1, 2, 0, 0, itMorphText14, &itMorphTags11_0, 63},
-    {1, 1, 1, 0, itMorphText21, &itMorphTags11_0, 63},
-    {1, 1, 0, 0, itMorphText11, &itMorphTags12_0, 64},
-    {1, 0, 1, 0, itMorphText9, &itMorphTags12_0, 64},
-    {0, 1, 0, 0, itMorphText15, &itMorphTags13_0, 65},
-    {0, 1, 1, 0, itMorphText9, &itMorphTags13_0, 65},
-    {1, 3, 0, 0, itMorphText22, &itMorphTags14_0, 66},
-    {1, 4, 1, 0, itMorphText17, &itMorphTags14_0, 66},
-    {1, 0, 0, 0, itMorphText23, &itMorphTags15_0, 67},
-    {0, 1, 1, 0, itMorphText11, &itMorphTags15_0, 67},
-    {0, 1, 0, 0, itMorphText24, &itMorphTags16_0, 68},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags16_0, 68},
-    {0, 1, 0, 0, itMorphText25, &itMorphTags17_0, 69},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags17_0, 69},
-    {0, 1, 0, 0, itMorphText26, &itMorphTags18_0, 70},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags18_0, 70},
-    {0, 1, 0, 0, itMorphText27, &itMorphTags19_0, 71},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags19_0, 71},
-    {0, 1, 0, 0, itMorphText24, &itMorphTags16_0, 77},
-    {0, 6, 1, 0, itMorphText14, &itMorphTags16_0, 77},
-    {0, 1, 0, 0, itMorphText25, &itMorphTags17_0, 78},
-    {0, 6, 1, 0, itMorphText14, &itMorphTags17_0, 78},
-    {0, 1, 0, 0, itMorphText26, &itMorphTags18_0, 79},
-    {0, 6, 1, 0, itMorphText14, &itMorphTags18_0, 79},
-    {0, 1, 0, 0, itMorphText27, &itMorphTags19_0, 80},
-    {0, 6, 1, 0, itMorphText14, &itMorphTags19_0, 80},
-    {1, 1, 0, 0, itMorphText11, &itMorphTags20_0, 81},
-    {1, 0, 1, 0, itMorphText14, &itMorphTags20_0, 81},
-    {1, 1, 0, 0, itMorphText11, &itMorphTags21_0, 82},
-    {1, 0, 1, 0, itMorphText9, &itMorphTags21_0, 82},
-    {1, 3, 0, 0, itMorphText28, &itMorphTags22_0, 112},
-    {1, 3, 1, 0, itMorphText29, &itMorphTags22_0, 112},
-    {1, 3, 0, 0, itMorphText30, &itMorphTags23_0, 113},
-    {1, 4, 1, 0, itMorphText29, &itMorphTags23_0, 113},
-    {1, 3, 0, 0, itMorphText31, &itMorphTags24_0, 114},
-    {1, 3, 1, 0, itMorphText29, &itMorphTags24_0, 114},
-    {1, 3, 0, 0, itMorphText32, &itMorphTags25_0, 115},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags25_0, 115},
-    {1, 3, 0, 0, itMorphText33, &itMorphTags26_0, 116},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags26_0, 116},
-    {1, 3, 0, 0, itMorphText34, &itMorphTags27_0, 117},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags27_0, 117},
-    {1, 3, 0, 0, itMorphText35, &itMorphTags28_0, 118},
-    {1, 4, 1, 0, itMorphText29, &itMorphTags28_0, 118},
-    {1, 3, 0, 0, itMorphText36, &itMorphTags29_0, 119},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags29_0, 119},
-    {1, 3, 0, 0, itMorphText37, &itMorphTags30_0, 120},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags30_0, 120},
-    {1, 3, 0, 0, itMorphText38, &itMorphTags31_0, 121},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags31_0, 121},
-    {1, 3, 0, 0, itMorphText39, &itMorphTags32_0, 122},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags32_0, 122},
-    {1, 3, 0, 0, itMorphText40, &itMorphTags33_0, 123},
-    {1, 8, 1, 0, itMorphText29, &itMorphTags33_0, 123},
-    {1, 2, 0, 0, itMorphText41, &itMorphTags34_0, 124},
-    {1, 1, 1, 0, itMorphText42, &itMorphTags34_0, 124},
-    {1, 2, 0, 0, itMorphText41, &itMorphTags34_0, 125},
-    {1, 1, 1, 0, itMorphText42, &itMorphTags34_0, 125},
-    {2, 2, 0, 0, itMorphText15, &itMorphTags35_0, 126},
-    {2, 1, 1, 0, itMorphText42, &itMorphTags35_0, 126},
-    {1, 3, 0, 0, itMorphText43, &itMorphTags36_0, 127},
-    {1, 1, 1, 0, itMorphText29, &itMorphTags36_0, 127},
-    {1, 3, 0, 0, itMorphText19, &itMorphTags35_0, 128},
-    {1, 2, 1, 0, itMorphText29, &itMorphTags35_0, 128},
-    {1, 3, 0, 0, itMorphText44, &itMorphTags37_0, 129},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags37_0, 129},
-    {1, 3, 0, 0, itMorphText45, &itMorphTags38_0, 130},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags38_0, 130},
-    {1, 3, 0, 0, itMorphText46, &itMorphTags39_0, 131},
-    {1, 4, 1, 0, itMorphText29, &itMorphTags39_0, 131},
-    {1, 3, 0, 0, itMorphText47, &itMorphTags22_0, 132},
-    {1, 4, 1, 0, itMorphText29, &itMorphTags22_0, 132},
-    {1, 3, 0, 0, itMorphText48, &itMorphTags23_0, 133},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags23_0, 133},
-    {1, 3, 0, 0, itMorphText49, &itMorphTags24_0, 134},
-    {1, 4, 1, 0, itMorphText29, &itMorphTags24_0, 134},
-    {1, 3, 0, 0, itMorphText50, &itMorphTags25_0, 135},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags25_0, 135},
-    {1, 3, 0, 0, itMorphText51, &itMorphTags26_0, 136},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags26_0, 136},
-    {1, 3, 0, 0, itMorphText52, &itMorphTags27_0, 137},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags27_0, 137},
-    {1, 3, 0, 0, itMorphText53, &itMorphTags28_0, 138},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags28_0, 138},
-    {1, 3, 0, 0, itMorphText54, &itMorphTags29_0, 139},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags29_0, 139},
-    {1, 3, 0, 0, itMorphText55, &itMorphTags30_0, 140},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags30_0, 140},
-    {1, 3, 0, 0, itMorphText56, &itMorphTags31_0, 141},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags31_0, 141},
-    {1, 3, 0, 0, itMorphText57, &itMorphTags32_0, 142},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags32_0, 142},
-    {1, 3, 0, 0, itMorphText58, &itMorphTags33_0, 143},
-    {1, 9, 1, 0, itMorphText29, &itMorphTags33_0, 143},
-    {3, 3, 0, 0, itMorphText11, &itMorphTags35_0, 144},
-    {3, 0, 1, 0, itMorphText29, &itMorphTags35_0, 144},
-    {4, 2, 0, 0, itMorphText59, &itMorphTags37_0, 145},
-    {4, 2, 1, 0, itMorphText42, &itMorphTags37_0, 145},
-    {4, 2, 0, 0, itMorphText60, &itMorphTags38_0, 146},
-    {4, 2, 1, 0, itMorphText42, &itMorphTags38_0, 146},
-    {3, 3, 0, 0, itMorphText61, &itMorphTags39_0, 147},
-    {3, 2, 1, 0, itMorphText29, &itMorphTags39_0, 147},
-    {3, 3, 0, 0, itMorphText11, &itMorphTags35_0, 148},
-    {3, 0, 1, 0, itMorphText29, &itMorphTags35_0, 148},
-    {4, 2, 0, 0, itMorphText59, &itMorphTags37_0, 149},
-    {4, 2, 1, 0, itMorphText42, &itMorphTags37_0, 149},
-    {4, 2, 0, 0, itMorphText60, &itMorphTags38_0, 150},
-    {4, 2, 1, 0, itMorphText42, &itMorphTags38_0, 150},
-    {3, 3, 0, 0, itMorphText61, &itMorphTags39_0, 151},
-    {3, 2, 1, 0, itMorphText29, &itMorphTags39_0, 151},
-    {1, 3, 0, 0, itMorphText62, &itMorphTags40_0, 152},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags40_0, 152},
-    {1, 3, 0, 0, itMorphText64, &itMorphTags41_0, 153},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags41_0, 153},
-    {1, 3, 0, 0, itMorphText65, &itMorphTags37_0, 154},
-    {1, 5, 1, 0, itMorphText63, &itMorphTags37_0, 154},
-    {1, 3, 0, 0, itMorphText66, &itMorphTags39_0, 155},
-    {1, 5, 1, 0, itMorphText63, &itMorphTags39_0, 155},
-    {1, 3, 0, 0, itMorphText67, &itMorphTags38_0, 156},
-    {1, 5, 1, 0, itMorphText63, &itMorphTags38_0, 156},
-    {1, 3, 0, 0, itMorphText68, &itMorphTags42_0, 157},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags42_0, 157},
-    {1, 3, 0, 0, itMorphText69, &itMorphTags43_0, 158},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags43_0, 158},
-    {0, 6, 0, 0, itMorphText70, &itMorphTags40_0, 159},
-    {0, 5, 1, 0, itMorphText71, &itMorphTags40_0, 159},
-    {0, 6, 0, 0, itMorphText72, &itMorphTags44_0, 160},
-    {0, 7, 1, 0, itMorphText71, &itMorphTags44_0, 160},
-    {0, 6, 0, 0, itMorphText73, &itMorphTags41_0, 161},
-    {0, 5, 1, 0, itMorphText71, &itMorphTags41_0, 161},
-    {0, 6, 0, 0, itMorphText74, &itMorphTags39_0, 162},
-    {0, 7, 1, 0, itMorphText71, &itMorphTags39_0, 162},
-    {0, 6, 0, 0, itMorphText75, &itMorphTags37_0, 163},
-    {0, 6, 1, 0, itMorphText71, &itMorphTags37_0, 163},
-    {0, 6, 0, 0, itMorphText76, &itMorphTags45_0, 164},
-    {0, 5, 1, 0, itMorphText71, &itMorphTags45_0, 164},
-    {0, 6, 0, 0, itMorphText77, &itMorphTags38_0, 165},
-    {0, 6, 1, 0, itMorphText71, &itMorphTags38_0, 165},
-    {0, 6, 0, 0, itMorphText78, &itMorphTags42_0, 166},
-    {0, 5, 1, 0, itMorphText71, &itMorphTags42_0, 166},
-    {0, 6, 0, 0, itMorphText79, &itMorphTags43_0, 167},
-    {0, 5, 1, 0, itMorphText71, &itMorphTags43_0, 167},
-    {0, 6, 0, 0, itMorphText80, &itMorphTags46_0, 168},
-    {0, 7, 1, 0, itMorphText71, &itMorphTags46_0, 168},
-    {0, 6, 0, 0, itMorphText81, &itMorphTags47_0, 169},
-    {0, 4, 1, 0, itMorphText71, &itMorphTags47_0, 169},
-    {0, 6, 0, 0, itMorphText82, &itMorphTags48_0, 170},
-    {0, 4, 1, 0, itMorphText71, &itMorphTags48_0, 170},
-    {0, 6, 0, 0, itMorphText83, &itMorphTags49_0, 171},
-    {0, 4, 1, 0, itMorphText71, &itMorphTags49_0, 171},
-    {0, 6, 0, 0, itMorphText84, &itMorphTags50_0, 172},
-    {0, 4, 1, 0, itMorphText71, &itMorphTags50_0, 172},
-    {0, 5, 0, 0, itMorphText85, &itMorphTags42_0, 173},
-    {0, 3, 1, 0, itMorphText86, &itMorphTags42_0, 173},
-    {0, 5, 0, 0, itMorphText87, &itMorphTags43_0, 174},
-    {0, 3, 1, 0, itMorphText86, &itMorphTags43_0, 174},
-    {0, 5, 0, 0, itMorphText88, &itMorphTags46_0, 175},
-    {0, 5, 1, 0, itMorphText86, &itMorphTags46_0, 175},
-    {0, 5, 0, 0, itMorphText89, &itMorphTags42_0, 176},
-    {0, 4, 1, 0, itMorphText86, &itMorphTags42_0, 176},
-    {0, 5, 0, 0, itMorphText90, &itMorphTags43_0, 177},
-    {0, 4, 1, 0, itMorphText86, &itMorphTags43_0, 177},
-    {0, 5, 0, 0, itMorphText91, &itMorphTags46_0, 178},
-    {0, 6, 1, 0, itMorphText86, &itMorphTags46_0, 178},
-    {0, 6, 0, 0, itMorphText92, &itMorphTags40_0, 179},
-    {0, 4, 1, 0, itMorphText93, &itMorphTags40_0, 179},
-    {0, 6, 0, 0, itMorphText94, &itMorphTags35_0, 180},
-    {0, 4, 1, 0, itMorphText93, &itMorphTags35_0, 180},
-    {0, 6, 0, 0, itMorphText95, &itMorphTags36_0, 181},
-    {0, 4, 1, 0, itMorphText93, &itMorphTags36_0, 181},
-    {0, 6, 0, 0, itMorphText96, &itMorphTags44_0, 182},
-    {0, 6, 1, 0, itMorphText93, &itMorphTags44_0, 182},
-    {1, 3, 0, 0, itMorphText19, &itMorphTags35_0, 183},
-    {1, 2, 1, 0, itMorphText29, &itMorphTags35_0, 183},
-    {1, 3, 0, 0, itMorphText44, &itMorphTags37_0, 184},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags37_0, 184},
-    {1, 3, 0, 0, itMorphText45, &itMorphTags38_0, 185},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags38_0, 185},
-    {1, 3, 0, 0, itMorphText46, &itMorphTags39_0, 186},
-    {1, 4, 1, 0, itMorphText29, &itMorphTags39_0, 186},
-    {3, 2, 0, 0, itMorphText15, &itMorphTags35_0, 187},
-    {3, 1, 1, 0, itMorphText42, &itMorphTags35_0, 187},
-    {1, 3, 0, 0, itMorphText47, &itMorphTags22_0, 215},
-    {1, 4, 1, 0, itMorphText29, &itMorphTags22_0, 215},
-    {1, 3, 0, 0, itMorphText48, &itMorphTags23_0, 216},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags23_0, 216},
-    {1, 3, 0, 0, itMorphText49, &itMorphTags24_0, 217},
-    {1, 4, 1, 0, itMorphText29, &itMorphTags24_0, 217},
-    {1, 3, 0, 0, itMorphText50, &itMorphTags25_0, 218},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags25_0, 218},
-    {1, 3, 0, 0, itMorphText51, &itMorphTags26_0, 219},
-    {1, 6, 1, 0, itMorphText29, &itMorphTags26_0, 219},
-    {1, 3, 0, 0, itMorphText52, &itMorphTags27_0, 220},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags27_0, 220},
-    {1, 3, 0, 0, itMorphText53, &itMorphTags28_0, 221},
-    {1, 5, 1, 0, itMorphText29, &itMorphTags28_0, 221},
-    {1, 3, 0, 0, itMorphText54, &itMorphTags29_0, 222},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags29_0, 222},
-    {1, 3, 0, 0, itMorphText55, &itMorphTags30_0, 223},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags30_0, 223},
-    {1, 3, 0, 0, itMorphText56, &itMorphTags31_0, 224},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags31_0, 224},
-    {1, 3, 0, 0, itMorphText57, &itMorphTags32_0, 225},
-    {1, 7, 1, 0, itMorphText29, &itMorphTags32_0, 225},
-    {1, 3, 0, 0, itMorphText58, &itMorphTags33_0, 226},
-    {1, 9, 1, 0, itMorphText29, &itMorphTags33_0, 226},
-    {0, 5, 0, 0, itMorphText97, &itMorphTags42_0, 227},
-    {0, 4, 1, 0, itMorphText98, &itMorphTags42_0, 227},
-    {0, 5, 0, 0, itMorphText99, &itMorphTags43_0, 228},
-    {0, 4, 1, 0, itMorphText98, &itMorphTags43_0, 228},
-    {0, 5, 0, 0, itMorphText100, &itMorphTags46_0, 229},
-    {0, 6, 1, 0, itMorphText98, &itMorphTags46_0, 229},
-    {0, 3, 0, 0, itMorphText101, &itMorphTags40_0, 230},
-    {0, 2, 1, 0, itMorphText102, &itMorphTags40_0, 230},
-    {0, 3, 0, 0, itMorphText103, &itMorphTags35_0, 231},
-    {0, 2, 1, 0, itMorphText102, &itMorphTags35_0, 231},
-    {0, 3, 0, 0, itMorphText104, &itMorphTags36_0, 232},
-    {0, 2, 1, 0, itMorphText102, &itMorphTags36_0, 232},
-    {0, 3, 0, 0, itMorphText65, &itMorphTags37_0, 233},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags37_0, 233},
-    {0, 3, 0, 0, itMorphText105, &itMorphTags45_0, 234},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags45_0, 234},
-    {0, 3, 0, 0, itMorphText106, &itMorphTags44_0, 235},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags44_0, 235},
-    {0, 3, 0, 0, itMorphText107, &itMorphTags42_0, 236},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags42_0, 236},
-    {0, 3, 0, 0, itMorphText12, &itMorphTags43_0, 237},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags43_0, 237},
-    {0, 3, 0, 0, itMorphText108, &itMorphTags46_0, 238},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags46_0, 238},
-    {1, 3, 0, 0, itMorphText109, &itMorphTags40_0, 239},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags40_0, 239},
-    {1, 3, 0, 0, itMorphText111, &itMorphTags44_0, 240},
-    {1, 4, 1, 0, itMorphText110, &itMorphTags44_0, 240},
-    {1, 3, 0, 0, itMorphText112, &itMorphTags41_0, 241},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags41_0, 241},
-    {1, 3, 0, 0, itMorphText113, &itMorphTags39_0, 242},
-    {1, 4, 1, 0, itMorphText110, &itMorphTags39_0, 242},
-    {1, 3, 0, 0, itMorphText109, &itMorphTags40_0, 243},
-    {1, 2, 1, 0, itMorphText63, &itMorphTags40_0, 243},
-    {1, 3, 0, 0, itMorphText111, &itMorphTags44_0, 244},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags44_0, 244},
-    {1, 3, 0, 0, itMorphText112, &itMorphTags41_0, 245},
-    {1, 2, 1, 0, itMorphText63, &itMorphTags41_0, 245},
-    {1, 3, 0, 0, itMorphText113, &itMorphTags39_0, 246},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags39_0, 246},
-    {1, 3, 0, 0, itMorphText11, &itMorphTags35_0, 247},
-    {1, 0, 1, 0, itMorphText29, &itMorphTags35_0, 247},
-    {2, 2, 0, 0, itMorphText59, &itMorphTags37_0, 248},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags37_0, 248},
-    {2, 2, 0, 0, itMorphText60, &itMorphTags38_0, 249},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags38_0, 249},
-    {1, 3, 0, 0, itMorphText61, &itMorphTags39_0, 250},
-    {1, 2, 1, 0, itMorphText29, &itMorphTags39_0, 250},
-    {0, 4, 0, 0, itMorphText28, &itMorphTags22_0, 255},
-    {0, 3, 1, 0, itMorphText114, &itMorphTags22_0, 255},
-    {0, 4, 0, 0, itMorphText30, &itMorphTags23_0, 256},
-    {0, 4, 1, 0, itMorphText114, &itMorphTags23_0, 256},
-    {0, 4, 0, 0, itMorphText31, &itMorphTags24_0, 257},
-    {0, 3, 1, 0, itMorphText114, &itMorphTags24_0, 257},
-    {0, 4, 0, 0, itMorphText32, &itMorphTags25_0, 258},
-    {0, 5, 1, 0, itMorphText114, &itMorphTags25_0, 258},
-    {0, 4, 0, 0, itMorphText33, &itMorphTags26_0, 259},
-    {0, 5, 1, 0, itMorphText114, &itMorphTags26_0, 259},
-    {0, 4, 0, 0, itMorphText34, &itMorphTags27_0, 260},
-    {0, 6, 1, 0, itMorphText114, &itMorphTags27_0, 260},
-    {0, 4, 0, 0, itMorphText35, &itMorphTags28_0, 261},
-    {0, 4, 1, 0, itMorphText114, &itMorphTags28_0, 261},
-    {0, 4, 0, 0, itMorphText36, &itMorphTags29_0, 262},
-    {0, 6, 1, 0, itMorphText114, &itMorphTags29_0, 262},
-    {0, 4, 0, 0, itMorphText37, &itMorphTags30_0, 263},
-    {0, 6, 1, 0, itMorphText114, &itMorphTags30_0, 263},
-    {0, 4, 0, 0, itMorphText38, &itMorphTags31_0, 264},
-    {0, 6, 1, 0, itMorphText114, &itMorphTags31_0, 264},
-    {0, 4, 0, 0, itMorphText39, &itMorphTags32_0, 265},
-    {0, 6, 1, 0, itMorphText114, &itMorphTags32_0, 265},
-    {0, 4, 0, 0, itMorphText40, &itMorphTags33_0, 266},
-    {0, 8, 1, 0, itMorphText114, &itMorphTags33_0, 266},
-    {0, 3, 0, 0, itMorphText115, &itMorphTags51_0, 267},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags51_0, 267},
-    {0, 3, 0, 0, itMorphText116, &itMorphTags52_0, 268},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags52_0, 268},
-    {0, 3, 0, 0, itMorphText117, &itMorphTags53_0, 269},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags53_0, 269},
-    {0, 3, 0, 0, itMorphText118, &itMorphTags54_0, 270},
-    {0, 6, 1, 0, itMorphText102, &itMorphTags54_0, 270},
-    {0, 3, 0, 0, itMorphText119, &itMorphTags55_0, 271},
-    {0, 6, 1, 0, itMorphText102, &itMorphTags55_0, 271},
-    {0, 3, 0, 0, itMorphText120, &itMorphTags56_0, 272},
-    {0, 6, 1, 0, itMorphText102, &itMorphTags56_0, 272},
-    {0, 3, 0, 0, itMorphText121, &itMorphTags57_0, 273},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags57_0, 273},
-    {0, 3, 0, 0, itMorphText122, &itMorphTags58_0, 274},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags58_0, 274},
-    {0, 3, 0, 0, itMorphText123, &itMorphTags59_0, 275},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags59_0, 275},
-    {0, 3, 0, 0, itMorphText124, &itMorphTags60_0, 276},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags60_0, 276},
-    {0, 3, 0, 0, itMorphText125, &itMorphTags61_0, 277},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags61_0, 277},
-    {0, 3, 0, 0, itMorphText126, &itMorphTags62_0, 278},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags62_0, 278},
-    {0, 3, 0, 0, itMorphText127, &itMorphTags63_0, 279},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags63_0, 279},
-    {0, 3, 0, 0, itMorphText128, &itMorphTags64_0, 280},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags64_0, 280},
-    {0, 3, 0, 0, itMorphText129, &itMorphTags65_0, 281},
-    {0, 7, 1, 0, itMorphText102, &itMorphTags65_0, 281},
-    {0, 3, 0, 0, itMorphText130, &itMorphTags66_0, 282},
-    {0, 7, 1, 0, itMorphText102, &itMorphTags66_0, 282},
-    {0, 2, 0, 0, itMorphText131, &itMorphTags44_0, 283},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags44_0, 283},
-    {0, 2, 0, 0, itMorphText132, &itMorphTags67_0, 302},
-    {0, 2, 1, 0, itMorphText133, &itMorphTags67_0, 302},
-    {0, 2, 0, 0, itMorphText134, &itMorphTags68_0, 303},
-    {0, 2, 1, 0, itMorphText133, &itMorphTags68_0, 303},
-    {0, 2, 0, 0, itMorphText135, &itMorphTags69_0, 304},
-    {0, 2, 1, 0, itMorphText133, &itMorphTags69_0, 304},
-    {0, 2, 0, 0, itMorphText136, &itMorphTags70_0, 305},
-    {0, 2, 1, 0, itMorphText133, &itMorphTags70_0, 305},
-    {0, 2, 0, 0, itMorphText137, &itMorphTags71_0, 306},
-    {0, 4, 1, 0, itMorphText133, &itMorphTags71_0, 306},
-    {0, 4, 0, 0, itMorphText132, &itMorphTags47_0, 307},
-    {0, 2, 1, 0, itMorphText138, &itMorphTags47_0, 307},
-    {0, 4, 0, 0, itMorphText134, &itMorphTags48_0, 308},
-    {0, 2, 1, 0, itMorphText138, &itMorphTags48_0, 308},
-    {0, 4, 0, 0, itMorphText135, &itMorphTags49_0, 309},
-    {0, 2, 1, 0, itMorphText138, &itMorphTags49_0, 309},
-    {0, 4, 0, 0, itMorphText136, &itMorphTags50_0, 310},
-    {0, 2, 1, 0, itMorphText138, &itMorphTags50_0, 310},
-    {0, 4, 0, 0, itMorphText135, &itMorphTags42_0, 311},
-    {0, 2, 1, 0, itMorphText138, &itMorphTags42_0, 311},
-    {0, 4, 0, 0, itMorphText136, &itMorphTags43_0, 312},
-    {0, 2, 1, 0, itMorphText138, &itMorphTags43_0, 312},
-    {0, 4, 0, 0, itMorphText137, &itMorphTags46_0, 313},
-    {0, 4, 1, 0, itMorphText138, &itMorphTags46_0, 313},
-    {0, 4, 0, 0, itMorphText139, &itMorphTags47_0, 314},
-    {0, 3, 1, 0, itMorphText138, &itMorphTags47_0, 314},
-    {0, 4, 0, 0, itMorphText10, &itMorphTags48_0, 315},
-    {0, 3, 1, 0, itMorphText138, &itMorphTags48_0, 315},
-    {0, 4, 0, 0, itMorphText107, &itMorphTags49_0, 316},
-    {0, 3, 1, 0, itMorphText138, &itMorphTags49_0, 316},
-    {0, 4, 0, 0, itMorphText12, &itMorphTags50_0, 317},
-    {0, 3, 1, 0, itMorphText138, &itMorphTags50_0, 317},
-    {0, 4, 0, 0, itMorphText107, &itMorphTags42_0, 318},
-    {0, 3, 1, 0, itMorphText138, &itMorphTags42_0, 318},
-    {0, 4, 0, 0, itMorphText12, &itMorphTags43_0, 319},
-    {0, 3, 1, 0, itMorphText138, &itMorphTags43_0, 319},
-    {0, 4, 0, 0, itMorphText108, &itMorphTags46_0, 320},
-    {0, 5, 1, 0, itMorphText138, &itMorphTags46_0, 320},
-    {0, 4, 0, 0, itMorphText140, &itMorphTags22_0, 321},
-    {0, 2, 1, 0, itMorphText138, &itMorphTags22_0, 321},
-    {0, 4, 0, 0, itMorphText141, &itMorphTags23_0, 322},
-    {0, 3, 1, 0, itMorphText138, &itMorphTags23_0, 322},
-    {0, 4, 0, 0, itMorphText142, &itMorphTags24_0, 323},
-    {0, 2, 1, 0, itMorphText138, &itMorphTags24_0, 323},
-    {0, 4, 0, 0, itMorphText143, &itMorphTags25_0, 324},
-    {0, 4, 1, 0, itMorphText138, &itMorphTags25_0, 324},
-    {0, 4, 0, 0, itMorphText144, &itMorphTags26_0, 325},
-    {0, 4, 1, 0, itMorphText138, &itMorphTags26_0, 325},
-    {0, 4, 0, 0, itMorphText145, &itMorphTags27_0, 326},
-    {0, 5, 1, 0, itMorphText138, &itMorphTags27_0, 326},
-    {0, 4, 0, 0, itMorphText146, &itMorphTags28_0, 327},
-    {0, 3, 1, 0, itMorphText138, &itMorphTags28_0, 327},
-    {0, 4, 0, 0, itMorphText147, &itMorphTags29_0, 328},
-    {0, 5, 1, 0, itMorphText138, &itMorphTags29_0, 328},
-    {0, 4, 0, 0, itMorphText148, &itMorphTags30_0, 329},
-    {0, 5, 1, 0, itMorphText138, &itMorphTags30_0, 329},
-    {0, 4, 0, 0, itMorphText149, &itMorphTags31_0, 330},
-    {0, 5, 1, 0, itMorphText138, &itMorphTags31_0, 330},
-    {0, 4, 0, 0, itMorphText150, &itMorphTags32_0, 331},
-    {0, 5, 1, 0, itMorphText138, &itMorphTags32_0, 331},
-    {0, 4, 0, 0, itMorphText151, &itMorphTags33_0, 332},
-    {0, 7, 1, 0, itMorphText138, &itMorphTags33_0, 332},
-    {0, 5, 0, 0, itMorphText135, &itMorphTags42_0, 333},
-    {0, 2, 1, 0, itMorphText152, &itMorphTags42_0, 333},
-    {0, 5, 0, 0, itMorphText136, &itMorphTags43_0, 334},
-    {0, 2, 1, 0, itMorphText152, &itMorphTags43_0, 334},
-    {0, 5, 0, 0, itMorphText137, &itMorphTags46_0, 335},
-    {0, 4, 1, 0, itMorphText152, &itMorphTags46_0, 335},
-    {0, 5, 0, 0, itMorphText132, &itMorphTags47_0, 336},
-    {0, 2, 1, 0, itMorphText152, &itMorphTags47_0, 336},
-    {0, 5, 0, 0, itMorphText134, &itMorphTags48_0, 337},
-    {0, 2, 1, 0, itMorphText152, &itMorphTags48_0, 337},
-    {0, 5, 0, 0, itMorphText153, &itMorphTags47_0, 338},
-    {0, 3, 1, 0, itMorphText152, &itMorphTags47_0, 338},
-    {0, 5, 0, 0, itMorphText154, &itMorphTags48_0, 339},
-    {0, 3, 1, 0, itMorphText152, &itMorphTags48_0, 339},
-    {0, 5, 0, 0, itMorphText155, &itMorphTags49_0, 340},
-    {0, 3, 1, 0, itMorphText152, &itMorphTags49_0, 340},
-    {0, 5, 0, 0, itMorphText156, &itMorphTags50_0, 341},
-    {0, 3, 1, 0, itMorphText152, &itMorphTags50_0, 341},
-    {0, 4, 0, 0, itMorphText81, &itMorphTags47_0, 342},
-    {0, 4, 1, 0, itMorphText157, &itMorphTags47_0, 342},
-    {0, 4, 0, 0, itMorphText82, &itMorphTags48_0, 343},
-    {0, 4, 1, 0, itMorphText157, &itMorphTags48_0, 343},
-    {0, 4, 0, 0, itMorphText83, &itMorphTags49_0, 344},
-    {0, 4, 1, 0, itMorphText157, &itMorphTags49_0, 344},
-    {0, 4, 0, 0, itMorphText84, &itMorphTags50_0, 345},
-    {0, 4, 1, 0, itMorphText157, &itMorphTags50_0, 345},
-    {0, 6, 0, 0, itMorphText158, &itMorphTags41_0, 346},
-    {0, 4, 1, 0, itMorphText93, &itMorphTags41_0, 346},
-    {0, 6, 0, 0, itMorphText159, &itMorphTags39_0, 347},
-    {0, 6, 1, 0, itMorphText93, &itMorphTags39_0, 347},
-    {0, 3, 0, 0, itMorphText160, &itMorphTags40_0, 348},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags40_0, 348},
-    {0, 3, 0, 0, itMorphText161, &itMorphTags44_0, 349},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags44_0, 349},
-    {0, 3, 0, 0, itMorphText162, &itMorphTags41_0, 350},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags41_0, 350},
-    {0, 3, 0, 0, itMorphText163, &itMorphTags39_0, 351},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags39_0, 351},
-    {0, 3, 0, 0, itMorphText140, &itMorphTags22_0, 352},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags22_0, 352},
-    {0, 3, 0, 0, itMorphText141, &itMorphTags23_0, 353},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags23_0, 353},
-    {0, 3, 0, 0, itMorphText142, &itMorphTags24_0, 354},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags24_0, 354},
-    {0, 3, 0, 0, itMorphText143, &itMorphTags25_0, 355},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags25_0, 355},
-    {0, 3, 0, 0, itMorphText144, &itMorphTags26_0, 356},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags26_0, 356},
-    {0, 3, 0, 0, itMorphText145, &itMorphTags27_0, 357},
-    {0, 5, 1, 0, itMorphText63, &itMorphTags27_0, 357},
-    {0, 3, 0, 0, itMorphText146, &itMorphTags28_0, 358},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags28_0, 358},
-    {0, 3, 0, 0, itMorphText147, &itMorphTags29_0, 359},
-    {0, 5, 1, 0, itMorphText63, &itMorphTags29_0, 359},
-    {0, 3, 0, 0, itMorphText148, &itMorphTags30_0, 360},
-    {0, 5, 1, 0, itMorphText63, &itMorphTags30_0, 360},
-    {0, 3, 0, 0, itMorphText149, &itMorphTags31_0, 361},
-    {0, 5, 1, 0, itMorphText63, &itMorphTags31_0, 361},
-    {0, 3, 0, 0, itMorphText150, &itMorphTags32_0, 362},
-    {0, 5, 1, 0, itMorphText63, &itMorphTags32_0, 362},
-    {0, 3, 0, 0, itMorphText151, &itMorphTags33_0, 363},
-    {0, 7, 1, 0, itMorphText63, &itMorphTags33_0, 363},
-    {3, 3, 0, 0, itMorphText164, &itMorphTags43_0, 364},
-    {3, 2, 1, 0, itMorphText63, &itMorphTags43_0, 364},
-    {2, 2, 0, 0, itMorphText109, &itMorphTags72_0, 365},
-    {2, 2, 1, 0, itMorphText165, &itMorphTags72_0, 365},
-    {2, 2, 0, 0, itMorphText111, &itMorphTags73_0, 366},
-    {2, 4, 1, 0, itMorphText165, &itMorphTags73_0, 366},
-    {2, 2, 0, 0, itMorphText135, &itMorphTags74_0, 367},
-    {2, 2, 1, 0, itMorphText165, &itMorphTags74_0, 367},
-    {2, 2, 0, 0, itMorphText136, &itMorphTags75_0, 368},
-    {2, 2, 1, 0, itMorphText165, &itMorphTags75_0, 368},
-    {2, 2, 0, 0, itMorphText137, &itMorphTags76_0, 369},
-    {2, 4, 1, 0, itMorphText165, &itMorphTags76_0, 369},
-    {2, 2, 0, 0, itMorphText112, &itMorphTags77_0, 370},
-    {2, 2, 1, 0, itMorphText165, &itMorphTags77_0, 370},
-    {2, 2, 0, 0, itMorphText113, &itMorphTags78_0, 371},
-    {2, 4, 1, 0, itMorphText165, &itMorphTags78_0, 371},
-    {0, 4, 0, 0, itMorphText166, &itMorphTags37_0, 372},
-    {0, 6, 1, 0, itMorphText167, &itMorphTags37_0, 372},
-    {0, 4, 0, 0, itMorphText168, &itMorphTags38_0, 373},
-    {0, 6, 1, 0, itMorphText167, &itMorphTags38_0, 373},
-    {1, 3, 0, 0, itMorphText169, &itMorphTags42_0, 374},
-    {1, 2, 1, 0, itMorphText63, &itMorphTags42_0, 374},
-    {1, 3, 0, 0, itMorphText170, &itMorphTags43_0, 375},
-    {1, 2, 1, 0, itMorphText63, &itMorphTags43_0, 375},
-    {1, 3, 0, 0, itMorphText171, &itMorphTags46_0, 376},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags46_0, 376},
-    {1, 3, 0, 0, itMorphText172, &itMorphTags47_0, 377},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags47_0, 377},
-    {1, 3, 0, 0, itMorphText173, &itMorphTags48_0, 378},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags48_0, 378},
-    {1, 3, 0, 0, itMorphText174, &itMorphTags49_0, 379},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags49_0, 379},
-    {1, 3, 0, 0, itMorphText175, &itMorphTags50_0, 380},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags50_0, 380},
-    {0, 4, 0, 0, itMorphText176, &itMorphTags47_0, 381},
-    {0, 5, 1, 0, itMorphText167, &itMorphTags47_0, 381},
-    {0, 4, 0, 0, itMorphText177, &itMorphTags48_0, 382},
-    {0, 5, 1, 0, itMorphText167, &itMorphTags48_0, 382},
-    {0, 4, 0, 0, itMorphText178, &itMorphTags49_0, 383},
-    {0, 5, 1, 0, itMorphText167, &itMorphTags49_0, 383},
-    {0, 4, 0, 0, itMorphText179, &itMorphTags50_0, 384},
-    {0, 5, 1, 0, itMorphText167, &itMorphTags50_0, 384},
-    {2, 2, 0, 0, itMorphText180, &itMorphTags57_0, 385},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags57_0, 385},
-    {2, 2, 0, 0, itMorphText181, &itMorphTags58_0, 386},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags58_0, 386},
-    {2, 2, 0, 0, itMorphText182, &itMorphTags59_0, 387},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags59_0, 387},
-    {2, 2, 0, 0, itMorphText107, &itMorphTags63_0, 388},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags63_0, 388},
-    {2, 2, 0, 0, itMorphText12, &itMorphTags64_0, 389},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags64_0, 389},
-    {2, 2, 0, 0, itMorphText183, &itMorphTags65_0, 390},
-    {2, 5, 1, 0, itMorphText42, &itMorphTags65_0, 390},
-    {2, 2, 0, 0, itMorphText108, &itMorphTags66_0, 391},
-    {2, 5, 1, 0, itMorphText42, &itMorphTags66_0, 391},
-    {2, 2, 0, 0, itMorphText155, &itMorphTags62_0, 392},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags62_0, 392},
-    {2, 2, 0, 0, itMorphText156, &itMorphTags61_0, 393},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags61_0, 393},
-    {2, 2, 0, 0, itMorphText184, &itMorphTags60_0, 394},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags60_0, 394},
-    {2, 2, 0, 0, itMorphText185, &itMorphTags53_0, 395},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags53_0, 395},
-    {2, 2, 0, 0, itMorphText169, &itMorphTags52_0, 396},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags52_0, 396},
-    {2, 2, 0, 0, itMorphText186, &itMorphTags51_0, 397},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags51_0, 397},
-    {2, 2, 0, 0, itMorphText187, &itMorphTags54_0, 398},
-    {2, 4, 1, 0, itMorphText42, &itMorphTags54_0, 398},
-    {2, 2, 0, 0, itMorphText188, &itMorphTags55_0, 399},
-    {2, 4, 1, 0, itMorphText42, &itMorphTags55_0, 399},
-    {2, 2, 0, 0, itMorphText189, &itMorphTags56_0, 400},
-    {2, 4, 1, 0, itMorphText42, &itMorphTags56_0, 400},
-    {2, 2, 0, 0, itMorphText60, &itMorphTags45_0, 401},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags45_0, 401},
-    {1, 3, 0, 0, itMorphText190, &itMorphTags37_0, 402},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags37_0, 402},
-    {1, 3, 0, 0, itMorphText191, &itMorphTags38_0, 403},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags38_0, 403},
-    {1, 3, 0, 0, itMorphText192, &itMorphTags44_0, 404},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags44_0, 404},
-    {3, 1, 0, 0, itMorphText192, &itMorphTags46_0, 405},
-    {3, 3, 1, 0, itMorphText14, &itMorphTags46_0, 405},
-    {2, 2, 0, 0, itMorphText193, &itMorphTags42_0, 406},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags42_0, 406},
-    {2, 2, 0, 0, itMorphText194, &itMorphTags43_0, 407},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags43_0, 407},
-    {2, 2, 0, 0, itMorphText195, &itMorphTags46_0, 408},
-    {2, 5, 1, 0, itMorphText42, &itMorphTags46_0, 408},
-    {2, 2, 0, 0, itMorphText15, &itMorphTags42_0, 409},
-    {2, 1, 1, 0, itMorphText42, &itMorphTags42_0, 409},
-    {3, 1, 0, 0, itMorphText9, &itMorphTags46_0, 410},
-    {3, 1, 1, 0, itMorphText14, &itMorphTags46_0, 410},
-    {0, 6, 0, 0, itMorphText196, &itMorphTags60_0, 411},
-    {0, 6, 1, 0, itMorphText197, &itMorphTags60_0, 411},
-    {0, 6, 0, 0, itMorphText198, &itMorphTags58_0, 412},
-    {0, 6, 1, 0, itMorphText197, &itMorphTags58_0, 412},
-    {0, 6, 0, 0, itMorphText199, &itMorphTags59_0, 413},
-    {0, 6, 1, 0, itMorphText197, &itMorphTags59_0, 413},
-    {0, 6, 0, 0, itMorphText200, &itMorphTags61_0, 414},
-    {0, 6, 1, 0, itMorphText197, &itMorphTags61_0, 414},
-    {0, 6, 0, 0, itMorphText201, &itMorphTags62_0, 415},
-    {0, 6, 1, 0, itMorphText197, &itMorphTags62_0, 415},
-    {0, 6, 0, 0, itMorphText202, &itMorphTags45_0, 416},
-    {0, 5, 1, 0, itMorphText197, &itMorphTags45_0, 416},
-    {0, 6, 0, 0, itMorphText203, &itMorphTags37_0, 417},
-    {0, 6, 1, 0, itMorphText197, &itMorphTags37_0, 417},
-    {0, 6, 0, 0, itMorphText204, &itMorphTags38_0, 418},
-    {0, 6, 1, 0, itMorphText197, &itMorphTags38_0, 418},
-    {0, 6, 0, 0, itMorphText205, &itMorphTags44_0, 419},
-    {0, 5, 1, 0, itMorphText197, &itMorphTags44_0, 419},
-    {0, 6, 0, 0, itMorphText206, &itMorphTags42_0, 420},
-    {0, 4, 1, 0, itMorphText197, &itMorphTags42_0, 420},
-    {0, 6, 0, 0, itMorphText207, &itMorphTags43_0, 421},
-    {0, 4, 1, 0, itMorphText197, &itMorphTags43_0, 421},
-    {0, 6, 0, 0, itMorphText208, &itMorphTags46_0, 422},
-    {0, 6, 1, 0, itMorphText197, &itMorphTags46_0, 422},
-    {0, 6, 0, 0, itMorphText209, &itMorphTags47_0, 423},
-    {0, 4, 1, 0, itMorphText197, &itMorphTags47_0, 423},
-    {0, 6, 0, 0, itMorphText210, &itMorphTags48_0, 424},
-    {0, 4, 1, 0, itMorphText197, &itMorphTags48_0, 424},
-    {0, 5, 0, 0, itMorphText211, &itMorphTags40_0, 425},
-    {0, 3, 1, 0, itMorphText212, &itMorphTags40_0, 425},
-    {0, 5, 0, 0, itMorphText213, &itMorphTags35_0, 426},
-    {0, 3, 1, 0, itMorphText212, &itMorphTags35_0, 426},
-    {0, 5, 0, 0, itMorphText214, &itMorphTags36_0, 427},
-    {0, 3, 1, 0, itMorphText212, &itMorphTags36_0, 427},
-    {0, 5, 0, 0, itMorphText215, &itMorphTags44_0, 428},
-    {0, 5, 1, 0, itMorphText212, &itMorphTags44_0, 428},
-    {0, 5, 0, 0, itMorphText216, &itMorphTags40_0, 429},
-    {0, 4, 1, 0, itMorphText212, &itMorphTags40_0, 429},
-    {0, 5, 0, 0, itMorphText217, &itMorphTags44_0, 430},
-    {0, 6, 1, 0, itMorphText212, &itMorphTags44_0, 430},
-    {0, 5, 0, 0, itMorphText218, &itMorphTags41_0, 431},
-    {0, 4, 1, 0, itMorphText212, &itMorphTags41_0, 431},
-    {0, 5, 0, 0, itMorphText219, &itMorphTags39_0, 432},
-    {0, 6, 1, 0, itMorphText212, &itMorphTags39_0, 432},
-    {0, 6, 0, 0, itMorphText220, &itMorphTags60_0, 433},
-    {0, 6, 1, 0, itMorphText221, &itMorphTags60_0, 433},
-    {0, 6, 0, 0, itMorphText222, &itMorphTags61_0, 434},
-    {0, 6, 1, 0, itMorphText221, &itMorphTags61_0, 434},
-    {0, 6, 0, 0, itMorphText223, &itMorphTags62_0, 435},
-    {0, 6, 1, 0, itMorphText221, &itMorphTags62_0, 435},
-    {0, 6, 0, 0, itMorphText224, &itMorphTags45_0, 436},
-    {0, 5, 1, 0, itMorphText221, &itMorphTags45_0, 436},
-    {0, 6, 0, 0, itMorphText225, &itMorphTags37_0, 437},
-    {0, 6, 1, 0, itMorphText221, &itMorphTags37_0, 437},
-    {0, 6, 0, 0, itMorphText226, &itMorphTags38_0, 438},
-    {0, 6, 1, 0, itMorphText221, &itMorphTags38_0, 438},
-    {0, 6, 0, 0, itMorphText227, &itMorphTags44_0, 439},
-    {0, 5, 1, 0, itMorphText221, &itMorphTags44_0, 439},
-    {0, 6, 0, 0, itMorphText206, &itMorphTags42_0, 440},
-    {0, 4, 1, 0, itMorphText221, &itMorphTags42_0, 440},
-    {0, 6, 0, 0, itMorphText207, &itMorphTags43_0, 441},
-    {0, 4, 1, 0, itMorphText221, &itMorphTags43_0, 441},
-    {0, 6, 0, 0, itMorphText208, &itMorphTags46_0, 442},
-    {0, 6, 1, 0, itMorphText221, &itMorphTags46_0, 442},
-    {0, 6, 0, 0, itMorphText209, &itMorphTags47_0, 443},
-    {0, 4, 1, 0, itMorphText221, &itMorphTags47_0, 443},
-    {0, 6, 0, 0, itMorphText210, &itMorphTags48_0, 444},
-    {0, 4, 1, 0, itMorphText221, &itMorphTags48_0, 444},
-    {0, 5, 0, 0, itMorphText228, &itMorphTags35_0, 445},
-    {0, 3, 1, 0, itMorphText229, &itMorphTags35_0, 445},
-    {0, 5, 0, 0, itMorphText230, &itMorphTags36_0, 446},
-    {0, 2, 1, 0, itMorphText229, &itMorphTags36_0, 446},
-    {0, 4, 0, 0, itMorphText139, &itMorphTags40_0, 447},
-    {0, 3, 1, 0, itMorphText231, &itMorphTags40_0, 447},
-    {0, 4, 0, 0, itMorphText232, &itMorphTags37_0, 448},
-    {0, 6, 1, 0, itMorphText231, &itMorphTags37_0, 448},
-    {0, 4, 0, 0, itMorphText233, &itMorphTags38_0, 449},
-    {0, 6, 1, 0, itMorphText231, &itMorphTags38_0, 449},
-    {0, 4, 0, 0, itMorphText234, &itMorphTags44_0, 450},
-    {0, 5, 1, 0, itMorphText231, &itMorphTags44_0, 450},
-    {0, 4, 0, 0, itMorphText10, &itMorphTags41_0, 451},
-    {0, 3, 1, 0, itMorphText231, &itMorphTags41_0, 451},
-    {0, 4, 0, 0, itMorphText235, &itMorphTags39_0, 452},
-    {0, 5, 1, 0, itMorphText231, &itMorphTags39_0, 452},
-    {0, 5, 0, 0, itMorphText228, &itMorphTags35_0, 453},
-    {0, 3, 1, 0, itMorphText236, &itMorphTags35_0, 453},
-    {0, 5, 0, 0, itMorphText237, &itMorphTags36_0, 454},
-    {0, 4, 1, 0, itMorphText236, &itMorphTags36_0, 454},
-    {0, 5, 0, 0, itMorphText238, &itMorphTags35_0, 455},
-    {0, 4, 1, 0, itMorphText236, &itMorphTags35_0, 455},
-    {0, 4, 0, 0, itMorphText239, &itMorphTags22_0, 456},
-    {0, 3, 1, 0, itMorphText240, &itMorphTags22_0, 456},
-    {0, 4, 0, 0, itMorphText241, &itMorphTags23_0, 457},
-    {0, 4, 1, 0, itMorphText240, &itMorphTags23_0, 457},
-    {0, 4, 0, 0, itMorphText242, &itMorphTags24_0, 458},
-    {0, 3, 1, 0, itMorphText240, &itMorphTags24_0, 458},
-    {0, 4, 0, 0, itMorphText243, &itMorphTags25_0, 459},
-    {0, 5, 1, 0, itMorphText240, &itMorphTags25_0, 459},
-    {0, 4, 0, 0, itMorphText244, &itMorphTags26_0, 460},
-    {0, 5, 1, 0, itMorphText240, &itMorphTags26_0, 460},
-    {0, 4, 0, 0, itMorphText245, &itMorphTags27_0, 461},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags27_0, 461},
-    {0, 4, 0, 0, itMorphText246, &itMorphTags28_0, 462},
-    {0, 4, 1, 0, itMorphText240, &itMorphTags28_0, 462},
-    {0, 4, 0, 0, itMorphText247, &itMorphTags29_0, 463},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags29_0, 463},
-    {0, 4, 0, 0, itMorphText248, &itMorphTags30_0, 464},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags30_0, 464},
-    {0, 4, 0, 0, itMorphText249, &itMorphTags31_0, 465},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags31_0, 465},
-    {0, 4, 0, 0, itMorphText250, &itMorphTags32_0, 466},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags32_0, 466},
-    {0, 4, 0, 0, itMorphText251, &itMorphTags33_0, 467},
-    {0, 8, 1, 0, itMorphText240, &itMorphTags33_0, 467},
-    {0, 4, 0, 0, itMorphText252, &itMorphTags40_0, 468},
-    {0, 4, 1, 0, itMorphText240, &itMorphTags40_0, 468},
-    {0, 4, 0, 0, itMorphText253, &itMorphTags44_0, 469},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags44_0, 469},
-    {0, 4, 0, 0, itMorphText254, &itMorphTags41_0, 470},
-    {0, 4, 1, 0, itMorphText240, &itMorphTags41_0, 470},
-    {0, 4, 0, 0, itMorphText255, &itMorphTags39_0, 471},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags39_0, 471},
-    {0, 4, 0, 0, itMorphText256, &itMorphTags37_0, 472},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags37_0, 472},
-    {0, 4, 0, 0, itMorphText257, &itMorphTags38_0, 473},
-    {0, 6, 1, 0, itMorphText240, &itMorphTags38_0, 473},
-    {1, 3, 0, 0, itMorphText109, &itMorphTags40_0, 474},
-    {1, 2, 1, 0, itMorphText63, &itMorphTags40_0, 474},
-    {1, 3, 0, 0, itMorphText111, &itMorphTags44_0, 475},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags44_0, 475},
-    {1, 3, 0, 0, itMorphText112, &itMorphTags41_0, 476},
-    {1, 2, 1, 0, itMorphText63, &itMorphTags41_0, 476},
-    {1, 3, 0, 0, itMorphText113, &itMorphTags39_0, 477},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags39_0, 477},
-    {0, 6, 0, 0, itMorphText258, &itMorphTags40_0, 478},
-    {0, 3, 1, 0, itMorphText259, &itMorphTags40_0, 478},
-    {0, 6, 0, 0, itMorphText260, &itMorphTags44_0, 479},
-    {0, 5, 1, 0, itMorphText259, &itMorphTags44_0, 479},
-    {0, 6, 0, 0, itMorphText261, &itMorphTags41_0, 480},
-    {0, 3, 1, 0, itMorphText259, &itMorphTags41_0, 480},
-    {0, 6, 0, 0, itMorphText262, &itMorphTags39_0, 481},
-    {0, 5, 1, 0, itMorphText259, &itMorphTags39_0, 481},
-    {0, 6, 0, 0, itMorphText263, &itMorphTags47_0, 482},
-    {0, 3, 1, 0, itMorphText259, &itMorphTags47_0, 482},
-    {0, 6, 0, 0, itMorphText264, &itMorphTags48_0, 483},
-    {0, 3, 1, 0, itMorphText259, &itMorphTags48_0, 483},
-    {0, 6, 0, 0, itMorphText265, &itMorphTags49_0, 484},
-    {0, 3, 1, 0, itMorphText259, &itMorphTags49_0, 484},
-    {0, 6, 0, 0, itMorphText266, &itMorphTags50_0, 485},
-    {0, 3, 1, 0, itMorphText259, &itMorphTags50_0, 485},
-    {0, 4, 0, 0, itMorphText239, &itMorphTags22_0, 486},
-    {0, 3, 1, 0, itMorphText267, &itMorphTags22_0, 486},
-    {0, 4, 0, 0, itMorphText241, &itMorphTags23_0, 487},
-    {0, 4, 1, 0, itMorphText267, &itMorphTags23_0, 487},
-    {0, 4, 0, 0, itMorphText242, &itMorphTags24_0, 488},
-    {0, 3, 1, 0, itMorphText267, &itMorphTags24_0, 488},
-    {0, 4, 0, 0, itMorphText243, &itMorphTags25_0, 489},
-    {0, 5, 1, 0, itMorphText267, &itMorphTags25_0, 489},
-    {0, 4, 0, 0, itMorphText244, &itMorphTags26_0, 490},
-    {0, 5, 1, 0, itMorphText267, &itMorphTags26_0, 490},
-    {0, 4, 0, 0, itMorphText245, &itMorphTags27_0, 491},
-    {0, 6, 1, 0, itMorphText267, &itMorphTags27_0, 491},
-    {0, 4, 0, 0, itMorphText246, &itMorphTags28_0, 492},
-    {0, 4, 1, 0, itMorphText267, &itMorphTags28_0, 492},
-    {0, 4, 0, 0, itMorphText247, &itMorphTags29_0, 493},
-    {0, 6, 1, 0, itMorphText267, &itMorphTags29_0, 493},
-    {0, 4, 0, 0, itMorphText248, &itMorphTags30_0, 494},
-    {0, 6, 1, 0, itMorphText267, &itMorphTags30_0, 494},
-    {0, 4, 0, 0, itMorphText249, &itMorphTags31_0, 495},
-    {0, 6, 1, 0, itMorphText267, &itMorphTags31_0, 495},
-    {0, 4, 0, 0, itMorphText250, &itMorphTags32_0, 496},
-    {0, 6, 1, 0, itMorphText267, &itMorphTags32_0, 496},
-    {0, 4, 0, 0, itMorphText251, &itMorphTags33_0, 497},
-    {0, 8, 1, 0, itMorphText267, &itMorphTags33_0, 497},
-    {0, 5, 0, 0, itMorphText268, &itMorphTags36_0, 498},
-    {0, 4, 1, 0, itMorphText269, &itMorphTags36_0, 498},
-    {0, 5, 0, 0, itMorphText270, &itMorphTags35_0, 499},
-    {0, 4, 1, 0, itMorphText269, &itMorphTags35_0, 499},
-    {0, 3, 0, 0, itMorphText271, &itMorphTags60_0, 500},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags60_0, 500},
-    {0, 3, 0, 0, itMorphText272, &itMorphTags57_0, 501},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags57_0, 501},
-    {0, 3, 0, 0, itMorphText273, &itMorphTags58_0, 502},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags58_0, 502},
-    {0, 3, 0, 0, itMorphText274, &itMorphTags59_0, 503},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags59_0, 503},
-    {0, 3, 0, 0, itMorphText275, &itMorphTags62_0, 504},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags62_0, 504},
-    {0, 3, 0, 0, itMorphText276, &itMorphTags61_0, 505},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags61_0, 505},
-    {0, 3, 0, 0, itMorphText277, &itMorphTags45_0, 506},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags45_0, 506},
-    {0, 3, 0, 0, itMorphText278, &itMorphTags37_0, 507},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags37_0, 507},
-    {0, 3, 0, 0, itMorphText279, &itMorphTags38_0, 508},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags38_0, 508},
-    {0, 3, 0, 0, itMorphText280, &itMorphTags53_0, 509},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags53_0, 509},
-    {0, 3, 0, 0, itMorphText281, &itMorphTags52_0, 510},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags52_0, 510},
-    {0, 3, 0, 0, itMorphText282, &itMorphTags51_0, 511},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags51_0, 511},
-    {0, 3, 0, 0, itMorphText283, &itMorphTags54_0, 512},
-    {0, 6, 1, 0, itMorphText102, &itMorphTags54_0, 512},
-    {0, 3, 0, 0, itMorphText284, &itMorphTags55_0, 513},
-    {0, 6, 1, 0, itMorphText102, &itMorphTags55_0, 513},
-    {0, 3, 0, 0, itMorphText285, &itMorphTags56_0, 514},
-    {0, 6, 1, 0, itMorphText102, &itMorphTags56_0, 514},
-    {0, 3, 0, 0, itMorphText286, &itMorphTags63_0, 515},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags63_0, 515},
-    {0, 3, 0, 0, itMorphText287, &itMorphTags64_0, 516},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags64_0, 516},
-    {0, 3, 0, 0, itMorphText288, &itMorphTags65_0, 517},
-    {0, 7, 1, 0, itMorphText102, &itMorphTags65_0, 517},
-    {0, 3, 0, 0, itMorphText289, &itMorphTags66_0, 518},
-    {0, 7, 1, 0, itMorphText102, &itMorphTags66_0, 518},
-    {0, 3, 0, 0, itMorphText211, &itMorphTags53_0, 519},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags53_0, 519},
-    {0, 3, 0, 0, itMorphText213, &itMorphTags52_0, 520},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags52_0, 520},
-    {0, 3, 0, 0, itMorphText290, &itMorphTags51_0, 521},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags51_0, 521},
-    {0, 3, 0, 0, itMorphText291, &itMorphTags54_0, 522},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags54_0, 522},
-    {0, 3, 0, 0, itMorphText292, &itMorphTags55_0, 523},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags55_0, 523},
-    {0, 3, 0, 0, itMorphText293, &itMorphTags56_0, 524},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags56_0, 524},
-    {0, 3, 0, 0, itMorphText294, &itMorphTags60_0, 525},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags60_0, 525},
-    {0, 3, 0, 0, itMorphText295, &itMorphTags62_0, 526},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags62_0, 526},
-    {0, 3, 0, 0, itMorphText296, &itMorphTags61_0, 527},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags61_0, 527},
-    {0, 3, 0, 0, itMorphText297, &itMorphTags45_0, 528},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags45_0, 528},
-    {0, 3, 0, 0, itMorphText190, &itMorphTags37_0, 529},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags37_0, 529},
-    {0, 3, 0, 0, itMorphText191, &itMorphTags38_0, 530},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags38_0, 530},
-    {0, 3, 0, 0, itMorphText298, &itMorphTags57_0, 531},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags57_0, 531},
-    {0, 3, 0, 0, itMorphText299, &itMorphTags58_0, 532},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags58_0, 532},
-    {0, 3, 0, 0, itMorphText300, &itMorphTags59_0, 533},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags59_0, 533},
-    {0, 3, 0, 0, itMorphText301, &itMorphTags63_0, 534},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags63_0, 534},
-    {0, 3, 0, 0, itMorphText18, &itMorphTags64_0, 535},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags64_0, 535},
-    {0, 3, 0, 0, itMorphText302, &itMorphTags65_0, 536},
-    {0, 6, 1, 0, itMorphText102, &itMorphTags65_0, 536},
-    {0, 3, 0, 0, itMorphText303, &itMorphTags66_0, 537},
-    {0, 6, 1, 0, itMorphText102, &itMorphTags66_0, 537},
-    {0, 3, 0, 0, itMorphText304, &itMorphTags47_0, 538},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags47_0, 538},
-    {0, 3, 0, 0, itMorphText305, &itMorphTags48_0, 539},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags48_0, 539},
-    {0, 3, 0, 0, itMorphText193, &itMorphTags49_0, 540},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags49_0, 540},
-    {0, 3, 0, 0, itMorphText194, &itMorphTags50_0, 541},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags50_0, 541},
-    {0, 3, 0, 0, itMorphText153, &itMorphTags47_0, 542},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags47_0, 542},
-    {0, 3, 0, 0, itMorphText154, &itMorphTags48_0, 543},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags48_0, 543},
-    {0, 3, 0, 0, itMorphText155, &itMorphTags49_0, 544},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags49_0, 544},
-    {0, 3, 0, 0, itMorphText156, &itMorphTags50_0, 545},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags50_0, 545},
-    {0, 3, 0, 0, itMorphText306, &itMorphTags41_0, 546},
-    {0, 2, 1, 0, itMorphText102, &itMorphTags41_0, 546},
-    {0, 3, 0, 0, itMorphText307, &itMorphTags39_0, 547},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags39_0, 547},
-    {0, 3, 0, 0, itMorphText67, &itMorphTags38_0, 548},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags38_0, 548},
-    {0, 3, 0, 0, itMorphText66, &itMorphTags39_0, 549},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags39_0, 549},
-    {0, 3, 0, 0, itMorphText62, &itMorphTags40_0, 550},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags40_0, 550},
-    {0, 3, 0, 0, itMorphText308, &itMorphTags44_0, 551},
-    {0, 5, 1, 0, itMorphText102, &itMorphTags44_0, 551},
-    {2, 1, 0, 0, itMorphText309, &itMorphTags22_0, 552},
-    {2, 1, 1, 0, itMorphText14, &itMorphTags22_0, 552},
-    {2, 1, 0, 0, itMorphText310, &itMorphTags23_0, 553},
-    {2, 2, 1, 0, itMorphText14, &itMorphTags23_0, 553},
-    {2, 1, 0, 0, itMorphText43, &itMorphTags24_0, 554},
-    {2, 1, 1, 0, itMorphText14, &itMorphTags24_0, 554},
-    {3, 0, 0, 0, itMorphText59, &itMorphTags25_0, 555},
-    {3, 2, 1, 0, itMorphText11, &itMorphTags25_0, 555},
-    {3, 0, 0, 0, itMorphText60, &itMorphTags26_0, 556},
-    {3, 2, 1, 0, itMorphText11, &itMorphTags26_0, 556},
-    {2, 1, 0, 0, itMorphText311, &itMorphTags27_0, 557},
-    {2, 4, 1, 0, itMorphText14, &itMorphTags27_0, 557},
-    {3, 0, 0, 0, itMorphText15, &itMorphTags28_0, 558},
-    {3, 1, 1, 0, itMorphText11, &itMorphTags28_0, 558},
-    {3, 0, 0, 0, itMorphText155, &itMorphTags29_0, 559},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags29_0, 559},
-    {3, 0, 0, 0, itMorphText87, &itMorphTags30_0, 560},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags30_0, 560},
-    {3, 0, 0, 0, itMorphText184, &itMorphTags31_0, 561},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags31_0, 561},
-    {3, 0, 0, 0, itMorphText156, &itMorphTags32_0, 562},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags32_0, 562},
-    {3, 0, 0, 0, itMorphText88, &itMorphTags33_0, 563},
-    {3, 5, 1, 0, itMorphText11, &itMorphTags33_0, 563},
-    {0, 3, 0, 0, itMorphText164, &itMorphTags36_0, 564},
-    {0, 2, 1, 0, itMorphText102, &itMorphTags36_0, 564},
-    {0, 3, 0, 0, itMorphText312, &itMorphTags35_0, 565},
-    {0, 2, 1, 0, itMorphText102, &itMorphTags35_0, 565},
-    {0, 3, 0, 0, itMorphText14, &itMorphTags36_0, 566},
-    {0, 1, 1, 0, itMorphText102, &itMorphTags36_0, 566},
-    {0, 3, 0, 0, itMorphText135, &itMorphTags42_0, 567},
-    {0, 2, 1, 0, itMorphText102, &itMorphTags42_0, 567},
-    {0, 3, 0, 0, itMorphText136, &itMorphTags43_0, 568},
-    {0, 2, 1, 0, itMorphText102, &itMorphTags43_0, 568},
-    {0, 3, 0, 0, itMorphText137, &itMorphTags46_0, 569},
-    {0, 4, 1, 0, itMorphText102, &itMorphTags46_0, 569},
-    {0, 2, 0, 0, itMorphText165, &itMorphTags47_0, 570},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags47_0, 570},
-    {0, 2, 0, 0, itMorphText313, &itMorphTags48_0, 571},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags48_0, 571},
-    {0, 2, 0, 0, itMorphText314, &itMorphTags49_0, 572},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags49_0, 572},
-    {0, 2, 0, 0, itMorphText60, &itMorphTags50_0, 573},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags50_0, 573},
-    {0, 2, 0, 0, itMorphText181, &itMorphTags58_0, 574},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags58_0, 574},
-    {0, 2, 0, 0, itMorphText182, &itMorphTags59_0, 575},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags59_0, 575},
-    {0, 2, 0, 0, itMorphText61, &itMorphTags44_0, 576},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags44_0, 576},
-    {0, 2, 0, 0, itMorphText184, &itMorphTags60_0, 577},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags60_0, 577},
-    {0, 2, 0, 0, itMorphText156, &itMorphTags61_0, 578},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags61_0, 578},
-    {0, 2, 0, 0, itMorphText155, &itMorphTags62_0, 579},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags62_0, 579},
-    {1, 1, 0, 0, itMorphText192, &itMorphTags46_0, 580},
-    {1, 3, 1, 0, itMorphText14, &itMorphTags46_0, 580},
-    {0, 2, 0, 0, itMorphText60, &itMorphTags45_0, 581},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags45_0, 581},
-    {0, 2, 0, 0, itMorphText185, &itMorphTags53_0, 582},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags53_0, 582},
-    {0, 2, 0, 0, itMorphText169, &itMorphTags52_0, 583},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags52_0, 583},
-    {0, 2, 0, 0, itMorphText186, &itMorphTags51_0, 584},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags51_0, 584},
-    {0, 2, 0, 0, itMorphText187, &itMorphTags54_0, 585},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags54_0, 585},
-    {0, 2, 0, 0, itMorphText188, &itMorphTags55_0, 586},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags55_0, 586},
-    {0, 2, 0, 0, itMorphText189, &itMorphTags56_0, 587},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags56_0, 587},
-    {0, 2, 0, 0, itMorphText107, &itMorphTags63_0, 588},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags63_0, 588},
-    {0, 2, 0, 0, itMorphText12, &itMorphTags64_0, 589},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags64_0, 589},
-    {0, 2, 0, 0, itMorphText183, &itMorphTags65_0, 590},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags65_0, 590},
-    {0, 2, 0, 0, itMorphText108, &itMorphTags66_0, 591},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags66_0, 591},
-    {0, 3, 0, 0, itMorphText140, &itMorphTags22_0, 592},
-    {0, 2, 1, 0, itMorphText110, &itMorphTags22_0, 592},
-    {0, 3, 0, 0, itMorphText141, &itMorphTags23_0, 593},
-    {0, 3, 1, 0, itMorphText110, &itMorphTags23_0, 593},
-    {0, 3, 0, 0, itMorphText142, &itMorphTags24_0, 594},
-    {0, 2, 1, 0, itMorphText110, &itMorphTags24_0, 594},
-    {0, 3, 0, 0, itMorphText143, &itMorphTags25_0, 595},
-    {0, 4, 1, 0, itMorphText110, &itMorphTags25_0, 595},
-    {0, 3, 0, 0, itMorphText144, &itMorphTags26_0, 596},
-    {0, 4, 1, 0, itMorphText110, &itMorphTags26_0, 596},
-    {0, 3, 0, 0, itMorphText145, &itMorphTags27_0, 597},
-    {0, 5, 1, 0, itMorphText110, &itMorphTags27_0, 597},
-    {0, 3, 0, 0, itMorphText146, &itMorphTags28_0, 598},
-    {0, 3, 1, 0, itMorphText110, &itMorphTags28_0, 598},
-    {0, 3, 0, 0, itMorphText147, &itMorphTags29_0, 599},
-    {0, 5, 1, 0, itMorphText110, &itMorphTags29_0, 599},
-    {0, 3, 0, 0, itMorphText148, &itMorphTags30_0, 600},
-    {0, 5, 1, 0, itMorphText110, &itMorphTags30_0, 600},
-    {0, 3, 0, 0, itMorphText149, &itMorphTags31_0, 601},
-    {0, 5, 1, 0, itMorphText110, &itMorphTags31_0, 601},
-    {0, 3, 0, 0, itMorphText150, &itMorphTags32_0, 602},
-    {0, 5, 1, 0, itMorphText110, &itMorphTags32_0, 602},
-    {0, 3, 0, 0, itMorphText151, &itMorphTags33_0, 603},
-    {0, 7, 1, 0, itMorphText110, &itMorphTags33_0, 603},
-    {0, 5, 0, 0, itMorphText315, &itMorphTags40_0, 604},
-    {0, 3, 1, 0, itMorphText316, &itMorphTags40_0, 604},
-    {0, 5, 0, 0, itMorphText317, &itMorphTags44_0, 605},
-    {0, 5, 1, 0, itMorphText316, &itMorphTags44_0, 605},
-    {0, 5, 0, 0, itMorphText318, &itMorphTags41_0, 606},
-    {0, 3, 1, 0, itMorphText316, &itMorphTags41_0, 606},
-    {0, 5, 0, 0, itMorphText319, &itMorphTags39_0, 607},
-    {0, 5, 1, 0, itMorphText316, &itMorphTags39_0, 607},
-    {0, 5, 0, 0, itMorphText320, &itMorphTags42_0, 608},
-    {0, 3, 1, 0, itMorphText316, &itMorphTags42_0, 608},
-    {0, 5, 0, 0, itMorphText321, &itMorphTags43_0, 609},
-    {0, 3, 1, 0, itMorphText316, &itMorphTags43_0, 609},
-    {0, 5, 0, 0, itMorphText322, &itMorphTags46_0, 610},
-    {0, 5, 1, 0, itMorphText316, &itMorphTags46_0, 610},
-    {0, 5, 0, 0, itMorphText323, &itMorphTags47_0, 611},
-    {0, 3, 1, 0, itMorphText316, &itMorphTags47_0, 611},
-    {0, 5, 0, 0, itMorphText324, &itMorphTags48_0, 612},
-    {0, 3, 1, 0, itMorphText316, &itMorphTags48_0, 612},
-    {0, 5, 0, 0, itMorphText182, &itMorphTags49_0, 613},
-    {0, 3, 1, 0, itMorphText316, &itMorphTags49_0, 613},
-    {0, 5, 0, 0, itMorphText181, &itMorphTags50_0, 614},
-    {0, 3, 1, 0, itMorphText316, &itMorphTags50_0, 614},
-    {0, 4, 0, 0, itMorphText135, &itMorphTags42_0, 615},
-    {0, 2, 1, 0, itMorphText325, &itMorphTags42_0, 615},
-    {0, 4, 0, 0, itMorphText136, &itMorphTags43_0, 616},
-    {0, 2, 1, 0, itMorphText325, &itMorphTags43_0, 616},
-    {0, 4, 0, 0, itMorphText137, &itMorphTags46_0, 617},
-    {0, 4, 1, 0, itMorphText325, &itMorphTags46_0, 617},
-    {0, 4, 0, 0, itMorphText132, &itMorphTags47_0, 618},
-    {0, 2, 1, 0, itMorphText325, &itMorphTags47_0, 618},
-    {0, 4, 0, 0, itMorphText134, &itMorphTags48_0, 619},
-    {0, 2, 1, 0, itMorphText325, &itMorphTags48_0, 619},
-    {1, 3, 0, 0, itMorphText9, &itMorphTags40_0, 620},
-    {1, 1, 1, 0, itMorphText63, &itMorphTags40_0, 620},
-    {1, 3, 0, 0, itMorphText192, &itMorphTags44_0, 621},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags44_0, 621},
-    {1, 3, 0, 0, itMorphText8, &itMorphTags41_0, 622},
-    {1, 1, 1, 0, itMorphText63, &itMorphTags41_0, 622},
-    {1, 3, 0, 0, itMorphText326, &itMorphTags39_0, 623},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags39_0, 623},
-    {1, 3, 0, 0, itMorphText9, &itMorphTags40_0, 624},
-    {1, 1, 1, 0, itMorphText63, &itMorphTags40_0, 624},
-    {1, 3, 0, 0, itMorphText192, &itMorphTags44_0, 625},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags44_0, 625},
-    {1, 3, 0, 0, itMorphText8, &itMorphTags41_0, 626},
-    {1, 1, 1, 0, itMorphText63, &itMorphTags41_0, 626},
-    {1, 3, 0, 0, itMorphText326, &itMorphTags39_0, 627},
-    {1, 3, 1, 0, itMorphText63, &itMorphTags39_0, 627},
-    {1, 3, 0, 0, itMorphText9, &itMorphTags40_0, 628},
-    {1, 1, 1, 0, itMorphText29, &itMorphTags40_0, 628},
-    {2, 2, 0, 0, itMorphText11, &itMorphTags36_0, 629},
-    {2, 0, 1, 0, itMorphText42, &itMorphTags36_0, 629},
-    {2, 2, 0, 0, itMorphText61, &itMorphTags44_0, 630},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags44_0, 630},
-    {0, 3, 0, 0, itMorphText140, &itMorphTags22_0, 631},
-    {0, 2, 1, 0, itMorphText29, &itMorphTags22_0, 631},
-    {0, 3, 0, 0, itMorphText141, &itMorphTags23_0, 632},
-    {0, 3, 1, 0, itMorphText29, &itMorphTags23_0, 632},
-    {0, 3, 0, 0, itMorphText142, &itMorphTags24_0, 633},
-    {0, 2, 1, 0, itMorphText29, &itMorphTags24_0, 633},
-    {0, 3, 0, 0, itMorphText143, &itMorphTags25_0, 634},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags25_0, 634},
-    {0, 3, 0, 0, itMorphText144, &itMorphTags26_0, 635},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags26_0, 635},
-    {0, 3, 0, 0, itMorphText145, &itMorphTags27_0, 636},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags27_0, 636},
-    {0, 3, 0, 0, itMorphText146, &itMorphTags28_0, 637},
-    {0, 3, 1, 0, itMorphText29, &itMorphTags28_0, 637},
-    {0, 3, 0, 0, itMorphText147, &itMorphTags29_0, 638},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags29_0, 638},
-    {0, 3, 0, 0, itMorphText148, &itMorphTags30_0, 639},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags30_0, 639},
-    {0, 3, 0, 0, itMorphText149, &itMorphTags31_0, 640},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags31_0, 640},
-    {0, 3, 0, 0, itMorphText150, &itMorphTags32_0, 641},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags32_0, 641},
-    {0, 3, 0, 0, itMorphText151, &itMorphTags33_0, 642},
-    {0, 7, 1, 0, itMorphText29, &itMorphTags33_0, 642},
-    {0, 3, 0, 0, itMorphText11, &itMorphTags79_0, 643},
-    {1, 0, 1, 0, itMorphText63, &itMorphTags79_0, 643},
-    {0, 4, 0, 0, itMorphText239, &itMorphTags22_0, 644},
-    {0, 3, 1, 0, itMorphText327, &itMorphTags22_0, 644},
-    {0, 4, 0, 0, itMorphText241, &itMorphTags23_0, 645},
-    {0, 4, 1, 0, itMorphText327, &itMorphTags23_0, 645},
-    {0, 4, 0, 0, itMorphText242, &itMorphTags24_0, 646},
-    {0, 3, 1, 0, itMorphText327, &itMorphTags24_0, 646},
-    {0, 4, 0, 0, itMorphText243, &itMorphTags25_0, 647},
-    {0, 5, 1, 0, itMorphText327, &itMorphTags25_0, 647},
-    {0, 4, 0, 0, itMorphText244, &itMorphTags26_0, 648},
-    {0, 5, 1, 0, itMorphText327, &itMorphTags26_0, 648},
-    {0, 4, 0, 0, itMorphText245, &itMorphTags27_0, 649},
-    {0, 6, 1, 0, itMorphText327, &itMorphTags27_0, 649},
-    {0, 4, 0, 0, itMorphText246, &itMorphTags28_0, 650},
-    {0, 4, 1, 0, itMorphText327, &itMorphTags28_0, 650},
-    {0, 4, 0, 0, itMorphText247, &itMorphTags29_0, 651},
-    {0, 6, 1, 0, itMorphText327, &itMorphTags29_0, 651},
-    {0, 4, 0, 0, itMorphText248, &itMorphTags30_0, 652},
-    {0, 6, 1, 0, itMorphText327, &itMorphTags30_0, 652},
-    {0, 4, 0, 0, itMorphText249, &itMorphTags31_0, 653},
-    {0, 6, 1, 0, itMorphText327, &itMorphTags31_0, 653},
-    {0, 4, 0, 0, itMorphText250, &itMorphTags32_0, 654},
-    {0, 6, 1, 0, itMorphText327, &itMorphTags32_0, 654},
-    {0, 4, 0, 0, itMorphText251, &itMorphTags33_0, 655},
-    {0, 8, 1, 0, itMorphText327, &itMorphTags33_0, 655},
-    {1, 5, 0, 0, itMorphText268, &itMorphTags36_0, 656},
-    {1, 4, 1, 0, itMorphText328, &itMorphTags36_0, 656},
-    {1, 5, 0, 0, itMorphText270, &itMorphTags35_0, 657},
-    {1, 4, 1, 0, itMorphText328, &itMorphTags35_0, 657},
-    {2, 2, 0, 0, itMorphText11, &itMorphTags36_0, 658},
-    {2, 0, 1, 0, itMorphText42, &itMorphTags36_0, 658},
-    {0, 4, 0, 0, itMorphText329, &itMorphTags43_0, 659},
-    {0, 1, 1, 0, itMorphText330, &itMorphTags43_0, 659},
-    {1, 3, 0, 0, itMorphText165, &itMorphTags47_0, 660},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags47_0, 660},
-    {1, 3, 0, 0, itMorphText313, &itMorphTags48_0, 661},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags48_0, 661},
-    {1, 3, 0, 0, itMorphText314, &itMorphTags49_0, 662},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags49_0, 662},
-    {1, 3, 0, 0, itMorphText60, &itMorphTags50_0, 663},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags50_0, 663},
-    {1, 3, 0, 0, itMorphText135, &itMorphTags42_0, 664},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags42_0, 664},
-    {1, 3, 0, 0, itMorphText136, &itMorphTags43_0, 665},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags43_0, 665},
-    {1, 3, 0, 0, itMorphText137, &itMorphTags46_0, 666},
-    {1, 4, 1, 0, itMorphText110, &itMorphTags46_0, 666},
-    {1, 3, 0, 0, itMorphText169, &itMorphTags42_0, 667},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags42_0, 667},
-    {0, 4, 0, 0, itMorphText331, &itMorphTags42_0, 668},
-    {0, 4, 1, 0, itMorphText332, &itMorphTags42_0, 668},
-    {0, 4, 0, 0, itMorphText333, &itMorphTags43_0, 669},
-    {0, 4, 1, 0, itMorphText332, &itMorphTags43_0, 669},
-    {0, 4, 0, 0, itMorphText334, &itMorphTags46_0, 670},
-    {0, 6, 1, 0, itMorphText332, &itMorphTags46_0, 670},
-    {0, 4, 0, 0, itMorphText335, &itMorphTags47_0, 671},
-    {0, 4, 1, 0, itMorphText332, &itMorphTags47_0, 671},
-    {0, 4, 0, 0, itMorphText336, &itMorphTags48_0, 672},
-    {0, 4, 1, 0, itMorphText332, &itMorphTags48_0, 672},
-    {0, 4, 0, 0, itMorphText337, &itMorphTags49_0, 673},
-    {0, 4, 1, 0, itMorphText332, &itMorphTags49_0, 673},
-    {0, 4, 0, 0, itMorphText338, &itMorphTags50_0, 674},
-    {0, 4, 1, 0, itMorphText332, &itMorphTags50_0, 674},
-    {0, 5, 0, 0, itMorphText339, &itMorphTags40_0, 675},
-    {0, 4, 1, 0, itMorphText340, &itMorphTags40_0, 675},
-    {0, 5, 0, 0, itMorphText341, &itMorphTags44_0, 676},
-    {0, 6, 1, 0, itMorphText340, &itMorphTags44_0, 676},
-    {0, 5, 0, 0, itMorphText342, &itMorphTags41_0, 677},
-    {0, 4, 1, 0, itMorphText340, &itMorphTags41_0, 677},
-    {0, 5, 0, 0, itMorphText343, &itMorphTags39_0, 678},
-    {0, 6, 1, 0, itMorphText340, &itMorphTags39_0, 678},
-    {0, 5, 0, 0, itMorphText344, &itMorphTags36_0, 679},
-    {0, 4, 1, 0, itMorphText340, &itMorphTags36_0, 679},
-    {0, 5, 0, 0, itMorphText345, &itMorphTags35_0, 680},
-    {0, 4, 1, 0, itMorphText340, &itMorphTags35_0, 680},
-    {2, 2, 0, 0, itMorphText185, &itMorphTags40_0, 842},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags40_0, 842},
-    {2, 2, 0, 0, itMorphText169, &itMorphTags35_0, 843},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags35_0, 843},
-    {2, 2, 0, 0, itMorphText170, &itMorphTags36_0, 844},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags36_0, 844},
-    {2, 2, 0, 0, itMorphText186, &itMorphTags41_0, 845},
-    {2, 2, 1, 0, itMorphText42, &itMorphTags41_0, 845},
-    {2, 2, 0, 0, itMorphText189, &itMorphTags39_0, 846},
-    {2, 4, 1, 0, itMorphText42, &itMorphTags39_0, 846},
-    {2, 2, 0, 0, itMorphText107, &itMorphTags63_0, 847},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags63_0, 847},
-    {2, 2, 0, 0, itMorphText12, &itMorphTags64_0, 848},
-    {2, 3, 1, 0, itMorphText42, &itMorphTags64_0, 848},
-    {2, 2, 0, 0, itMorphText183, &itMorphTags65_0, 849},
-    {2, 5, 1, 0, itMorphText42, &itMorphTags65_0, 849},
-    {2, 2, 0, 0, itMorphText108, &itMorphTags66_0, 850},
-    {2, 5, 1, 0, itMorphText42, &itMorphTags66_0, 850},
-    {1, 3, 0, 0, itMorphText15, &itMorphTags34_0, 851},
-    {1, 1, 1, 0, itMorphText63, &itMorphTags34_0, 851},
-    {1, 3, 0, 0, itMorphText21, &itMorphTags41_0, 852},
-    {1, 2, 1, 0, itMorphText63, &itMorphTags41_0, 852},
-    {1, 3, 0, 0, itMorphText190, &itMorphTags37_0, 853},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags37_0, 853},
-    {1, 3, 0, 0, itMorphText346, &itMorphTags39_0, 854},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags39_0, 854},
-    {1, 3, 0, 0, itMorphText191, &itMorphTags38_0, 855},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags38_0, 855},
-    {0, 6, 0, 0, itMorphText347, &itMorphTags42_0, 856},
-    {0, 4, 1, 0, itMorphText348, &itMorphTags42_0, 856},
-    {0, 6, 0, 0, itMorphText349, &itMorphTags43_0, 857},
-    {0, 4, 1, 0, itMorphText348, &itMorphTags43_0, 857},
-    {0, 6, 0, 0, itMorphText350, &itMorphTags46_0, 858},
-    {0, 6, 1, 0, itMorphText348, &itMorphTags46_0, 858},
-    {0, 5, 0, 0, itMorphText304, &itMorphTags47_0, 859},
-    {0, 3, 1, 0, itMorphText351, &itMorphTags47_0, 859},
-    {0, 5, 0, 0, itMorphText305, &itMorphTags48_0, 860},
-    {0, 3, 1, 0, itMorphText351, &itMorphTags48_0, 860},
-    {0, 5, 0, 0, itMorphText193, &itMorphTags49_0, 861},
-    {0, 3, 1, 0, itMorphText351, &itMorphTags49_0, 861},
-    {0, 5, 0, 0, itMorphText194, &itMorphTags50_0, 862},
-    {0, 3, 1, 0, itMorphText351, &itMorphTags50_0, 862},
-    {0, 6, 0, 0, itMorphText352, &itMorphTags42_0, 863},
-    {0, 3, 1, 0, itMorphText353, &itMorphTags42_0, 863},
-    {0, 6, 0, 0, itMorphText354, &itMorphTags43_0, 864},
-    {0, 3, 1, 0, itMorphText353, &itMorphTags43_0, 864},
-    {0, 6, 0, 0, itMorphText355, &itMorphTags46_0, 865},
-    {0, 5, 1, 0, itMorphText353, &itMorphTags46_0, 865},
-    {0, 5, 0, 0, itMorphText139, &itMorphTags47_0, 866},
-    {0, 3, 1, 0, itMorphText356, &itMorphTags47_0, 866},
-    {0, 5, 0, 0, itMorphText10, &itMorphTags48_0, 867},
-    {0, 3, 1, 0, itMorphText356, &itMorphTags48_0, 867},
-    {0, 5, 0, 0, itMorphText107, &itMorphTags49_0, 868},
-    {0, 3, 1, 0, itMorphText356, &itMorphTags49_0, 868},
-    {0, 5, 0, 0, itMorphText12, &itMorphTags50_0, 869},
-    {0, 3, 1, 0, itMorphText356, &itMorphTags50_0, 869},
-    {0, 6, 0, 0, itMorphText357, &itMorphTags42_0, 870},
-    {0, 4, 1, 0, itMorphText358, &itMorphTags42_0, 870},
-    {0, 6, 0, 0, itMorphText359, &itMorphTags43_0, 871},
-    {0, 4, 1, 0, itMorphText358, &itMorphTags43_0, 871},
-    {0, 6, 0, 0, itMorphText360, &itMorphTags46_0, 872},
-    {0, 6, 1, 0, itMorphText358, &itMorphTags46_0, 872},
-    {0, 6, 0, 0, itMorphText361, &itMorphTags47_0, 873},
-    {0, 4, 1, 0, itMorphText358, &itMorphTags47_0, 873},
-    {0, 6, 0, 0, itMorphText362, &itMorphTags48_0, 874},
-    {0, 4, 1, 0, itMorphText358, &itMorphTags48_0, 874},
-    {0, 5, 0, 0, itMorphText135, &itMorphTags42_0, 875},
-    {0, 2, 1, 0, itMorphText363, &itMorphTags42_0, 875},
-    {0, 5, 0, 0, itMorphText136, &itMorphTags43_0, 876},
-    {0, 2, 1, 0, itMorphText363, &itMorphTags43_0, 876},
-    {0, 5, 0, 0, itMorphText137, &itMorphTags46_0, 877},
-    {0, 4, 1, 0, itMorphText363, &itMorphTags46_0, 877},
-    {0, 5, 0, 0, itMorphText165, &itMorphTags47_0, 878},
-    {0, 2, 1, 0, itMorphText363, &itMorphTags47_0, 878},
-    {0, 5, 0, 0, itMorphText313, &itMorphTags48_0, 879},
-    {0, 2, 1, 0, itMorphText363, &itMorphTags48_0, 879},
-    {0, 5, 0, 0, itMorphText314, &itMorphTags49_0, 880},
-    {0, 2, 1, 0, itMorphText363, &itMorphTags49_0, 880},
-    {0, 5, 0, 0, itMorphText60, &itMorphTags50_0, 881},
-    {0, 2, 1, 0, itMorphText363, &itMorphTags50_0, 881},
-    {1, 5, 0, 0, itMorphText165, &itMorphTags47_0, 882},
-    {1, 2, 1, 0, itMorphText364, &itMorphTags47_0, 882},
-    {1, 5, 0, 0, itMorphText313, &itMorphTags48_0, 883},
-    {1, 2, 1, 0, itMorphText364, &itMorphTags48_0, 883},
-    {1, 5, 0, 0, itMorphText314, &itMorphTags49_0, 884},
-    {1, 2, 1, 0, itMorphText364, &itMorphTags49_0, 884},
-    {1, 5, 0, 0, itMorphText60, &itMorphTags50_0, 885},
-    {1, 2, 1, 0, itMorphText364, &itMorphTags50_0, 885},
-    {0, 5, 0, 0, itMorphText365, &itMorphTags47_0, 886},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags47_0, 886},
-    {0, 5, 0, 0, itMorphText367, &itMorphTags48_0, 887},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags48_0, 887},
-    {0, 5, 0, 0, itMorphText368, &itMorphTags49_0, 888},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags49_0, 888},
-    {0, 5, 0, 0, itMorphText369, &itMorphTags50_0, 889},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags50_0, 889},
-    {0, 5, 0, 0, itMorphText301, &itMorphTags42_0, 890},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags42_0, 890},
-    {0, 5, 0, 0, itMorphText18, &itMorphTags43_0, 891},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags43_0, 891},
-    {0, 5, 0, 0, itMorphText303, &itMorphTags46_0, 892},
-    {0, 6, 1, 0, itMorphText366, &itMorphTags46_0, 892},
-    {0, 5, 0, 0, itMorphText370, &itMorphTags47_0, 893},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags47_0, 893},
-    {0, 5, 0, 0, itMorphText371, &itMorphTags48_0, 894},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags48_0, 894},
-    {0, 5, 0, 0, itMorphText372, &itMorphTags49_0, 895},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags49_0, 895},
-    {0, 5, 0, 0, itMorphText373, &itMorphTags50_0, 896},
-    {0, 4, 1, 0, itMorphText366, &itMorphTags50_0, 896},
-    {0, 5, 0, 0, itMorphText304, &itMorphTags47_0, 897},
-    {0, 3, 1, 0, itMorphText374, &itMorphTags47_0, 897},
-    {0, 5, 0, 0, itMorphText305, &itMorphTags48_0, 898},
-    {0, 3, 1, 0, itMorphText374, &itMorphTags48_0, 898},
-    {0, 5, 0, 0, itMorphText193, &itMorphTags49_0, 899},
-    {0, 3, 1, 0, itMorphText374, &itMorphTags49_0, 899},
-    {0, 5, 0, 0, itMorphText194, &itMorphTags50_0, 900},
-    {0, 3, 1, 0, itMorphText374, &itMorphTags50_0, 900},
-    {0, 5, 0, 0, itMorphText107, &itMorphTags42_0, 901},
-    {0, 3, 1, 0, itMorphText374, &itMorphTags42_0, 901},
-    {0, 5, 0, 0, itMorphText12, &itMorphTags43_0, 902},
-    {0, 3, 1, 0, itMorphText374, &itMorphTags43_0, 902},
-    {0, 5, 0, 0, itMorphText108, &itMorphTags46_0, 903},
-    {0, 5, 1, 0, itMorphText374, &itMorphTags46_0, 903},
-    {0, 4, 0, 0, itMorphText135, &itMorphTags42_0, 904},
-    {0, 2, 1, 0, itMorphText375, &itMorphTags42_0, 904},
-    {0, 4, 0, 0, itMorphText136, &itMorphTags43_0, 905},
-    {0, 2, 1, 0, itMorphText375, &itMorphTags43_0, 905},
-    {0, 4, 0, 0, itMorphText137, &itMorphTags46_0, 906},
-    {0, 4, 1, 0, itMorphText375, &itMorphTags46_0, 906},
-    {0, 4, 0, 0, itMorphText132, &itMorphTags47_0, 907},
-    {0, 2, 1, 0, itMorphText375, &itMorphTags47_0, 907},
-    {0, 4, 0, 0, itMorphText134, &itMorphTags48_0, 908},
-    {0, 2, 1, 0, itMorphText375, &itMorphTags48_0, 908},
-    {0, 4, 0, 0, itMorphText135, &itMorphTags49_0, 909},
-    {0, 2, 1, 0, itMorphText375, &itMorphTags49_0, 909},
-    {0, 4, 0, 0, itMorphText136, &itMorphTags50_0, 910},
-    {0, 2, 1, 0, itMorphText375, &itMorphTags50_0, 910},
-    {0, 5, 0, 0, itMorphText135, &itMorphTags42_0, 911},
-    {0, 2, 1, 0, itMorphText376, &itMorphTags42_0, 911},
-    {0, 5, 0, 0, itMorphText136, &itMorphTags43_0, 912},
-    {0, 2, 1, 0, itMorphText376, &itMorphTags43_0, 912},
-    {0, 5, 0, 0, itMorphText137, &itMorphTags46_0, 913},
-    {0, 4, 1, 0, itMorphText376, &itMorphTags46_0, 913},
-    {0, 5, 0, 0, itMorphText165, &itMorphTags80_0, 914},
-    {0, 2, 1, 0, itMorphText376, &itMorphTags80_0, 914},
-    {0, 5, 0, 0, itMorphText313, &itMorphTags81_0, 915},
-    {0, 2, 1, 0, itMorphText376, &itMorphTags81_0, 915},
-    {0, 5, 0, 0, itMorphText314, &itMorphTags82_0, 916},
-    {0, 2, 1, 0, itMorphText376, &itMorphTags82_0, 916},
-    {0, 5, 0, 0, itMorphText60, &itMorphTags83_0, 917},
-    {0, 2, 1, 0, itMorphText376, &itMorphTags83_0, 917},
-    {0, 5, 0, 0, itMorphText301, &itMorphTags42_0, 918},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags42_0, 918},
-    {0, 5, 0, 0, itMorphText18, &itMorphTags43_0, 919},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags43_0, 919},
-    {0, 5, 0, 0, itMorphText303, &itMorphTags46_0, 920},
-    {0, 6, 1, 0, itMorphText377, &itMorphTags46_0, 920},
-    {0, 5, 0, 0, itMorphText378, &itMorphTags47_0, 921},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags47_0, 921},
-    {0, 5, 0, 0, itMorphText13, &itMorphTags48_0, 922},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags48_0, 922},
-    {0, 5, 0, 0, itMorphText379, &itMorphTags47_0, 923},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags47_0, 923},
-    {0, 5, 0, 0, itMorphText380, &itMorphTags48_0, 924},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags48_0, 924},
-    {0, 5, 0, 0, itMorphText300, &itMorphTags49_0, 925},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags49_0, 925},
-    {0, 5, 0, 0, itMorphText299, &itMorphTags50_0, 926},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags50_0, 926},
-    {0, 5, 0, 0, itMorphText381, &itMorphTags42_0, 927},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags42_0, 927},
-    {0, 5, 0, 0, itMorphText382, &itMorphTags43_0, 928},
-    {0, 4, 1, 0, itMorphText377, &itMorphTags43_0, 928},
-    {0, 5, 0, 0, itMorphText383, &itMorphTags46_0, 929},
-    {0, 6, 1, 0, itMorphText377, &itMorphTags46_0, 929},
-    {0, 4, 0, 0, itMorphText135, &itMorphTags42_0, 930},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags42_0, 930},
-    {0, 4, 0, 0, itMorphText136, &itMorphTags43_0, 931},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags43_0, 931},
-    {0, 4, 0, 0, itMorphText137, &itMorphTags46_0, 932},
-    {0, 4, 1, 0, itMorphText384, &itMorphTags46_0, 932},
-    {0, 4, 0, 0, itMorphText132, &itMorphTags47_0, 933},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags47_0, 933},
-    {0, 4, 0, 0, itMorphText134, &itMorphTags48_0, 934},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags48_0, 934},
-    {0, 4, 0, 0, itMorphText135, &itMorphTags49_0, 935},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags49_0, 935},
-    {0, 4, 0, 0, itMorphText136, &itMorphTags50_0, 936},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags50_0, 936},
-    {0, 3, 0, 0, itMorphText385, &itMorphTags47_0, 937},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags47_0, 937},
-    {0, 3, 0, 0, itMorphText386, &itMorphTags48_0, 938},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags48_0, 938},
-    {0, 3, 0, 0, itMorphText387, &itMorphTags49_0, 939},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags49_0, 939},
-    {0, 3, 0, 0, itMorphText388, &itMorphTags50_0, 940},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags50_0, 940},
-    {0, 3, 0, 0, itMorphText389, &itMorphTags42_0, 941},
-    {0, 3, 1, 0, itMorphText29, &itMorphTags42_0, 941},
-    {0, 3, 0, 0, itMorphText390, &itMorphTags43_0, 942},
-    {0, 3, 1, 0, itMorphText29, &itMorphTags43_0, 942},
-    {0, 3, 0, 0, itMorphText391, &itMorphTags46_0, 943},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags46_0, 943},
-    {0, 6, 0, 0, itMorphText392, &itMorphTags42_0, 944},
-    {0, 3, 1, 0, itMorphText393, &itMorphTags42_0, 944},
-    {0, 6, 0, 0, itMorphText394, &itMorphTags43_0, 945},
-    {0, 3, 1, 0, itMorphText393, &itMorphTags43_0, 945},
-    {0, 6, 0, 0, itMorphText395, &itMorphTags46_0, 946},
-    {0, 5, 1, 0, itMorphText393, &itMorphTags46_0, 946},
-    {0, 6, 0, 0, itMorphText396, &itMorphTags47_0, 947},
-    {0, 3, 1, 0, itMorphText393, &itMorphTags47_0, 947},
-    {0, 6, 0, 0, itMorphText397, &itMorphTags48_0, 948},
-    {0, 3, 1, 0, itMorphText393, &itMorphTags48_0, 948},
-    {1, 3, 0, 0, itMorphText190, &itMorphTags37_0, 949},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags37_0, 949},
-    {1, 3, 0, 0, itMorphText191, &itMorphTags38_0, 950},
-    {1, 4, 1, 0, itMorphText63, &itMorphTags38_0, 950},
-    {1, 3, 0, 0, itMorphText132, &itMorphTags47_0, 951},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags47_0, 951},
-    {1, 3, 0, 0, itMorphText134, &itMorphTags48_0, 952},
-    {1, 2, 1, 0, itMorphText110, &itMorphTags48_0, 952},
-    {1, 2, 0, 0, itMorphText11, &itMorphTags36_0, 953},
-    {1, 0, 1, 0, itMorphText42, &itMorphTags36_0, 953},
-    {0, 2, 0, 0, itMorphText137, &itMorphTags46_0, 954},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags46_0, 954},
-    {0, 2, 0, 0, itMorphText165, &itMorphTags47_0, 955},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags47_0, 955},
-    {0, 2, 0, 0, itMorphText136, &itMorphTags43_0, 956},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags43_0, 956},
-    {0, 2, 0, 0, itMorphText313, &itMorphTags48_0, 957},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags48_0, 957},
-    {0, 2, 0, 0, itMorphText60, &itMorphTags50_0, 958},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags50_0, 958},
-    {0, 2, 0, 0, itMorphText314, &itMorphTags49_0, 959},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags49_0, 959},
-    {0, 2, 0, 0, itMorphText108, &itMorphTags66_0, 960},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags66_0, 960},
-    {1, 2, 0, 0, itMorphText194, &itMorphTags50_0, 961},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags50_0, 961},
-    {1, 2, 0, 0, itMorphText193, &itMorphTags49_0, 962},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags49_0, 962},
-    {1, 2, 0, 0, itMorphText326, &itMorphTags39_0, 963},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags39_0, 963},
-    {1, 2, 0, 0, itMorphText192, &itMorphTags44_0, 964},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags44_0, 964},
-    {0, 2, 0, 0, itMorphText135, &itMorphTags42_0, 965},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags42_0, 965},
-    {0, 3, 0, 0, itMorphText173, &itMorphTags48_0, 966},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags48_0, 966},
-    {0, 3, 0, 0, itMorphText175, &itMorphTags50_0, 967},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags50_0, 967},
-    {0, 3, 0, 0, itMorphText174, &itMorphTags49_0, 968},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags49_0, 968},
-    {0, 3, 0, 0, itMorphText172, &itMorphTags47_0, 969},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags47_0, 969},
-    {0, 2, 0, 0, itMorphText170, &itMorphTags36_0, 970},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags36_0, 970},
-    {1, 2, 0, 0, itMorphText59, &itMorphTags37_0, 971},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags37_0, 971},
-    {1, 2, 0, 0, itMorphText61, &itMorphTags44_0, 972},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags44_0, 972},
-    {1, 2, 0, 0, itMorphText186, &itMorphTags51_0, 973},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags51_0, 973},
-    {1, 2, 0, 0, itMorphText189, &itMorphTags56_0, 974},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags56_0, 974},
-    {0, 2, 0, 0, itMorphText398, &itMorphTags36_0, 975},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags36_0, 975},
-    {0, 2, 0, 0, itMorphText257, &itMorphTags38_0, 976},
-    {0, 6, 1, 0, itMorphText42, &itMorphTags38_0, 976},
-    {1, 2, 0, 0, itMorphText8, &itMorphTags41_0, 977},
-    {1, 1, 1, 0, itMorphText42, &itMorphTags41_0, 977},
-    {1, 2, 0, 0, itMorphText399, &itMorphTags38_0, 978},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags38_0, 978},
-    {1, 2, 0, 0, itMorphText400, &itMorphTags36_0, 979},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags36_0, 979},
-    {1, 2, 0, 0, itMorphText401, &itMorphTags35_0, 980},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags35_0, 980},
-    {1, 2, 0, 0, itMorphText9, &itMorphTags40_0, 981},
-    {1, 1, 1, 0, itMorphText42, &itMorphTags40_0, 981},
-    {0, 2, 0, 0, itMorphText402, &itMorphTags46_0, 982},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags46_0, 982},
-    {0, 2, 0, 0, itMorphText312, &itMorphTags35_0, 983},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags35_0, 983},
-    {0, 3, 0, 0, itMorphText192, &itMorphTags44_0, 984},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags44_0, 984},
-    {0, 2, 0, 0, itMorphText134, &itMorphTags48_0, 985},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags48_0, 985},
-    {0, 2, 0, 0, itMorphText132, &itMorphTags47_0, 986},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags47_0, 986},
-    {0, 2, 0, 0, itMorphText12, &itMorphTags64_0, 987},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags64_0, 987},
-    {0, 2, 0, 0, itMorphText107, &itMorphTags63_0, 988},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags63_0, 988},
-    {0, 2, 0, 0, itMorphText154, &itMorphTags48_0, 989},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags48_0, 989},
-    {0, 2, 0, 0, itMorphText156, &itMorphTags61_0, 990},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags61_0, 990},
-    {0, 2, 0, 0, itMorphText155, &itMorphTags62_0, 991},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags62_0, 991},
-    {0, 2, 0, 0, itMorphText153, &itMorphTags47_0, 992},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags47_0, 992},
-    {0, 2, 0, 0, itMorphText305, &itMorphTags48_0, 993},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags48_0, 993},
-    {0, 2, 0, 0, itMorphText194, &itMorphTags50_0, 994},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags50_0, 994},
-    {0, 2, 0, 0, itMorphText193, &itMorphTags49_0, 995},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags49_0, 995},
-    {0, 2, 0, 0, itMorphText304, &itMorphTags47_0, 996},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags47_0, 996},
-    {1, 2, 0, 0, itMorphText12, &itMorphTags64_0, 997},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags64_0, 997},
-    {1, 2, 0, 0, itMorphText108, &itMorphTags66_0, 998},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags66_0, 998},
-    {1, 2, 0, 0, itMorphText107, &itMorphTags63_0, 999},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags63_0, 999},
-    {1, 2, 0, 0, itMorphText60, &itMorphTags50_0, 1000},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags50_0, 1000},
-    {1, 2, 0, 0, itMorphText314, &itMorphTags49_0, 1001},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags49_0, 1001},
-    {0, 2, 0, 0, itMorphText124, &itMorphTags60_0, 1002},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags60_0, 1002},
-    {0, 2, 0, 0, itMorphText121, &itMorphTags57_0, 1003},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags57_0, 1003},
-    {0, 2, 0, 0, itMorphText122, &itMorphTags58_0, 1004},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags58_0, 1004},
-    {0, 2, 0, 0, itMorphText123, &itMorphTags59_0, 1005},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags59_0, 1005},
-    {0, 2, 0, 0, itMorphText128, &itMorphTags64_0, 1006},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags64_0, 1006},
-    {0, 2, 0, 0, itMorphText130, &itMorphTags66_0, 1007},
-    {0, 7, 1, 0, itMorphText42, &itMorphTags66_0, 1007},
-    {0, 2, 0, 0, itMorphText127, &itMorphTags63_0, 1008},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags63_0, 1008},
-    {0, 2, 0, 0, itMorphText129, &itMorphTags65_0, 1009},
-    {0, 7, 1, 0, itMorphText42, &itMorphTags65_0, 1009},
-    {0, 2, 0, 0, itMorphText125, &itMorphTags61_0, 1010},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags61_0, 1010},
-    {0, 2, 0, 0, itMorphText126, &itMorphTags62_0, 1011},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags62_0, 1011},
-    {0, 2, 0, 0, itMorphText115, &itMorphTags51_0, 1012},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags51_0, 1012},
-    {0, 2, 0, 0, itMorphText118, &itMorphTags54_0, 1013},
-    {0, 6, 1, 0, itMorphText42, &itMorphTags54_0, 1013},
-    {0, 2, 0, 0, itMorphText120, &itMorphTags56_0, 1014},
-    {0, 6, 1, 0, itMorphText42, &itMorphTags56_0, 1014},
-    {0, 2, 0, 0, itMorphText119, &itMorphTags55_0, 1015},
-    {0, 6, 1, 0, itMorphText42, &itMorphTags55_0, 1015},
-    {0, 2, 0, 0, itMorphText116, &itMorphTags52_0, 1016},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags52_0, 1016},
-    {0, 2, 0, 0, itMorphText117, &itMorphTags53_0, 1017},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags53_0, 1017},
-    {0, 2, 0, 0, itMorphText64, &itMorphTags41_0, 1018},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags41_0, 1018},
-    {0, 2, 0, 0, itMorphText65, &itMorphTags37_0, 1019},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags37_0, 1019},
-    {0, 2, 0, 0, itMorphText67, &itMorphTags38_0, 1020},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags38_0, 1020},
-    {0, 2, 0, 0, itMorphText403, &itMorphTags46_0, 1021},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags46_0, 1021},
-    {1, 2, 0, 0, itMorphText15, &itMorphTags42_0, 1022},
-    {1, 1, 1, 0, itMorphText42, &itMorphTags42_0, 1022},
-    {1, 2, 0, 0, itMorphText184, &itMorphTags60_0, 1023},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags60_0, 1023},
-    {1, 2, 0, 0, itMorphText12, &itMorphTags64_0, 1024},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags64_0, 1024},
-    {0, 4, 0, 0, itMorphText11, &itMorphTags79_0, 1025},
-    {1, 0, 1, 0, itMorphText404, &itMorphTags79_0, 1025},
-    {0, 7, 0, 0, itMorphText405, &itMorphTags47_0, 1026},
-    {0, 4, 1, 0, itMorphText406, &itMorphTags47_0, 1026},
-    {0, 7, 0, 0, itMorphText407, &itMorphTags48_0, 1027},
-    {0, 4, 1, 0, itMorphText406, &itMorphTags48_0, 1027},
-    {0, 7, 0, 0, itMorphText408, &itMorphTags49_0, 1028},
-    {0, 4, 1, 0, itMorphText406, &itMorphTags49_0, 1028},
-    {0, 7, 0, 0, itMorphText409, &itMorphTags50_0, 1029},
-    {0, 4, 1, 0, itMorphText406, &itMorphTags50_0, 1029},
-    {1, 5, 0, 0, itMorphText410, &itMorphTags42_0, 1030},
-    {1, 3, 1, 0, itMorphText411, &itMorphTags42_0, 1030},
-    {1, 5, 0, 0, itMorphText412, &itMorphTags47_0, 1031},
-    {1, 4, 1, 0, itMorphText411, &itMorphTags47_0, 1031},
-    {1, 5, 0, 0, itMorphText413, &itMorphTags48_0, 1032},
-    {1, 4, 1, 0, itMorphText411, &itMorphTags48_0, 1032},
-    {1, 5, 0, 0, itMorphText414, &itMorphTags49_0, 1033},
-    {1, 4, 1, 0, itMorphText411, &itMorphTags49_0, 1033},
-    {1, 5, 0, 0, itMorphText415, &itMorphTags50_0, 1034},
-    {1, 4, 1, 0, itMorphText411, &itMorphTags50_0, 1034},
-    {1, 2, 0, 0, itMorphText108, &itMorphTags66_0, 1035},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags66_0, 1035},
-    {1, 2, 0, 0, itMorphText107, &itMorphTags63_0, 1036},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags63_0, 1036},
-    {0, 5, 0, 0, itMorphText416, &itMorphTags40_0, 1113},
-    {0, 4, 1, 0, itMorphText411, &itMorphTags40_0, 1113},
-    {0, 5, 0, 0, itMorphText417, &itMorphTags35_0, 1114},
-    {0, 4, 1, 0, itMorphText411, &itMorphTags35_0, 1114},
-    {0, 5, 0, 0, itMorphText418, &itMorphTags36_0, 1115},
-    {0, 4, 1, 0, itMorphText411, &itMorphTags36_0, 1115},
-    {0, 5, 0, 0, itMorphText419, &itMorphTags44_0, 1116},
-    {0, 6, 1, 0, itMorphText411, &itMorphTags44_0, 1116},
-    {0, 5, 0, 0, itMorphText420, &itMorphTags41_0, 1117},
-    {0, 4, 1, 0, itMorphText411, &itMorphTags41_0, 1117},
-    {0, 5, 0, 0, itMorphText421, &itMorphTags39_0, 1118},
-    {0, 6, 1, 0, itMorphText411, &itMorphTags39_0, 1118},
-    {0, 5, 0, 0, itMorphText422, &itMorphTags22_0, 1119},
-    {0, 6, 1, 0, itMorphText411, &itMorphTags22_0, 1119},
-    {0, 5, 0, 0, itMorphText423, &itMorphTags23_0, 1120},
-    {0, 7, 1, 0, itMorphText411, &itMorphTags23_0, 1120},
-    {0, 5, 0, 0, itMorphText424, &itMorphTags24_0, 1121},
-    {0, 6, 1, 0, itMorphText411, &itMorphTags24_0, 1121},
-    {0, 5, 0, 0, itMorphText425, &itMorphTags25_0, 1122},
-    {0, 8, 1, 0, itMorphText411, &itMorphTags25_0, 1122},
-    {0, 5, 0, 0, itMorphText426, &itMorphTags26_0, 1123},
-    {0, 8, 1, 0, itMorphText411, &itMorphTags26_0, 1123},
-    {0, 5, 0, 0, itMorphText427, &itMorphTags27_0, 1124},
-    {0, 9, 1, 0, itMorphText411, &itMorphTags27_0, 1124},
-    {0, 5, 0, 0, itMorphText428, &itMorphTags28_0, 1125},
-    {0, 7, 1, 0, itMorphText411, &itMorphTags28_0, 1125},
-    {0, 5, 0, 0, itMorphText429, &itMorphTags29_0, 1126},
-    {0, 9, 1, 0, itMorphText411, &itMorphTags29_0, 1126},
-    {0, 5, 0, 0, itMorphText430, &itMorphTags30_0, 1127},
-    {0, 9, 1, 0, itMorphText411, &itMorphTags30_0, 1127},
-    {0, 5, 0, 0, itMorphText431, &itMorphTags31_0, 1128},
-    {0, 9, 1, 0, itMorphText411, &itMorphTags31_0, 1128},
-    {0, 5, 0, 0, itMorphText432, &itMorphTags32_0, 1129},
-    {0, 9, 1, 0, itMorphText411, &itMorphTags32_0, 1129},
-    {0, 5, 0, 0, itMorphText433, &itMorphTags33_0, 1130},
-    {0, 11, 1, 0, itMorphText411, &itMorphTags33_0, 1130},
-    {1, 2, 0, 0, itMorphText183, &itMorphTags65_0, 1131},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags65_0, 1131},
-    {1, 2, 0, 0, itMorphText156, &itMorphTags61_0, 1132},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags61_0, 1132},
-    {1, 2, 0, 0, itMorphText155, &itMorphTags62_0, 1133},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags62_0, 1133},
-    {1, 2, 0, 0, itMorphText195, &itMorphTags46_0, 1134},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags46_0, 1134},
-    {1, 2, 0, 0, itMorphText187, &itMorphTags54_0, 1135},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags54_0, 1135},
-    {1, 2, 0, 0, itMorphText188, &itMorphTags55_0, 1136},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags55_0, 1136},
-    {1, 2, 0, 0, itMorphText169, &itMorphTags52_0, 1137},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags52_0, 1137},
-    {1, 2, 0, 0, itMorphText185, &itMorphTags53_0, 1138},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags53_0, 1138},
-    {0, 2, 0, 0, itMorphText112, &itMorphTags41_0, 1139},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags41_0, 1139},
-    {0, 2, 0, 0, itMorphText113, &itMorphTags44_0, 1140},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags44_0, 1140},
-    {0, 2, 0, 0, itMorphText254, &itMorphTags41_0, 1141},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags41_0, 1141},
-    {0, 2, 0, 0, itMorphText256, &itMorphTags37_0, 1142},
-    {0, 6, 1, 0, itMorphText42, &itMorphTags37_0, 1142},
-    {0, 2, 0, 0, itMorphText255, &itMorphTags39_0, 1143},
-    {0, 6, 1, 0, itMorphText42, &itMorphTags39_0, 1143},
-    {0, 2, 0, 0, itMorphText252, &itMorphTags40_0, 1144},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags40_0, 1144},
-    {0, 2, 0, 0, itMorphText253, &itMorphTags44_0, 1145},
-    {0, 6, 1, 0, itMorphText42, &itMorphTags44_0, 1145},
-    {0, 2, 0, 0, itMorphText109, &itMorphTags40_0, 1146},
-    {0, 2, 1, 0, itMorphText42, &itMorphTags40_0, 1146},
-    {0, 2, 0, 0, itMorphText111, &itMorphTags44_0, 1147},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags44_0, 1147},
-    {1, 2, 0, 0, itMorphText434, &itMorphTags37_0, 1148},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags37_0, 1148},
-    {1, 2, 0, 0, itMorphText435, &itMorphTags41_0, 1149},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags41_0, 1149},
-    {1, 2, 0, 0, itMorphText436, &itMorphTags44_0, 1150},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags44_0, 1150},
-    {1, 2, 0, 0, itMorphText437, &itMorphTags46_0, 1151},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags46_0, 1151},
-    {1, 2, 0, 0, itMorphText438, &itMorphTags40_0, 1152},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags40_0, 1152},
-    {1, 2, 0, 0, itMorphText439, &itMorphTags44_0, 1153},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags44_0, 1153},
-    {1, 2, 0, 0, itMorphText299, &itMorphTags58_0, 1154},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags58_0, 1154},
-    {1, 2, 0, 0, itMorphText300, &itMorphTags59_0, 1155},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags59_0, 1155},
-    {1, 2, 0, 0, itMorphText156, &itMorphTags61_0, 1156},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags61_0, 1156},
-    {1, 2, 0, 0, itMorphText155, &itMorphTags62_0, 1157},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags62_0, 1157},
-    {1, 2, 0, 0, itMorphText165, &itMorphTags47_0, 1158},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags47_0, 1158},
-    {0, 2, 0, 0, itMorphText440, &itMorphTags46_0, 1159},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags46_0, 1159},
-    {0, 2, 0, 0, itMorphText264, &itMorphTags48_0, 1160},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags48_0, 1160},
-    {0, 2, 0, 0, itMorphText266, &itMorphTags50_0, 1161},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags50_0, 1161},
-    {0, 2, 0, 0, itMorphText265, &itMorphTags49_0, 1162},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags49_0, 1162},
-    {0, 2, 0, 0, itMorphText263, &itMorphTags47_0, 1163},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags47_0, 1163},
-    {0, 2, 0, 0, itMorphText131, &itMorphTags40_0, 1164},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags40_0, 1164},
-    {0, 2, 0, 0, itMorphText321, &itMorphTags43_0, 1165},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags43_0, 1165},
-    {0, 2, 0, 0, itMorphText322, &itMorphTags46_0, 1166},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags46_0, 1166},
-    {0, 2, 0, 0, itMorphText320, &itMorphTags42_0, 1167},
-    {0, 3, 1, 0, itMorphText42, &itMorphTags42_0, 1167},
-    {0, 3, 0, 0, itMorphText207, &itMorphTags64_0, 1168},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags64_0, 1168},
-    {0, 3, 0, 0, itMorphText208, &itMorphTags66_0, 1169},
-    {0, 6, 1, 0, itMorphText63, &itMorphTags66_0, 1169},
-    {0, 3, 0, 0, itMorphText206, &itMorphTags63_0, 1170},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags63_0, 1170},
-    {0, 5, 0, 0, itMorphText69, &itMorphTags43_0, 1171},
-    {0, 3, 1, 0, itMorphText441, &itMorphTags43_0, 1171},
-    {0, 5, 0, 0, itMorphText442, &itMorphTags46_0, 1172},
-    {0, 5, 1, 0, itMorphText441, &itMorphTags46_0, 1172},
-    {0, 5, 0, 0, itMorphText68, &itMorphTags42_0, 1173},
-    {0, 3, 1, 0, itMorphText441, &itMorphTags42_0, 1173},
-    {0, 5, 0, 0, itMorphText141, &itMorphTags23_0, 1174},
-    {0, 3, 1, 0, itMorphText441, &itMorphTags23_0, 1174},
-    {0, 5, 0, 0, itMorphText145, &itMorphTags27_0, 1175},
-    {0, 5, 1, 0, itMorphText441, &itMorphTags27_0, 1175},
-    {0, 5, 0, 0, itMorphText148, &itMorphTags30_0, 1176},
-    {0, 5, 1, 0, itMorphText441, &itMorphTags30_0, 1176},
-    {0, 6, 0, 0, itMorphText151, &itMorphTags33_0, 1177},
-    {0, 7, 1, 0, itMorphText443, &itMorphTags33_0, 1177},
-    {0, 6, 0, 0, itMorphText146, &itMorphTags28_0, 1178},
-    {0, 3, 1, 0, itMorphText443, &itMorphTags28_0, 1178},
-    {0, 6, 0, 0, itMorphText149, &itMorphTags31_0, 1179},
-    {0, 5, 1, 0, itMorphText443, &itMorphTags31_0, 1179},
-    {0, 6, 0, 0, itMorphText143, &itMorphTags25_0, 1180},
-    {0, 4, 1, 0, itMorphText443, &itMorphTags25_0, 1180},
-    {0, 4, 0, 0, itMorphText150, &itMorphTags32_0, 1181},
-    {0, 5, 1, 0, itMorphText444, &itMorphTags32_0, 1181},
-    {0, 4, 0, 0, itMorphText147, &itMorphTags29_0, 1182},
-    {0, 5, 1, 0, itMorphText444, &itMorphTags29_0, 1182},
-    {0, 4, 0, 0, itMorphText144, &itMorphTags26_0, 1183},
-    {0, 4, 1, 0, itMorphText444, &itMorphTags26_0, 1183},
-    {0, 4, 0, 0, itMorphText142, &itMorphTags24_0, 1184},
-    {0, 2, 1, 0, itMorphText444, &itMorphTags24_0, 1184},
-    {0, 4, 0, 0, itMorphText140, &itMorphTags22_0, 1185},
-    {0, 2, 1, 0, itMorphText444, &itMorphTags22_0, 1185},
-    {0, 4, 0, 0, itMorphText10, &itMorphTags48_0, 1186},
-    {0, 3, 1, 0, itMorphText444, &itMorphTags48_0, 1186},
-    {0, 4, 0, 0, itMorphText139, &itMorphTags47_0, 1187},
-    {0, 3, 1, 0, itMorphText445, &itMorphTags47_0, 1187},
-    {0, 4, 0, 0, itMorphText446, &itMorphTags58_0, 1188},
-    {0, 5, 1, 0, itMorphText445, &itMorphTags58_0, 1188},
-    {0, 4, 0, 0, itMorphText447, &itMorphTags59_0, 1189},
-    {0, 5, 1, 0, itMorphText445, &itMorphTags59_0, 1189},
-    {0, 4, 0, 0, itMorphText171, &itMorphTags46_0, 1190},
-    {0, 4, 1, 0, itMorphText445, &itMorphTags46_0, 1190},
-    {0, 5, 0, 0, itMorphText169, &itMorphTags52_0, 1191},
-    {0, 2, 1, 0, itMorphText86, &itMorphTags52_0, 1191},
-    {0, 5, 0, 0, itMorphText448, &itMorphTags36_0, 1192},
-    {0, 3, 1, 0, itMorphText86, &itMorphTags36_0, 1192},
-    {3, 2, 0, 0, itMorphText103, &itMorphTags35_0, 1193},
-    {3, 2, 1, 0, itMorphText42, &itMorphTags35_0, 1193},
-    {3, 2, 0, 0, itMorphText104, &itMorphTags36_0, 1194},
-    {3, 2, 1, 0, itMorphText42, &itMorphTags36_0, 1194},
-    {1, 5, 0, 0, itMorphText449, &itMorphTags43_0, 1195},
-    {1, 3, 1, 0, itMorphText411, &itMorphTags43_0, 1195},
-    {1, 5, 0, 0, itMorphText450, &itMorphTags46_0, 1196},
-    {1, 5, 1, 0, itMorphText411, &itMorphTags46_0, 1196},
-    {3, 2, 0, 0, itMorphText107, &itMorphTags42_0, 1197},
-    {3, 3, 1, 0, itMorphText42, &itMorphTags42_0, 1197},
-    {3, 2, 0, 0, itMorphText12, &itMorphTags43_0, 1198},
-    {3, 3, 1, 0, itMorphText42, &itMorphTags43_0, 1198},
-    {3, 2, 0, 0, itMorphText108, &itMorphTags46_0, 1199},
-    {3, 5, 1, 0, itMorphText42, &itMorphTags46_0, 1199},
-    {0, 5, 0, 0, itMorphText451, &itMorphTags46_0, 1200},
-    {0, 5, 1, 0, itMorphText86, &itMorphTags46_0, 1200},
-    {0, 5, 0, 0, itMorphText452, &itMorphTags52_0, 1201},
-    {0, 3, 1, 0, itMorphText86, &itMorphTags52_0, 1201},
-    {0, 4, 0, 0, itMorphText453, &itMorphTags43_0, 1202},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags43_0, 1202},
-    {0, 4, 0, 0, itMorphText14, &itMorphTags36_0, 1203},
-    {0, 1, 1, 0, itMorphText384, &itMorphTags36_0, 1203},
-    {0, 4, 0, 0, itMorphText137, &itMorphTags46_0, 1204},
-    {0, 4, 1, 0, itMorphText384, &itMorphTags46_0, 1204},
-    {0, 4, 0, 0, itMorphText165, &itMorphTags47_0, 1205},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags47_0, 1205},
-    {0, 4, 0, 0, itMorphText136, &itMorphTags43_0, 1206},
-    {0, 2, 1, 0, itMorphText384, &itMorphTags43_0, 1206},
-    {1, 3, 0, 0, itMorphText8, &itMorphTags48_0, 1207},
-    {1, 1, 1, 0, itMorphText63, &itMorphTags48_0, 1207},
-    {2, 2, 0, 0, itMorphText11, &itMorphTags50_0, 1208},
-    {2, 0, 1, 0, itMorphText42, &itMorphTags50_0, 1208},
-    {1, 3, 0, 0, itMorphText15, &itMorphTags49_0, 1209},
-    {1, 1, 1, 0, itMorphText63, &itMorphTags49_0, 1209},
-    {0, 4, 0, 0, itMorphText108, &itMorphTags66_0, 1210},
-    {0, 5, 1, 0, itMorphText231, &itMorphTags66_0, 1210},
-    {0, 4, 0, 0, itMorphText369, &itMorphTags50_0, 1211},
-    {0, 4, 1, 0, itMorphText231, &itMorphTags50_0, 1211},
-    {0, 4, 0, 0, itMorphText368, &itMorphTags49_0, 1212},
-    {0, 4, 1, 0, itMorphText231, &itMorphTags49_0, 1212},
-    {0, 4, 0, 0, itMorphText346, &itMorphTags39_0, 1213},
-    {0, 4, 1, 0, itMorphText231, &itMorphTags39_0, 1213},
-    {0, 4, 0, 0, itMorphText454, &itMorphTags44_0, 1214},
-    {0, 4, 1, 0, itMorphText231, &itMorphTags44_0, 1214},
-    {0, 4, 0, 0, itMorphText135, &itMorphTags42_0, 1215},
-    {0, 2, 1, 0, itMorphText240, &itMorphTags42_0, 1215},
-    {0, 4, 0, 0, itMorphText173, &itMorphTags48_0, 1216},
-    {0, 3, 1, 0, itMorphText240, &itMorphTags48_0, 1216},
-    {0, 4, 0, 0, itMorphText175, &itMorphTags50_0, 1217},
-    {0, 3, 1, 0, itMorphText240, &itMorphTags50_0, 1217},
-    {0, 4, 0, 0, itMorphText174, &itMorphTags49_0, 1218},
-    {0, 3, 1, 0, itMorphText240, &itMorphTags49_0, 1218},
-    {0, 4, 0, 0, itMorphText172, &itMorphTags47_0, 1219},
-    {0, 3, 1, 0, itMorphText240, &itMorphTags47_0, 1219},
-    {0, 4, 0, 0, itMorphText170, &itMorphTags36_0, 1220},
-    {0, 2, 1, 0, itMorphText240, &itMorphTags36_0, 1220},
-    {0, 4, 0, 0, itMorphText434, &itMorphTags37_0, 1221},
-    {0, 3, 1, 0, itMorphText240, &itMorphTags37_0, 1221},
-    {0, 5, 0, 0, itMorphText326, &itMorphTags44_0, 1222},
-    {0, 3, 1, 0, itMorphText366, &itMorphTags44_0, 1222},
-    {0, 5, 0, 0, itMorphText290, &itMorphTags51_0, 1223},
-    {0, 3, 1, 0, itMorphText366, &itMorphTags51_0, 1223},
-    {0, 5, 0, 0, itMorphText293, &itMorphTags56_0, 1224},
-    {0, 5, 1, 0, itMorphText366, &itMorphTags56_0, 1224},
-    {0, 5, 0, 0, itMorphText398, &itMorphTags36_0, 1225},
-    {0, 2, 1, 0, itMorphText152, &itMorphTags36_0, 1225},
-    {0, 5, 0, 0, itMorphText257, &itMorphTags38_0, 1226},
-    {0, 6, 1, 0, itMorphText152, &itMorphTags38_0, 1226},
-    {0, 5, 0, 0, itMorphText21, &itMorphTags41_0, 1227},
-    {0, 2, 1, 0, itMorphText152, &itMorphTags41_0, 1227},
-    {0, 5, 0, 0, itMorphText191, &itMorphTags38_0, 1228},
-    {0, 4, 1, 0, itMorphText152, &itMorphTags38_0, 1228},
-    {0, 5, 0, 0, itMorphText418, &itMorphTags36_0, 1229},
-    {0, 4, 1, 0, itMorphText152, &itMorphTags36_0, 1229},
-    {0, 4, 0, 0, itMorphText417, &itMorphTags35_0, 1230},
-    {0, 4, 1, 0, itMorphText325, &itMorphTags35_0, 1230},
-    {0, 4, 0, 0, itMorphText455, &itMorphTags40_0, 1231},
-    {0, 2, 1, 0, itMorphText325, &itMorphTags40_0, 1231},
-    {3, 1, 0, 0, itMorphText9, &itMorphTags46_0, 1232},
-    {3, 1, 1, 0, itMorphText14, &itMorphTags46_0, 1232},
-    {1, 3, 0, 0, itMorphText15, &itMorphTags35_0, 1233},
-    {1, 1, 1, 0, itMorphText63, &itMorphTags35_0, 1233},
-    {0, 4, 0, 0, itMorphText192, &itMorphTags44_0, 1234},
-    {0, 3, 1, 0, itMorphText267, &itMorphTags44_0, 1234},
-    {0, 5, 0, 0, itMorphText134, &itMorphTags48_0, 1235},
-    {0, 2, 1, 0, itMorphText212, &itMorphTags48_0, 1235},
-    {0, 5, 0, 0, itMorphText132, &itMorphTags47_0, 1236},
-    {0, 2, 1, 0, itMorphText212, &itMorphTags47_0, 1236},
-    {0, 3, 0, 0, itMorphText12, &itMorphTags64_0, 1237},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags64_0, 1237},
-    {0, 3, 0, 0, itMorphText107, &itMorphTags63_0, 1238},
-    {0, 3, 1, 0, itMorphText102, &itMorphTags63_0, 1238},
-    {0, 6, 0, 0, itMorphText154, &itMorphTags48_0, 1239},
-    {0, 3, 1, 0, itMorphText71, &itMorphTags48_0, 1239},
-    {0, 6, 0, 0, itMorphText156, &itMorphTags61_0, 1240},
-    {0, 3, 1, 0, itMorphText71, &itMorphTags61_0, 1240},
-    {0, 6, 0, 0, itMorphText155, &itMorphTags62_0, 1241},
-    {0, 3, 1, 0, itMorphText71, &itMorphTags62_0, 1241},
-    {0, 5, 0, 0, itMorphText153, &itMorphTags47_0, 1242},
-    {0, 3, 1, 0, itMorphText98, &itMorphTags47_0, 1242},
-    {2, 3, 0, 0, itMorphText8, &itMorphTags48_0, 1243},
-    {2, 1, 1, 0, itMorphText63, &itMorphTags48_0, 1243},
-    {0, 3, 0, 0, itMorphText194, &itMorphTags50_0, 1244},
-    {0, 3, 1, 0, itMorphText110, &itMorphTags50_0, 1244},
-    {0, 3, 0, 0, itMorphText193, &itMorphTags49_0, 1245},
-    {0, 3, 1, 0, itMorphText110, &itMorphTags49_0, 1245},
-    {0, 3, 0, 0, itMorphText304, &itMorphTags47_0, 1246},
-    {0, 3, 1, 0, itMorphText110, &itMorphTags47_0, 1246},
-    {0, 3, 0, 0, itMorphText14, &itMorphTags36_0, 1247},
-    {0, 1, 1, 0, itMorphText29, &itMorphTags36_0, 1247},
-    {0, 3, 0, 0, itMorphText137, &itMorphTags46_0, 1248},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags46_0, 1248},
-    {0, 3, 0, 0, itMorphText165, &itMorphTags47_0, 1249},
-    {0, 2, 1, 0, itMorphText29, &itMorphTags47_0, 1249},
-    {0, 3, 0, 0, itMorphText136, &itMorphTags43_0, 1250},
-    {0, 2, 1, 0, itMorphText29, &itMorphTags43_0, 1250},
-    {0, 3, 0, 0, itMorphText313, &itMorphTags48_0, 1251},
-    {0, 2, 1, 0, itMorphText29, &itMorphTags48_0, 1251},
-    {0, 3, 0, 0, itMorphText60, &itMorphTags50_0, 1252},
-    {0, 2, 1, 0, itMorphText29, &itMorphTags50_0, 1252},
-    {0, 3, 0, 0, itMorphText314, &itMorphTags49_0, 1253},
-    {0, 2, 1, 0, itMorphText29, &itMorphTags49_0, 1253},
-    {0, 3, 0, 0, itMorphText108, &itMorphTags66_0, 1254},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags66_0, 1254},
-    {0, 3, 0, 0, itMorphText369, &itMorphTags50_0, 1255},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags50_0, 1255},
-    {0, 3, 0, 0, itMorphText346, &itMorphTags39_0, 1256},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags39_0, 1256},
-    {0, 3, 0, 0, itMorphText454, &itMorphTags44_0, 1257},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags44_0, 1257},
-    {0, 3, 0, 0, itMorphText135, &itMorphTags42_0, 1258},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags42_0, 1258},
-    {0, 3, 0, 0, itMorphText170, &itMorphTags36_0, 1259},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags36_0, 1259},
-    {0, 3, 0, 0, itMorphText137, &itMorphTags46_0, 1260},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags46_0, 1260},
-    {0, 3, 0, 0, itMorphText165, &itMorphTags47_0, 1261},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags47_0, 1261},
-    {0, 3, 0, 0, itMorphText136, &itMorphTags43_0, 1262},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags43_0, 1262},
-    {0, 3, 0, 0, itMorphText313, &itMorphTags48_0, 1263},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags48_0, 1263},
-    {0, 3, 0, 0, itMorphText60, &itMorphTags50_0, 1264},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags50_0, 1264},
-    {0, 3, 0, 0, itMorphText314, &itMorphTags49_0, 1265},
-    {0, 2, 1, 0, itMorphText63, &itMorphTags49_0, 1265},
-    {0, 3, 0, 0, itMorphText108, &itMorphTags66_0, 1266},
-    {0, 5, 1, 0, itMorphText63, &itMorphTags66_0, 1266},
-    {0, 3, 0, 0, itMorphText15, &itMorphTags84_0, 1267},
-    {0, 1, 1, 0, itMorphText29, &itMorphTags84_0, 1267},
-    {1, 2, 0, 0, itMorphText60, &itMorphTags85_0, 1268},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags85_0, 1268},
-    {0, 3, 0, 0, itMorphText190, &itMorphTags86_0, 1269},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags86_0, 1269},
-    {0, 3, 0, 0, itMorphText456, &itMorphTags87_0, 1270},
-    {0, 3, 1, 0, itMorphText29, &itMorphTags87_0, 1270},
-    {2, 1, 0, 0, itMorphText190, &itMorphTags88_0, 1271},
-    {2, 4, 1, 0, itMorphText8, &itMorphTags88_0, 1271},
-    {1, 2, 0, 0, itMorphText60, &itMorphTags85_0, 1272},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags85_0, 1272},
-    {0, 3, 0, 0, itMorphText15, &itMorphTags34_0, 1273},
-    {0, 1, 1, 0, itMorphText63, &itMorphTags34_0, 1273},
-    {1, 2, 0, 0, itMorphText60, &itMorphTags85_0, 1274},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags85_0, 1274},
-    {0, 3, 0, 0, itMorphText190, &itMorphTags86_0, 1275},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags86_0, 1275},
-    {1, 1, 0, 0, itMorphText15, &itMorphTags89_0, 1276},
-    {1, 1, 1, 0, itMorphText14, &itMorphTags89_0, 1276},
-    {0, 3, 0, 0, itMorphText9, &itMorphTags40_0, 1368},
-    {0, 1, 1, 0, itMorphText29, &itMorphTags40_0, 1368},
-    {0, 3, 0, 0, itMorphText15, &itMorphTags35_0, 1369},
-    {0, 1, 1, 0, itMorphText29, &itMorphTags35_0, 1369},
-    {1, 2, 0, 0, itMorphText11, &itMorphTags36_0, 1370},
-    {1, 0, 1, 0, itMorphText42, &itMorphTags36_0, 1370},
-    {0, 3, 0, 0, itMorphText190, &itMorphTags37_0, 1371},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags37_0, 1371},
-    {1, 2, 0, 0, itMorphText60, &itMorphTags45_0, 1372},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags45_0, 1372},
-    {1, 2, 0, 0, itMorphText61, &itMorphTags44_0, 1373},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags44_0, 1373},
-    {0, 3, 0, 0, itMorphText9, &itMorphTags40_0, 1374},
-    {0, 1, 1, 0, itMorphText63, &itMorphTags40_0, 1374},
-    {0, 3, 0, 0, itMorphText15, &itMorphTags35_0, 1375},
-    {0, 1, 1, 0, itMorphText63, &itMorphTags35_0, 1375},
-    {1, 2, 0, 0, itMorphText11, &itMorphTags36_0, 1376},
-    {1, 0, 1, 0, itMorphText42, &itMorphTags36_0, 1376},
-    {0, 3, 0, 0, itMorphText190, &itMorphTags37_0, 1377},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags37_0, 1377},
-    {1, 2, 0, 0, itMorphText60, &itMorphTags45_0, 1378},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags45_0, 1378},
-    {0, 3, 0, 0, itMorphText192, &itMorphTags44_0, 1379},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags44_0, 1379},
-    {0, 3, 0, 0, itMorphText9, &itMorphTags40_0, 1380},
-    {0, 1, 1, 0, itMorphText110, &itMorphTags40_0, 1380},
-    {1, 2, 0, 0, itMorphText11, &itMorphTags35_0, 1381},
-    {1, 0, 1, 0, itMorphText42, &itMorphTags35_0, 1381},
-    {0, 3, 0, 0, itMorphText14, &itMorphTags36_0, 1382},
-    {0, 1, 1, 0, itMorphText110, &itMorphTags36_0, 1382},
-    {1, 2, 0, 0, itMorphText434, &itMorphTags37_0, 1383},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags37_0, 1383},
-    {1, 2, 0, 0, itMorphText60, &itMorphTags45_0, 1384},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags45_0, 1384},
-    {0, 3, 0, 0, itMorphText192, &itMorphTags44_0, 1385},
-    {0, 3, 1, 0, itMorphText110, &itMorphTags44_0, 1385},
-    {1, 2, 0, 0, itMorphText457, &itMorphTags40_0, 1386},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags40_0, 1386},
-    {1, 2, 0, 0, itMorphText458, &itMorphTags35_0, 1387},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags35_0, 1387},
-    {1, 2, 0, 0, itMorphText459, &itMorphTags36_0, 1388},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags36_0, 1388},
-    {1, 2, 0, 0, itMorphText460, &itMorphTags44_0, 1389},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags44_0, 1389},
-    {1, 0, 0, 0, itMorphText61, &itMorphTags90_0, 1390},
-    {1, 2, 1, 0, itMorphText11, &itMorphTags90_0, 1390},
-    {0, 1, 0, 0, itMorphText192, &itMorphTags90_0, 1391},
-    {0, 3, 1, 0, itMorphText14, &itMorphTags90_0, 1391},
-    {1, 0, 0, 0, itMorphText61, &itMorphTags91_0, 1392},
-    {1, 2, 1, 0, itMorphText11, &itMorphTags91_0, 1392},
-    {1, 0, 0, 0, itMorphText61, &itMorphTags91_0, 1393},
-    {1, 2, 1, 0, itMorphText11, &itMorphTags91_0, 1393},
-    {1, 2, 0, 0, itMorphText185, &itMorphTags53_0, 1400},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags53_0, 1400},
-    {1, 2, 0, 0, itMorphText169, &itMorphTags52_0, 1401},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags52_0, 1401},
-    {1, 2, 0, 0, itMorphText186, &itMorphTags51_0, 1402},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags51_0, 1402},
-    {1, 2, 0, 0, itMorphText187, &itMorphTags54_0, 1403},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags54_0, 1403},
-    {1, 2, 0, 0, itMorphText188, &itMorphTags55_0, 1404},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags55_0, 1404},
-    {1, 2, 0, 0, itMorphText189, &itMorphTags56_0, 1405},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags56_0, 1405},
-    {1, 2, 0, 0, itMorphText185, &itMorphTags53_0, 1406},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags53_0, 1406},
-    {1, 2, 0, 0, itMorphText169, &itMorphTags52_0, 1407},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags52_0, 1407},
-    {1, 2, 0, 0, itMorphText186, &itMorphTags51_0, 1408},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags51_0, 1408},
-    {1, 2, 0, 0, itMorphText187, &itMorphTags54_0, 1409},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags54_0, 1409},
-    {1, 2, 0, 0, itMorphText188, &itMorphTags55_0, 1410},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags55_0, 1410},
-    {1, 2, 0, 0, itMorphText189, &itMorphTags56_0, 1411},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags56_0, 1411},
-    {1, 2, 0, 0, itMorphText185, &itMorphTags53_0, 1412},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags53_0, 1412},
-    {1, 2, 0, 0, itMorphText169, &itMorphTags52_0, 1413},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags52_0, 1413},
-    {1, 2, 0, 0, itMorphText186, &itMorphTags51_0, 1414},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags51_0, 1414},
-    {1, 2, 0, 0, itMorphText187, &itMorphTags54_0, 1415},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags54_0, 1415},
-    {1, 2, 0, 0, itMorphText188, &itMorphTags55_0, 1416},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags55_0, 1416},
-    {1, 2, 0, 0, itMorphText189, &itMorphTags56_0, 1417},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags56_0, 1417},
-    {5, 1, 0, 0, itMorphText309, &itMorphTags92_0, 1423},
-    {5, 1, 1, 0, itMorphText43, &itMorphTags92_0, 1423},
-    {5, 1, 0, 0, itMorphText310, &itMorphTags93_0, 1424},
-    {5, 2, 1, 0, itMorphText43, &itMorphTags93_0, 1424},
-    {5, 1, 0, 0, itMorphText461, &itMorphTags94_0, 1425},
-    {5, 3, 1, 0, itMorphText43, &itMorphTags94_0, 1425},
-    {5, 1, 0, 0, itMorphText297, &itMorphTags95_0, 1426},
-    {5, 3, 1, 0, itMorphText43, &itMorphTags95_0, 1426},
-    {5, 1, 0, 0, itMorphText311, &itMorphTags96_0, 1427},
-    {5, 4, 1, 0, itMorphText43, &itMorphTags96_0, 1427},
-    {0, 3, 0, 0, itMorphText28, &itMorphTags22_0, 1429},
-    {0, 3, 1, 0, itMorphText29, &itMorphTags22_0, 1429},
-    {0, 3, 0, 0, itMorphText30, &itMorphTags23_0, 1430},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags23_0, 1430},
-    {0, 3, 0, 0, itMorphText31, &itMorphTags24_0, 1431},
-    {0, 3, 1, 0, itMorphText29, &itMorphTags24_0, 1431},
-    {0, 3, 0, 0, itMorphText32, &itMorphTags25_0, 1432},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags25_0, 1432},
-    {0, 3, 0, 0, itMorphText33, &itMorphTags26_0, 1433},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags26_0, 1433},
-    {0, 3, 0, 0, itMorphText34, &itMorphTags27_0, 1434},
-    {0, 6, 1, 0, itMorphText29, &itMorphTags27_0, 1434},
-    {2, 1, 0, 0, itMorphText309, &itMorphTags22_0, 1436},
-    {2, 1, 1, 0, itMorphText14, &itMorphTags22_0, 1436},
-    {2, 1, 0, 0, itMorphText310, &itMorphTags23_0, 1437},
-    {2, 2, 1, 0, itMorphText14, &itMorphTags23_0, 1437},
-    {2, 1, 0, 0, itMorphText43, &itMorphTags24_0, 1438},
-    {2, 1, 1, 0, itMorphText14, &itMorphTags24_0, 1438},
-    {3, 0, 0, 0, itMorphText59, &itMorphTags25_0, 1439},
-    {3, 2, 1, 0, itMorphText11, &itMorphTags25_0, 1439},
-    {3, 0, 0, 0, itMorphText60, &itMorphTags26_0, 1440},
-    {3, 2, 1, 0, itMorphText11, &itMorphTags26_0, 1440},
-    {2, 1, 0, 0, itMorphText311, &itMorphTags27_0, 1441},
-    {2, 4, 1, 0, itMorphText14, &itMorphTags27_0, 1441},
-    {2, 1, 0, 0, itMorphText309, &itMorphTags22_0, 1442},
-    {2, 1, 1, 0, itMorphText14, &itMorphTags22_0, 1442},
-    {2, 1, 0, 0, itMorphText310, &itMorphTags23_0, 1443},
-    {2, 2, 1, 0, itMorphText14, &itMorphTags23_0, 1443},
-    {2, 1, 0, 0, itMorphText43, &itMorphTags24_0, 1444},
-    {2, 1, 1, 0, itMorphText14, &itMorphTags24_0, 1444},
-    {3, 0, 0, 0, itMorphText59, &itMorphTags25_0, 1445},
-    {3, 2, 1, 0, itMorphText11, &itMorphTags25_0, 1445},
-    {3, 0, 0, 0, itMorphText60, &itMorphTags26_0, 1446},
-    {3, 2, 1, 0, itMorphText11, &itMorphTags26_0, 1446},
-    {2, 1, 0, 0, itMorphText311, &itMorphTags27_0, 1447},
-    {2, 4, 1, 0, itMorphText14, &itMorphTags27_0, 1447},
-    {3, 1, 0, 0, itMorphText309, &itMorphTags70_0, 1448},
-    {3, 1, 1, 0, itMorphText8, &itMorphTags70_0, 1448},
-    {1, 2, 0, 0, itMorphText15, &itMorphTags42_0, 1453},
-    {1, 1, 1, 0, itMorphText42, &itMorphTags42_0, 1453},
-    {1, 2, 0, 0, itMorphText155, &itMorphTags62_0, 1454},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags62_0, 1454},
-    {0, 3, 0, 0, itMorphText309, &itMorphTags43_0, 1455},
-    {0, 1, 1, 0, itMorphText29, &itMorphTags43_0, 1455},
-    {1, 2, 0, 0, itMorphText184, &itMorphTags60_0, 1456},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags60_0, 1456},
-    {1, 2, 0, 0, itMorphText156, &itMorphTags61_0, 1457},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags61_0, 1457},
-    {2, 1, 0, 0, itMorphText192, &itMorphTags46_0, 1458},
-    {2, 3, 1, 0, itMorphText14, &itMorphTags46_0, 1458},
-    {1, 2, 0, 0, itMorphText193, &itMorphTags42_0, 1459},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags42_0, 1459},
-    {1, 2, 0, 0, itMorphText15, &itMorphTags42_0, 1460},
-    {1, 1, 1, 0, itMorphText42, &itMorphTags42_0, 1460},
-    {1, 2, 0, 0, itMorphText155, &itMorphTags62_0, 1461},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags62_0, 1461},
-    {1, 2, 0, 0, itMorphText194, &itMorphTags43_0, 1462},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags43_0, 1462},
-    {0, 3, 0, 0, itMorphText0, &itMorphTags43_0, 1463},
-    {0, 1, 1, 0, itMorphText63, &itMorphTags43_0, 1463},
-    {0, 3, 0, 0, itMorphText1, &itMorphTags43_0, 1464},
-    {0, 1, 1, 0, itMorphText63, &itMorphTags43_0, 1464},
-    {1, 2, 0, 0, itMorphText184, &itMorphTags60_0, 1465},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags60_0, 1465},
-    {1, 2, 0, 0, itMorphText156, &itMorphTags61_0, 1466},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags61_0, 1466},
-    {1, 2, 0, 0, itMorphText195, &itMorphTags46_0, 1467},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags46_0, 1467},
-    {2, 1, 0, 0, itMorphText192, &itMorphTags46_0, 1468},
-    {2, 3, 1, 0, itMorphText14, &itMorphTags46_0, 1468},
-    {1, 2, 0, 0, itMorphText15, &itMorphTags42_0, 1469},
-    {1, 1, 1, 0, itMorphText42, &itMorphTags42_0, 1469},
-    {1, 2, 0, 0, itMorphText155, &itMorphTags62_0, 1470},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags62_0, 1470},
-    {0, 3, 0, 0, itMorphText329, &itMorphTags43_0, 1471},
-    {0, 1, 1, 0, itMorphText110, &itMorphTags43_0, 1471},
-    {1, 2, 0, 0, itMorphText184, &itMorphTags60_0, 1472},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags60_0, 1472},
-    {1, 2, 0, 0, itMorphText156, &itMorphTags61_0, 1473},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags61_0, 1473},
-    {2, 1, 0, 0, itMorphText192, &itMorphTags46_0, 1474},
-    {2, 3, 1, 0, itMorphText14, &itMorphTags46_0, 1474},
-    {0, 3, 0, 0, itMorphText191, &itMorphTags38_0, 1475},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags38_0, 1475},
-    {0, 3, 0, 0, itMorphText456, &itMorphTags39_0, 1476},
-    {0, 3, 1, 0, itMorphText29, &itMorphTags39_0, 1476},
-    {0, 3, 0, 0, itMorphText8, &itMorphTags41_0, 1477},
-    {0, 1, 1, 0, itMorphText63, &itMorphTags41_0, 1477},
-    {0, 3, 0, 0, itMorphText191, &itMorphTags38_0, 1478},
-    {0, 4, 1, 0, itMorphText63, &itMorphTags38_0, 1478},
-    {0, 3, 0, 0, itMorphText326, &itMorphTags39_0, 1479},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags39_0, 1479},
-    {0, 3, 0, 0, itMorphText8, &itMorphTags41_0, 1480},
-    {0, 1, 1, 0, itMorphText110, &itMorphTags41_0, 1480},
-    {1, 2, 0, 0, itMorphText399, &itMorphTags38_0, 1481},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags38_0, 1481},
-    {0, 3, 0, 0, itMorphText326, &itMorphTags39_0, 1482},
-    {0, 3, 1, 0, itMorphText110, &itMorphTags39_0, 1482},
-    {1, 2, 0, 0, itMorphText462, &itMorphTags41_0, 1483},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags41_0, 1483},
-    {1, 2, 0, 0, itMorphText463, &itMorphTags39_0, 1484},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags39_0, 1484},
-    {1, 2, 0, 0, itMorphText107, &itMorphTags63_0, 1485},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags63_0, 1485},
-    {1, 2, 0, 0, itMorphText12, &itMorphTags64_0, 1486},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags64_0, 1486},
-    {1, 2, 0, 0, itMorphText183, &itMorphTags65_0, 1487},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags65_0, 1487},
-    {1, 2, 0, 0, itMorphText108, &itMorphTags66_0, 1488},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags66_0, 1488},
-    {1, 2, 0, 0, itMorphText107, &itMorphTags63_0, 1489},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags63_0, 1489},
-    {1, 2, 0, 0, itMorphText12, &itMorphTags64_0, 1490},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags64_0, 1490},
-    {1, 2, 0, 0, itMorphText183, &itMorphTags65_0, 1491},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags65_0, 1491},
-    {1, 2, 0, 0, itMorphText108, &itMorphTags66_0, 1492},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags66_0, 1492},
-    {1, 2, 0, 0, itMorphText107, &itMorphTags63_0, 1493},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags63_0, 1493},
-    {1, 2, 0, 0, itMorphText12, &itMorphTags64_0, 1494},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags64_0, 1494},
-    {1, 2, 0, 0, itMorphText183, &itMorphTags65_0, 1495},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags65_0, 1495},
-    {1, 2, 0, 0, itMorphText108, &itMorphTags66_0, 1496},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags66_0, 1496},
-    {3, 1, 0, 0, itMorphText191, &itMorphTags97_0, 1497},
-    {3, 4, 1, 0, itMorphText8, &itMorphTags97_0, 1497},
-    {0, 3, 0, 0, itMorphText35, &itMorphTags28_0, 1498},
-    {0, 4, 1, 0, itMorphText29, &itMorphTags28_0, 1498},
-    {0, 3, 0, 0, itMorphText36, &itMorphTags29_0, 1499},
-    {0, 6, 1, 0, itMorphText29, &itMorphTags29_0, 1499},
-    {0, 3, 0, 0, itMorphText37, &itMorphTags30_0, 1500},
-    {0, 6, 1, 0, itMorphText29, &itMorphTags30_0, 1500},
-    {0, 3, 0, 0, itMorphText38, &itMorphTags31_0, 1501},
-    {0, 6, 1, 0, itMorphText29, &itMorphTags31_0, 1501},
-    {0, 3, 0, 0, itMorphText39, &itMorphTags32_0, 1502},
-    {0, 6, 1, 0, itMorphText29, &itMorphTags32_0, 1502},
-    {0, 3, 0, 0, itMorphText40, &itMorphTags33_0, 1503},
-    {0, 8, 1, 0, itMorphText29, &itMorphTags33_0, 1503},
-    {3, 0, 0, 0, itMorphText15, &itMorphTags28_0, 1504},
-    {3, 1, 1, 0, itMorphText11, &itMorphTags28_0, 1504},
-    {3, 0, 0, 0, itMorphText155, &itMorphTags29_0, 1505},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags29_0, 1505},
-    {3, 0, 0, 0, itMorphText87, &itMorphTags30_0, 1506},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags30_0, 1506},
-    {3, 0, 0, 0, itMorphText184, &itMorphTags31_0, 1507},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags31_0, 1507},
-    {3, 0, 0, 0, itMorphText156, &itMorphTags32_0, 1508},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags32_0, 1508},
-    {3, 0, 0, 0, itMorphText88, &itMorphTags33_0, 1509},
-    {3, 5, 1, 0, itMorphText11, &itMorphTags33_0, 1509},
-    {3, 0, 0, 0, itMorphText15, &itMorphTags28_0, 1510},
-    {3, 1, 1, 0, itMorphText11, &itMorphTags28_0, 1510},
-    {3, 0, 0, 0, itMorphText155, &itMorphTags29_0, 1511},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags29_0, 1511},
-    {3, 0, 0, 0, itMorphText87, &itMorphTags30_0, 1512},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags30_0, 1512},
-    {3, 0, 0, 0, itMorphText184, &itMorphTags31_0, 1513},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags31_0, 1513},
-    {3, 0, 0, 0, itMorphText156, &itMorphTags32_0, 1514},
-    {3, 3, 1, 0, itMorphText11, &itMorphTags32_0, 1514},
-    {3, 0, 0, 0, itMorphText88, &itMorphTags33_0, 1515},
-    {3, 5, 1, 0, itMorphText11, &itMorphTags33_0, 1515},
-    {5, 1, 0, 0, itMorphText464, &itMorphTags98_0, 1517},
-    {5, 2, 1, 0, itMorphText43, &itMorphTags98_0, 1517},
-    {5, 1, 0, 0, itMorphText295, &itMorphTags99_0, 1518},
-    {5, 4, 1, 0, itMorphText43, &itMorphTags99_0, 1518},
-    {5, 1, 0, 0, itMorphText465, &itMorphTags100_0, 1519},
-    {5, 4, 1, 0, itMorphText43, &itMorphTags100_0, 1519},
-    {5, 1, 0, 0, itMorphText294, &itMorphTags101_0, 1520},
-    {5, 4, 1, 0, itMorphText43, &itMorphTags101_0, 1520},
-    {5, 1, 0, 0, itMorphText296, &itMorphTags102_0, 1521},
-    {5, 4, 1, 0, itMorphText43, &itMorphTags102_0, 1521},
-    {5, 1, 0, 0, itMorphText466, &itMorphTags103_0, 1522},
-    {5, 6, 1, 0, itMorphText43, &itMorphTags103_0, 1522},
-    {1, 2, 0, 0, itMorphText181, &itMorphTags58_0, 1523},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags58_0, 1523},
-    {1, 2, 0, 0, itMorphText182, &itMorphTags59_0, 1524},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags59_0, 1524},
-    {1, 2, 0, 0, itMorphText181, &itMorphTags58_0, 1525},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags58_0, 1525},
-    {1, 2, 0, 0, itMorphText182, &itMorphTags59_0, 1526},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags59_0, 1526},
-    {0, 3, 0, 0, itMorphText299, &itMorphTags58_0, 1527},
-    {0, 4, 1, 0, itMorphText110, &itMorphTags58_0, 1527},
-    {1, 2, 0, 0, itMorphText299, &itMorphTags58_0, 1528},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags58_0, 1528},
-    {0, 3, 0, 0, itMorphText300, &itMorphTags59_0, 1529},
-    {0, 4, 1, 0, itMorphText110, &itMorphTags59_0, 1529},
-    {1, 2, 0, 0, itMorphText300, &itMorphTags59_0, 1530},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags59_0, 1530},
-    {1, 2, 0, 0, itMorphText165, &itMorphTags47_0, 1531},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags47_0, 1531},
-    {1, 2, 0, 0, itMorphText313, &itMorphTags48_0, 1532},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags48_0, 1532},
-    {1, 2, 0, 0, itMorphText314, &itMorphTags49_0, 1533},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags49_0, 1533},
-    {0, 3, 0, 0, itMorphText172, &itMorphTags47_0, 1534},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags47_0, 1534},
-    {0, 3, 0, 0, itMorphText173, &itMorphTags48_0, 1535},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags48_0, 1535},
-    {0, 3, 0, 0, itMorphText174, &itMorphTags49_0, 1536},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags49_0, 1536},
-    {0, 3, 0, 0, itMorphText175, &itMorphTags50_0, 1537},
-    {0, 3, 1, 0, itMorphText63, &itMorphTags50_0, 1537},
-    {1, 2, 0, 0, itMorphText165, &itMorphTags47_0, 1538},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags47_0, 1538},
-    {1, 2, 0, 0, itMorphText313, &itMorphTags48_0, 1539},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags48_0, 1539},
-    {1, 2, 0, 0, itMorphText314, &itMorphTags49_0, 1540},
-    {1, 2, 1, 0, itMorphText42, &itMorphTags49_0, 1540},
-    {2, 1, 0, 0, itMorphText11, &itMorphTags79_0, 1541},
-    {2, 0, 1, 0, itMorphText14, &itMorphTags79_0, 1541},
-    {1, 2, 0, 0, itMorphText180, &itMorphTags57_0, 1542},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags57_0, 1542},
-    {2, 1, 0, 0, itMorphText11, &itMorphTags79_0, 1543},
-    {2, 0, 1, 0, itMorphText14, &itMorphTags79_0, 1543},
-    {1, 2, 0, 0, itMorphText180, &itMorphTags57_0, 1544},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags57_0, 1544},
-    {2, 1, 0, 0, itMorphText11, &itMorphTags79_0, 1545},
-    {2, 0, 1, 0, itMorphText14, &itMorphTags79_0, 1545},
-    {0, 3, 0, 0, itMorphText298, &itMorphTags57_0, 1546},
-    {0, 4, 1, 0, itMorphText110, &itMorphTags57_0, 1546},
-    {1, 2, 0, 0, itMorphText11, &itMorphTags34_0, 1547},
-    {1, 0, 1, 0, itMorphText42, &itMorphTags34_0, 1547},
-    {1, 2, 0, 0, itMorphText458, &itMorphTags34_0, 1548},
-    {1, 3, 1, 0, itMorphText42, &itMorphTags34_0, 1548},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1604},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1605},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1606},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1607},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1608},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1609},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1610},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1611},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1612},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1613},
-    {0, 6, 0, 1, itMorphText11, &itMorphTags104_0, 1614},
-    {0, 6, 0, 1, itMorphText11, &itMorphTags104_0, 1615},
-    {0, 6, 0, 1, itMorphText11, &itMorphTags104_0, 1616},
-    {0, 6, 0, 1, itMorphText11, &itMorphTags104_0, 1617},
-    {0, 6, 0, 1, itMorphText11, &itMorphTags104_0, 1618},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1619},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1620},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1621},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1622},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1623},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1624},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1625},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1626},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1627},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1628},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1629},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1630},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1631},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1632},
-    {0, 4, 0, 1, itMorphText11, &itMorphTags104_0, 1633},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1634},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1635},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1636},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1637},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1638},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1639},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1640},
-    {0, 3, 0, 1, itMorphText11, &itMorphTags104_0, 1641},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1642},
-    {1, 2, 0, 1, itMorphText11, &itMorphTags105_0, 1643},
-    {1, 2, 0, 1, itMorphText11, &itMorphTags105_0, 1644},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1645},
-    {0, 2, 0, 1, itMorphText11, &itMorphTags104_0, 1646},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1715},
-    {0, 3, 1, 0, itMorphText467, &itMorphTags106_0, 1715},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1716},
-    {0, 3, 1, 0, itMorphText468, &itMorphTags106_0, 1716},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1717},
-    {0, 3, 1, 0, itMorphText469, &itMorphTags106_0, 1717},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1718},
-    {0, 3, 1, 0, itMorphText470, &itMorphTags106_0, 1718},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1719},
-    {0, 3, 1, 0, itMorphText471, &itMorphTags106_0, 1719},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1720},
-    {0, 3, 1, 0, itMorphText472, &itMorphTags106_0, 1720},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1721},
-    {0, 3, 1, 0, itMorphText473, &itMorphTags106_0, 1721},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1722},
-    {0, 3, 1, 0, itMorphText474, &itMorphTags106_0, 1722},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1723},
-    {0, 3, 1, 0, itMorphText475, &itMorphTags106_0, 1723},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1724},
-    {0, 3, 1, 0, itMorphText476, &itMorphTags106_0, 1724},
-    {0, 7, 0, 0, itMorphText63, &itMorphTags106_0, 1725},
-    {0, 3, 1, 0, itMorphText477, &itMorphTags106_0, 1725},
-    {0, 7, 0, 0, itMorphText63, &itMorphTags106_0, 1726},
-    {0, 3, 1, 0, itMorphText478, &itMorphTags106_0, 1726},
-    {0, 7, 0, 0, itMorphText63, &itMorphTags106_0, 1727},
-    {0, 3, 1, 0, itMorphText479, &itMorphTags106_0, 1727},
-    {0, 7, 0, 0, itMorphText63, &itMorphTags106_0, 1728},
-    {0, 3, 1, 0, itMorphText480, &itMorphTags106_0, 1728},
-    {0, 7, 0, 0, itMorphText63, &itMorphTags106_0, 1729},
-    {0, 3, 1, 0, itMorphText481, &itMorphTags106_0, 1729},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1730},
-    {0, 3, 1, 0, itMorphText482, &itMorphTags106_0, 1730},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1731},
-    {0, 3, 1, 0, itMorphText483, &itMorphTags106_0, 1731},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1732},
-    {0, 3, 1, 0, itMorphText484, &itMorphTags106_0, 1732},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1733},
-    {0, 3, 1, 0, itMorphText485, &itMorphTags106_0, 1733},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1734},
-    {0, 3, 1, 0, itMorphText486, &itMorphTags106_0, 1734},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1735},
-    {0, 3, 1, 0, itMorphText487, &itMorphTags106_0, 1735},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1736},
-    {0, 3, 1, 0, itMorphText488, &itMorphTags106_0, 1736},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1737},
-    {0, 3, 1, 0, itMorphText489, &itMorphTags106_0, 1737},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1738},
-    {0, 3, 1, 0, itMorphText490, &itMorphTags106_0, 1738},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1739},
-    {0, 3, 1, 0, itMorphText491, &itMorphTags106_0, 1739},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1740},
-    {0, 3, 1, 0, itMorphText492, &itMorphTags106_0, 1740},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1741},
-    {0, 3, 1, 0, itMorphText493, &itMorphTags106_0, 1741},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1742},
-    {0, 3, 1, 0, itMorphText494, &itMorphTags106_0, 1742},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1743},
-    {0, 3, 1, 0, itMorphText495, &itMorphTags106_0, 1743},
-    {0, 5, 0, 0, itMorphText63, &itMorphTags106_0, 1744},
-    {0, 3, 1, 0, itMorphText496, &itMorphTags106_0, 1744},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1745},
-    {0, 3, 1, 0, itMorphText497, &itMorphTags106_0, 1745},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1746},
-    {0, 3, 1, 0, itMorphText498, &itMorphTags106_0, 1746},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1747},
-    {0, 3, 1, 0, itMorphText499, &itMorphTags106_0, 1747},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1748},
-    {0, 3, 1, 0, itMorphText500, &itMorphTags106_0, 1748},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1749},
-    {0, 3, 1, 0, itMorphText501, &itMorphTags106_0, 1749},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1750},
-    {0, 3, 1, 0, itMorphText502, &itMorphTags106_0, 1750},
-    {0, 4, 0, 0, itMorphText63, &itMorphTags106_0, 1751},
-    {0, 3, 1, 0, itMorphText503, &itMorphTags106_0, 1751},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1752},
-    {0, 3, 1, 0, itMorphText504, &itMorphTags106_0, 1752},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1753},
-    {0, 3, 1, 0, itMorphText505, &itMorphTags106_0, 1753},
-    {0, 3, 0, 0, itMorphText63, &itMorphTags106_0, 1754},
-    {0, 3, 1, 0, itMorphText352, &itMorphTags106_0, 1754},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1755},
-    {0, 2, 1, 0, itMorphText506, &itMorphTags107_0, 1755},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1756},
-    {0, 2, 1, 0, itMorphText507, &itMorphTags107_0, 1756},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1757},
-    {0, 2, 1, 0, itMorphText508, &itMorphTags107_0, 1757},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1758},
-    {0, 2, 1, 0, itMorphText509, &itMorphTags107_0, 1758},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1759},
-    {0, 2, 1, 0, itMorphText510, &itMorphTags107_0, 1759},
-    {0, 8, 0, 0, itMorphText42, &itMorphTags107_0, 1774},
-    {0, 2, 1, 0, itMorphText511, &itMorphTags107_0, 1774},
-    {0, 8, 0, 0, itMorphText42, &itMorphTags107_0, 1775},
-    {0, 2, 1, 0, itMorphText512, &itMorphTags107_0, 1775},
-    {0, 8, 0, 0, itMorphText42, &itMorphTags107_0, 1776},
-    {0, 2, 1, 0, itMorphText513, &itMorphTags107_0, 1776},
-    {0, 8, 0, 0, itMorphText42, &itMorphTags107_0, 1777},
-    {0, 2, 1, 0, itMorphText514, &itMorphTags107_0, 1777},
-    {0, 8, 0, 0, itMorphText42, &itMorphTags107_0, 1778},
-    {0, 2, 1, 0, itMorphText515, &itMorphTags107_0, 1778},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1779},
-    {0, 2, 1, 0, itMorphText516, &itMorphTags107_0, 1779},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1780},
-    {0, 2, 1, 0, itMorphText517, &itMorphTags107_0, 1780},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1781},
-    {0, 2, 1, 0, itMorphText518, &itMorphTags107_0, 1781},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1782},
-    {0, 2, 1, 0, itMorphText519, &itMorphTags107_0, 1782},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1783},
-    {0, 2, 1, 0, itMorphText520, &itMorphTags107_0, 1783},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1784},
-    {0, 2, 1, 0, itMorphText521, &itMorphTags107_0, 1784},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1785},
-    {0, 2, 1, 0, itMorphText522, &itMorphTags107_0, 1785},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1786},
-    {0, 2, 1, 0, itMorphText523, &itMorphTags107_0, 1786},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1787},
-    {0, 2, 1, 0, itMorphText524, &itMorphTags107_0, 1787},
-    {0, 6, 0, 0, itMorphText42, &itMorphTags107_0, 1788},
-    {0, 2, 1, 0, itMorphText525, &itMorphTags107_0, 1788},
-    {0, 4, 0, 0, itMorphText42, &itMorphTags107_0, 1789},
-    {0, 2, 1, 0, itMorphText526, &itMorphTags107_0, 1789},
-    {0, 4, 0, 0, itMorphText42, &itMorphTags107_0, 1790},
-    {0, 2, 1, 0, itMorphText527, &itMorphTags107_0, 1790},
-    {0, 5, 0, 0, itMorphText42, &itMorphTags107_0, 1791},
-    {0, 2, 1, 0, itMorphText528, &itMorphTags107_0, 1791},
-    {0, 4, 0, 0, itMorphText42, &itMorphTags107_0, 1792},
-    {0, 2, 1, 0, itMorphText529, &itMorphTags107_0, 1792},
-    {0, 4, 0, 0, itMorphText42, &itMorphTags107_0, 1793},
-    {0, 2, 1, 0, itMorphText530, &itMorphTags107_0, 1793},
-    {0, 4, 0, 0, itMorphText42, &itMorphTags107_0, 1794},
-    {0, 2, 1, 0, itMorphText531, &itMorphTags107_0, 1794},
-    {6, 2, 0, 0, itMorphText11, &itMorphTags108_0, 1796},
-    {6, 0, 1, 0, itMorphText135, &itMorphTags108_0, 1796},
-    {0, 1, 0, 0, itMorphText532, &itMorphTags1_0, 1811},
-    {0, 5, 1, 0, itMorphText9, &itMorphTags1_0, 1811},
-    {0, 1, 0, 0, itMorphText533, &itMorphTags109_0, 1812},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags109_0, 1812},
-    {1, 0, 0, 0, itMorphText455, &itMorphTags110_0, 1813},
-    {1, 2, 1, 0, itMorphText11, &itMorphTags110_0, 1813},
-    {0, 1, 0, 0, itMorphText534, &itMorphTags109_0, 1814},
-    {0, 5, 1, 0, itMorphText9, &itMorphTags109_0, 1814},
-    {1, 0, 0, 0, itMorphText535, &itMorphTags110_0, 1815},
-    {1, 4, 1, 0, itMorphText11, &itMorphTags110_0, 1815},
-    {0, 1, 0, 0, itMorphText536, &itMorphTags1_0, 1816},
+    {1, 2, 0, 0, itMorphText14, &itMorphTags12_0, 62},
+    {1, 1, 1, 0, itMorphText21, &itMorphTags12_0, 62},
+    {1, 2, 0, 0, itMorphText14, &itMorphTags12_0, 63},
+    {1, 1, 1, 0, itMorphText21, &itMorphTags12_0, 63},
+    {1, 1, 0, 0, itMorphText11, &itMorphTags13_0, 64},
+    {1, 0, 1, 0, itMorphText9, &itMorphTags13_0, 64},
+    {0, 1, 0, 0, itMorphText15, &itMorphTags14_0, 65},
+    {0, 1, 1, 0, itMorphText9, &itMorphTags14_0, 65},
+    {1, 3, 0, 0, itMorphText22, &itMorphTags15_0, 66},
+    {1, 4, 1, 0, itMorphText17, &itMorphTags15_0, 66},
+    {1, 0, 0, 0, itMorphText23, &itMorphTags16_0, 67},
+    {0, 1, 1, 0, itMorphText11, &itMorphTags16_0, 67},
+    {0, 1, 0, 0, itMorphText24, &itMorphTags17_0, 68},
+    {0, 6, 1, 0, itMorphText9, &itMorphTags17_0, 68},
+    {0, 1, 0, 0, itMorphText25, &itMorphTags18_0, 69},
+    {0, 6, 1, 0, itMorphText9, &itMorphTags18_0, 69},
+    {0, 1, 0, 0, itMorphText26, &itMorphTags19_0, 70},
+    {0, 6, 1, 0, itMorphText9, &itMorphTags19_0, 70},
+    {0, 1, 0, 0, itMorphText27, &itMorphTags20_0, 71},
+    {0, 6, 1, 0, itMorphText9, &itMorphTags20_0, 71},
+    {0, 1, 0, 0, itMorphText24, &itMorphTags17_0, 77},
+    {0, 6, 1, 0, itMorphText14, &itMorphTags17_0, 77},
+    {0, 1, 0, 0, itMorphText25, &itMorphTags18_0, 78},
+    {0, 6, 1, 0, itMorphText14, &itMorphTags18_0, 78},
+    {0, 1, 0, 0, itMorphText26, &itMorphTags19_0, 79},
+    {0, 6, 1, 0, itMorphText14, &itMorphTags19_0, 79},
+    {0, 1, 0, 0, itMorphText27, &itMorphTags20_0, 80},
+    {0, 6, 1, 0, itMorphText14, &itMorphTags20_0, 80},
+    {1, 1, 0, 0, itMorphText11, &itMorphTags21_0, 81},
+    {1, 0, 1, 0, itMorphText14, &itMorphTags21_0, 81},
+    {1, 1, 0, 0, itMorphText11, &itMorphTags22_0, 82},
+    {1, 0, 1, 0, itMorphText9, &itMorphTags22_0, 82},
+    {1, 3, 0, 0, itMorphText28, &itMorphTags23_0, 112},
+    {1, 3, 1, 0, itMorphText29, &itMorphTags23_0, 112},
+    {1, 3, 0, 0, itMorphText30, &itMorphTags24_0, 113},
+    {1, 4, 1, 0, itMorphText29, &itMorphTags24_0, 113},
+    {1, 3, 0, 0, itMorphText31, &itMorphTags25_0, 114},
+    {1, 3, 1, 0, itMorphText29, &itMorphTags25_0, 114},
+    {1, 3, 0, 0, itMorphText32, &itMorphTags26_0, 115},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags26_0, 115},
+    {1, 3, 0, 0, itMorphText33, &itMorphTags27_0, 116},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags27_0, 116},
+    {1, 3, 0, 0, itMorphText34, &itMorphTags28_0, 117},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags28_0, 117},
+    {1, 3, 0, 0, itMorphText35, &itMorphTags29_0, 118},
+    {1, 4, 1, 0, itMorphText29, &itMorphTags29_0, 118},
+    {1, 3, 0, 0, itMorphText36, &itMorphTags30_0, 119},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags30_0, 119},
+    {1, 3, 0, 0, itMorphText37, &itMorphTags31_0, 120},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags31_0, 120},
+    {1, 3, 0, 0, itMorphText38, &itMorphTags32_0, 121},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags32_0, 121},
+    {1, 3, 0, 0, itMorphText39, &itMorphTags33_0, 122},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags33_0, 122},
+    {1, 3, 0, 0, itMorphText40, &itMorphTags34_0, 123},
+    {1, 8, 1, 0, itMorphText29, &itMorphTags34_0, 123},
+    {1, 2, 0, 0, itMorphText41, &itMorphTags35_0, 124},
+    {1, 1, 1, 0, itMorphText42, &itMorphTags35_0, 124},
+    {1, 2, 0, 0, itMorphText41, &itMorphTags35_0, 125},
+    {1, 1, 1, 0, itMorphText42, &itMorphTags35_0, 125},
+    {2, 2, 0, 0, itMorphText15, &itMorphTags36_0, 126},
+    {2, 1, 1, 0, itMorphText42, &itMorphTags36_0, 126},
+    {1, 3, 0, 0, itMorphText43, &itMorphTags37_0, 127},
+    {1, 1, 1, 0, itMorphText29, &itMorphTags37_0, 127},
+    {1, 3, 0, 0, itMorphText19, &itMorphTags36_0, 128},
+    {1, 2, 1, 0, itMorphText29, &itMorphTags36_0, 128},
+    {1, 3, 0, 0, itMorphText44, &itMorphTags38_0, 129},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags38_0, 129},
+    {1, 3, 0, 0, itMorphText45, &itMorphTags39_0, 130},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags39_0, 130},
+    {1, 3, 0, 0, itMorphText46, &itMorphTags40_0, 131},
+    {1, 4, 1, 0, itMorphText29, &itMorphTags40_0, 131},
+    {1, 3, 0, 0, itMorphText47, &itMorphTags23_0, 132},
+    {1, 4, 1, 0, itMorphText29, &itMorphTags23_0, 132},
+    {1, 3, 0, 0, itMorphText48, &itMorphTags24_0, 133},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags24_0, 133},
+    {1, 3, 0, 0, itMorphText49, &itMorphTags25_0, 134},
+    {1, 4, 1, 0, itMorphText29, &itMorphTags25_0, 134},
+    {1, 3, 0, 0, itMorphText50, &itMorphTags26_0, 135},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags26_0, 135},
+    {1, 3, 0, 0, itMorphText51, &itMorphTags27_0, 136},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags27_0, 136},
+    {1, 3, 0, 0, itMorphText52, &itMorphTags28_0, 137},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags28_0, 137},
+    {1, 3, 0, 0, itMorphText53, &itMorphTags29_0, 138},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags29_0, 138},
+    {1, 3, 0, 0, itMorphText54, &itMorphTags30_0, 139},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags30_0, 139},
+    {1, 3, 0, 0, itMorphText55, &itMorphTags31_0, 140},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags31_0, 140},
+    {1, 3, 0, 0, itMorphText56, &itMorphTags32_0, 141},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags32_0, 141},
+    {1, 3, 0, 0, itMorphText57, &itMorphTags33_0, 142},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags33_0, 142},
+    {1, 3, 0, 0, itMorphText58, &itMorphTags34_0, 143},
+    {1, 9, 1, 0, itMorphText29, &itMorphTags34_0, 143},
+    {3, 3, 0, 0, itMorphText11, &itMorphTags36_0, 144},
+    {3, 0, 1, 0, itMorphText29, &itMorphTags36_0, 144},
+    {4, 2, 0, 0, itMorphText59, &itMorphTags38_0, 145},
+    {4, 2, 1, 0, itMorphText42, &itMorphTags38_0, 145},
+    {4, 2, 0, 0, itMorphText60, &itMorphTags39_0, 146},
+    {4, 2, 1, 0, itMorphText42, &itMorphTags39_0, 146},
+    {3, 3, 0, 0, itMorphText61, &itMorphTags40_0, 147},
+    {3, 2, 1, 0, itMorphText29, &itMorphTags40_0, 147},
+    {3, 3, 0, 0, itMorphText11, &itMorphTags36_0, 148},
+    {3, 0, 1, 0, itMorphText29, &itMorphTags36_0, 148},
+    {4, 2, 0, 0, itMorphText59, &itMorphTags38_0, 149},
+    {4, 2, 1, 0, itMorphText42, &itMorphTags38_0, 149},
+    {4, 2, 0, 0, itMorphText60, &itMorphTags39_0, 150},
+    {4, 2, 1, 0, itMorphText42, &itMorphTags39_0, 150},
+    {3, 3, 0, 0, itMorphText61, &itMorphTags40_0, 151},
+    {3, 2, 1, 0, itMorphText29, &itMorphTags40_0, 151},
+    {1, 3, 0, 0, itMorphText62, &itMorphTags41_0, 152},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags41_0, 152},
+    {1, 3, 0, 0, itMorphText64, &itMorphTags42_0, 153},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags42_0, 153},
+    {1, 3, 0, 0, itMorphText65, &itMorphTags38_0, 154},
+    {1, 5, 1, 0, itMorphText63, &itMorphTags38_0, 154},
+    {1, 3, 0, 0, itMorphText66, &itMorphTags40_0, 155},
+    {1, 5, 1, 0, itMorphText63, &itMorphTags40_0, 155},
+    {1, 3, 0, 0, itMorphText67, &itMorphTags39_0, 156},
+    {1, 5, 1, 0, itMorphText63, &itMorphTags39_0, 156},
+    {1, 0, 0, 0, itMorphText68, &itMorphTags43_0, 157},
+    {1, 3, 1, 0, itMorphText11, &itMorphTags43_0, 157},
+    {0, 1, 0, 0, itMorphText69, &itMorphTags44_0, 158},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags44_0, 158},
+    {0, 6, 0, 0, itMorphText70, &itMorphTags41_0, 159},
+    {0, 5, 1, 0, itMorphText71, &itMorphTags41_0, 159},
+    {0, 6, 0, 0, itMorphText72, &itMorphTags45_0, 160},
+    {0, 7, 1, 0, itMorphText71, &itMorphTags45_0, 160},
+    {0, 6, 0, 0, itMorphText73, &itMorphTags42_0, 161},
+    {0, 5, 1, 0, itMorphText71, &itMorphTags42_0, 161},
+    {0, 6, 0, 0, itMorphText74, &itMorphTags40_0, 162},
+    {0, 7, 1, 0, itMorphText71, &itMorphTags40_0, 162},
+    {0, 6, 0, 0, itMorphText75, &itMorphTags38_0, 163},
+    {0, 6, 1, 0, itMorphText71, &itMorphTags38_0, 163},
+    {0, 6, 0, 0, itMorphText76, &itMorphTags46_0, 164},
+    {0, 5, 1, 0, itMorphText71, &itMorphTags46_0, 164},
+    {0, 6, 0, 0, itMorphText77, &itMorphTags39_0, 165},
+    {0, 6, 1, 0, itMorphText71, &itMorphTags39_0, 165},
+    {0, 6, 0, 0, itMorphText78, &itMorphTags47_0, 166},
+    {0, 5, 1, 0, itMorphText71, &itMorphTags47_0, 166},
+    {0, 6, 0, 0, itMorphText79, &itMorphTags48_0, 167},
+    {0, 5, 1, 0, itMorphText71, &itMorphTags48_0, 167},
+    {0, 6, 0, 0, itMorphText80, &itMorphTags49_0, 168},
+    {0, 7, 1, 0, itMorphText71, &itMorphTags49_0, 168},
+    {0, 6, 0, 0, itMorphText81, &itMorphTags50_0, 169},
+    {0, 4, 1, 0, itMorphText71, &itMorphTags50_0, 169},
+    {0, 6, 0, 0, itMorphText82, &itMorphTags51_0, 170},
+    {0, 4, 1, 0, itMorphText71, &itMorphTags51_0, 170},
+    {0, 6, 0, 0, itMorphText83, &itMorphTags52_0, 171},
+    {0, 4, 1, 0, itMorphText71, &itMorphTags52_0, 171},
+    {0, 6, 0, 0, itMorphText84, &itMorphTags53_0, 172},
+    {0, 4, 1, 0, itMorphText71, &itMorphTags53_0, 172},
+    {0, 5, 0, 0, itMorphText85, &itMorphTags47_0, 173},
+    {0, 3, 1, 0, itMorphText86, &itMorphTags47_0, 173},
+    {0, 5, 0, 0, itMorphText87, &itMorphTags48_0, 174},
+    {0, 3, 1, 0, itMorphText86, &itMorphTags48_0, 174},
+    {0, 5, 0, 0, itMorphText88, &itMorphTags49_0, 175},
+    {0, 5, 1, 0, itMorphText86, &itMorphTags49_0, 175},
+    {0, 5, 0, 0, itMorphText89, &itMorphTags47_0, 176},
+    {0, 4, 1, 0, itMorphText86, &itMorphTags47_0, 176},
+    {0, 5, 0, 0, itMorphText90, &itMorphTags48_0, 177},
+    {0, 4, 1, 0, itMorphText86, &itMorphTags48_0, 177},
+    {0, 5, 0, 0, itMorphText91, &itMorphTags49_0, 178},
+    {0, 6, 1, 0, itMorphText86, &itMorphTags49_0, 178},
+    {0, 6, 0, 0, itMorphText92, &itMorphTags41_0, 179},
+    {0, 4, 1, 0, itMorphText93, &itMorphTags41_0, 179},
+    {0, 6, 0, 0, itMorphText94, &itMorphTags36_0, 180},
+    {0, 4, 1, 0, itMorphText93, &itMorphTags36_0, 180},
+    {0, 6, 0, 0, itMorphText95, &itMorphTags37_0, 181},
+    {0, 4, 1, 0, itMorphText93, &itMorphTags37_0, 181},
+    {0, 6, 0, 0, itMorphText96, &itMorphTags45_0, 182},
+    {0, 6, 1, 0, itMorphText93, &itMorphTags45_0, 182},
+    {1, 3, 0, 0, itMorphText19, &itMorphTags36_0, 183},
+    {1, 2, 1, 0, itMorphText29, &itMorphTags36_0, 183},
+    {1, 3, 0, 0, itMorphText44, &itMorphTags38_0, 184},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags38_0, 184},
+    {1, 3, 0, 0, itMorphText45, &itMorphTags39_0, 185},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags39_0, 185},
+    {1, 3, 0, 0, itMorphText46, &itMorphTags40_0, 186},
+    {1, 4, 1, 0, itMorphText29, &itMorphTags40_0, 186},
+    {3, 2, 0, 0, itMorphText15, &itMorphTags36_0, 187},
+    {3, 1, 1, 0, itMorphText42, &itMorphTags36_0, 187},
+    {1, 3, 0, 0, itMorphText47, &itMorphTags23_0, 215},
+    {1, 4, 1, 0, itMorphText29, &itMorphTags23_0, 215},
+    {1, 3, 0, 0, itMorphText48, &itMorphTags24_0, 216},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags24_0, 216},
+    {1, 3, 0, 0, itMorphText49, &itMorphTags25_0, 217},
+    {1, 4, 1, 0, itMorphText29, &itMorphTags25_0, 217},
+    {1, 3, 0, 0, itMorphText50, &itMorphTags26_0, 218},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags26_0, 218},
+    {1, 3, 0, 0, itMorphText51, &itMorphTags27_0, 219},
+    {1, 6, 1, 0, itMorphText29, &itMorphTags27_0, 219},
+    {1, 3, 0, 0, itMorphText52, &itMorphTags28_0, 220},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags28_0, 220},
+    {1, 3, 0, 0, itMorphText53, &itMorphTags29_0, 221},
+    {1, 5, 1, 0, itMorphText29, &itMorphTags29_0, 221},
+    {1, 3, 0, 0, itMorphText54, &itMorphTags30_0, 222},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags30_0, 222},
+    {1, 3, 0, 0, itMorphText55, &itMorphTags31_0, 223},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags31_0, 223},
+    {1, 3, 0, 0, itMorphText56, &itMorphTags32_0, 224},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags32_0, 224},
+    {1, 3, 0, 0, itMorphText57, &itMorphTags33_0, 225},
+    {1, 7, 1, 0, itMorphText29, &itMorphTags33_0, 225},
+    {1, 3, 0, 0, itMorphText58, &itMorphTags34_0, 226},
+    {1, 9, 1, 0, itMorphText29, &itMorphTags34_0, 226},
+    {0, 5, 0, 0, itMorphText97, &itMorphTags47_0, 227},
+    {0, 4, 1, 0, itMorphText98, &itMorphTags47_0, 227},
+    {0, 5, 0, 0, itMorphText99, &itMorphTags48_0, 228},
+    {0, 4, 1, 0, itMorphText98, &itMorphTags48_0, 228},
+    {0, 5, 0, 0, itMorphText100, &itMorphTags49_0, 229},
+    {0, 6, 1, 0, itMorphText98, &itMorphTags49_0, 229},
+    {0, 3, 0, 0, itMorphText101, &itMorphTags41_0, 230},
+    {0, 2, 1, 0, itMorphText102, &itMorphTags41_0, 230},
+    {0, 3, 0, 0, itMorphText103, &itMorphTags36_0, 231},
+    {0, 2, 1, 0, itMorphText102, &itMorphTags36_0, 231},
+    {0, 3, 0, 0, itMorphText104, &itMorphTags37_0, 232},
+    {0, 2, 1, 0, itMorphText102, &itMorphTags37_0, 232},
+    {0, 3, 0, 0, itMorphText65, &itMorphTags38_0, 233},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags38_0, 233},
+    {0, 3, 0, 0, itMorphText105, &itMorphTags46_0, 234},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags46_0, 234},
+    {0, 3, 0, 0, itMorphText106, &itMorphTags45_0, 235},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags45_0, 235},
+    {0, 3, 0, 0, itMorphText107, &itMorphTags47_0, 236},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags47_0, 236},
+    {0, 3, 0, 0, itMorphText12, &itMorphTags48_0, 237},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags48_0, 237},
+    {0, 3, 0, 0, itMorphText108, &itMorphTags49_0, 238},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags49_0, 238},
+    {0, 3, 0, 0, itMorphText109, &itMorphTags50_0, 239},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags50_0, 239},
+    {0, 3, 0, 0, itMorphText60, &itMorphTags53_0, 240},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags53_0, 240},
+    {0, 3, 0, 0, itMorphText110, &itMorphTags48_0, 241},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags48_0, 241},
+    {0, 3, 0, 0, itMorphText111, &itMorphTags49_0, 242},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags49_0, 242},
+    {1, 3, 0, 0, itMorphText112, &itMorphTags41_0, 243},
+    {1, 2, 1, 0, itMorphText63, &itMorphTags41_0, 243},
+    {1, 3, 0, 0, itMorphText113, &itMorphTags45_0, 244},
+    {1, 4, 1, 0, itMorphText63, &itMorphTags45_0, 244},
+    {1, 3, 0, 0, itMorphText114, &itMorphTags42_0, 245},
+    {1, 2, 1, 0, itMorphText63, &itMorphTags42_0, 245},
+    {1, 3, 0, 0, itMorphText115, &itMorphTags40_0, 246},
+    {1, 4, 1, 0, itMorphText63, &itMorphTags40_0, 246},
+    {0, 1, 0, 0, itMorphText15, &itMorphTags54_0, 247},
+    {0, 1, 1, 0, itMorphText14, &itMorphTags54_0, 247},
+    {0, 1, 0, 0, itMorphText116, &itMorphTags55_0, 248},
+    {0, 4, 1, 0, itMorphText14, &itMorphTags55_0, 248},
+    {0, 1, 0, 0, itMorphText117, &itMorphTags56_0, 249},
+    {0, 4, 1, 0, itMorphText14, &itMorphTags56_0, 249},
+    {1, 3, 0, 0, itMorphText61, &itMorphTags40_0, 250},
+    {1, 2, 1, 0, itMorphText29, &itMorphTags40_0, 250},
+    {0, 4, 0, 0, itMorphText28, &itMorphTags23_0, 255},
+    {0, 3, 1, 0, itMorphText118, &itMorphTags23_0, 255},
+    {0, 4, 0, 0, itMorphText30, &itMorphTags24_0, 256},
+    {0, 4, 1, 0, itMorphText118, &itMorphTags24_0, 256},
+    {0, 4, 0, 0, itMorphText31, &itMorphTags25_0, 257},
+    {0, 3, 1, 0, itMorphText118, &itMorphTags25_0, 257},
+    {0, 4, 0, 0, itMorphText32, &itMorphTags26_0, 258},
+    {0, 5, 1, 0, itMorphText118, &itMorphTags26_0, 258},
+    {0, 4, 0, 0, itMorphText33, &itMorphTags27_0, 259},
+    {0, 5, 1, 0, itMorphText118, &itMorphTags27_0, 259},
+    {0, 4, 0, 0, itMorphText34, &itMorphTags28_0, 260},
+    {0, 6, 1, 0, itMorphText118, &itMorphTags28_0, 260},
+    {0, 4, 0, 0, itMorphText35, &itMorphTags29_0, 261},
+    {0, 4, 1, 0, itMorphText118, &itMorphTags29_0, 261},
+    {0, 4, 0, 0, itMorphText36, &itMorphTags30_0, 262},
+    {0, 6, 1, 0, itMorphText118, &itMorphTags30_0, 262},
+    {0, 4, 0, 0, itMorphText37, &itMorphTags31_0, 263},
+    {0, 6, 1, 0, itMorphText118, &itMorphTags31_0, 263},
+    {0, 4, 0, 0, itMorphText38, &itMorphTags32_0, 264},
+    {0, 6, 1, 0, itMorphText118, &itMorphTags32_0, 264},
+    {0, 4, 0, 0, itMorphText39, &itMorphTags33_0, 265},
+    {0, 6, 1, 0, itMorphText118, &itMorphTags33_0, 265},
+    {0, 4, 0, 0, itMorphText40, &itMorphTags34_0, 266},
+    {0, 8, 1, 0, itMorphText118, &itMorphTags34_0, 266},
+    {0, 3, 0, 0, itMorphText119, &itMorphTags57_0, 267},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags57_0, 267},
+    {0, 3, 0, 0, itMorphText120, &itMorphTags58_0, 268},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags58_0, 268},
+    {0, 3, 0, 0, itMorphText121, &itMorphTags59_0, 269},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags59_0, 269},
+    {0, 3, 0, 0, itMorphText122, &itMorphTags60_0, 270},
+    {0, 6, 1, 0, itMorphText102, &itMorphTags60_0, 270},
+    {0, 3, 0, 0, itMorphText123, &itMorphTags61_0, 271},
+    {0, 6, 1, 0, itMorphText102, &itMorphTags61_0, 271},
+    {0, 3, 0, 0, itMorphText124, &itMorphTags62_0, 272},
+    {0, 6, 1, 0, itMorphText102, &itMorphTags62_0, 272},
+    {0, 3, 0, 0, itMorphText125, &itMorphTags63_0, 273},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags63_0, 273},
+    {0, 3, 0, 0, itMorphText126, &itMorphTags64_0, 274},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags64_0, 274},
+    {0, 3, 0, 0, itMorphText127, &itMorphTags65_0, 275},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags65_0, 275},
+    {0, 3, 0, 0, itMorphText128, &itMorphTags66_0, 276},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags66_0, 276},
+    {0, 3, 0, 0, itMorphText129, &itMorphTags67_0, 277},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags67_0, 277},
+    {0, 3, 0, 0, itMorphText130, &itMorphTags68_0, 278},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags68_0, 278},
+    {0, 3, 0, 0, itMorphText131, &itMorphTags69_0, 279},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags69_0, 279},
+    {0, 3, 0, 0, itMorphText132, &itMorphTags70_0, 280},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags70_0, 280},
+    {0, 3, 0, 0, itMorphText133, &itMorphTags71_0, 281},
+    {0, 7, 1, 0, itMorphText102, &itMorphTags71_0, 281},
+    {0, 3, 0, 0, itMorphText134, &itMorphTags72_0, 282},
+    {0, 7, 1, 0, itMorphText102, &itMorphTags72_0, 282},
+    {0, 2, 0, 0, itMorphText135, &itMorphTags45_0, 283},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags45_0, 283},
+    {0, 2, 0, 0, itMorphText136, &itMorphTags44_0, 302},
+    {0, 2, 1, 0, itMorphText137, &itMorphTags44_0, 302},
+    {0, 2, 0, 0, itMorphText138, &itMorphTags73_0, 303},
+    {0, 2, 1, 0, itMorphText137, &itMorphTags73_0, 303},
+    {0, 2, 0, 0, itMorphText139, &itMorphTags43_0, 304},
+    {0, 2, 1, 0, itMorphText137, &itMorphTags43_0, 304},
+    {0, 2, 0, 0, itMorphText110, &itMorphTags74_0, 305},
+    {0, 2, 1, 0, itMorphText137, &itMorphTags74_0, 305},
+    {0, 2, 0, 0, itMorphText111, &itMorphTags75_0, 306},
+    {0, 4, 1, 0, itMorphText137, &itMorphTags75_0, 306},
+    {0, 4, 0, 0, itMorphText136, &itMorphTags50_0, 307},
+    {0, 2, 1, 0, itMorphText140, &itMorphTags50_0, 307},
+    {0, 4, 0, 0, itMorphText138, &itMorphTags51_0, 308},
+    {0, 2, 1, 0, itMorphText140, &itMorphTags51_0, 308},
+    {0, 4, 0, 0, itMorphText139, &itMorphTags52_0, 309},
+    {0, 2, 1, 0, itMorphText140, &itMorphTags52_0, 309},
+    {0, 4, 0, 0, itMorphText110, &itMorphTags53_0, 310},
+    {0, 2, 1, 0, itMorphText140, &itMorphTags53_0, 310},
+    {0, 4, 0, 0, itMorphText139, &itMorphTags47_0, 311},
+    {0, 2, 1, 0, itMorphText140, &itMorphTags47_0, 311},
+    {0, 4, 0, 0, itMorphText110, &itMorphTags48_0, 312},
+    {0, 2, 1, 0, itMorphText140, &itMorphTags48_0, 312},
+    {0, 4, 0, 0, itMorphText111, &itMorphTags49_0, 313},
+    {0, 4, 1, 0, itMorphText140, &itMorphTags49_0, 313},
+    {0, 4, 0, 0, itMorphText141, &itMorphTags50_0, 314},
+    {0, 3, 1, 0, itMorphText140, &itMorphTags50_0, 314},
+    {0, 4, 0, 0, itMorphText10, &itMorphTags51_0, 315},
+    {0, 3, 1, 0, itMorphText140, &itMorphTags51_0, 315},
+    {0, 4, 0, 0, itMorphText107, &itMorphTags52_0, 316},
+    {0, 3, 1, 0, itMorphText140, &itMorphTags52_0, 316},
+    {0, 4, 0, 0, itMorphText12, &itMorphTags53_0, 317},
+    {0, 3, 1, 0, itMorphText140, &itMorphTags53_0, 317},
+    {0, 4, 0, 0, itMorphText107, &itMorphTags47_0, 318},
+    {0, 3, 1, 0, itMorphText140, &itMorphTags47_0, 318},
+    {0, 4, 0, 0, itMorphText12, &itMorphTags48_0, 319},
+    {0, 3, 1, 0, itMorphText140, &itMorphTags48_0, 319},
+    {0, 4, 0, 0, itMorphText108, &itMorphTags49_0, 320},
+    {0, 5, 1, 0, itMorphText140, &itMorphTags49_0, 320},
+    {0, 3, 0, 0, itMorphText142, &itMorphTags23_0, 321},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags23_0, 321},
+    {0, 3, 0, 0, itMorphText143, &itMorphTags24_0, 322},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags24_0, 322},
+    {0, 3, 0, 0, itMorphText144, &itMorphTags25_0, 323},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags25_0, 323},
+    {0, 3, 0, 0, itMorphText145, &itMorphTags26_0, 324},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags26_0, 324},
+    {0, 3, 0, 0, itMorphText146, &itMorphTags27_0, 325},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags27_0, 325},
+    {0, 3, 0, 0, itMorphText147, &itMorphTags28_0, 326},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags28_0, 326},
+    {0, 1, 0, 0, itMorphText148, &itMorphTags76_0, 327},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags76_0, 327},
+    {0, 1, 0, 0, itMorphText149, &itMorphTags77_0, 328},
+    {0, 5, 1, 0, itMorphText14, &itMorphTags77_0, 328},
+    {0, 4, 0, 0, itMorphText150, &itMorphTags31_0, 329},
+    {0, 5, 1, 0, itMorphText140, &itMorphTags31_0, 329},
+    {0, 4, 0, 0, itMorphText151, &itMorphTags32_0, 330},
+    {0, 5, 1, 0, itMorphText140, &itMorphTags32_0, 330},
+    {0, 4, 0, 0, itMorphText152, &itMorphTags33_0, 331},
+    {0, 5, 1, 0, itMorphText140, &itMorphTags33_0, 331},
+    {0, 4, 0, 0, itMorphText153, &itMorphTags34_0, 332},
+    {0, 7, 1, 0, itMorphText140, &itMorphTags34_0, 332},
+    {0, 5, 0, 0, itMorphText139, &itMorphTags47_0, 333},
+    {0, 2, 1, 0, itMorphText154, &itMorphTags47_0, 333},
+    {0, 5, 0, 0, itMorphText110, &itMorphTags48_0, 334},
+    {0, 2, 1, 0, itMorphText154, &itMorphTags48_0, 334},
+    {0, 5, 0, 0, itMorphText111, &itMorphTags49_0, 335},
+    {0, 4, 1, 0, itMorphText154, &itMorphTags49_0, 335},
+    {0, 5, 0, 0, itMorphText136, &itMorphTags50_0, 336},
+    {0, 2, 1, 0, itMorphText154, &itMorphTags50_0, 336},
+    {0, 5, 0, 0, itMorphText138, &itMorphTags51_0, 337},
+    {0, 2, 1, 0, itMorphText154, &itMorphTags51_0, 337},
+    {0, 5, 0, 0, itMorphText155, &itMorphTags50_0, 338},
+    {0, 3, 1, 0, itMorphText154, &itMorphTags50_0, 338},
+    {0, 5, 0, 0, itMorphText156, &itMorphTags51_0, 339},
+    {0, 3, 1, 0, itMorphText154, &itMorphTags51_0, 339},
+    {0, 5, 0, 0, itMorphText157, &itMorphTags52_0, 340},
+    {0, 3, 1, 0, itMorphText154, &itMorphTags52_0, 340},
+    {0, 5, 0, 0, itMorphText158, &itMorphTags53_0, 341},
+    {0, 3, 1, 0, itMorphText154, &itMorphTags53_0, 341},
+    {0, 4, 0, 0, itMorphText81, &itMorphTags50_0, 342},
+    {0, 4, 1, 0, itMorphText159, &itMorphTags50_0, 342},
+    {0, 4, 0, 0, itMorphText82, &itMorphTags51_0, 343},
+    {0, 4, 1, 0, itMorphText159, &itMorphTags51_0, 343},
+    {0, 4, 0, 0, itMorphText83, &itMorphTags52_0, 344},
+    {0, 4, 1, 0, itMorphText159, &itMorphTags52_0, 344},
+    {0, 4, 0, 0, itMorphText84, &itMorphTags53_0, 345},
+    {0, 4, 1, 0, itMorphText159, &itMorphTags53_0, 345},
+    {0, 6, 0, 0, itMorphText160, &itMorphTags42_0, 346},
+    {0, 4, 1, 0, itMorphText93, &itMorphTags42_0, 346},
+    {0, 6, 0, 0, itMorphText161, &itMorphTags40_0, 347},
+    {0, 6, 1, 0, itMorphText93, &itMorphTags40_0, 347},
+    {0, 3, 0, 0, itMorphText162, &itMorphTags41_0, 348},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags41_0, 348},
+    {0, 3, 0, 0, itMorphText163, &itMorphTags45_0, 349},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags45_0, 349},
+    {0, 3, 0, 0, itMorphText164, &itMorphTags42_0, 350},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags42_0, 350},
+    {0, 3, 0, 0, itMorphText165, &itMorphTags40_0, 351},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags40_0, 351},
+    {0, 3, 0, 0, itMorphText142, &itMorphTags23_0, 352},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags23_0, 352},
+    {0, 3, 0, 0, itMorphText143, &itMorphTags24_0, 353},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags24_0, 353},
+    {0, 3, 0, 0, itMorphText144, &itMorphTags25_0, 354},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags25_0, 354},
+    {0, 3, 0, 0, itMorphText145, &itMorphTags26_0, 355},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags26_0, 355},
+    {0, 3, 0, 0, itMorphText146, &itMorphTags27_0, 356},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags27_0, 356},
+    {0, 3, 0, 0, itMorphText147, &itMorphTags28_0, 357},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags28_0, 357},
+    {0, 3, 0, 0, itMorphText148, &itMorphTags29_0, 358},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags29_0, 358},
+    {0, 3, 0, 0, itMorphText149, &itMorphTags30_0, 359},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags30_0, 359},
+    {0, 3, 0, 0, itMorphText150, &itMorphTags31_0, 360},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags31_0, 360},
+    {0, 3, 0, 0, itMorphText151, &itMorphTags32_0, 361},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags32_0, 361},
+    {0, 3, 0, 0, itMorphText152, &itMorphTags33_0, 362},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags33_0, 362},
+    {0, 3, 0, 0, itMorphText153, &itMorphTags34_0, 363},
+    {0, 7, 1, 0, itMorphText63, &itMorphTags34_0, 363},
+    {3, 3, 0, 0, itMorphText166, &itMorphTags48_0, 364},
+    {3, 2, 1, 0, itMorphText63, &itMorphTags48_0, 364},
+    {2, 2, 0, 0, itMorphText112, &itMorphTags78_0, 365},
+    {2, 2, 1, 0, itMorphText109, &itMorphTags78_0, 365},
+    {2, 2, 0, 0, itMorphText113, &itMorphTags79_0, 366},
+    {2, 4, 1, 0, itMorphText109, &itMorphTags79_0, 366},
+    {2, 2, 0, 0, itMorphText139, &itMorphTags80_0, 367},
+    {2, 2, 1, 0, itMorphText109, &itMorphTags80_0, 367},
+    {2, 2, 0, 0, itMorphText110, &itMorphTags81_0, 368},
+    {2, 2, 1, 0, itMorphText109, &itMorphTags81_0, 368},
+    {2, 2, 0, 0, itMorphText111, &itMorphTags82_0, 369},
+    {2, 4, 1, 0, itMorphText109, &itMorphTags82_0, 369},
+    {2, 2, 0, 0, itMorphText114, &itMorphTags83_0, 370},
+    {2, 2, 1, 0, itMorphText109, &itMorphTags83_0, 370},
+    {2, 2, 0, 0, itMorphText115, &itMorphTags84_0, 371},
+    {2, 4, 1, 0, itMorphText109, &itMorphTags84_0, 371},
+    {0, 4, 0, 0, itMorphText167, &itMorphTags38_0, 372},
+    {0, 6, 1, 0, itMorphText168, &itMorphTags38_0, 372},
+    {0, 4, 0, 0, itMorphText169, &itMorphTags39_0, 373},
+    {0, 6, 1, 0, itMorphText168, &itMorphTags39_0, 373},
+    {1, 3, 0, 0, itMorphText170, &itMorphTags47_0, 374},
+    {1, 2, 1, 0, itMorphText63, &itMorphTags47_0, 374},
+    {1, 3, 0, 0, itMorphText171, &itMorphTags48_0, 375},
+    {1, 2, 1, 0, itMorphText63, &itMorphTags48_0, 375},
+    {1, 3, 0, 0, itMorphText172, &itMorphTags49_0, 376},
+    {1, 4, 1, 0, itMorphText63, &itMorphTags49_0, 376},
+    {1, 3, 0, 0, itMorphText69, &itMorphTags50_0, 377},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags50_0, 377},
+    {1, 3, 0, 0, itMorphText173, &itMorphTags51_0, 378},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags51_0, 378},
+    {1, 3, 0, 0, itMorphText174, &itMorphTags52_0, 379},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags52_0, 379},
+    {1, 3, 0, 0, itMorphText175, &itMorphTags53_0, 380},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags53_0, 380},
+    {0, 4, 0, 0, itMorphText176, &itMorphTags50_0, 381},
+    {0, 5, 1, 0, itMorphText168, &itMorphTags50_0, 381},
+    {0, 4, 0, 0, itMorphText177, &itMorphTags51_0, 382},
+    {0, 5, 1, 0, itMorphText168, &itMorphTags51_0, 382},
+    {0, 4, 0, 0, itMorphText178, &itMorphTags52_0, 383},
+    {0, 5, 1, 0, itMorphText168, &itMorphTags52_0, 383},
+    {0, 4, 0, 0, itMorphText179, &itMorphTags53_0, 384},
+    {0, 5, 1, 0, itMorphText168, &itMorphTags53_0, 384},
+    {2, 2, 0, 0, itMorphText180, &itMorphTags63_0, 385},
+    {2, 3, 1, 0, itMorphText42, &itMorphTags63_0, 385},
+    {2, 2, 0, 0, itMorphText181, &itMorphTags64_0, 386},
+    {2, 3, 1, 0, itMorphText42, &itMorphTags64_0, 386},
+    {2, 2, 0, 0, itMorphText182, &itMorphTags65_0, 387},
+    {2, 3, 1, 0, itMorphText42, &itMorphTags65_0, 387},
+    {2, 2, 0, 0, itMorphText107, &itMorphTags69_0, 388},
+    {2, 3, 1, 0, itMorphText42, &itMorphTags69_0, 388},
+    {2, 2, 0, 0, itMorphText12, &itMorphTags70_0, 389},
+    {2, 3, 1, 0, itMorphText42, &itMorphTags70_0, 389},
+    {2, 2, 0, 0, itMorphText183, &itMorphTags71_0, 390},
+    {2, 5, 1, 0, itMorphText42, &itMorphTags71_0, 390},
+    {2, 2, 0, 0, itMorphText108, &itMorphTags72_0, 391},
+    {2, 5, 1, 0, itMorphText42, &itMorphTags72_0, 391},
+    {0, 3, 0, 0, itMorphText184, &itMorphTags68_0, 392},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags68_0, 392},
+    {0, 3, 0, 0, itMorphText185, &itMorphTags67_0, 393},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags67_0, 393},
+    {2, 2, 0, 0, itMorphText186, &itMorphTags66_0, 394},
+    {2, 3, 1, 0, itMorphText42, &itMorphTags66_0, 394},
+    {2, 2, 0, 0, itMorphText187, &itMorphTags59_0, 395},
+    {2, 2, 1, 0, itMorphText42, &itMorphTags59_0, 395},
+    {2, 2, 0, 0, itMorphText170, &itMorphTags58_0, 396},
+    {2, 2, 1, 0, itMorphText42, &itMorphTags58_0, 396},
+    {2, 2, 0, 0, itMorphText188, &itMorphTags57_0, 397},
+    {2, 2, 1, 0, itMorphText42, &itMorphTags57_0, 397},
+    {2, 2, 0, 0, itMorphText189, &itMorphTags60_0, 398},
+    {2, 4, 1, 0, itMorphText42, &itMorphTags60_0, 398},
+    {2, 2, 0, 0, itMorphText190, &itMorphTags61_0, 399},
+    {2, 4, 1, 0, itMorphText42, &itMorphTags61_0, 399},
+    {2, 2, 0, 0, itMorphText191, &itMorphTags62_0, 400},
+    {2, 4, 1, 0, itMorphText42, &itMorphTags62_0, 400},
+    {0, 3, 0, 0, itMorphText192, &itMorphTags46_0, 401},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags46_0, 401},
+    {0, 3, 0, 0, itMorphText193, &itMorphTags38_0, 402},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags38_0, 402},
+    {0, 3, 0, 0, itMorphText194, &itMorphTags39_0, 403},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags39_0, 403},
+    {0, 3, 0, 0, itMorphText195, &itMorphTags45_0, 404},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags45_0, 404},
+    {0, 3, 0, 0, itMorphText196, &itMorphTags49_0, 405},
+    {0, 6, 1, 0, itMorphText63, &itMorphTags49_0, 405},
+    {0, 3, 0, 0, itMorphText197, &itMorphTags47_0, 406},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags47_0, 406},
+    {0, 3, 0, 0, itMorphText198, &itMorphTags48_0, 407},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags48_0, 407},
+    {0, 3, 0, 0, itMorphText199, &itMorphTags49_0, 408},
+    {0, 7, 1, 0, itMorphText63, &itMorphTags49_0, 408},
+    {0, 3, 0, 0, itMorphText200, &itMorphTags47_0, 409},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags47_0, 409},
+    {0, 3, 0, 0, itMorphText172, &itMorphTags49_0, 410},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags49_0, 410},
+    {0, 6, 0, 0, itMorphText201, &itMorphTags66_0, 411},
+    {0, 6, 1, 0, itMorphText202, &itMorphTags66_0, 411},
+    {0, 6, 0, 0, itMorphText203, &itMorphTags64_0, 412},
+    {0, 6, 1, 0, itMorphText202, &itMorphTags64_0, 412},
+    {0, 6, 0, 0, itMorphText204, &itMorphTags65_0, 413},
+    {0, 6, 1, 0, itMorphText202, &itMorphTags65_0, 413},
+    {0, 6, 0, 0, itMorphText205, &itMorphTags67_0, 414},
+    {0, 6, 1, 0, itMorphText202, &itMorphTags67_0, 414},
+    {0, 6, 0, 0, itMorphText206, &itMorphTags68_0, 415},
+    {0, 6, 1, 0, itMorphText202, &itMorphTags68_0, 415},
+    {0, 6, 0, 0, itMorphText207, &itMorphTags46_0, 416},
+    {0, 5, 1, 0, itMorphText202, &itMorphTags46_0, 416},
+    {0, 6, 0, 0, itMorphText208, &itMorphTags38_0, 417},
+    {0, 6, 1, 0, itMorphText202, &itMorphTags38_0, 417},
+    {0, 6, 0, 0, itMorphText209, &itMorphTags39_0, 418},
+    {0, 6, 1, 0, itMorphText202, &itMorphTags39_0, 418},
+    {0, 6, 0, 0, itMorphText210, &itMorphTags45_0, 419},
+    {0, 5, 1, 0, itMorphText202, &itMorphTags45_0, 419},
+    {0, 6, 0, 0, itMorphText211, &itMorphTags47_0, 420},
+    {0, 4, 1, 0, itMorphText202, &itMorphTags47_0, 420},
+    {0, 6, 0, 0, itMorphText212, &itMorphTags48_0, 421},
+    {0, 4, 1, 0, itMorphText202, &itMorphTags48_0, 421},
+    {0, 6, 0, 0, itMorphText213, &itMorphTags49_0, 422},
+    {0, 6, 1, 0, itMorphText202, &itMorphTags49_0, 422},
+    {0, 6, 0, 0, itMorphText214, &itMorphTags50_0, 423},
+    {0, 4, 1, 0, itMorphText202, &itMorphTags50_0, 423},
+    {0, 6, 0, 0, itMorphText215, &itMorphTags51_0, 424},
+    {0, 4, 1, 0, itMorphText202, &itMorphTags51_0, 424},
+    {0, 5, 0, 0, itMorphText216, &itMorphTags41_0, 425},
+    {0, 3, 1, 0, itMorphText217, &itMorphTags41_0, 425},
+    {0, 5, 0, 0, itMorphText218, &itMorphTags36_0, 426},
+    {0, 3, 1, 0, itMorphText217, &itMorphTags36_0, 426},
+    {0, 5, 0, 0, itMorphText219, &itMorphTags37_0, 427},
+    {0, 3, 1, 0, itMorphText217, &itMorphTags37_0, 427},
+    {0, 5, 0, 0, itMorphText220, &itMorphTags45_0, 428},
+    {0, 5, 1, 0, itMorphText217, &itMorphTags45_0, 428},
+    {0, 5, 0, 0, itMorphText221, &itMorphTags41_0, 429},
+    {0, 4, 1, 0, itMorphText217, &itMorphTags41_0, 429},
+    {0, 5, 0, 0, itMorphText222, &itMorphTags45_0, 430},
+    {0, 6, 1, 0, itMorphText217, &itMorphTags45_0, 430},
+    {0, 5, 0, 0, itMorphText223, &itMorphTags42_0, 431},
+    {0, 4, 1, 0, itMorphText217, &itMorphTags42_0, 431},
+    {0, 5, 0, 0, itMorphText224, &itMorphTags40_0, 432},
+    {0, 6, 1, 0, itMorphText217, &itMorphTags40_0, 432},
+    {0, 6, 0, 0, itMorphText225, &itMorphTags66_0, 433},
+    {0, 6, 1, 0, itMorphText226, &itMorphTags66_0, 433},
+    {0, 6, 0, 0, itMorphText227, &itMorphTags67_0, 434},
+    {0, 6, 1, 0, itMorphText226, &itMorphTags67_0, 434},
+    {0, 6, 0, 0, itMorphText228, &itMorphTags68_0, 435},
+    {0, 6, 1, 0, itMorphText226, &itMorphTags68_0, 435},
+    {0, 6, 0, 0, itMorphText229, &itMorphTags46_0, 436},
+    {0, 5, 1, 0, itMorphText226, &itMorphTags46_0, 436},
+    {0, 6, 0, 0, itMorphText230, &itMorphTags38_0, 437},
+    {0, 6, 1, 0, itMorphText226, &itMorphTags38_0, 437},
+    {0, 6, 0, 0, itMorphText231, &itMorphTags39_0, 438},
+    {0, 6, 1, 0, itMorphText226, &itMorphTags39_0, 438},
+    {0, 6, 0, 0, itMorphText232, &itMorphTags45_0, 439},
+    {0, 5, 1, 0, itMorphText226, &itMorphTags45_0, 439},
+    {0, 6, 0, 0, itMorphText211, &itMorphTags47_0, 440},
+    {0, 4, 1, 0, itMorphText226, &itMorphTags47_0, 440},
+    {0, 6, 0, 0, itMorphText212, &itMorphTags48_0, 441},
+    {0, 4, 1, 0, itMorphText226, &itMorphTags48_0, 441},
+    {0, 6, 0, 0, itMorphText213, &itMorphTags49_0, 442},
+    {0, 6, 1, 0, itMorphText226, &itMorphTags49_0, 442},
+    {0, 6, 0, 0, itMorphText214, &itMorphTags50_0, 443},
+    {0, 4, 1, 0, itMorphText226, &itMorphTags50_0, 443},
+    {0, 6, 0, 0, itMorphText215, &itMorphTags51_0, 444},
+    {0, 4, 1, 0, itMorphText226, &itMorphTags51_0, 444},
+    {0, 5, 0, 0, itMorphText233, &itMorphTags36_0, 445},
+    {0, 3, 1, 0, itMorphText234, &itMorphTags36_0, 445},
+    {0, 5, 0, 0, itMorphText235, &itMorphTags37_0, 446},
+    {0, 2, 1, 0, itMorphText234, &itMorphTags37_0, 446},
+    {0, 4, 0, 0, itMorphText141, &itMorphTags41_0, 447},
+    {0, 3, 1, 0, itMorphText236, &itMorphTags41_0, 447},
+    {0, 4, 0, 0, itMorphText237, &itMorphTags38_0, 448},
+    {0, 6, 1, 0, itMorphText236, &itMorphTags38_0, 448},
+    {0, 4, 0, 0, itMorphText238, &itMorphTags39_0, 449},
+    {0, 6, 1, 0, itMorphText236, &itMorphTags39_0, 449},
+    {0, 4, 0, 0, itMorphText239, &itMorphTags45_0, 450},
+    {0, 5, 1, 0, itMorphText236, &itMorphTags45_0, 450},
+    {0, 4, 0, 0, itMorphText10, &itMorphTags42_0, 451},
+    {0, 3, 1, 0, itMorphText236, &itMorphTags42_0, 451},
+    {0, 4, 0, 0, itMorphText240, &itMorphTags40_0, 452},
+    {0, 5, 1, 0, itMorphText236, &itMorphTags40_0, 452},
+    {0, 5, 0, 0, itMorphText233, &itMorphTags36_0, 453},
+    {0, 3, 1, 0, itMorphText241, &itMorphTags36_0, 453},
+    {0, 5, 0, 0, itMorphText242, &itMorphTags37_0, 454},
+    {0, 4, 1, 0, itMorphText241, &itMorphTags37_0, 454},
+    {0, 5, 0, 0, itMorphText243, &itMorphTags36_0, 455},
+    {0, 4, 1, 0, itMorphText241, &itMorphTags36_0, 455},
+    {0, 4, 0, 0, itMorphText244, &itMorphTags23_0, 456},
+    {0, 3, 1, 0, itMorphText245, &itMorphTags23_0, 456},
+    {0, 4, 0, 0, itMorphText246, &itMorphTags24_0, 457},
+    {0, 4, 1, 0, itMorphText245, &itMorphTags24_0, 457},
+    {0, 4, 0, 0, itMorphText247, &itMorphTags25_0, 458},
+    {0, 3, 1, 0, itMorphText245, &itMorphTags25_0, 458},
+    {0, 4, 0, 0, itMorphText248, &itMorphTags26_0, 459},
+    {0, 5, 1, 0, itMorphText245, &itMorphTags26_0, 459},
+    {0, 4, 0, 0, itMorphText249, &itMorphTags27_0, 460},
+    {0, 5, 1, 0, itMorphText245, &itMorphTags27_0, 460},
+    {0, 4, 0, 0, itMorphText250, &itMorphTags28_0, 461},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags28_0, 461},
+    {0, 4, 0, 0, itMorphText251, &itMorphTags29_0, 462},
+    {0, 4, 1, 0, itMorphText245, &itMorphTags29_0, 462},
+    {0, 4, 0, 0, itMorphText252, &itMorphTags30_0, 463},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags30_0, 463},
+    {0, 4, 0, 0, itMorphText253, &itMorphTags31_0, 464},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags31_0, 464},
+    {0, 4, 0, 0, itMorphText254, &itMorphTags32_0, 465},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags32_0, 465},
+    {0, 4, 0, 0, itMorphText255, &itMorphTags33_0, 466},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags33_0, 466},
+    {0, 4, 0, 0, itMorphText256, &itMorphTags34_0, 467},
+    {0, 8, 1, 0, itMorphText245, &itMorphTags34_0, 467},
+    {0, 4, 0, 0, itMorphText257, &itMorphTags41_0, 468},
+    {0, 4, 1, 0, itMorphText245, &itMorphTags41_0, 468},
+    {0, 4, 0, 0, itMorphText258, &itMorphTags45_0, 469},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags45_0, 469},
+    {0, 4, 0, 0, itMorphText259, &itMorphTags42_0, 470},
+    {0, 4, 1, 0, itMorphText245, &itMorphTags42_0, 470},
+    {0, 4, 0, 0, itMorphText260, &itMorphTags40_0, 471},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags40_0, 471},
+    {0, 4, 0, 0, itMorphText261, &itMorphTags38_0, 472},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags38_0, 472},
+    {0, 4, 0, 0, itMorphText262, &itMorphTags39_0, 473},
+    {0, 6, 1, 0, itMorphText245, &itMorphTags39_0, 473},
+    {1, 3, 0, 0, itMorphText112, &itMorphTags41_0, 474},
+    {1, 2, 1, 0, itMorphText63, &itMorphTags41_0, 474},
+    {1, 3, 0, 0, itMorphText113, &itMorphTags45_0, 475},
+    {1, 4, 1, 0, itMorphText63, &itMorphTags45_0, 475},
+    {1, 3, 0, 0, itMorphText114, &itMorphTags42_0, 476},
+    {1, 2, 1, 0, itMorphText63, &itMorphTags42_0, 476},
+    {1, 3, 0, 0, itMorphText115, &itMorphTags40_0, 477},
+    {1, 4, 1, 0, itMorphText63, &itMorphTags40_0, 477},
+    {3, 3, 0, 0, itMorphText11, &itMorphTags36_0, 478},
+    {3, 0, 1, 0, itMorphText63, &itMorphTags36_0, 478},
+    {0, 3, 0, 0, itMorphText109, &itMorphTags50_0, 479},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags50_0, 479},
+    {0, 3, 0, 0, itMorphText263, &itMorphTags51_0, 480},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags51_0, 480},
+    {0, 3, 0, 0, itMorphText264, &itMorphTags52_0, 481},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags52_0, 481},
+    {0, 6, 0, 0, itMorphText265, &itMorphTags50_0, 482},
+    {0, 3, 1, 0, itMorphText266, &itMorphTags50_0, 482},
+    {0, 6, 0, 0, itMorphText267, &itMorphTags51_0, 483},
+    {0, 3, 1, 0, itMorphText266, &itMorphTags51_0, 483},
+    {0, 6, 0, 0, itMorphText268, &itMorphTags52_0, 484},
+    {0, 3, 1, 0, itMorphText266, &itMorphTags52_0, 484},
+    {0, 6, 0, 0, itMorphText269, &itMorphTags53_0, 485},
+    {0, 3, 1, 0, itMorphText266, &itMorphTags53_0, 485},
+    {0, 4, 0, 0, itMorphText244, &itMorphTags23_0, 486},
+    {0, 3, 1, 0, itMorphText270, &itMorphTags23_0, 486},
+    {0, 4, 0, 0, itMorphText246, &itMorphTags24_0, 487},
+    {0, 4, 1, 0, itMorphText270, &itMorphTags24_0, 487},
+    {0, 4, 0, 0, itMorphText247, &itMorphTags25_0, 488},
+    {0, 3, 1, 0, itMorphText270, &itMorphTags25_0, 488},
+    {0, 4, 0, 0, itMorphText248, &itMorphTags26_0, 489},
+    {0, 5, 1, 0, itMorphText270, &itMorphTags26_0, 489},
+    {0, 4, 0, 0, itMorphText249, &itMorphTags27_0, 490},
+    {0, 5, 1, 0, itMorphText270, &itMorphTags27_0, 490},
+    {0, 4, 0, 0, itMorphText250, &itMorphTags28_0, 491},
+    {0, 6, 1, 0, itMorphText270, &itMorphTags28_0, 491},
+    {0, 4, 0, 0, itMorphText251, &itMorphTags29_0, 492},
+    {0, 4, 1, 0, itMorphText270, &itMorphTags29_0, 492},
+    {0, 4, 0, 0, itMorphText252, &itMorphTags30_0, 493},
+    {0, 6, 1, 0, itMorphText270, &itMorphTags30_0, 493},
+    {0, 4, 0, 0, itMorphText253, &itMorphTags31_0, 494},
+    {0, 6, 1, 0, itMorphText270, &itMorphTags31_0, 494},
+    {0, 4, 0, 0, itMorphText254, &itMorphTags32_0, 495},
+    {0, 6, 1, 0, itMorphText270, &itMorphTags32_0, 495},
+    {0, 4, 0, 0, itMorphText255, &itMorphTags33_0, 496},
+    {0, 6, 1, 0, itMorphText270, &itMorphTags33_0, 496},
+    {0, 4, 0, 0, itMorphText256, &itMorphTags34_0, 497},
+    {0, 8, 1, 0, itMorphText270, &itMorphTags34_0, 497},
+    {0, 5, 0, 0, itMorphText271, &itMorphTags37_0, 498},
+    {0, 4, 1, 0, itMorphText272, &itMorphTags37_0, 498},
+    {0, 5, 0, 0, itMorphText273, &itMorphTags36_0, 499},
+    {0, 4, 1, 0, itMorphText272, &itMorphTags36_0, 499},
+    {0, 3, 0, 0, itMorphText274, &itMorphTags66_0, 500},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags66_0, 500},
+    {0, 3, 0, 0, itMorphText275, &itMorphTags63_0, 501},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags63_0, 501},
+    {0, 3, 0, 0, itMorphText276, &itMorphTags64_0, 502},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags64_0, 502},
+    {0, 3, 0, 0, itMorphText277, &itMorphTags65_0, 503},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags65_0, 503},
+    {0, 3, 0, 0, itMorphText278, &itMorphTags68_0, 504},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags68_0, 504},
+    {0, 3, 0, 0, itMorphText279, &itMorphTags67_0, 505},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags67_0, 505},
+    {0, 3, 0, 0, itMorphText280, &itMorphTags46_0, 506},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags46_0, 506},
+    {0, 3, 0, 0, itMorphText281, &itMorphTags38_0, 507},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags38_0, 507},
+    {0, 3, 0, 0, itMorphText282, &itMorphTags39_0, 508},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags39_0, 508},
+    {0, 3, 0, 0, itMorphText283, &itMorphTags59_0, 509},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags59_0, 509},
+    {0, 3, 0, 0, itMorphText284, &itMorphTags58_0, 510},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags58_0, 510},
+    {0, 3, 0, 0, itMorphText285, &itMorphTags57_0, 511},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags57_0, 511},
+    {0, 3, 0, 0, itMorphText286, &itMorphTags60_0, 512},
+    {0, 6, 1, 0, itMorphText102, &itMorphTags60_0, 512},
+    {0, 3, 0, 0, itMorphText287, &itMorphTags61_0, 513},
+    {0, 6, 1, 0, itMorphText102, &itMorphTags61_0, 513},
+    {0, 3, 0, 0, itMorphText288, &itMorphTags62_0, 514},
+    {0, 6, 1, 0, itMorphText102, &itMorphTags62_0, 514},
+    {0, 3, 0, 0, itMorphText289, &itMorphTags69_0, 515},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags69_0, 515},
+    {0, 3, 0, 0, itMorphText290, &itMorphTags70_0, 516},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags70_0, 516},
+    {0, 3, 0, 0, itMorphText291, &itMorphTags71_0, 517},
+    {0, 7, 1, 0, itMorphText102, &itMorphTags71_0, 517},
+    {0, 3, 0, 0, itMorphText292, &itMorphTags72_0, 518},
+    {0, 7, 1, 0, itMorphText102, &itMorphTags72_0, 518},
+    {0, 3, 0, 0, itMorphText216, &itMorphTags59_0, 519},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags59_0, 519},
+    {0, 3, 0, 0, itMorphText218, &itMorphTags58_0, 520},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags58_0, 520},
+    {0, 3, 0, 0, itMorphText293, &itMorphTags57_0, 521},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags57_0, 521},
+    {0, 3, 0, 0, itMorphText294, &itMorphTags60_0, 522},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags60_0, 522},
+    {0, 3, 0, 0, itMorphText295, &itMorphTags61_0, 523},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags61_0, 523},
+    {0, 3, 0, 0, itMorphText296, &itMorphTags62_0, 524},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags62_0, 524},
+    {0, 3, 0, 0, itMorphText297, &itMorphTags66_0, 525},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags66_0, 525},
+    {0, 3, 0, 0, itMorphText298, &itMorphTags68_0, 526},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags68_0, 526},
+    {0, 3, 0, 0, itMorphText299, &itMorphTags67_0, 527},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags67_0, 527},
+    {0, 3, 0, 0, itMorphText300, &itMorphTags46_0, 528},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags46_0, 528},
+    {0, 3, 0, 0, itMorphText116, &itMorphTags38_0, 529},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags38_0, 529},
+    {0, 3, 0, 0, itMorphText117, &itMorphTags39_0, 530},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags39_0, 530},
+    {0, 3, 0, 0, itMorphText301, &itMorphTags63_0, 531},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags63_0, 531},
+    {0, 3, 0, 0, itMorphText302, &itMorphTags64_0, 532},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags64_0, 532},
+    {0, 3, 0, 0, itMorphText303, &itMorphTags65_0, 533},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags65_0, 533},
+    {0, 3, 0, 0, itMorphText304, &itMorphTags69_0, 534},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags69_0, 534},
+    {0, 3, 0, 0, itMorphText18, &itMorphTags70_0, 535},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags70_0, 535},
+    {0, 3, 0, 0, itMorphText305, &itMorphTags71_0, 536},
+    {0, 6, 1, 0, itMorphText102, &itMorphTags71_0, 536},
+    {0, 3, 0, 0, itMorphText306, &itMorphTags72_0, 537},
+    {0, 6, 1, 0, itMorphText102, &itMorphTags72_0, 537},
+    {0, 3, 0, 0, itMorphText307, &itMorphTags50_0, 538},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags50_0, 538},
+    {0, 3, 0, 0, itMorphText308, &itMorphTags51_0, 539},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags51_0, 539},
+    {0, 3, 0, 0, itMorphText68, &itMorphTags52_0, 540},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags52_0, 540},
+    {0, 3, 0, 0, itMorphText309, &itMorphTags53_0, 541},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags53_0, 541},
+    {0, 3, 0, 0, itMorphText155, &itMorphTags50_0, 542},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags50_0, 542},
+    {0, 3, 0, 0, itMorphText156, &itMorphTags51_0, 543},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags51_0, 543},
+    {0, 3, 0, 0, itMorphText157, &itMorphTags52_0, 544},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags52_0, 544},
+    {0, 3, 0, 0, itMorphText158, &itMorphTags53_0, 545},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags53_0, 545},
+    {0, 3, 0, 0, itMorphText310, &itMorphTags42_0, 546},
+    {0, 2, 1, 0, itMorphText102, &itMorphTags42_0, 546},
+    {0, 3, 0, 0, itMorphText311, &itMorphTags40_0, 547},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags40_0, 547},
+    {0, 3, 0, 0, itMorphText67, &itMorphTags39_0, 548},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags39_0, 548},
+    {0, 3, 0, 0, itMorphText66, &itMorphTags40_0, 549},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags40_0, 549},
+    {0, 3, 0, 0, itMorphText62, &itMorphTags41_0, 550},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags41_0, 550},
+    {0, 3, 0, 0, itMorphText312, &itMorphTags45_0, 551},
+    {0, 5, 1, 0, itMorphText102, &itMorphTags45_0, 551},
+    {2, 1, 0, 0, itMorphText313, &itMorphTags23_0, 552},
+    {2, 1, 1, 0, itMorphText14, &itMorphTags23_0, 552},
+    {2, 1, 0, 0, itMorphText314, &itMorphTags24_0, 553},
+    {2, 2, 1, 0, itMorphText14, &itMorphTags24_0, 553},
+    {2, 1, 0, 0, itMorphText43, &itMorphTags25_0, 554},
+    {2, 1, 1, 0, itMorphText14, &itMorphTags25_0, 554},
+    {3, 0, 0, 0, itMorphText59, &itMorphTags26_0, 555},
+    {3, 2, 1, 0, itMorphText11, &itMorphTags26_0, 555},
+    {3, 0, 0, 0, itMorphText60, &itMorphTags27_0, 556},
+    {3, 2, 1, 0, itMorphText11, &itMorphTags27_0, 556},
+    {2, 1, 0, 0, itMorphText315, &itMorphTags28_0, 557},
+    {2, 4, 1, 0, itMorphText14, &itMorphTags28_0, 557},
+    {3, 0, 0, 0, itMorphText15, &itMorphTags29_0, 558},
+    {3, 1, 1, 0, itMorphText11, &itMorphTags29_0, 558},
+    {3, 0, 0, 0, itMorphText157, &itMorphTags30_0, 559},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags30_0, 559},
+    {3, 0, 0, 0, itMorphText87, &itMorphTags31_0, 560},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags31_0, 560},
+    {3, 0, 0, 0, itMorphText186, &itMorphTags32_0, 561},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags32_0, 561},
+    {3, 0, 0, 0, itMorphText158, &itMorphTags33_0, 562},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags33_0, 562},
+    {3, 0, 0, 0, itMorphText88, &itMorphTags34_0, 563},
+    {3, 5, 1, 0, itMorphText11, &itMorphTags34_0, 563},
+    {0, 3, 0, 0, itMorphText166, &itMorphTags37_0, 564},
+    {0, 2, 1, 0, itMorphText102, &itMorphTags37_0, 564},
+    {0, 3, 0, 0, itMorphText316, &itMorphTags36_0, 565},
+    {0, 2, 1, 0, itMorphText102, &itMorphTags36_0, 565},
+    {0, 3, 0, 0, itMorphText14, &itMorphTags37_0, 566},
+    {0, 1, 1, 0, itMorphText102, &itMorphTags37_0, 566},
+    {0, 3, 0, 0, itMorphText139, &itMorphTags47_0, 567},
+    {0, 2, 1, 0, itMorphText102, &itMorphTags47_0, 567},
+    {0, 3, 0, 0, itMorphText110, &itMorphTags48_0, 568},
+    {0, 2, 1, 0, itMorphText102, &itMorphTags48_0, 568},
+    {0, 3, 0, 0, itMorphText111, &itMorphTags49_0, 569},
+    {0, 4, 1, 0, itMorphText102, &itMorphTags49_0, 569},
+    {0, 2, 0, 0, itMorphText109, &itMorphTags50_0, 570},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags50_0, 570},
+    {0, 2, 0, 0, itMorphText263, &itMorphTags51_0, 571},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags51_0, 571},
+    {0, 2, 0, 0, itMorphText264, &itMorphTags52_0, 572},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags52_0, 572},
+    {0, 2, 0, 0, itMorphText60, &itMorphTags53_0, 573},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags53_0, 573},
+    {0, 2, 0, 0, itMorphText181, &itMorphTags64_0, 574},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags64_0, 574},
+    {0, 2, 0, 0, itMorphText182, &itMorphTags65_0, 575},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags65_0, 575},
+    {0, 2, 0, 0, itMorphText61, &itMorphTags45_0, 576},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags45_0, 576},
+    {0, 2, 0, 0, itMorphText186, &itMorphTags66_0, 577},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags66_0, 577},
+    {0, 2, 0, 0, itMorphText158, &itMorphTags67_0, 578},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags67_0, 578},
+    {0, 2, 0, 0, itMorphText157, &itMorphTags68_0, 579},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags68_0, 579},
+    {1, 1, 0, 0, itMorphText317, &itMorphTags49_0, 580},
+    {1, 3, 1, 0, itMorphText14, &itMorphTags49_0, 580},
+    {0, 2, 0, 0, itMorphText60, &itMorphTags46_0, 581},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags46_0, 581},
+    {0, 2, 0, 0, itMorphText187, &itMorphTags59_0, 582},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags59_0, 582},
+    {0, 2, 0, 0, itMorphText170, &itMorphTags58_0, 583},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags58_0, 583},
+    {0, 2, 0, 0, itMorphText188, &itMorphTags57_0, 584},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags57_0, 584},
+    {0, 2, 0, 0, itMorphText189, &itMorphTags60_0, 585},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags60_0, 585},
+    {0, 2, 0, 0, itMorphText190, &itMorphTags61_0, 586},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags61_0, 586},
+    {0, 2, 0, 0, itMorphText191, &itMorphTags62_0, 587},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags62_0, 587},
+    {0, 2, 0, 0, itMorphText107, &itMorphTags69_0, 588},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags69_0, 588},
+    {0, 2, 0, 0, itMorphText12, &itMorphTags70_0, 589},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags70_0, 589},
+    {0, 2, 0, 0, itMorphText183, &itMorphTags71_0, 590},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags71_0, 590},
+    {0, 2, 0, 0, itMorphText108, &itMorphTags72_0, 591},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags72_0, 591},
+    {0, 3, 0, 0, itMorphText142, &itMorphTags23_0, 592},
+    {0, 2, 1, 0, itMorphText318, &itMorphTags23_0, 592},
+    {0, 3, 0, 0, itMorphText143, &itMorphTags24_0, 593},
+    {0, 3, 1, 0, itMorphText318, &itMorphTags24_0, 593},
+    {0, 3, 0, 0, itMorphText144, &itMorphTags25_0, 594},
+    {0, 2, 1, 0, itMorphText318, &itMorphTags25_0, 594},
+    {0, 3, 0, 0, itMorphText145, &itMorphTags26_0, 595},
+    {0, 4, 1, 0, itMorphText318, &itMorphTags26_0, 595},
+    {0, 3, 0, 0, itMorphText146, &itMorphTags27_0, 596},
+    {0, 4, 1, 0, itMorphText318, &itMorphTags27_0, 596},
+    {0, 3, 0, 0, itMorphText147, &itMorphTags28_0, 597},
+    {0, 5, 1, 0, itMorphText318, &itMorphTags28_0, 597},
+    {0, 3, 0, 0, itMorphText148, &itMorphTags29_0, 598},
+    {0, 3, 1, 0, itMorphText318, &itMorphTags29_0, 598},
+    {0, 3, 0, 0, itMorphText149, &itMorphTags30_0, 599},
+    {0, 5, 1, 0, itMorphText318, &itMorphTags30_0, 599},
+    {0, 3, 0, 0, itMorphText150, &itMorphTags31_0, 600},
+    {0, 5, 1, 0, itMorphText318, &itMorphTags31_0, 600},
+    {0, 3, 0, 0, itMorphText151, &itMorphTags32_0, 601},
+    {0, 5, 1, 0, itMorphText318, &itMorphTags32_0, 601},
+    {0, 3, 0, 0, itMorphText152, &itMorphTags33_0, 602},
+    {0, 5, 1, 0, itMorphText318, &itMorphTags33_0, 602},
+    {0, 3, 0, 0, itMorphText153, &itMorphTags34_0, 603},
+    {0, 7, 1, 0, itMorphText318, &itMorphTags34_0, 603},
+    {0, 5, 0, 0, itMorphText319, &itMorphTags41_0, 604},
+    {0, 3, 1, 0, itMorphText320, &itMorphTags41_0, 604},
+    {0, 5, 0, 0, itMorphText321, &itMorphTags45_0, 605},
+    {0, 5, 1, 0, itMorphText320, &itMorphTags45_0, 605},
+    {0, 5, 0, 0, itMorphText322, &itMorphTags42_0, 606},
+    {0, 3, 1, 0, itMorphText320, &itMorphTags42_0, 606},
+    {0, 5, 0, 0, itMorphText323, &itMorphTags40_0, 607},
+    {0, 5, 1, 0, itMorphText320, &itMorphTags40_0, 607},
+    {0, 5, 0, 0, itMorphText324, &itMorphTags47_0, 608},
+    {0, 3, 1, 0, itMorphText320, &itMorphTags47_0, 608},
+    {0, 5, 0, 0, itMorphText325, &itMorphTags48_0, 609},
+    {0, 3, 1, 0, itMorphText320, &itMorphTags48_0, 609},
+    {0, 5, 0, 0, itMorphText326, &itMorphTags49_0, 610},
+    {0, 5, 1, 0, itMorphText320, &itMorphTags49_0, 610},
+    {0, 5, 0, 0, itMorphText327, &itMorphTags50_0, 611},
+    {0, 3, 1, 0, itMorphText320, &itMorphTags50_0, 611},
+    {0, 5, 0, 0, itMorphText328, &itMorphTags51_0, 612},
+    {0, 3, 1, 0, itMorphText320, &itMorphTags51_0, 612},
+    {0, 5, 0, 0, itMorphText182, &itMorphTags52_0, 613},
+    {0, 3, 1, 0, itMorphText320, &itMorphTags52_0, 613},
+    {0, 5, 0, 0, itMorphText181, &itMorphTags53_0, 614},
+    {0, 3, 1, 0, itMorphText320, &itMorphTags53_0, 614},
+    {0, 4, 0, 0, itMorphText139, &itMorphTags47_0, 615},
+    {0, 2, 1, 0, itMorphText329, &itMorphTags47_0, 615},
+    {0, 4, 0, 0, itMorphText110, &itMorphTags48_0, 616},
+    {0, 2, 1, 0, itMorphText329, &itMorphTags48_0, 616},
+    {0, 4, 0, 0, itMorphText111, &itMorphTags49_0, 617},
+    {0, 4, 1, 0, itMorphText329, &itMorphTags49_0, 617},
+    {0, 4, 0, 0, itMorphText136, &itMorphTags50_0, 618},
+    {0, 2, 1, 0, itMorphText329, &itMorphTags50_0, 618},
+    {0, 4, 0, 0, itMorphText138, &itMorphTags51_0, 619},
+    {0, 2, 1, 0, itMorphText329, &itMorphTags51_0, 619},
+    {1, 3, 0, 0, itMorphText9, &itMorphTags41_0, 620},
+    {1, 1, 1, 0, itMorphText63, &itMorphTags41_0, 620},
+    {1, 3, 0, 0, itMorphText317, &itMorphTags45_0, 621},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags45_0, 621},
+    {1, 3, 0, 0, itMorphText8, &itMorphTags42_0, 622},
+    {1, 1, 1, 0, itMorphText63, &itMorphTags42_0, 622},
+    {1, 3, 0, 0, itMorphText330, &itMorphTags40_0, 623},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags40_0, 623},
+    {0, 3, 0, 0, itMorphText101, &itMorphTags41_0, 624},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags41_0, 624},
+    {0, 3, 0, 0, itMorphText106, &itMorphTags45_0, 625},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags45_0, 625},
+    {1, 3, 0, 0, itMorphText8, &itMorphTags42_0, 626},
+    {1, 1, 1, 0, itMorphText63, &itMorphTags42_0, 626},
+    {1, 3, 0, 0, itMorphText330, &itMorphTags40_0, 627},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags40_0, 627},
+    {0, 5, 0, 0, itMorphText331, &itMorphTags85_0, 628},
+    {0, 2, 1, 0, itMorphText332, &itMorphTags85_0, 628},
+    {0, 4, 0, 0, itMorphText21, &itMorphTags86_0, 629},
+    {0, 2, 1, 0, itMorphText333, &itMorphTags86_0, 629},
+    {2, 2, 0, 0, itMorphText61, &itMorphTags45_0, 630},
+    {2, 2, 1, 0, itMorphText42, &itMorphTags45_0, 630},
+    {0, 3, 0, 0, itMorphText142, &itMorphTags23_0, 631},
+    {0, 2, 1, 0, itMorphText29, &itMorphTags23_0, 631},
+    {0, 3, 0, 0, itMorphText143, &itMorphTags24_0, 632},
+    {0, 3, 1, 0, itMorphText29, &itMorphTags24_0, 632},
+    {0, 3, 0, 0, itMorphText144, &itMorphTags25_0, 633},
+    {0, 2, 1, 0, itMorphText29, &itMorphTags25_0, 633},
+    {0, 3, 0, 0, itMorphText145, &itMorphTags26_0, 634},
+    {0, 4, 1, 0, itMorphText29, &itMorphTags26_0, 634},
+    {0, 3, 0, 0, itMorphText146, &itMorphTags27_0, 635},
+    {0, 4, 1, 0, itMorphText29, &itMorphTags27_0, 635},
+    {0, 3, 0, 0, itMorphText147, &itMorphTags28_0, 636},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags28_0, 636},
+    {0, 3, 0, 0, itMorphText148, &itMorphTags29_0, 637},
+    {0, 3, 1, 0, itMorphText29, &itMorphTags29_0, 637},
+    {0, 3, 0, 0, itMorphText149, &itMorphTags30_0, 638},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags30_0, 638},
+    {0, 3, 0, 0, itMorphText150, &itMorphTags31_0, 639},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags31_0, 639},
+    {0, 3, 0, 0, itMorphText151, &itMorphTags32_0, 640},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags32_0, 640},
+    {0, 3, 0, 0, itMorphText152, &itMorphTags33_0, 641},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags33_0, 641},
+    {0, 3, 0, 0, itMorphText153, &itMorphTags34_0, 642},
+    {0, 7, 1, 0, itMorphText29, &itMorphTags34_0, 642},
+    {0, 3, 0, 0, itMorphText11, &itMorphTags87_0, 643},
+    {1, 0, 1, 0, itMorphText63, &itMorphTags87_0, 643},
+    {0, 4, 0, 0, itMorphText244, &itMorphTags23_0, 644},
+    {0, 3, 1, 0, itMorphText334, &itMorphTags23_0, 644},
+    {0, 4, 0, 0, itMorphText246, &itMorphTags24_0, 645},
+    {0, 4, 1, 0, itMorphText334, &itMorphTags24_0, 645},
+    {0, 4, 0, 0, itMorphText247, &itMorphTags25_0, 646},
+    {0, 3, 1, 0, itMorphText334, &itMorphTags25_0, 646},
+    {0, 4, 0, 0, itMorphText248, &itMorphTags26_0, 647},
+    {0, 5, 1, 0, itMorphText334, &itMorphTags26_0, 647},
+    {0, 4, 0, 0, itMorphText249, &itMorphTags27_0, 648},
+    {0, 5, 1, 0, itMorphText334, &itMorphTags27_0, 648},
+    {0, 4, 0, 0, itMorphText250, &itMorphTags28_0, 649},
+    {0, 6, 1, 0, itMorphText334, &itMorphTags28_0, 649},
+    {0, 4, 0, 0, itMorphText251, &itMorphTags29_0, 650},
+    {0, 4, 1, 0, itMorphText334, &itMorphTags29_0, 650},
+    {0, 4, 0, 0, itMorphText252, &itMorphTags30_0, 651},
+    {0, 6, 1, 0, itMorphText334, &itMorphTags30_0, 651},
+    {0, 4, 0, 0, itMorphText253, &itMorphTags31_0, 652},
+    {0, 6, 1, 0, itMorphText334, &itMorphTags31_0, 652},
+    {0, 4, 0, 0, itMorphText254, &itMorphTags32_0, 653},
+    {0, 6, 1, 0, itMorphText334, &itMorphTags32_0, 653},
+    {0, 4, 0, 0, itMorphText255, &itMorphTags33_0, 654},
+    {0, 6, 1, 0, itMorphText334, &itMorphTags33_0, 654},
+    {0, 4, 0, 0, itMorphText256, &itMorphTags34_0, 655},
+    {0, 8, 1, 0, itMorphText334, &itMorphTags34_0, 655},
+    {1, 5, 0, 0, itMorphText271, &itMorphTags37_0, 656},
+    {1, 4, 1, 0, itMorphText335, &itMorphTags37_0, 656},
+    {1, 5, 0, 0, itMorphText273, &itMorphTags36_0, 657},
+    {1, 4, 1, 0, itMorphText335, &itMorphTags36_0, 657},
+    {2, 2, 0, 0, itMorphText11, &itMorphTags37_0, 658},
+    {2, 0, 1, 0, itMorphText42, &itMorphTags37_0, 658},
+    {0, 4, 0, 0, itMorphText336, &itMorphTags48_0, 659},
+    {0, 1, 1, 0, itMorphText337, &itMorphTags48_0, 659},
+    {1, 3, 0, 0, itMorphText109, &itMorphTags50_0, 660},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags50_0, 660},
+    {1, 3, 0, 0, itMorphText263, &itMorphTags51_0, 661},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags51_0, 661},
+    {1, 3, 0, 0, itMorphText264, &itMorphTags52_0, 662},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags52_0, 662},
+    {1, 3, 0, 0, itMorphText60, &itMorphTags53_0, 663},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags53_0, 663},
+    {1, 3, 0, 0, itMorphText139, &itMorphTags47_0, 664},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags47_0, 664},
+    {1, 3, 0, 0, itMorphText110, &itMorphTags48_0, 665},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags48_0, 665},
+    {1, 3, 0, 0, itMorphText111, &itMorphTags49_0, 666},
+    {1, 4, 1, 0, itMorphText318, &itMorphTags49_0, 666},
+    {1, 3, 0, 0, itMorphText170, &itMorphTags47_0, 667},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags47_0, 667},
+    {0, 4, 0, 0, itMorphText338, &itMorphTags47_0, 668},
+    {0, 4, 1, 0, itMorphText339, &itMorphTags47_0, 668},
+    {0, 4, 0, 0, itMorphText340, &itMorphTags48_0, 669},
+    {0, 4, 1, 0, itMorphText339, &itMorphTags48_0, 669},
+    {0, 4, 0, 0, itMorphText341, &itMorphTags49_0, 670},
+    {0, 6, 1, 0, itMorphText339, &itMorphTags49_0, 670},
+    {0, 4, 0, 0, itMorphText342, &itMorphTags50_0, 671},
+    {0, 4, 1, 0, itMorphText339, &itMorphTags50_0, 671},
+    {0, 4, 0, 0, itMorphText343, &itMorphTags51_0, 672},
+    {0, 4, 1, 0, itMorphText339, &itMorphTags51_0, 672},
+    {0, 4, 0, 0, itMorphText344, &itMorphTags52_0, 673},
+    {0, 4, 1, 0, itMorphText339, &itMorphTags52_0, 673},
+    {0, 4, 0, 0, itMorphText345, &itMorphTags53_0, 674},
+    {0, 4, 1, 0, itMorphText339, &itMorphTags53_0, 674},
+    {0, 5, 0, 0, itMorphText346, &itMorphTags41_0, 675},
+    {0, 4, 1, 0, itMorphText347, &itMorphTags41_0, 675},
+    {0, 5, 0, 0, itMorphText348, &itMorphTags45_0, 676},
+    {0, 6, 1, 0, itMorphText347, &itMorphTags45_0, 676},
+    {0, 5, 0, 0, itMorphText349, &itMorphTags42_0, 677},
+    {0, 4, 1, 0, itMorphText347, &itMorphTags42_0, 677},
+    {0, 5, 0, 0, itMorphText350, &itMorphTags40_0, 678},
+    {0, 6, 1, 0, itMorphText347, &itMorphTags40_0, 678},
+    {0, 5, 0, 0, itMorphText351, &itMorphTags37_0, 679},
+    {0, 4, 1, 0, itMorphText347, &itMorphTags37_0, 679},
+    {0, 5, 0, 0, itMorphText352, &itMorphTags36_0, 680},
+    {0, 4, 1, 0, itMorphText347, &itMorphTags36_0, 680},
+    {2, 2, 0, 0, itMorphText187, &itMorphTags41_0, 842},
+    {2, 2, 1, 0, itMorphText42, &itMorphTags41_0, 842},
+    {2, 2, 0, 0, itMorphText170, &itMorphTags36_0, 843},
+    {2, 2, 1, 0, itMorphText42, &itMorphTags36_0, 843},
+    {2, 2, 0, 0, itMorphText171, &itMorphTags37_0, 844},
+    {2, 2, 1, 0, itMorphText42, &itMorphTags37_0, 844},
+    {2, 2, 0, 0, itMorphText188, &itMorphTags42_0, 845},
+    {2, 2, 1, 0, itMorphText42, &itMorphTags42_0, 845},
+    {2, 2, 0, 0, itMorphText191, &itMorphTags40_0, 846},
+    {2, 4, 1, 0, itMorphText42, &itMorphTags40_0, 846},
+    {2, 2, 0, 0, itMorphText107, &itMorphTags69_0, 847},
+    {2, 3, 1, 0, itMorphText42, &itMorphTags69_0, 847},
+    {2, 2, 0, 0, itMorphText12, &itMorphTags70_0, 848},
+    {2, 3, 1, 0, itMorphText42, &itMorphTags70_0, 848},
+    {2, 2, 0, 0, itMorphText183, &itMorphTags71_0, 849},
+    {2, 5, 1, 0, itMorphText42, &itMorphTags71_0, 849},
+    {2, 2, 0, 0, itMorphText108, &itMorphTags72_0, 850},
+    {2, 5, 1, 0, itMorphText42, &itMorphTags72_0, 850},
+    {1, 3, 0, 0, itMorphText15, &itMorphTags35_0, 851},
+    {1, 1, 1, 0, itMorphText63, &itMorphTags35_0, 851},
+    {1, 3, 0, 0, itMorphText21, &itMorphTags42_0, 852},
+    {1, 2, 1, 0, itMorphText63, &itMorphTags42_0, 852},
+    {0, 4, 0, 0, itMorphText353, &itMorphTags55_0, 853},
+    {0, 5, 1, 0, itMorphText354, &itMorphTags55_0, 853},
+    {0, 2, 0, 0, itMorphText355, &itMorphTags88_0, 854},
+    {0, 5, 1, 0, itMorphText356, &itMorphTags88_0, 854},
+    {0, 4, 0, 0, itMorphText357, &itMorphTags56_0, 855},
+    {0, 5, 1, 0, itMorphText111, &itMorphTags56_0, 855},
+    {0, 6, 0, 0, itMorphText358, &itMorphTags47_0, 856},
+    {0, 4, 1, 0, itMorphText359, &itMorphTags47_0, 856},
+    {0, 6, 0, 0, itMorphText360, &itMorphTags48_0, 857},
+    {0, 4, 1, 0, itMorphText359, &itMorphTags48_0, 857},
+    {0, 6, 0, 0, itMorphText361, &itMorphTags49_0, 858},
+    {0, 6, 1, 0, itMorphText359, &itMorphTags49_0, 858},
+    {0, 5, 0, 0, itMorphText307, &itMorphTags50_0, 859},
+    {0, 3, 1, 0, itMorphText362, &itMorphTags50_0, 859},
+    {0, 5, 0, 0, itMorphText308, &itMorphTags51_0, 860},
+    {0, 3, 1, 0, itMorphText362, &itMorphTags51_0, 860},
+    {0, 5, 0, 0, itMorphText68, &itMorphTags52_0, 861},
+    {0, 3, 1, 0, itMorphText362, &itMorphTags52_0, 861},
+    {0, 5, 0, 0, itMorphText309, &itMorphTags53_0, 862},
+    {0, 3, 1, 0, itMorphText362, &itMorphTags53_0, 862},
+    {0, 6, 0, 0, itMorphText363, &itMorphTags47_0, 863},
+    {0, 3, 1, 0, itMorphText364, &itMorphTags47_0, 863},
+    {0, 6, 0, 0, itMorphText365, &itMorphTags48_0, 864},
+    {0, 3, 1, 0, itMorphText364, &itMorphTags48_0, 864},
+    {0, 6, 0, 0, itMorphText366, &itMorphTags49_0, 865},
+    {0, 5, 1, 0, itMorphText364, &itMorphTags49_0, 865},
+    {0, 5, 0, 0, itMorphText141, &itMorphTags50_0, 866},
+    {0, 3, 1, 0, itMorphText367, &itMorphTags50_0, 866},
+    {0, 5, 0, 0, itMorphText10, &itMorphTags51_0, 867},
+    {0, 3, 1, 0, itMorphText367, &itMorphTags51_0, 867},
+    {0, 5, 0, 0, itMorphText107, &itMorphTags52_0, 868},
+    {0, 3, 1, 0, itMorphText367, &itMorphTags52_0, 868},
+    {0, 5, 0, 0, itMorphText12, &itMorphTags53_0, 869},
+    {0, 3, 1, 0, itMorphText367, &itMorphTags53_0, 869},
+    {0, 6, 0, 0, itMorphText368, &itMorphTags47_0, 870},
+    {0, 4, 1, 0, itMorphText369, &itMorphTags47_0, 870},
+    {0, 6, 0, 0, itMorphText370, &itMorphTags48_0, 871},
+    {0, 4, 1, 0, itMorphText369, &itMorphTags48_0, 871},
+    {0, 6, 0, 0, itMorphText371, &itMorphTags49_0, 872},
+    {0, 6, 1, 0, itMorphText369, &itMorphTags49_0, 872},
+    {0, 6, 0, 0, itMorphText372, &itMorphTags50_0, 873},
+    {0, 4, 1, 0, itMorphText369, &itMorphTags50_0, 873},
+    {0, 6, 0, 0, itMorphText373, &itMorphTags51_0, 874},
+    {0, 4, 1, 0, itMorphText369, &itMorphTags51_0, 874},
+    {0, 5, 0, 0, itMorphText139, &itMorphTags47_0, 875},
+    {0, 2, 1, 0, itMorphText374, &itMorphTags47_0, 875},
+    {0, 5, 0, 0, itMorphText110, &itMorphTags48_0, 876},
+    {0, 2, 1, 0, itMorphText374, &itMorphTags48_0, 876},
+    {0, 5, 0, 0, itMorphText111, &itMorphTags49_0, 877},
+    {0, 4, 1, 0, itMorphText374, &itMorphTags49_0, 877},
+    {0, 5, 0, 0, itMorphText109, &itMorphTags50_0, 878},
+    {0, 2, 1, 0, itMorphText374, &itMorphTags50_0, 878},
+    {0, 5, 0, 0, itMorphText263, &itMorphTags51_0, 879},
+    {0, 2, 1, 0, itMorphText374, &itMorphTags51_0, 879},
+    {0, 5, 0, 0, itMorphText264, &itMorphTags52_0, 880},
+    {0, 2, 1, 0, itMorphText374, &itMorphTags52_0, 880},
+    {0, 5, 0, 0, itMorphText60, &itMorphTags53_0, 881},
+    {0, 2, 1, 0, itMorphText374, &itMorphTags53_0, 881},
+    {1, 5, 0, 0, itMorphText109, &itMorphTags50_0, 882},
+    {1, 2, 1, 0, itMorphText375, &itMorphTags50_0, 882},
+    {1, 5, 0, 0, itMorphText263, &itMorphTags51_0, 883},
+    {1, 2, 1, 0, itMorphText375, &itMorphTags51_0, 883},
+    {0, 6, 0, 0, itMorphText356, &itMorphTags52_0, 884},
+    {0, 2, 1, 0, itMorphText376, &itMorphTags52_0, 884},
+    {0, 6, 0, 0, itMorphText377, &itMorphTags53_0, 885},
+    {0, 2, 1, 0, itMorphText376, &itMorphTags53_0, 885},
+    {0, 5, 0, 0, itMorphText378, &itMorphTags50_0, 886},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags50_0, 886},
+    {0, 5, 0, 0, itMorphText380, &itMorphTags51_0, 887},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags51_0, 887},
+    {0, 5, 0, 0, itMorphText381, &itMorphTags52_0, 888},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags52_0, 888},
+    {0, 5, 0, 0, itMorphText382, &itMorphTags53_0, 889},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags53_0, 889},
+    {0, 5, 0, 0, itMorphText304, &itMorphTags47_0, 890},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags47_0, 890},
+    {0, 5, 0, 0, itMorphText18, &itMorphTags48_0, 891},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags48_0, 891},
+    {0, 5, 0, 0, itMorphText306, &itMorphTags49_0, 892},
+    {0, 6, 1, 0, itMorphText379, &itMorphTags49_0, 892},
+    {0, 5, 0, 0, itMorphText383, &itMorphTags50_0, 893},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags50_0, 893},
+    {0, 5, 0, 0, itMorphText384, &itMorphTags51_0, 894},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags51_0, 894},
+    {0, 5, 0, 0, itMorphText385, &itMorphTags52_0, 895},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags52_0, 895},
+    {0, 5, 0, 0, itMorphText386, &itMorphTags53_0, 896},
+    {0, 4, 1, 0, itMorphText379, &itMorphTags53_0, 896},
+    {0, 5, 0, 0, itMorphText307, &itMorphTags50_0, 897},
+    {0, 3, 1, 0, itMorphText387, &itMorphTags50_0, 897},
+    {0, 5, 0, 0, itMorphText308, &itMorphTags51_0, 898},
+    {0, 3, 1, 0, itMorphText387, &itMorphTags51_0, 898},
+    {0, 5, 0, 0, itMorphText68, &itMorphTags52_0, 899},
+    {0, 3, 1, 0, itMorphText387, &itMorphTags52_0, 899},
+    {0, 5, 0, 0, itMorphText309, &itMorphTags53_0, 900},
+    {0, 3, 1, 0, itMorphText387, &itMorphTags53_0, 900},
+    {0, 5, 0, 0, itMorphText107, &itMorphTags47_0, 901},
+    {0, 3, 1, 0, itMorphText387, &itMorphTags47_0, 901},
+    {0, 5, 0, 0, itMorphText12, &itMorphTags48_0, 902},
+    {0, 3, 1, 0, itMorphText387, &itMorphTags48_0, 902},
+    {0, 5, 0, 0, itMorphText108, &itMorphTags49_0, 903},
+    {0, 5, 1, 0, itMorphText387, &itMorphTags49_0, 903},
+    {0, 1, 0, 0, itMorphText139, &itMorphTags43_0, 904},
+    {0, 2, 1, 0, itMorphText14, &itMorphTags43_0, 904},
+    {0, 1, 0, 0, itMorphText110, &itMorphTags74_0, 905},
+    {0, 2, 1, 0, itMorphText14, &itMorphTags74_0, 905},
+    {0, 1, 0, 0, itMorphText111, &itMorphTags75_0, 906},
+    {0, 4, 1, 0, itMorphText14, &itMorphTags75_0, 906},
+    {0, 4, 0, 0, itMorphText136, &itMorphTags50_0, 907},
+    {0, 2, 1, 0, itMorphText388, &itMorphTags50_0, 907},
+    {0, 4, 0, 0, itMorphText138, &itMorphTags51_0, 908},
+    {0, 2, 1, 0, itMorphText388, &itMorphTags51_0, 908},
+    {0, 4, 0, 0, itMorphText139, &itMorphTags52_0, 909},
+    {0, 2, 1, 0, itMorphText388, &itMorphTags52_0, 909},
+    {0, 4, 0, 0, itMorphText110, &itMorphTags53_0, 910},
+    {0, 2, 1, 0, itMorphText388, &itMorphTags53_0, 910},
+    {0, 5, 0, 0, itMorphText139, &itMorphTags47_0, 911},
+    {0, 2, 1, 0, itMorphText389, &itMorphTags47_0, 911},
+    {0, 5, 0, 0, itMorphText110, &itMorphTags48_0, 912},
+    {0, 2, 1, 0, itMorphText389, &itMorphTags48_0, 912},
+    {0, 5, 0, 0, itMorphText111, &itMorphTags49_0, 913},
+    {0, 4, 1, 0, itMorphText389, &itMorphTags49_0, 913},
+    {0, 5, 0, 0, itMorphText109, &itMorphTags89_0, 914},
+    {0, 2, 1, 0, itMorphText389, &itMorphTags89_0, 914},
+    {0, 5, 0, 0, itMorphText263, &itMorphTags90_0, 915},
+    {0, 2, 1, 0, itMorphText389, &itMorphTags90_0, 915},
+    {0, 5, 0, 0, itMorphText264, &itMorphTags91_0, 916},
+    {0, 2, 1, 0, itMorphText389, &itMorphTags91_0, 916},
+    {0, 5, 0, 0, itMorphText60, &itMorphTags92_0, 917},
+    {0, 2, 1, 0, itMorphText389, &itMorphTags92_0, 917},
+    {0, 5, 0, 0, itMorphText304, &itMorphTags47_0, 918},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags47_0, 918},
+    {0, 5, 0, 0, itMorphText18, &itMorphTags48_0, 919},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags48_0, 919},
+    {0, 5, 0, 0, itMorphText306, &itMorphTags49_0, 920},
+    {0, 6, 1, 0, itMorphText390, &itMorphTags49_0, 920},
+    {0, 5, 0, 0, itMorphText391, &itMorphTags50_0, 921},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags50_0, 921},
+    {0, 5, 0, 0, itMorphText13, &itMorphTags51_0, 922},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags51_0, 922},
+    {0, 5, 0, 0, itMorphText392, &itMorphTags50_0, 923},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags50_0, 923},
+    {0, 5, 0, 0, itMorphText393, &itMorphTags51_0, 924},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags51_0, 924},
+    {0, 5, 0, 0, itMorphText303, &itMorphTags52_0, 925},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags52_0, 925},
+    {0, 5, 0, 0, itMorphText302, &itMorphTags53_0, 926},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags53_0, 926},
+    {0, 5, 0, 0, itMorphText394, &itMorphTags47_0, 927},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags47_0, 927},
+    {0, 5, 0, 0, itMorphText395, &itMorphTags48_0, 928},
+    {0, 4, 1, 0, itMorphText390, &itMorphTags48_0, 928},
+    {0, 5, 0, 0, itMorphText396, &itMorphTags49_0, 929},
+    {0, 6, 1, 0, itMorphText390, &itMorphTags49_0, 929},
+    {0, 4, 0, 0, itMorphText139, &itMorphTags47_0, 930},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags47_0, 930},
+    {0, 4, 0, 0, itMorphText110, &itMorphTags48_0, 931},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags48_0, 931},
+    {0, 4, 0, 0, itMorphText111, &itMorphTags49_0, 932},
+    {0, 4, 1, 0, itMorphText397, &itMorphTags49_0, 932},
+    {0, 4, 0, 0, itMorphText136, &itMorphTags50_0, 933},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags50_0, 933},
+    {0, 4, 0, 0, itMorphText138, &itMorphTags51_0, 934},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags51_0, 934},
+    {0, 4, 0, 0, itMorphText139, &itMorphTags52_0, 935},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags52_0, 935},
+    {0, 4, 0, 0, itMorphText110, &itMorphTags53_0, 936},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags53_0, 936},
+    {0, 3, 0, 0, itMorphText398, &itMorphTags50_0, 937},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags50_0, 937},
+    {0, 3, 0, 0, itMorphText399, &itMorphTags51_0, 938},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags51_0, 938},
+    {0, 3, 0, 0, itMorphText400, &itMorphTags52_0, 939},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags52_0, 939},
+    {0, 3, 0, 0, itMorphText401, &itMorphTags53_0, 940},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags53_0, 940},
+    {0, 3, 0, 0, itMorphText402, &itMorphTags47_0, 941},
+    {0, 3, 1, 0, itMorphText29, &itMorphTags47_0, 941},
+    {0, 3, 0, 0, itMorphText403, &itMorphTags48_0, 942},
+    {0, 3, 1, 0, itMorphText29, &itMorphTags48_0, 942},
+    {0, 3, 0, 0, itMorphText404, &itMorphTags49_0, 943},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags49_0, 943},
+    {0, 6, 0, 0, itMorphText405, &itMorphTags47_0, 944},
+    {0, 3, 1, 0, itMorphText406, &itMorphTags47_0, 944},
+    {0, 6, 0, 0, itMorphText407, &itMorphTags48_0, 945},
+    {0, 3, 1, 0, itMorphText406, &itMorphTags48_0, 945},
+    {0, 6, 0, 0, itMorphText408, &itMorphTags49_0, 946},
+    {0, 5, 1, 0, itMorphText406, &itMorphTags49_0, 946},
+    {0, 6, 0, 0, itMorphText409, &itMorphTags50_0, 947},
+    {0, 3, 1, 0, itMorphText406, &itMorphTags50_0, 947},
+    {0, 6, 0, 0, itMorphText410, &itMorphTags51_0, 948},
+    {0, 3, 1, 0, itMorphText406, &itMorphTags51_0, 948},
+    {0, 3, 0, 0, itMorphText65, &itMorphTags38_0, 949},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags38_0, 949},
+    {0, 3, 0, 0, itMorphText67, &itMorphTags39_0, 950},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags39_0, 950},
+    {1, 3, 0, 0, itMorphText136, &itMorphTags50_0, 951},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags50_0, 951},
+    {1, 3, 0, 0, itMorphText138, &itMorphTags51_0, 952},
+    {1, 2, 1, 0, itMorphText318, &itMorphTags51_0, 952},
+    {1, 2, 0, 0, itMorphText11, &itMorphTags37_0, 953},
+    {1, 0, 1, 0, itMorphText42, &itMorphTags37_0, 953},
+    {0, 2, 0, 0, itMorphText111, &itMorphTags49_0, 954},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags49_0, 954},
+    {0, 2, 0, 0, itMorphText109, &itMorphTags50_0, 955},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags50_0, 955},
+    {0, 2, 0, 0, itMorphText110, &itMorphTags48_0, 956},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags48_0, 956},
+    {0, 2, 0, 0, itMorphText263, &itMorphTags51_0, 957},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags51_0, 957},
+    {0, 2, 0, 0, itMorphText60, &itMorphTags53_0, 958},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags53_0, 958},
+    {0, 2, 0, 0, itMorphText264, &itMorphTags52_0, 959},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags52_0, 959},
+    {0, 2, 0, 0, itMorphText108, &itMorphTags72_0, 960},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags72_0, 960},
+    {1, 2, 0, 0, itMorphText309, &itMorphTags53_0, 961},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags53_0, 961},
+    {1, 2, 0, 0, itMorphText68, &itMorphTags52_0, 962},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags52_0, 962},
+    {1, 2, 0, 0, itMorphText330, &itMorphTags40_0, 963},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags40_0, 963},
+    {1, 2, 0, 0, itMorphText317, &itMorphTags45_0, 964},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags45_0, 964},
+    {0, 2, 0, 0, itMorphText139, &itMorphTags47_0, 965},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags47_0, 965},
+    {0, 3, 0, 0, itMorphText173, &itMorphTags51_0, 966},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags51_0, 966},
+    {0, 3, 0, 0, itMorphText175, &itMorphTags53_0, 967},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags53_0, 967},
+    {0, 3, 0, 0, itMorphText174, &itMorphTags52_0, 968},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags52_0, 968},
+    {0, 3, 0, 0, itMorphText69, &itMorphTags50_0, 969},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags50_0, 969},
+    {0, 2, 0, 0, itMorphText171, &itMorphTags37_0, 970},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags37_0, 970},
+    {1, 2, 0, 0, itMorphText59, &itMorphTags38_0, 971},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags38_0, 971},
+    {1, 2, 0, 0, itMorphText61, &itMorphTags45_0, 972},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags45_0, 972},
+    {1, 2, 0, 0, itMorphText188, &itMorphTags57_0, 973},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags57_0, 973},
+    {1, 2, 0, 0, itMorphText191, &itMorphTags62_0, 974},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags62_0, 974},
+    {0, 2, 0, 0, itMorphText411, &itMorphTags37_0, 975},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags37_0, 975},
+    {0, 2, 0, 0, itMorphText262, &itMorphTags39_0, 976},
+    {0, 6, 1, 0, itMorphText42, &itMorphTags39_0, 976},
+    {1, 2, 0, 0, itMorphText8, &itMorphTags42_0, 977},
+    {1, 1, 1, 0, itMorphText42, &itMorphTags42_0, 977},
+    {1, 2, 0, 0, itMorphText412, &itMorphTags39_0, 978},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags39_0, 978},
+    {1, 2, 0, 0, itMorphText413, &itMorphTags37_0, 979},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags37_0, 979},
+    {1, 2, 0, 0, itMorphText414, &itMorphTags36_0, 980},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags36_0, 980},
+    {1, 2, 0, 0, itMorphText9, &itMorphTags41_0, 981},
+    {1, 1, 1, 0, itMorphText42, &itMorphTags41_0, 981},
+    {0, 2, 0, 0, itMorphText415, &itMorphTags49_0, 982},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags49_0, 982},
+    {0, 2, 0, 0, itMorphText316, &itMorphTags36_0, 983},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags36_0, 983},
+    {0, 3, 0, 0, itMorphText317, &itMorphTags45_0, 984},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags45_0, 984},
+    {0, 2, 0, 0, itMorphText138, &itMorphTags51_0, 985},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags51_0, 985},
+    {0, 2, 0, 0, itMorphText136, &itMorphTags50_0, 986},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags50_0, 986},
+    {0, 2, 0, 0, itMorphText12, &itMorphTags70_0, 987},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags70_0, 987},
+    {0, 2, 0, 0, itMorphText107, &itMorphTags69_0, 988},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags69_0, 988},
+    {0, 2, 0, 0, itMorphText156, &itMorphTags51_0, 989},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags51_0, 989},
+    {0, 2, 0, 0, itMorphText158, &itMorphTags67_0, 990},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags67_0, 990},
+    {0, 2, 0, 0, itMorphText157, &itMorphTags68_0, 991},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags68_0, 991},
+    {0, 2, 0, 0, itMorphText155, &itMorphTags50_0, 992},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags50_0, 992},
+    {0, 2, 0, 0, itMorphText308, &itMorphTags51_0, 993},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags51_0, 993},
+    {0, 2, 0, 0, itMorphText309, &itMorphTags53_0, 994},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags53_0, 994},
+    {0, 2, 0, 0, itMorphText68, &itMorphTags52_0, 995},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags52_0, 995},
+    {0, 2, 0, 0, itMorphText307, &itMorphTags50_0, 996},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags50_0, 996},
+    {1, 2, 0, 0, itMorphText12, &itMorphTags70_0, 997},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags70_0, 997},
+    {1, 2, 0, 0, itMorphText108, &itMorphTags72_0, 998},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags72_0, 998},
+    {1, 2, 0, 0, itMorphText107, &itMorphTags69_0, 999},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags69_0, 999},
+    {1, 2, 0, 0, itMorphText60, &itMorphTags53_0, 1000},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags53_0, 1000},
+    {1, 2, 0, 0, itMorphText264, &itMorphTags52_0, 1001},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags52_0, 1001},
+    {0, 2, 0, 0, itMorphText128, &itMorphTags66_0, 1002},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags66_0, 1002},
+    {0, 2, 0, 0, itMorphText125, &itMorphTags63_0, 1003},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags63_0, 1003},
+    {0, 2, 0, 0, itMorphText126, &itMorphTags64_0, 1004},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags64_0, 1004},
+    {0, 2, 0, 0, itMorphText127, &itMorphTags65_0, 1005},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags65_0, 1005},
+    {0, 2, 0, 0, itMorphText132, &itMorphTags70_0, 1006},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags70_0, 1006},
+    {0, 2, 0, 0, itMorphText134, &itMorphTags72_0, 1007},
+    {0, 7, 1, 0, itMorphText42, &itMorphTags72_0, 1007},
+    {0, 2, 0, 0, itMorphText131, &itMorphTags69_0, 1008},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags69_0, 1008},
+    {0, 2, 0, 0, itMorphText133, &itMorphTags71_0, 1009},
+    {0, 7, 1, 0, itMorphText42, &itMorphTags71_0, 1009},
+    {0, 2, 0, 0, itMorphText129, &itMorphTags67_0, 1010},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags67_0, 1010},
+    {0, 2, 0, 0, itMorphText130, &itMorphTags68_0, 1011},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags68_0, 1011},
+    {0, 2, 0, 0, itMorphText119, &itMorphTags57_0, 1012},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags57_0, 1012},
+    {0, 2, 0, 0, itMorphText122, &itMorphTags60_0, 1013},
+    {0, 6, 1, 0, itMorphText42, &itMorphTags60_0, 1013},
+    {0, 2, 0, 0, itMorphText124, &itMorphTags62_0, 1014},
+    {0, 6, 1, 0, itMorphText42, &itMorphTags62_0, 1014},
+    {0, 2, 0, 0, itMorphText123, &itMorphTags61_0, 1015},
+    {0, 6, 1, 0, itMorphText42, &itMorphTags61_0, 1015},
+    {0, 2, 0, 0, itMorphText120, &itMorphTags58_0, 1016},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags58_0, 1016},
+    {0, 2, 0, 0, itMorphText121, &itMorphTags59_0, 1017},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags59_0, 1017},
+    {0, 2, 0, 0, itMorphText64, &itMorphTags42_0, 1018},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags42_0, 1018},
+    {0, 2, 0, 0, itMorphText65, &itMorphTags38_0, 1019},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags38_0, 1019},
+    {0, 2, 0, 0, itMorphText67, &itMorphTags39_0, 1020},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags39_0, 1020},
+    {0, 2, 0, 0, itMorphText416, &itMorphTags49_0, 1021},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags49_0, 1021},
+    {1, 2, 0, 0, itMorphText15, &itMorphTags47_0, 1022},
+    {1, 1, 1, 0, itMorphText42, &itMorphTags47_0, 1022},
+    {1, 2, 0, 0, itMorphText186, &itMorphTags66_0, 1023},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags66_0, 1023},
+    {1, 2, 0, 0, itMorphText12, &itMorphTags70_0, 1024},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags70_0, 1024},
+    {0, 4, 0, 0, itMorphText11, &itMorphTags87_0, 1025},
+    {1, 0, 1, 0, itMorphText417, &itMorphTags87_0, 1025},
+    {0, 7, 0, 0, itMorphText418, &itMorphTags50_0, 1026},
+    {0, 4, 1, 0, itMorphText419, &itMorphTags50_0, 1026},
+    {0, 7, 0, 0, itMorphText420, &itMorphTags51_0, 1027},
+    {0, 4, 1, 0, itMorphText419, &itMorphTags51_0, 1027},
+    {0, 7, 0, 0, itMorphText421, &itMorphTags52_0, 1028},
+    {0, 4, 1, 0, itMorphText419, &itMorphTags52_0, 1028},
+    {0, 7, 0, 0, itMorphText422, &itMorphTags53_0, 1029},
+    {0, 4, 1, 0, itMorphText419, &itMorphTags53_0, 1029},
+    {1, 5, 0, 0, itMorphText423, &itMorphTags47_0, 1030},
+    {1, 3, 1, 0, itMorphText424, &itMorphTags47_0, 1030},
+    {1, 5, 0, 0, itMorphText425, &itMorphTags50_0, 1031},
+    {1, 4, 1, 0, itMorphText424, &itMorphTags50_0, 1031},
+    {1, 5, 0, 0, itMorphText354, &itMorphTags51_0, 1032},
+    {1, 4, 1, 0, itMorphText424, &itMorphTags51_0, 1032},
+    {1, 5, 0, 0, itMorphText426, &itMorphTags52_0, 1033},
+    {1, 4, 1, 0, itMorphText424, &itMorphTags52_0, 1033},
+    {1, 5, 0, 0, itMorphText427, &itMorphTags53_0, 1034},
+    {1, 4, 1, 0, itMorphText424, &itMorphTags53_0, 1034},
+    {1, 2, 0, 0, itMorphText108, &itMorphTags72_0, 1035},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags72_0, 1035},
+    {1, 2, 0, 0, itMorphText107, &itMorphTags69_0, 1036},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags69_0, 1036},
+    {0, 5, 0, 0, itMorphText428, &itMorphTags41_0, 1113},
+    {0, 4, 1, 0, itMorphText424, &itMorphTags41_0, 1113},
+    {0, 5, 0, 0, itMorphText429, &itMorphTags36_0, 1114},
+    {0, 4, 1, 0, itMorphText424, &itMorphTags36_0, 1114},
+    {0, 5, 0, 0, itMorphText430, &itMorphTags37_0, 1115},
+    {0, 4, 1, 0, itMorphText424, &itMorphTags37_0, 1115},
+    {0, 5, 0, 0, itMorphText431, &itMorphTags45_0, 1116},
+    {0, 6, 1, 0, itMorphText424, &itMorphTags45_0, 1116},
+    {0, 5, 0, 0, itMorphText432, &itMorphTags42_0, 1117},
+    {0, 4, 1, 0, itMorphText424, &itMorphTags42_0, 1117},
+    {0, 5, 0, 0, itMorphText433, &itMorphTags40_0, 1118},
+    {0, 6, 1, 0, itMorphText424, &itMorphTags40_0, 1118},
+    {0, 5, 0, 0, itMorphText434, &itMorphTags23_0, 1119},
+    {0, 6, 1, 0, itMorphText424, &itMorphTags23_0, 1119},
+    {0, 5, 0, 0, itMorphText435, &itMorphTags24_0, 1120},
+    {0, 7, 1, 0, itMorphText424, &itMorphTags24_0, 1120},
+    {0, 5, 0, 0, itMorphText436, &itMorphTags25_0, 1121},
+    {0, 6, 1, 0, itMorphText424, &itMorphTags25_0, 1121},
+    {0, 5, 0, 0, itMorphText437, &itMorphTags26_0, 1122},
+    {0, 8, 1, 0, itMorphText424, &itMorphTags26_0, 1122},
+    {0, 5, 0, 0, itMorphText438, &itMorphTags27_0, 1123},
+    {0, 8, 1, 0, itMorphText424, &itMorphTags27_0, 1123},
+    {0, 5, 0, 0, itMorphText439, &itMorphTags28_0, 1124},
+    {0, 9, 1, 0, itMorphText424, &itMorphTags28_0, 1124},
+    {0, 5, 0, 0, itMorphText440, &itMorphTags29_0, 1125},
+    {0, 7, 1, 0, itMorphText424, &itMorphTags29_0, 1125},
+    {0, 5, 0, 0, itMorphText441, &itMorphTags30_0, 1126},
+    {0, 9, 1, 0, itMorphText424, &itMorphTags30_0, 1126},
+    {0, 5, 0, 0, itMorphText442, &itMorphTags31_0, 1127},
+    {0, 9, 1, 0, itMorphText424, &itMorphTags31_0, 1127},
+    {0, 5, 0, 0, itMorphText443, &itMorphTags32_0, 1128},
+    {0, 9, 1, 0, itMorphText424, &itMorphTags32_0, 1128},
+    {0, 5, 0, 0, itMorphText444, &itMorphTags33_0, 1129},
+    {0, 9, 1, 0, itMorphText424, &itMorphTags33_0, 1129},
+    {0, 5, 0, 0, itMorphText445, &itMorphTags34_0, 1130},
+    {0, 11, 1, 0, itMorphText424, &itMorphTags34_0, 1130},
+    {1, 2, 0, 0, itMorphText183, &itMorphTags71_0, 1131},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags71_0, 1131},
+    {1, 2, 0, 0, itMorphText158, &itMorphTags67_0, 1132},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags67_0, 1132},
+    {1, 2, 0, 0, itMorphText157, &itMorphTags68_0, 1133},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags68_0, 1133},
+    {1, 2, 0, 0, itMorphText446, &itMorphTags49_0, 1134},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags49_0, 1134},
+    {1, 2, 0, 0, itMorphText189, &itMorphTags60_0, 1135},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags60_0, 1135},
+    {1, 2, 0, 0, itMorphText190, &itMorphTags61_0, 1136},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags61_0, 1136},
+    {1, 2, 0, 0, itMorphText170, &itMorphTags58_0, 1137},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags58_0, 1137},
+    {1, 2, 0, 0, itMorphText187, &itMorphTags59_0, 1138},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags59_0, 1138},
+    {0, 2, 0, 0, itMorphText114, &itMorphTags42_0, 1139},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags42_0, 1139},
+    {0, 2, 0, 0, itMorphText115, &itMorphTags45_0, 1140},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags45_0, 1140},
+    {0, 2, 0, 0, itMorphText259, &itMorphTags42_0, 1141},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags42_0, 1141},
+    {0, 2, 0, 0, itMorphText261, &itMorphTags38_0, 1142},
+    {0, 6, 1, 0, itMorphText42, &itMorphTags38_0, 1142},
+    {0, 2, 0, 0, itMorphText260, &itMorphTags40_0, 1143},
+    {0, 6, 1, 0, itMorphText42, &itMorphTags40_0, 1143},
+    {0, 2, 0, 0, itMorphText257, &itMorphTags41_0, 1144},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags41_0, 1144},
+    {0, 2, 0, 0, itMorphText258, &itMorphTags45_0, 1145},
+    {0, 6, 1, 0, itMorphText42, &itMorphTags45_0, 1145},
+    {0, 2, 0, 0, itMorphText112, &itMorphTags41_0, 1146},
+    {0, 2, 1, 0, itMorphText42, &itMorphTags41_0, 1146},
+    {0, 2, 0, 0, itMorphText113, &itMorphTags45_0, 1147},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags45_0, 1147},
+    {1, 2, 0, 0, itMorphText447, &itMorphTags38_0, 1148},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags38_0, 1148},
+    {1, 2, 0, 0, itMorphText448, &itMorphTags42_0, 1149},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags42_0, 1149},
+    {1, 2, 0, 0, itMorphText449, &itMorphTags45_0, 1150},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags45_0, 1150},
+    {1, 2, 0, 0, itMorphText450, &itMorphTags49_0, 1151},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags49_0, 1151},
+    {1, 2, 0, 0, itMorphText451, &itMorphTags41_0, 1152},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags41_0, 1152},
+    {1, 2, 0, 0, itMorphText452, &itMorphTags45_0, 1153},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags45_0, 1153},
+    {1, 2, 0, 0, itMorphText302, &itMorphTags64_0, 1154},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags64_0, 1154},
+    {1, 2, 0, 0, itMorphText303, &itMorphTags65_0, 1155},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags65_0, 1155},
+    {1, 2, 0, 0, itMorphText158, &itMorphTags67_0, 1156},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags67_0, 1156},
+    {1, 2, 0, 0, itMorphText157, &itMorphTags68_0, 1157},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags68_0, 1157},
+    {1, 2, 0, 0, itMorphText109, &itMorphTags50_0, 1158},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags50_0, 1158},
+    {0, 2, 0, 0, itMorphText453, &itMorphTags49_0, 1159},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags49_0, 1159},
+    {0, 2, 0, 0, itMorphText267, &itMorphTags51_0, 1160},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags51_0, 1160},
+    {0, 2, 0, 0, itMorphText269, &itMorphTags53_0, 1161},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags53_0, 1161},
+    {0, 2, 0, 0, itMorphText268, &itMorphTags52_0, 1162},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags52_0, 1162},
+    {0, 2, 0, 0, itMorphText265, &itMorphTags50_0, 1163},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags50_0, 1163},
+    {0, 2, 0, 0, itMorphText135, &itMorphTags41_0, 1164},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags41_0, 1164},
+    {0, 2, 0, 0, itMorphText325, &itMorphTags48_0, 1165},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags48_0, 1165},
+    {0, 2, 0, 0, itMorphText326, &itMorphTags49_0, 1166},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags49_0, 1166},
+    {0, 2, 0, 0, itMorphText324, &itMorphTags47_0, 1167},
+    {0, 3, 1, 0, itMorphText42, &itMorphTags47_0, 1167},
+    {0, 3, 0, 0, itMorphText212, &itMorphTags70_0, 1168},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags70_0, 1168},
+    {0, 3, 0, 0, itMorphText213, &itMorphTags72_0, 1169},
+    {0, 6, 1, 0, itMorphText63, &itMorphTags72_0, 1169},
+    {0, 3, 0, 0, itMorphText211, &itMorphTags69_0, 1170},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags69_0, 1170},
+    {0, 5, 0, 0, itMorphText454, &itMorphTags48_0, 1171},
+    {0, 3, 1, 0, itMorphText455, &itMorphTags48_0, 1171},
+    {0, 5, 0, 0, itMorphText456, &itMorphTags49_0, 1172},
+    {0, 5, 1, 0, itMorphText455, &itMorphTags49_0, 1172},
+    {0, 5, 0, 0, itMorphText457, &itMorphTags47_0, 1173},
+    {0, 3, 1, 0, itMorphText455, &itMorphTags47_0, 1173},
+    {0, 5, 0, 0, itMorphText143, &itMorphTags24_0, 1174},
+    {0, 3, 1, 0, itMorphText455, &itMorphTags24_0, 1174},
+    {0, 5, 0, 0, itMorphText147, &itMorphTags28_0, 1175},
+    {0, 5, 1, 0, itMorphText455, &itMorphTags28_0, 1175},
+    {0, 5, 0, 0, itMorphText150, &itMorphTags31_0, 1176},
+    {0, 5, 1, 0, itMorphText455, &itMorphTags31_0, 1176},
+    {0, 6, 0, 0, itMorphText153, &itMorphTags34_0, 1177},
+    {0, 7, 1, 0, itMorphText458, &itMorphTags34_0, 1177},
+    {0, 6, 0, 0, itMorphText148, &itMorphTags29_0, 1178},
+    {0, 3, 1, 0, itMorphText458, &itMorphTags29_0, 1178},
+    {0, 6, 0, 0, itMorphText151, &itMorphTags32_0, 1179},
+    {0, 5, 1, 0, itMorphText458, &itMorphTags32_0, 1179},
+    {0, 6, 0, 0, itMorphText145, &itMorphTags26_0, 1180},
+    {0, 4, 1, 0, itMorphText458, &itMorphTags26_0, 1180},
+    {0, 4, 0, 0, itMorphText152, &itMorphTags33_0, 1181},
+    {0, 5, 1, 0, itMorphText459, &itMorphTags33_0, 1181},
+    {0, 4, 0, 0, itMorphText149, &itMorphTags30_0, 1182},
+    {0, 5, 1, 0, itMorphText459, &itMorphTags30_0, 1182},
+    {0, 4, 0, 0, itMorphText146, &itMorphTags27_0, 1183},
+    {0, 4, 1, 0, itMorphText459, &itMorphTags27_0, 1183},
+    {0, 4, 0, 0, itMorphText144, &itMorphTags25_0, 1184},
+    {0, 2, 1, 0, itMorphText459, &itMorphTags25_0, 1184},
+    {0, 4, 0, 0, itMorphText142, &itMorphTags23_0, 1185},
+    {0, 2, 1, 0, itMorphText459, &itMorphTags23_0, 1185},
+    {0, 4, 0, 0, itMorphText10, &itMorphTags51_0, 1186},
+    {0, 3, 1, 0, itMorphText459, &itMorphTags51_0, 1186},
+    {0, 4, 0, 0, itMorphText141, &itMorphTags50_0, 1187},
+    {0, 3, 1, 0, itMorphText460, &itMorphTags50_0, 1187},
+    {0, 4, 0, 0, itMorphText461, &itMorphTags64_0, 1188},
+    {0, 5, 1, 0, itMorphText460, &itMorphTags64_0, 1188},
+    {0, 4, 0, 0, itMorphText462, &itMorphTags65_0, 1189},
+    {0, 5, 1, 0, itMorphText460, &itMorphTags65_0, 1189},
+    {0, 4, 0, 0, itMorphText172, &itMorphTags49_0, 1190},
+    {0, 4, 1, 0, itMorphText460, &itMorphTags49_0, 1190},
+    {0, 5, 0, 0, itMorphText170, &itMorphTags58_0, 1191},
+    {0, 2, 1, 0, itMorphText86, &itMorphTags58_0, 1191},
+    {0, 5, 0, 0, itMorphText463, &itMorphTags37_0, 1192},
+    {0, 3, 1, 0, itMorphText86, &itMorphTags37_0, 1192},
+    {3, 2, 0, 0, itMorphText103, &itMorphTags36_0, 1193},
+    {3, 2, 1, 0, itMorphText42, &itMorphTags36_0, 1193},
+    {3, 2, 0, 0, itMorphText104, &itMorphTags37_0, 1194},
+    {3, 2, 1, 0, itMorphText42, &itMorphTags37_0, 1194},
+    {1, 5, 0, 0, itMorphText464, &itMorphTags48_0, 1195},
+    {1, 3, 1, 0, itMorphText424, &itMorphTags48_0, 1195},
+    {1, 5, 0, 0, itMorphText465, &itMorphTags49_0, 1196},
+    {1, 5, 1, 0, itMorphText424, &itMorphTags49_0, 1196},
+    {3, 2, 0, 0, itMorphText107, &itMorphTags47_0, 1197},
+    {3, 3, 1, 0, itMorphText42, &itMorphTags47_0, 1197},
+    {3, 2, 0, 0, itMorphText12, &itMorphTags48_0, 1198},
+    {3, 3, 1, 0, itMorphText42, &itMorphTags48_0, 1198},
+    {3, 2, 0, 0, itMorphText108, &itMorphTags49_0, 1199},
+    {3, 5, 1, 0, itMorphText42, &itMorphTags49_0, 1199},
+    {0, 5, 0, 0, itMorphText466, &itMorphTags49_0, 1200},
+    {0, 5, 1, 0, itMorphText86, &itMorphTags49_0, 1200},
+    {0, 5, 0, 0, itMorphText467, &itMorphTags58_0, 1201},
+    {0, 3, 1, 0, itMorphText86, &itMorphTags58_0, 1201},
+    {0, 4, 0, 0, itMorphText468, &itMorphTags48_0, 1202},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags48_0, 1202},
+    {0, 4, 0, 0, itMorphText14, &itMorphTags37_0, 1203},
+    {0, 1, 1, 0, itMorphText397, &itMorphTags37_0, 1203},
+    {0, 4, 0, 0, itMorphText111, &itMorphTags49_0, 1204},
+    {0, 4, 1, 0, itMorphText397, &itMorphTags49_0, 1204},
+    {0, 4, 0, 0, itMorphText109, &itMorphTags50_0, 1205},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags50_0, 1205},
+    {0, 4, 0, 0, itMorphText110, &itMorphTags48_0, 1206},
+    {0, 2, 1, 0, itMorphText397, &itMorphTags48_0, 1206},
+    {1, 3, 0, 0, itMorphText8, &itMorphTags51_0, 1207},
+    {1, 1, 1, 0, itMorphText63, &itMorphTags51_0, 1207},
+    {2, 2, 0, 0, itMorphText11, &itMorphTags53_0, 1208},
+    {2, 0, 1, 0, itMorphText42, &itMorphTags53_0, 1208},
+    {1, 3, 0, 0, itMorphText15, &itMorphTags52_0, 1209},
+    {1, 1, 1, 0, itMorphText63, &itMorphTags52_0, 1209},
+    {0, 4, 0, 0, itMorphText108, &itMorphTags72_0, 1210},
+    {0, 5, 1, 0, itMorphText236, &itMorphTags72_0, 1210},
+    {0, 4, 0, 0, itMorphText382, &itMorphTags53_0, 1211},
+    {0, 4, 1, 0, itMorphText236, &itMorphTags53_0, 1211},
+    {0, 4, 0, 0, itMorphText381, &itMorphTags52_0, 1212},
+    {0, 4, 1, 0, itMorphText236, &itMorphTags52_0, 1212},
+    {0, 4, 0, 0, itMorphText469, &itMorphTags40_0, 1213},
+    {0, 4, 1, 0, itMorphText236, &itMorphTags40_0, 1213},
+    {0, 4, 0, 0, itMorphText470, &itMorphTags45_0, 1214},
+    {0, 4, 1, 0, itMorphText236, &itMorphTags45_0, 1214},
+    {0, 4, 0, 0, itMorphText139, &itMorphTags47_0, 1215},
+    {0, 2, 1, 0, itMorphText245, &itMorphTags47_0, 1215},
+    {0, 4, 0, 0, itMorphText173, &itMorphTags51_0, 1216},
+    {0, 3, 1, 0, itMorphText245, &itMorphTags51_0, 1216},
+    {0, 4, 0, 0, itMorphText175, &itMorphTags53_0, 1217},
+    {0, 3, 1, 0, itMorphText245, &itMorphTags53_0, 1217},
+    {0, 4, 0, 0, itMorphText174, &itMorphTags52_0, 1218},
+    {0, 3, 1, 0, itMorphText245, &itMorphTags52_0, 1218},
+    {0, 4, 0, 0, itMorphText69, &itMorphTags50_0, 1219},
+    {0, 3, 1, 0, itMorphText245, &itMorphTags50_0, 1219},
+    {0, 4, 0, 0, itMorphText171, &itMorphTags37_0, 1220},
+    {0, 2, 1, 0, itMorphText245, &itMorphTags37_0, 1220},
+    {0, 4, 0, 0, itMorphText447, &itMorphTags38_0, 1221},
+    {0, 3, 1, 0, itMorphText245, &itMorphTags38_0, 1221},
+    {0, 5, 0, 0, itMorphText330, &itMorphTags45_0, 1222},
+    {0, 3, 1, 0, itMorphText379, &itMorphTags45_0, 1222},
+    {0, 5, 0, 0, itMorphText293, &itMorphTags57_0, 1223},
+    {0, 3, 1, 0, itMorphText379, &itMorphTags57_0, 1223},
+    {0, 5, 0, 0, itMorphText296, &itMorphTags62_0, 1224},
+    {0, 5, 1, 0, itMorphText379, &itMorphTags62_0, 1224},
+    {0, 5, 0, 0, itMorphText411, &itMorphTags37_0, 1225},
+    {0, 2, 1, 0, itMorphText154, &itMorphTags37_0, 1225},
+    {0, 5, 0, 0, itMorphText262, &itMorphTags39_0, 1226},
+    {0, 6, 1, 0, itMorphText154, &itMorphTags39_0, 1226},
+    {0, 5, 0, 0, itMorphText21, &itMorphTags42_0, 1227},
+    {0, 2, 1, 0, itMorphText154, &itMorphTags42_0, 1227},
+    {0, 5, 0, 0, itMorphText117, &itMorphTags39_0, 1228},
+    {0, 4, 1, 0, itMorphText154, &itMorphTags39_0, 1228},
+    {0, 5, 0, 0, itMorphText430, &itMorphTags37_0, 1229},
+    {0, 4, 1, 0, itMorphText154, &itMorphTags37_0, 1229},
+    {0, 4, 0, 0, itMorphText429, &itMorphTags36_0, 1230},
+    {0, 4, 1, 0, itMorphText329, &itMorphTags36_0, 1230},
+    {0, 4, 0, 0, itMorphText331, &itMorphTags41_0, 1231},
+    {0, 2, 1, 0, itMorphText329, &itMorphTags41_0, 1231},
+    {3, 1, 0, 0, itMorphText9, &itMorphTags49_0, 1232},
+    {3, 1, 1, 0, itMorphText14, &itMorphTags49_0, 1232},
+    {1, 3, 0, 0, itMorphText15, &itMorphTags36_0, 1233},
+    {1, 1, 1, 0, itMorphText63, &itMorphTags36_0, 1233},
+    {0, 4, 0, 0, itMorphText317, &itMorphTags45_0, 1234},
+    {0, 3, 1, 0, itMorphText270, &itMorphTags45_0, 1234},
+    {0, 5, 0, 0, itMorphText138, &itMorphTags51_0, 1235},
+    {0, 2, 1, 0, itMorphText217, &itMorphTags51_0, 1235},
+    {0, 5, 0, 0, itMorphText136, &itMorphTags50_0, 1236},
+    {0, 2, 1, 0, itMorphText217, &itMorphTags50_0, 1236},
+    {0, 3, 0, 0, itMorphText12, &itMorphTags70_0, 1237},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags70_0, 1237},
+    {0, 3, 0, 0, itMorphText107, &itMorphTags69_0, 1238},
+    {0, 3, 1, 0, itMorphText102, &itMorphTags69_0, 1238},
+    {0, 6, 0, 0, itMorphText156, &itMorphTags51_0, 1239},
+    {0, 3, 1, 0, itMorphText71, &itMorphTags51_0, 1239},
+    {0, 6, 0, 0, itMorphText158, &itMorphTags67_0, 1240},
+    {0, 3, 1, 0, itMorphText71, &itMorphTags67_0, 1240},
+    {0, 6, 0, 0, itMorphText157, &itMorphTags68_0, 1241},
+    {0, 3, 1, 0, itMorphText71, &itMorphTags68_0, 1241},
+    {0, 5, 0, 0, itMorphText155, &itMorphTags50_0, 1242},
+    {0, 3, 1, 0, itMorphText98, &itMorphTags50_0, 1242},
+    {2, 3, 0, 0, itMorphText8, &itMorphTags51_0, 1243},
+    {2, 1, 1, 0, itMorphText63, &itMorphTags51_0, 1243},
+    {0, 3, 0, 0, itMorphText309, &itMorphTags53_0, 1244},
+    {0, 3, 1, 0, itMorphText318, &itMorphTags53_0, 1244},
+    {0, 3, 0, 0, itMorphText68, &itMorphTags52_0, 1245},
+    {0, 3, 1, 0, itMorphText318, &itMorphTags52_0, 1245},
+    {0, 3, 0, 0, itMorphText307, &itMorphTags50_0, 1246},
+    {0, 3, 1, 0, itMorphText318, &itMorphTags50_0, 1246},
+    {0, 3, 0, 0, itMorphText14, &itMorphTags37_0, 1247},
+    {0, 1, 1, 0, itMorphText29, &itMorphTags37_0, 1247},
+    {0, 3, 0, 0, itMorphText111, &itMorphTags49_0, 1248},
+    {0, 4, 1, 0, itMorphText29, &itMorphTags49_0, 1248},
+    {0, 3, 0, 0, itMorphText109, &itMorphTags50_0, 1249},
+    {0, 2, 1, 0, itMorphText29, &itMorphTags50_0, 1249},
+    {0, 3, 0, 0, itMorphText110, &itMorphTags48_0, 1250},
+    {0, 2, 1, 0, itMorphText29, &itMorphTags48_0, 1250},
+    {0, 3, 0, 0, itMorphText263, &itMorphTags51_0, 1251},
+    {0, 2, 1, 0, itMorphText29, &itMorphTags51_0, 1251},
+    {0, 3, 0, 0, itMorphText60, &itMorphTags53_0, 1252},
+    {0, 2, 1, 0, itMorphText29, &itMorphTags53_0, 1252},
+    {0, 3, 0, 0, itMorphText264, &itMorphTags52_0, 1253},
+    {0, 2, 1, 0, itMorphText29, &itMorphTags52_0, 1253},
+    {0, 3, 0, 0, itMorphText108, &itMorphTags72_0, 1254},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags72_0, 1254},
+    {0, 3, 0, 0, itMorphText382, &itMorphTags53_0, 1255},
+    {0, 4, 1, 0, itMorphText29, &itMorphTags53_0, 1255},
+    {0, 3, 0, 0, itMorphText469, &itMorphTags40_0, 1256},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags40_0, 1256},
+    {0, 3, 0, 0, itMorphText470, &itMorphTags45_0, 1257},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags45_0, 1257},
+    {0, 3, 0, 0, itMorphText139, &itMorphTags47_0, 1258},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags47_0, 1258},
+    {0, 3, 0, 0, itMorphText171, &itMorphTags37_0, 1259},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags37_0, 1259},
+    {0, 3, 0, 0, itMorphText111, &itMorphTags49_0, 1260},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags49_0, 1260},
+    {0, 3, 0, 0, itMorphText109, &itMorphTags50_0, 1261},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags50_0, 1261},
+    {0, 3, 0, 0, itMorphText110, &itMorphTags48_0, 1262},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags48_0, 1262},
+    {0, 3, 0, 0, itMorphText263, &itMorphTags51_0, 1263},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags51_0, 1263},
+    {0, 3, 0, 0, itMorphText60, &itMorphTags53_0, 1264},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags53_0, 1264},
+    {0, 3, 0, 0, itMorphText264, &itMorphTags52_0, 1265},
+    {0, 2, 1, 0, itMorphText63, &itMorphTags52_0, 1265},
+    {0, 3, 0, 0, itMorphText108, &itMorphTags72_0, 1266},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags72_0, 1266},
+    {3, 0, 0, 0, itMorphText181, &itMorphTags64_0, 1267},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags64_0, 1267},
+    {3, 0, 0, 0, itMorphText182, &itMorphTags65_0, 1268},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags65_0, 1268},
+    {0, 3, 0, 0, itMorphText471, &itMorphTags64_0, 1269},
+    {0, 6, 1, 0, itMorphText63, &itMorphTags64_0, 1269},
+    {0, 3, 0, 0, itMorphText472, &itMorphTags65_0, 1270},
+    {0, 6, 1, 0, itMorphText63, &itMorphTags65_0, 1270},
+    {2, 1, 0, 0, itMorphText116, &itMorphTags93_0, 1271},
+    {2, 4, 1, 0, itMorphText8, &itMorphTags93_0, 1271},
+    {0, 1, 0, 0, itMorphText473, &itMorphTags94_0, 1272},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags94_0, 1272},
+    {0, 3, 0, 0, itMorphText173, &itMorphTags51_0, 1273},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags51_0, 1273},
+    {0, 3, 0, 0, itMorphText175, &itMorphTags53_0, 1274},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags53_0, 1274},
+    {0, 3, 0, 0, itMorphText174, &itMorphTags52_0, 1275},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags52_0, 1275},
+    {1, 1, 0, 0, itMorphText15, &itMorphTags54_0, 1276},
+    {1, 1, 1, 0, itMorphText14, &itMorphTags54_0, 1276},
+    {0, 3, 0, 0, itMorphText9, &itMorphTags41_0, 1368},
+    {0, 1, 1, 0, itMorphText29, &itMorphTags41_0, 1368},
+    {0, 3, 0, 0, itMorphText15, &itMorphTags36_0, 1369},
+    {0, 1, 1, 0, itMorphText29, &itMorphTags36_0, 1369},
+    {1, 2, 0, 0, itMorphText11, &itMorphTags37_0, 1370},
+    {1, 0, 1, 0, itMorphText42, &itMorphTags37_0, 1370},
+    {0, 3, 0, 0, itMorphText116, &itMorphTags38_0, 1371},
+    {0, 4, 1, 0, itMorphText29, &itMorphTags38_0, 1371},
+    {1, 2, 0, 0, itMorphText60, &itMorphTags46_0, 1372},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags46_0, 1372},
+    {1, 2, 0, 0, itMorphText61, &itMorphTags45_0, 1373},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags45_0, 1373},
+    {0, 3, 0, 0, itMorphText9, &itMorphTags41_0, 1374},
+    {0, 1, 1, 0, itMorphText63, &itMorphTags41_0, 1374},
+    {0, 3, 0, 0, itMorphText15, &itMorphTags36_0, 1375},
+    {0, 1, 1, 0, itMorphText63, &itMorphTags36_0, 1375},
+    {1, 2, 0, 0, itMorphText11, &itMorphTags37_0, 1376},
+    {1, 0, 1, 0, itMorphText42, &itMorphTags37_0, 1376},
+    {0, 3, 0, 0, itMorphText116, &itMorphTags38_0, 1377},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags38_0, 1377},
+    {1, 2, 0, 0, itMorphText60, &itMorphTags46_0, 1378},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags46_0, 1378},
+    {0, 3, 0, 0, itMorphText317, &itMorphTags45_0, 1379},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags45_0, 1379},
+    {0, 3, 0, 0, itMorphText9, &itMorphTags41_0, 1380},
+    {0, 1, 1, 0, itMorphText318, &itMorphTags41_0, 1380},
+    {1, 2, 0, 0, itMorphText11, &itMorphTags36_0, 1381},
+    {1, 0, 1, 0, itMorphText42, &itMorphTags36_0, 1381},
+    {0, 3, 0, 0, itMorphText14, &itMorphTags37_0, 1382},
+    {0, 1, 1, 0, itMorphText318, &itMorphTags37_0, 1382},
+    {1, 2, 0, 0, itMorphText447, &itMorphTags38_0, 1383},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags38_0, 1383},
+    {1, 2, 0, 0, itMorphText60, &itMorphTags46_0, 1384},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags46_0, 1384},
+    {0, 3, 0, 0, itMorphText317, &itMorphTags45_0, 1385},
+    {0, 3, 1, 0, itMorphText318, &itMorphTags45_0, 1385},
+    {1, 2, 0, 0, itMorphText474, &itMorphTags41_0, 1386},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags41_0, 1386},
+    {1, 2, 0, 0, itMorphText475, &itMorphTags36_0, 1387},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags36_0, 1387},
+    {1, 2, 0, 0, itMorphText476, &itMorphTags37_0, 1388},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags37_0, 1388},
+    {1, 2, 0, 0, itMorphText477, &itMorphTags45_0, 1389},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags45_0, 1389},
+    {1, 0, 0, 0, itMorphText61, &itMorphTags95_0, 1390},
+    {1, 2, 1, 0, itMorphText11, &itMorphTags95_0, 1390},
+    {0, 1, 0, 0, itMorphText317, &itMorphTags95_0, 1391},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags95_0, 1391},
+    {1, 0, 0, 0, itMorphText61, &itMorphTags96_0, 1392},
+    {1, 2, 1, 0, itMorphText11, &itMorphTags96_0, 1392},
+    {1, 0, 0, 0, itMorphText61, &itMorphTags96_0, 1393},
+    {1, 2, 1, 0, itMorphText11, &itMorphTags96_0, 1393},
+    {1, 2, 0, 0, itMorphText187, &itMorphTags59_0, 1400},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags59_0, 1400},
+    {1, 2, 0, 0, itMorphText170, &itMorphTags58_0, 1401},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags58_0, 1401},
+    {1, 2, 0, 0, itMorphText188, &itMorphTags57_0, 1402},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags57_0, 1402},
+    {1, 2, 0, 0, itMorphText189, &itMorphTags60_0, 1403},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags60_0, 1403},
+    {1, 2, 0, 0, itMorphText190, &itMorphTags61_0, 1404},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags61_0, 1404},
+    {1, 2, 0, 0, itMorphText191, &itMorphTags62_0, 1405},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags62_0, 1405},
+    {1, 2, 0, 0, itMorphText187, &itMorphTags59_0, 1406},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags59_0, 1406},
+    {1, 2, 0, 0, itMorphText170, &itMorphTags58_0, 1407},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags58_0, 1407},
+    {1, 2, 0, 0, itMorphText188, &itMorphTags57_0, 1408},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags57_0, 1408},
+    {1, 2, 0, 0, itMorphText189, &itMorphTags60_0, 1409},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags60_0, 1409},
+    {1, 2, 0, 0, itMorphText190, &itMorphTags61_0, 1410},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags61_0, 1410},
+    {1, 2, 0, 0, itMorphText191, &itMorphTags62_0, 1411},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags62_0, 1411},
+    {1, 2, 0, 0, itMorphText187, &itMorphTags59_0, 1412},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags59_0, 1412},
+    {1, 2, 0, 0, itMorphText170, &itMorphTags58_0, 1413},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags58_0, 1413},
+    {1, 2, 0, 0, itMorphText188, &itMorphTags57_0, 1414},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags57_0, 1414},
+    {1, 2, 0, 0, itMorphText189, &itMorphTags60_0, 1415},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags60_0, 1415},
+    {1, 2, 0, 0, itMorphText190, &itMorphTags61_0, 1416},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags61_0, 1416},
+    {1, 2, 0, 0, itMorphText191, &itMorphTags62_0, 1417},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags62_0, 1417},
+    {5, 1, 0, 0, itMorphText313, &itMorphTags97_0, 1423},
+    {5, 1, 1, 0, itMorphText43, &itMorphTags97_0, 1423},
+    {5, 1, 0, 0, itMorphText314, &itMorphTags98_0, 1424},
+    {5, 2, 1, 0, itMorphText43, &itMorphTags98_0, 1424},
+    {5, 1, 0, 0, itMorphText478, &itMorphTags99_0, 1425},
+    {5, 3, 1, 0, itMorphText43, &itMorphTags99_0, 1425},
+    {5, 1, 0, 0, itMorphText300, &itMorphTags100_0, 1426},
+    {5, 3, 1, 0, itMorphText43, &itMorphTags100_0, 1426},
+    {5, 1, 0, 0, itMorphText315, &itMorphTags101_0, 1427},
+    {5, 4, 1, 0, itMorphText43, &itMorphTags101_0, 1427},
+    {0, 3, 0, 0, itMorphText28, &itMorphTags23_0, 1429},
+    {0, 3, 1, 0, itMorphText29, &itMorphTags23_0, 1429},
+    {0, 3, 0, 0, itMorphText30, &itMorphTags24_0, 1430},
+    {0, 4, 1, 0, itMorphText29, &itMorphTags24_0, 1430},
+    {0, 3, 0, 0, itMorphText31, &itMorphTags25_0, 1431},
+    {0, 3, 1, 0, itMorphText29, &itMorphTags25_0, 1431},
+    {0, 3, 0, 0, itMorphText32, &itMorphTags26_0, 1432},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags26_0, 1432},
+    {0, 3, 0, 0, itMorphText33, &itMorphTags27_0, 1433},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags27_0, 1433},
+    {0, 3, 0, 0, itMorphText34, &itMorphTags28_0, 1434},
+    {0, 6, 1, 0, itMorphText29, &itMorphTags28_0, 1434},
+    {2, 1, 0, 0, itMorphText313, &itMorphTags23_0, 1436},
+    {2, 1, 1, 0, itMorphText14, &itMorphTags23_0, 1436},
+    {2, 1, 0, 0, itMorphText314, &itMorphTags24_0, 1437},
+    {2, 2, 1, 0, itMorphText14, &itMorphTags24_0, 1437},
+    {2, 1, 0, 0, itMorphText43, &itMorphTags25_0, 1438},
+    {2, 1, 1, 0, itMorphText14, &itMorphTags25_0, 1438},
+    {3, 0, 0, 0, itMorphText59, &itMorphTags26_0, 1439},
+    {3, 2, 1, 0, itMorphText11, &itMorphTags26_0, 1439},
+    {3, 0, 0, 0, itMorphText60, &itMorphTags27_0, 1440},
+    {3, 2, 1, 0, itMorphText11, &itMorphTags27_0, 1440},
+    {2, 1, 0, 0, itMorphText315, &itMorphTags28_0, 1441},
+    {2, 4, 1, 0, itMorphText14, &itMorphTags28_0, 1441},
+    {2, 1, 0, 0, itMorphText313, &itMorphTags23_0, 1442},
+    {2, 1, 1, 0, itMorphText14, &itMorphTags23_0, 1442},
+    {2, 1, 0, 0, itMorphText314, &itMorphTags24_0, 1443},
+    {2, 2, 1, 0, itMorphText14, &itMorphTags24_0, 1443},
+    {2, 1, 0, 0, itMorphText43, &itMorphTags25_0, 1444},
+    {2, 1, 1, 0, itMorphText14, &itMorphTags25_0, 1444},
+    {3, 0, 0, 0, itMorphText59, &itMorphTags26_0, 1445},
+    {3, 2, 1, 0, itMorphText11, &itMorphTags26_0, 1445},
+    {3, 0, 0, 0, itMorphText60, &itMorphTags27_0, 1446},
+    {3, 2, 1, 0, itMorphText11, &itMorphTags27_0, 1446},
+    {2, 1, 0, 0, itMorphText315, &itMorphTags28_0, 1447},
+    {2, 4, 1, 0, itMorphText14, &itMorphTags28_0, 1447},
+    {3, 1, 0, 0, itMorphText313, &itMorphTags74_0, 1448},
+    {3, 1, 1, 0, itMorphText8, &itMorphTags74_0, 1448},
+    {1, 2, 0, 0, itMorphText15, &itMorphTags47_0, 1453},
+    {1, 1, 1, 0, itMorphText42, &itMorphTags47_0, 1453},
+    {1, 2, 0, 0, itMorphText157, &itMorphTags68_0, 1454},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags68_0, 1454},
+    {0, 3, 0, 0, itMorphText313, &itMorphTags48_0, 1455},
+    {0, 1, 1, 0, itMorphText29, &itMorphTags48_0, 1455},
+    {1, 2, 0, 0, itMorphText186, &itMorphTags66_0, 1456},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags66_0, 1456},
+    {1, 2, 0, 0, itMorphText158, &itMorphTags67_0, 1457},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags67_0, 1457},
+    {2, 1, 0, 0, itMorphText317, &itMorphTags49_0, 1458},
+    {2, 3, 1, 0, itMorphText14, &itMorphTags49_0, 1458},
+    {1, 2, 0, 0, itMorphText68, &itMorphTags47_0, 1459},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags47_0, 1459},
+    {1, 2, 0, 0, itMorphText15, &itMorphTags47_0, 1460},
+    {1, 1, 1, 0, itMorphText42, &itMorphTags47_0, 1460},
+    {1, 2, 0, 0, itMorphText157, &itMorphTags68_0, 1461},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags68_0, 1461},
+    {1, 2, 0, 0, itMorphText309, &itMorphTags48_0, 1462},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags48_0, 1462},
+    {0, 3, 0, 0, itMorphText0, &itMorphTags48_0, 1463},
+    {0, 1, 1, 0, itMorphText63, &itMorphTags48_0, 1463},
+    {0, 3, 0, 0, itMorphText1, &itMorphTags48_0, 1464},
+    {0, 1, 1, 0, itMorphText63, &itMorphTags48_0, 1464},
+    {1, 2, 0, 0, itMorphText186, &itMorphTags66_0, 1465},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags66_0, 1465},
+    {1, 2, 0, 0, itMorphText158, &itMorphTags67_0, 1466},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags67_0, 1466},
+    {1, 2, 0, 0, itMorphText446, &itMorphTags49_0, 1467},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags49_0, 1467},
+    {2, 1, 0, 0, itMorphText317, &itMorphTags49_0, 1468},
+    {2, 3, 1, 0, itMorphText14, &itMorphTags49_0, 1468},
+    {1, 2, 0, 0, itMorphText15, &itMorphTags47_0, 1469},
+    {1, 1, 1, 0, itMorphText42, &itMorphTags47_0, 1469},
+    {1, 2, 0, 0, itMorphText157, &itMorphTags68_0, 1470},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags68_0, 1470},
+    {0, 3, 0, 0, itMorphText336, &itMorphTags48_0, 1471},
+    {0, 1, 1, 0, itMorphText318, &itMorphTags48_0, 1471},
+    {1, 2, 0, 0, itMorphText186, &itMorphTags66_0, 1472},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags66_0, 1472},
+    {1, 2, 0, 0, itMorphText158, &itMorphTags67_0, 1473},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags67_0, 1473},
+    {2, 1, 0, 0, itMorphText317, &itMorphTags49_0, 1474},
+    {2, 3, 1, 0, itMorphText14, &itMorphTags49_0, 1474},
+    {0, 3, 0, 0, itMorphText117, &itMorphTags39_0, 1475},
+    {0, 4, 1, 0, itMorphText29, &itMorphTags39_0, 1475},
+    {0, 3, 0, 0, itMorphText479, &itMorphTags40_0, 1476},
+    {0, 3, 1, 0, itMorphText29, &itMorphTags40_0, 1476},
+    {0, 3, 0, 0, itMorphText8, &itMorphTags42_0, 1477},
+    {0, 1, 1, 0, itMorphText63, &itMorphTags42_0, 1477},
+    {0, 3, 0, 0, itMorphText117, &itMorphTags39_0, 1478},
+    {0, 4, 1, 0, itMorphText63, &itMorphTags39_0, 1478},
+    {0, 3, 0, 0, itMorphText330, &itMorphTags40_0, 1479},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags40_0, 1479},
+    {0, 3, 0, 0, itMorphText8, &itMorphTags42_0, 1480},
+    {0, 1, 1, 0, itMorphText318, &itMorphTags42_0, 1480},
+    {1, 2, 0, 0, itMorphText412, &itMorphTags39_0, 1481},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags39_0, 1481},
+    {0, 3, 0, 0, itMorphText330, &itMorphTags40_0, 1482},
+    {0, 3, 1, 0, itMorphText318, &itMorphTags40_0, 1482},
+    {1, 2, 0, 0, itMorphText480, &itMorphTags42_0, 1483},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags42_0, 1483},
+    {1, 2, 0, 0, itMorphText481, &itMorphTags40_0, 1484},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags40_0, 1484},
+    {1, 2, 0, 0, itMorphText107, &itMorphTags69_0, 1485},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags69_0, 1485},
+    {1, 2, 0, 0, itMorphText12, &itMorphTags70_0, 1486},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags70_0, 1486},
+    {1, 2, 0, 0, itMorphText183, &itMorphTags71_0, 1487},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags71_0, 1487},
+    {1, 2, 0, 0, itMorphText108, &itMorphTags72_0, 1488},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags72_0, 1488},
+    {1, 2, 0, 0, itMorphText107, &itMorphTags69_0, 1489},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags69_0, 1489},
+    {1, 2, 0, 0, itMorphText12, &itMorphTags70_0, 1490},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags70_0, 1490},
+    {1, 2, 0, 0, itMorphText183, &itMorphTags71_0, 1491},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags71_0, 1491},
+    {1, 2, 0, 0, itMorphText108, &itMorphTags72_0, 1492},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags72_0, 1492},
+    {1, 2, 0, 0, itMorphText107, &itMorphTags69_0, 1493},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags69_0, 1493},
+    {1, 2, 0, 0, itMorphText12, &itMorphTags70_0, 1494},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags70_0, 1494},
+    {1, 2, 0, 0, itMorphText183, &itMorphTags71_0, 1495},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags71_0, 1495},
+    {1, 2, 0, 0, itMorphText108, &itMorphTags72_0, 1496},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags72_0, 1496},
+    {3, 1, 0, 0, itMorphText117, &itMorphTags56_0, 1497},
+    {3, 4, 1, 0, itMorphText8, &itMorphTags56_0, 1497},
+    {0, 3, 0, 0, itMorphText35, &itMorphTags29_0, 1498},
+    {0, 4, 1, 0, itMorphText29, &itMorphTags29_0, 1498},
+    {0, 3, 0, 0, itMorphText36, &itMorphTags30_0, 1499},
+    {0, 6, 1, 0, itMorphText29, &itMorphTags30_0, 1499},
+    {0, 3, 0, 0, itMorphText37, &itMorphTags31_0, 1500},
+    {0, 6, 1, 0, itMorphText29, &itMorphTags31_0, 1500},
+    {0, 3, 0, 0, itMorphText38, &itMorphTags32_0, 1501},
+    {0, 6, 1, 0, itMorphText29, &itMorphTags32_0, 1501},
+    {0, 3, 0, 0, itMorphText39, &itMorphTags33_0, 1502},
+    {0, 6, 1, 0, itMorphText29, &itMorphTags33_0, 1502},
+    {0, 3, 0, 0, itMorphText40, &itMorphTags34_0, 1503},
+    {0, 8, 1, 0, itMorphText29, &itMorphTags34_0, 1503},
+    {3, 0, 0, 0, itMorphText15, &itMorphTags29_0, 1504},
+    {3, 1, 1, 0, itMorphText11, &itMorphTags29_0, 1504},
+    {3, 0, 0, 0, itMorphText157, &itMorphTags30_0, 1505},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags30_0, 1505},
+    {3, 0, 0, 0, itMorphText87, &itMorphTags31_0, 1506},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags31_0, 1506},
+    {3, 0, 0, 0, itMorphText186, &itMorphTags32_0, 1507},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags32_0, 1507},
+    {3, 0, 0, 0, itMorphText158, &itMorphTags33_0, 1508},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags33_0, 1508},
+    {3, 0, 0, 0, itMorphText88, &itMorphTags34_0, 1509},
+    {3, 5, 1, 0, itMorphText11, &itMorphTags34_0, 1509},
+    {3, 0, 0, 0, itMorphText15, &itMorphTags29_0, 1510},
+    {3, 1, 1, 0, itMorphText11, &itMorphTags29_0, 1510},
+    {3, 0, 0, 0, itMorphText157, &itMorphTags30_0, 1511},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags30_0, 1511},
+    {3, 0, 0, 0, itMorphText87, &itMorphTags31_0, 1512},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags31_0, 1512},
+    {3, 0, 0, 0, itMorphText186, &itMorphTags32_0, 1513},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags32_0, 1513},
+    {3, 0, 0, 0, itMorphText158, &itMorphTags33_0, 1514},
+    {3, 3, 1, 0, itMorphText11, &itMorphTags33_0, 1514},
+    {3, 0, 0, 0, itMorphText88, &itMorphTags34_0, 1515},
+    {3, 5, 1, 0, itMorphText11, &itMorphTags34_0, 1515},
+    {5, 1, 0, 0, itMorphText482, &itMorphTags102_0, 1517},
+    {5, 2, 1, 0, itMorphText43, &itMorphTags102_0, 1517},
+    {5, 1, 0, 0, itMorphText298, &itMorphTags103_0, 1518},
+    {5, 4, 1, 0, itMorphText43, &itMorphTags103_0, 1518},
+    {5, 1, 0, 0, itMorphText483, &itMorphTags104_0, 1519},
+    {5, 4, 1, 0, itMorphText43, &itMorphTags104_0, 1519},
+    {5, 1, 0, 0, itMorphText297, &itMorphTags105_0, 1520},
+    {5, 4, 1, 0, itMorphText43, &itMorphTags105_0, 1520},
+    {5, 1, 0, 0, itMorphText299, &itMorphTags106_0, 1521},
+    {5, 4, 1, 0, itMorphText43, &itMorphTags106_0, 1521},
+    {5, 1, 0, 0, itMorphText484, &itMorphTags107_0, 1522},
+    {5, 6, 1, 0, itMorphText43, &itMorphTags107_0, 1522},
+    {1, 2, 0, 0, itMorphText181, &itMorphTags64_0, 1523},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags64_0, 1523},
+    {1, 2, 0, 0, itMorphText182, &itMorphTags65_0, 1524},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags65_0, 1524},
+    {1, 2, 0, 0, itMorphText181, &itMorphTags64_0, 1525},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags64_0, 1525},
+    {1, 2, 0, 0, itMorphText182, &itMorphTags65_0, 1526},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags65_0, 1526},
+    {0, 3, 0, 0, itMorphText302, &itMorphTags64_0, 1527},
+    {0, 4, 1, 0, itMorphText318, &itMorphTags64_0, 1527},
+    {1, 2, 0, 0, itMorphText302, &itMorphTags64_0, 1528},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags64_0, 1528},
+    {0, 3, 0, 0, itMorphText303, &itMorphTags65_0, 1529},
+    {0, 4, 1, 0, itMorphText318, &itMorphTags65_0, 1529},
+    {1, 2, 0, 0, itMorphText303, &itMorphTags65_0, 1530},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags65_0, 1530},
+    {1, 2, 0, 0, itMorphText109, &itMorphTags50_0, 1531},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags50_0, 1531},
+    {1, 2, 0, 0, itMorphText263, &itMorphTags51_0, 1532},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags51_0, 1532},
+    {1, 2, 0, 0, itMorphText264, &itMorphTags52_0, 1533},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags52_0, 1533},
+    {0, 3, 0, 0, itMorphText69, &itMorphTags50_0, 1534},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags50_0, 1534},
+    {0, 3, 0, 0, itMorphText173, &itMorphTags51_0, 1535},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags51_0, 1535},
+    {0, 3, 0, 0, itMorphText174, &itMorphTags52_0, 1536},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags52_0, 1536},
+    {0, 3, 0, 0, itMorphText175, &itMorphTags53_0, 1537},
+    {0, 3, 1, 0, itMorphText63, &itMorphTags53_0, 1537},
+    {1, 2, 0, 0, itMorphText109, &itMorphTags50_0, 1538},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags50_0, 1538},
+    {1, 2, 0, 0, itMorphText263, &itMorphTags51_0, 1539},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags51_0, 1539},
+    {1, 2, 0, 0, itMorphText264, &itMorphTags52_0, 1540},
+    {1, 2, 1, 0, itMorphText42, &itMorphTags52_0, 1540},
+    {2, 1, 0, 0, itMorphText11, &itMorphTags87_0, 1541},
+    {2, 0, 1, 0, itMorphText14, &itMorphTags87_0, 1541},
+    {1, 2, 0, 0, itMorphText180, &itMorphTags63_0, 1542},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags63_0, 1542},
+    {2, 1, 0, 0, itMorphText11, &itMorphTags87_0, 1543},
+    {2, 0, 1, 0, itMorphText14, &itMorphTags87_0, 1543},
+    {1, 2, 0, 0, itMorphText180, &itMorphTags63_0, 1544},
+    {1, 3, 1, 0, itMorphText42, &itMorphTags63_0, 1544},
+    {2, 1, 0, 0, itMorphText11, &itMorphTags87_0, 1545},
+    {2, 0, 1, 0, itMorphText14, &itMorphTags87_0, 1545},
+    {0, 3, 0, 0, itMorphText301, &itMorphTags63_0, 1546},
+    {0, 4, 1, 0, itMorphText318, &itMorphTags63_0, 1546},
+    {1, 2, 0, 0, itMorphText11, &itMorphTags35_0, 1547},
+    {1, 0, 1, 0, itMorphText42, &itMorphTags35_0, 1547},
+    {0, 3, 0, 0, itMorphText166, &itMorphTags35_0, 1548},
+    {0, 2, 1, 0, itMorphText318, &itMorphTags35_0, 1548},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1604},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1605},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1606},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1607},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1608},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1609},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1610},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1611},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1612},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1613},
+    {0, 6, 0, 1, itMorphText11, &itMorphTags108_0, 1614},
+    {0, 6, 0, 1, itMorphText11, &itMorphTags108_0, 1615},
+    {0, 6, 0, 1, itMorphText11, &itMorphTags108_0, 1616},
+    {0, 6, 0, 1, itMorphText11, &itMorphTags108_0, 1617},
+    {0, 6, 0, 1, itMorphText11, &itMorphTags108_0, 1618},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1619},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1620},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1621},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1622},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1623},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1624},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1625},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1626},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1627},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1628},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1629},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1630},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1631},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1632},
+    {0, 4, 0, 1, itMorphText11, &itMorphTags108_0, 1633},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1634},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1635},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1636},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1637},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1638},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1639},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1640},
+    {0, 3, 0, 1, itMorphText11, &itMorphTags108_0, 1641},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1642},
+    {1, 2, 0, 1, itMorphText11, &itMorphTags109_0, 1643},
+    {1, 2, 0, 1, itMorphText11, &itMorphTags109_0, 1644},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1645},
+    {0, 2, 0, 1, itMorphText11, &itMorphTags108_0, 1646},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1715},
+    {0, 3, 1, 0, itMorphText485, &itMorphTags110_0, 1715},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1716},
+    {0, 3, 1, 0, itMorphText486, &itMorphTags110_0, 1716},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1717},
+    {0, 3, 1, 0, itMorphText487, &itMorphTags110_0, 1717},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1718},
+    {0, 3, 1, 0, itMorphText488, &itMorphTags110_0, 1718},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1719},
+    {0, 3, 1, 0, itMorphText489, &itMorphTags110_0, 1719},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1720},
+    {0, 3, 1, 0, itMorphText490, &itMorphTags110_0, 1720},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1721},
+    {0, 3, 1, 0, itMorphText491, &itMorphTags110_0, 1721},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1722},
+    {0, 3, 1, 0, itMorphText492, &itMorphTags110_0, 1722},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1723},
+    {0, 3, 1, 0, itMorphText493, &itMorphTags110_0, 1723},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1724},
+    {0, 3, 1, 0, itMorphText494, &itMorphTags110_0, 1724},
+    {0, 7, 0, 0, itMorphText63, &itMorphTags110_0, 1725},
+    {0, 3, 1, 0, itMorphText495, &itMorphTags110_0, 1725},
+    {0, 7, 0, 0, itMorphText63, &itMorphTags110_0, 1726},
+    {0, 3, 1, 0, itMorphText496, &itMorphTags110_0, 1726},
+    {0, 7, 0, 0, itMorphText63, &itMorphTags110_0, 1727},
+    {0, 3, 1, 0, itMorphText497, &itMorphTags110_0, 1727},
+    {0, 7, 0, 0, itMorphText63, &itMorphTags110_0, 1728},
+    {0, 3, 1, 0, itMorphText498, &itMorphTags110_0, 1728},
+    {0, 7, 0, 0, itMorphText63, &itMorphTags110_0, 1729},
+    {0, 3, 1, 0, itMorphText499, &itMorphTags110_0, 1729},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1730},
+    {0, 3, 1, 0, itMorphText500, &itMorphTags110_0, 1730},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1731},
+    {0, 3, 1, 0, itMorphText501, &itMorphTags110_0, 1731},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1732},
+    {0, 3, 1, 0, itMorphText502, &itMorphTags110_0, 1732},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1733},
+    {0, 3, 1, 0, itMorphText503, &itMorphTags110_0, 1733},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1734},
+    {0, 3, 1, 0, itMorphText504, &itMorphTags110_0, 1734},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1735},
+    {0, 3, 1, 0, itMorphText505, &itMorphTags110_0, 1735},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1736},
+    {0, 3, 1, 0, itMorphText506, &itMorphTags110_0, 1736},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1737},
+    {0, 3, 1, 0, itMorphText507, &itMorphTags110_0, 1737},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1738},
+    {0, 3, 1, 0, itMorphText508, &itMorphTags110_0, 1738},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1739},
+    {0, 3, 1, 0, itMorphText509, &itMorphTags110_0, 1739},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1740},
+    {0, 3, 1, 0, itMorphText510, &itMorphTags110_0, 1740},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1741},
+    {0, 3, 1, 0, itMorphText511, &itMorphTags110_0, 1741},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1742},
+    {0, 3, 1, 0, itMorphText512, &itMorphTags110_0, 1742},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1743},
+    {0, 3, 1, 0, itMorphText513, &itMorphTags110_0, 1743},
+    {0, 5, 0, 0, itMorphText63, &itMorphTags110_0, 1744},
+    {0, 3, 1, 0, itMorphText514, &itMorphTags110_0, 1744},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1745},
+    {0, 3, 1, 0, itMorphText515, &itMorphTags110_0, 1745},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1746},
+    {0, 3, 1, 0, itMorphText516, &itMorphTags110_0, 1746},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1747},
+    {0, 3, 1, 0, itMorphText517, &itMorphTags110_0, 1747},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1748},
+    {0, 3, 1, 0, itMorphText518, &itMorphTags110_0, 1748},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1749},
+    {0, 3, 1, 0, itMorphText519, &itMorphTags110_0, 1749},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1750},
+    {0, 3, 1, 0, itMorphText520, &itMorphTags110_0, 1750},
+    {0, 4, 0, 0, itMorphText63, &itMorphTags110_0, 1751},
+    {0, 3, 1, 0, itMorphText521, &itMorphTags110_0, 1751},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1752},
+    {0, 3, 1, 0, itMorphText522, &itMorphTags110_0, 1752},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1753},
+    {0, 3, 1, 0, itMorphText523, &itMorphTags110_0, 1753},
+    {0, 3, 0, 0, itMorphText63, &itMorphTags110_0, 1754},
+    {0, 3, 1, 0, itMorphText363, &itMorphTags110_0, 1754},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1755},
+    {0, 2, 1, 0, itMorphText524, &itMorphTags111_0, 1755},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1756},
+    {0, 2, 1, 0, itMorphText525, &itMorphTags111_0, 1756},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1757},
+    {0, 2, 1, 0, itMorphText526, &itMorphTags111_0, 1757},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1758},
+    {0, 2, 1, 0, itMorphText527, &itMorphTags111_0, 1758},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1759},
+    {0, 2, 1, 0, itMorphText528, &itMorphTags111_0, 1759},
+    {0, 8, 0, 0, itMorphText42, &itMorphTags111_0, 1774},
+    {0, 2, 1, 0, itMorphText529, &itMorphTags111_0, 1774},
+    {0, 8, 0, 0, itMorphText42, &itMorphTags111_0, 1775},
+    {0, 2, 1, 0, itMorphText530, &itMorphTags111_0, 1775},
+    {0, 8, 0, 0, itMorphText42, &itMorphTags111_0, 1776},
+    {0, 2, 1, 0, itMorphText531, &itMorphTags111_0, 1776},
+    {0, 8, 0, 0, itMorphText42, &itMorphTags111_0, 1777},
+    {0, 2, 1, 0, itMorphText532, &itMorphTags111_0, 1777},
+    {0, 8, 0, 0, itMorphText42, &itMorphTags111_0, 1778},
+    {0, 2, 1, 0, itMorphText533, &itMorphTags111_0, 1778},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1779},
+    {0, 2, 1, 0, itMorphText534, &itMorphTags111_0, 1779},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1780},
+    {0, 2, 1, 0, itMorphText535, &itMorphTags111_0, 1780},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1781},
+    {0, 2, 1, 0, itMorphText536, &itMorphTags111_0, 1781},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1782},
+    {0, 2, 1, 0, itMorphText537, &itMorphTags111_0, 1782},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1783},
+    {0, 2, 1, 0, itMorphText538, &itMorphTags111_0, 1783},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1784},
+    {0, 2, 1, 0, itMorphText539, &itMorphTags111_0, 1784},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1785},
+    {0, 2, 1, 0, itMorphText540, &itMorphTags111_0, 1785},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1786},
+    {0, 2, 1, 0, itMorphText541, &itMorphTags111_0, 1786},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1787},
+    {0, 2, 1, 0, itMorphText542, &itMorphTags111_0, 1787},
+    {0, 6, 0, 0, itMorphText42, &itMorphTags111_0, 1788},
+    {0, 2, 1, 0, itMorphText543, &itMorphTags111_0, 1788},
+    {0, 4, 0, 0, itMorphText42, &itMorphTags111_0, 1789},
+    {0, 2, 1, 0, itMorphText544, &itMorphTags111_0, 1789},
+    {0, 4, 0, 0, itMorphText42, &itMorphTags111_0, 1790},
+    {0, 2, 1, 0, itMorphText545, &itMorphTags111_0, 1790},
+    {0, 5, 0, 0, itMorphText42, &itMorphTags111_0, 1791},
+    {0, 2, 1, 0, itMorphText546, &itMorphTags111_0, 1791},
+    {0, 4, 0, 0, itMorphText42, &itMorphTags111_0, 1792},
+    {0, 2, 1, 0, itMorphText547, &itMorphTags111_0, 1792},
+    {0, 4, 0, 0, itMorphText42, &itMorphTags111_0, 1793},
+    {0, 2, 1, 0, itMorphText548, &itMorphTags111_0, 1793},
+    {0, 4, 0, 0, itMorphText42, &itMorphTags111_0, 1794},
+    {0, 2, 1, 0, itMorphText549, &itMorphTags111_0, 1794},
+    {6, 2, 0, 0, itMorphText11, &itMorphTags112_0, 1796},
+    {6, 0, 1, 0, itMorphText139, &itMorphTags112_0, 1796},
+    {0, 1, 0, 0, itMorphText550, &itMorphTags113_0, 1811},
+    {0, 5, 1, 0, itMorphText14, &itMorphTags113_0, 1811},
+    {0, 1, 0, 0, itMorphText551, &itMorphTags114_0, 1812},
+    {0, 3, 1, 0, itMorphText9, &itMorphTags114_0, 1812},
+    {0, 1, 0, 0, itMorphText551, &itMorphTags115_0, 1813},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags115_0, 1813},
+    {0, 1, 0, 0, itMorphText552, &itMorphTags114_0, 1814},
+    {0, 5, 1, 0, itMorphText9, &itMorphTags114_0, 1814},
+    {0, 1, 0, 0, itMorphText552, &itMorphTags115_0, 1815},
+    {0, 5, 1, 0, itMorphText14, &itMorphTags115_0, 1815},
+    {0, 1, 0, 0, itMorphText553, &itMorphTags1_0, 1816},
     {0, 5, 1, 0, itMorphText9, &itMorphTags1_0, 1816},
-    {1, 0, 0, 0, itMorphText537, &itMorphTags111_0, 1817},
-    {1, 4, 1, 0, itMorphText11, &itMorphTags111_0, 1817},
-    {0, 1, 0, 0, itMorphText538, &itMorphTags109_0, 1818},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags109_0, 1818},
-    {0, 1, 0, 0, itMorphText539, &itMorphTags1_0, 1819},
+    {1, 0, 0, 0, itMorphText554, &itMorphTags116_0, 1817},
+    {1, 4, 1, 0, itMorphText11, &itMorphTags116_0, 1817},
+    {0, 1, 0, 0, itMorphText555, &itMorphTags115_0, 1818},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags115_0, 1818},
+    {0, 1, 0, 0, itMorphText556, &itMorphTags1_0, 1819},
     {0, 4, 1, 0, itMorphText9, &itMorphTags1_0, 1819},
-    {0, 1, 0, 0, itMorphText539, &itMorphTags111_0, 1820},
-    {0, 4, 1, 0, itMorphText8, &itMorphTags111_0, 1820},
-    {0, 1, 0, 0, itMorphText92, &itMorphTags112_0, 1821},
-    {0, 4, 1, 0, itMorphText9, &itMorphTags112_0, 1821},
-    {0, 1, 0, 0, itMorphText540, &itMorphTags1_0, 1822},
+    {1, 0, 0, 0, itMorphText557, &itMorphTags113_0, 1820},
+    {1, 3, 1, 0, itMorphText11, &itMorphTags113_0, 1820},
+    {0, 1, 0, 0, itMorphText92, &itMorphTags117_0, 1821},
+    {0, 4, 1, 0, itMorphText9, &itMorphTags117_0, 1821},
+    {0, 1, 0, 0, itMorphText558, &itMorphTags1_0, 1822},
     {0, 7, 1, 0, itMorphText1, &itMorphTags1_0, 1822},
-    {0, 1, 0, 0, itMorphText540, &itMorphTags111_0, 1823},
-    {0, 7, 1, 0, itMorphText8, &itMorphTags111_0, 1823},
-    {0, 1, 0, 0, itMorphText92, &itMorphTags113_0, 1824},
-    {0, 4, 1, 0, itMorphText8, &itMorphTags113_0, 1824},
-    {0, 1, 0, 0, itMorphText367, &itMorphTags1_0, 1825},
+    {0, 1, 0, 0, itMorphText558, &itMorphTags116_0, 1823},
+    {0, 7, 1, 0, itMorphText8, &itMorphTags116_0, 1823},
+    {0, 1, 0, 0, itMorphText92, &itMorphTags118_0, 1824},
+    {0, 4, 1, 0, itMorphText8, &itMorphTags118_0, 1824},
+    {0, 1, 0, 0, itMorphText380, &itMorphTags1_0, 1825},
     {0, 4, 1, 0, itMorphText9, &itMorphTags1_0, 1825},
-    {0, 1, 0, 0, itMorphText367, &itMorphTags111_0, 1826},
-    {0, 4, 1, 0, itMorphText8, &itMorphTags111_0, 1826},
-    {1, 0, 0, 0, itMorphText305, &itMorphTags114_0, 1827},
-    {1, 3, 1, 0, itMorphText11, &itMorphTags114_0, 1827},
-    {0, 1, 0, 0, itMorphText365, &itMorphTags115_0, 1828},
-    {0, 4, 1, 0, itMorphText9, &itMorphTags115_0, 1828},
-    {0, 1, 0, 0, itMorphText365, &itMorphTags110_0, 1829},
-    {0, 4, 1, 0, itMorphText8, &itMorphTags110_0, 1829},
-    {1, 0, 0, 0, itMorphText304, &itMorphTags116_0, 1830},
-    {1, 3, 1, 0, itMorphText11, &itMorphTags116_0, 1830},
-    {0, 1, 0, 0, itMorphText541, &itMorphTags111_0, 1831},
-    {0, 5, 1, 0, itMorphText8, &itMorphTags111_0, 1831},
-    {0, 1, 0, 0, itMorphText541, &itMorphTags1_0, 1832},
+    {0, 1, 0, 0, itMorphText380, &itMorphTags116_0, 1826},
+    {0, 4, 1, 0, itMorphText8, &itMorphTags116_0, 1826},
+    {1, 0, 0, 0, itMorphText308, &itMorphTags113_0, 1827},
+    {1, 3, 1, 0, itMorphText11, &itMorphTags113_0, 1827},
+    {0, 1, 0, 0, itMorphText378, &itMorphTags119_0, 1828},
+    {0, 4, 1, 0, itMorphText9, &itMorphTags119_0, 1828},
+    {0, 1, 0, 0, itMorphText378, &itMorphTags120_0, 1829},
+    {0, 4, 1, 0, itMorphText8, &itMorphTags120_0, 1829},
+    {1, 0, 0, 0, itMorphText307, &itMorphTags115_0, 1830},
+    {1, 3, 1, 0, itMorphText11, &itMorphTags115_0, 1830},
+    {0, 1, 0, 0, itMorphText559, &itMorphTags116_0, 1831},
+    {0, 5, 1, 0, itMorphText8, &itMorphTags116_0, 1831},
+    {0, 1, 0, 0, itMorphText559, &itMorphTags1_0, 1832},
     {0, 5, 1, 0, itMorphText9, &itMorphTags1_0, 1832},
-    {0, 1, 0, 0, itMorphText542, &itMorphTags109_0, 1833},
-    {0, 5, 1, 0, itMorphText9, &itMorphTags109_0, 1833},
-    {0, 1, 0, 0, itMorphText543, &itMorphTags5_0, 1834},
+    {0, 1, 0, 0, itMorphText560, &itMorphTags114_0, 1833},
+    {0, 5, 1, 0, itMorphText9, &itMorphTags114_0, 1833},
+    {0, 1, 0, 0, itMorphText561, &itMorphTags5_0, 1834},
     {0, 5, 1, 0, itMorphText9, &itMorphTags5_0, 1834},
-    {0, 1, 0, 0, itMorphText544, &itMorphTags117_0, 1835},
-    {0, 5, 1, 0, itMorphText8, &itMorphTags117_0, 1835},
-    {0, 1, 0, 0, itMorphText545, &itMorphTags118_0, 1836},
-    {0, 5, 1, 0, itMorphText9, &itMorphTags118_0, 1836},
-    {0, 1, 0, 0, itMorphText330, &itMorphTags109_0, 1837},
-    {0, 4, 1, 0, itMorphText9, &itMorphTags109_0, 1837},
-    {0, 1, 0, 0, itMorphText546, &itMorphTags109_0, 1838},
-    {0, 5, 1, 0, itMorphText9, &itMorphTags109_0, 1838},
-    {0, 1, 0, 0, itMorphText456, &itMorphTags115_0, 1851},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags115_0, 1851},
-    {0, 1, 0, 0, itMorphText547, &itMorphTags9_0, 1852},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags9_0, 1852},
-    {0, 1, 0, 0, itMorphText548, &itMorphTags1_0, 1853},
+    {0, 1, 0, 0, itMorphText562, &itMorphTags121_0, 1835},
+    {0, 5, 1, 0, itMorphText8, &itMorphTags121_0, 1835},
+    {0, 1, 0, 0, itMorphText563, &itMorphTags122_0, 1836},
+    {0, 5, 1, 0, itMorphText14, &itMorphTags122_0, 1836},
+    {0, 1, 0, 0, itMorphText337, &itMorphTags114_0, 1837},
+    {0, 4, 1, 0, itMorphText9, &itMorphTags114_0, 1837},
+    {0, 1, 0, 0, itMorphText564, &itMorphTags114_0, 1838},
+    {0, 5, 1, 0, itMorphText9, &itMorphTags114_0, 1838},
+    {0, 1, 0, 0, itMorphText479, &itMorphTags119_0, 1851},
+    {0, 3, 1, 0, itMorphText9, &itMorphTags119_0, 1851},
+    {0, 1, 0, 0, itMorphText565, &itMorphTags10_0, 1852},
+    {0, 3, 1, 0, itMorphText9, &itMorphTags10_0, 1852},
+    {0, 1, 0, 0, itMorphText566, &itMorphTags1_0, 1853},
     {0, 3, 1, 0, itMorphText9, &itMorphTags1_0, 1853},
-    {0, 1, 0, 0, itMorphText548, &itMorphTags111_0, 1854},
-    {0, 3, 1, 0, itMorphText8, &itMorphTags111_0, 1854},
-    {0, 1, 0, 0, itMorphText501, &itMorphTags2_0, 1855},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags2_0, 1855},
-    {1, 0, 0, 0, itMorphText549, &itMorphTags109_0, 1856},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags109_0, 1856},
-    {1, 0, 0, 0, itMorphText550, &itMorphTags5_0, 1857},
+    {2, 1, 0, 0, itMorphText8, &itMorphTags123_0, 1854},
+    {2, 1, 1, 0, itMorphText15, &itMorphTags123_0, 1854},
+    {2, 1, 0, 0, itMorphText14, &itMorphTags124_0, 1855},
+    {2, 1, 1, 0, itMorphText15, &itMorphTags124_0, 1855},
+    {1, 0, 0, 0, itMorphText567, &itMorphTags114_0, 1856},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags114_0, 1856},
+    {1, 0, 0, 0, itMorphText568, &itMorphTags5_0, 1857},
     {0, 5, 1, 0, itMorphText11, &itMorphTags5_0, 1857},
-    {1, 0, 0, 0, itMorphText551, &itMorphTags116_0, 1858},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags116_0, 1858},
-    {1, 0, 0, 0, itMorphText552, &itMorphTags116_0, 1859},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags116_0, 1859},
-    {0, 1, 0, 0, itMorphText551, &itMorphTags119_0, 1860},
-    {0, 4, 1, 0, itMorphText9, &itMorphTags119_0, 1860},
-    {0, 1, 0, 0, itMorphText551, &itMorphTags110_0, 1861},
-    {0, 4, 1, 0, itMorphText8, &itMorphTags110_0, 1861},
-    {0, 1, 0, 0, itMorphText551, &itMorphTags120_0, 1862},
-    {0, 4, 1, 0, itMorphText14, &itMorphTags120_0, 1862},
-    {1, 0, 0, 0, itMorphText551, &itMorphTags109_0, 1863},
-    {1, 4, 1, 0, itMorphText11, &itMorphTags109_0, 1863},
-    {1, 0, 0, 0, itMorphText413, &itMorphTags121_0, 1864},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags121_0, 1864},
-    {0, 1, 0, 0, itMorphText413, &itMorphTags122_0, 1865},
-    {0, 4, 1, 0, itMorphText9, &itMorphTags122_0, 1865},
-    {0, 1, 0, 0, itMorphText413, &itMorphTags123_0, 1866},
-    {0, 4, 1, 0, itMorphText8, &itMorphTags123_0, 1866},
-    {0, 1, 0, 0, itMorphText413, &itMorphTags121_0, 1867},
-    {0, 4, 1, 0, itMorphText14, &itMorphTags121_0, 1867},
-    {2, 2, 0, 0, itMorphText313, &itMorphTags122_0, 1868},
-    {2, 2, 1, 0, itMorphText59, &itMorphTags122_0, 1868},
-    {1, 0, 0, 0, itMorphText449, &itMorphTags118_0, 1869},
-    {1, 3, 1, 0, itMorphText11, &itMorphTags118_0, 1869},
-    {1, 0, 0, 0, itMorphText553, &itMorphTags109_0, 1870},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags109_0, 1870},
-    {1, 0, 0, 0, itMorphText164, &itMorphTags109_0, 1871},
-    {1, 2, 1, 0, itMorphText11, &itMorphTags109_0, 1871},
-    {0, 1, 0, 0, itMorphText553, &itMorphTags110_0, 1872},
-    {0, 3, 1, 0, itMorphText8, &itMorphTags110_0, 1872},
-    {0, 1, 0, 0, itMorphText554, &itMorphTags111_0, 1873},
-    {0, 3, 1, 0, itMorphText8, &itMorphTags111_0, 1873},
-    {1, 0, 0, 0, itMorphText555, &itMorphTags1_0, 1874},
+    {1, 0, 0, 0, itMorphText569, &itMorphTags115_0, 1858},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags115_0, 1858},
+    {1, 0, 0, 0, itMorphText570, &itMorphTags115_0, 1859},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags115_0, 1859},
+    {0, 1, 0, 0, itMorphText569, &itMorphTags125_0, 1860},
+    {0, 4, 1, 0, itMorphText9, &itMorphTags125_0, 1860},
+    {0, 1, 0, 0, itMorphText569, &itMorphTags120_0, 1861},
+    {0, 4, 1, 0, itMorphText8, &itMorphTags120_0, 1861},
+    {0, 1, 0, 0, itMorphText569, &itMorphTags126_0, 1862},
+    {0, 4, 1, 0, itMorphText14, &itMorphTags126_0, 1862},
+    {1, 0, 0, 0, itMorphText569, &itMorphTags114_0, 1863},
+    {1, 4, 1, 0, itMorphText11, &itMorphTags114_0, 1863},
+    {1, 0, 0, 0, itMorphText354, &itMorphTags127_0, 1864},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags127_0, 1864},
+    {0, 1, 0, 0, itMorphText354, &itMorphTags128_0, 1865},
+    {0, 4, 1, 0, itMorphText9, &itMorphTags128_0, 1865},
+    {1, 3, 0, 0, itMorphText156, &itMorphTags128_0, 1866},
+    {1, 3, 1, 0, itMorphText63, &itMorphTags128_0, 1866},
+    {0, 1, 0, 0, itMorphText354, &itMorphTags127_0, 1867},
+    {0, 4, 1, 0, itMorphText14, &itMorphTags127_0, 1867},
+    {0, 1, 0, 0, itMorphText354, &itMorphTags129_0, 1868},
+    {0, 4, 1, 0, itMorphText14, &itMorphTags129_0, 1868},
+    {1, 0, 0, 0, itMorphText464, &itMorphTags130_0, 1869},
+    {1, 3, 1, 0, itMorphText11, &itMorphTags130_0, 1869},
+    {1, 0, 0, 0, itMorphText571, &itMorphTags114_0, 1870},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags114_0, 1870},
+    {1, 0, 0, 0, itMorphText166, &itMorphTags114_0, 1871},
+    {1, 2, 1, 0, itMorphText11, &itMorphTags114_0, 1871},
+    {0, 1, 0, 0, itMorphText571, &itMorphTags120_0, 1872},
+    {0, 3, 1, 0, itMorphText8, &itMorphTags120_0, 1872},
+    {0, 1, 0, 0, itMorphText572, &itMorphTags116_0, 1873},
+    {0, 3, 1, 0, itMorphText8, &itMorphTags116_0, 1873},
+    {1, 0, 0, 0, itMorphText573, &itMorphTags1_0, 1874},
     {1, 2, 1, 0, itMorphText11, &itMorphTags1_0, 1874},
-    {1, 0, 0, 0, itMorphText304, &itMorphTags109_0, 1875},
-    {1, 3, 1, 0, itMorphText11, &itMorphTags109_0, 1875},
-    {0, 1, 0, 0, itMorphText81, &itMorphTags110_0, 1876},
-    {0, 4, 1, 0, itMorphText8, &itMorphTags110_0, 1876},
-    {0, 1, 0, 0, itMorphText81, &itMorphTags116_0, 1877},
-    {0, 4, 1, 0, itMorphText14, &itMorphTags116_0, 1877},
-    {0, 1, 0, 0, itMorphText556, &itMorphTags109_0, 1878},
-    {0, 5, 1, 0, itMorphText9, &itMorphTags109_0, 1878},
-    {0, 1, 0, 0, itMorphText557, &itMorphTags5_0, 1879},
+    {1, 0, 0, 0, itMorphText307, &itMorphTags114_0, 1875},
+    {1, 3, 1, 0, itMorphText11, &itMorphTags114_0, 1875},
+    {0, 1, 0, 0, itMorphText81, &itMorphTags120_0, 1876},
+    {0, 4, 1, 0, itMorphText8, &itMorphTags120_0, 1876},
+    {0, 1, 0, 0, itMorphText519, &itMorphTags131_0, 1877},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags131_0, 1877},
+    {0, 1, 0, 0, itMorphText574, &itMorphTags115_0, 1878},
+    {0, 5, 1, 0, itMorphText14, &itMorphTags115_0, 1878},
+    {0, 1, 0, 0, itMorphText575, &itMorphTags5_0, 1879},
     {0, 5, 1, 0, itMorphText9, &itMorphTags5_0, 1879},
-    {0, 1, 0, 0, itMorphText558, &itMorphTags109_0, 1880},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags109_0, 1880},
-    {0, 1, 0, 0, itMorphText559, &itMorphTags5_0, 1881},
+    {0, 1, 0, 0, itMorphText576, &itMorphTags115_0, 1880},
+    {0, 6, 1, 0, itMorphText14, &itMorphTags115_0, 1880},
+    {0, 1, 0, 0, itMorphText577, &itMorphTags5_0, 1881},
     {0, 6, 1, 0, itMorphText9, &itMorphTags5_0, 1881},
-    {1, 0, 0, 0, itMorphText560, &itMorphTags124_0, 1882},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags124_0, 1882},
-    {1, 0, 0, 0, itMorphText561, &itMorphTags125_0, 1883},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags125_0, 1883},
-    {1, 0, 0, 0, itMorphText562, &itMorphTags126_0, 1884},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags126_0, 1884},
-    {0, 1, 0, 0, itMorphText172, &itMorphTags118_0, 1885},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags118_0, 1885},
-    {0, 1, 0, 0, itMorphText173, &itMorphTags127_0, 1886},
-    {0, 3, 1, 0, itMorphText8, &itMorphTags127_0, 1886},
-    {0, 1, 0, 0, itMorphText563, &itMorphTags128_0, 1887},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags128_0, 1887},
-    {0, 1, 0, 0, itMorphText563, &itMorphTags129_0, 1888},
-    {0, 3, 1, 0, itMorphText14, &itMorphTags129_0, 1888},
-    {0, 1, 0, 0, itMorphText564, &itMorphTags109_0, 1889},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags109_0, 1889},
-    {1, 0, 0, 0, itMorphText565, &itMorphTags110_0, 1890},
-    {1, 5, 1, 0, itMorphText11, &itMorphTags110_0, 1890},
-    {0, 1, 0, 0, itMorphText566, &itMorphTags118_0, 1891},
-    {0, 4, 1, 0, itMorphText9, &itMorphTags118_0, 1891},
-    {1, 0, 0, 0, itMorphText567, &itMorphTags113_0, 1892},
-    {1, 3, 1, 0, itMorphText11, &itMorphTags113_0, 1892},
-    {0, 1, 0, 0, itMorphText568, &itMorphTags124_0, 1893},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags124_0, 1893},
-    {0, 1, 0, 0, itMorphText568, &itMorphTags124_0, 1894},
-    {0, 3, 1, 0, itMorphText8, &itMorphTags124_0, 1894},
-    {1, 0, 0, 0, itMorphText132, &itMorphTags118_0, 1895},
-    {1, 2, 1, 0, itMorphText11, &itMorphTags118_0, 1895},
-    {0, 1, 0, 0, itMorphText569, &itMorphTags127_0, 1896},
-    {0, 3, 1, 0, itMorphText8, &itMorphTags127_0, 1896},
-    {0, 2, 0, 0, itMorphText570, &itMorphTags130_0, 1897},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags130_0, 1897},
-    {0, 3, 0, 0, itMorphText571, &itMorphTags130_0, 1898},
-    {0, 5, 1, 0, itMorphText63, &itMorphTags130_0, 1898},
-    {0, 3, 0, 0, itMorphText572, &itMorphTags130_0, 1899},
-    {0, 5, 1, 0, itMorphText29, &itMorphTags130_0, 1899},
-    {1, 2, 0, 0, itMorphText573, &itMorphTags130_0, 1900},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags130_0, 1900},
-    {0, 3, 0, 0, itMorphText572, &itMorphTags130_0, 1901},
-    {0, 5, 1, 0, itMorphText110, &itMorphTags130_0, 1901},
-    {0, 2, 0, 0, itMorphText574, &itMorphTags131_0, 1902},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags131_0, 1902},
-    {0, 2, 0, 0, itMorphText575, &itMorphTags131_0, 1903},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags131_0, 1903},
-    {1, 0, 0, 0, itMorphText576, &itMorphTags132_0, 1904},
-    {1, 5, 1, 0, itMorphText11, &itMorphTags132_0, 1904},
-    {0, 1, 0, 0, itMorphText577, &itMorphTags133_0, 1919},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags133_0, 1919},
-    {1, 2, 0, 0, itMorphText578, &itMorphTags134_0, 1920},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags134_0, 1920},
-    {0, 2, 0, 0, itMorphText579, &itMorphTags135_0, 1925},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags135_0, 1925},
-    {0, 2, 0, 0, itMorphText580, &itMorphTags134_0, 1926},
-    {0, 5, 1, 0, itMorphText42, &itMorphTags134_0, 1926},
-    {1, 2, 0, 0, itMorphText580, &itMorphTags134_0, 1927},
-    {1, 5, 1, 0, itMorphText42, &itMorphTags134_0, 1927},
-    {0, 2, 0, 0, itMorphText581, &itMorphTags134_0, 1928},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags134_0, 1928},
-    {1, 2, 0, 0, itMorphText581, &itMorphTags134_0, 1929},
-    {1, 4, 1, 0, itMorphText42, &itMorphTags134_0, 1929},
-    {0, 2, 0, 0, itMorphText582, &itMorphTags135_0, 1930},
-    {0, 4, 1, 0, itMorphText42, &itMorphTags135_0, 1930},
-    {0, 1, 0, 0, itMorphText583, &itMorphTags136_0, 1931},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags136_0, 1931},
-    {0, 1, 0, 0, itMorphText584, &itMorphTags136_0, 1932},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags136_0, 1932},
-    {0, 1, 0, 0, itMorphText585, &itMorphTags137_0, 1933},
-    {0, 2, 1, 0, itMorphText14, &itMorphTags137_0, 1933},
-    {0, 1, 0, 0, itMorphText586, &itMorphTags136_0, 1934},
-    {0, 3, 1, 0, itMorphText9, &itMorphTags136_0, 1934},
-    {0, 1, 0, 0, itMorphText587, &itMorphTags138_0, 1935},
-    {0, 6, 1, 0, itMorphText9, &itMorphTags138_0, 1935},
-    {0, 1, 0, 0, itMorphText584, &itMorphTags137_0, 1936},
-    {0, 3, 1, 0, itMorphText14, &itMorphTags137_0, 1936},
-    {0, 1, 0, 0, itMorphText588, &itMorphTags136_0, 1938},
-    {0, 4, 1, 0, itMorphText9, &itMorphTags136_0, 1938},
-    {1, 0, 0, 0, itMorphText589, &itMorphTags137_0, 1939},
-    {1, 3, 1, 0, itMorphText11, &itMorphTags137_0, 1939},
-    {0, 0, 0, 0, itMorphText8, &itMorphTags139_0, 1948},
-    {0, 1, 1, 0, itMorphText11, &itMorphTags139_0, 1948},
-    {0, 0, 0, 0, itMorphText590, &itMorphTags139_0, 1949},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1949},
-    {0, 0, 0, 0, itMorphText591, &itMorphTags139_0, 1950},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1950},
-    {0, 0, 0, 0, itMorphText592, &itMorphTags139_0, 1951},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1951},
-    {0, 0, 0, 0, itMorphText593, &itMorphTags139_0, 1952},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1952},
-    {0, 0, 0, 0, itMorphText594, &itMorphTags139_0, 1953},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1953},
-    {0, 0, 0, 0, itMorphText595, &itMorphTags139_0, 1954},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1954},
-    {0, 0, 0, 0, itMorphText596, &itMorphTags139_0, 1955},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1955},
-    {0, 0, 0, 0, itMorphText597, &itMorphTags139_0, 1956},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 1956},
-    {0, 0, 0, 0, itMorphText598, &itMorphTags139_0, 1957},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 1957},
-    {0, 0, 0, 0, itMorphText599, &itMorphTags139_0, 1958},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 1958},
-    {0, 0, 0, 0, itMorphText600, &itMorphTags139_0, 1959},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 1959},
-    {0, 0, 0, 0, itMorphText601, &itMorphTags139_0, 1960},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1960},
-    {0, 0, 0, 0, itMorphText602, &itMorphTags139_0, 1961},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1961},
-    {0, 0, 0, 0, itMorphText603, &itMorphTags139_0, 1962},
-    {0, 6, 1, 0, itMorphText11, &itMorphTags139_0, 1962},
-    {0, 0, 0, 0, itMorphText604, &itMorphTags139_0, 1963},
-    {0, 6, 1, 0, itMorphText11, &itMorphTags139_0, 1963},
-    {0, 0, 0, 0, itMorphText605, &itMorphTags139_0, 1964},
-    {0, 6, 1, 0, itMorphText11, &itMorphTags139_0, 1964},
-    {0, 0, 0, 0, itMorphText606, &itMorphTags139_0, 1965},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1965},
-    {0, 0, 0, 0, itMorphText101, &itMorphTags139_0, 1966},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1966},
-    {0, 0, 0, 0, itMorphText607, &itMorphTags139_0, 1967},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1967},
-    {0, 0, 0, 0, itMorphText608, &itMorphTags139_0, 1968},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1968},
-    {0, 0, 0, 0, itMorphText609, &itMorphTags139_0, 1969},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1969},
-    {0, 0, 0, 0, itMorphText610, &itMorphTags139_0, 1970},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1970},
-    {0, 0, 0, 0, itMorphText611, &itMorphTags139_0, 1971},
-    {0, 6, 1, 0, itMorphText11, &itMorphTags139_0, 1971},
-    {0, 0, 0, 0, itMorphText612, &itMorphTags139_0, 1972},
-    {0, 7, 1, 0, itMorphText11, &itMorphTags139_0, 1972},
-    {0, 0, 0, 0, itMorphText613, &itMorphTags139_0, 1973},
-    {0, 6, 1, 0, itMorphText11, &itMorphTags139_0, 1973},
-    {0, 0, 0, 0, itMorphText133, &itMorphTags139_0, 1974},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1974},
-    {0, 0, 0, 0, itMorphText614, &itMorphTags139_0, 1975},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1975},
-    {0, 0, 0, 0, itMorphText615, &itMorphTags139_0, 1976},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 1976},
-    {0, 0, 0, 0, itMorphText616, &itMorphTags139_0, 1977},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1977},
-    {0, 0, 0, 0, itMorphText617, &itMorphTags139_0, 1978},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1978},
-    {0, 0, 0, 0, itMorphText617, &itMorphTags139_0, 1979},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1979},
-    {0, 0, 0, 0, itMorphText617, &itMorphTags139_0, 1980},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1980},
-    {0, 0, 0, 0, itMorphText618, &itMorphTags139_0, 1981},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1981},
-    {0, 0, 0, 0, itMorphText619, &itMorphTags139_0, 1982},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1982},
-    {0, 0, 0, 0, itMorphText620, &itMorphTags139_0, 1983},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 1983},
-    {0, 0, 0, 0, itMorphText621, &itMorphTags139_0, 1984},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 1984},
-    {0, 0, 0, 0, itMorphText622, &itMorphTags139_0, 1985},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 1985},
-    {0, 0, 0, 0, itMorphText623, &itMorphTags139_0, 1986},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 1986},
-    {0, 0, 0, 0, itMorphText624, &itMorphTags139_0, 1987},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1987},
-    {0, 0, 0, 0, itMorphText625, &itMorphTags139_0, 1988},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 1988},
-    {0, 0, 0, 0, itMorphText626, &itMorphTags139_0, 1989},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 1989},
-    {0, 0, 0, 0, itMorphText627, &itMorphTags139_0, 1990},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 1990},
-    {0, 0, 0, 0, itMorphText628, &itMorphTags139_0, 1991},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 1991},
-    {0, 0, 0, 0, itMorphText629, &itMorphTags139_0, 1992},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1992},
-    {0, 0, 0, 0, itMorphText630, &itMorphTags139_0, 1993},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1993},
-    {0, 0, 0, 0, itMorphText631, &itMorphTags139_0, 1994},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 1994},
-    {0, 0, 0, 0, itMorphText632, &itMorphTags139_0, 1995},
-    {0, 1, 1, 0, itMorphText11, &itMorphTags139_0, 1995},
-    {0, 0, 0, 0, itMorphText42, &itMorphTags139_0, 1996},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1996},
-    {0, 0, 0, 0, itMorphText633, &itMorphTags139_0, 1997},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 1997},
-    {0, 0, 0, 0, itMorphText634, &itMorphTags139_0, 1998},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 1998},
-    {0, 0, 0, 0, itMorphText23, &itMorphTags139_0, 1999},
-    {0, 1, 1, 0, itMorphText11, &itMorphTags139_0, 1999},
-    {0, 0, 0, 0, itMorphText635, &itMorphTags139_0, 2000},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2000},
-    {0, 0, 0, 0, itMorphText636, &itMorphTags139_0, 2001},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2001},
-    {0, 0, 0, 0, itMorphText637, &itMorphTags139_0, 2002},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 2002},
-    {0, 0, 0, 0, itMorphText132, &itMorphTags139_0, 2003},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 2003},
-    {0, 0, 0, 0, itMorphText132, &itMorphTags139_0, 2004},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 2004},
-    {0, 0, 0, 0, itMorphText132, &itMorphTags139_0, 2005},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 2005},
-    {0, 0, 0, 0, itMorphText132, &itMorphTags139_0, 2006},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 2006},
-    {0, 0, 0, 0, itMorphText132, &itMorphTags139_0, 2007},
-    {0, 2, 1, 0, itMorphText11, &itMorphTags139_0, 2007},
-    {0, 0, 0, 0, itMorphText638, &itMorphTags139_0, 2008},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2008},
-    {0, 0, 0, 0, itMorphText639, &itMorphTags139_0, 2009},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2009},
-    {0, 0, 0, 0, itMorphText640, &itMorphTags139_0, 2010},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 2010},
-    {0, 0, 0, 0, itMorphText641, &itMorphTags139_0, 2011},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2011},
-    {0, 0, 0, 0, itMorphText642, &itMorphTags139_0, 2012},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 2012},
-    {0, 0, 0, 0, itMorphText643, &itMorphTags139_0, 2013},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 2013},
-    {0, 0, 0, 0, itMorphText644, &itMorphTags139_0, 2014},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2014},
-    {0, 0, 0, 0, itMorphText645, &itMorphTags139_0, 2015},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2015},
-    {0, 0, 0, 0, itMorphText646, &itMorphTags139_0, 2016},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 2016},
-    {0, 0, 0, 0, itMorphText647, &itMorphTags139_0, 2017},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 2017},
-    {0, 0, 0, 0, itMorphText648, &itMorphTags139_0, 2018},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2018},
-    {0, 0, 0, 0, itMorphText649, &itMorphTags139_0, 2019},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2019},
-    {0, 0, 0, 0, itMorphText650, &itMorphTags139_0, 2020},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2020},
-    {0, 0, 0, 0, itMorphText651, &itMorphTags139_0, 2021},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2021},
-    {0, 0, 0, 0, itMorphText652, &itMorphTags139_0, 2022},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2022},
-    {0, 0, 0, 0, itMorphText653, &itMorphTags139_0, 2023},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2023},
-    {0, 0, 0, 0, itMorphText654, &itMorphTags139_0, 2024},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2024},
-    {0, 0, 0, 0, itMorphText655, &itMorphTags139_0, 2025},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2025},
-    {0, 0, 0, 0, itMorphText656, &itMorphTags139_0, 2026},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2026},
-    {0, 0, 0, 0, itMorphText657, &itMorphTags139_0, 2027},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2027},
-    {0, 0, 0, 0, itMorphText658, &itMorphTags139_0, 2028},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2028},
-    {0, 0, 0, 0, itMorphText659, &itMorphTags139_0, 2029},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2029},
-    {0, 0, 0, 0, itMorphText660, &itMorphTags139_0, 2030},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2030},
-    {0, 0, 0, 0, itMorphText661, &itMorphTags139_0, 2031},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 2031},
-    {0, 0, 0, 0, itMorphText662, &itMorphTags139_0, 2032},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2032},
-    {0, 0, 0, 0, itMorphText663, &itMorphTags139_0, 2033},
-    {0, 3, 1, 0, itMorphText11, &itMorphTags139_0, 2033},
-    {0, 0, 0, 0, itMorphText664, &itMorphTags139_0, 2034},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2034},
-    {0, 0, 0, 0, itMorphText665, &itMorphTags139_0, 2035},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2035},
-    {0, 0, 0, 0, itMorphText666, &itMorphTags139_0, 2036},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2036},
-    {0, 0, 0, 0, itMorphText667, &itMorphTags139_0, 2037},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2037},
-    {0, 0, 0, 0, itMorphText668, &itMorphTags139_0, 2038},
-    {0, 6, 1, 0, itMorphText11, &itMorphTags139_0, 2038},
-    {0, 0, 0, 0, itMorphText669, &itMorphTags139_0, 2039},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2039},
-    {0, 0, 0, 0, itMorphText670, &itMorphTags139_0, 2045},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2045},
-    {0, 0, 0, 0, itMorphText671, &itMorphTags139_0, 2046},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2046},
-    {0, 0, 0, 0, itMorphText672, &itMorphTags139_0, 2047},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2047},
-    {0, 0, 0, 0, itMorphText673, &itMorphTags139_0, 2048},
-    {0, 4, 1, 0, itMorphText11, &itMorphTags139_0, 2048},
-    {0, 0, 0, 0, itMorphText674, &itMorphTags139_0, 2049},
-    {0, 5, 1, 0, itMorphText11, &itMorphTags139_0, 2049},
+    {1, 0, 0, 0, itMorphText578, &itMorphTags132_0, 1882},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags132_0, 1882},
+    {1, 0, 0, 0, itMorphText579, &itMorphTags133_0, 1883},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags133_0, 1883},
+    {1, 0, 0, 0, itMorphText473, &itMorphTags134_0, 1884},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags134_0, 1884},
+    {0, 1, 0, 0, itMorphText69, &itMorphTags130_0, 1885},
+    {0, 3, 1, 0, itMorphText9, &itMorphTags130_0, 1885},
+    {0, 1, 0, 0, itMorphText173, &itMorphTags135_0, 1886},
+    {0, 3, 1, 0, itMorphText8, &itMorphTags135_0, 1886},
+    {0, 1, 0, 0, itMorphText580, &itMorphTags136_0, 1887},
+    {0, 3, 1, 0, itMorphText9, &itMorphTags136_0, 1887},
+    {0, 1, 0, 0, itMorphText581, &itMorphTags137_0, 1888},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags137_0, 1888},
+    {0, 1, 0, 0, itMorphText582, &itMorphTags114_0, 1889},
+    {0, 6, 1, 0, itMorphText9, &itMorphTags114_0, 1889},
+    {0, 1, 0, 0, itMorphText582, &itMorphTags115_0, 1890},
+    {0, 6, 1, 0, itMorphText14, &itMorphTags115_0, 1890},
+    {0, 1, 0, 0, itMorphText583, &itMorphTags130_0, 1891},
+    {0, 4, 1, 0, itMorphText9, &itMorphTags130_0, 1891},
+    {0, 1, 0, 0, itMorphText583, &itMorphTags122_0, 1892},
+    {0, 4, 1, 0, itMorphText14, &itMorphTags122_0, 1892},
+    {0, 1, 0, 0, itMorphText584, &itMorphTags132_0, 1893},
+    {0, 3, 1, 0, itMorphText9, &itMorphTags132_0, 1893},
+    {0, 1, 0, 0, itMorphText584, &itMorphTags132_0, 1894},
+    {0, 3, 1, 0, itMorphText8, &itMorphTags132_0, 1894},
+    {1, 0, 0, 0, itMorphText136, &itMorphTags130_0, 1895},
+    {1, 2, 1, 0, itMorphText11, &itMorphTags130_0, 1895},
+    {0, 1, 0, 0, itMorphText581, &itMorphTags135_0, 1896},
+    {0, 3, 1, 0, itMorphText8, &itMorphTags135_0, 1896},
+    {0, 2, 0, 0, itMorphText585, &itMorphTags138_0, 1897},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags138_0, 1897},
+    {0, 3, 0, 0, itMorphText586, &itMorphTags138_0, 1898},
+    {0, 5, 1, 0, itMorphText63, &itMorphTags138_0, 1898},
+    {0, 3, 0, 0, itMorphText587, &itMorphTags138_0, 1899},
+    {0, 5, 1, 0, itMorphText29, &itMorphTags138_0, 1899},
+    {1, 2, 0, 0, itMorphText588, &itMorphTags138_0, 1900},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags138_0, 1900},
+    {0, 3, 0, 0, itMorphText587, &itMorphTags138_0, 1901},
+    {0, 5, 1, 0, itMorphText318, &itMorphTags138_0, 1901},
+    {0, 2, 0, 0, itMorphText589, &itMorphTags139_0, 1902},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags139_0, 1902},
+    {0, 2, 0, 0, itMorphText590, &itMorphTags139_0, 1903},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags139_0, 1903},
+    {0, 1, 0, 0, itMorphText591, &itMorphTags122_0, 1904},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags122_0, 1904},
+    {0, 1, 0, 0, itMorphText592, &itMorphTags140_0, 1919},
+    {0, 6, 1, 0, itMorphText9, &itMorphTags140_0, 1919},
+    {1, 2, 0, 0, itMorphText593, &itMorphTags141_0, 1920},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags141_0, 1920},
+    {0, 2, 0, 0, itMorphText332, &itMorphTags142_0, 1925},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags142_0, 1925},
+    {0, 2, 0, 0, itMorphText594, &itMorphTags141_0, 1926},
+    {0, 5, 1, 0, itMorphText42, &itMorphTags141_0, 1926},
+    {1, 2, 0, 0, itMorphText594, &itMorphTags141_0, 1927},
+    {1, 5, 1, 0, itMorphText42, &itMorphTags141_0, 1927},
+    {0, 2, 0, 0, itMorphText595, &itMorphTags141_0, 1928},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags141_0, 1928},
+    {1, 2, 0, 0, itMorphText595, &itMorphTags141_0, 1929},
+    {1, 4, 1, 0, itMorphText42, &itMorphTags141_0, 1929},
+    {0, 2, 0, 0, itMorphText596, &itMorphTags142_0, 1930},
+    {0, 4, 1, 0, itMorphText42, &itMorphTags142_0, 1930},
+    {0, 1, 0, 0, itMorphText597, &itMorphTags143_0, 1931},
+    {0, 6, 1, 0, itMorphText9, &itMorphTags143_0, 1931},
+    {0, 1, 0, 0, itMorphText598, &itMorphTags143_0, 1932},
+    {0, 3, 1, 0, itMorphText9, &itMorphTags143_0, 1932},
+    {0, 1, 0, 0, itMorphText599, &itMorphTags144_0, 1933},
+    {0, 2, 1, 0, itMorphText14, &itMorphTags144_0, 1933},
+    {0, 1, 0, 0, itMorphText600, &itMorphTags143_0, 1934},
+    {0, 3, 1, 0, itMorphText9, &itMorphTags143_0, 1934},
+    {0, 1, 0, 0, itMorphText601, &itMorphTags145_0, 1935},
+    {0, 6, 1, 0, itMorphText9, &itMorphTags145_0, 1935},
+    {0, 1, 0, 0, itMorphText571, &itMorphTags115_0, 1936},
+    {0, 3, 1, 0, itMorphText14, &itMorphTags115_0, 1936},
+    {0, 1, 0, 0, itMorphText602, &itMorphTags143_0, 1938},
+    {0, 4, 1, 0, itMorphText9, &itMorphTags143_0, 1938},
+    {0, 1, 0, 0, itMorphText597, &itMorphTags144_0, 1939},
+    {0, 6, 1, 0, itMorphText14, &itMorphTags144_0, 1939},
+    {0, 0, 0, 0, itMorphText8, &itMorphTags146_0, 1948},
+    {0, 1, 1, 0, itMorphText11, &itMorphTags146_0, 1948},
+    {0, 0, 0, 0, itMorphText603, &itMorphTags146_0, 1949},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1949},
+    {0, 0, 0, 0, itMorphText604, &itMorphTags146_0, 1950},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1950},
+    {0, 0, 0, 0, itMorphText605, &itMorphTags146_0, 1951},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1951},
+    {0, 0, 0, 0, itMorphText606, &itMorphTags146_0, 1952},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1952},
+    {0, 0, 0, 0, itMorphText607, &itMorphTags146_0, 1953},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1953},
+    {0, 0, 0, 0, itMorphText608, &itMorphTags146_0, 1954},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1954},
+    {0, 0, 0, 0, itMorphText609, &itMorphTags146_0, 1955},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1955},
+    {0, 0, 0, 0, itMorphText610, &itMorphTags146_0, 1956},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 1956},
+    {0, 0, 0, 0, itMorphText611, &itMorphTags146_0, 1957},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 1957},
+    {0, 0, 0, 0, itMorphText612, &itMorphTags146_0, 1958},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 1958},
+    {0, 0, 0, 0, itMorphText613, &itMorphTags146_0, 1959},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 1959},
+    {0, 0, 0, 0, itMorphText614, &itMorphTags146_0, 1960},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1960},
+    {0, 0, 0, 0, itMorphText615, &itMorphTags146_0, 1961},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1961},
+    {0, 0, 0, 0, itMorphText616, &itMorphTags146_0, 1962},
+    {0, 6, 1, 0, itMorphText11, &itMorphTags146_0, 1962},
+    {0, 0, 0, 0, itMorphText617, &itMorphTags146_0, 1963},
+    {0, 6, 1, 0, itMorphText11, &itMorphTags146_0, 1963},
+    {0, 0, 0, 0, itMorphText618, &itMorphTags146_0, 1964},
+    {0, 6, 1, 0, itMorphText11, &itMorphTags146_0, 1964},
+    {0, 0, 0, 0, itMorphText619, &itMorphTags146_0, 1965},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1965},
+    {0, 0, 0, 0, itMorphText101, &itMorphTags146_0, 1966},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1966},
+    {0, 0, 0, 0, itMorphText620, &itMorphTags146_0, 1967},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1967},
+    {0, 0, 0, 0, itMorphText621, &itMorphTags146_0, 1968},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1968},
+    {0, 0, 0, 0, itMorphText622, &itMorphTags146_0, 1969},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1969},
+    {0, 0, 0, 0, itMorphText623, &itMorphTags146_0, 1970},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1970},
+    {0, 0, 0, 0, itMorphText624, &itMorphTags146_0, 1971},
+    {0, 6, 1, 0, itMorphText11, &itMorphTags146_0, 1971},
+    {0, 0, 0, 0, itMorphText625, &itMorphTags146_0, 1972},
+    {0, 7, 1, 0, itMorphText11, &itMorphTags146_0, 1972},
+    {0, 0, 0, 0, itMorphText626, &itMorphTags146_0, 1973},
+    {0, 6, 1, 0, itMorphText11, &itMorphTags146_0, 1973},
+    {0, 0, 0, 0, itMorphText137, &itMorphTags146_0, 1974},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1974},
+    {0, 0, 0, 0, itMorphText627, &itMorphTags146_0, 1975},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1975},
+    {0, 0, 0, 0, itMorphText628, &itMorphTags146_0, 1976},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 1976},
+    {0, 0, 0, 0, itMorphText629, &itMorphTags146_0, 1977},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1977},
+    {0, 0, 0, 0, itMorphText630, &itMorphTags146_0, 1978},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1978},
+    {0, 0, 0, 0, itMorphText630, &itMorphTags146_0, 1979},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1979},
+    {0, 0, 0, 0, itMorphText630, &itMorphTags146_0, 1980},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1980},
+    {0, 0, 0, 0, itMorphText631, &itMorphTags146_0, 1981},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1981},
+    {0, 0, 0, 0, itMorphText632, &itMorphTags146_0, 1982},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1982},
+    {0, 0, 0, 0, itMorphText633, &itMorphTags146_0, 1983},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 1983},
+    {0, 0, 0, 0, itMorphText634, &itMorphTags146_0, 1984},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 1984},
+    {0, 0, 0, 0, itMorphText635, &itMorphTags146_0, 1985},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 1985},
+    {0, 0, 0, 0, itMorphText636, &itMorphTags146_0, 1986},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 1986},
+    {0, 0, 0, 0, itMorphText637, &itMorphTags146_0, 1987},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1987},
+    {0, 0, 0, 0, itMorphText638, &itMorphTags146_0, 1988},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 1988},
+    {0, 0, 0, 0, itMorphText639, &itMorphTags146_0, 1989},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 1989},
+    {0, 0, 0, 0, itMorphText640, &itMorphTags146_0, 1990},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 1990},
+    {0, 0, 0, 0, itMorphText641, &itMorphTags146_0, 1991},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 1991},
+    {0, 0, 0, 0, itMorphText642, &itMorphTags146_0, 1992},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1992},
+    {0, 0, 0, 0, itMorphText643, &itMorphTags146_0, 1993},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1993},
+    {0, 0, 0, 0, itMorphText644, &itMorphTags146_0, 1994},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 1994},
+    {0, 0, 0, 0, itMorphText645, &itMorphTags146_0, 1995},
+    {0, 1, 1, 0, itMorphText11, &itMorphTags146_0, 1995},
+    {0, 0, 0, 0, itMorphText42, &itMorphTags146_0, 1996},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1996},
+    {0, 0, 0, 0, itMorphText646, &itMorphTags146_0, 1997},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 1997},
+    {0, 0, 0, 0, itMorphText647, &itMorphTags146_0, 1998},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 1998},
+    {0, 0, 0, 0, itMorphText23, &itMorphTags146_0, 1999},
+    {0, 1, 1, 0, itMorphText11, &itMorphTags146_0, 1999},
+    {0, 0, 0, 0, itMorphText648, &itMorphTags146_0, 2000},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2000},
+    {0, 0, 0, 0, itMorphText649, &itMorphTags146_0, 2001},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2001},
+    {0, 0, 0, 0, itMorphText650, &itMorphTags146_0, 2002},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 2002},
+    {0, 0, 0, 0, itMorphText136, &itMorphTags146_0, 2003},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 2003},
+    {0, 0, 0, 0, itMorphText136, &itMorphTags146_0, 2004},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 2004},
+    {0, 0, 0, 0, itMorphText136, &itMorphTags146_0, 2005},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 2005},
+    {0, 0, 0, 0, itMorphText136, &itMorphTags146_0, 2006},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 2006},
+    {0, 0, 0, 0, itMorphText136, &itMorphTags146_0, 2007},
+    {0, 2, 1, 0, itMorphText11, &itMorphTags146_0, 2007},
+    {0, 0, 0, 0, itMorphText651, &itMorphTags146_0, 2008},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2008},
+    {0, 0, 0, 0, itMorphText652, &itMorphTags146_0, 2009},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2009},
+    {0, 0, 0, 0, itMorphText653, &itMorphTags146_0, 2010},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 2010},
+    {0, 0, 0, 0, itMorphText654, &itMorphTags146_0, 2011},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2011},
+    {0, 0, 0, 0, itMorphText655, &itMorphTags146_0, 2012},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 2012},
+    {0, 0, 0, 0, itMorphText656, &itMorphTags146_0, 2013},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 2013},
+    {0, 0, 0, 0, itMorphText657, &itMorphTags146_0, 2014},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2014},
+    {0, 0, 0, 0, itMorphText658, &itMorphTags146_0, 2015},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2015},
+    {0, 0, 0, 0, itMorphText659, &itMorphTags146_0, 2016},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 2016},
+    {0, 0, 0, 0, itMorphText660, &itMorphTags146_0, 2017},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 2017},
+    {0, 0, 0, 0, itMorphText661, &itMorphTags146_0, 2018},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2018},
+    {0, 0, 0, 0, itMorphText662, &itMorphTags146_0, 2019},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2019},
+    {0, 0, 0, 0, itMorphText663, &itMorphTags146_0, 2020},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2020},
+    {0, 0, 0, 0, itMorphText664, &itMorphTags146_0, 2021},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2021},
+    {0, 0, 0, 0, itMorphText665, &itMorphTags146_0, 2022},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2022},
+    {0, 0, 0, 0, itMorphText666, &itMorphTags146_0, 2023},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2023},
+    {0, 0, 0, 0, itMorphText667, &itMorphTags146_0, 2024},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2024},
+    {0, 0, 0, 0, itMorphText668, &itMorphTags146_0, 2025},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2025},
+    {0, 0, 0, 0, itMorphText669, &itMorphTags146_0, 2026},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2026},
+    {0, 0, 0, 0, itMorphText670, &itMorphTags146_0, 2027},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2027},
+    {0, 0, 0, 0, itMorphText671, &itMorphTags146_0, 2028},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2028},
+    {0, 0, 0, 0, itMorphText672, &itMorphTags146_0, 2029},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2029},
+    {0, 0, 0, 0, itMorphText673, &itMorphTags146_0, 2030},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2030},
+    {0, 0, 0, 0, itMorphText674, &itMorphTags146_0, 2031},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 2031},
+    {0, 0, 0, 0, itMorphText675, &itMorphTags146_0, 2032},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2032},
+    {0, 0, 0, 0, itMorphText676, &itMorphTags146_0, 2033},
+    {0, 3, 1, 0, itMorphText11, &itMorphTags146_0, 2033},
+    {0, 0, 0, 0, itMorphText677, &itMorphTags146_0, 2034},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2034},
+    {0, 0, 0, 0, itMorphText678, &itMorphTags146_0, 2035},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2035},
+    {0, 0, 0, 0, itMorphText679, &itMorphTags146_0, 2036},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2036},
+    {0, 0, 0, 0, itMorphText680, &itMorphTags146_0, 2037},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2037},
+    {0, 0, 0, 0, itMorphText681, &itMorphTags146_0, 2038},
+    {0, 6, 1, 0, itMorphText11, &itMorphTags146_0, 2038},
+    {0, 0, 0, 0, itMorphText682, &itMorphTags146_0, 2039},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2039},
+    {0, 0, 0, 0, itMorphText683, &itMorphTags146_0, 2045},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2045},
+    {0, 0, 0, 0, itMorphText684, &itMorphTags146_0, 2046},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2046},
+    {0, 0, 0, 0, itMorphText685, &itMorphTags146_0, 2047},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2047},
+    {0, 0, 0, 0, itMorphText686, &itMorphTags146_0, 2048},
+    {0, 4, 1, 0, itMorphText11, &itMorphTags146_0, 2048},
+    {0, 0, 0, 0, itMorphText687, &itMorphTags146_0, 2049},
+    {0, 5, 1, 0, itMorphText11, &itMorphTags146_0, 2049},
 };
 
 } // namespace tessivane

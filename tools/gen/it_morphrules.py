@@ -7,11 +7,10 @@ prefixes and "^", a prefix and ".*[aeiou]" removes them), the suffix rules 134 t
 order of their literals with the letter-variant rules ae, f, oe and ph among them, and the
 letter-variant rules 914 to 921. A suffix rule's codes come from the morphology rule lines
 (modules/it/it_morphlines.txt, read through it_morphlines.py), which must give every other rule
-exactly its codes and the suffix rules 2475 in all; a suffix rule whose count differs from the
-one the table names is listed on standard error. A rule no line names keeps its place and reports
-nothing ("-")."""
+exactly its codes and every suffix rule the count of codes the table names (2475 in all, in the
+table's histogram of 1, 2, 3, 4, 5 and more codes); the rules whose counts differ are listed in
+the failure."""
 import re
-import sys
 
 import genlib
 import it_morphlines
@@ -127,9 +126,8 @@ def main():
             differ.append(f"{pattern[:-1]} {len(codes)}/{counts[pattern[:-1]]}")
     check_count("suffix codes", sum(len(rules[n][1]) for n in rules if rules[n][0] in order
                                     and rules[n][0] not in variant), 2475)
-    if differ:
-        sys.stderr.write(f"it_morphrules.py: {len(differ)} suffix rules with another count than "
-                         f"the table's (lines/table): {', '.join(differ)}\n")
+    check(not differ, f"{len(differ)} suffix rules with another count than the table's "
+          f"(lines/table): {', '.join(differ)}")
     # The histogram of codes per suffix rule, the lines' beside the table's.
     stated = re.search(r"(\d+) rules carry one code, (\d+) two, (\d+) three, (\d+) four and "
                        r"(\d+) five; the other (\d+) carry six or more", " ".join(suffix))
@@ -139,9 +137,8 @@ def main():
         if pattern in order and pattern not in variant and codes:
             found[min(len(codes), 6) - 1] += 1
     table = [int(v) for v in stated.groups()]
-    if found != table:
-        sys.stderr.write(f"it_morphrules.py: suffix rules with 1, 2, 3, 4, 5, 6 or more codes: "
-                         f"{found} from the lines, {table} in the table\n")
+    check(found == table, f"suffix rules with 1, 2, 3, 4, 5, 6 or more codes: {found} from the "
+          f"lines, {table} in the table")
     # The records the table gives row by row.
     records = it_morphlines.build()
     given = re.findall(r"^\| `([^`]+)` \| (\d+) \| (\d+) \| (\d+) \| (\d+) \| "

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,13 +64,13 @@ Report lastByte(int position) {
 constexpr Report FREE_PREFIXES{0, 1, 2547, 82};
 // The endings a, sa and e, each at its position.
 Report A(int position) {
-    return {position, 1, 9, 36};
+    return {position, 1, 9, 27};
 }
 Report SA(int position) {
     return {position, 2, 375, 8};
 }
 Report E(int position) {
-    return {position, 1, 10, 25};
+    return {position, 1, 10, 48};
 }
 Report vowelStems(int length) {
     return {0, length, 2573, 5};
@@ -117,10 +121,10 @@ TEST(ItMorph, WordsAndTheOrderOfTheirResults) {
           FREE_PREFIXES,
           vowelStems(1),
           {0, 1, 2548, 1},
-          {1, 3, 919, 3},
-          {2, 2, 913, 8},
+          {1, 3, 919, 2},
+          {2, 2, 731, 9},
           lastByte(3),
-          {3, 1, 19, 14}}},
+          {3, 1, 19, 12}}},
         {"sor",
          {{0, 3, 2666, 2},
           vowelStems(2),
@@ -253,4 +257,77 @@ TEST(ItMorphLines, RecordsOfEachBlock) {
         total += n;
     }
     EXPECT_EQ(total, IT_MORPH_RECORDS);
+}
+
+// The suffix rules of the scanner's rule source (a literal and "$"), each with the codes the
+// source gives it, and the codes of the context rules, which also report at a word's end.
+struct SuffixRules {
+    std::vector<std::pair<std::string, std::vector<int>>> rules;
+    std::vector<int> contextCodes;
+};
+
+SuffixRules readSuffixRules() {
+    SuffixRules out;
+    std::ifstream in(TESSIVANE_TEST_DATA "/../../modules/it/it_lexique_morphrules.tsv");
+    std::string row;
+    while (std::getline(in, row)) {
+        if (row.empty() || row[0] == '#')
+            continue;
+        std::istringstream fields(row);
+        int number = 0;
+        std::string pattern, code;
+        fields >> number >> pattern;
+        std::vector<int> codes;
+        while (fields >> code)
+            if (code != "-")
+                codes.push_back(std::stoi(code));
+        if (number <= 29)
+            out.contextCodes.insert(out.contextCodes.end(), codes.begin(), codes.end());
+        if (number < 134 || number > 913 || pattern.back() != '$')
+            continue;
+        std::string literal;
+        for (size_t i = 0; i + 1 < pattern.size(); i++) {
+            if (pattern.compare(i, 2, "\\x") == 0) {
+                literal += static_cast<char>(std::stoi(pattern.substr(i + 2, 2), nullptr, 16));
+                i += 3;
+            } else {
+                literal += pattern[i];
+            }
+        }
+        out.rules.emplace_back(literal, codes);
+    }
+    return out;
+}
+
+// Every suffix rule reports at a word's end the codes its rule lines give it; the lines give
+// the 776 rules 2475 codes in the shape of their lists: 480 rules with one code, 110 with two,
+// 49 with three, 45 with four, 30 with five and 62 with more, the infinitive endings longest.
+TEST(ItMorphLines, TheSuffixRulesCodesAndTheirShape) {
+    const SuffixRules source = readSuffixRules();
+    ASSERT_EQ(source.rules.size(), 776u);
+    int total = 0;
+    int shape[6] = {};
+    std::map<std::string, size_t> counts;
+    for (const auto &[literal, codes] : source.rules) {
+        ASSERT_FALSE(codes.empty()) << literal;
+        total += static_cast<int>(codes.size());
+        shape[std::min<size_t>(codes.size(), 6) - 1]++;
+        counts[literal] = codes.size();
+        // Behind a letter no rule begins with, the literal's match is the one at position 1
+        // with its length, beside the context rules that end there too.
+        std::vector<int> reported;
+        for (const Found &f : scan("q" + literal))
+            if (f.position == 1 && f.length == static_cast<int>(literal.size()) &&
+                std::find(source.contextCodes.begin(), source.contextCodes.end(), f.code) ==
+                    source.contextCodes.end())
+                reported.push_back(f.code);
+        EXPECT_EQ(reported, codes) << literal;
+    }
+    EXPECT_EQ(total, 2475);
+    EXPECT_EQ(std::vector<int>(shape, shape + 6), (std::vector<int>{480, 110, 49, 45, 30, 62}));
+    const std::pair<const char *, size_t> longest[] = {
+        {"ere", 181}, {"re", 119}, {"rre", 101}, {"ire", 90}, {"are", 78},
+        {"e", 48},    {"o", 48},   {"lere", 29}, {"a", 27},   {"vere", 27}};
+    for (const auto &[literal, n] : longest)
+        EXPECT_EQ(counts[literal], n) << literal;
 }
