@@ -444,7 +444,43 @@ bool telephoneShape(const char *text, size_t length) {
     return head == 5 || !(year(text) && year(hyphen + 1));
 }
 
+// Whether a sequence without a say-as is a range of years: a year from 1000 to 2099, a hyphen and
+// a later year, written whole or by its last two digits (1939-1945, 1990-95).
+bool yearRange(const char *text, size_t length) {
+    if ((length != 9 && length != 7) || text[4] != '-' || !allDigits(text, 4) ||
+        !allDigits(text + 5, length - 5))
+        return false;
+    auto year = [](const char *d) { return d[0] == '1' || (d[0] == '2' && d[1] == '0'); };
+    auto value = [](const char *d, size_t n) {
+        int v = 0;
+        for (size_t i = 0; i < n; i++)
+            v = v * 10 + (d[i] - '0');
+        return v;
+    };
+    if (!year(text))
+        return false;
+    if (length == 9)
+        return year(text + 5) && value(text + 5, 4) > value(text, 4);
+    return text[5] != '0' && value(text + 5, 2) > value(text + 2, 2);
+}
+
 } // namespace
+
+int ptReadYearRange(ReadingList &list, const char *text, size_t length, int variant) {
+    const char *hyphen = static_cast<const char *>(std::memchr(text, '-', length));
+    if (!hyphen || hyphen == text || hyphen + 1 == text + length)
+        return 0;
+    const size_t head = static_cast<size_t>(hyphen - text), tail = length - head - 1;
+    structural(list, "(");
+    int count = ptReadCardinal(list, text, head, 0, variant);
+    structural(list, ")");
+    append(list, "a", hyphen, 1);
+    newReadingPiece(list);
+    structural(list, "(");
+    count += 1 + ptReadCardinal(list, hyphen + 1, tail, 0, variant);
+    structural(list, ")");
+    return count;
+}
 
 int ptReadFraction(const Reporter *module, ReadingList &list, const char *sign) {
     const char *word = nullptr;
@@ -956,6 +992,9 @@ int ptReadNumbers(const Reporter *module, ReadingList &list, int32_t &kinds, con
         }
         if (say == 0 && slashDate(text, length) &&
             (c = ptReadDate(module, list, text, length, variant, nullptr)))
+            return c;
+        if (say == 0 && yearRange(text, length) &&
+            (c = ptReadYearRange(list, text, length, variant)))
             return c;
         if (say == 0 && telephoneShape(text, length) &&
             (c = ptReadTelephone(list, text, length, variant)))

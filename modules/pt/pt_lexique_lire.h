@@ -50,6 +50,10 @@ int ptReadSequence(const Reporter *module, ReadingList &list, const char *text, 
 // apart from "três" (Houaiss, Dicionário da Língua Portuguesa, 2001, "meia": six, in telephone
 // numbers and the like).
 int ptReadTelephone(ReadingList &list, const char *text, size_t length, int variant);
+// Two years joined by a hyphen, each bracketed, the hyphen read "a" as a range is said
+// (1939-1945: de mil novecentos e trinta e nove a mil novecentos e quarenta e cinco; Cunha and
+// Cintra, Nova Gramática do Português Contemporâneo, 1985, "a" marking the end of an interval).
+int ptReadYearRange(ReadingList &list, const char *text, size_t length, int variant);
 // Day, month and year in the order of the say-as format ("dmy" by default), read day first.
 int ptReadDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
                int variant, const SayAsItem *sayAs);

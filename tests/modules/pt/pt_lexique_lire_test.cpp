@@ -349,12 +349,23 @@ TEST(PtLexiqueLire, DispatchByKindAndSayAs) {
         {"3333-4444", TOKEN_NUMBER_SEQUENCE, 3,
          "(|trinta|e|tr\352s|,|trinta|e|tr\352s|)|-|(|quarenta|e|quatro|,|quarenta|e|quatro|)",
          TOKEN_NUMBER_SEQUENCE, nullptr},
+        // A range of years reads its hyphen "a", a later year written whole or by its last two
+        // digits; two years the other way round stay a sequence.
         {"1939-1945", TOKEN_NUMBER_SEQUENCE, 0,
-         "(|(|mil|)|(|novecentos|e|trinta|e|nove|)|)|-|(|(|mil|)|(|novecentos|e|quarenta|e|cinco|)|"
+         "(|(|mil|)|(|novecentos|e|trinta|e|nove|)|)|a|(|(|mil|)|(|novecentos|e|quarenta|e|cinco|)|"
          ")",
          TOKEN_NUMBER_SEQUENCE, nullptr},
         {"2017-2018", TOKEN_NUMBER_SEQUENCE, 0,
-         "(|(|2|mil|e|dezassete|)|)|-|(|(|2|mil|e|dezoito|)|)", TOKEN_NUMBER_SEQUENCE, nullptr},
+         "(|(|2|mil|e|dezassete|)|)|a|(|(|2|mil|e|dezoito|)|)", TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"1990-95", TOKEN_NUMBER_SEQUENCE, 0,
+         "(|(|mil|)|(|novecentos|e|noventa|)|)|a|(|noventa|e|cinco|)", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"1945-1939", TOKEN_NUMBER_SEQUENCE, 0,
+         "(|(|mil|)|(|novecentos|e|quarenta|e|cinco|)|)|-|(|(|mil|)|(|novecentos|e|trinta|e|nove|)|"
+         ")",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"2017-05", TOKEN_NUMBER_SEQUENCE, 0, "(|(|2|mil|e|dezassete|)|)|-|(|zero|cinco|)",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
         {"2345-6789", TOKEN_NUMBER_SEQUENCE, 0,
          "2|,|tr\352s|,|quatro|,|cinco|-|seis|,|sete|,|oito|,|nove", TOKEN_NUMBER_SEQUENCE,
          nullptr},
