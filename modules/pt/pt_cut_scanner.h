@@ -35,6 +35,10 @@ void ptStoreAbbreviation(PtCutState *s, const char *text, int n, bool title);
 // dezenove), feminine after a queen's name (D. Maria I primeira); else the word the lexique
 // reads.
 void ptStoreRoman(PtCutState *s, const char *text, int n);
+// Stores a number of the given kind; after a word that asks for a telephone number (telefone,
+// celular, telemóvel, ligue, número) eight or nine digits written together, or nine in groups of
+// three (912 345 678), as a sequence that the number reader says digit by digit.
+void ptStoreNumber(PtCutState *s, const char *text, int n, uint32_t kind);
 // Stores an amount in reais, "R$" and a number with an optional scale word after it, in the order
 // it is spoken: the number, the scale word, "de" after a scale word above mil or a whole number of
 // millions, "real" or "reais", then "e", the cents and "centavo" or "centavos" when there are

@@ -14,6 +14,7 @@
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/token_kinds.h"
 #include "modules/pt/pt_cut_scanner.h"
+#include "modules/pt/pt_lexique_lire.h"
 
 TESSIVANE_SCANNER(pt_cut_yy, tessivane::PtCutState *)
 
@@ -82,6 +83,13 @@ const char *const QUEENS_NAMES[] = {
     "cristina",  "guilhermina", "juliana",   "estef\xE2nia", "matilde",   "filipa",
     "carolina",  "mariana",     "sofia",     "helena",       "leopoldina"};
 
+// The words after which a run of digits is a telephone number: its names, the verbs that ask to
+// call it, and "número" with its abbreviation.
+const char *const TELEPHONE_WORDS[] = {
+    "telefone",     "telefones",     "tel",       "telef",    "fone",    "celular",  "celulares",
+    "telem\xF3vel", "telem\xF3veis", "fax",       "whatsapp", "contato", "contacto", "ligue",
+    "liga",         "ligar",         "n\xFAmero", "n\xBA",    "n.\xBA"};
+
 // Whether word is one of the lower-case words of list, its letters in any case.
 template <size_t N>
 bool oneOf(const Charset *charset, const std::string &word, const char *const (&list)[N]) {
@@ -98,7 +106,34 @@ void spokenWord(PtCutState *s, const char *word) {
     t.start = t.end = nullptr;
 }
 
+// Whether one of the five words stored before, in this run, asks for a telephone number;
+// colons, periods and brackets between them are passed over.
+bool afterTelephoneWord(const PtCutState *s) {
+    const CutScannerContext &c = s->context;
+    int words = 0;
+    for (int k = 1; k <= c.count; k++) {
+        const CutterToken &t = c.ring[(c.writeIndex + CUT_RING_SIZE - k) % CUT_RING_SIZE];
+        if (!t.word) {
+            const char first = t.punct ? t.punct.get()[0] : '\0';
+            if (first == '\0' || !std::strchr(":.()", first))
+                return false;
+            continue;
+        }
+        if (oneOf(c.charset, std::string(t.word.get()), TELEPHONE_WORDS))
+            return true;
+        if (++words == 5)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
+
+void ptStoreNumber(PtCutState *s, const char *text, int n, uint32_t kind) {
+    if (ptTelephoneDigits(text, static_cast<size_t>(n)) && afterTelephoneWord(s))
+        kind = TOKEN_NUMBER_SEQUENCE;
+    storeCutToken(s->context, text, n, kind, false);
+}
 
 void ptStoreAbbreviation(PtCutState *s, const char *text, int n, bool title) {
     storeCutAbbreviation(s->context, s->end, text, n, title);

@@ -444,7 +444,67 @@ bool telephoneShape(const char *text, size_t length) {
     return head == 5 || !(year(text) && year(hyphen + 1));
 }
 
+// Whether a sequence without a say-as is a range of years: a year from 1000 to 2099, a hyphen and
+// a later year, written whole or by its last two digits (1939-1945, 1990-95).
+bool yearRange(const char *text, size_t length) {
+    if ((length != 9 && length != 7) || text[4] != '-' || !allDigits(text, 4) ||
+        !allDigits(text + 5, length - 5))
+        return false;
+    auto year = [](const char *d) { return d[0] == '1' || (d[0] == '2' && d[1] == '0'); };
+    auto value = [](const char *d, size_t n) {
+        int v = 0;
+        for (size_t i = 0; i < n; i++)
+            v = v * 10 + (d[i] - '0');
+        return v;
+    };
+    if (!year(text))
+        return false;
+    if (length == 9)
+        return year(text + 5) && value(text + 5, 4) > value(text, 4);
+    return text[5] != '0' && value(text + 5, 2) > value(text + 2, 2);
+}
+
+// Whether a number written with blanks between its thousands is a European mobile telephone
+// number: nine digits in groups of three led by 91, 92, 93 or 96, no group of zeros (912 345 678).
+bool europeanMobile(const char *text, size_t length) {
+    if (length != 11 || text[0] != '9' || !std::strchr("1236", text[1]))
+        return false;
+    for (size_t i = 0; i < length; i++)
+        if (i % 4 == 3 ? text[i] != ' ' : !isDigit(text[i]))
+            return false;
+    return std::memcmp(text + 4, "000", 3) != 0 && std::memcmp(text + 8, "000", 3) != 0;
+}
+
 } // namespace
+
+bool ptTelephoneDigits(const char *text, size_t length) {
+    if (length == 0 || text[0] == '0')
+        return false;
+    if (length == 8 || length == 9)
+        return allDigits(text, length);
+    if (length != 11)
+        return false;
+    for (size_t i = 0; i < length; i++)
+        if (i % 4 == 3 ? text[i] != ' ' : !isDigit(text[i]))
+            return false;
+    return true;
+}
+
+int ptReadYearRange(ReadingList &list, const char *text, size_t length, int variant) {
+    const char *hyphen = static_cast<const char *>(std::memchr(text, '-', length));
+    if (!hyphen || hyphen == text || hyphen + 1 == text + length)
+        return 0;
+    const size_t head = static_cast<size_t>(hyphen - text), tail = length - head - 1;
+    structural(list, "(");
+    int count = ptReadCardinal(list, text, head, 0, variant);
+    structural(list, ")");
+    append(list, "a", hyphen, 1);
+    newReadingPiece(list);
+    structural(list, "(");
+    count += 1 + ptReadCardinal(list, hyphen + 1, tail, 0, variant);
+    structural(list, ")");
+    return count;
+}
 
 int ptReadFraction(const Reporter *module, ReadingList &list, const char *sign) {
     const char *word = nullptr;
@@ -646,9 +706,16 @@ int ptReadSequence(const Reporter *module, ReadingList &list, const char *text, 
 }
 
 int ptReadTelephone(ReadingList &list, const char *text, size_t length, int variant) {
+    // Digits written together are said in the groups of the country's numbers: four and four,
+    // nine digits five and four in Brazil (mobile numbers), three, three and three in Portugal.
+    size_t groups[2] = {0, 0};
+    if (allDigits(text, length) && length == 8)
+        groups[0] = 4;
+    else if (allDigits(text, length) && length == 9)
+        groups[0] = variant == PT_EUROPEAN ? 3 : 5, groups[1] = variant == PT_EUROPEAN ? 6 : 0;
     int count = 0;
     for (size_t i = 0; i < length; i++) {
-        if (text[i] == '-') {
+        if (text[i] == '-' || text[i] == ' ') {
             append(list, "-", text + i, 1);
             newReadingPiece(list);
             count++;
@@ -656,7 +723,9 @@ int ptReadTelephone(ReadingList &list, const char *text, size_t length, int vari
         }
         if (!isDigit(text[i]))
             return count;
-        if (i > 0 && text[i - 1] != '-')
+        if (i > 0 && (i == groups[0] || i == groups[1]))
+            structural(list, "-");
+        else if (i > 0 && text[i - 1] != '-' && text[i - 1] != ' ')
             structural(list, ",");
         if (text[i] == '6' && variant != PT_EUROPEAN) {
             append(list, "meia", text + i, 1);
@@ -942,6 +1011,9 @@ int ptReadNumbers(const Reporter *module, ReadingList &list, int32_t &kinds, con
                 return c;
             warn("REAL_NUMBER");
         }
+        if (say == 0 && variant == PT_EUROPEAN && europeanMobile(text, length) &&
+            (c = as(ptReadTelephone(list, text, length, variant), TOKEN_NUMBER_SEQUENCE)))
+            return c;
         return ptReadReal(module, list, text, length, variant);
     }
     if (kinds & TOKEN_NUMBER_SEQUENCE) {
@@ -957,7 +1029,10 @@ int ptReadNumbers(const Reporter *module, ReadingList &list, int32_t &kinds, con
         if (say == 0 && slashDate(text, length) &&
             (c = ptReadDate(module, list, text, length, variant, nullptr)))
             return c;
-        if (say == 0 && telephoneShape(text, length) &&
+        if (say == 0 && yearRange(text, length) &&
+            (c = ptReadYearRange(list, text, length, variant)))
+            return c;
+        if (say == 0 && (telephoneShape(text, length) || ptTelephoneDigits(text, length)) &&
             (c = ptReadTelephone(list, text, length, variant)))
             return c;
         if ((c = ptReadSequence(module, list, text, length, variant, sayAs)))

@@ -45,11 +45,19 @@ int ptReadFraction(const Reporter *module, ReadingList &list, const char *sign);
 // Groups of digits joined by one kind of separator, each bracketed, the separator spoken.
 int ptReadSequence(const Reporter *module, ReadingList &list, const char *text, size_t length,
                    int variant, const SayAsItem *sayAs);
-// A telephone number, its digits one by one, "," between them and the hyphen spoken as a
-// sequence's is; a six is "meia" but in the European variant, as Brazilians say it to keep it
-// apart from "três" (Houaiss, Dicionário da Língua Portuguesa, 2001, "meia": six, in telephone
-// numbers and the like).
+// A telephone number, its digits one by one, "," between them and a hyphen or blank between its
+// groups spoken as a sequence's hyphen is (eight or nine digits written together take the
+// groups of the variant's numbers); a six is "meia" but in the European variant, as Brazilians say
+// it to keep it apart from "três" (Houaiss, Dicionário da Língua Portuguesa, 2001, "meia": six, in
+// telephone numbers and the like).
 int ptReadTelephone(ReadingList &list, const char *text, size_t length, int variant);
+// Whether text is written as a telephone number of eight or nine digits, not led by a zero: the
+// digits together, or nine in groups of three (34567890, 912 345 678).
+bool ptTelephoneDigits(const char *text, size_t length);
+// Two years joined by a hyphen, each bracketed, the hyphen read "a" as a range is said
+// (1939-1945: de mil novecentos e trinta e nove a mil novecentos e quarenta e cinco; Cunha and
+// Cintra, Nova Gramática do Português Contemporâneo, 1985, "a" marking the end of an interval).
+int ptReadYearRange(ReadingList &list, const char *text, size_t length, int variant);
 // Day, month and year in the order of the say-as format ("dmy" by default), read day first.
 int ptReadDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
                int variant, const SayAsItem *sayAs);

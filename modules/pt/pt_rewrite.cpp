@@ -81,6 +81,18 @@ const RewritePattern L_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &L, &WORD_EDGE};
 const RewritePattern FINAL_NASAL_GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &J_AT_END,
                                           &STRESSED_J_AT_END};
 
+// A clitic: a word whose reading the lexicon leads with the stress-domain mark (por, pelo). The
+// mark goes in every voice, once pt-PT has reduced the clitic's stressed vowel.
+const RewritePattern DOMAIN = {REWRITE_LITERAL, "\xB0", 1, nullptr, nullptr};
+const RewritePattern CLITIC_PE = {REWRITE_LITERAL, "\xB0pe'", 4, nullptr, nullptr};
+const RewritePattern CLITIC_PO = {REWRITE_LITERAL, "\xB0po'", 4, nullptr, nullptr};
+// The hundreds of sete and nove keep the open vowel of their stem (setecentos, novecentos).
+const RewritePattern N = {REWRITE_LITERAL, "n", 1, nullptr, nullptr};
+const RewritePattern N_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &N};
+const RewritePattern S_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &S};
+const RewritePattern VE_HUNDREDS = {REWRITE_LITERAL, "vesen\"", 6, nullptr, nullptr};
+const RewritePattern TE_HUNDREDS = {REWRITE_LITERAL, "tesen\"", 6, nullptr, nullptr};
+
 enum Replacement {
     TO_9 = 0,
     TO_TS,
@@ -97,15 +109,17 @@ enum Replacement {
     TO_NOTHING,
     TO_NASAL_9,
     TO_OPEN_O,
-    TO_OPEN_E
+    TO_OPEN_E,
+    TO_P_SCHWA,
+    TO_P_U
 };
 
 } // namespace
 
 const RewriteReplacement ptRewriteReplacements[] = {
-    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"}, {1, "X"},     {1, "@"},
-    {1, "u"}, {1, "S"},    {1, "G"},    {1, "z"}, {1, "i"},     {1, "j"},
-    {0, ""},  {3, "9n\""}, {1, "O"},    {1, "E"}, {0, nullptr},
+    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"},  {1, "X"},     {1, "@"}, {1, "u"},
+    {1, "S"}, {1, "G"},    {1, "z"},    {1, "i"},  {1, "j"},     {0, ""},  {3, "9n\""},
+    {1, "O"}, {1, "E"},    {2, "p@"},   {2, "pu"}, {0, nullptr},
 };
 
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it,
@@ -117,7 +131,9 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // before a final l (-vel), @ elsewhere; an unstressed i or u before a vowel is a glide; o is u (O
 // at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of
 // ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @; s that closes a syllable
-// is S, or G before a voiced consonant.
+// is S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its
+// stress mark gone (pelo p@lu, por pur), and the o of novecentos and e of setecentos stay open.
+// Every voice, last: the mark that leads a clitic goes.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -126,6 +142,10 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &L, &CONSONANT, TO_W, 43},
     {nullptr, &R, &CODA, TO_X, 44},
     {nullptr, &S, &VOICED, TO_Z, 45},
+    {&WORD_EDGE, &CLITIC_PE, nullptr, TO_P_SCHWA, 77},
+    {&WORD_EDGE, &CLITIC_PO, nullptr, TO_P_U, 78},
+    {&N_FIRST, &O, &VE_HUNDREDS, TO_OPEN_O, 79},
+    {&S_FIRST, &E, &TE_HUNDREDS, TO_OPEN_E, 80},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
     {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
@@ -143,6 +163,7 @@ const RewriteRule ptRewriteRules[] = {
     {&CONSONANT, &I, &WORD_FINAL, TO_SCHWA, 63},
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
+    {&WORD_EDGE, &DOMAIN, nullptr, TO_NOTHING, 81},
     {nullptr, nullptr, nullptr, -1, -1},
 };
 
@@ -152,8 +173,8 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 6, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 17, REWRITE_BLOCK_GUESSED},
-    {nullptr, nullptr, 0, 0},
+    {"pt-PT\0", nullptr, 21, REWRITE_BLOCK_GUESSED},
+    {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };
 

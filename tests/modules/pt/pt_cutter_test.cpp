@@ -125,6 +125,15 @@ TEST(PtCutter, NumbersTimesAndSequences) {
          {"3,14 _DECIMAL_", ",5 _DECIMAL_", "-3,14 _DECIMAL_", "1\xBD _DECIMAL_",
           "\xBE _DECIMAL_"}},
         {"5 007; -5 007", {"5 007 _REAL_NUMBER_", ";", "-5 _NUMBER_", "007 _NUMBER_"}},
+        // Eight or nine digits together, or nine in threes, after a word that asks for a
+        // telephone number, a colon or bracketed area code between, are a sequence; elsewhere,
+        // led by a zero or of another length, a number.
+        {"telefone: 34567890 celular (11) 987654321 Tel. 912 345 678",
+         {"telefone _LC_", ":", "34567890 _NUMBER_SEQUENCE_", "celular _LC_", "11 _NUMBER_",
+          "987654321 _NUMBER_SEQUENCE_", "Tel _IC_", ". yes", "912 345 678 _NUMBER_SEQUENCE_"}},
+        {"ganhou 34567890 telefone 034567890 1234567",
+         {"ganhou _LC_", "34567890 _NUMBER_", "telefone _LC_", "034567890 _NUMBER_",
+          "1234567 _NUMBER_"}},
     };
     expectCuts(cases, std::size(cases));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <tessivane/io.h>
@@ -76,7 +78,8 @@ TEST(PtDisambig, TestsOfOneWordTogether) {
         const char *before, *beforeTag, *kept;
     } cases[] = {
         {"da", "SCsf", "NConsf_centro"},
-        {"com", "SCsf", sede},
+        // "com" is no determiner of the rule; with nothing after it, it makes the thirst.
+        {"com", "SCsf", "NConsf_com"},
         {"o", "DACsm", sede},
     };
     for (const Case &c : cases) {
@@ -92,7 +95,9 @@ TEST(PtDisambig, TestsOfOneWordTogether) {
         h.flush();
         ASSERT_GE(h.output.size(), 2u) << c.before;
         EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[1]).tag.get(), c.kept) << c.before;
-        EXPECT_EQ(h.trace.contains("Disambig Rule (line 1261)"), c.kept != sede) << c.before;
+        EXPECT_EQ(h.trace.contains("Disambig Rule (line 1261)"),
+                  std::string(c.kept) == "NConsf_centro")
+            << c.before;
     }
 }
 
@@ -130,6 +135,52 @@ TEST(PtDisambig, NounOrVerbInTheFirstPerson) {
         ASSERT_GT(h.output.size(), at) << c.word;
         EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[at]).tag.get(), c.kept)
             << (c.before ? c.before : "") << " " << c.word;
+    }
+}
+
+// Homographs whose reading the words around them choose: the thirst after "com" or "tenho" but
+// before "em" (a company's seat), "matar a sede"; "corte" and "cortes" by their determiner's
+// gender; "colher" the spoon after a feminine determiner, a number or before "de" and what it
+// measures; "pelo" the noun after a determiner.
+TEST(PtDisambig, HomographsByTheWordsAroundThem) {
+    const char *sede = "NConsf_centro/VOm4s/VOsp1s/VOsp3s/VOsp4s;NConsf_com/VAm2p";
+    using Words = std::vector<std::pair<const char *, const char *>>;
+    struct Case {
+        Words before;
+        const char *word, *tags;
+        Words after;
+        const char *kept;
+    } cases[] = {
+        {{{"estou", "VOip1s"}, {"com", "SP"}}, "sede", sede, {}, "NConsf_com"},
+        {{{"tenho", "VOip1s"}}, "sede", sede, {}, "NConsf_com"},
+        {{{"empresa", "NConsf"}, {"com", "SP"}}, "sede", sede, {{"em", "SP"}}, sede},
+        {{{"matar", "VOn"}, {"a", "DACsf"}}, "sede", sede, {}, "NConsf_com"},
+        {{{"a", "DACsf"}}, "sede", sede, {{"da", "SCsf"}}, "NConsf_centro"},
+        {{{"a", "DACsf"}}, "corte", "NConsm;NConsf", {}, "NConsf"},
+        {{{"o", "DACsm"}}, "corte", "NConsm;NConsf", {}, "NConsm;NConsf"},
+        {{{"as", "DACpf"}}, "cortes", "NConpm;NConpf", {}, "NConpf"},
+        {{{"uma", "DAIsf"}}, "colher", "VOn;NConsf", {}, "NConsf"},
+        {{{"1", "DAMsf"}}, "colher", "VOn;NConsf", {}, "NConsf"},
+        {{}, "colher", "VOn;NConsf", {{"de", "SP"}, {"sopa", "NConsf"}}, "NConsf"},
+        {{{"vai", "VOip3s"}}, "colher", "VOn;NConsf", {{"frutas", "NConpf"}}, "VOn;NConsf"},
+        {{{"o", "DACsm"}}, "pelo", "SCsm;NConsm", {}, "NConsm"},
+        {{{"passou", "VOis3s"}}, "pelo", "SCsm;NConsm", {{"parque", "NConsm"}}, "SCsm;NConsm"},
+    };
+    for (const Case &c : cases) {
+        test::ModuleHarness h("pt-BR");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        for (const auto &[text, tag] : c.before)
+            h.feed(word(text, tag));
+        h.feed(word(c.word, c.tags));
+        for (const auto &[text, tag] : c.after)
+            h.feed(word(text, tag));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_GT(h.output.size(), c.before.size()) << c.word;
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[c.before.size()]).tag.get(), c.kept)
+            << (c.before.empty() ? "" : c.before.back().first) << " " << c.word;
     }
 }
 

@@ -254,6 +254,11 @@ TEST(PtLexiqueLire, TelephoneNumbersDigitByDigit) {
         EXPECT_EQ(read(TELEPHONE, c.token), c.european) << c.token;
         EXPECT_EQ(read(TELEPHONE, c.token, 76), c.brazilian) << c.token;
     }
+    // Nine digits together: five and four in Brazil, three times three in Portugal.
+    EXPECT_EQ(read(TELEPHONE, "987654321", 76),
+              "nove|,|oito|,|sete|,|meia|,|cinco|-|quatro|,|tr\352s|,|2|,|1");
+    EXPECT_EQ(read(TELEPHONE, "987654321"),
+              "nove|,|oito|,|sete|-|seis|,|cinco|,|quatro|-|tr\352s|,|2|,|1");
     EXPECT_EQ(read(TELEPHONE, "3333-4444", 76, 0, true),
               "tr\352s=3|,|tr\352s=3|,|tr\352s=3|,|tr\352s=3|-=-|quatro=4|,|quatro=4|,|quatro=4|,|"
               "quatro=4");
@@ -349,12 +354,37 @@ TEST(PtLexiqueLire, DispatchByKindAndSayAs) {
         {"3333-4444", TOKEN_NUMBER_SEQUENCE, 3,
          "(|trinta|e|tr\352s|,|trinta|e|tr\352s|)|-|(|quarenta|e|quatro|,|quarenta|e|quatro|)",
          TOKEN_NUMBER_SEQUENCE, nullptr},
+        // A range of years reads its hyphen "a", a later year written whole or by its last two
+        // digits; two years the other way round stay a sequence.
         {"1939-1945", TOKEN_NUMBER_SEQUENCE, 0,
-         "(|(|mil|)|(|novecentos|e|trinta|e|nove|)|)|-|(|(|mil|)|(|novecentos|e|quarenta|e|cinco|)|"
+         "(|(|mil|)|(|novecentos|e|trinta|e|nove|)|)|a|(|(|mil|)|(|novecentos|e|quarenta|e|cinco|)|"
          ")",
          TOKEN_NUMBER_SEQUENCE, nullptr},
         {"2017-2018", TOKEN_NUMBER_SEQUENCE, 0,
-         "(|(|2|mil|e|dezassete|)|)|-|(|(|2|mil|e|dezoito|)|)", TOKEN_NUMBER_SEQUENCE, nullptr},
+         "(|(|2|mil|e|dezassete|)|)|a|(|(|2|mil|e|dezoito|)|)", TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"1990-95", TOKEN_NUMBER_SEQUENCE, 0,
+         "(|(|mil|)|(|novecentos|e|noventa|)|)|a|(|noventa|e|cinco|)", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"1945-1939", TOKEN_NUMBER_SEQUENCE, 0,
+         "(|(|mil|)|(|novecentos|e|quarenta|e|cinco|)|)|-|(|(|mil|)|(|novecentos|e|trinta|e|nove|)|"
+         ")",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
+        {"2017-05", TOKEN_NUMBER_SEQUENCE, 0, "(|(|2|mil|e|dezassete|)|)|-|(|zero|cinco|)",
+         TOKEN_NUMBER_SEQUENCE, nullptr},
+        // Eight or nine digits as a sequence (the cutter's telephone numbers), in the groups of
+        // the variety's numbers; nine in threes without a say-as only as a sequence, or as a
+        // European mobile number.
+        {"34567890", TOKEN_NUMBER_SEQUENCE, 0,
+         "tr\352s|,|quatro|,|cinco|,|seis|-|sete|,|oito|,|nove|,|zero", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"912345678", TOKEN_NUMBER_SEQUENCE, 0,
+         "nove|,|1|,|2|-|tr\352s|,|quatro|,|cinco|-|seis|,|sete|,|oito", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"912 345 678", TOKEN_REAL_NUMBER, 0,
+         "nove|,|1|,|2|-|tr\352s|,|quatro|,|cinco|-|seis|,|sete|,|oito", TOKEN_NUMBER_SEQUENCE,
+         nullptr},
+        {"910 000 000", TOKEN_REAL_NUMBER, 0, "(|novecentos|e|dez|milh\365es|)", TOKEN_REAL_NUMBER,
+         nullptr},
         {"2345-6789", TOKEN_NUMBER_SEQUENCE, 0,
          "2|,|tr\352s|,|quatro|,|cinco|-|seis|,|sete|,|oito|,|nove", TOKEN_NUMBER_SEQUENCE,
          nullptr},

@@ -242,6 +242,15 @@ TEST(PtTrans, NativeReadingsOfWordsNoLexiconLists) {
         {"partiu", "pa<+'>rti'w"},
         {"muito", "mujtu"},
         {"ainda", "ain\"da"},
+        // An i of its own syllable after a vowel: before nh, or after o and before a closing
+        // nasal; u before i and a final z or m. A diphthong before other consonants.
+        {"rainha", "RaiJa"},
+        {"moinho", "moiJu"},
+        {"campainha", "k9n\"paiJa"},
+        {"coimbra", "koin\"bra"},
+        {"juiz", "Gui's"},
+        {"ruim", "Ruin\""},
+        {"boina", "bojna"},
         // Nasal vowels before a consonant or at the end, and the nasal diphthongs.
         {"canto", "k9n\"tu"},
         {"tempo", "ten\"pu"},
