@@ -48,7 +48,18 @@ EsAccentModule::~EsAccentModule() = default;
 
 void EsAccentModule::init() {
     phonemes_ = &getPhonemeList();
+    symbols_.clear();
     held_ = nullptr;
+}
+
+const Phoneme *EsAccentModule::symbolPhoneme(const char *symbol, size_t length) {
+    const auto key =
+        static_cast<uint16_t>(static_cast<unsigned char>(symbol[0]) << 8 |
+                              (length > 1 ? static_cast<unsigned char>(symbol[1]) : 0));
+    auto [at, added] = symbols_.try_emplace(key, nullptr);
+    if (added)
+        at->second = phonemes_->getPhoneme(std::string(symbol, length).c_str());
+    return at->second;
 }
 
 void EsAccentModule::releaseHeld(bool stress) {
@@ -104,9 +115,9 @@ void EsAccentModule::purge() {
 int EsAccentModule::stressVowel(const Phoneme *&phoneme) {
     if (isStressedVowel(phoneme))
         return 0;
-    const std::string doubled(2, phoneme->name.empty() ? '\0' : phoneme->name[0]);
-    const Phoneme *stressed =
-        phoneme->name.empty() ? nullptr : phonemes_->getPhoneme(doubled.c_str());
+    const char vowel = phoneme->name.empty() ? '\0' : phoneme->name[0];
+    const char doubled[2] = {vowel, vowel};
+    const Phoneme *stressed = phoneme->name.empty() ? nullptr : symbolPhoneme(doubled, 2);
     if (!stressed) {
         reportWarning("Can't accentuate %s", phoneme->name.c_str());
         return 0;
@@ -124,12 +135,11 @@ void EsAccentModule::placeStress(LngstItem &word) {
     p.reserve(length);
     for (size_t i = 0; i < length;) {
         const size_t symbolLength = i + 2 < length && xsc[i + 2] == CLOSING_MARK ? 2 : 1;
-        const std::string symbol(xsc + i, symbolLength);
-        i += symbolLength == 2 ? 3 : 1;
-        if (const Phoneme *phoneme = phonemes_->getPhoneme(symbol.c_str()))
+        if (const Phoneme *phoneme = symbolPhoneme(xsc + i, symbolLength))
             p.push_back(phoneme);
         else
-            reportWarning("Ignoring unknown phon: %s", symbol.c_str());
+            reportWarning("Ignoring unknown phon: %s", std::string(xsc + i, symbolLength).c_str());
+        i += symbolLength == 2 ? 3 : 1;
     }
     const int n = static_cast<int>(p.size());
     const char *text = word.word.isNull() ? "" : word.word.get();

@@ -2,7 +2,9 @@
 // Spanish stress placement: the last word of each phrase group, and every word of a stressed
 // emphasis, gets a lexical stress in its transcription when it has none (a stressed vowel is the
 // doubled vowel and the closing mark, AA" for A); adverbs in "mente" get a second one.
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/voice/module.h"
@@ -31,8 +33,12 @@ public:
 
 private:
     void releaseHeld(bool stress);
+    // The phoneme of a symbol of one or two letters, as the phoneme list names it; each symbol
+    // is looked up in the list once.
+    const Phoneme *symbolPhoneme(const char *symbol, size_t length);
 
     const PhonemeList *phonemes_ = nullptr;
+    std::unordered_map<uint16_t, const Phoneme *> symbols_;
     LngstItem *held_ = nullptr;
     TagSet tagSet;
     int16_t emphasis_ = 0;

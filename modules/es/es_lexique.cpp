@@ -23,8 +23,10 @@ const LexiconCodings &esLexiconCodings() {
 EsLexiqueModule::EsLexiqueModule(const Reporter *owner)
     : LexiqueModule(owner, spanishLanguage, &esLexiconCodings()) {
     // An infinitive's endings and the prefixes a word may be given make over a hundred
-    // candidates of its own, each a look-up; the limit bounds the prefixes' recursion.
+    // candidates of its own, each a look-up; the limit bounds the prefixes' recursion, the
+    // stems it tries and the entries it finds, not the endings each stem proposes in vain.
     limitFirstLevel_ = false;
+    limitCountsMisses_ = false;
 }
 
 namespace {

@@ -34,21 +34,26 @@ void EsPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
         }
         if (w.tag.empty())
             continue;
-        const char *tag = w.tag.c_str();
-        if (tagSet.matchList("O", tag) != 1) {
-            const bool leans =
-                (tagSet.matchList("D...", tag) == 1 && tagSet.matchList("DAC..", tag) != 1) ||
-                tagSet.matchList("PA...", tag) == 1 || tagSet.matchList("PD...", tag) == 1 ||
-                tagSet.matchList("PX...", tag) == 1 || tagSet.matchList("PR..", tag) == 1 ||
-                tagSet.matchList("S.", tag) == 1 || tagSet.matchList("C.", tag) == 1;
-            if (leans) {
-                w.mel = 1;
-                continue;
-            }
-        }
-        if (tagSet.matchList(punctuationTag(), tag) != 1)
-            w.mel = 2;
+        if (int strength = strengthOfTag(w.tag); strength >= 0)
+            w.mel = strength;
     }
+}
+
+int EsPromotModule::strengthOfTag(const std::string &tag) {
+    if (auto known = tagStrengths_.find(tag); known != tagStrengths_.end())
+        return known->second;
+    const char *t = tag.c_str();
+    int strength = -1;
+    if (tagSet.matchList("O", t) != 1 &&
+        ((tagSet.matchList("D...", t) == 1 && tagSet.matchList("DAC..", t) != 1) ||
+         tagSet.matchList("PA.../PD.../PX.../PR../S./C.", t) == 1))
+        strength = 1;
+    else if (tagSet.matchList(punctuationTag(), t) != 1)
+        strength = 2;
+    if (tagStrengths_.size() >= 4096) // tag combinations are few; a bound all the same
+        tagStrengths_.clear();
+    tagStrengths_.emplace(tag, strength);
+    return strength;
 }
 
 ProcessingModule *createEsPromotModule(const Reporter *owner) {

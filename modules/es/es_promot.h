@@ -1,6 +1,8 @@
 #pragma once
 // Spanish prosodic phrasing: group ends take the break level and pause of their STG codes, and
 // each other word a break strength from its tag (a word leaning on the next one a weak break).
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "modules/polyglot/promot.h"
@@ -19,6 +21,13 @@ public:
     // other words with a tag; punctuation and words without tags stay unset.
     void setBreakStrengths(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
                            int count) override;
+
+private:
+    // The strength a tag gives a word without a pause, -1 for none, which depends on the tag
+    // alone: the tag patterns are matched once per tag the chain meets.
+    int strengthOfTag(const std::string &tag);
+
+    std::unordered_map<std::string, int> tagStrengths_;
 };
 
 ProcessingModule *createEsPromotModule(const Reporter *owner);

@@ -34,7 +34,8 @@ const int32_t esSyntagmeKinds[] = {1};
 // their own, which lean on the next word: determiners, clitic and relative pronouns,
 // prepositions, conjunctions; the words before which a numeral or an indefinite counts no
 // noun: verbs, adverbs, clitics; numerals and indefinites; the nouns a number after them names
-// the item of.
+// the item of; the words of a number before its last: numerals, the "y" of the tens and the
+// pause after the thousands.
 const char *const esSyntagmeLists[] = {
     "F",
     "S./C.",
@@ -42,14 +43,17 @@ const char *const esSyntagmeLists[] = {
     "V../RG./PD...",
     "DDI..",
     ("siglo/siglos/cap\xEDtulo/tomo/volumen/t\xEDtulo/apartado/secci\xF3n/fasc\355culo/"
-     "lecci\xF3n/anexo/art\355culo/n\xFAmero/p\xE1gina/l\xEDnea/habitaci\xF3n/n\xFAm./p\xE1g.")};
+     "lecci\xF3n/anexo/art\355culo/n\xFAmero/p\xE1gina/l\xEDnea/habitaci\xF3n/n\xFAm./p\xE1g."),
+    "DDI../CC/F"};
 
 // A numeral or an indefinite leans on the noun it counts. One before a verb, an adverb or a
 // clitic counts none: it stands for a noun and bears its stress ("llegaron tres ayer",
 // "algunos dicen"), as does a number after a numbering noun, which names ("el capítulo 4
-// explica"); a number of several words carries it on its last (the words before, up to three,
-// numerals). A word without tags is taken for a noun. A test of a word before the first of the
-// window gives no result: the word leans, as it did.
+// explica"). A number of several words carries it on its last word, the one no numeral follows,
+// which may stand up to seven words after the numbering noun: numerals, the "y" of the tens and
+// the pause its reading makes after the thousands ("el artículo 2024 explica", dos mil, pause,
+// veinticuatro), the first of them a numeral. A word without tags is taken for a noun. A test of
+// a word before the first of the window gives no result: the word leans, as it did.
 const SyntagmeNode esSyntagmeRules[] = {
     {{NEXT_WORD_TAGS, 0}, 1, 2, -1, -1},
     {{STEST_RESULT, 1}, -1, -1, -1, 1},
@@ -61,19 +65,40 @@ const SyntagmeNode esSyntagmeRules[] = {
     {{WORD_KINDS, 0}, 9, 10, -1, -1},
     {{STEST_RESULT, 0}, -1, -1, -1, 3},
     {{NEXT_WORD_TAGS, 3}, 11, 12, -1, -1}, // 9: a sentence's first word
-    {{before(STEST_WORDS, 1), 5}, 13, -1, 14, -1},
+    {{NEXT_WORD_TAGS, 4}, 13, 14, -1, -1}, // 10: a numeral follows
     {{STEST_RESULT, 3}, -1, -1, -1, 7},
     {{STEST_RESULT, 0}, -1, -1, -1, 6},
+    {{STEST_RESULT, 0}, -1, -1, -1, 9},
+    {{before(STEST_WORDS, 1), 5}, 15, -1, 16, -1}, // 14: the number's last word
     {{STEST_RESULT, 3}, -1, -1, -1, 5},
-    {{before(STEST_TAGS, 1), 4}, 15, -1, 16, -1},
-    {{before(STEST_WORDS, 2), 5}, 17, -1, 18, -1},
-    {{NEXT_WORD_TAGS, 3}, 19, 20, -1, -1}, // 16: no numbering noun before
+    {{before(STEST_TAGS, 1), 6}, 17, -1, 40, -1},
+    {{before(STEST_WORDS, 2), 5}, 18, -1, 20, -1},
+    {{before(STEST_TAGS, 1), 4}, 19, -1, -1, -1},
     {{STEST_RESULT, 3}, -1, -1, -1, 8},
-    {{before(STEST_TAGS, 2), 4}, 21, -1, -1, -1},
+    {{before(STEST_TAGS, 2), 6}, 21, -1, -1, -1},
+    {{before(STEST_WORDS, 3), 5}, 22, -1, 24, -1},
+    {{before(STEST_TAGS, 2), 4}, 23, -1, -1, -1},
+    {{STEST_RESULT, 3}, -1, -1, -1, 8},
+    {{before(STEST_TAGS, 3), 6}, 25, -1, -1, -1},
+    {{before(STEST_WORDS, 4), 5}, 26, -1, 28, -1},
+    {{before(STEST_TAGS, 3), 4}, 27, -1, -1, -1},
+    {{STEST_RESULT, 3}, -1, -1, -1, 8},
+    {{before(STEST_TAGS, 4), 6}, 29, -1, -1, -1},
+    {{before(STEST_WORDS, 5), 5}, 30, -1, 32, -1},
+    {{before(STEST_TAGS, 4), 4}, 31, -1, -1, -1},
+    {{STEST_RESULT, 3}, -1, -1, -1, 8},
+    {{before(STEST_TAGS, 5), 6}, 33, -1, -1, -1},
+    {{before(STEST_WORDS, 6), 5}, 34, -1, 36, -1},
+    {{before(STEST_TAGS, 5), 4}, 35, -1, -1, -1},
+    {{STEST_RESULT, 3}, -1, -1, -1, 8},
+    {{before(STEST_TAGS, 6), 6}, 37, -1, -1, -1},
+    {{before(STEST_WORDS, 7), 5}, 38, -1, -1, -1},
+    {{before(STEST_TAGS, 6), 4}, 39, -1, -1, -1},
+    {{STEST_RESULT, 3}, -1, -1, -1, 8},
+    {{NEXT_WORD_TAGS, 3}, 41, 42, -1, -1}, // 40: no numbering noun before
     {{STEST_RESULT, 3}, -1, -1, -1, 7},
     {{STEST_RESULT, 0}, -1, -1, -1, 6},
-    {{before(STEST_WORDS, 3), 5}, 22, -1, -1, -1},
-    {{STEST_RESULT, 3}, -1, -1, -1, 8},
+
 };
 
 } // namespace

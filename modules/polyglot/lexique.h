@@ -204,6 +204,11 @@ protected:
     // recursion: a language whose endings carry long record lists (an infinitive ending's
     // hundreds) bounds the first level by its scanner's rules.
     bool limitFirstLevel_ = true;
+    // Whether MORPH_WORK_LIMIT counts a candidate that the lexicon does not hold and that is not
+    // analysed further, or only those that are found or recursed into: with the latter, a word
+    // whose prefixes leave several stems (tra-, tran-, tras-, trans-) is not cut short by the
+    // endings its stems propose, and the limit still bounds the recursion.
+    bool limitCountsMisses_ = true;
     // Whether init builds the lexicon's key filter, which the morphology consults before it
     // sorts and looks up its candidates: worth its start-up for a language whose words each
     // propose hundreds of candidates, few of them in the lexicon.

@@ -524,17 +524,29 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         const LexResult &r = *p;
         if (r.record->recursive == 2 && morphLevel_ > 0)
             continue;
-        if ((limitFirstLevel_ || morphLevel_ > 0) && ++morphWork_ > MORPH_WORK_LIMIT) {
+        const bool limited = limitFirstLevel_ || morphLevel_ > 0;
+        bool found = false;
+        if (!limitCountsMisses_ && limited) {
+            if (!candidateOf(r))
+                continue;
+            found = store_->lookup(candidate.c_str(), candidate.size(), entry_);
+            if (!found && !(depth > 0 && r.record->recursive == 1))
+                continue;
+        }
+        if (limited && ++morphWork_ > MORPH_WORK_LIMIT) {
             if (morphWork_ == MORPH_WORK_LIMIT + 1)
                 reportWarning("%s (%d): morphological analysis of '%s' stopped after %d "
                               "candidates",
                               "lexique_morph.cpp", __LINE__, word.folded.c_str(), MORPH_WORK_LIMIT);
             break;
         }
-        if (!candidateOf(r))
-            continue;
+        if (limitCountsMisses_ || !limited) {
+            if (!candidateOf(r))
+                continue;
+            found = store_->lookup(candidate.c_str(), candidate.size(), entry_);
+        }
         std::string vTags, vTranscriptions, vLemmas, vForms;
-        if (store_->lookup(candidate.c_str(), candidate.size(), entry_)) {
+        if (found) {
             vTags = entry_.field(LEX_TAGS);
             vTranscriptions = entry_.field(LEX_TRANSCRIPTIONS);
             vLemmas = entry_.field(LEX_LEMMAS);

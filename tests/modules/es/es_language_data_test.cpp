@@ -92,7 +92,8 @@ TEST_F(SpanishData, WordsReadUnderEitherAccent) {
 
 // Abbreviations read with a stress for each word they stand for, wherever their last letter
 // would put it; words whose infinitive endings alone make over a hundred candidates (and those
-// that take prefixes) are analysed without the morphology stopping early.
+// that take prefixes, tra-, tran-, tras- and trans- each leaving a stem) are analysed without the
+// morphology stopping early.
 TEST_F(SpanishData, AbbreviationsAndLongAnalysesReadWhole) {
     ASSERT_TRUE(loaded);
     const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
@@ -105,6 +106,9 @@ TEST_F(SpanishData, AbbreviationsAndLongAnalysesReadWhole) {
         {"definir", "DEFINII\"R"},
         {"regular", "RR\"EGG\"ULAA\"R"},
         {"redefinir", "RR\"EDD\"EFINII\"R"},
+        {"transcribir", "TRANSKRIBB\"II\"R"},
+        {"transferir", "TRANSFERII\"R"},
+        {"transbordar", "TRANSBB\"ORDD\"AA\"R"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;

@@ -81,8 +81,8 @@ TEST(EsSyntagme, StressedWordsEndTheirGroupsFunctionWordsLeanOnTheNext) {
 
 // A numeral or an indefinite leans on the noun it counts (a word without tags counts as one);
 // before a verb, an adverb or a clitic it stands for a noun and ends its group, and so does a
-// number after a numbering noun, up to its third word (in the chain a number's brackets keep
-// the words before its last in one group).
+// number after a numbering noun, on its last word (in the chain a number's brackets keep the
+// words before its last in one group).
 TEST(EsSyntagme, NumeralsThatCountNoNounEndTheirGroups) {
     using Words = std::vector<std::pair<const char *, const char *>>;
     using Out = std::vector<std::string>;
@@ -108,8 +108,7 @@ TEST(EsSyntagme, NumeralsThatCountNoNounEndTheirGroups) {
           {"veinte", "DDIp."},
           {"explica", "VOip3s"},
           {".", "F"}},
-         {"la", "p\xE1gina", "STG40", "ciento", "STG40", "veinte", "STG40", "explica", "STG21",
-          "."}},
+         {"la", "p\xE1gina", "STG40", "ciento", "veinte", "STG40", "explica", "STG21", "."}},
         {{{"ley\xF3", "VOis3s"},
           {"el", "DACsm"},
           {"libro", "NCocsm"},
@@ -117,6 +116,41 @@ TEST(EsSyntagme, NumeralsThatCountNoNounEndTheirGroups) {
           {"veces", ""},
           {".", "F"}},
          {"ley\xF3", "STG40", "el", "libro", "STG40", "dos", "veces", "STG21", "."}},
+        // A number of several words after a numbering noun bears the stress on its last word,
+        // through the pause after its thousands and the "y" of its tens; a numeral after a
+        // numbering noun and a comma, or after a verb, still counts the noun that follows.
+        {{{"el", "DACsm"},
+          {"art\355culo", "NCocsm"},
+          {"dos", "DDIp."},
+          {"mil", "DDIp."},
+          {",", "F"},
+          {"veinticuatro", "DDIp."},
+          {"explica", "AQ.sf/NConsf"},
+          {".", "F"}},
+         {"el", "art\355culo", "STG40", "dos", "mil", "STG21", ",", "veinticuatro", "STG40",
+          "explica", "STG21", "."}},
+        {{{"en", "SP"},
+          {"el", "DACsm"},
+          {"cap\xEDtulo", "NCocsm"},
+          {",", "F"},
+          {"dos", "DDIp."},
+          {"personas", ""},
+          {"llegaron", "VOis3p"},
+          {".", "F"}},
+         {"en", "el", "cap\xEDtulo", "STG21", ",", "dos", "personas", "STG40", "llegaron", "STG21",
+          "."}},
+        {{{"la", "DACsf"},
+          {"p\xE1gina", "NCocsf"},
+          {"mil", "DDIp."},
+          {"cuarenta", "DDIp."},
+          {"y", "CC"},
+          {"ocho", "DDIp."},
+          {"explica", "AQ.sf/NConsf"},
+          {".", "F"}},
+         {"la", "p\xE1gina", "STG40", "mil", "cuarenta", "STG32", "y", "ocho", "STG40", "explica",
+          "STG21", "."}},
+        {{{"tengo", "VOip1s"}, {"dos", "DDIp."}, {"mil", "DDIp."}, {"euros", ""}, {".", "F"}},
+         {"tengo", "STG40", "dos", "mil", "euros", "STG21", "."}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(chunk(c.words), c.out) << c.words[1].first;
