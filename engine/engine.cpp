@@ -317,11 +317,23 @@ std::string workingDirectoryUri() {
     return "file://" + encoded + (cwd.size() > 1 ? "/" : "");
 }
 
+// The voice as the markup reader checks requests against it.
+MarkupVoice markupVoice(const VoiceConfig &config) {
+    MarkupVoice voice;
+    voice.languageCode = config.getLanguage().languageCode();
+    const char *tag = config.getLanguage().tagText();
+    voice.language = tag ? tag : "";
+    voice.name = config.getName();
+    voice.gender = config.getGender().code == GENDER_NONE ? -1 : config.getGender().code;
+    return voice;
+}
+
 void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
-               const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush) {
+               const MarkupSettings &opening, const MarkupVoice &voice, const ItemFeed &feed,
+               const FlushRequest &flush) {
     if (!input.getUri()) {
         readTextInput(reporter, input, input.getTextEncoding(), opening, feed, flush,
-                      workingDirectoryUri());
+                      workingDirectoryUri(), voice);
         return;
     }
     UriFetch *fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
@@ -351,10 +363,11 @@ void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
         ~FileCloser() { std::fclose(file); }
     } fileCloser{file};
     FileText text(input, file);
-    readTextInput(reporter, text, input.getTextEncoding(), opening, feed, flush, input.getUri());
+    readTextInput(reporter, text, input.getTextEncoding(), opening, feed, flush, input.getUri(),
+                  voice);
 }
 void readInput(const Reporter &reporter, UriFetcher *, InputBinary &input, const MarkupSettings &,
-               const ItemFeed &feed, const FlushRequest &) {
+               const MarkupVoice &, const ItemFeed &feed, const FlushRequest &) {
     readBinaryInput(reporter, input, feed);
 }
 
@@ -412,7 +425,8 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
             chain.voiceChange(index);
             const MarkupSettings opening = openingSettings(*voice.config);
             feedOpeningItems(opening, output.getCoding(), output.getFrequency(), feed);
-            readInput(reporter, fetcher.get(), input, opening, feed, [&] { chain.flush(sink); });
+            readInput(reporter, fetcher.get(), input, opening, markupVoice(*voice.config), feed,
+                      [&] { chain.flush(sink); });
             chain.flush(sink);
         });
     } catch (SpeakStopped) {

@@ -31,7 +31,7 @@ bool readChunk(const Reporter &reporter, InputText &input, std::string &text) {
 
 void readTextInput(const Reporter &reporter, InputText &input, int encoding,
                    const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush,
-                   const std::string &baseUri) {
+                   const std::string &baseUri, const MarkupVoice &voice) {
     std::string text;
     bool more = readChunk(reporter, input, text);
     int parsing = input.getParsing();
@@ -56,6 +56,7 @@ void readTextInput(const Reporter &reporter, InputText &input, int encoding,
     // asked.
     MarkupOutput out;
     out.opening = opening;
+    out.voice = voice;
     auto deliver = [&] {
         size_t nextFlush = 0;
         for (size_t i = 0; i <= out.items.size(); ++i) {

@@ -23,10 +23,12 @@ inline constexpr size_t MARKUP_PROLOG_LIMIT = 1u << 20;
 // made: plain text as TXT items cut at paragraph breaks and at a bounded size, marked-up text
 // through the markup reader, which starts from the opening settings. encoding is the TXT items'
 // encoding. A document that fails part way has handed on the items before the failure. baseUri
-// is the base of the document's relative references (empty for none).
+// is the base of the document's relative references (empty for none); voice, the voice that
+// speaks, which markup asking for another language or voice is checked against.
 void readTextInput(const Reporter &reporter, InputText &input, int encoding,
                    const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush,
-                   const std::string &baseUri = std::string());
+                   const std::string &baseUri = std::string(),
+                   const MarkupVoice &voice = MarkupVoice());
 
 // Reads serialised items (a 32-bit type, a 32-bit length and the body each) and hands them to
 // feed. A truncated or inconsistent stream is reported and throws 5.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "engine/markup/markup_values.h"
 #include "engine/markup/plain_text.h"
@@ -255,6 +256,56 @@ void MarkupItemMaker::restore(Frame &frame) {
     }
 }
 
+void MarkupItemMaker::checkLanguage(int line, int code, const std::string &tag) {
+    const MarkupVoice &voice = out.voice;
+    // Varieties count as their language (Egyptian Arabic is Arabic).
+    const LanguageCode asked = getMacroLanguageCode(code);
+    const LanguageCode own = getMacroLanguageCode(voice.languageCode);
+    if (languageWarned || !reporter || own == 0 || own == -1 || asked == 0 || asked == -1 ||
+        asked == own)
+        return;
+    languageWarned = true;
+    reporter->reportWarning("markup line %d: xml:lang \"%s\" names a language that voice '%s' "
+                            "(%s) does not read: its text is read by the voice's own rules",
+                            line, tag.c_str(), voice.name.c_str(), voice.language.c_str());
+}
+
+void MarkupItemMaker::checkVoice(int line, const std::vector<MarkupAttributeValue> &attributes) {
+    const MarkupVoice &voice = out.voice;
+    if (voiceWarned || !reporter || voice.name.empty())
+        return;
+    std::string asked;
+    if (const std::string *name = find(attributes, "name")) {
+        // A list of names, the first one installed wins: the voice's own among them is enough.
+        bool listed = false;
+        size_t from = 0;
+        while (from <= name->size()) {
+            size_t space = name->find(' ', from);
+            if (space == std::string::npos)
+                space = name->size();
+            if (space > from &&
+                strcasecmp(name->substr(from, space - from).c_str(), voice.name.c_str()) == 0)
+                listed = true;
+            from = space + 1;
+        }
+        if (!listed && name->find_first_not_of(' ') != std::string::npos)
+            asked = "name \"" + *name + "\"";
+    }
+    if (const std::string *gender = find(attributes, "gender"); gender && asked.empty()) {
+        static const char *const genders[] = {"female", "male", "neutral"};
+        for (int g = 0; g < 3; ++g)
+            if (strcasecmp(gender->c_str(), genders[g]) == 0 && voice.gender >= 0 &&
+                voice.gender <= 2 && voice.gender != g)
+                asked = "gender \"" + *gender + "\"";
+    }
+    if (asked.empty())
+        return;
+    voiceWarned = true;
+    reporter->reportWarning("markup line %d: <voice> asks for %s, which voice '%s' is not and no "
+                            "other voice speaks this text: '%s' goes on",
+                            line, asked.c_str(), voice.name.c_str(), voice.name.c_str());
+}
+
 void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> &attributes,
                             int line) {
     Frame frame{action, current};
@@ -264,6 +315,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> 
         LanguageTag parsed;
         if (parsed.parse(tag->c_str()) != 0 || parsed.languageCode() <= 0)
             badValue(line, "xml:lang", *tag);
+        checkLanguage(line, parsed.languageCode(), *tag);
         current.languageCode = parsed.languageCode();
         current.countryCode = parsed.countryCode() > 0 ? parsed.countryCode() : 0;
         frame.language = true;
@@ -373,6 +425,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> 
     case MARKUP_LANG:
     case MARKUP_SPEAK:
     case MARKUP_VOICE:
+        checkVoice(line, attributes);
         setLanguage(find(attributes, "lang"));
         break;
     case MARKUP_MARK: {

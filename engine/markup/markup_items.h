@@ -22,11 +22,21 @@ struct MarkupSettings {
     int languageCode = 0, countryCode = 0;
 };
 
+// The voice that speaks the document, which markup asking for another language or voice is
+// checked against. Empty: nothing is checked.
+struct MarkupVoice {
+    int languageCode = 0; // a LanguageCode
+    std::string language; // the voice's language tag, for the messages
+    std::string name;
+    int gender = -1; // a VoiceGenderCode, -1 unknown
+};
+
 // What a read hands back: the items in order, and the item counts at which the chain is to be
 // flushed (from the flush command).
 struct MarkupOutput {
     // Settings at the start of the document (the voice's defaults), set by the caller.
     MarkupSettings opening;
+    MarkupVoice voice;
     std::vector<std::unique_ptr<Item>> items;
     std::vector<size_t> flushes;
 };
@@ -78,6 +88,10 @@ private:
     void audio(int kind, const std::vector<MarkupAttributeValue> &attributes, int line,
                Frame &frame);
     void restore(Frame &frame);
+    // Warn, once a document each, that the markup asks for a language or a voice that the
+    // voice speaking it is not: the text goes on with that voice and its rules.
+    void checkLanguage(int line, int code, const std::string &tag);
+    void checkVoice(int line, const std::vector<MarkupAttributeValue> &attributes);
 
     const Reporter *reporter;
     MarkupOutput &out;
@@ -89,6 +103,7 @@ private:
     bool commandMode = false;
     bool lastSolid = false;        // the last TXT item made ends with a character other than space
     bool separatorPending = false; // white space was dropped since the last TXT item
+    bool languageWarned = false, voiceWarned = false;
 };
 
 } // namespace tessivane

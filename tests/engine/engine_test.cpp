@@ -409,6 +409,46 @@ TEST_F(Engine, MarkupIsReadAndElementEndsRestoreTheVoiceDefaults) {
     EXPECT_EQ(e.speak(notMarkup, out), 5);
 }
 
+TEST_F(Engine, MarkupAskingForAnotherLanguageOrVoiceWarnsOncePerUtterance) {
+    TessivaneEngine &e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"a", "test_pass"}}).c_str()), 0) << trace.texts();
+    auto warnings = [&](const char *piece) {
+        int n = 0;
+        for (const auto &r : trace.records)
+            n += r.text.find(piece) != std::string::npos;
+        return n;
+    };
+    const std::string head =
+        "<speak version='1.1' xmlns='http://www.w3.org/2001/10/synthesis' xml:lang='fr-FR'>";
+    struct Case {
+        const char *body;
+        int language, voice;
+    };
+    const Case cases[] = {
+        // The voice's own language, in any region, and a voice it is: nothing to say.
+        {"un <lang xml:lang='fr-CA'>deux</lang> <voice gender='female' name='x test'>trois</voice>",
+         0, 0},
+        // Two elements of other languages, one warning; another gender, one warning.
+        {"un <lang xml:lang='en-US'>two</lang> <lang xml:lang='de'>drei</lang> "
+         "<voice gender='male'>quatre</voice> <voice gender='MALE'>cinq</voice>",
+         1, 1},
+        {"<voice name='other'>un</voice>", 0, 1},
+        {"<voice xml:lang='es'>uno</voice>", 1, 0},
+    };
+    for (const Case &c : cases) {
+        for (int utterance = 0; utterance < 2; ++utterance) {
+            trace.clear();
+            TextInput input(head + c.body + "</speak>", TESSIVANE_PARSING_AUTO);
+            Items out;
+            ASSERT_EQ(e.speak(input, out), 0) << c.body << trace.texts();
+            EXPECT_EQ(warnings("names a language that voice 'test' (fr-FR) does not read"),
+                      c.language)
+                << c.body << trace.texts();
+            EXPECT_EQ(warnings("<voice> asks for"), c.voice) << c.body << trace.texts();
+        }
+    }
+}
+
 TEST_F(Engine, InfoInputAndOutputDumpTheItems) {
     TessivaneEngine &e = make();
     ASSERT_EQ(
