@@ -272,6 +272,28 @@ std::string mended(const std::string &spelling, std::string t) {
         if (const char *v = std::strchr("aeiou", before))
             t[at] = "AEIOY"[v - "aeiou"];
     }
+    // The loan verbs in -eren take the stress on their -eer (accepteren, presenteren,
+    // functioneren): a stem of two vowels or more before -eren, past an unstressed prefix and not
+    // opening with a particle, reads the -er- the rules read as a schwa as a full e. Native stems
+    // in -er have one (luisteren, veranderen, herinneren).
+    if (endsWith(spelling, "eren") && spelling.size() > 6 &&
+        isConsonantLetter(spelling[spelling.size() - 5]) && endsWith(t, "@r@n")) {
+        std::string stem = spelling.substr(0, spelling.size() - 4);
+        for (const char *prefix : {"ver", "her", "ont", "be", "ge"})
+            if (startsWith(stem, prefix) && stem.size() > std::strlen(prefix) + 2) {
+                stem = stem.substr(std::strlen(prefix));
+                break;
+            }
+        bool particle = false;
+        for (const char *p : PARTICLES)
+            particle = particle || startsWith(stem, p);
+        size_t groups = 0;
+        for (size_t i = 0; i < stem.size(); ++i)
+            if (std::strchr("aeiouy", stem[i]) && (i == 0 || !std::strchr("aeiouy", stem[i - 1])))
+                ++groups;
+        if (!particle && groups >= 2)
+            t.replace(t.size() - 4, 1, "e:");
+    }
     // The h of -heid after a g.
     if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))
         t.replace(t.size() - 4, 4, "xhEjt");

@@ -272,6 +272,64 @@ std::string LexiqueModule::deriveTags(const std::string &tags, const MorphRule &
     return out;
 }
 
+namespace {
+
+// A transcription's symbols as the alphabet reads them, with the vowels and the marks (stress,
+// length, syllable) told apart.
+struct AlignSymbol {
+    size_t at, length;
+    bool vowel, mark;
+};
+
+std::vector<AlignSymbol> alignSymbols(const PhonemeAlphabet &alphabet, const char *text,
+                                      size_t length) {
+    std::vector<AlignSymbol> out;
+    for (size_t i = 0; i < length;) {
+        size_t n =
+            std::max<size_t>(1, std::min(alphabet.advance(text + i, length - i), length - i));
+        int32_t c = alphabet.phonemeClass(alphabet.find(text + i, n));
+        out.push_back({i, n, c == 0 || c == 3, c == 4});
+        i += n;
+    }
+    return out;
+}
+
+bool sameSymbol(const char *a, const AlignSymbol &x, const char *b, const AlignSymbol &y) {
+    return x.length == y.length && std::memcmp(a + x.at, b + y.at, x.length) == 0;
+}
+
+// How many of g's symbols, from its start (or its end, backwards), hold r's symbols in order
+// where marks that only one of the two has are passed over; -1 when r is not held.
+long heldSymbols(const char *g, const std::vector<AlignSymbol> &gs, const char *r,
+                 const std::vector<AlignSymbol> &rs, bool backwards) {
+    size_t i = 0, j = 0;
+    auto G = [&](size_t k) -> const AlignSymbol & { return gs[backwards ? gs.size() - 1 - k : k]; };
+    auto R = [&](size_t k) -> const AlignSymbol & { return rs[backwards ? rs.size() - 1 - k : k]; };
+    while (j < rs.size()) {
+        if (i < gs.size() && sameSymbol(g, G(i), r, R(j))) {
+            i++;
+            j++;
+        } else if (i < gs.size() && G(i).mark) {
+            i++;
+        } else if (R(j).mark) {
+            j++;
+        } else {
+            return -1;
+        }
+    }
+    return static_cast<long>(i);
+}
+
+bool holdsSymbol(const char *text, const std::vector<AlignSymbol> &symbols, const char *s,
+                 const AlignSymbol &x) {
+    for (const AlignSymbol &y : symbols)
+        if (sameSymbol(text, y, s, x))
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::string LexiqueModule::alignTranscription(const std::string &v, const std::string &w,
                                               const std::string &group) {
     constexpr size_t IN = MORPH_WORD_MAX + 3, OUT = 1024;
@@ -317,12 +375,77 @@ std::string LexiqueModule::alignTranscription(const std::string &v, const std::s
         vp = vs;
         wp = ws;
     }
-    size_t tail = nv - vs;
-    if (group.size() < vp + tail || group.compare(0, vp, vOut, vp) != 0 ||
-        group.compare(group.size() - tail, tail, vOut + vs, tail) != 0)
+    // The group's beginning and end that hold V's own output before the prefix and from the
+    // suffix, symbol by symbol: marks of the lexicon's (stress, syllables) that the rules do not
+    // write are passed over and kept.
+    const char *g = group.c_str();
+    const std::vector<AlignSymbol> gs = alignSymbols(alphabet, g, group.size());
+    long begin = heldSymbols(g, gs, vOut, alignSymbols(alphabet, vOut, vp), false);
+    long end = heldSymbols(g, gs, vOut + vs, alignSymbols(alphabet, vOut + vs, nv - vs), true);
+    if (begin < 0 || end < 0 || static_cast<size_t>(begin + end) > gs.size())
         return {};
-    return group.substr(0, vp) + std::string(wOut + wp, ws - wp) +
-           group.substr(group.size() - tail);
+    const size_t ge = gs.size() - static_cast<size_t>(end);
+    auto byteAt = [&](size_t i) { return i < gs.size() ? gs[i].at : group.size(); };
+    // The marks of the group's middle that the rules write in neither middle are the lexicon's
+    // own; those right after a vowel (the stress) go with a vowel of W's middle.
+    const std::vector<AlignSymbol> vm = alignSymbols(alphabet, vOut + vp, vs - vp);
+    const char *wMiddle = wOut + wp;
+    const std::vector<AlignSymbol> wm = alignSymbols(alphabet, wMiddle, ws - wp);
+    auto own = [&](const AlignSymbol &x) {
+        return x.mark && !holdsSymbol(vOut + vp, vm, g, x) && !holdsSymbol(wMiddle, wm, g, x);
+    };
+    // Those after the beginning's last vowel stay with it.
+    size_t kept = static_cast<size_t>(begin);
+    size_t last = kept;
+    while (last > 0 && gs[last - 1].mark)
+        last--;
+    if (last > 0 && gs[last - 1].vowel)
+        while (kept < ge && own(gs[kept]))
+            kept++;
+    // Those after the middle's k-th vowel follow W's k-th (its last when it has fewer), past
+    // those of the marks after it that stand before them in the group too (length before stress).
+    size_t wVowels = 0;
+    for (const AlignSymbol &x : wm)
+        wVowels += x.vowel ? 1 : 0;
+    std::vector<std::string> after(wVowels + 1), before(wVowels + 1);
+    size_t vowels = 0;
+    bool afterVowel = false;
+    std::string run; // the marks since the last vowel
+    for (size_t i = kept; i < ge; i++) {
+        const AlignSymbol &x = gs[i];
+        if (x.vowel) {
+            vowels++;
+            afterVowel = true;
+            run.clear();
+        } else if (!x.mark) {
+            afterVowel = false;
+        } else if (afterVowel && own(x) && wVowels > 0) {
+            size_t k = std::min(vowels, wVowels);
+            if (after[k].empty())
+                before[k] = run;
+            after[k].append(g + x.at, x.length);
+        } else {
+            run.append(g + x.at, x.length);
+        }
+    }
+    std::string middle;
+    size_t seen = 0;
+    for (size_t i = 0; i < wm.size();) {
+        size_t j = i + 1;
+        if (wm[i].vowel) {
+            seen++;
+            while (j < wm.size() && wm[j].mark &&
+                   before[seen].find(std::string(wMiddle + wm[j].at, wm[j].length)) !=
+                       std::string::npos)
+                j++;
+        }
+        for (size_t k = i; k < j; k++)
+            middle.append(wMiddle + wm[k].at, wm[k].length);
+        if (wm[i].vowel)
+            middle += after[seen];
+        i = j;
+    }
+    return group.substr(0, byteAt(kept)) + middle + group.substr(byteAt(ge));
 }
 
 struct LexiqueModule::MorphAnalysis {

@@ -16,8 +16,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 959;
-constexpr int kPhonemeFloorPermille = 967;
+constexpr int kFloorPermille = 964;
+constexpr int kPhonemeFloorPermille = 971;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 

@@ -150,9 +150,10 @@ TEST_F(NlLexique, CutsMorphologyAndSpelling) {
     EXPECT_EQ(words(), "havo/NCns../ha'vo 'ers/NCnp../@rs");
     feed("tv'tje");
     EXPECT_EQ(words(), "tv/NCns../te,ve' 'tje/NCdsn./c@");
+    // The plural of maan keeps the lexicon's stress where the rules read its vowel anew.
     feed("manen");
     std::string manen = words();
-    EXPECT_EQ(manen.substr(0, manen.find('/', 6) + 1), "manen/NCnp../") << manen;
+    EXPECT_EQ(manen.substr(0, manen.find('/', 6) + 5), "manen/NCnp../ma'n") << manen;
     // No vowel letter: read letter by letter.
     feed("pst");
     std::string pst = words();

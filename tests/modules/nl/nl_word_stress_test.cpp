@@ -140,6 +140,13 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"ver", "vEr", "vE'r"}, // one syllable: no reduction
         {"veiligheid", "vEjl@XEjt", "vE'jl@xhEjt"},
         {"medewerker", "me'.d@.wErkEr", "me'.d@.wErk@r"}, // mended under the rules' stress
+        // -eren after a stem of two vowels: the loan verb's stressed -eer.
+        {"accepteren", "AksEpt@r@n", "AksEpte:'r@n"},
+        {"presenteren", "presEnt@r@n", "presEnte:'r@n"},
+        // A native stem in -er of one vowel past a prefix, or a vowel before -eren: unchanged.
+        {"veranderen", "vErAnd@r@n", "v@rA'nd@r@n"},
+        {"herinneren", "hErIn@r@n", "hErI'n@r@n"},
+        {"papieren", "papir@n", "papi'r@n"},
     };
     expectStressed(cases, std::size(cases));
 }

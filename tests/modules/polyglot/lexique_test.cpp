@@ -135,8 +135,9 @@ const MorphRule zzMorphRules[] = {
 
 class Lexique : public ::testing::Test {
 protected:
-    ZzLexique &start(const std::string &entries, const char *transrules = TRANS_STAMP,
-                     bool emptyKey = false) {
+    template <class M = ZzLexique>
+    M &start(const std::string &entries, const char *transrules = TRANS_STAMP,
+             bool emptyKey = false) {
         // The empty key is a line opening with a tab.
         std::string src = dir.write("zz.lex.txt", zzLexiconHeader(transrules) + entries +
                                                       (emptyKey ? "\t\tF\n" : ""));
@@ -146,7 +147,7 @@ protected:
         h.file("lexiconFile", out.c_str());
         h.param("recursive.morphology", "1");
         h.param("accentuation", "0");
-        return h.start<ZzLexique>();
+        return h.start<M>();
     }
 
     // Each item that left, as zzWordTexts gives it.
@@ -486,6 +487,47 @@ TEST_F(Lexique, TranscriptionAlignment) {
         {"chater", "chaty", "chater", "chaty"}, // a longer rewrite in the middle
         {"chat", "chats", "Sa", ""},            // the lexicon does not begin as the letters do
         {"porte", "portes", "pORt", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(m.alignTranscription(c.v, c.w, c.group), c.aligned) << c.v << " " << c.w;
+}
+
+// The zz lexique over an alphabet of letters whose lexicon readings carry marks the zz rules
+// never write: "'" after a stressed vowel, ":" after a long one, "." between syllables.
+const PhonemeEntry markedRows[] = {
+    {"a", 0, 0, 16, 8},   {"e", 0, 0, 13, 8},   {"i", 0, 0, 12, 8},   {"o", 0, 0, 13, 8},
+    {"y", 0, 0, 12, 8},   {"c", 2, 1, 8, 0},    {"h", 2, 0, 11, 7},   {"l", 2, 0, 4, 6},
+    {"p", 2, 1, 0, 0},    {"r", 2, 0, 4, 2},    {"s", 2, 1, 4, 4},    {"t", 2, 1, 4, 0},
+    {"'", 4, -1, -1, -1}, {".", 4, -1, -1, -1}, {":", 4, -1, -1, -1}, {nullptr, -1, -1, -1, -1},
+};
+
+class MarkedZzLexique : public ZzLexique {
+public:
+    explicit MarkedZzLexique(const Reporter *owner) : ZzLexique(owner) {
+        alphabet = PhonemeAlphabet(markedRows, 0);
+    }
+};
+
+TEST_F(Lexique, TranscriptionAlignmentKeepsTheLexiconsMarks) {
+    MarkedZzLexique &m = start<MarkedZzLexique>(ENTRIES);
+    struct Case {
+        const char *v, *w, *group, *aligned;
+    } cases[] = {
+        // The shared part ends before the stress: the stress stays after its vowel.
+        {"lit", "lis", "li't", "li's"},
+        {"chat", "chats", "cha't", "cha'ts"},
+        // Marks inside the shared beginning or end are passed over and kept.
+        {"chater", "chaty", "cha.te'r", "cha.ty'"},
+        {"lit", "alit", "li't", "ali't"},
+        {"porte", "portes", "po'r.te", "po'r.tes"},
+        // A stressed vowel of the rewritten part gives its stress to W's vowel in its place.
+        {"sapo", "sapi", "sa.po'", "sa.pi'"},
+        // Before W's own syllable mark, after a length mark that precedes it in the group too.
+        {"pot", "pa.t", "po't", "pa'.t"},
+        {"pot", "pa:t", "po:'t", "pa:'t"},
+        {"lit", "lt", "li't", "lt"}, // W's part has no vowel to take it
+        // A different letter is still no match.
+        {"chat", "chats", "Sa't", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(m.alignTranscription(c.v, c.w, c.group), c.aligned) << c.v << " " << c.w;
