@@ -344,14 +344,20 @@ int fr_readOrdinal(const Reporter *reporter, ReadingList &list, const char *text
         add(list, n - m == 3 ? "seconde" : "second", text, n);
         return 1;
     }
+    // A plural suffix: "1ers", "1res", "2es", "3\xE8mes".
+    const bool plural = n - m >= 2 && text[n - 1] == 's';
+    const size_t end = n - plural;
     if (z == m - 1 && text[m - 1] == '1') {
-        bool feminine = n - m > 1 && text[n - 1] == 'e';
-        add(list, feminine ? "premi\xE8re" : "premier", text, n);
+        bool feminine = end - m > 1 && text[end - 1] == 'e';
+        add(list,
+            feminine ? (plural ? "premi\xE8res" : "premi\xE8re")
+                     : (plural ? "premiers" : "premier"),
+            text, n);
         return 1;
     }
     int count = fr_readCardinal(reporter, list, text, m, variant, FR_ORDINAL);
     if (n > m)
-        add(list, nullptr, text + m, n - m);
+        add(list, plural ? "s" : nullptr, text + m, n - m);
     return count;
 }
 
@@ -757,6 +763,31 @@ int readWrittenFraction(const Reporter *reporter, ReadingList &list, const char 
     return wordsSince(list, before);
 }
 
+// A range or a score, two numbers joined by a hyphen: "10-12" dix \xE0 douze, "3-1" trois \xE0
+// un. A number with a leading zero (a code, a telephone number) is left to the sequence
+// reader. 0 for other texts.
+int readWrittenRange(const Reporter *reporter, ReadingList &list, const char *t, size_t n,
+                     int variant) {
+    const char *dash = static_cast<const char *>(std::memchr(t, '-', n));
+    if (!dash)
+        return 0;
+    const size_t a = static_cast<size_t>(dash - t), b = n - a - 1;
+    if (a == 0 || b == 0 || a > 4 || b > 4 || !digitsOnly(t, a) || !digitsOnly(dash + 1, b) ||
+        (t[0] == '0' && a > 1) || (dash[1] == '0' && b > 1))
+        return 0;
+    size_t before = getReadingCount(list);
+    word(list, "(");
+    newReadingPiece(list);
+    fr_readCardinal(reporter, list, t, a, variant, 0);
+    word(list, ")");
+    word(list, "\xE0", dash, 1);
+    word(list, "(");
+    newReadingPiece(list);
+    fr_readCardinal(reporter, list, dash + 1, b, variant, 0);
+    word(list, ")");
+    return wordsSince(list, before);
+}
+
 } // namespace
 
 int fr_readDate(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
@@ -1091,6 +1122,11 @@ const MeasureUnit MEASURE_UNITS[] = {
     {"Gbit/s", "gigabit par seconde", "gigabits par seconde", false, UNIT_PLAIN},
     {"\x89", "pour mille", "pour mille", false, UNIT_PLAIN},
     {"\x80", "euro", "euros", false, UNIT_CURRENCY},
+    {"k\x80", "mille euros", "mille euros", false, UNIT_PLAIN},
+    {"M\x80", "million d'euros", "millions d'euros", false, UNIT_PLAIN},
+    {"Md\x80", "milliard d'euros", "milliards d'euros", false, UNIT_PLAIN},
+    {"ct", "centime", "centimes", false, UNIT_PLAIN},
+    {"cts", "centime", "centimes", false, UNIT_PLAIN},
     {"EUR", "euro", "euros", false, UNIT_CURRENCY},
     {"$", "dollar", "dollars", false, UNIT_CURRENCY},
     {"USD", "dollar", "dollars", false, UNIT_CURRENCY},
@@ -1313,6 +1349,9 @@ int fr_readNumbers(const Reporter *reporter, ReadingList &list, uint32_t &kinds,
             }
             clearReadings(list);
             if ((r = readWrittenFraction(reporter, list, t, n, variant)))
+                return r;
+            clearReadings(list);
+            if ((r = readWrittenRange(reporter, list, t, n, variant)))
                 return r;
             clearReadings(list);
         }

@@ -22,9 +22,9 @@ namespace {
 
 // Sentences read exactly with the mute e and the mid vowels let go, in tenths of a percent of
 // the set: it only rises.
-constexpr int kLenientFloorPermille = 816;
+constexpr int kLenientFloorPermille = 823;
 // Phoneme errors in tenths of a percent of the reference phonemes: it only falls.
-constexpr int kPhonemeErrorCeilingPermille = 11;
+constexpr int kPhonemeErrorCeilingPermille = 9;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
 
