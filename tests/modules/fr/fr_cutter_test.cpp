@@ -10,6 +10,7 @@
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_cutter.h"
+#include "modules/fr/fr_units.h"
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
@@ -183,6 +184,20 @@ TEST(FrCutter, DottedNamesAndAddressesAreSplit) {
     EXPECT_EQ(cut("www.service-public.fr"),
               (Tokens{"(", "www _LC_", ". _SYMBOL_URL_", "service _LC_", "- _SYMBOL_URL_",
                       "public _LC_", ". _SYMBOL_URL_", "fr _LC_", ")"}));
+}
+
+// The cutter's unit pattern and the number reader's unit table name the same symbols: each
+// symbol of the table is joined to the number before it, with and without a blank.
+TEST(FrCutter, EveryUnitOfTheTableJoinsItsNumber) {
+    ASSERT_GE(frMeasureUnitCount, 80u);
+    for (size_t i = 0; i < frMeasureUnitCount; i++) {
+        const std::string symbol = frMeasureUnits[i].symbol;
+        for (const std::string &text : {"3 " + symbol, "3" + symbol}) {
+            const Tokens tokens = cut(text + " ici");
+            ASSERT_EQ(tokens.size(), 2u) << text;
+            EXPECT_EQ(tokens[0], text + " _NUMBER_");
+        }
+    }
 }
 
 TEST(FrCutter, CharactersAreSpokenOneByOne) {
