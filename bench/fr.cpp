@@ -1,11 +1,16 @@
-// French cutter and letter-to-sound scanner throughput.
+// French cutter, letter-to-sound scanner and lexique throughput, and the whole French chain of the
+// test voice, from the cutter to fr_prosodial, in bytes of text a second.
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <tessivane/io.h>
+#include <tessivane/tessivane.h>
 
 #include "bench_setup.h"
 #include "kernel/items/items.h"
@@ -125,6 +130,72 @@ void LexiqueProse(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * total));
 }
 BENCHMARK(LexiqueProse)->Unit(benchmark::kMillisecond);
+
+// A text read out again and again up to a count of bytes.
+class RepeatedText : public InputText {
+public:
+    RepeatedText(const std::string &text, size_t bytes)
+        : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8), text_(text), left_(bytes) {}
+    int readText(char *buffer, int size) override {
+        int n = 0;
+        while (left_ > 0 && n < size && !text_.empty()) {
+            const size_t at = offset_ % text_.size();
+            const size_t k = std::min({text_.size() - at, left_, static_cast<size_t>(size - n)});
+            std::memcpy(buffer + n, text_.data() + at, k);
+            n += static_cast<int>(k);
+            left_ -= k;
+            offset_ += k;
+        }
+        return n;
+    }
+
+private:
+    const std::string &text_;
+    size_t left_, offset_ = 0;
+};
+
+class DiscardItems : public OutputBinary {
+public:
+    int writeItems(const void *, int) override { return 0; }
+};
+
+class QuietTrace : public TessivaneTrace {
+public:
+    int errors = 0;
+    void output(TraceLevel level, int, const char *, const void *, const char *, va_list) override {
+        errors += level == TRACE_ERROR;
+    }
+};
+
+// The ten French modules of the test voice over the news prose of bench/data, 1 MB a pass.
+void ChainProse(benchmark::State &state) {
+    std::ifstream in(TESSIVANE_SOURCE_DIR "/bench/data/fr-prose.txt", std::ios::binary);
+    const std::string prose{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (prose.empty()) {
+        state.SkipWithError("bench/data/fr-prose.txt cannot be read");
+        return;
+    }
+    QuietTrace trace;
+    TessivaneLibrary::init(&trace);
+    {
+        TessivaneEngine engine;
+        if (engine.loadVoice(TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml") != 0) {
+            state.SkipWithError("the French test voice did not load");
+        } else {
+            const size_t bytes = 1u << 20;
+            for (auto _ : state) {
+                RepeatedText input(prose, bytes);
+                DiscardItems output;
+                engine.speak(input, output);
+            }
+            state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+            if (trace.errors > 0)
+                state.SkipWithError("error traces");
+        }
+    }
+    TessivaneLibrary::terminate();
+}
+BENCHMARK(ChainProse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -32,6 +32,9 @@ void frStoreRoman(FrCutState *s, const char *text, int n);
 const char *frClosedSentenceMark(const FrCutState *s, const char *text);
 // Stores a word read as another, keeping the text as it was input: "bd" as boulevard.
 void frStoreWordAs(FrCutState *s, const char *text, int n, const char *word);
+// An imperative joined by a hyphen to its clitic ("donnes-en"): the verb, then the clitic with
+// its hyphen ("-en"), each a word; two tokens.
+void frStoreImperative(FrCutState *s, const char *text, int n);
 // Whether a number or a Roman numeral in capitals, as a word of its own, starts at text.
 bool frNumberFollows(const FrCutState *s, const char *text);
 // The kind of a number joined with its unit: decimal with a comma, real number with groups of

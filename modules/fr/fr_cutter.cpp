@@ -37,6 +37,14 @@ void frStoreWordAs(FrCutState *s, const char *text, int n, const char *word) {
     storeCutTokenFor(s->context, text, n, word, static_cast<int>(std::strlen(word)), TOKEN_LC);
 }
 
+void frStoreImperative(FrCutState *s, const char *text, int n) {
+    const char *hyphen = static_cast<const char *>(std::memchr(text, '-', static_cast<size_t>(n)));
+    const int verb = static_cast<int>(hyphen - text);
+    const bool capital = uisupper(charToUnicode(s->context.charset, static_cast<uint8_t>(*text)));
+    storeCutToken(s->context, text, verb, capital ? TOKEN_IC : TOKEN_LC, false);
+    storeCutToken(s->context, hyphen, n - verb, TOKEN_HYPHEN, false);
+}
+
 void frStoreRoman(FrCutState *s, const char *text, int n) {
     CutScannerContext &c = s->context;
     bool cardinal = false;

@@ -11,6 +11,7 @@
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
+#include "modules/fr/fr_units.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/roman.h"
@@ -344,14 +345,20 @@ int fr_readOrdinal(const Reporter *reporter, ReadingList &list, const char *text
         add(list, n - m == 3 ? "seconde" : "second", text, n);
         return 1;
     }
+    // A plural suffix: "1ers", "1res", "2es", "3\xE8mes".
+    const bool plural = n - m >= 2 && text[n - 1] == 's';
+    const size_t end = n - plural;
     if (z == m - 1 && text[m - 1] == '1') {
-        bool feminine = n - m > 1 && text[n - 1] == 'e';
-        add(list, feminine ? "premi\xE8re" : "premier", text, n);
+        bool feminine = end - m > 1 && text[end - 1] == 'e';
+        add(list,
+            feminine ? (plural ? "premi\xE8res" : "premi\xE8re")
+                     : (plural ? "premiers" : "premier"),
+            text, n);
         return 1;
     }
     int count = fr_readCardinal(reporter, list, text, m, variant, FR_ORDINAL);
     if (n > m)
-        add(list, nullptr, text + m, n - m);
+        add(list, plural ? "s" : nullptr, text + m, n - m);
     return count;
 }
 
@@ -757,6 +764,31 @@ int readWrittenFraction(const Reporter *reporter, ReadingList &list, const char 
     return wordsSince(list, before);
 }
 
+// A range or a score, two numbers joined by a hyphen: "10-12" dix \xE0 douze, "3-1" trois \xE0
+// un. A number with a leading zero (a code, a telephone number) is left to the sequence
+// reader. 0 for other texts.
+int readWrittenRange(const Reporter *reporter, ReadingList &list, const char *t, size_t n,
+                     int variant) {
+    const char *dash = static_cast<const char *>(std::memchr(t, '-', n));
+    if (!dash)
+        return 0;
+    const size_t a = static_cast<size_t>(dash - t), b = n - a - 1;
+    if (a == 0 || b == 0 || a > 4 || b > 4 || !digitsOnly(t, a) || !digitsOnly(dash + 1, b) ||
+        (t[0] == '0' && a > 1) || (dash[1] == '0' && b > 1))
+        return 0;
+    size_t before = getReadingCount(list);
+    word(list, "(");
+    newReadingPiece(list);
+    fr_readCardinal(reporter, list, t, a, variant, 0);
+    word(list, ")");
+    word(list, "\xE0", dash, 1);
+    word(list, "(");
+    newReadingPiece(list);
+    fr_readCardinal(reporter, list, dash + 1, b, variant, 0);
+    word(list, ")");
+    return wordsSince(list, before);
+}
+
 } // namespace
 
 int fr_readDate(const Reporter *reporter, ReadingList &list, const char *text, size_t n,
@@ -974,136 +1006,12 @@ int fr_readNumberSequence(const Reporter *reporter, ReadingList &list, const cha
 
 namespace {
 
-enum MeasureStyle : uint8_t {
-    UNIT_PLAIN,    // the number, then the unit
-    UNIT_CURRENCY, // up to two decimals read as cents after the currency
-    UNIT_METRE,    // two decimals read as centimetres after the unit: "1,80 m"
-};
-
-struct MeasureUnit {
-    const char *symbol;
-    const char *singular; // words joined by blanks
-    const char *plural;
-    bool feminine;
-    MeasureStyle style;
-};
-
-// The units of the international system as the Imprimerie nationale's typographic rules write
-// them after a number, the common ones of data and energy, and the currencies; the names as
-// the French brochure of the international system gives them. Cp1252: \xB0 degree sign,
-// \xB2 and \xB3 superscript two and three, \xB5 micro sign, \x80 euro sign, \xA3 pound sign,
-// \xA5 yen sign, \x89 per mille sign.
-const MeasureUnit MEASURE_UNITS[] = {
-    {"mm", "millim\xE8tre", "millim\xE8tres", false, UNIT_PLAIN},
-    {"cm", "centim\xE8tre", "centim\xE8tres", false, UNIT_PLAIN},
-    {"dm",
-     "d\xE9"
-     "cim\xE8tre",
-     "d\xE9"
-     "cim\xE8tres",
-     false, UNIT_PLAIN},
-    {"m", "m\xE8tre", "m\xE8tres", false, UNIT_METRE},
-    {"km", "kilom\xE8tre", "kilom\xE8tres", false, UNIT_PLAIN},
-    {"\xB5m", "microm\xE8tre", "microm\xE8tres", false, UNIT_PLAIN},
-    {"nm", "nanom\xE8tre", "nanom\xE8tres", false, UNIT_PLAIN},
-    {"mm\xB2", "millim\xE8tre carr\xE9", "millim\xE8tres carr\xE9s", false, UNIT_PLAIN},
-    {"cm\xB2", "centim\xE8tre carr\xE9", "centim\xE8tres carr\xE9s", false, UNIT_PLAIN},
-    {"cm2", "centim\xE8tre carr\xE9", "centim\xE8tres carr\xE9s", false, UNIT_PLAIN},
-    {"m\xB2", "m\xE8tre carr\xE9", "m\xE8tres carr\xE9s", false, UNIT_PLAIN},
-    {"m2", "m\xE8tre carr\xE9", "m\xE8tres carr\xE9s", false, UNIT_PLAIN},
-    {"km\xB2", "kilom\xE8tre carr\xE9", "kilom\xE8tres carr\xE9s", false, UNIT_PLAIN},
-    {"km2", "kilom\xE8tre carr\xE9", "kilom\xE8tres carr\xE9s", false, UNIT_PLAIN},
-    {"ha", "hectare", "hectares", false, UNIT_PLAIN},
-    {"cm\xB3", "centim\xE8tre cube", "centim\xE8tres cubes", false, UNIT_PLAIN},
-    {"cm3", "centim\xE8tre cube", "centim\xE8tres cubes", false, UNIT_PLAIN},
-    {"m\xB3", "m\xE8tre cube", "m\xE8tres cubes", false, UNIT_PLAIN},
-    {"m3", "m\xE8tre cube", "m\xE8tres cubes", false, UNIT_PLAIN},
-    {"ml", "millilitre", "millilitres", false, UNIT_PLAIN},
-    {"mL", "millilitre", "millilitres", false, UNIT_PLAIN},
-    {"cl", "centilitre", "centilitres", false, UNIT_PLAIN},
-    {"cL", "centilitre", "centilitres", false, UNIT_PLAIN},
-    {"dl",
-     "d\xE9"
-     "cilitre",
-     "d\xE9"
-     "cilitres",
-     false, UNIT_PLAIN},
-    {"dL",
-     "d\xE9"
-     "cilitre",
-     "d\xE9"
-     "cilitres",
-     false, UNIT_PLAIN},
-    {"l", "litre", "litres", false, UNIT_PLAIN},
-    {"L", "litre", "litres", false, UNIT_PLAIN},
-    {"hl", "hectolitre", "hectolitres", false, UNIT_PLAIN},
-    {"hL", "hectolitre", "hectolitres", false, UNIT_PLAIN},
-    {"\xB5g", "microgramme", "microgrammes", false, UNIT_PLAIN},
-    {"mg", "milligramme", "milligrammes", false, UNIT_PLAIN},
-    {"g", "gramme", "grammes", false, UNIT_PLAIN},
-    {"kg", "kilogramme", "kilogrammes", false, UNIT_PLAIN},
-    {"t", "tonne", "tonnes", true, UNIT_PLAIN},
-    {"ns", "nanoseconde", "nanosecondes", true, UNIT_PLAIN},
-    {"\xB5s", "microseconde", "microsecondes", true, UNIT_PLAIN},
-    {"ms", "milliseconde", "millisecondes", true, UNIT_PLAIN},
-    {"s", "seconde", "secondes", true, UNIT_PLAIN},
-    {"min", "minute", "minutes", true, UNIT_PLAIN},
-    {"km/h", "kilom\xE8tre par heure", "kilom\xE8tres par heure", false, UNIT_PLAIN},
-    {"m/s", "m\xE8tre par seconde", "m\xE8tres par seconde", false, UNIT_PLAIN},
-    {"\xB0", "degr\xE9", "degr\xE9s", false, UNIT_PLAIN},
-    {"\xB0"
-     "C",
-     "degr\xE9 celsius", "degr\xE9s celsius", false, UNIT_PLAIN},
-    {"\xB0"
-     "F",
-     "degr\xE9 fahrenheit", "degr\xE9s fahrenheit", false, UNIT_PLAIN},
-    {"W", "watt", "watts", false, UNIT_PLAIN},
-    {"kW", "kilowatt", "kilowatts", false, UNIT_PLAIN},
-    {"MW", "m\xE9gawatt", "m\xE9gawatts", false, UNIT_PLAIN},
-    {"GW", "gigawatt", "gigawatts", false, UNIT_PLAIN},
-    {"Wh", "wattheure", "wattheures", false, UNIT_PLAIN},
-    {"kWh", "kilowattheure", "kilowattheures", false, UNIT_PLAIN},
-    {"MWh", "m\xE9gawattheure", "m\xE9gawattheures", false, UNIT_PLAIN},
-    {"GWh", "gigawattheure", "gigawattheures", false, UNIT_PLAIN},
-    {"TWh", "t\xE9rawattheure", "t\xE9rawattheures", false, UNIT_PLAIN},
-    {"V", "volt", "volts", false, UNIT_PLAIN},
-    {"kV", "kilovolt", "kilovolts", false, UNIT_PLAIN},
-    {"mA", "milliamp\xE8re", "milliamp\xE8res", false, UNIT_PLAIN},
-    {"mAh", "milliamp\xE8re-heure", "milliamp\xE8res-heures", false, UNIT_PLAIN},
-    {"Hz", "hertz", "hertz", false, UNIT_PLAIN},
-    {"kHz", "kilohertz", "kilohertz", false, UNIT_PLAIN},
-    {"MHz", "m\xE9gahertz", "m\xE9gahertz", false, UNIT_PLAIN},
-    {"GHz", "gigahertz", "gigahertz", false, UNIT_PLAIN},
-    {"dB",
-     "d\xE9"
-     "cibel",
-     "d\xE9"
-     "cibels",
-     false, UNIT_PLAIN},
-    {"hPa", "hectopascal", "hectopascals", false, UNIT_PLAIN},
-    {"kcal", "kilocalorie", "kilocalories", true, UNIT_PLAIN},
-    {"ko", "kilooctet", "kilooctets", false, UNIT_PLAIN},
-    {"Ko", "kilooctet", "kilooctets", false, UNIT_PLAIN},
-    {"Mo", "m\xE9gaoctet", "m\xE9gaoctets", false, UNIT_PLAIN},
-    {"Go", "gigaoctet", "gigaoctets", false, UNIT_PLAIN},
-    {"To", "t\xE9raoctet", "t\xE9raoctets", false, UNIT_PLAIN},
-    {"Mbit/s", "m\xE9gabit par seconde", "m\xE9gabits par seconde", false, UNIT_PLAIN},
-    {"Gbit/s", "gigabit par seconde", "gigabits par seconde", false, UNIT_PLAIN},
-    {"\x89", "pour mille", "pour mille", false, UNIT_PLAIN},
-    {"\x80", "euro", "euros", false, UNIT_CURRENCY},
-    {"EUR", "euro", "euros", false, UNIT_CURRENCY},
-    {"$", "dollar", "dollars", false, UNIT_CURRENCY},
-    {"USD", "dollar", "dollars", false, UNIT_CURRENCY},
-    {"\xA3", "livre", "livres", true, UNIT_CURRENCY},
-    {"GBP", "livre", "livres", true, UNIT_CURRENCY},
-    {"CHF", "franc suisse", "francs suisses", false, UNIT_CURRENCY},
-    {"\xA5", "yen", "yens", false, UNIT_CURRENCY},
-};
-
-const MeasureUnit *findUnit(const char *symbol, size_t n) {
-    for (const MeasureUnit &u : MEASURE_UNITS)
+const FrMeasureUnit *findUnit(const char *symbol, size_t n) {
+    for (size_t i = 0; i < frMeasureUnitCount; i++) {
+        const FrMeasureUnit &u = frMeasureUnits[i];
         if (std::strlen(u.symbol) == n && std::memcmp(u.symbol, symbol, n) == 0)
             return &u;
+    }
     return nullptr;
 }
 
@@ -1153,14 +1061,14 @@ bool fr_isMeasureUnit(const char *symbol, size_t n) {
 }
 
 const char *fr_measureUnitSymbol(size_t i) {
-    return i < sizeof MEASURE_UNITS / sizeof MEASURE_UNITS[0] ? MEASURE_UNITS[i].symbol : nullptr;
+    return i < frMeasureUnitCount ? frMeasureUnits[i].symbol : nullptr;
 }
 
 int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *t, size_t n,
                    int variant) {
     // A currency sign before the amount ("$5", "\x80 15"), or a unit after it.
     size_t start = 0;
-    const MeasureUnit *unit = nullptr;
+    const FrMeasureUnit *unit = nullptr;
     if (n > 1 && isCurrencySign(t[0])) {
         unit = findUnit(t, 1);
         start = 1 + (isBlank(t[1]) ? 1 : 0);
@@ -1207,8 +1115,8 @@ int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *t, s
     const size_t decimals = decimalsEnd - decimalsFrom;
     const bool zeroInteger = significant == 0;
     const bool cents =
-        decimals > 0 && ((unit->style == UNIT_CURRENCY && decimals <= 2) ||
-                         (unit->style == UNIT_METRE && decimals == 2 && !zeroInteger));
+        decimals > 0 && ((unit->style == FR_UNIT_CURRENCY && decimals <= 2) ||
+                         (unit->style == FR_UNIT_METRE && decimals == 2 && !zeroInteger));
     const bool euro = std::strcmp(unit->singular, "euro") == 0;
     const int feminine = unit->feminine ? FR_FEMININE : 0;
     const size_t before = getReadingCount(list);
@@ -1313,6 +1221,9 @@ int fr_readNumbers(const Reporter *reporter, ReadingList &list, uint32_t &kinds,
             }
             clearReadings(list);
             if ((r = readWrittenFraction(reporter, list, t, n, variant)))
+                return r;
+            clearReadings(list);
+            if ((r = readWrittenRange(reporter, list, t, n, variant)))
                 return r;
             clearReadings(list);
         }

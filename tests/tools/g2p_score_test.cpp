@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fr_phonemes.h"
 #include "support/g2p_suite.h"
 
 using namespace tessivane;
@@ -22,48 +23,22 @@ constexpr int kFloorPermille = 999;
 // The test list's share as it was first measured; the rules are never tuned to raise it.
 constexpr int kTestListFloorPermille = 1000;
 
-// The phonemes of a transcription in the French alphabet: a symbol is two letters and a double
-// quote, or one letter; a liaison part in parentheses is not said in a word read alone.
-std::vector<std::string> phonemes(const std::string &text) {
-    std::vector<std::string> out;
-    int depth = 0;
-    for (size_t i = 0; i < text.size();) {
-        char c = text[i];
-        if (c == '(' || c == ')') {
-            depth += c == '(' ? 1 : -1;
-            ++i;
-            continue;
-        }
-        std::string symbol;
-        if (i + 2 < text.size() && text[i + 2] == '"') {
-            symbol = text.substr(i, 2);
-            i += 3;
-        } else {
-            symbol = std::string(1, c);
-            ++i;
-        }
-        if (depth > 0 || symbol == "E" || !(symbol[0] >= 'A' && symbol[0] <= 'Z'))
-            continue;
-        out.push_back(symbol);
-    }
-    return out;
-}
-
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
 
 class G2pScore : public test::G2pSuite<kVoice> {};
 
 bool samePhonemes(const std::string &reading, const std::string &reference) {
-    return phonemes(reading) == phonemes(reference);
+    return test::frPhonemes(reading) == test::frPhonemes(reference);
 }
 
 TEST(G2pPhonemes, MarksAndTheOptionalVowelAreDropped) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(phonemes("CH\"A(T)"), (V{"CH", "A"}));
-    EXPECT_EQ(phonemes("AN\"TI'SEI\"PTIKE"), (V{"AN", "T", "I", "S", "EI", "P", "T", "I", "K"}));
-    EXPECT_EQ(phonemes("SIS(-Z/-)"), (V{"S", "I", "S"}));
-    EXPECT_EQ(phonemes("LEI\" ZAN\"FAN\""), (V{"L", "EI", "Z", "AN", "F", "AN"}));
-    EXPECT_EQ(phonemes(""), V{});
+    EXPECT_EQ(test::frPhonemes("CH\"A(T)"), (V{"CH", "A"}));
+    EXPECT_EQ(test::frPhonemes("AN\"TI'SEI\"PTIKE"),
+              (V{"AN", "T", "I", "S", "EI", "P", "T", "I", "K"}));
+    EXPECT_EQ(test::frPhonemes("SIS(-Z/-)"), (V{"S", "I", "S"}));
+    EXPECT_EQ(test::frPhonemes("LEI\" ZAN\"FAN\""), (V{"L", "EI", "Z", "AN", "F", "AN"}));
+    EXPECT_EQ(test::frPhonemes(""), V{});
 }
 
 TEST_F(G2pScore, TheDevelopmentListReadsAsItsReferences) {

@@ -10,6 +10,7 @@
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_cutter.h"
+#include "modules/fr/fr_units.h"
 #include "modules/polyglot/cutter.h"
 #include "modules/polyglot/token_kinds.h"
 #include "support/module_harness.h"
@@ -73,6 +74,12 @@ TEST(FrCutter, TokenKinds) {
         {"10-5", {"10-5 _NUMBER_SEQUENCE_"}},
         {"-5", {"-5 _NUMBER_"}},
         {"MP3-y", {"MP3 _ALPHANUM_", "- _HYPHEN_", "y _LC_"}},
+        // An imperative parts from the "en" or "y" it governs, which keeps its hyphen.
+        {"donnes-en", {"(", "donnes _LC_", "-en _HYPHEN_", ")"}},
+        {"Parlons-en.", {"(", "Parlons _IC_", "-en _HYPHEN_", ")", ". yes"}},
+        {"vas-y", {"(", "vas _LC_", "-y _HYPHEN_", ")"}},
+        {"Aix-en-Provence", {"Aix-en-Provence _MC_"}},
+        {"1ers 2es 3\xE8mes", {"1ers _ORDINAL_", "2es _ORDINAL_", "3\xE8mes _ORDINAL_"}},
         {"24h00", {"24h00 _ALPHANUM_"}},
         {"12h5", {"12h5 _ALPHANUM_"}},
         {"12 h 30", {"12 h 30 _TIME_"}},
@@ -83,7 +90,7 @@ TEST(FrCutter, TokenKinds) {
         // "1re" (the form the typographic rules give) and "2nd", "2nde" are ordinals too.
         {"1re 1\xE8me 2nd 2nde 3\xE8mes",
          {"1re _ORDINAL_", "1\xE8me _ALPHANUM_", "2nd _ORDINAL_", "2nde _ORDINAL_",
-          "3\xE8mes _ALPHANUM_"}},
+          "3\xE8mes _ORDINAL_"}},
         {"Ire", {"Ire _IC_"}},
         {"Le chat", {"Le _ROMAN_ORDINAL_", "chat _LC_"}},
         {"Ce De Me", {"Ce _ROMAN_ORDINAL_", "De _ROMAN_ORDINAL_", "Me _ROMAN_ORDINAL_"}},
@@ -173,6 +180,24 @@ TEST(FrCutter, DottedNamesAndAddressesAreSplit) {
     EXPECT_EQ(cut("jean.dupont@poste.fr"),
               (Tokens{"(", "jean _LC_", ". _SYMBOL_URL_", "dupont _LC_", "@ _SYMBOL_URL_",
                       "poste _LC_", ". _SYMBOL_URL_", "fr _LC_", ")"}));
+    // A web address with "www." or a scheme keeps the hyphens of its names.
+    EXPECT_EQ(cut("www.service-public.fr"),
+              (Tokens{"(", "www _LC_", ". _SYMBOL_URL_", "service _LC_", "- _SYMBOL_URL_",
+                      "public _LC_", ". _SYMBOL_URL_", "fr _LC_", ")"}));
+}
+
+// The cutter's unit pattern and the number reader's unit table name the same symbols: each
+// symbol of the table is joined to the number before it, with and without a blank.
+TEST(FrCutter, EveryUnitOfTheTableJoinsItsNumber) {
+    ASSERT_GE(frMeasureUnitCount, 80u);
+    for (size_t i = 0; i < frMeasureUnitCount; i++) {
+        const std::string symbol = frMeasureUnits[i].symbol;
+        for (const std::string &text : {"3 " + symbol, "3" + symbol}) {
+            const Tokens tokens = cut(text + " ici");
+            ASSERT_EQ(tokens.size(), 2u) << text;
+            EXPECT_EQ(tokens[0], text + " _NUMBER_");
+        }
+    }
 }
 
 TEST(FrCutter, CharactersAreSpokenOneByOne) {

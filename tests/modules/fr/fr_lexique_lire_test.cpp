@@ -195,7 +195,20 @@ TEST_F(FrNumbers, DispatcherByKind) {
         {"01 23 45", TOKEN_NUMBER_SEQUENCE, "( z\xE9ro 1_ ) , ( vingt-trois ) , ( quarante-cinq )"},
         {"1,5-2,5", TOKEN_NUMBER_SEQUENCE, "( 1_ , virgule cinq ) , tiret ( deux , virgule cinq )"},
         {"1.2.3", TOKEN_NUMBER_SEQUENCE, "( 1_ ) - ( deux ) - ( trois )"},
-        {"10-5", TOKEN_NUMBER_SEQUENCE, "( dix ) - ( cinq )"},
+        // Two numbers joined by a hyphen are a range or a score; a leading zero keeps the
+        // sequence, as do three numbers.
+        {"10-12", TOKEN_NUMBER_SEQUENCE, "( dix ) \xE0 ( douze )"},
+        {"10-5", TOKEN_NUMBER_SEQUENCE, "( dix ) \xE0 ( cinq )"},
+        {"1914-1918", TOKEN_NUMBER_SEQUENCE,
+         "( mille , neuf cent quatorze ) \xE0 ( mille , neuf cent dix-huit )"},
+        {"01-23", TOKEN_NUMBER_SEQUENCE, "( z\xE9ro 1_ ) - ( vingt-trois )"},
+        {"10-20-30", TOKEN_NUMBER_SEQUENCE, "( dix ) - ( vingt ) - ( trente )"},
+        // Plural ordinals of both genders.
+        {"1ers", TOKEN_ORDINAL, "premiers"},
+        {"1res", TOKEN_ORDINAL, "premi\xE8res"},
+        {"1\xE8res", TOKEN_ORDINAL, "premi\xE8res"},
+        {"2es", TOKEN_ORDINAL, "deuxi\xE8mes"},
+        {"21\xE8mes", TOKEN_ORDINAL, "vingt-et-uni\xE8mes"},
         {"chat", TOKEN_LC, ""},
     };
     for (const Case &c : cases)
@@ -334,6 +347,13 @@ TEST_F(FrNumbers, MeasuresReadTheirUnitAfterTheNumber) {
         {"1 \xA3", TOKEN_NUMBER, "( une ) livre"},
         {"10 CHF", TOKEN_NUMBER, "( dix ) francs suisses"},
         {"16 Go", TOKEN_NUMBER, "( seize ) gigaoctets"},
+        // Amounts in thousands, millions and billions of euros, and cents.
+        {"5 k\x80", TOKEN_NUMBER, "( cinq ) mille euros"},
+        {"3 M\x80", TOKEN_NUMBER, "( trois ) millions d'euros"},
+        {"1,5 M\x80", TOKEN_DECIMAL, "( 1_ , virgule cinq ) million d'euros"},
+        {"2 Md\x80", TOKEN_NUMBER, "( deux ) milliards d'euros"},
+        {"50 cts", TOKEN_NUMBER, "( cinquante ) centimes"},
+        {"1 ct", TOKEN_NUMBER, "( 1_ ) centime"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(read(c.text, c.kinds), c.words) << c.text;

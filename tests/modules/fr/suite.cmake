@@ -1,2 +1,3 @@
-# The module harness runs a chain of the engine.
-set(SUITE_LINK tessivane_engine)
+# The module harness runs a chain of the engine; the development set of sentences reads through
+# the letter-to-sound reader of tessivane-g2p.
+set(SUITE_LINK tessivane_engine tessivane_g2p_reader)
