@@ -53,13 +53,22 @@ std::set<std::string> lexiconKeys() {
     return keys;
 }
 
+// The sukun symbol of the transcriptions (the cp1256 sukun) as the reader shows it, in UTF-8.
+const std::string kSukun = "\xD9\x92";
+
 // What a reading is scored on: its phonemes, without the sukun, the syllable edges and the
 // other marks.
 std::string scored(const std::string &reading) {
     std::string out;
-    for (char c : reading)
-        if (c != '\xFA' && c != '.' && c != '*' && c != '~' && c != '7' && c != '@')
+    for (size_t i = 0; i < reading.size(); i++) {
+        if (reading.compare(i, kSukun.size(), kSukun) == 0) {
+            i += kSukun.size() - 1;
+            continue;
+        }
+        const char c = reading[i];
+        if (c != '.' && c != '*' && c != '~' && c != '7' && c != '@')
             out += c;
+    }
     return out;
 }
 
