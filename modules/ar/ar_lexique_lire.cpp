@@ -781,14 +781,14 @@ int ar_readTime(const Reporter *module, ReadingList &list, const char *text, siz
         minuteText = minuteForm == QUARTER          ? QUARTER_PAST
                      : minuteForm == HALF           ? HALF_PAST
                      : minuteForm == QUARTER_BEFORE ? QUARTER_TO
-                     : v == 2                       ? "2_minutes"
+                     : v == 2                       ? TWO_MINUTES
                      : v >= 3 && v <= 10            ? MINUTES
                                                     : MINUTE;
     }
     const char *secondText = nullptr;
     if (secondWordWanted) {
         const int v = unitCount(seconds);
-        secondText = v == 2 ? "2_secondes" : v >= 3 && v <= 10 ? SECONDS : SECOND;
+        secondText = v == 2 ? TWO_SECONDS : v >= 3 && v <= 10 ? SECONDS : SECOND;
     }
     bool sayMinutes = static_cast<bool>(minutes);
     bool saySeconds = static_cast<bool>(seconds);

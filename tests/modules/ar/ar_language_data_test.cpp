@@ -146,6 +146,8 @@ TEST(ArabicLexicon, HoldsEveryKeyTheNumberReaderSays) {
     for (const ArScale &scale : ar_scales)
         for (const char *key : {scale.one, scale.two, scale.oneOrdinal, scale.twoOrdinal})
             said.push_back(key);
+    said.push_back(arwords::artime::TWO_MINUTES);
+    said.push_back(arwords::artime::TWO_SECONDS);
     for (const char *key : said)
         EXPECT_TRUE(keys.count(key)) << key;
 }
@@ -202,9 +204,10 @@ TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
 }
 
 TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
-    // The vowelled words the number and date readers say (month names, mi'a, alf ...) are
-    // lexicon entries: read without the sukun symbol the rules leave, and not searched by the
-    // morphology through a proclitic (a warning); a lone wa is the conjunction, not "wAw".
+    // The vowelled words and the keys the number, date and time readers say (month names, mi'a,
+    // alf, the hours' ordinals ...) are lexicon entries with their tags: read without the sukun
+    // symbol the rules leave, and not searched by the morphology through a proclitic (a
+    // warning); a lone wa is the conjunction, not "wAw".
     const struct {
         const char *sentence;
         const char *reading; // a part of the sentence's joined reading
@@ -224,6 +227,10 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
          "muXarram . galf wa"},
         {"\xD8\xB3\xD8\xA7\xD9\x81\xD8\xB1 \xD9\x81\xD9\x8A 5/12/2010.",
          "xamsaR2\" dIsimbir . galfAn"},
+        // The clock's hour keys and the duals of minutes and seconds.
+        {"يبدأ الاجتماع في الساعة 9:15 صباحا.", "gassAHaR2\"i gattAsiH warrubH vabAXA"},
+        {"وصل في 12:02.", "HaSar HaSar wa da"},
+        {"وصل في 3:45.", "garrAbiH gillA"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
