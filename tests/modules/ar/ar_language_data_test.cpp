@@ -246,6 +246,30 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
     }
 }
 
+TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
+    // walad "boy" and wulida "was born" share their spelling: the lexicon's verb group reaches
+    // the disambiguation, which reads a verb at a sentence start before a noun (verb-subject
+    // order) and the noun elsewhere.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *reading;
+    } cases[] = {
+        {"ولد الشاعر في مكة.", "wulida gaSSAHiru fI"},
+        {"ولد الطالب في المدينة.", "wulida gaPPAlibu fI"},
+        {"ذهب ولد إلى المدرسة.", "Dahaba waladuN gilA"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        const std::string reading = tools::G2pReader::joinReadings(words);
+        EXPECT_EQ(reading.rfind(c.reading, 0), 0u) << c.sentence << ": " << reading;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));
 
 } // namespace
