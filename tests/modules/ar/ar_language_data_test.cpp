@@ -270,6 +270,33 @@ TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
     }
 }
 
+TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
+    // Words outside the lexicon made of a proclitic (wa-, fa-, bi-, ka-, wa-bi-) and a stem the
+    // lexicon holds: the proclitic and the stem read as two pieces, each vowelled, the article's
+    // hamza dropped after the proclitic's vowel; the last word in pause.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *word;
+        const char *reading;
+    } cases[] = {
+        {"والبيت", "wa lbajt"},
+        {"بالمدرسة", "bi lmadrasaR2\""},
+        {"بمدرسة", "bi madrasaR2\""},
+        {"كالبيت", "ka lbajt"},
+        {"وذهب", "wa Dahab"},
+        {"فذهب", "fa Dahab"},
+        {"وبالمدرسة", "wabi lmadrasaR2\""},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.word, words), 0) << c.word;
+        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.word;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));
 
 } // namespace
