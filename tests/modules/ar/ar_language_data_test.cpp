@@ -271,9 +271,9 @@ TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
 }
 
 TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
-    // Words outside the lexicon made of a proclitic (wa-, fa-, bi-, ka-, wa-bi-) and a stem the
-    // lexicon holds: the proclitic and the stem read as two pieces, each vowelled, the article's
-    // hamza dropped after the proclitic's vowel; the last word in pause.
+    // Words outside the lexicon made of a proclitic (wa-, fa-, bi-, ka-, wa-bi-, sa-) and a stem
+    // the lexicon holds: the proclitic and the stem read as two pieces, each vowelled, the
+    // article's hamza dropped after the proclitic's vowel; the last word in pause.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
     const struct {
@@ -287,6 +287,8 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         {"وذهب", "wa Dahab"},
         {"فذهب", "fa Dahab"},
         {"وبالمدرسة", "wabi lmadrasaR2\""},
+        {"ويعمل", "wa jaHmal"},
+        {"سيبدأ", "sa jabdag"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
