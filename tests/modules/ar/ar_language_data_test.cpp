@@ -158,6 +158,8 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
     const int errorsBefore = errors();
+    // A word the lexicon cannot reach is done without exhausting the morphology's work limit.
+    const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
     const auto same = [](const std::string &reading, const std::string &reference) {
         return scored(reading) == reference;
     };
@@ -173,6 +175,7 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
         test::expectListScore(test::scoreList(reader, entries, same, 40), part.name, part.floor);
     }
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
+    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << "warning traces";
 }
 
 TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
