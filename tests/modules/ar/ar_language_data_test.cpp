@@ -249,6 +249,32 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
     }
 }
 
+TEST_P(ArabicData, AClockTimeWithSecondsReadsAsHoursMinutesAndSeconds) {
+    // The hour's ordinal as in 9:15, zero minutes or seconds unsaid, a leading zero silent, the
+    // seconds counted as the minutes are; without a warning.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *reading;
+    } cases[] = {
+        {"وصل في 10:00:02.", "wavala fI lHASir wa TAnijatAn"},
+        {"وصل في 12:30:00.", "wavala fI gaTTAnijaHaSar HaSar wannivf"},
+        {"وصل في 10:00:05.", "wavala fI lHASir wa xamsaR2\" TawAnij"},
+        {"وصل في 14:05:10.", "wavala fI gaTTAnI wa xamsaR2\" daqAgiq wa HaSaraR2\" TawAnij masAgA"},
+        {"وصل في 9:15:30.", "wavala fI gattAsiH warrubH wa TalATIn TAnijaR2\""},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
+        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
 TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
     // walad "boy" and wulida "was born" share their spelling: the lexicon's verb group reaches
     // the disambiguation, which reads a verb at a sentence start before a noun (verb-subject
