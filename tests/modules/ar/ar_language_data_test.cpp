@@ -300,8 +300,8 @@ TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
 }
 
 TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
-    // Words outside the lexicon made of a proclitic (wa-, fa-, bi-, ka-, wa-bi-, sa-) and a stem
-    // the lexicon holds: the proclitic and the stem read as two pieces, each vowelled, the
+    // Words outside the lexicon made of a proclitic (wa-, fa-, bi-, li-, ka-, wa-bi-, sa-) and a
+    // stem the lexicon holds: the proclitic and the stem read as two pieces, each vowelled, the
     // article's hamza dropped after the proclitic's vowel; the last word in pause.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
@@ -318,6 +318,12 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         {"وبالمدرسة", "wabi lmadrasaR2\""},
         {"ويعمل", "wa jaHmal"},
         {"سيبدأ", "sa jabdag"},
+        // li- before the article, written with the article's alif dropped (li-l-madrasa), alone
+        // and after wa-; a lam-initial stem without the article stays li- and the stem.
+        {"للمدرسة", "li lmadrasaR2\""},
+        {"للبيت", "li lbajt"},
+        {"وللمدرسة", "wali lmadrasaR2\""},
+        {"لمدرسة", "li madrasaR2\""},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
