@@ -7,7 +7,9 @@ namespace tessivane::tools {
 
 namespace {
 
-// Word texts in their item's encoding (cp1252 for French, cp1256 for Arabic ...) as UTF-8.
+// Texts in their item's encoding (cp1252 for French, cp1256 for Arabic ...) as UTF-8: the word,
+// and the transcription, whose symbols outside ASCII are bytes of that encoding (the Arabic
+// sukun symbol is the cp1256 sukun, 0xFA).
 std::string toUtf8(const std::string &text, int32_t encoding) {
     std::string out;
     if (textToUtf8(encoding, text.data(), text.size(), out) != 0)
@@ -32,7 +34,7 @@ public:
             for (auto &field : fields)
                 if (!body.readString(field))
                     return 1;
-            words.push_back({toUtf8(fields[0], encoding), fields[4], fields[5]});
+            words.push_back({toUtf8(fields[0], encoding), fields[4], toUtf8(fields[5], encoding)});
         }
         return items.failed() ? 1 : 0;
     }

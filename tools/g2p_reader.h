@@ -12,7 +12,7 @@ namespace tessivane::tools {
 struct WordReading {
     std::string word; // the word text, converted to UTF-8
     std::string tag;
-    std::string xsc; // the transcription, in the voice's phoneme alphabet with its marks
+    std::string xsc; // the transcription, in the voice's phoneme alphabet with its marks, in UTF-8
 };
 
 class G2pReader {

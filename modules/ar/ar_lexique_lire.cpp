@@ -781,19 +781,25 @@ int ar_readTime(const Reporter *module, ReadingList &list, const char *text, siz
         minuteText = minuteForm == QUARTER          ? QUARTER_PAST
                      : minuteForm == HALF           ? HALF_PAST
                      : minuteForm == QUARTER_BEFORE ? QUARTER_TO
-                     : v == 2                       ? "2_minutes"
+                     : v == 2                       ? TWO_MINUTES
                      : v >= 3 && v <= 10            ? MINUTES
                                                     : MINUTE;
     }
     const char *secondText = nullptr;
     if (secondWordWanted) {
         const int v = unitCount(seconds);
-        secondText = v == 2 ? "2_secondes" : v >= 3 && v <= 10 ? SECONDS : SECOND;
+        secondText = v == 2 ? TWO_SECONDS : v >= 3 && v <= 10 ? SECONDS : SECOND;
     }
     bool sayMinutes = static_cast<bool>(minutes);
     bool saySeconds = static_cast<bool>(seconds);
     if (hours && minutes.value == 0 && seconds.value == 0 && minutes.plain && seconds.plain)
         sayMinutes = saySeconds = false;
+    // A clock's zero minutes before its seconds (10:00:02) and its zero seconds (12:30:00) are
+    // not said.
+    if (!duration && hours && seconds && minutes.value == 0 && minutes.plain)
+        sayMinutes = false;
+    if (!duration && hours && seconds.value == 0 && seconds.plain)
+        saySeconds = false;
 
     reserveReadings(list, getReadingCount(list) + 14);
     enum { NO_BRACKET, OPEN, CLOSED } state = NO_BRACKET;
@@ -904,10 +910,16 @@ int ar_readTime(const Reporter *module, ReadingList &list, const char *text, siz
             newReadingPiece(list);
         }
         if (seconds.value == 0 || seconds.value >= 3 || !seconds.plain) {
-            if (duration)
+            if (duration) {
                 count += ar_readDecimal(module, list, seconds.text, seconds.length);
-            else
-                count += ar_readDigitGroups(list, seconds.text, seconds.length, 3);
+            } else {
+                size_t zeros = 0;
+                while (zeros + 1 < seconds.length && seconds.text[zeros] == '0')
+                    zeros++;
+                if (zeros)
+                    silent(list, seconds.text, zeros);
+                count += ar_readDigitGroups(list, seconds.text + zeros, seconds.length - zeros, 3);
+            }
         }
         if (secondText) {
             newReadingPiece(list);

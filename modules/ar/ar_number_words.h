@@ -26,8 +26,10 @@ extern const char *const HOURS;          // ساعاتْ
 extern const char *const ONE_OCLOCK;     // الواحِدَةْ
 extern const char *const MINUTE;         // دَقِيقَةْ
 extern const char *const MINUTES;        // دَقائِقْ
+extern const char *const TWO_MINUTES;    // the dual key "2_minutes"
 extern const char *const SECOND;         // ثانِيَةْ
 extern const char *const SECONDS;        // ثَوانِيْ
+extern const char *const TWO_SECONDS;    // the dual key "2_secondes"
 extern const char *const QUARTER_PAST;   // وَالرُبْعْ
 extern const char *const HALF_PAST;      // وَالنِصْفْ
 extern const char *const EXCEPT;         // إِلّا

@@ -139,6 +139,9 @@ int LexiqueModule::isPronounceable(const char *transcription, size_t length, con
         return 1;
     return record_->isPronounceable(alphabet, tagSet, transcription, length, tags);
 }
+bool LexiqueModule::cutPieceKey(const std::string &, size_t, size_t, std::string &) {
+    return false;
+}
 int LexiqueModule::hasVowelLetter(const char *text, size_t length, const char *tags) {
     if (!record_)
         return 0;

@@ -1280,8 +1280,11 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
             size_t to = static_cast<size_t>(node->value.end - folded.c_str());
             entries.emplace_back(this);
             // An empty group is found only when the lexicon has an entry under the empty key.
+            std::string key;
             bool found = (to > from || emptyKey_) &&
-                         store_->lookup(folded.c_str() + from, to - from, entries.back());
+                         (store_->lookup(folded.c_str() + from, to - from, entries.back()) ||
+                          (cutPieceKey(folded, from, to, key) &&
+                           store_->lookup(key.c_str(), key.size(), entries.back())));
             if (found)
                 resolveForms(entries.back(), folded.c_str() + from, to - from, word.caseClass,
                              word.tokenKinds);

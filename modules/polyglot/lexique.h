@@ -111,6 +111,9 @@ public:
     virtual const char *pronounceTestRevision();
     virtual int isPronounceable(const char *transcription, size_t length, const char *tags);
     virtual int hasVowelLetter(const char *text, size_t length, const char *tags);
+    // The key a cut rule's piece (bytes from to to of the word) is looked up under when the
+    // lexicon lacks its own text: a spelling the writing contracts. False for none.
+    virtual bool cutPieceKey(const std::string &word, size_t from, size_t to, std::string &key);
 
     // Word records.
     void newWord(const char *text, const char *inputText, int caseClass, const char *tags,

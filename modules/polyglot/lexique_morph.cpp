@@ -6,6 +6,8 @@
 #include <new>
 #include <string>
 
+#include <tessivane/io.h>
+
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/text/charset.h"
@@ -573,8 +575,8 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     while (morphLists_.size() <= level)
         morphLists_.push_back(std::make_unique<LexResultList>());
     LexResultList &list = *morphLists_[level];
-    const bool filtered =
-        depth <= 0 && !limitFirstLevel_ && morphLevel_ == 0 && store_->hasKeyFilter();
+    // The last level of the recursion, the first included, only looks its candidates up.
+    const bool filtered = depth <= 0 && !limitFirstLevel_ && store_->hasKeyFilter();
     if (filtered && head == 0 && tail == 0 && !barrenWord_.empty() && word.folded == barrenWord_ &&
         morphTable() && word.folded.size() <= MORPH_WORD_MAX) {
         if (barrenLookedUp_)
@@ -647,6 +649,12 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         const LexResult &r = *p;
         if (r.record->recursive == 2 && morphLevel_ > 0)
             continue;
+        // A candidate the key filter rejects would be a missed look-up: no work.
+        if (filtered && !only && candidateOf(r) &&
+            !store_->mayFind(candidate.c_str(), candidate.size())) {
+            entry_.clear();
+            continue;
+        }
         const bool limited = limitFirstLevel_ || morphLevel_ > 0;
         bool found = false;
         if (!limitCountsMisses_ && limited) {
@@ -657,10 +665,15 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
                 continue;
         }
         if (limited && ++morphWork_ > MORPH_WORK_LIMIT) {
-            if (morphWork_ == MORPH_WORK_LIMIT + 1)
+            if (morphWork_ == MORPH_WORK_LIMIT + 1) {
+                // Messages are UTF-8: the word is shown through the module's encoding.
+                std::string shown;
+                if (textToUtf8(encoding_, word.folded.data(), word.folded.size(), shown) != 0)
+                    shown = word.folded;
                 reportWarning("%s (%d): morphological analysis of '%s' stopped after %d "
                               "candidates",
-                              "lexique_morph.cpp", __LINE__, word.folded.c_str(), MORPH_WORK_LIMIT);
+                              "lexique_morph.cpp", __LINE__, shown.c_str(), MORPH_WORK_LIMIT);
+            }
             break;
         }
         if (limitCountsMisses_ || !limited) {

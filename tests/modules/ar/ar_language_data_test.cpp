@@ -53,13 +53,22 @@ std::set<std::string> lexiconKeys() {
     return keys;
 }
 
+// The sukun symbol of the transcriptions (the cp1256 sukun) as the reader shows it, in UTF-8.
+const std::string kSukun = "\xD9\x92";
+
 // What a reading is scored on: its phonemes, without the sukun, the syllable edges and the
 // other marks.
 std::string scored(const std::string &reading) {
     std::string out;
-    for (char c : reading)
-        if (c != '\xFA' && c != '.' && c != '*' && c != '~' && c != '7' && c != '@')
+    for (size_t i = 0; i < reading.size(); i++) {
+        if (reading.compare(i, kSukun.size(), kSukun) == 0) {
+            i += kSukun.size() - 1;
+            continue;
+        }
+        const char c = reading[i];
+        if (c != '.' && c != '*' && c != '~' && c != '7' && c != '@')
             out += c;
+    }
     return out;
 }
 
@@ -137,6 +146,8 @@ TEST(ArabicLexicon, HoldsEveryKeyTheNumberReaderSays) {
     for (const ArScale &scale : ar_scales)
         for (const char *key : {scale.one, scale.two, scale.oneOrdinal, scale.twoOrdinal})
             said.push_back(key);
+    said.push_back(arwords::artime::TWO_MINUTES);
+    said.push_back(arwords::artime::TWO_SECONDS);
     for (const char *key : said)
         EXPECT_TRUE(keys.count(key)) << key;
 }
@@ -147,6 +158,8 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
     const int errorsBefore = errors();
+    // A word the lexicon cannot reach is done without exhausting the morphology's work limit.
+    const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
     const auto same = [](const std::string &reading, const std::string &reference) {
         return scored(reading) == reference;
     };
@@ -162,6 +175,7 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
         test::expectListScore(test::scoreList(reader, entries, same, 40), part.name, part.floor);
     }
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
+    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << "warning traces";
 }
 
 TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
@@ -193,9 +207,10 @@ TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
 }
 
 TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
-    // The vowelled words the number and date readers say (month names, mi'a, alf ...) are
-    // lexicon entries: read without the sukun symbol the rules leave, and not searched by the
-    // morphology through a proclitic (a warning); a lone wa is the conjunction, not "wAw".
+    // The vowelled words and the keys the number, date and time readers say (month names, mi'a,
+    // alf, the hours' ordinals ...) are lexicon entries with their tags: read without the sukun
+    // symbol the rules leave, and not searched by the morphology through a proclitic (a
+    // warning); a lone wa is the conjunction, not "wAw".
     const struct {
         const char *sentence;
         const char *reading; // a part of the sentence's joined reading
@@ -215,6 +230,10 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
          "muXarram . galf wa"},
         {"\xD8\xB3\xD8\xA7\xD9\x81\xD8\xB1 \xD9\x81\xD9\x8A 5/12/2010.",
          "xamsaR2\" dIsimbir . galfAn"},
+        // The clock's hour keys and the duals of minutes and seconds.
+        {"يبدأ الاجتماع في الساعة 9:15 صباحا.", "gassAHaR2\"i gattAsiH warrubH vabAXA"},
+        {"وصل في 12:02.", "HaSar HaSar wa da"},
+        {"وصل في 3:45.", "garrAbiH gillA"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
@@ -227,6 +246,91 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
         for (unsigned char b : reading)
             EXPECT_LT(b, 0x80) << c.sentence << ": a byte outside ASCII in " << reading;
         EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
+TEST_P(ArabicData, AClockTimeWithSecondsReadsAsHoursMinutesAndSeconds) {
+    // The hour's ordinal as in 9:15, zero minutes or seconds unsaid, a leading zero silent, the
+    // seconds counted as the minutes are; without a warning.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *reading;
+    } cases[] = {
+        {"وصل في 10:00:02.", "wavala fI lHASir wa TAnijatAn"},
+        {"وصل في 12:30:00.", "wavala fI gaTTAnijaHaSar HaSar wannivf"},
+        {"وصل في 10:00:05.", "wavala fI lHASir wa xamsaR2\" TawAnij"},
+        {"وصل في 14:05:10.", "wavala fI gaTTAnI wa xamsaR2\" daqAgiq wa HaSaraR2\" TawAnij masAgA"},
+        {"وصل في 9:15:30.", "wavala fI gattAsiH warrubH wa TalATIn TAnijaR2\""},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
+        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
+TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
+    // walad "boy" and wulida "was born" share their spelling: the lexicon's verb group reaches
+    // the disambiguation, which reads a verb at a sentence start before a noun (verb-subject
+    // order) and the noun elsewhere.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *reading;
+    } cases[] = {
+        {"ولد الشاعر في مكة.", "wulida gaSSAHiru fI"},
+        {"ولد الطالب في المدينة.", "wulida gaPPAlibu fI"},
+        {"ذهب ولد إلى المدرسة.", "Dahaba waladuN gilA"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        const std::string reading = tools::G2pReader::joinReadings(words);
+        EXPECT_EQ(reading.rfind(c.reading, 0), 0u) << c.sentence << ": " << reading;
+    }
+}
+
+TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
+    // Words outside the lexicon made of a proclitic (wa-, fa-, bi-, li-, ka-, wa-bi-, sa-) and a
+    // stem the lexicon holds: the proclitic and the stem read as two pieces, each vowelled, the
+    // article's hamza dropped after the proclitic's vowel; the last word in pause.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *word;
+        const char *reading;
+    } cases[] = {
+        {"والبيت", "wa lbajt"},
+        {"بالمدرسة", "bi lmadrasaR2\""},
+        {"بمدرسة", "bi madrasaR2\""},
+        {"كالبيت", "ka lbajt"},
+        {"وذهب", "wa Dahab"},
+        {"فذهب", "fa Dahab"},
+        {"وبالمدرسة", "wabi lmadrasaR2\""},
+        {"ويعمل", "wa jaHmal"},
+        {"سيبدأ", "sa jabdag"},
+        // li- before the article, written with the article's alif dropped (li-l-madrasa), alone
+        // and after wa-; a lam-initial stem without the article stays li- and the stem.
+        {"للمدرسة", "li lmadrasaR2\""},
+        {"للبيت", "li lbajt"},
+        {"وللمدرسة", "wali lmadrasaR2\""},
+        {"لمدرسة", "li madrasaR2\""},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.word, words), 0) << c.word;
+        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.word;
     }
 }
 
