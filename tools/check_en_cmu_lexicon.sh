@@ -5,8 +5,9 @@
 # vowels of "hot", "spa", "dog" and "thought"), syllables and stress marks, tags ordered by their
 # probability given the word with the unlikely ones dropped, the dictionary's tagged readings
 # per tag, authored readings in their place, hyphenated words of the tag lexicon read from their
-# parts as the transcriber reads a compound (none when a part is unknown), and the held-out tenth
-# left out.
+# parts as the transcriber reads a compound (none when a part is unknown), letters left to the
+# transcriber's character names (the article "a" kept), cardinal words tagged CD (a ten and a
+# unit added with their parts' reading), and the held-out tenth left out.
 set -u
 python=$1
 generator=$2
@@ -21,6 +22,8 @@ MNCL
 ("butter" nil (((b ah) 1) ((t er) 0)))
 ("car" nil (((k aa r) 1)))
 ("dog" nil (((d ao g) 1)))
+("eighty" nil (((ey) 1) ((t iy) 0)))
+("four" nil (((f ao r) 1)))
 ("error" nil (((eh) 1) ((r er) 0)))
 ("here" nil (((hh ih r) 1)))
 ("hot" nil (((hh aa t) 1)))
@@ -37,10 +40,15 @@ MNCL
 ("the" nil (((dh ax) 0)))
 ("thought" nil (((th ao t) 1)))
 ("well" nil (((w eh l) 1)))
+("a" dt (((ax) 0)))
+("a" n (((ey) 1)))
+("q" nil (((k y uw) 1)))
+("z" nil (((z iy) 1)))
 EOF
 cat >"$work/poslex" <<'EOF'
 MNCL
 ("Rebel" ((nnp -9.000) ) () )
+("a" ((dt -1.000) ) () )
 ("hot-zyx" ((nn -9.000) ) () )
 ("mother-in-law" ((nn -9.000) ) () )
 ("rebel" ((nn -8.000) ) () )
@@ -48,18 +56,23 @@ MNCL
 ("that" ((dt -3.988) (in -2.491) (wdt -0.758) ) () )
 ("the" ((dt -0.530) (vb -10.141) ) () )
 ("well-known" ((jj -9.000) ) () )
+("z" ((nn -9.000) ) () )
 ("zyx" ((nnp -9.000) (1 -2.000) ) () )
 EOF
 printf '#! language: en\n#! charset: cp1252\n#! rows: 1\nrecord\tJJ\tr * e . k @ r d\n' \
     >"$work/homographs"
 cat >"$work/expected" <<'EOF'
+a	DT/NN	@;-
 agha	NN	* o . g @
 air	-	* e@ r
 bird	-	b * @ r d
 butter	-	b * uh . t @ r
 car	-	k * aa r
 dog	-	d * o g
+eighty	CD	* ei . t ii
+eighty-four	CD	* ei . t ii + f * oo r
 error	-	* e . r @ r
+four	CD	f * oo r
 here	-	h * i@ r
 hot	-	h * o t
 hot-zyx	NN	-
@@ -77,6 +90,7 @@ the	DT	dh @
 thought	-	th * oo t
 well	-	w * e l
 well-known	JJ	w * e l + n * ou n
+z	NN	-
 zyx	NNP	-
 EOF
 options="--cmu $work/cmu --poslex $work/poslex --homographs $work/homographs"

@@ -14,8 +14,10 @@ Changes made to them (marked as the licence asks): the phones are mapped to MRPA
 below, syllables are joined with " . ", "*" stands before the vowel of every stressed syllable,
 words are folded to lower case (the tagger looks words up so), the tags of a word's spellings
 are merged and ordered by probability, the readings of homographs come from the
-dictionary's tagged variants or from data/en/en_homographs.tsv, and a hyphenated word of the
-tag lexicon that the dictionary lacks takes its parts' readings when all of them have one.
+dictionary's tagged variants or from data/en/en_homographs.tsv, a hyphenated word of the
+tag lexicon that the dictionary lacks takes its parts' readings when all of them have one, the
+cardinal words are tagged CD (the compounds of a ten and a unit added), and a letter's own name
+is left to the transcriber.
 
 The counts of the installed files are checked; other files (test fixtures) are read as they are.
 
@@ -238,17 +240,31 @@ def compound_reading(word, tag, cmu):
     return reading.replace("+", "|") if len(parts) > 2 else reading
 
 
+# The cardinal words the number readers write. The tag lexicon, from a newspaper that writes
+# numbers in digits, misses some of them and most of the compounds of a ten and a unit: those
+# are tagged CD here, a compound missing from both dictionaries added with its parts' reading.
+UNITS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
+TENS_WORDS = ["twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
+CARDINALS = set(["zero", "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                 "seventeen", "eighteen", "nineteen", "hundred", "thousand", "million",
+                 "billion", "trillion"] + UNITS + TENS_WORDS +
+                [f"{ten}-{unit}" for ten in TENS_WORDS for unit in UNITS])
+
+
 def build(cmu, poslex, homographs, leave_out_held):
     rows = []
     authored = {}
     for (word, tag), reading in homographs.items():
         authored.setdefault(word, {})[tag] = reading
-    for word in sorted(set(cmu) | set(poslex) | set(authored)):
+    cardinals = {w for w in CARDINALS if all(part in cmu for part in w.split("-"))}
+    for word in sorted(set(cmu) | set(poslex) | set(authored) | cardinals):
         if leave_out_held and held_out(word):
             continue
         if len(word.encode("cp1252")) > 200:
             continue
         tags = list(poslex.get(word, []))
+        if word in cardinals and not tags:
+            tags = ["CD"]
         variants = cmu.get(word)
         # A reading the dictionary tags (noun, verb, adjective) that the tag lexicon never saw
         # adds its tags after the others.
@@ -259,13 +275,21 @@ def build(cmu, poslex, homographs, leave_out_held):
         own = authored.get(word, {})
         tags += [t for t in own if t not in tags]
         tags = tags[:MAX_TAGS]
+        # A letter's name is left to the transcriber's character names (British or American);
+        # a letter that no tag lists is left out, so that it is named as an unknown word.
+        letter = variants and len(word) == 1 and word.isalpha()
         if not tags:
-            rows.append(f"{word}\t-\t{variants[0][1]}")
+            if not letter:
+                rows.append(f"{word}\t-\t{variants[0][1]}")
             continue
         texts = []
         for tag in tags:
             if tag in own:
                 texts.append(own[tag])
+            elif letter:
+                named = [r for t, r in variants if t in ("nil", "n")]
+                reading = reading_for(tag, variants)
+                texts.append("-" if reading in named else reading)
             elif variants:
                 texts.append(reading_for(tag, variants))
             else:
