@@ -14,8 +14,12 @@ Changes made to them (marked as the licence asks): the phones are mapped to MRPA
 below, syllables are joined with " . ", "*" stands before the vowel of every stressed syllable,
 words are folded to lower case (the tagger looks words up so), the tags of a word's spellings
 are merged and ordered by probability, the readings of homographs come from the
-dictionary's tagged variants or from data/en/en_homographs.tsv, and a hyphenated word of the
-tag lexicon that the dictionary lacks takes its parts' readings when all of them have one.
+dictionary's tagged variants or from data/en/en_homographs.tsv, a hyphenated word of the
+tag lexicon that the dictionary lacks takes its parts' readings when all of them have one, a
+word with an apostrophe that the dictionary lacks is read from its entries (a possessive from
+its stem's reading, an apostrophe between letters as the dictionary spells the word without it,
+a decade as its word) or from en_homographs.tsv, the cardinal words are tagged CD (the
+compounds of a ten and a unit added), and a letter's own name is left to the transcriber.
 
 The counts of the installed files are checked; other files (test fixtures) are read as they are.
 
@@ -226,16 +230,71 @@ CMU_CLASS = {"NN": "n", "NNS": "n", "NNP": "n", "NNPS": "n", "VB": "v", "VBP": "
              "VBD": "v", "VBN": "v", "VBG": "v", "JJ": "j", "JJR": "j", "JJS": "j", "DT": "dt"}
 
 
-def compound_reading(word, tag, cmu):
+def compound_reading(word, tag, cmu, authored):
     """The reading of a hyphenated word the dictionary lacks, made as the transcriber makes a
     compound's: its parts' readings joined by " + ", every "+" made "|" when there are two or
     more; None unless every part has a reading here. The tag lexicon lists such words with
     their tags only, and a reading-less entry would send the whole spelling to the rules."""
     parts = [part for part in word.split("-") if part]
-    if len(parts) < 2 or any(part not in cmu for part in parts):
+    readings = [apostrophe_reading(part, tag, cmu, authored) for part in parts]
+    if len(parts) < 2 or None in readings:
         return None
-    reading = " + ".join(reading_for(tag, cmu[part]) for part in parts)
+    reading = " + ".join(readings)
     return reading.replace("+", "|") if len(parts) > 2 else reading
+
+
+SIBILANTS = {"s", "z", "sh", "zh", "ch", "jh"}
+VOICELESS = {"p", "t", "k", "f", "th"}
+
+
+def possessive(reading):
+    """The reading of a possessive 's after a word's reading, by the regular rule on its last
+    phone: " . i z" after a sibilant (the dictionary's own ending of "-es" plurals), " s" after
+    the other voiceless consonants, " z" otherwise."""
+    last = reading.split()[-1]
+    if last in SIBILANTS:
+        return reading + " . i z"
+    return reading + (" s" if last in VOICELESS else " z")
+
+
+DECADE = re.compile(r"^'([2-9])0s$")
+TENS = {"2": "twenties", "3": "thirties", "4": "forties", "5": "fifties", "6": "sixties",
+        "7": "seventies", "8": "eighties", "9": "nineties"}
+INNER_APOSTROPHE = re.compile(r"^[a-z]+(?:'[a-z]+)+$")
+
+
+def apostrophe_reading(word, tag, cmu, authored, depth=0):
+    """The reading of a word with an apostrophe that the dictionary lacks, made from its
+    entries: a possessive 's from the word's own reading (the dictionary's or an authored one);
+    an apostrophe between letters as the dictionary writes such words, without it (o'clock,
+    c'mon, d'amato); a decade ('80s) as its word (eighties). None when none fits."""
+    if word in cmu:
+        return reading_for(tag, cmu[word])
+    if word in authored:
+        own = authored[word]
+        return own.get(tag, next(iter(own.values())))
+    if depth > 1:
+        return None
+    if word.endswith("'s") and len(word) > 2:
+        stem = apostrophe_reading(word[:-2], tag, cmu, authored, depth + 1)
+        return possessive(stem) if stem else None
+    if INNER_APOSTROPHE.match(word) and word.replace("'", "") in cmu:
+        return reading_for(tag, cmu[word.replace("'", "")])
+    decade = DECADE.match(word)
+    if decade and TENS[decade.group(1)] in cmu:
+        return reading_for(tag, cmu[TENS[decade.group(1)]])
+    return None
+
+
+# The cardinal words the number readers write. The tag lexicon, from a newspaper that writes
+# numbers in digits, misses some of them and most of the compounds of a ten and a unit: those
+# are tagged CD here, a compound missing from both dictionaries added with its parts' reading.
+UNITS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
+TENS_WORDS = ["twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
+CARDINALS = set(["zero", "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                 "seventeen", "eighteen", "nineteen", "hundred", "thousand", "million",
+                 "billion", "trillion"] + UNITS + TENS_WORDS +
+                [f"{ten}-{unit}" for ten in TENS_WORDS for unit in UNITS])
 
 
 def build(cmu, poslex, homographs, leave_out_held):
@@ -243,12 +302,15 @@ def build(cmu, poslex, homographs, leave_out_held):
     authored = {}
     for (word, tag), reading in homographs.items():
         authored.setdefault(word, {})[tag] = reading
-    for word in sorted(set(cmu) | set(poslex) | set(authored)):
+    cardinals = {w for w in CARDINALS if all(part in cmu for part in w.split("-"))}
+    for word in sorted(set(cmu) | set(poslex) | set(authored) | cardinals):
         if leave_out_held and held_out(word):
             continue
         if len(word.encode("cp1252")) > 200:
             continue
         tags = list(poslex.get(word, []))
+        if word in cardinals and not tags:
+            tags = ["CD"]
         variants = cmu.get(word)
         # A reading the dictionary tags (noun, verb, adjective) that the tag lexicon never saw
         # adds its tags after the others.
@@ -259,17 +321,26 @@ def build(cmu, poslex, homographs, leave_out_held):
         own = authored.get(word, {})
         tags += [t for t in own if t not in tags]
         tags = tags[:MAX_TAGS]
+        # A letter's name is left to the transcriber's character names (British or American);
+        # a letter that no tag lists is left out, so that it is named as an unknown word.
+        letter = variants and len(word) == 1 and word.isalpha()
         if not tags:
-            rows.append(f"{word}\t-\t{variants[0][1]}")
+            if not letter:
+                rows.append(f"{word}\t-\t{variants[0][1]}")
             continue
         texts = []
         for tag in tags:
             if tag in own:
                 texts.append(own[tag])
+            elif letter:
+                named = [r for t, r in variants if t in ("nil", "n")]
+                reading = reading_for(tag, variants)
+                texts.append("-" if reading in named else reading)
             elif variants:
                 texts.append(reading_for(tag, variants))
             else:
-                texts.append(compound_reading(word, tag, cmu) or "-")
+                texts.append(apostrophe_reading(word, tag, cmu, authored) or
+                             compound_reading(word, tag, cmu, authored) or "-")
         rows.append(f"{word}\t{'/'.join(tags)}\t{';'.join(texts)}")
     return rows
 

@@ -21,6 +21,9 @@ MAX_TAGS = 16
 FIXED = {0: b" . ", 91: b"NN", 300: b"NNS/NNP"}
 SINGLE_EXPANDING = [0, 89, 91, 93, 94, 95, 96, 106, 113, 120, 123, 125] + list(range(127, 256))
 PAIR_EXPANDING = [256 + b for b in range(256) if b != 1]
+# The code that takes a filler no record holds, so that no coded record holds it: after a 255,
+# a symbol of 218 or more reaches a model context beyond the 130778 (0x1FE00 + 218).
+UNUSED_CODE = 255
 
 
 def expanding_codes():
@@ -125,7 +128,7 @@ def choose_texts(records, codes):
     """Expansions for every expanding code: the fixed ones, pieces holding a byte that has no
     literal code, then the pieces saving the most bytes, then distinct fillers."""
     table = dict(FIXED)
-    free = [c for c in codes if c not in table]
+    free = [c for c in codes if c not in table and c != UNUSED_CODE]
     counts = collections.Counter()
     # Pieces are counted over every record of a small lexicon and over an even sample of a
     # large one, which holds the same pieces at a fraction of the memory.
@@ -169,6 +172,7 @@ def choose_texts(records, codes):
             table[free.pop(0)] = piece
             taken.add(piece)
     filler = 0
+    free.append(UNUSED_CODE)
     while free:
         piece = b"~" + bytes([0x21 + filler // 94, 0x21 + filler % 94])
         filler += 1
