@@ -46,6 +46,15 @@ void PhonemeList::add(const char *name, int32_t phonemeClass, int32_t subclass, 
     p->subclass = subclass;
     p->flags = flags;
     p->viseme = viseme;
+    std::string folded = p->name;
+    for (char &c : folded) {
+        if (static_cast<unsigned char>(c) > 127)
+            asciiNames = false;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    byName.try_emplace(p->name, p.get());
+    byFolded[folded].push_back(p.get());
     phonemes.push_back(std::move(p));
 }
 
@@ -105,8 +114,31 @@ std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig &voice) {
 const Phoneme *PhonemeList::findExact(const char *name) const {
     if (!name)
         return nullptr;
+    auto found = byName.find(std::string_view(name));
+    return found != byName.end() ? found->second : nullptr;
+}
+
+const Phoneme *PhonemeList::findIgnoringCase(const char *name) const {
+    // Over ASCII names an ASCII name can only equal, ignoring case, the names it equals
+    // lowered; strcasecmp still decides among those, and any other case takes the scan.
+    char folded[64];
+    size_t n = 0;
+    bool indexed = asciiNames;
+    for (; indexed && name[n]; ++n) {
+        char c = name[n];
+        if (n + 1 == sizeof folded || static_cast<unsigned char>(c) > 127)
+            indexed = false;
+        folded[n] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (indexed) {
+        auto found = byFolded.find(std::string_view(folded, n));
+        if (found != byFolded.end())
+            for (const Phoneme *p : found->second)
+                if (strcasecmp(p->name.c_str(), name) == 0)
+                    return p;
+    }
     for (const auto &p : phonemes)
-        if (p->name == name)
+        if (strcasecmp(p->name.c_str(), name) == 0)
             return p.get();
     return nullptr;
 }
@@ -128,12 +160,7 @@ const Phoneme *PhonemeList::getPhonemeByIndex(int32_t index) const {
 const Phoneme *PhonemeList::getPhoneme(const char *name) const {
     if (caseFlag)
         return findExact(name);
-    if (!name)
-        return nullptr;
-    for (const auto &p : phonemes)
-        if (strcasecmp(p->name.c_str(), name) == 0)
-            return p.get();
-    return nullptr;
+    return name ? findIgnoringCase(name) : nullptr;
 }
 
 const Phoneme *PhonemeList::findPhonemeByClass(int32_t phonemeClass, int32_t subclass) const {

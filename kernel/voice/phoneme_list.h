@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/core/reporter.h"
@@ -46,7 +48,21 @@ public:
 
 private:
     const Phoneme *findExact(const char *name) const;
+    const Phoneme *findIgnoringCase(const char *name) const;
     std::vector<std::unique_ptr<Phoneme>> phonemes; // in increasing index order
+
+    // Names looked up by hashing, as readers look up every phoneme of every word.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    template <class V>
+    using NameIndex = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+    NameIndex<const Phoneme *> byName;                // the first phoneme of each name
+    NameIndex<std::vector<const Phoneme *>> byFolded; // the phonemes of each ASCII-lowered name
+    bool asciiNames = true;                           // no name holds a byte above 127
 };
 
 struct MetaEntry {

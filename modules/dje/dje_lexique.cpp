@@ -8,7 +8,11 @@
 namespace tessivane {
 
 DjeLexiqueModule::DjeLexiqueModule(const Reporter *owner)
-    : LexiqueModule(owner, zarmaLanguage, &builtinLexiconCodings().codings()) {}
+    : LexiqueModule(owner, zarmaLanguage, &builtinLexiconCodings().codings()) {
+    // Most words of running text miss the lexicon, and so do most of the candidates of
+    // their morphology: the key filter ends those look-ups before the key is coded.
+    filterLexiconKeys_ = true;
+}
 
 ProcessingModule *createDjeLexiqueModule(const Reporter *owner) {
     return new (std::nothrow) DjeLexiqueModule(owner);

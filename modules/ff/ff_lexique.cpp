@@ -8,7 +8,11 @@
 namespace tessivane {
 
 FfLexiqueModule::FfLexiqueModule(const Reporter *owner)
-    : LexiqueModule(owner, fulaLanguage, &builtinLexiconCodings().codings()) {}
+    : LexiqueModule(owner, fulaLanguage, &builtinLexiconCodings().codings()) {
+    // Most words of running text miss the lexicon, and so do most of the candidates of
+    // their morphology: the key filter ends those look-ups before the key is coded.
+    filterLexiconKeys_ = true;
+}
 
 ProcessingModule *createFfLexiqueModule(const Reporter *owner) {
     return new (std::nothrow) FfLexiqueModule(owner);

@@ -8,7 +8,11 @@
 namespace tessivane {
 
 HaLexiqueModule::HaLexiqueModule(const Reporter *owner)
-    : LexiqueModule(owner, hausaLanguage, &builtinLexiconCodings().codings()) {}
+    : LexiqueModule(owner, hausaLanguage, &builtinLexiconCodings().codings()) {
+    // Most words of running text miss the lexicon, and so do most of the candidates of
+    // their morphology: the key filter ends those look-ups before the key is coded.
+    filterLexiconKeys_ = true;
+}
 
 ProcessingModule *createHaLexiqueModule(const Reporter *owner) {
     return new (std::nothrow) HaLexiqueModule(owner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 #include "kernel/core/errors.h"
@@ -43,14 +44,25 @@ std::vector<int32_t> firstPronunciation(const PhonemeAlphabet &alphabet, const c
     if (!xsc || !*xsc)
         return {};
     size_t n = std::strcspn(xsc, ";");
-    TranscriptionParser parser(&alphabet);
+    // The parser of the thread, its graph's storage kept from word to word; nothing it calls
+    // comes back here.
+    thread_local struct {
+        const PhonemeAlphabet *alphabet = nullptr;
+        std::unique_ptr<TranscriptionParser> parser;
+        std::vector<int32_t> buffer;
+    } kept;
+    if (!kept.parser || kept.alphabet != &alphabet) {
+        kept.parser = std::make_unique<TranscriptionParser>(&alphabet);
+        kept.alphabet = &alphabet;
+    }
+    TranscriptionParser &parser = *kept.parser;
     parser.newGraph();
     if (!parser.parse(xsc, n))
         return {};
     FirstSequence first;
     // Every phoneme takes at least one byte of the text.
-    std::vector<int32_t> buffer(n + 2);
-    if (parser.enumerate(1, &first, buffer.data(), buffer.size(), nullptr) < 0)
+    kept.buffer.resize(n + 2);
+    if (parser.enumerate(1, &first, kept.buffer.data(), kept.buffer.size(), nullptr) < 0)
         return {};
     return first.sequence;
 }

@@ -16,7 +16,11 @@ const LexiconCodings &woLexiconCodings() {
 }
 
 WoLexiqueModule::WoLexiqueModule(const Reporter *owner)
-    : LexiqueModule(owner, wolofLanguage, &woLexiconCodings()) {}
+    : LexiqueModule(owner, wolofLanguage, &woLexiconCodings()) {
+    // Most words of running text miss the lexicon, and so do most of the candidates of
+    // their morphology: the key filter ends those look-ups before the key is coded.
+    filterLexiconKeys_ = true;
+}
 
 ProcessingModule *createWoLexiqueModule(const Reporter *owner) {
     return new (std::nothrow) WoLexiqueModule(owner);

@@ -49,6 +49,51 @@ TEST(PhonemeList, Lookups) {
     EXPECT_EQ(list.getPhonemeFlags("x"), -1);
 }
 
+// Names of several bytes, a name given twice, queries longer than any name, with and without
+// case, over a list of ASCII names and over the same list with names beyond ASCII after them.
+TEST(PhonemeList, LookupsByName) {
+    const std::string longName(70, 'k');
+    struct Case {
+        std::string query;
+        int ignoringCase, exact; // the index found, -1 for none
+    } cases[] = {
+        {"tS", 0, 0},
+        {"TS", 0, 1},
+        {"ts", 0, 3},
+        {"Ts", 0, -1},
+        {"a:", 2, 2},
+        {"A:", 2, -1},
+        {"t", -1, -1},
+        {"", -1, -1},
+        {longName, 5, 5},
+        {std::string(70, 'K'), 5, -1},
+        {std::string(71, 'k'), -1, -1},
+        {"\xc9\x92", -1, -1},
+    };
+    for (bool beyondAscii : {false, true}) {
+        PhonemeList list;
+        for (const char *name : {"tS", "TS", "a:", "ts", "tS", longName.c_str()})
+            list.add(name, 1, 0, 0);
+        if (beyondAscii) {
+            list.add("\xc9\x93", 1, 0, 0);
+            list.add("\xc6\x81", 1, 0, 0);
+            EXPECT_EQ(list.getPhoneme("\xc9\x93")->index, 6);
+            EXPECT_EQ(list.getPhoneme("\xc6\x81")->index, 7);
+        }
+        for (uint32_t exact : {0u, 1u}) {
+            list.caseFlag = exact;
+            for (const Case &c : cases) {
+                const Phoneme *p = list.getPhoneme(c.query.c_str());
+                EXPECT_EQ(p ? p->index : -1, exact ? c.exact : c.ignoringCase)
+                    << c.query << (exact ? " exact" : " ignoring case")
+                    << (beyondAscii ? ", names beyond ASCII" : "");
+            }
+        }
+        EXPECT_EQ(list.getPhoneme(nullptr), nullptr);
+        EXPECT_EQ(list.getPhonemeIndex("tS"), 0);
+    }
+}
+
 TEST(PhonemeList, LoadsTheAlphabetFile) {
     test::ScratchDir files{"phonemes"};
     Loader l;
