@@ -186,6 +186,10 @@ TEST(ItCutter, AddressesArePiecesOfTheirLength) {
         {"mario.rossi@posta.it ",
          {"mario _LC_", ". _SYMBOL_URL_", "rossi _LC_", "@ _SYMBOL_URL_", "posta _LC_",
           ". _SYMBOL_URL_", "it _LC_"}},
+        // A feminine title cut around its full stop is one word, not an address.
+        {"la prof.ssa Dott.ssa sig.ra Sig.na ",
+         {"la _LC_", "prof.ssa _LC_", "Dott.ssa _IC_", "sig.ra _LC_", "Sig.na _IC_"}},
+        {"prof.ssano ", {"prof _LC_", ". _SYMBOL_URL_", "ssano _LC_"}},
         {"S.p.A. ",
          {"S _UC_", ". _SYMBOL_URL_", "p _LC_", ". _SYMBOL_URL_", "A _UC_", ". yes", "|"}},
     });

@@ -66,6 +66,14 @@ TEST_F(ItTagging, WordsThroughTheCascade) {
         {"A.B.", "NPe.."},                 // letter and full stop
         {"universit\xE0", "N.n.f"},        // accented letters as written
         {"vederlo", "VOnc"},
+        // A second person imperative with enclitic pronouns, by the host's ending.
+        {"portami", "VOm2sc"},
+        {"chiamami", "VOm2sc"},
+        {"prendilo", "VOm2sc"},
+        {"diglielo", "VOm2sc"},
+        {"dammelo", "VOm2sc"},
+        {"esami", "Apm/NCnpm"},   // a plural in -ami after s, l, g or r stays a plural
+        {"mentali", "Apm/NCnpm"}, // -li, -ti, -ci and -ne are left to the plurals
     };
     for (const Case &c : cases)
         EXPECT_EQ(tags(c.word), c.tags) << c.word;

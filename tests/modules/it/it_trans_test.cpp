@@ -126,7 +126,17 @@ TEST(ItTrans, PatternsContextsAndTests) {
         {"ris", nullptr, "ri<+'>s", "1315 1259 1242 1279 1315"}, // no vowel behind the s
         {"copri", "N..sm", "kO,pri\xB0", "755 0 0 0 0 0 1315"},
         {"dimmi", "V.m2sc", "di'm:i<+'>", "1315 1217 1190 1248 0 1242 1315"}, // mm is one
-        {"dami", "V.m2sc", "da'.mi<+'>", "1315 1217 1188 781 1242 1315"},
+        {"dami", "V.m2sc", "da.mi<+'>", "1315 1217 762 781 1242 1315"},
+        // The clitics after a host: its last vowel is left unstressed and a boundary goes
+        // before each pronoun, so the stress is counted within the host.
+        // The host's o before rt is open, as in porta.
+        {"portami", "V.m2sc", "pOrta.mi<+'>", "1315 1254 774 1259 1280 762 781 1242 1315"},
+        {"prendilo", "V.m2sc", "pr<e+E><+'>ndi.l<o+O><+'>",
+         "1315 1254 1259 1223 1249 1217 763 765 1253 1315"},
+        {"diglielo", "V.m2sc", "di.L:e.l<o+O><+'>", "1315 1217 763 772 0 0 764 765 1253 1315"},
+        {"dammelo", "V.m2sc", "dam:.e.l<o+O><+'>", "1315 1217 762 773 0 764 765 1253 1315"},
+        {"portami", "N..pf", "p<o+O><+'>rta'mi<+'>",
+         "1315 1254 1253 1259 1280 1188 1247 1242 1315"},
         {"amo", "V.ip1p", "a'm<o+O><+'>", "1315 857 1247 1253 1315"},
         {"ce", "NPn.._spa", "s", "1388 44 1388 1388"},
         {"caf\xE9", "NPn.._fra", "e'", "1388 1388 1388 1388 89 0"},
