@@ -815,6 +815,20 @@ int ar_readTime(const Reporter *module, ReadingList &list, const char *text, siz
         closeGroup(list);
         state = CLOSED;
     };
+    // The minutes or seconds as a number: a decimal in a duration, else digit groups whose
+    // leading zeros are silent.
+    auto readField = [&](const TimeField &field) {
+        if (duration) {
+            count += ar_readDecimal(module, list, field.text, field.length);
+            return;
+        }
+        size_t zeros = 0;
+        while (zeros + 1 < field.length && field.text[zeros] == '0')
+            zeros++;
+        if (zeros)
+            silent(list, field.text, zeros);
+        count += ar_readDigitGroups(list, field.text + zeros, field.length - zeros, 3);
+    };
     if (sayMinutes && (saySeconds || !hourWord || minuteText)) {
         say(list, "(");
         newReadingPiece(list);
@@ -872,16 +886,7 @@ int ar_readTime(const Reporter *module, ReadingList &list, const char *text, siz
             newReadingPiece(list);
         }
         if (!quarterOrHalf && (minutes.value == 0 || minutes.value >= 3 || !minutes.plain)) {
-            if (duration) {
-                count += ar_readDecimal(module, list, minutes.text, minutes.length);
-            } else {
-                size_t zeros = 0;
-                while (zeros + 1 < minutes.length && minutes.text[zeros] == '0')
-                    zeros++;
-                if (zeros)
-                    silent(list, minutes.text, zeros);
-                count += ar_readDigitGroups(list, minutes.text + zeros, minutes.length - zeros, 3);
-            }
+            readField(minutes);
         }
         if (minuteText) {
             newReadingPiece(list);
@@ -910,16 +915,7 @@ int ar_readTime(const Reporter *module, ReadingList &list, const char *text, siz
             newReadingPiece(list);
         }
         if (seconds.value == 0 || seconds.value >= 3 || !seconds.plain) {
-            if (duration) {
-                count += ar_readDecimal(module, list, seconds.text, seconds.length);
-            } else {
-                size_t zeros = 0;
-                while (zeros + 1 < seconds.length && seconds.text[zeros] == '0')
-                    zeros++;
-                if (zeros)
-                    silent(list, seconds.text, zeros);
-                count += ar_readDigitGroups(list, seconds.text + zeros, seconds.length - zeros, 3);
-            }
+            readField(seconds);
         }
         if (secondText) {
             newReadingPiece(list);
