@@ -14,11 +14,9 @@ using namespace tessivane;
 namespace {
 
 // The shares of the development lists, in tenths of a percent, read as their references: they
-// only rise. Held two below their best (980, 916) while five auto- words (autor, autores,
-// automático, automática, automaticamente) keep the prefix rule's stress-domain mark in the
-// whole tree's build; a tree of Portuguese alone reads them right.
-constexpr int kBrazilianFloorPermille = 978;
-constexpr int kEuropeanFloorPermille = 914;
+// only rise.
+constexpr int kBrazilianFloorPermille = 980;
+constexpr int kEuropeanFloorPermille = 916;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -27,7 +25,17 @@ constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.
 // secondary stress, the end of a stress domain and the notation of alternatives (the first
 // branch of a group is taken) are dropped.
 std::string scored(const std::string &reading) {
-    return test::firstAlternativeWithout(reading, ",\xB0");
+    // The reader shows a transcription in UTF-8: the domain mark (the cp1252 byte 0xB0 in the
+    // voice's alphabet) as U+00B0.
+    std::string plain;
+    for (size_t i = 0; i < reading.size(); i++) {
+        if (reading.compare(i, 2, "\xC2\xB0") == 0) {
+            i++;
+            continue;
+        }
+        plain += reading[i];
+    }
+    return test::firstAlternativeWithout(plain, ",\xB0");
 }
 
 bool sameScored(const std::string &reading, const std::string &reference) {
@@ -45,6 +53,7 @@ TEST(PtScoring, TheFirstAlternativeAndItsPrimaryStressAreScored) {
         {"a<+'>su'kaX", "asu'kaX"},
         {"do,jspon\"'tus", "dojspon\"'tus"},
         {"awto\xB0mO'vew;awtomO'vew", "awtomO'vew"},
+        {"awto\xC2\xB0ma'tS\"iku", "awtoma'tS\"iku"},
         {"", ""},
     };
     for (const auto &c : cases)
