@@ -97,15 +97,24 @@ ListScore scoreList(tools::G2pReader &reader, const std::vector<WordRow> &entrie
 }
 
 // A reading's first alternative (up to ";"), with the first branch of each "<...+...>" group
-// and without the marks in `dropped` (secondary stresses, domain ends and the like): what the
-// development lists of languages with alternatives and optional marks are scored on.
+// and without the marks in `dropped` (secondary stresses, domain ends and the like: bytes of the
+// voice's alphabet, found as such or in UTF-8): what the development lists of languages with
+// alternatives and optional marks are scored on.
 inline std::string firstAlternativeWithout(const std::string &reading, const char *dropped) {
     const std::string first = reading.substr(0, reading.find(';'));
     const std::string drop = dropped;
     std::string out;
     int depth = 0;
     bool skipping = false;
-    for (const char c : first) {
+    for (size_t i = 0; i < first.size(); ++i) {
+        const char c = first[i];
+        // The reader shows a transcription in UTF-8: a mark of the voice's single-byte alphabet
+        // from 0xA0 to 0xBF (the domain mark 0xB0, say) comes as 0xC2 and that byte.
+        if (c == '\xC2' && i + 1 < first.size() && (first[i + 1] & 0xE0) == 0xA0 &&
+            drop.find(first[i + 1]) != std::string::npos) {
+            ++i;
+            continue;
+        }
         if (c == '<') {
             ++depth;
             skipping = false;

@@ -25,17 +25,7 @@ constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.
 // secondary stress, the end of a stress domain and the notation of alternatives (the first
 // branch of a group is taken) are dropped.
 std::string scored(const std::string &reading) {
-    // The reader shows a transcription in UTF-8: the domain mark (the cp1252 byte 0xB0 in the
-    // voice's alphabet) as U+00B0.
-    std::string plain;
-    for (size_t i = 0; i < reading.size(); i++) {
-        if (reading.compare(i, 2, "\xC2\xB0") == 0) {
-            i++;
-            continue;
-        }
-        plain += reading[i];
-    }
-    return test::firstAlternativeWithout(plain, ",\xB0");
+    return test::firstAlternativeWithout(reading, ",\xB0");
 }
 
 bool sameScored(const std::string &reading, const std::string &reference) {
