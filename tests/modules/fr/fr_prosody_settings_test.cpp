@@ -133,7 +133,8 @@ TEST_F(FrProsodySettings, DurIntReadsTheVoicesPhonemes) {
     intrinsic.load(path.c_str(), list);
     EXPECT_TRUE(trace.contains("durint of 'A' already set, will be overwritten."));
     EXPECT_TRUE(trace.contains("'I' not found in '" + path + "'. Setting to 86."));
-    EXPECT_FALSE(trace.contains("XY"));
+    // Names are quoted in the messages; the file's temporary path may hold any letters.
+    EXPECT_FALSE(trace.contains("'XY'"));
     EXPECT_FALSE(trace.contains("'N'"));
     EXPECT_EQ(intrinsic.getPhonemeDuration(0), 110);
     EXPECT_EQ(intrinsic.getPhonemeValue(0), 1);
