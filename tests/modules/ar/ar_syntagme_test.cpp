@@ -27,14 +27,16 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
     EXPECT_EQ((std::vector<int32_t>(lines.begin(), lines.begin() + 7)),
               (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54}));
     EXPECT_EQ(lines.back(), 110);
+    EXPECT_EQ(arSyntagmeTables.nodes.size(), 128u);
     const SyntagmeNode &root = arSyntagmeTables.nodes[0];
     EXPECT_EQ(root.line, -1);
     EXPECT_GE(root.sibling, 0);
 }
 
 TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
-    // bayt, kataba, qad; the Arabic comma and question mark.
+    // bayt, kataba, qad, idhaa, hattaa, aw; the Arabic comma and question mark.
     const char *bayt = "\xC8\xED\xCA", *kataba = "\xDF\xCA\xC8", *qad = "\xDE\xCF";
+    const char *idhaa = "\xC5\xD0\xC7", *hatta = "\xCD\xCA\xEC", *aw = "\xC3\xE6";
     struct Case {
         std::vector<std::pair<const char *, const char *>> words; // text, tag ("F": a mark)
         Strings expected;
@@ -47,6 +49,21 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
         // A nominative noun, qad and a verb: a boundary between the noun and qad.
         {{{bayt, "Ns.nes.m"}, {qad, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
          {bayt, "STG110", qad, kataba, ".", "STG18"}},
+        // Before a conditional clause (idhaa), a clause of purpose (hattaa), aw ("or") and an
+        // opening bracket.
+        {{{kataba, "Vcaes.."}, {idhaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG130", idhaa, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {hatta, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG120", hatta, kataba, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {aw, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "STG105", aw, bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"},
+          {"(", "F"},
+          {bayt, "Ns.nes.m"},
+          {")", "F"},
+          {bayt, "Ns.nes.m"},
+          {".", "F"}},
+         {bayt, "STG31", "(", bayt, ")", bayt, ".", "STG18"}},
     };
     for (const Case &c : cases) {
         test::ModuleHarness h("ar");
