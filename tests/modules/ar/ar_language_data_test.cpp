@@ -231,9 +231,9 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
         {"\xD8\xB3\xD8\xA7\xD9\x81\xD8\xB1 \xD9\x81\xD9\x8A 5/12/2010.",
          "xamsaR2\" dIsimbir . galfAn"},
         // The clock's hour keys and the duals of minutes and seconds.
-        {"يبدأ الاجتماع في الساعة 9:15 صباحا.", "gassAHaR2\"i gattAsiH warrubH vabAXA"},
+        {"يبدأ الاجتماع في الساعة 9:15 صباحا.", "ssAHaR2\"i ttAsiH warrubH vabAXA"},
         {"وصل في 12:02.", "HaSar HaSar wa da"},
-        {"وصل في 3:45.", "garrAbiH gillA"},
+        {"وصل في 3:45.", "rrAbiH gilla rrubH"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
@@ -251,18 +251,19 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
 
 TEST_P(ArabicData, AClockTimeWithSecondsReadsAsHoursMinutesAndSeconds) {
     // The hour's ordinal as in 9:15, zero minutes or seconds unsaid, a leading zero silent, the
-    // seconds counted as the minutes are; without a warning.
+    // seconds counted as the minutes are; without a warning. After fi the article's hamza drops
+    // and the long vowel shortens.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
     const struct {
         const char *sentence;
         const char *reading;
     } cases[] = {
-        {"وصل في 10:00:02.", "wavala fI lHASir wa TAnijatAn"},
-        {"وصل في 12:30:00.", "wavala fI gaTTAnijaHaSar HaSar wannivf"},
-        {"وصل في 10:00:05.", "wavala fI lHASir wa xamsaR2\" TawAnij"},
-        {"وصل في 14:05:10.", "wavala fI gaTTAnI wa xamsaR2\" daqAgiq wa HaSaraR2\" TawAnij masAgA"},
-        {"وصل في 9:15:30.", "wavala fI gattAsiH warrubH wa TalATIn TAnijaR2\""},
+        {"وصل في 10:00:02.", "wavala fi lHASir wa TAnijatAn"},
+        {"وصل في 12:30:00.", "wavala fi TTAnijaHaSar HaSar wannivf"},
+        {"وصل في 10:00:05.", "wavala fi lHASir wa xamsaR2\" TawAnij"},
+        {"وصل في 14:05:10.", "wavala fi TTAnI wa xamsaR2\" daqAgiq wa HaSaraR2\" TawAnij masAgA"},
+        {"وصل في 9:15:30.", "wavala fi ttAsiH warrubH wa TalATIn TAnijaR2\""},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
@@ -285,9 +286,9 @@ TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
         const char *sentence;
         const char *reading;
     } cases[] = {
-        {"ولد الشاعر في مكة.", "wulida gaSSAHiru fI"},
-        {"ولد الطالب في المدينة.", "wulida gaPPAlibu fI"},
-        {"ذهب ولد إلى المدرسة.", "Dahaba waladuN gilA"},
+        {"ولد الشاعر في مكة.", "wulida SSAHiru fI"},
+        {"ولد الطالب في المدينة.", "wulida PPAlibu fi"},
+        {"ذهب ولد إلى المدرسة.", "Dahaba waladuN gila"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);

@@ -105,3 +105,47 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
             EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
     }
 }
+
+TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
+    const struct {
+        std::initializer_list<const char *> words;
+        const char *language;
+        Texts out;
+        const char *line;
+    } cases[] = {
+        // After a vowel the article's hamza drops before a moon letter and before a doubled
+        // sun letter, and the long vowel before the cluster shortens.
+        {{"fI", "galbajti"}, "ar", {"fi", "lbajt"}, " (195): "},
+        {{"fI", "gaSSamsi"}, "ar", {"fi", "SSams"}, " (198): "},
+        // The hamza of a word that is not the article (ax, "brother") stays.
+        {{"wa", "gaxun"}, "ar", {"wa", "gaxun"}, nullptr},
+        // The wasl nouns: wa-bnu, not wa-'ibnu; Isma'il keeps its hamza.
+        {{"wa", "gibnu", "kabIruN"}, "ar", {"wa", "bnu", "kabIr"}, " (32): "},
+        {{"wa", "gismAHIlu"}, "ar", {"wa", "gismAHIl"}, nullptr},
+        // The helping vowels before the article: min takes a, the pronoun hum u, the perfect's
+        // -at and the tanwin i; the article's hamza then drops.
+        {{"min", "galbajti"}, "ar", {"mina", "lbajt"}, " (267): "},
+        {{"lahum", "galkitAbu"}, "ar", {"lahumu", "lkitAb"}, " (276): "},
+        {{"kAnat", "gaSSamsu"}, "ar", {"kAnati", "SSams"}, " (280): "},
+        {{"kitAbuN", "galwaladi"}, "ar", {"kitAbuni", "lwalad"}, " (281): "},
+        {{"Han", "gaddarsi"}, "ar", {"Hani", "ddars"}, " (268): "},
+        // At the sentence's start the article keeps its hamza; a consonant before a word that
+        // is not the article takes no vowel.
+        {{"galbajtu", "kabIruN"}, "ar", {"galbajtu", "kabIr"}, nullptr},
+        {{"min", "bajtiN"}, "ar", {"mim", "bajt"}, " (265): "},
+        // An article written unassimilated: the sun letter doubled, the l dropped.
+        {{"galtaHlImu"}, "ar", {"gattaHlIm"}, " (116): "},
+        {{"liltaHlImi"}, "ar", {"littaHlIm"}, " (65): "},
+        // The accusative tanwin over the ta marbuta in pause drops whole.
+        {{"madrasaR2\"aN"}, "ar", {"madrasaR2\""}, " (142): "},
+        // Cairo's jim, Mesopotamia's qaf.
+        {{"Zamal"}, "arb-EG-x-cairo", {"Qamal"}, " (388): "},
+        {{"qalb"}, "acm", {"Qalb"}, " (520): "},
+    };
+    for (const auto &c : cases) {
+        Said s = say(c.words, c.language);
+        EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << " " << c.language << "\n" << s.trace;
+        if (c.line)
+            EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
+    }
+}
