@@ -5,8 +5,9 @@ morpheme grouping model of ar_morpheme (--kind group).
 
 The corpus holds one sentence a line, its words separated by blanks, each word its text, "/"
 and its tag; a word the lexique cuts into pieces gives them joined by "+" (proclitic, stem,
-enclitic). A word of three pieces is one item once grouped, with the stem's tag (the grouping
-model keys its pieces' tags to that tag); the pieces of other cut words stay items of their own.
+enclitic), an empty clitic written with its tag alone ("/Cpn_0"). A word of three pieces is
+one item once grouped, with the stem's tag (the grouping model keys its pieces' tags to that
+tag); the pieces of other cut words stay items of their own.
 The trigram model counts the items' tags of each sentence after two "<s>" and before one
 "</s>": a unigram score is log10 of the tag's share of all items, a 2-gram's log10 P(b | a), a
 3-gram's log10 P(c | a b), each at least the floor the file format holds.
@@ -52,7 +53,8 @@ def read_corpus(path):
                 pieces = []
                 for piece in word.split("+"):
                     text, sep, tag = piece.rpartition("/")
-                    if not sep or not text or not tag:
+                    # Only an empty clitic (its tag ending in "_0") is written without text.
+                    if not sep or not tag or not (text or tag.endswith("_0")):
                         genlib.fail_at(path, number, f"'{piece}' is not text/tag")
                     if not valid_tag(tag, nodes):
                         genlib.fail_at(path, number, f"'{tag}' is not an Arabic tag")

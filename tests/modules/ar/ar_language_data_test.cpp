@@ -335,6 +335,38 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
     }
 }
 
+TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
+    // A partly vowelled word whose bare form the lexicon holds: the case ending it writes (a
+    // tanwin, a short vowel, the alif with the fathatan) is cut off the stem, the stem read from
+    // the lexicon's stem group, and the two joined again into one word, vowelled as written; in
+    // pause the ending drops (the accusative tanwin over the ta marbuta whole). The bare word
+    // keeps the whole word's reading.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *reading;
+    } cases[] = {
+        {"مدرسةً", "madrasaR2\""},
+        {"مدرسة", "madrasaR2\""},
+        {"زار الوزير مدرسةً كبيرةً.", "zAra lwazIru madrasaR2\"aN kabIraR2\""},
+        {"هذه مدرسةٌ كبيرةٌ.", "hADihi madrasaR2\"uN kabIraR2\""},
+        {"يعمل في شركةٍ كبيرةٍ.", "jaHmalu fI SarikaR2\"iN kabIraR2\""},
+        {"وصل الوزيرُ إلى المطارِ.", "wavala lwazIru gila lmaPAr"},
+        {"قرأ الطالب الدرسَ في المدرسةِ.", "qaraga PPAlibu ddarsa fi lmadrasaR2\""},
+        {"سافر الوزير يومَ الأحدِ.", "sAfara lwazIru jawma lgaXad"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
+        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));
 
 } // namespace
