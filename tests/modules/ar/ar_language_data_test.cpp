@@ -336,11 +336,11 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
 }
 
 TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
-    // A partly vowelled word whose bare form the lexicon holds: the case ending it writes (a
-    // tanwin, a short vowel, the alif with the fathatan) is cut off the stem, the stem read from
-    // the lexicon's stem group, and the two joined again into one word, vowelled as written; in
-    // pause the ending drops (the accusative tanwin over the ta marbuta whole). The bare word
-    // keeps the whole word's reading.
+    // A partly vowelled word whose bare form the lexicon holds: the ending it writes (a tanwin,
+    // a short vowel, the alif with the fathatan, a perfect verb's fatha) is cut off the stem, the
+    // stem read from the lexicon's stem group, and the two joined again into one word, vowelled as
+    // written; in pause the ending drops (the accusative tanwin over the ta marbuta whole). The
+    // bare word keeps the whole word's reading.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
     const struct {
@@ -355,6 +355,9 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         {"وصل الوزيرُ إلى المطارِ.", "wavala lwazIru gila lmaPAr"},
         {"قرأ الطالب الدرسَ في المدرسةِ.", "qaraga PPAlibu ddarsa fi lmadrasaR2\""},
         {"سافر الوزير يومَ الأحدِ.", "sAfara lwazIru jawma lgaXad"},
+        // A perfect verb's written fatha.
+        {"ذهبَ الولد إلى المدرسة.", "Dahaba lwaladu gila lmadrasaR2\""},
+        {"قرأَ الطالب الدرس.", "qaraga PPAlibu ddars"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
