@@ -129,6 +129,16 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"kAnat", "gaSSamsu"}, "ar", {"kAnati", "SSams"}, " (280): "},
         {{"kitAbuN", "galwaladi"}, "ar", {"kitAbuni", "lwalad"}, " (281): "},
         {{"Han", "gaddarsi"}, "ar", {"Hani", "ddars"}, " (268): "},
+        // The derived verbs' hamzat al-wasl (forms X, VIII, VII), not that of form IV's masdar;
+        // before it min takes i, and any other final consonant takes i before either.
+        {{"fI", "gistixdAmiN"}, "ar", {"fi", "stixdAm"}, " (78): "},
+        {{"wa", "giZtamaHa"}, "ar", {"wa", "ZtamaH"}, " (78): "},
+        {{"wa", "ginqasama"}, "ar", {"wa", "nqasam"}, " (78): "},
+        {{"wa", "gislAmuN"}, "ar", {"wa", "gislAm"}, nullptr},
+        {{"wa", "gintAZuN"}, "ar", {"wa", "gintAZ"}, nullptr},
+        {{"min", "gistixdAmiN"}, "ar", {"mini", "stixdAm"}, " (282): "},
+        {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
+        {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
         // At the sentence's start the article keeps its hamza; a consonant before a word that
         // is not the article takes no vowel.
         {{"galbajtu", "kabIruN"}, "ar", {"galbajtu", "kabIr"}, nullptr},
