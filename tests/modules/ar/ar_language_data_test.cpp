@@ -370,6 +370,28 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     }
 }
 
+TEST_P(ArabicData, TheNameOfGodInItsPhrases) {
+    // Its long a open and back (C) after a or u, plain after i; lillaahi from the lexicon.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *reading;
+    } cases[] = {
+        {"الحمد لله", "galXamdu lillAh"},
+        {"عبد الله", "Habdu llCh"},
+        {"إن شاء الله", "ginna SAga llCh"},
+        {"بالله", "bi llAh"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));
 
 } // namespace

@@ -115,8 +115,8 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
     } cases[] = {
         // After a vowel the article's hamza drops before a moon letter and before a doubled
         // sun letter, and the long vowel before the cluster shortens.
-        {{"fI", "galbajti"}, "ar", {"fi", "lbajt"}, " (195): "},
-        {{"fI", "gaSSamsi"}, "ar", {"fi", "SSams"}, " (198): "},
+        {{"fI", "galbajti"}, "ar", {"fi", "lbajt"}, " (196): "},
+        {{"fI", "gaSSamsi"}, "ar", {"fi", "SSams"}, " (199): "},
         // The hamza of a word that is not the article (ax, "brother") stays.
         {{"wa", "gaxun"}, "ar", {"wa", "gaxun"}, nullptr},
         // The wasl nouns: wa-bnu, not wa-'ibnu; Isma'il keeps its hamza.
@@ -139,6 +139,11 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"min", "gistixdAmiN"}, "ar", {"mini", "stixdAm"}, " (282): "},
         {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
         {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
+        // The name of God: its a open and back after a or u, plain after i; ya keeps its length.
+        {{"gallAhu", "gakbaru"}, "ar", {"gallChu", "gakbar"}, " (79): "},
+        {{"wa", "gallAhi"}, "ar", {"wa", "llCh"}, " (79): "},
+        {{"bi", "gallAhi"}, "ar", {"bi", "llAh"}, nullptr},
+        {{"jA", "gallAhu"}, "ar", {"jA", "llCh"}, " (195): "},
         // At the sentence's start the article keeps its hamza; a consonant before a word that
         // is not the article takes no vowel.
         {{"galbajtu", "kabIruN"}, "ar", {"galbajtu", "kabIr"}, nullptr},
