@@ -358,6 +358,9 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         // A perfect verb's written fatha.
         {"ذهبَ الولد إلى المدرسة.", "Dahaba lwaladu gila lmadrasaR2\""},
         {"قرأَ الطالب الدرس.", "qaraga PPAlibu ddars"},
+        // After a proclitic: the three pieces are one word, the article's hamza dropped.
+        {"سافر بالطائرةِ.", "sAfara biPPAgiraR2\""},
+        {"وذهبَ الولد.", "waDahaba lwalad"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);

@@ -144,6 +144,9 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"wa", "gallAhi"}, "ar", {"wa", "llCh"}, " (79): "},
         {{"bi", "gallAhi"}, "ar", {"bi", "llAh"}, nullptr},
         {{"jA", "gallAhu"}, "ar", {"jA", "llCh"}, " (195): "},
+        // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
+        {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasaR2\""}, " (80): "},
+        {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
         // At the sentence's start the article keeps its hamza; a consonant before a word that
         // is not the article takes no vowel.
         {{"galbajtu", "kabIruN"}, "ar", {"galbajtu", "kabIr"}, nullptr},
