@@ -2,11 +2,14 @@
 
 #include <cstring>
 #include <new>
+#include <strings.h>
 
 #include "kernel/text/charset.h"
 #include "kernel/text/unicode.h"
 #include "kernel/voice/voice_config.h"
+#include "modules/services/ipa_map.h"
 #include "modules/services/pls_reader.h"
+#include "modules/services/xsampa.h"
 #include <tessivane/io.h>
 
 namespace tessivane {
@@ -151,6 +154,12 @@ void ExceptModule::processItem(Item *item) {
     guardMemory([&] {
         switch (item->type) {
         case ITEM_TXT:
+            if (!phonemeSymbols.empty()) {
+                givePhonemes(item);
+                break;
+            }
+            matchWords(item);
+            break;
         case ITEM_LNGST:
         case ITEM_PTM_WORD:
         case ITEM_PTM_SEPR:
@@ -160,6 +169,7 @@ void ExceptModule::processItem(Item *item) {
             barrier = item;
             flush();
             checkSayAs(static_cast<const SayAsItem &>(*item));
+            openPhoneme(static_cast<const SayAsItem &>(*item));
             barrier = nullptr;
             break;
         case ITEM_LEXICON:
@@ -199,6 +209,55 @@ void ExceptModule::checkSayAs(const SayAsItem &item) {
     } else if (sayAsLength > 0) {
         std::memcpy(sayAsData, text, sayAsLength);
     }
+}
+
+void ExceptModule::openPhoneme(const SayAsItem &item) {
+    phonemeSymbols.clear();
+    if (!item.sayAs || std::strcmp(item.sayAs, "phoneme") != 0)
+        return;
+    const char *alphabet = item.format ? item.format.get() : "";
+    const char *ph = item.detail ? item.detail.get() : "";
+    std::string ipa = ph;
+    if (strcasecmp(alphabet, "x-sampa") == 0 && !xsampaToIpa(ph, std::strlen(ph), ipa)) {
+        reportWarning("<phoneme> ph \"%s\" is not X-SAMPA: its text is read instead", ph);
+        return;
+    }
+    if (strcasecmp(alphabet, "ipa") != 0 && strcasecmp(alphabet, "x-sampa") != 0) {
+        reportWarning("<phoneme> alphabet \"%s\" is not read (\"ipa\" and \"x-sampa\" are): its "
+                      "text is read instead",
+                      alphabet);
+        return;
+    }
+    IpaConverter converter(this);
+    converter.give_tab_alpha(getVoiceLanguage());
+    std::string symbols;
+    if (!converter.ipa2internal(ipa.data(), ipa.size(), "", symbols) || symbols.empty()) {
+        reportWarning("<phoneme> ph \"%s\" holds no phoneme of the voice: its text is read "
+                      "instead",
+                      ph);
+        return;
+    }
+    phonemeSymbols = symbols;
+}
+
+// The element's text becomes one word read as the element says: a word item carrying the
+// pronunciation in place of the text.
+void ExceptModule::givePhonemes(Item *text) {
+    auto *txt = static_cast<TxtItem *>(text);
+    std::string words = txt->text ? txt->text.get() : "";
+    const size_t first = words.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return;
+    words = words.substr(first, words.find_last_not_of(" \t\r\n") - first + 1);
+    auto word = makeOwned<LngstItem>();
+    word->encoding = txt->encoding;
+    word->word = words.c_str();
+    word->inputText = words.c_str();
+    word->xsc = phonemeSymbols.c_str();
+    word->pronType = 3;
+    phonemeSymbols.clear();
+    insertItemBefore(text, std::move(word), 0);
+    removeItem(text, true);
 }
 
 PendingWord &ExceptModule::appendPiece(bool blank) {
@@ -387,6 +446,7 @@ void ExceptModule::dropPending() {
     pending.clear();
     redundantBlanks = 0;
     sayAsLength = 0;
+    phonemeSymbols.clear();
 }
 
 void ExceptModule::applyEntry() {

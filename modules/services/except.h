@@ -105,6 +105,9 @@ private:
     // Links a new item unlocked before the insertion point (pushes it when there is none).
     Item *output(std::unique_ptr<Item> item);
     void checkSayAs(const SayAsItem &item);
+    // A <phoneme> element: its pronunciation in the voice's symbols, given to its text.
+    void openPhoneme(const SayAsItem &item);
+    void givePhonemes(Item *text);
     // A new piece at the end of the window, its flags for blanks set against the piece before.
     PendingWord &appendPiece(bool blank);
 
@@ -140,6 +143,7 @@ private:
     int32_t redundantBlanks = 0;
     char sayAsData[MAX_SAYAS_DATA] = {};
     size_t sayAsLength = 0;
+    std::string phonemeSymbols; // the open <phoneme>'s, empty when none is open
     int32_t languageCode = 0;
     int32_t countryCode = 0;
     ModuleCallback callback;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/services/ipa_map.h"
+#include "modules/services/xsampa.h"
 #include "support/capture_trace.h"
 
 using namespace tessivane;
@@ -52,6 +53,25 @@ TEST_F(IpaMapping, Conversions) {
         EXPECT_EQ(convert(c.language, c.ipa, c.separator), c.expected)
             << c.language << " " << c.ipa;
     EXPECT_EQ(warnings(), 0) << trace.texts();
+}
+
+TEST_F(IpaMapping, XsampaReadsAsIpa) {
+    // The longest symbol first (r\` before r\, J\ before J); letters X-SAMPA keeps stay.
+    const struct {
+        const char *xsampa, *ipa;
+    } cases[] = {
+        {"bO~ZuR", "bɔ̃ʒuʁ"}, {"\"tSIp", "ˈtʃɪp"}, {"r\\`a r\\a", "ɻa ɹa"}, {"J\\aJ", "ɟaɲ"},
+        {"{:6@", "æːɐə"},    {"s`9~E", "ʂœ̃ɛ"},    {"%l=", "ˌl̩"},           {"", ""},
+    };
+    for (const auto &c : cases) {
+        std::string out;
+        EXPECT_TRUE(xsampaToIpa(c.xsampa, std::strlen(c.xsampa), out)) << c.xsampa;
+        EXPECT_EQ(out, c.ipa) << c.xsampa;
+    }
+    std::string out;
+    EXPECT_FALSE(xsampaToIpa("b\xC9", 2, out)); // X-SAMPA is ASCII
+    ASSERT_TRUE(xsampaToIpa("bO~ZuR", 6, out));
+    EXPECT_EQ(convert("fr-FR", out.c_str()), "BON\"JOU\"R");
 }
 
 TEST_F(IpaMapping, NumbersInParenthesesNeedASeparator) {
