@@ -192,6 +192,8 @@ MarkupSettings openingSettings(const VoiceConfig &voice) {
     MarkupSettings s;
     // "calculated" (1) follows the computed targets (switch on); "intrinsic" keeps the units' own.
     s.pitchMode = voice.getPitchMode();
+    s.pitchBase = static_cast<float>(voice.getVoicePitchMin()) +
+                  static_cast<float>(voice.getVoiceRange()) / 2;
     s.rateMode = voice.getRateMode();
     s.rate1 = voice.getArticulationRate();
     s.rate2 = voice.getPauseRate();

@@ -335,8 +335,14 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> 
         ProsodyValue value;
         if (!parseProsodyPitch(text, value))
             badValue(line, "pitch", text);
-        current.pitchMode = 1;
-        if (value.kind == PROSODY_HERTZ && !value.relative) {
+        // The voice's pitch mode stays: a voice that keeps its units' own pitch scales it (and
+        // adds a Hz offset to it), one that computes its curve scales the curve.
+        if (value.kind == PROSODY_HERTZ && !value.relative && current.pitchMode == 0 &&
+            current.pitchBase > 0) {
+            // An absolute frequency: the units' pitch moved so that the register's middle is it.
+            current.pitch1 = static_cast<float>(value.value) / current.pitchBase;
+            current.pitch2 = 0.0f;
+        } else if (value.kind == PROSODY_HERTZ && !value.relative) {
             // An absolute frequency: no scale, the offset is left to the voice's own base.
             current.pitch1 = 1.0f;
             current.pitch2 = static_cast<float>(value.value);
@@ -403,23 +409,25 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> 
     }
     case MARKUP_EMPHASIS: {
         const std::string *level = find(attributes, "level");
-        float pitch = 1.1f, volume = 1.2f;
+        // Pitch, level and length by level, relative to the voice's own (its pitch mode stays).
+        float pitch = 1.1f, volume = 1.2f, length = 1.05f;
         if (level) {
             if (*level == "strong")
-                pitch = 1.2f, volume = 1.4f;
+                pitch = 1.2f, volume = 1.4f, length = 1.15f;
             else if (*level == "none")
-                pitch = 1.0f, volume = 1.0f;
+                pitch = 1.0f, volume = 1.0f, length = 1.0f;
             else if (*level == "reduced")
-                pitch = 0.95f, volume = 0.8f;
+                pitch = 0.95f, volume = 0.8f, length = 0.9f;
             else if (*level != "moderate")
                 badValue(line, "level", *level);
         }
-        current.pitchMode = 1;
         current.pitch1 *= pitch;
         current.volume *= volume;
-        frame.pitch = frame.volume = true;
+        current.rate1 *= length;
+        frame.pitch = frame.volume = frame.rate = true;
         pushPitch();
         pushVolume();
+        pushRate();
         break;
     }
     case MARKUP_LANG:

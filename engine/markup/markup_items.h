@@ -18,6 +18,9 @@ struct MarkupSettings {
     float rate1 = 1.0f, rate2 = 1.0f;
     int pitchMode = 0;
     float pitch1 = 1.0f, pitch2 = 0.0f;
+    // The middle of the voice's own register (Hz), which an absolute pitch is taken against when
+    // the voice keeps its units' pitch; 0 when unknown.
+    float pitchBase = 0.0f;
     float volume = 1.0f;
     int languageCode = 0, countryCode = 0;
 };

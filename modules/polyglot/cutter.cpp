@@ -503,6 +503,10 @@ void CutterModule::processItem(Item *item) {
         cut = (sgm->code == SGM_TAG && sgm->number != SGM_TAG_NO_CUT) || sgm->code >= SGM_PHR;
     } else if (item->type == ITEM_LANGUAGE) {
         cut = static_cast<const LanguageItem *>(item)->countryCode != currentCountry_;
+    } else if (item->type == ITEM_SAY_AS) {
+        // The text before a say-as is cut before it, so that the scanner reads the say-as's own
+        // text under it (a sentence would otherwise be scanned whole after its end had passed).
+        cut = true;
     }
     if (cut && fill_ > 0) {
         readText(nullptr);

@@ -95,11 +95,16 @@ std::string xmlEscape(const std::string &s) {
     return out;
 }
 
-// The voice configuration: the recipe's text modules over the files copied into the voice
-// folder, then groupe and select; the full voice adds consigne (the markup's rate and pitch
-// requests), rgl, tds and the resampler (to the rate the host asks for, 24000 Hz by default);
-// the analysis voice ends at select and describes every target.
-std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool analysis) {
+// The voice configuration: the except module of the markup's lexicons (named "lexicon", before
+// alpha; not in the analysis voice, whose readings the units are cut by), the recipe's text modules
+// over the files copied into the voice folder, then groupe and select; the full voice adds consigne
+// (the markup's rate and pitch requests), rgl, tds, the resampler (to the rate the host asks for,
+// 24000 Hz by default), audio (the markup's clips) and volume (its levels); the analysis voice ends
+// at select and describes every target. The register written is the speaker's: voice_pitch_min the
+// 5th percentile of the recordings' voiced periods, voice_range up to the 95th (a voice's markup
+// takes absolute pitches against its middle).
+std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool analysis,
+                        int pitchMin = 80, int pitchRange = 100) {
     std::string weights;
     const std::pair<const char *, int> select[] = {
         {"cout.cc.alpha", 1},      {"cout.COEF_AD.alpha", 2}, {"cout.COEF_AL.alpha", 0},
@@ -121,9 +126,16 @@ std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool
                     xmlEscape(recipe.accent) + "\" gender=\"" + xmlEscape(recipe.gender) +
                     "\" version=\"1\" "
                     "pitch_mode=\"intrinsic\"\n"
-                    "                 voice_range=\"100\" voice_pitch_min=\"80\" "
+                    "                 voice_range=\"" +
+                    std::to_string(pitchRange) + "\" voice_pitch_min=\"" +
+                    std::to_string(pitchMin) +
+                    "\" "
                     "rate_mode=\"calculated\"\n"
                     "                 phonemes_alphabet=\"phonemes.txt\">\n" +
+                    std::string(analysis ? ""
+                                         : "  <module id=\"lexicon\" class=\"except\">\n"
+                                           "    <voiceattribute attribute=\"language\"/>\n"
+                                           "  </module>\n") +
                     recipe.chain +
                     "  <module id=\"groupe\" class=\"groupe\">\n"
                     "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
@@ -150,7 +162,9 @@ std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool
              "    <voiceattribute attribute=\"phonemes_alphabet\"/>\n"
              "    <file key=\"ana\" value=\"voice.ana\"/>\n"
              "  </module>\n"
-             "  <module id=\"resampler\" class=\"resampler\"/>\n";
+             "  <module id=\"resampler\" class=\"resampler\"/>\n"
+             "  <module id=\"audio\" class=\"audio\"/>\n"
+             "  <module id=\"volume\" class=\"volume\"/>\n";
     x += "</TESSIVANE_VOICE>\n";
     return x;
 }
@@ -651,6 +665,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     if (!readPromptList(o.work + "/prompts.tsv", list, error))
         return false;
     std::vector<PromptData> prompts;
+    std::vector<float> periodsF0; // Hz, every voiced period of the kept prompts
     Progress progress("voice: prompts read and aligned", list.size());
     for (const auto &[name, text] : list) {
         progress.advance();
@@ -677,6 +692,10 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
                       p.chain.end());
         p.voicing.assign(voiced.begin(), voiced.end());
         prepareMarks(p);
+        for (size_t k = 0; k + 1 < p.marks.size(); ++k)
+            if (p.voicing[k] && p.voicing[k + 1])
+                periodsF0.push_back(static_cast<float>(RATE) /
+                                    static_cast<float>(p.marks[k + 1] - p.marks[k]));
         // Align the reading with the labels; matched and substituted phones take the label
         // times.
         std::vector<std::string> chainNames, labelNames;
@@ -927,6 +946,21 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             cells[static_cast<size_t>(c)].realRight = plan.realRight;
         }
     }
+    // The speaker's register, within what a voice file takes (30 to 600 Hz, a range up to 300).
+    int registerLow = 80, registerHigh = 180;
+    if (!periodsF0.empty()) {
+        auto percentile = [&](size_t p) {
+            const auto at =
+                periodsF0.begin() + static_cast<std::ptrdiff_t>((periodsF0.size() - 1) * p / 100);
+            std::nth_element(periodsF0.begin(), at, periodsF0.end());
+            return static_cast<int>(std::lround(*at));
+        };
+        registerLow = std::clamp(percentile(5), 30, 599);
+        registerHigh =
+            std::clamp(percentile(95), registerLow + 1, std::min(600, registerLow + 300));
+    }
+    logf(log, "register: %d to %d Hz (voiced periods, 5th to 95th percentile)\n", registerLow,
+         registerHigh);
     DicoSpec spec;
     spec.phonemeCount = n;
     spec.layout = recipe.records;
@@ -938,7 +972,9 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         !writeText(o.output + "/voice.sgm", dico.sgm, error) ||
         !writeText(o.output + "/voice.ana", dico.ana, error) ||
         !writeText(o.output + "/interdits", forbiddenText(forbidden), error) ||
-        !writeText(o.output + "/voice.xml", voiceConfig(recipe, identifier, false), error))
+        !writeText(o.output + "/voice.xml",
+                   voiceConfig(recipe, identifier, false, registerLow, registerHigh - registerLow),
+                   error))
         return false;
 
     std::string credit;

@@ -58,16 +58,18 @@ TEST_F(CommandItemsTest, PointCommands) {
 TEST_F(CommandItemsTest, BracketsRestore) {
     read("<tilt>\\emph<=strong\\a\\emph>\\\\sayas< interpret-as=date format=dmy\\1/2"
          "\\sayas>\\\\spell=AB\\</tilt>");
-    EXPECT_EQ(types(), "14 16 0 14 16 23 0 23 23 0 23 ");
+    EXPECT_EQ(types(), "14 16 13 0 13 14 16 23 0 23 23 0 23 ");
     EXPECT_FLOAT_EQ(at<PitchItem>(0).value1, 1.2f);
-    EXPECT_FLOAT_EQ(at<PitchItem>(3).value1, 1.0f);
-    EXPECT_FLOAT_EQ(at<VolumeItem>(4).value, 1.0f);
-    EXPECT_EQ(at<SayAsItem>(5).interpretAs, 1);
-    EXPECT_STREQ(at<SayAsItem>(5).sayAs, "date");
-    EXPECT_STREQ(at<SayAsItem>(5).format, "dmy");
-    EXPECT_EQ(at<SayAsItem>(7).sayAs.get(), nullptr);
-    EXPECT_EQ(at<SayAsItem>(8).interpretAs, 4);
-    EXPECT_STREQ(at<TxtItem>(9).text, "AB");
+    EXPECT_FLOAT_EQ(at<RateItem>(2).value1, 1.15f);
+    EXPECT_FLOAT_EQ(at<RateItem>(4).value1, 1.0f);
+    EXPECT_FLOAT_EQ(at<PitchItem>(5).value1, 1.0f);
+    EXPECT_FLOAT_EQ(at<VolumeItem>(6).value, 1.0f);
+    EXPECT_EQ(at<SayAsItem>(7).interpretAs, 1);
+    EXPECT_STREQ(at<SayAsItem>(7).sayAs, "date");
+    EXPECT_STREQ(at<SayAsItem>(7).format, "dmy");
+    EXPECT_EQ(at<SayAsItem>(9).sayAs.get(), nullptr);
+    EXPECT_EQ(at<SayAsItem>(10).interpretAs, 4);
+    EXPECT_STREQ(at<TxtItem>(11).text, "AB");
 }
 
 TEST_F(CommandItemsTest, AudioAndRaw) {

@@ -145,7 +145,7 @@ TEST_F(MarkupStreamTest, WhiteSpaceBetweenElementsMakesNoItem) {
         {speak11 + "Hello <break/>world</speak>", "[Hello ] 2 [world]"},
         // Dropped white space still keeps the words on either side apart.
         {speak11 + "<emphasis>a</emphasis> <emphasis>b</emphasis></speak>",
-         "14 16 [a] 14 16 14 16 [ b] 14 16"},
+         "14 16 13 [a] 13 14 16 14 16 13 [ b] 13 14 16"},
         {speak11 + "one<mark name=\"m\"/>\n<mark name=\"n\"/>two</speak>", "[one] 12 12 [ two]"},
         {speak11 + "one <mark name=\"m\"/>\n<mark name=\"n\"/>two</speak>", "[one ] 12 12 [two]"},
         {speak11 + "<break/>\n  <break/>\n</speak>", "2 2"},

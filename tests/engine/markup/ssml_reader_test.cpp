@@ -128,6 +128,45 @@ TEST_F(SsmlReaderTest, EmptyRootNeedsNoVersion) {
     EXPECT_TRUE(trace.records.empty()) << trace.texts();
 }
 
+TEST_F(SsmlReaderTest, PitchKeepsTheVoicesPitchMode) {
+    // A voice that keeps its units' pitch (mode 0, register middle 240 Hz) and one that
+    // computes its curve (mode 1): pitch and emphasis scale the voice's own mode; an absolute
+    // frequency is a scale from the register's middle, or an offset to the computed curve.
+    struct Case {
+        int mode;
+        const char *body;
+        float scale, offset;
+    } cases[] = {
+        {0, "<prosody pitch=\"+50%\">x</prosody>", 1.5f, 0},
+        {0, "<prosody pitch=\"x-high\">x</prosody>", 1.3f, 0},
+        {0, "<prosody pitch=\"+20Hz\">x</prosody>", 1, 20},
+        {0, "<prosody pitch=\"120Hz\">x</prosody>", 0.5f, 0},
+        {0, "<emphasis level=\"strong\">x</emphasis>", 1.2f, 0},
+        {1, "<prosody pitch=\"120Hz\">x</prosody>", 1, 120},
+        {1, "<emphasis level=\"reduced\">x</emphasis>", 0.95f, 0},
+    };
+    for (const Case &c : cases) {
+        out.opening = {};
+        out.opening.pitchMode = c.mode;
+        out.opening.pitchBase = 240;
+        read(c.body);
+        ASSERT_EQ(out.items.front()->type, ITEM_PITCH) << c.body;
+        const auto &pitch = static_cast<PitchItem &>(*out.items.front());
+        EXPECT_EQ(pitch.mode, c.mode) << c.body;
+        EXPECT_NEAR(pitch.value1, c.scale, 1e-5) << c.body;
+        EXPECT_FLOAT_EQ(pitch.value2, c.offset) << c.body;
+    }
+    // Emphasis lengthens by level and restores the length at its end.
+    out.opening = {};
+    read("<emphasis level=\"strong\">x</emphasis><emphasis level=\"none\">y</emphasis>");
+    EXPECT_EQ(
+        describe(),
+        "PITCH VOLUME RATE TXT:x RATE PITCH VOLUME PITCH VOLUME RATE TXT:y RATE PITCH VOLUME");
+    EXPECT_FLOAT_EQ(at<RateItem>(2).value1, 1.15f);
+    EXPECT_FLOAT_EQ(at<RateItem>(4).value1, 1.0f);
+    EXPECT_FLOAT_EQ(at<RateItem>(9).value1, 1.0f);
+}
+
 TEST_F(SsmlReaderTest, FieldsOfTheItems) {
     read("<prosody rate=\"80%\" pitch=\"+2st\" volume=\"+6dB\">x</prosody>");
     EXPECT_EQ(at<RateItem>(0).mode, 1);
