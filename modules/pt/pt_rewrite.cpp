@@ -86,6 +86,7 @@ const RewritePattern FINAL_NASAL_GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &J_AT
 const RewritePattern DOMAIN = {REWRITE_LITERAL, "\xB0", 1, nullptr, nullptr};
 const RewritePattern CLITIC_PE = {REWRITE_LITERAL, "\xB0pe'", 4, nullptr, nullptr};
 const RewritePattern CLITIC_PO = {REWRITE_LITERAL, "\xB0po'", 4, nullptr, nullptr};
+const RewritePattern CLITIC_PA = {REWRITE_LITERAL, "\xB0pa'", 4, nullptr, nullptr};
 // The hundreds of sete and nove keep the open vowel of their stem (setecentos, novecentos).
 const RewritePattern N = {REWRITE_LITERAL, "n", 1, nullptr, nullptr};
 const RewritePattern N_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &N};
@@ -111,15 +112,16 @@ enum Replacement {
     TO_OPEN_O,
     TO_OPEN_E,
     TO_P_SCHWA,
-    TO_P_U
+    TO_P_U,
+    TO_P_9
 };
 
 } // namespace
 
 const RewriteReplacement ptRewriteReplacements[] = {
-    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"},  {1, "X"},     {1, "@"}, {1, "u"},
-    {1, "S"}, {1, "G"},    {1, "z"},    {1, "i"},  {1, "j"},     {0, ""},  {3, "9n\""},
-    {1, "O"}, {1, "E"},    {2, "p@"},   {2, "pu"}, {0, nullptr},
+    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"},  {1, "X"},  {1, "@"},     {1, "u"},
+    {1, "S"}, {1, "G"},    {1, "z"},    {1, "i"},  {1, "j"},  {0, ""},      {3, "9n\""},
+    {1, "O"}, {1, "E"},    {2, "p@"},   {2, "pu"}, {2, "p9"}, {0, nullptr},
 };
 
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it,
@@ -132,8 +134,8 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of
 // ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @; s that closes a syllable
 // is S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its
-// stress mark gone (pelo p@lu, por pur), and the o of novecentos and e of setecentos stay open.
-// Every voice, last: the mark that leads a clitic goes.
+// stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos
+// stay open. Every voice, last: the mark that leads a clitic goes.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -144,6 +146,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &S, &VOICED, TO_Z, 45},
     {&WORD_EDGE, &CLITIC_PE, nullptr, TO_P_SCHWA, 77},
     {&WORD_EDGE, &CLITIC_PO, nullptr, TO_P_U, 78},
+    {&WORD_EDGE, &CLITIC_PA, nullptr, TO_P_9, 82},
     {&N_FIRST, &O, &VE_HUNDREDS, TO_OPEN_O, 79},
     {&S_FIRST, &E, &TE_HUNDREDS, TO_OPEN_E, 80},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
@@ -173,7 +176,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 6, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 21, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 22, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

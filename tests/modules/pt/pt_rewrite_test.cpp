@@ -125,13 +125,14 @@ TEST(PtRewrite, UnstressedVowelsAndCodas) {
 // pt-PT and has its vowels reduced; pt-BR keeps it; the mark goes in both. The hundreds of sete and
 // nove keep their open vowel in pt-PT, which reduces the same vowel elsewhere (noventa).
 TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
-    EXPECT_EQ(rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "pe'lu", "po'rtu",
-                                "novesen\"'tus", "setesen\"'tus", "noven\"'ta", "koin\"'bra"})
-                  .xsc,
-              (std::vector<std::string>{"p@lu", "p@l9S", "pur", "pe'lu", "po'rtu", "nOv@sen\"'tuS",
-                                        "sEt@sen\"'tuS", "nuven\"'t9", "kuin\"'br9"}));
-    EXPECT_EQ(rewrite("pt-BR", {"\xB0pe'lu", "\xB0po'r", "novesen\"'tus"}).xsc,
-              (std::vector<std::string>{"pe'lu", "po'X", "novesen\"'tus"}));
+    EXPECT_EQ(
+        rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "\xB0pa'ra", "pe'lu", "po'rtu",
+                          "pa'ra", "novesen\"'tus", "setesen\"'tus", "noven\"'ta", "koin\"'bra"})
+            .xsc,
+        (std::vector<std::string>{"p@lu", "p@l9S", "pur", "p9r9", "pe'lu", "po'rtu", "pa'r9",
+                                  "nOv@sen\"'tuS", "sEt@sen\"'tuS", "nuven\"'t9", "kuin\"'br9"}));
+    EXPECT_EQ(rewrite("pt-BR", {"\xB0pe'lu", "\xB0po'r", "\xB0pa'ra", "novesen\"'tus"}).xsc,
+              (std::vector<std::string>{"pe'lu", "po'X", "pa'r9", "novesen\"'tus"}));
 }
 
 } // namespace
