@@ -279,7 +279,7 @@ TEST(PtDisambig, HomographsInSentences) {
     const char *verb1 = "NConsm;VOip1s", *fem = "NConsf;VOip3s/VOm2s",
                *subj = "NCons.;VOsp1s/VOsp3s", *para = "SP;VOip3s/VOm2s", *deste = "SOsm;VOis2s",
                *desse = "SOsm;VOsi1s/VOsi3s", *forma = "NConsf_figura/VOip3s/VOm2s;NConsf_molde",
-               *fora = "RG.;VAim1s/VAim3s";
+               *fora = "RG.;VAim1s/VAim3s", *molho = "NConsm_caldo;VOip1s;NConsm_feixe";
     using Words = std::vector<std::pair<const char *, const char *>>;
     struct Case {
         Words words;
@@ -349,6 +349,15 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"vou", ""}, {"para", ""}, {"casa", "NConsf"}}, 1, para, para},
         {{{"a", "DACsf"}, {"ela", "PA3sf"}, {"para", ""}, {"ler", ""}}, 2, para, para},
         {{{"n\xE3o", "RG"}, {"para", ""}, {"mim", "PC1sm/PC1sf"}}, 1, para, para},
+        // para com isso!; respeito para com os pais
+        {{{"para", ""}, {"com", "SP"}, {"isso", ""}}, 0, para, "VOip3s/VOm2s"},
+        {{{"respeito", ""}, {"para", ""}, {"com", "SP"}, {"os", "DACpm"}}, 1, para, para},
+        // um molho de chaves; o molho de tomate: the sauce, or the bunch after the determiner rule
+        {{{"um", "DAIsm"}, {"molho", ""}, {"de", "SP"}, {"chaves", ""}}, 1, molho, "NConsm_feixe"},
+        {{{"o", "DACsm"}, {"molho", ""}, {"de", "SP"}, {"tomate", ""}},
+         1,
+         molho,
+         "NConsm_caldo;NConsm_feixe"},
         // sem pelo; pelo menos; os pelos
         {{{"sem", "SP"}, {"pelo", ""}}, 1, "SCsm;NConsm", "NConsm"},
         {{{"por", "SP"}, {"pelo", ""}, {"menos", ""}}, 1, "SCsm;NConsm", "SCsm;NConsm"},

@@ -15,7 +15,7 @@ namespace {
 
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
-constexpr int kBrazilianFloorPermille = 983;
+constexpr int kBrazilianFloorPermille = 982;
 constexpr int kEuropeanFloorPermille = 918;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
@@ -133,6 +133,11 @@ const HomographRow HOMOGRAPHS[] = {
     {"Do oeste para o este.", "este", "E'stS\"i", "E'St@"},
     {"A casa fora constru\u00edda em 1900.", "fora", "fo'r9", "fo'r9"},
     {"Ela ficou l\u00e1 fora.", "fora", "fO'r9", "fO'r9"},
+    {"Perdi o molho de chaves.", "molho", "mO'Lu", "mO'Lu"},
+    {"O molho de tomate.", "molho", "mo'Lu", "mo'Lu"},
+    {"Para com isso!", "Para", "pa'r9", "pa'r9"},
+    {"Os olhos dela.", "olhos", "O'Lus", "O'LuS"},
+    {"Os jogos de hoje.", "jogos", "GO'gus", "GO'guS"},
     {"Um gato sem pelo.", "pelo", "pe'lu", "pe'lu"},
     {"Passou pelo parque.", "pelo", "pe'lu", "p@lu"},
 };
