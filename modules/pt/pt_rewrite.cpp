@@ -93,6 +93,9 @@ const RewritePattern N_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &N};
 const RewritePattern S_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &S};
 const RewritePattern VE_HUNDREDS = {REWRITE_LITERAL, "vesen\"", 6, nullptr, nullptr};
 const RewritePattern TE_HUNDREDS = {REWRITE_LITERAL, "tesen\"", 6, nullptr, nullptr};
+// The unstressed i of a word-initial dis- before a consonant (disponivel, distribuir).
+const RewritePattern D_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &D};
+const RewritePattern S_BEFORE_CONSONANT = {REWRITE_SEQUENCE, nullptr, 0, &S, &CONSONANT};
 
 enum Replacement {
     TO_9 = 0,
@@ -132,7 +135,8 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // before nh, lh, j or ch; an unstressed e is i at the word's start, j before a vowel, E
 // before a final l (-vel), @ elsewhere; an unstressed i or u before a vowel is a glide; o is u (O
 // at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of
-// ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @; s that closes a syllable
+// ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @, as is the unstressed i
+// of a word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable
 // is S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its
 // stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos
 // stay open. Every voice, last: the mark that leads a clitic goes.
@@ -164,6 +168,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &A, &A_REDUCED, TO_9, 62},
     {nullptr, &NASAL_E, &FINAL_NASAL_GLIDE, TO_NASAL_9, 74},
     {&CONSONANT, &I, &WORD_FINAL, TO_SCHWA, 63},
+    {&D_FIRST, &I, &S_BEFORE_CONSONANT, TO_SCHWA, 83},
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
     {&WORD_EDGE, &DOMAIN, nullptr, TO_NOTHING, 81},
@@ -176,7 +181,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 6, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 22, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 23, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

@@ -124,6 +124,16 @@ TEST(PtRewrite, UnstressedVowelsAndCodas) {
 // A clitic, whose reading the lexicon leads with the stress-domain mark, loses its stress in
 // pt-PT and has its vowels reduced; pt-BR keeps it; the mark goes in both. The hundreds of sete and
 // nove keep their open vowel in pt-PT, which reduces the same vowel elsewhere (noventa).
+// pt-PT reduces the unstressed i of a word-initial dis- before a consonant; a stressed one, one
+// before a vowel or one inside the word stays.
+TEST(PtRewrite, EuropeanDisBeforeAConsonant) {
+    EXPECT_EQ(
+        rewrite("pt-PT", {"dispuni'vEl", "distribwi'r", "di'sku", "dizi'r", "kondisj9n\"'w"}).xsc,
+        (std::vector<std::string>{"d@Spuni'vEl", "d@Stribwi'r", "di'Sku", "dizi'r",
+                                  "kundisj9n\"'w"}));
+    EXPECT_EQ(rewrite("pt-BR", {"dispuni'vEl"}).xsc, (std::vector<std::string>{"dZ\"ispuni'vEw"}));
+}
+
 TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
     EXPECT_EQ(
         rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "\xB0pa'ra", "pe'lu", "po'rtu",
