@@ -96,6 +96,10 @@ const RewritePattern TE_HUNDREDS = {REWRITE_LITERAL, "tesen\"", 6, nullptr, null
 // The unstressed i of a word-initial dis- before a consonant (disponivel, distribuir).
 const RewritePattern D_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &D};
 const RewritePattern S_BEFORE_CONSONANT = {REWRITE_SEQUENCE, nullptr, 0, &S, &CONSONANT};
+// The glide the letter-to-sound rules write for the x of ex before a consonant (extra, texto),
+// which pt-PT keeps (9jS) and pt-BR drops.
+const RewritePattern STRESSED_E = {REWRITE_SEQUENCE, nullptr, 0, &E, &STRESS};
+const RewritePattern E_BEFORE = {REWRITE_ALTERNATIVE, nullptr, 0, &STRESSED_E, &E};
 
 enum Replacement {
     TO_9 = 0,
@@ -130,7 +134,7 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it,
 // becomes 9.
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
-// is X; s before a voiced consonant is z.
+// is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z.
 // pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant and a stressed e
 // before nh, lh, j or ch; an unstressed e is i at the word's start, j before a vowel, E
 // before a final l (-vel), @ elsewhere; an unstressed i or u before a vowel is a glide; o is u (O
@@ -147,6 +151,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &L, &WORD_EDGE, TO_W, 42},
     {nullptr, &L, &CONSONANT, TO_W, 43},
     {nullptr, &R, &CODA, TO_X, 44},
+    {&E_BEFORE, &GLIDE_J, &S_BEFORE_CONSONANT, TO_NOTHING, 84},
     {nullptr, &S, &VOICED, TO_Z, 45},
     {&WORD_EDGE, &CLITIC_PE, nullptr, TO_P_SCHWA, 77},
     {&WORD_EDGE, &CLITIC_PO, nullptr, TO_P_U, 78},
@@ -179,7 +184,7 @@ const RewriteRule ptRewriteRules[] = {
 const RewriteBlock ptRewriteSets[] = {
     {nullptr, nullptr, 1, 0},
     {"pt-BR\0", nullptr, 0, 0},
-    {"pt-BR\0", nullptr, 6, REWRITE_BLOCK_GUESSED},
+    {"pt-BR\0", nullptr, 7, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
     {"pt-PT\0", nullptr, 23, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},

@@ -134,6 +134,14 @@ TEST(PtRewrite, EuropeanDisBeforeAConsonant) {
     EXPECT_EQ(rewrite("pt-BR", {"dispuni'vEl"}).xsc, (std::vector<std::string>{"dZ\"ispuni'vEw"}));
 }
 
+// The glide of ex before a consonant: pt-PT reads 9jS, pt-BR drops it; the ei of seis stays.
+TEST(PtRewrite, TheGlideOfExBeforeAConsonant) {
+    EXPECT_EQ(rewrite("pt-PT", {"e'jstra", "ejsplika'r", "te'jstu"}).xsc,
+              (std::vector<std::string>{"9'jStr9", "9jSplika'r", "t9'jStu"}));
+    EXPECT_EQ(rewrite("pt-BR", {"e'jstra", "ejsplika'r", "te'jstu", "se'js"}).xsc,
+              (std::vector<std::string>{"e'str9", "esplika'X", "te'stu", "se'js"}));
+}
+
 TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
     EXPECT_EQ(
         rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "\xB0pa'ra", "pe'lu", "po'rtu",
