@@ -86,12 +86,20 @@ const RewritePattern FINAL_NASAL_GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &J_AT
 const RewritePattern DOMAIN = {REWRITE_LITERAL, "\xB0", 1, nullptr, nullptr};
 const RewritePattern CLITIC_PE = {REWRITE_LITERAL, "\xB0pe'", 4, nullptr, nullptr};
 const RewritePattern CLITIC_PO = {REWRITE_LITERAL, "\xB0po'", 4, nullptr, nullptr};
+const RewritePattern CLITIC_PA = {REWRITE_LITERAL, "\xB0pa'", 4, nullptr, nullptr};
 // The hundreds of sete and nove keep the open vowel of their stem (setecentos, novecentos).
 const RewritePattern N = {REWRITE_LITERAL, "n", 1, nullptr, nullptr};
 const RewritePattern N_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &N};
 const RewritePattern S_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &S};
 const RewritePattern VE_HUNDREDS = {REWRITE_LITERAL, "vesen\"", 6, nullptr, nullptr};
 const RewritePattern TE_HUNDREDS = {REWRITE_LITERAL, "tesen\"", 6, nullptr, nullptr};
+// The unstressed i of a word-initial dis- before a consonant (disponivel, distribuir).
+const RewritePattern D_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &D};
+const RewritePattern S_BEFORE_CONSONANT = {REWRITE_SEQUENCE, nullptr, 0, &S, &CONSONANT};
+// The glide the letter-to-sound rules write for the x of ex before a consonant (extra, texto),
+// which pt-PT keeps (9jS) and pt-BR drops.
+const RewritePattern STRESSED_E = {REWRITE_SEQUENCE, nullptr, 0, &E, &STRESS};
+const RewritePattern E_BEFORE = {REWRITE_ALTERNATIVE, nullptr, 0, &STRESSED_E, &E};
 
 enum Replacement {
     TO_9 = 0,
@@ -111,29 +119,31 @@ enum Replacement {
     TO_OPEN_O,
     TO_OPEN_E,
     TO_P_SCHWA,
-    TO_P_U
+    TO_P_U,
+    TO_P_9
 };
 
 } // namespace
 
 const RewriteReplacement ptRewriteReplacements[] = {
-    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"},  {1, "X"},     {1, "@"}, {1, "u"},
-    {1, "S"}, {1, "G"},    {1, "z"},    {1, "i"},  {1, "j"},     {0, ""},  {3, "9n\""},
-    {1, "O"}, {1, "E"},    {2, "p@"},   {2, "pu"}, {0, nullptr},
+    {1, "9"}, {3, "tS\""}, {3, "dZ\""}, {1, "w"},  {1, "X"},  {1, "@"},     {1, "u"},
+    {1, "S"}, {1, "G"},    {1, "z"},    {1, "i"},  {1, "j"},  {0, ""},      {3, "9n\""},
+    {1, "O"}, {1, "E"},    {2, "p@"},   {2, "pu"}, {2, "p9"}, {0, nullptr},
 };
 
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it,
 // becomes 9.
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
-// is X; s before a voiced consonant is z.
+// is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z.
 // pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant and a stressed e
 // before nh, lh, j or ch; an unstressed e is i at the word's start, j before a vowel, E
 // before a final l (-vel), @ elsewhere; an unstressed i or u before a vowel is a glide; o is u (O
 // at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of
-// ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @; s that closes a syllable
+// ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @, as is the unstressed i
+// of a word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable
 // is S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its
-// stress mark gone (pelo p@lu, por pur), and the o of novecentos and e of setecentos stay open.
-// Every voice, last: the mark that leads a clitic goes.
+// stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos
+// stay open. Every voice, last: the mark that leads a clitic goes.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -141,9 +151,11 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &L, &WORD_EDGE, TO_W, 42},
     {nullptr, &L, &CONSONANT, TO_W, 43},
     {nullptr, &R, &CODA, TO_X, 44},
+    {&E_BEFORE, &GLIDE_J, &S_BEFORE_CONSONANT, TO_NOTHING, 84},
     {nullptr, &S, &VOICED, TO_Z, 45},
     {&WORD_EDGE, &CLITIC_PE, nullptr, TO_P_SCHWA, 77},
     {&WORD_EDGE, &CLITIC_PO, nullptr, TO_P_U, 78},
+    {&WORD_EDGE, &CLITIC_PA, nullptr, TO_P_9, 82},
     {&N_FIRST, &O, &VE_HUNDREDS, TO_OPEN_O, 79},
     {&S_FIRST, &E, &TE_HUNDREDS, TO_OPEN_E, 80},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
@@ -161,6 +173,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &A, &A_REDUCED, TO_9, 62},
     {nullptr, &NASAL_E, &FINAL_NASAL_GLIDE, TO_NASAL_9, 74},
     {&CONSONANT, &I, &WORD_FINAL, TO_SCHWA, 63},
+    {&D_FIRST, &I, &S_BEFORE_CONSONANT, TO_SCHWA, 83},
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
     {&WORD_EDGE, &DOMAIN, nullptr, TO_NOTHING, 81},
@@ -171,9 +184,9 @@ const RewriteRule ptRewriteRules[] = {
 const RewriteBlock ptRewriteSets[] = {
     {nullptr, nullptr, 1, 0},
     {"pt-BR\0", nullptr, 0, 0},
-    {"pt-BR\0", nullptr, 6, REWRITE_BLOCK_GUESSED},
+    {"pt-BR\0", nullptr, 7, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 21, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 23, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

@@ -65,7 +65,8 @@ std::unique_ptr<LngstItem> word(const char *text, const char *tag) {
     auto w = std::make_unique<LngstItem>();
     w->encoding = TESSIVANE_CP1252;
     w->word = text;
-    w->tag = tag;
+    if (tag)
+        w->tag = tag;
     w->comment = "_LC_";
     return w;
 }
@@ -103,7 +104,7 @@ TEST(PtDisambig, TestsOfOneWordTogether) {
 
 // A noun that is also a verb in the first person ("jogo", "gosto"): a noun after a preposition,
 // a verb after "eu", a clitic pronoun or "n\xE3o", and as the first word of a sentence in initial
-// capitals.
+// capitals; a noun after an adjective that stands before nouns, a verb after an adverb of time.
 TEST(PtDisambig, NounOrVerbInTheFirstPerson) {
     const char *both = "NConsm;VOip1s";
     struct Case {
@@ -116,8 +117,12 @@ TEST(PtDisambig, NounOrVerbInTheFirstPerson) {
         {"eu", "PA1sm/PA1sf", "jogo", "_LC_", "VOip1s"},
         {"me", "PC1sm/PC1sf", "jogo", "_LC_", "VOip1s"},
         {"n\xE3o", "RG", "gosto", "_LC_", "VOip1s"},
-        {nullptr, nullptr, "Gosto", "_IC_", "VOip1s"},
-        {"muito", "RG", "jogo", "_LC_", both},
+        // Read alone, with no word after it, the first word keeps both.
+        {nullptr, nullptr, "Gosto", "_IC_", both},
+        {"muito", "RG", "jogo", "_LC_", "NConsm"},
+        {"tamb\xE9m", "RG", "jogo", "_LC_", "VOip1s"},
+        {"bom", "AQosm", "gosto", "_LC_", "NConsm"},
+        {"e", "CC", "gosto", "_LC_", both},
     };
     for (const Case &c : cases) {
         test::ModuleHarness h("pt-BR");
@@ -235,6 +240,173 @@ TEST(PtDisambig, HundredsAgreeWithTheNounAfterTheirNumber) {
         ASSERT_FALSE(h.output.empty());
         EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag.get(), c.kept)
             << c.after.back().first;
+    }
+}
+
+// A sentence's first word is the verb only when a word other than a punctuation mark follows it:
+// a homograph read alone is the noun.
+TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
+    const char *both = "NConsm;VOip1s";
+    using Words = std::vector<std::pair<const char *, const char *>>;
+    const struct {
+        Words after;
+        const char *kept;
+    } cases[] = {
+        {{}, "NConsm"},
+        {{{".", "F"}}, "NConsm"},
+        {{{"de", "SP"}}, "VOip1s"},
+    };
+    for (const auto &c : cases) {
+        test::ModuleHarness h("pt-BR");
+        h.param("check", "0");
+        h.param("multitrans", "0");
+        h.start<PtDisambigModule>();
+        auto w = word("Gosto", both);
+        w->comment = "_IC_";
+        h.feed(std::move(w));
+        for (const auto &[text, tag] : c.after)
+            h.feed(word(text, tag));
+        h.flush();
+        ASSERT_FALSE(h.output.empty());
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag.get(), c.kept)
+            << c.after.size();
+    }
+}
+
+// The homographs of the lexicon by the words around them, each row a sentence: the word at
+// `at`, its lexicon tags, and the tags the rules leave on it (all of them where no rule applies).
+TEST(PtDisambig, HomographsInSentences) {
+    const char *verb1 = "NConsm;VOip1s", *fem = "NConsf;VOip3s/VOm2s",
+               *subj = "NCons.;VOsp1s/VOsp3s", *para = "SP;VOip3s/VOm2s", *deste = "SOsm;VOis2s",
+               *desse = "SOsm;VOsi1s/VOsi3s", *forma = "NConsf_figura/VOip3s/VOm2s;NConsf_molde",
+               *fora = "RG.;VAim1s/VAim3s", *molho = "NConsm_caldo;VOip1s;NConsm_feixe";
+    using Words = std::vector<std::pair<const char *, const char *>>;
+    struct Case {
+        Words words;
+        size_t at;
+        const char *tags, *kept;
+    } cases[] = {
+        // eu acordo cedo; um acordo de paz; olho para o c\xE9u; come\xE7o o trabalho
+        {{{"acordo", ""}, {"cedo", ""}}, 0, verb1, "VOip1s"},
+        {{{"um", "DAIsm"}, {"acordo", ""}, {"de", "SP"}, {"paz", ""}}, 1, verb1, "NConsm"},
+        {{{"e", "CC"}, {"olho", ""}, {"para", "SP"}, {"o", "DACsm"}}, 1, verb1, "VOip1s"},
+        {{{"e", "CC"}, {"come\xE7o", ""}, {"o", "DACsm"}, {"trabalho", ""}}, 1, verb1, "VOip1s"},
+        {{{"esse", "DDDsm"}, {"jogo", ""}}, 1, verb1, "NConsm"},
+        // ela seca o cabelo; a pol\xEDcia cerca o pr\xE9dio; cerca de dez; com for\xE7a; se
+        // for\xE7a
+        {{{"ela", "PA3sf"}, {"seca", ""}, {"o", "DACsm"}}, 1, fem, "VOip3s/VOm2s"},
+        {{{"pol\xED"
+           "cia",
+           "AQ.nsf/NConsf"},
+          {"cerca", ""},
+          {"o", "DACsm"}},
+         1,
+         fem,
+         "VOip3s/VOm2s"},
+        {{{"havia", ""}, {"cerca", ""}, {"de", "SP"}, {"dez", "DAMpm/DAMpf"}}, 1, fem, fem},
+        {{{"com", "SP"},
+          {"for\xE7"
+           "a",
+           ""},
+          {"o", "DACsm"}},
+         1,
+         fem,
+         "NConsf"},
+        {{{"muita", ""},
+          {"for\xE7"
+           "a",
+           ""}},
+         1,
+         fem,
+         "NConsf"},
+        {{{"se", "PC3sm/PC3sf"},
+          {"for\xE7"
+           "a",
+           ""}},
+         1,
+         fem,
+         "VOip3s/VOm2s"},
+        // a ela for\xE7a: a preposition governs the pronoun
+        {{{"a", "DACsf"},
+          {"ela", "PA3sf"},
+          {"for\xE7"
+           "a",
+           ""}},
+         2,
+         fem,
+         fem},
+        // a torre; que n\xE3o o controle; o interesse
+        {{{"a", "DACsf"}, {"torre", ""}}, 1, subj, "NCons."},
+        {{{"n\xE3o", "RG"}, {"controle", ""}}, 1, subj, "VOsp1s/VOsp3s"},
+        {{{"grande", ""}, {"interesse", ""}}, 1, subj, "NCons."},
+        // ele para o carro; o trem para na esta\xE7\xE3o; para de falar; o rel\xF3gio para.; vou
+        // para casa; deu a ela para ler
+        {{{"ele", "PA3sm"}, {"para", ""}, {"o", "DACsm"}}, 1, para, "VOip3s/VOm2s"},
+        {{{"trem", ""}, {"para", ""}, {"na", "SCsf"}}, 1, para, "VOip3s/VOm2s"},
+        {{{"para", ""}, {"de", "SP"}, {"falar", ""}}, 0, para, "VOip3s/VOm2s"},
+        {{{"rel\xF3gio", ""}, {"para", ""}, {".", "F"}}, 1, para, "VOip3s/VOm2s"},
+        {{{"n\xE3o", "RG"}, {"para", ""}, {"aqui", "RG"}}, 1, para, "VOip3s/VOm2s"},
+        {{{"vou", ""}, {"para", ""}, {"casa", "NConsf"}}, 1, para, para},
+        {{{"a", "DACsf"}, {"ela", "PA3sf"}, {"para", ""}, {"ler", ""}}, 2, para, para},
+        {{{"n\xE3o", "RG"}, {"para", ""}, {"mim", "PC1sm/PC1sf"}}, 1, para, para},
+        // para com isso!; respeito para com os pais
+        {{{"para", ""}, {"com", "SP"}, {"isso", ""}}, 0, para, "VOip3s/VOm2s"},
+        {{{"respeito", ""}, {"para", ""}, {"com", "SP"}, {"os", "DACpm"}}, 1, para, para},
+        // um molho de chaves; o molho de tomate: the sauce, or the bunch after the determiner rule
+        {{{"um", "DAIsm"}, {"molho", ""}, {"de", "SP"}, {"chaves", ""}}, 1, molho, "NConsm_feixe"},
+        {{{"o", "DACsm"}, {"molho", ""}, {"de", "SP"}, {"tomate", ""}},
+         1,
+         molho,
+         "NConsm_caldo;NConsm_feixe"},
+        // sem pelo; pelo menos; os pelos
+        {{{"sem", "SP"}, {"pelo", ""}}, 1, "SCsm;NConsm", "NConsm"},
+        {{{"por", "SP"}, {"pelo", ""}, {"menos", ""}}, 1, "SCsm;NConsm", "SCsm;NConsm"},
+        {{{"os", "DACpm"}, {"pelos", ""}}, 1, "SCpm;NConpm", "NConpm"},
+        // a forma de bolo; a forma do objeto
+        {{{"a", "DACsf"}, {"forma", ""}, {"de", "SP"}, {"bolo", ""}}, 1, forma, "NConsf_molde"},
+        {{{"a", "DACsf"}, {"forma", ""}, {"do", "SCsm"}, {"objeto", ""}}, 1, forma, forma},
+        // sei a li\xE7\xE3o de cor; de cor e salteado; l\xE1pis de cor
+        {{{"sei", ""}, {"a", "DACsf"}, {"li\xE7\xE3o", ""}, {"de", "SP"}, {"cor", ""}},
+         4,
+         "NConsf;RG.",
+         "RG."},
+        {{{"de", "SP"}, {"cor", ""}, {"e", "CC"}, {"salteado", ""}}, 1, "NConsf;RG.", "RG."},
+        {{{"l\xE1pis", ""}, {"de", "SP"}, {"cor", ""}}, 2, "NConsf;RG.", "NConsf;RG."},
+        // tu deste o livro; o livro deste autor; se ele desse; desse modo
+        {{{"tu", "PA2sm/PA2sf"}, {"deste", ""}}, 1, deste, "VOis2s"},
+        {{{"livro", ""}, {"deste", ""}, {"autor", ""}}, 1, deste, deste},
+        {{{"ele", "PA3sm"}, {"desse", ""}, {"uma", "DAIsf"}}, 1, desse, "VOsi1s/VOsi3s"},
+        {{{"desse", ""}, {"modo", ""}}, 0, desse, desse},
+        // do oeste para o este; este livro
+        {{{"o", "DACsm"}, {"este", ""}}, 1, "DDDsm;NConsm", "NConsm"},
+        {{{"este", ""}, {"livro", ""}}, 0, "DDDsm;NConsm", "DDDsm;NConsm"},
+        // fora constru\xEDda; fora marcado; l\xE1 fora
+        {{{"fora", ""},
+          {"constru\xED"
+           "da",
+           ""}},
+         0,
+         fora,
+         "VAim1s/VAim3s"},
+        {{{"fora", ""}, {"marcado", "AQ.nsm/NConsm/V.pssm"}}, 0, fora, "VAim1s/VAim3s"},
+        {{{"l\xE1", "RG"}, {"fora", ""}}, 1, fora, fora},
+    };
+    for (const Case &c : cases) {
+        test::ModuleHarness h("pt-BR");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        std::string sentence;
+        for (size_t i = 0; i < c.words.size(); i++) {
+            const auto &[text, tag] = c.words[i];
+            h.feed(word(text, i == c.at ? c.tags : *tag ? tag : nullptr));
+            sentence += std::string(text) + " ";
+        }
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_GT(h.output.size(), c.at) << sentence;
+        const auto &out = static_cast<const LngstItem &>(*h.output[c.at]);
+        EXPECT_STREQ(out.tag.get() ? out.tag.get() : "", c.kept) << sentence;
     }
 }
 

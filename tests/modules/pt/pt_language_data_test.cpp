@@ -15,8 +15,8 @@ namespace {
 
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
-constexpr int kBrazilianFloorPermille = 980;
-constexpr int kEuropeanFloorPermille = 916;
+constexpr int kBrazilianFloorPermille = 982;
+constexpr int kEuropeanFloorPermille = 927;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -100,6 +100,68 @@ TEST_F(BrazilianData, SentencesReadAsTheirExpectedReadings) {
 TEST_F(EuropeanData, SentencesReadAsTheirExpectedReadings) {
     ASSERT_TRUE(loaded);
     expectSentenceReadings(*reader, TESSIVANE_TEST_DATA "/pt/sentence_readings_pt.tsv", 12);
+}
+
+// A homograph in a sentence reads as the words around it choose, each row a sentence, the
+// homograph in it and its reading through the voice of each variety.
+struct HomographRow {
+    const char *sentence, *word, *brazilian, *european;
+};
+const HomographRow HOMOGRAPHS[] = {
+    {"Eu acordo cedo todos os dias.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"Fizemos um acordo de paz.", "acordo", "ako'Xdu", "9ko'rdu"},
+    {"Olho para o c\u00e9u.", "Olho", "O'Lu", "O'Lu"},
+    {"Esse jogo foi bom.", "jogo", "Go'gu", "Go'gu"},
+    {"Ela seca o cabelo.", "seca", "sE'k9", "sE'k9"},
+    {"A seca atingiu a regi\u00e3o.", "seca", "se'k9", "se'k9"},
+    {"A pol\u00edcia cerca o pr\u00e9dio.", "cerca", "sE'Xk9", "sE'rk9"},
+    {"Havia cerca de dez pessoas.", "cerca", "se'Xk9", "se'rk9"},
+    {"Ele escova os dentes.", "escova", "eskO'v9", "iSkO'v9"},
+    {"Comprei uma escova nova.", "escova", "esko'v9", "iSko'v9"},
+    {"A torre \u00e9 alta.", "torre", "to'Ri", "to'R@"},
+    {"Ele para o carro na esquina.", "para", "pa'r9", "pa'r9"},
+    {"O \u00f4nibus para na esta\u00e7\u00e3o.", "para", "pa'r9", "pa'r9"},
+    {"Vou para casa.", "para", "pa'r9", "p9r9"},
+    {"O presente \u00e9 para ela.", "para", "pa'r9", "p9r9"},
+    {"Unte a forma de bolo.", "forma", "fo'Xm9", "fo'rm9"},
+    {"A forma do objeto \u00e9 redonda.", "forma", "fO'Xm9", "fO'rm9"},
+    {"Sei a li\u00e7\u00e3o de cor.", "cor", "kO'X", "kO'r"},
+    {"Um l\u00e1pis de cor.", "cor", "ko'X", "ko'r"},
+    {"Tu deste o livro ao Jo\u00e3o.", "deste", "dE'stS\"i", "dE'St@"},
+    {"O livro deste autor \u00e9 bom.", "deste", "de'stS\"i", "de'St@"},
+    {"Se ele desse uma resposta.", "desse", "dE'si", "dE's@"},
+    {"Do oeste para o este.", "este", "E'stS\"i", "E'St@"},
+    {"A casa fora constru\u00edda em 1900.", "fora", "fo'r9", "fo'r9"},
+    {"Ela ficou l\u00e1 fora.", "fora", "fO'r9", "fO'r9"},
+    {"Perdi o molho de chaves.", "molho", "mO'Lu", "mO'Lu"},
+    {"O molho de tomate.", "molho", "mo'Lu", "mo'Lu"},
+    {"Para com isso!", "Para", "pa'r9", "pa'r9"},
+    {"Os olhos dela.", "olhos", "O'Lus", "O'LuS"},
+    {"Os jogos de hoje.", "jogos", "GO'gus", "GO'guS"},
+    {"Um gato sem pelo.", "pelo", "pe'lu", "pe'lu"},
+    {"Passou pelo parque.", "pelo", "pe'lu", "p@lu"},
+};
+
+// The reading of `word` in the reading of `sentence`, or "(missing)".
+std::string readingOf(tools::G2pReader &reader, const char *sentence, const char *word) {
+    std::vector<tools::WordReading> words;
+    EXPECT_EQ(reader.read(sentence, words), 0) << sentence;
+    for (const tools::WordReading &w : words)
+        if (w.word == word)
+            return w.xsc;
+    return "(missing)";
+}
+
+TEST_F(BrazilianData, HomographsReadAsTheirSentenceChooses) {
+    ASSERT_TRUE(loaded);
+    for (const HomographRow &r : HOMOGRAPHS)
+        EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.brazilian) << r.sentence;
+}
+
+TEST_F(EuropeanData, HomographsReadAsTheirSentenceChooses) {
+    ASSERT_TRUE(loaded);
+    for (const HomographRow &r : HOMOGRAPHS)
+        EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.european) << r.sentence;
 }
 
 // Each list is spelt as its variety's word list spells it and holds a word once.

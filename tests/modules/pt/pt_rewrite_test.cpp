@@ -124,14 +124,33 @@ TEST(PtRewrite, UnstressedVowelsAndCodas) {
 // A clitic, whose reading the lexicon leads with the stress-domain mark, loses its stress in
 // pt-PT and has its vowels reduced; pt-BR keeps it; the mark goes in both. The hundreds of sete and
 // nove keep their open vowel in pt-PT, which reduces the same vowel elsewhere (noventa).
+// pt-PT reduces the unstressed i of a word-initial dis- before a consonant; a stressed one, one
+// before a vowel or one inside the word stays.
+TEST(PtRewrite, EuropeanDisBeforeAConsonant) {
+    EXPECT_EQ(
+        rewrite("pt-PT", {"dispuni'vEl", "distribwi'r", "di'sku", "dizi'r", "kondisj9n\"'w"}).xsc,
+        (std::vector<std::string>{"d@Spuni'vEl", "d@Stribwi'r", "di'Sku", "dizi'r",
+                                  "kundisj9n\"'w"}));
+    EXPECT_EQ(rewrite("pt-BR", {"dispuni'vEl"}).xsc, (std::vector<std::string>{"dZ\"ispuni'vEw"}));
+}
+
+// The glide of ex before a consonant: pt-PT reads 9jS, pt-BR drops it; the ei of seis stays.
+TEST(PtRewrite, TheGlideOfExBeforeAConsonant) {
+    EXPECT_EQ(rewrite("pt-PT", {"e'jstra", "ejsplika'r", "te'jstu"}).xsc,
+              (std::vector<std::string>{"9'jStr9", "9jSplika'r", "t9'jStu"}));
+    EXPECT_EQ(rewrite("pt-BR", {"e'jstra", "ejsplika'r", "te'jstu", "se'js"}).xsc,
+              (std::vector<std::string>{"e'str9", "esplika'X", "te'stu", "se'js"}));
+}
+
 TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
-    EXPECT_EQ(rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "pe'lu", "po'rtu",
-                                "novesen\"'tus", "setesen\"'tus", "noven\"'ta", "koin\"'bra"})
-                  .xsc,
-              (std::vector<std::string>{"p@lu", "p@l9S", "pur", "pe'lu", "po'rtu", "nOv@sen\"'tuS",
-                                        "sEt@sen\"'tuS", "nuven\"'t9", "kuin\"'br9"}));
-    EXPECT_EQ(rewrite("pt-BR", {"\xB0pe'lu", "\xB0po'r", "novesen\"'tus"}).xsc,
-              (std::vector<std::string>{"pe'lu", "po'X", "novesen\"'tus"}));
+    EXPECT_EQ(
+        rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "\xB0pa'ra", "pe'lu", "po'rtu",
+                          "pa'ra", "novesen\"'tus", "setesen\"'tus", "noven\"'ta", "koin\"'bra"})
+            .xsc,
+        (std::vector<std::string>{"p@lu", "p@l9S", "pur", "p9r9", "pe'lu", "po'rtu", "pa'r9",
+                                  "nOv@sen\"'tuS", "sEt@sen\"'tuS", "nuven\"'t9", "kuin\"'br9"}));
+    EXPECT_EQ(rewrite("pt-BR", {"\xB0pe'lu", "\xB0po'r", "\xB0pa'ra", "novesen\"'tus"}).xsc,
+              (std::vector<std::string>{"pe'lu", "po'X", "pa'r9", "novesen\"'tus"}));
 }
 
 } // namespace

@@ -277,9 +277,11 @@ TEST(PtTrans, NativeReadingsOfWordsNoLexiconLists) {
         {"livros", "livrus"},
         {"aqui", "a<+'>ki'"},
         {"l\xE1pis", "la'pis"},
-        // x after a word-initial e, sc and gu before a and o.
+        // x after a word-initial e, sc and gu before a and o; before a consonant the x of ex
+        // leaves a glide, which pt-PT keeps (9jS) and the pt-BR rewrite drops.
         {"exemplo", "ezen\"plu"},
-        {"explicar", "esplika'r"},
+        {"explicar", "ejsplika'r"},
+        {"texto", "te<+'>jstu"},
         {"excelente", "ese<+'>len\"ti"},
         {"nascer", "na<+'>se'r"},
         {"\xE1gua", "a'gwa"},
