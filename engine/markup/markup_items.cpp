@@ -491,9 +491,34 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> 
                 item = static_cast<ProsodyItem *>(out.items.back().get());
                 frame.prosodyStarted = true;
             }
+            // A voice that keeps its units' own pitch follows a contour as computed targets: the
+            // points become frequencies against its pitch as the markup has set it, and the
+            // element switches the voice to the computed curve.
+            const bool intrinsic = current.pitchMode == 0 && current.pitchBase > 0;
+            if (intrinsic) {
+                const double base = current.pitchBase * current.pitch1 + current.pitch2;
+                for (ProsodyPoint &point : points) {
+                    double hz = point.pitch;
+                    if (point.format == 1)
+                        hz = base + point.pitch;
+                    else if (point.format == 2)
+                        hz = base * std::pow(2.0, point.pitch / 12.0);
+                    else if (point.format == 3)
+                        hz = base * (1.0 + point.pitch / 100.0);
+                    point.format = 0;
+                    point.pitch = static_cast<float>(hz);
+                }
+            }
             item->pointCount = static_cast<int32_t>(points.size());
             item->points.reset(new ProsodyPoint[points.size()]);
             std::copy(points.begin(), points.end(), item->points.get());
+            if (intrinsic) {
+                current.pitchMode = 1;
+                current.pitch1 = 1.0f;
+                current.pitch2 = 0.0f;
+                frame.pitch = true;
+                pushPitch();
+            }
         }
         break;
     }

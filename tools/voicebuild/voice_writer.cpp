@@ -100,9 +100,8 @@ std::string xmlEscape(const std::string &s) {
 // over the files copied into the voice folder, then groupe and select; the full voice adds consigne
 // (the markup's rate and pitch requests), rgl, tds, the resampler (to the rate the host asks for,
 // 24000 Hz by default), audio (the markup's clips) and volume (its levels); the analysis voice ends
-// at select and describes every target. The register written is the speaker's: voice_pitch_min the
-// 5th percentile of the recordings' voiced periods, voice_range up to the 95th (a voice's markup
-// takes absolute pitches against its middle).
+// at select and describes every target. The register written is the speaker's (see writeVoice): its
+// middle, which markup takes absolute pitches against, is the speaker's median pitch.
 std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool analysis,
                         int pitchMin = 80, int pitchRange = 100) {
     std::string weights;
@@ -955,12 +954,16 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
             std::nth_element(periodsF0.begin(), at, periodsF0.end());
             return static_cast<int>(std::lround(*at));
         };
+        // Centred on the median, so that markup relative to the voice's pitch is relative to
+        // its usual pitch: from the 5th percentile to as far above the median.
         registerLow = std::clamp(percentile(5), 30, 599);
-        registerHigh =
-            std::clamp(percentile(95), registerLow + 1, std::min(600, registerLow + 300));
+        registerHigh = std::clamp(2 * percentile(50) - registerLow, registerLow + 1,
+                                  std::min(600, registerLow + 300));
     }
-    logf(log, "register: %d to %d Hz (voiced periods, 5th to 95th percentile)\n", registerLow,
-         registerHigh);
+    logf(log,
+         "register: %d to %d Hz (voiced periods: the 5th percentile to as far above the "
+         "median)\n",
+         registerLow, registerHigh);
     DicoSpec spec;
     spec.phonemeCount = n;
     spec.layout = recipe.records;

@@ -156,6 +156,27 @@ TEST_F(SsmlReaderTest, PitchKeepsTheVoicesPitchMode) {
         EXPECT_NEAR(pitch.value1, c.scale, 1e-5) << c.body;
         EXPECT_FLOAT_EQ(pitch.value2, c.offset) << c.body;
     }
+    // A contour in the first voice: frequencies against its register, then the computed curve;
+    // in the second, the points as written.
+    for (int mode : {0, 1}) {
+        out.opening = {};
+        out.opening.pitchMode = mode;
+        out.opening.pitchBase = 240;
+        read("<prosody contour=\"(0%,+50%) (100%,120Hz)\">x</prosody>");
+        EXPECT_EQ(describe(),
+                  mode == 0 ? "PROSODY PITCH TXT:x PROSODY PITCH" : "PROSODY TXT:x PROSODY")
+            << mode;
+        const auto &contour = at<ProsodyItem>(0);
+        ASSERT_EQ(contour.pointCount, 2);
+        EXPECT_EQ(contour.points[0].format, mode == 0 ? 0 : 3);
+        EXPECT_FLOAT_EQ(contour.points[0].pitch, mode == 0 ? 360 : 50);
+        EXPECT_EQ(contour.points[1].format, 0);
+        EXPECT_FLOAT_EQ(contour.points[1].pitch, 120);
+        if (mode == 0) {
+            EXPECT_EQ(at<PitchItem>(1).mode, 1);
+            EXPECT_EQ(at<PitchItem>(4).mode, 0);
+        }
+    }
     // Emphasis lengthens by level and restores the length at its end.
     out.opening = {};
     read("<emphasis level=\"strong\">x</emphasis><emphasis level=\"none\">y</emphasis>");
