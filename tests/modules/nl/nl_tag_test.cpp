@@ -64,6 +64,21 @@ TEST(NlTag, GroupsMergeTheirListsInWalkOrder) {
         {"duidelijke", "AQp..", 1},
         {"prachtig", "AQs..", 1},
         {"eenzame", "AQp..", 1},
+        // The productive suffixes of nouns, adjectives and loan verbs, with their plurals and
+        // -e forms; the leftmost ending wins (-isten over -en, -achtig over -ig).
+        {"bakkerij", "NCns..", 1},
+        {"pianisten", "NCnp..", 1},
+        {"gebeurtenissen", "NCnp..", 1},
+        {"garage", "NCns..", 1},
+        {"bibliotheek", "NCns..", 1},
+        {"natuur", "NCns..", 1},
+        {"bakkers", "NCnp../NCns.g", 1},
+        {"actieve", "AQp..", 1},
+        {"normaal", "AQs../NCns..", 1},
+        {"nerveuze", "AQp..", 1},
+        {"kinderachtig", "AQs..", 1},
+        {"functioneert", "V.ip2s/V.ip3s", 1},
+        {"organiseerden", "NCnp../V.ii.p/V.ip.p/V.n.", 1},
         // Longest match counts the newline of an end-anchored rule.
         {"expert", "NCns../NPns../V.ip2s/V.ip3s", 1},
         {"experts", "NCn...", 1},
