@@ -216,6 +216,10 @@ TEST(NlMorph, EachFamilyReachesItsOtherForm) {
         {"grootst", "groot", "ASs.."},
         {"fijner", "fijn", "ACs.."},
         {"lager", "laag", "ACs.."},
+        {"maakt", "maken", "V.ip3s"},
+        {"leefde", "leven", "V.ii1s"},
+        {"hoorden", "horen", "V.ii.p"},
+        {"praatte", "praten", "V.ii1s"},
     };
     for (const auto &c : cases) {
         const std::string word = c.word;
