@@ -220,6 +220,12 @@ TEST(NlMorph, EachFamilyReachesItsOtherForm) {
         {"leefde", "leven", "V.ii1s"},
         {"hoorden", "horen", "V.ii.p"},
         {"praatte", "praten", "V.ii1s"},
+        {"bakt", "bakken", "V.ip3s"},
+        {"belde", "bellen", "V.ii1s"},
+        {"klopten", "kloppen", "V.ii.p"},
+        {"mooie", "mooi", "AQs.."},
+        {"lekkerder", "lekker", "ACs.."},
+        {"rode", "rood", "AQs.."},
     };
     for (const auto &c : cases) {
         const std::string word = c.word;
