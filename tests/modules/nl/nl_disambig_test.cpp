@@ -290,4 +290,40 @@ TEST(NlDisambig, HyphenatedCompoundsAndFixedExpressionsBecomeOneWord) {
                               {"komt", "VMip3s", "_LC_"}});
     EXPECT_EQ(fixed.tags, (Tags{"O/R", "-", "-", "-", "VMip3s"})) << fixed.trace;
     EXPECT_TRUE(has(fixed.trace, "line 682"));
+    // Compound prepositions become one preposition; the noun inside may come untagged and take
+    // its default tags first. Without their own words they stay apart.
+    const struct {
+        std::vector<In> sentence;
+        Tags tags;
+        const char *line;
+    } prepositions[] = {
+        {{{"in", "SI", "_LC_"}, {"plaats", nullptr, "_LC_"}, {"van", "SI", "_LC_"}},
+         {"SI", "-", "-"},
+         "line 720"},
+        {{{"met", "SI", "_LC_"}, {"betrekking", "NCns..", "_LC_"}, {"tot", "SI", "_LC_"}},
+         {"SI", "-", "-"},
+         "line 724"},
+        {{{"aan", "SI", "_LC_"},
+          {"de", "DDD...", "_LC_"},
+          {"hand", "NCns..", "_LC_"},
+          {"van", "SI", "_LC_"},
+          {"de", "DDD...", "_LC_"}},
+         {"SI", "-", "-", "-", "DDD..."},
+         "line 752"},
+        {{{"in", "SI", "_LC_"},
+          {"het", "DDD.../PE....", "_LC_"},
+          {"kader", "NCns..", "_LC_"},
+          {"van", "SI", "_LC_"}},
+         {"SI", "-", "-", "-"},
+         "line 756"},
+        {{{"in", "SI", "_LC_"}, {"huis", "NCns..", "_LC_"}, {"van", "SI", "_LC_"}},
+         {"SI", "NCns..", "SI"},
+         nullptr},
+    };
+    for (const auto &c : prepositions) {
+        Out out = disambiguate(c.sentence);
+        EXPECT_EQ(out.tags, c.tags) << out.trace;
+        if (c.line)
+            EXPECT_TRUE(has(out.trace, c.line)) << c.line << "\n" << out.trace;
+    }
 }
