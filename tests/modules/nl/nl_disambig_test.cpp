@@ -280,6 +280,13 @@ TEST(NlDisambig, HyphenatedCompoundsAndFixedExpressionsBecomeOneWord) {
     EXPECT_EQ(joined.tags, (Tags{compass, "-"}));
     EXPECT_TRUE(has(joined.trace, "line 522"));
     // Without the hyphen pass 1 is skipped there.
+    Out adjectives =
+        disambiguate({{"Nederlands", "AQs..", "_IC_"}, {"Belgisch", "AQs..", "_HYPHEN_"}});
+    EXPECT_EQ(adjectives.tags, (Tags{"AQs..", "-"})) << adjectives.trace;
+    EXPECT_TRUE(has(adjectives.trace, "line 575"));
+    Out named = disambiguate({{"Philips", "NP....", "_IC_"}, {"fabriek", "NCns..", "_HYPHEN_"}});
+    EXPECT_EQ(named.tags, (Tags{"NC....", "-"})) << named.trace;
+    EXPECT_TRUE(has(named.trace, "line 580"));
     Out apart = disambiguate({{"noord", compass, "_LC_"}, {"oost", compass, "_LC_"}});
     EXPECT_EQ(apart.tags, (Tags{compass, compass}));
     EXPECT_FALSE(has(apart.trace, "line 522"));
