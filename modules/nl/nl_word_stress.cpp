@@ -327,9 +327,9 @@ std::string mended(const std::string &spelling, std::string t) {
         if (const char *v = std::strchr("aeiou", before))
             t[at] = "AEIOY"[v - "aeiou"];
     }
-    // The verbs in -eren (Booij 1995, 5.2): a loan verb takes the stress on its -eer (accepteren,
-    // presenteren, functioneren), a native verb of a stem in -er has a schwa there (luisteren,
-    // veranderen, herinneren), a stem in -eer takes the plural's -en (leren, keren).
+    // The verbs in -eren (Booij 1995, chapter 5): a loan verb takes the stress on its -eer
+    // (accepteren, presenteren, functioneren), a native verb of a stem in -er has a schwa there
+    // (luisteren, veranderen, herinneren), a stem in -eer takes the plural's -en (leren, keren).
     if (endsWith(spelling, "eren") && spelling.size() > 5 &&
         isConsonantLetter(spelling[spelling.size() - 5])) {
         switch (verbInEren(spelling)) {
