@@ -34,13 +34,21 @@ size_t NlLexiqueModule::runTransScanner(const char *word, size_t length, char *o
     for (char &c : folded)
         c = static_cast<char>(nl_lowerCp1252(static_cast<unsigned char>(c)));
     const size_t n = LexiqueModule::runTransScanner(folded.data(), length, out, size, rules, tags);
-    // A whole part read by rule takes its stress; the morphology's rule-by-rule alignment
-    // (rules given) reads the rules' own texts.
-    if (rules || n == 0)
+    if (n == 0)
         return n;
     size_t begin = !folded.empty() && folded.front() == '\x02' ? 1 : 0;
     size_t end =
         folded.size() > begin && folded.back() == '\x03' ? folded.size() - 1 : folded.size();
+    // The morphology's rule-by-rule alignment (rules given) reads the rules' own texts, with the
+    // misread vowels mended where that keeps each rule's text in its place (the schwa of the
+    // plural's -en: manen from maan); a whole part read by rule takes its stress too.
+    if (rules) {
+        const std::string mendedText =
+            nl_mendByRule(folded.substr(begin, end - begin), std::string(out, n));
+        if (mendedText.size() == n)
+            std::memcpy(out, mendedText.data(), n);
+        return n;
+    }
     const std::string stressed =
         nl_stressByRule(folded.substr(begin, end - begin), std::string(out, n));
     if (stressed.size() >= size)

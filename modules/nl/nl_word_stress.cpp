@@ -208,6 +208,61 @@ const char *fullVowelOf(const std::string &spelling) {
     return nullptr;
 }
 
+// A separable particle that opens the word before a consonant (opbouwen, not opereren).
+const char *particleOf(const std::string &word) {
+    for (const char *p : PARTICLES) {
+        const size_t n = std::strlen(p);
+        if (startsWith(word, p) && word.size() > n + 2 && isConsonantLetter(word[n]))
+            return p;
+    }
+    return nullptr;
+}
+
+size_t vowelGroups(const std::string &s) {
+    size_t groups = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::strchr("aeiouy", s[i]) && (i == 0 || !std::strchr("aeiouy", s[i - 1])))
+            ++groups;
+    return groups;
+}
+
+enum class ErenVerb { Unknown, Loan, Native };
+
+// What a verb in -eren is, by the stem before -eren past an unstressed prefix: of two vowels or
+// more without a particle, a loan; of one vowel, native after ver- or her-, or when the vowel is
+// written with two letters (luisteren, fluisteren) or followed by two consonant letters but for
+// ss, ch and r before another (schilderen, timmeren; not passeren, marcheren, sorteren); of no
+// vowel, the plural of a stem in -eer (leren); else as the letter-to-sound rules read it.
+ErenVerb verbInEren(const std::string &spelling) {
+    std::string stem = spelling.substr(0, spelling.size() - 4);
+    bool native = false;
+    for (const char *prefix : {"ver", "her", "ont", "be", "ge"})
+        if (startsWith(stem, prefix) && stem.size() > std::strlen(prefix) + 2) {
+            stem = stem.substr(std::strlen(prefix));
+            native = prefix[0] == 'v' || prefix[0] == 'h';
+            break;
+        }
+    if (particleOf(stem))
+        return ErenVerb::Unknown;
+    const size_t groups = vowelGroups(stem);
+    if (groups >= 2)
+        return ErenVerb::Loan;
+    if (groups == 0)
+        return ErenVerb::Unknown;
+    size_t last = stem.size();
+    while (last > 0 && !std::strchr("aeiouy", stem[last - 1]))
+        --last;
+    const std::string coda = stem.substr(last);
+    bool digraph = false;
+    for (const char *d : {"ui", "ei", "ou", "au", "oe", "eu", "ie", "aa", "ee", "oo", "uu"})
+        digraph = digraph || (last >= 2 && stem.compare(last - 2, 2, d) == 0);
+    const bool cluster = coda.size() >= 2 && coda != "ss" && coda.compare(0, 2, "ch") != 0 &&
+                         coda.compare(0, 3, "sch") != 0 && coda[0] != 'r';
+    if (native || digraph || cluster)
+        return ErenVerb::Native;
+    return ErenVerb::Unknown;
+}
+
 // Mends what the letter-to-sound rules read amiss in words outside the lexicon: on- before ge-
 // and the second e of tele-; a final -er, -el or -en (and -ers, -els, -ens) after another
 // syllable, the -e- of -etje and of the plural -jes are schwas; -lijks reads as -lijk, with a
@@ -272,27 +327,36 @@ std::string mended(const std::string &spelling, std::string t) {
         if (const char *v = std::strchr("aeiou", before))
             t[at] = "AEIOY"[v - "aeiou"];
     }
-    // The loan verbs in -eren take the stress on their -eer (accepteren, presenteren,
-    // functioneren): a stem of two vowels or more before -eren, past an unstressed prefix and not
-    // opening with a particle, reads the -er- the rules read as a schwa as a full e. Native stems
-    // in -er have one (luisteren, veranderen, herinneren).
-    if (endsWith(spelling, "eren") && spelling.size() > 6 &&
-        isConsonantLetter(spelling[spelling.size() - 5]) && endsWith(t, "@r@n")) {
-        std::string stem = spelling.substr(0, spelling.size() - 4);
-        for (const char *prefix : {"ver", "her", "ont", "be", "ge"})
-            if (startsWith(stem, prefix) && stem.size() > std::strlen(prefix) + 2) {
-                stem = stem.substr(std::strlen(prefix));
-                break;
+    // The verbs in -eren (Booij 1995, chapter 5): a loan verb takes the stress on its -eer
+    // (accepteren, presenteren, functioneren), a native verb of a stem in -er has a schwa there
+    // (luisteren, veranderen, herinneren), a stem in -eer takes the plural's -en (leren, keren).
+    if (endsWith(spelling, "eren") && spelling.size() > 5 &&
+        isConsonantLetter(spelling[spelling.size() - 5])) {
+        switch (verbInEren(spelling)) {
+        case ErenVerb::Loan:
+            if (endsWith(t, "@r@n"))
+                t.replace(t.size() - 4, 1, "e:");
+            // The e of -ereren before the stressed -eer is a schwa (opereren, tolereren).
+            if (endsWith(spelling, "ereren") && spelling.size() > 7 &&
+                isConsonantLetter(spelling[spelling.size() - 7])) {
+                const std::vector<Symbol> now = symbolsOf(t);
+                const std::vector<size_t> vowels = nucleiOf(now);
+                if (vowels.size() >= 3 && endsWith(t, "r@n")) {
+                    const Symbol &e = now[vowels[vowels.size() - 3]];
+                    if (e.length == 1 && std::strchr("eE", t[e.begin])) {
+                        const bool length = e.begin + 1 < t.size() && t[e.begin + 1] == ':';
+                        t.replace(e.begin, length ? 2 : 1, "@");
+                    }
+                }
             }
-        bool particle = false;
-        for (const char *p : PARTICLES)
-            particle = particle || startsWith(stem, p);
-        size_t groups = 0;
-        for (size_t i = 0; i < stem.size(); ++i)
-            if (std::strchr("aeiouy", stem[i]) && (i == 0 || !std::strchr("aeiouy", stem[i - 1])))
-                ++groups;
-        if (!particle && groups >= 2)
-            t.replace(t.size() - 4, 1, "e:");
+            break;
+        case ErenVerb::Native:
+            if (endsWith(t, "e:r@n"))
+                t.replace(t.size() - 5, 2, "@");
+            break;
+        case ErenVerb::Unknown:
+            break;
+        }
     }
     // The h of -heid after a g.
     if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))
@@ -471,9 +535,12 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
         return out;
     int chosen = 0;
     if (full.size() > 1) {
+        // A particle before a vowel opens a loan verb in -eren (opereren), not a compound.
         bool particle = false;
         for (const char *p : PARTICLES)
-            particle = particle || (startsWith(rest, p) && rest.size() > std::strlen(p) + 2);
+            particle =
+                particle || (startsWith(rest, p) && rest.size() > std::strlen(p) + 2 &&
+                             (isConsonantLetter(rest[std::strlen(p)]) || !endsWith(rest, "eren")));
         // -achtig leaves the stress on the stem before it, as the other stressless suffixes do.
         int strong = endsWith(rest, "achtig") || endsWith(rest, "achtige")
                          ? -1
@@ -500,6 +567,19 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
 }
 
 } // namespace
+
+std::string nl_mendByRule(const std::string &spelling, const std::string &transcription) {
+    std::string out;
+    size_t begin = 0;
+    while (true) {
+        size_t end = transcription.find(';', begin);
+        out += mended(spelling, transcription.substr(begin, end - begin));
+        if (end == std::string::npos)
+            return out;
+        out += ';';
+        begin = end + 1;
+    }
+}
 
 std::string nl_stressByRule(const std::string &spelling, const std::string &transcription) {
     std::string out;

@@ -14,4 +14,8 @@ namespace tessivane {
 // that has no full vowel, comes back as it is. Alternatives (";") are stressed one by one.
 std::string nl_stressByRule(const std::string &spelling, const std::string &transcription);
 
+// The transcription with the vowels the letter-to-sound rules misread mended (the schwas of a
+// final -en, -el, -er and of -etje, the -eer of a loan verb in -eren, ...), without the stress.
+std::string nl_mendByRule(const std::string &spelling, const std::string &transcription);
+
 } // namespace tessivane

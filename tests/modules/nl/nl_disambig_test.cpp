@@ -196,6 +196,82 @@ TEST(NlDisambig, ContextChoosesOrGivesTheTags) {
     }
 }
 
+// The frequent function words with two tags, as the lexicon gives them, by their neighbours.
+TEST(NlDisambig, FunctionWordsTakeTheTagTheirNeighboursTell) {
+    struct Case {
+        std::vector<In> sentence;
+        size_t index;
+        const char *tags;
+        const char *line;
+    } cases[] = {
+        {{{"zag", "VMii1s", "_LC_"}, {"het", "DDD.../PE....", "_LC_"}, {".", "F", "_LC_"}},
+         1,
+         "PE....",
+         "line 1160"},
+        {{{"haar", "PEsf3a/PSs.3.", "_LC_"}, {"fiets", "NCns..", "_LC_"}},
+         0,
+         "PSs.3.",
+         "line 1260"},
+        {{{"met", "SI", "_LC_"}, {"haar", "PEsf3a/PSs.3.", "_LC_"}, {".", "F", "_LC_"}},
+         1,
+         "PEsf3a",
+         "line 1266"},
+        {{{"ons", "PEp.1a/PSs.1.", "_LC_"}, {"huis", "NCns..", "_LC_"}}, 0, "PSs.1.", "line 1280"},
+        {{{"voor", "SI", "_LC_"}, {"ons", "PEp.1a/PSs.1.", "_LC_"}}, 1, "PEp.1a", "line 1286"},
+        {{{"hun", "PEp.3./PSp.3.", "_LC_"}, {"kinderen", "NCnp..", "_LC_"}},
+         0,
+         "PSp.3.",
+         "line 1300"},
+        {{{"zijn", "PSs.3./VAip.p/VAn.", "_LC_"}, {"boek", "NCns..", "_LC_"}},
+         0,
+         "PSs.3.",
+         "line 1320"},
+        {{{"te", "R/SI", "_LC_"}, {"zijn", "PSs.3./VAip.p/VAn.", "_LC_"}}, 1, "VAn.", "line 1326"},
+        {{{"wij", "PEp.1n", "_LC_"}, {"zijn", "PSs.3./VAip.p/VAn.", "_LC_"}},
+         1,
+         "VAip.p",
+         "line 1332"},
+        {{{"die", "DDD.../PR....", "_LC_"}, {"man", "NCns..", "_LC_"}}, 0, "DDD...", "line 1440"},
+        {{{"man", "NCns..", "_LC_"}, {"die", "DDD.../PR....", "_LC_"}, {"komt", "VMip3s", "_LC_"}},
+         1,
+         "PR....",
+         "line 1446"},
+        {{{"alles", "PI....", "_LC_"}, {"wat", "PT..../PR....", "_LC_"}}, 1, "PR....", "line 1460"},
+        {{{"wat", "PT..../PR....", "_LC_"}, {"zeg", "VMip1s", "_LC_"}}, 0, "PT....", "line 1466"},
+        {{{"weet", "VMip1s", "_LC_"}, {"of", "CC/CS", "_LC_"}}, 1, "CS", "line 1480"},
+        {{{"koffie", "NCns..", "_LC_"}, {"of", "CC/CS", "_LC_"}, {"thee", "NCns..", "_LC_"}},
+         1,
+         "CC",
+         "line 1486"},
+        {{{"groter", "ACs..", "_LC_"}, {"dan", "R/CS", "_LC_"}}, 1, "CS", "line 1640"},
+        {{{"meer", "R", "_LC_"}, {"dan", "R/CS", "_LC_"}}, 1, "CS", "line 1646"},
+        {{{"toen", "R/CS", "_LC_"}, {"kwam", "VMii3s", "_LC_"}}, 0, "R", "line 1652"},
+        {{{"toen", "R/CS", "_LC_"}, {"hij", "PE....", "_LC_"}}, 0, "CS", "line 1658"},
+        // A verb of any form in the context; a plural noun or verb form by its neighbour.
+        {{{"het", "DDD.../PE....", "_LC_"}, {"is", "VAip3s", "_LC_"}}, 0, "PE....", "line 1146"},
+        {{{"te", "R/SI", "_LC_"}, {"gaan", "V.n.", "_LC_"}}, 0, "SI", "line 1530"},
+        {{{"is", "VAip3s", "_LC_"}, {"er", "R/PE....", "_LC_"}}, 1, "R", "line 1610"},
+        {{{"de", "DDD...", "_LC_"}, {"lopen", "NCnp../V.ip.p/V.n.", "_LC_"}},
+         1,
+         "NCnp..",
+         "line 2480"},
+        {{{"wij", "PEp.1n", "_LC_"}, {"lopen", "NCnp../V.ip.p/V.n.", "_LC_"}},
+         1,
+         "V.ip.p/V.n.",
+         "line 2486"},
+        {{{"kan", "VMip3s", "_LC_"}, {"lopen", "NCnp../V.ip.p/V.n.", "_LC_"}},
+         1,
+         "V.ip.p/V.n.",
+         "line 2498"},
+    };
+    for (const Case &c : cases) {
+        Out out = disambiguate(c.sentence);
+        ASSERT_EQ(out.tags.size(), c.sentence.size()) << c.sentence[c.index].text;
+        EXPECT_EQ(out.tags[c.index], c.tags) << c.sentence[c.index].text;
+        EXPECT_TRUE(has(out.trace, c.line)) << c.line << "\n" << out.trace;
+    }
+}
+
 TEST(NlDisambig, HyphenatedCompoundsAndFixedExpressionsBecomeOneWord) {
     // The words after the first of a merged word leave tagged "-".
     using Tags = std::vector<std::string>;
@@ -204,6 +280,13 @@ TEST(NlDisambig, HyphenatedCompoundsAndFixedExpressionsBecomeOneWord) {
     EXPECT_EQ(joined.tags, (Tags{compass, "-"}));
     EXPECT_TRUE(has(joined.trace, "line 522"));
     // Without the hyphen pass 1 is skipped there.
+    Out adjectives =
+        disambiguate({{"Nederlands", "AQs..", "_IC_"}, {"Belgisch", "AQs..", "_HYPHEN_"}});
+    EXPECT_EQ(adjectives.tags, (Tags{"AQs..", "-"})) << adjectives.trace;
+    EXPECT_TRUE(has(adjectives.trace, "line 575"));
+    Out named = disambiguate({{"Philips", "NP....", "_IC_"}, {"fabriek", "NCns..", "_HYPHEN_"}});
+    EXPECT_EQ(named.tags, (Tags{"NC....", "-"})) << named.trace;
+    EXPECT_TRUE(has(named.trace, "line 580"));
     Out apart = disambiguate({{"noord", compass, "_LC_"}, {"oost", compass, "_LC_"}});
     EXPECT_EQ(apart.tags, (Tags{compass, compass}));
     EXPECT_FALSE(has(apart.trace, "line 522"));
@@ -214,4 +297,40 @@ TEST(NlDisambig, HyphenatedCompoundsAndFixedExpressionsBecomeOneWord) {
                               {"komt", "VMip3s", "_LC_"}});
     EXPECT_EQ(fixed.tags, (Tags{"O/R", "-", "-", "-", "VMip3s"})) << fixed.trace;
     EXPECT_TRUE(has(fixed.trace, "line 682"));
+    // Compound prepositions become one preposition; the noun inside may come untagged and take
+    // its default tags first. Without their own words they stay apart.
+    const struct {
+        std::vector<In> sentence;
+        Tags tags;
+        const char *line;
+    } prepositions[] = {
+        {{{"in", "SI", "_LC_"}, {"plaats", nullptr, "_LC_"}, {"van", "SI", "_LC_"}},
+         {"SI", "-", "-"},
+         "line 720"},
+        {{{"met", "SI", "_LC_"}, {"betrekking", "NCns..", "_LC_"}, {"tot", "SI", "_LC_"}},
+         {"SI", "-", "-"},
+         "line 724"},
+        {{{"aan", "SI", "_LC_"},
+          {"de", "DDD...", "_LC_"},
+          {"hand", "NCns..", "_LC_"},
+          {"van", "SI", "_LC_"},
+          {"de", "DDD...", "_LC_"}},
+         {"SI", "-", "-", "-", "DDD..."},
+         "line 752"},
+        {{{"in", "SI", "_LC_"},
+          {"het", "DDD.../PE....", "_LC_"},
+          {"kader", "NCns..", "_LC_"},
+          {"van", "SI", "_LC_"}},
+         {"SI", "-", "-", "-"},
+         "line 756"},
+        {{{"in", "SI", "_LC_"}, {"huis", "NCns..", "_LC_"}, {"van", "SI", "_LC_"}},
+         {"SI", "NCns..", "SI"},
+         nullptr},
+    };
+    for (const auto &c : prepositions) {
+        Out out = disambiguate(c.sentence);
+        EXPECT_EQ(out.tags, c.tags) << out.trace;
+        if (c.line)
+            EXPECT_TRUE(has(out.trace, c.line)) << c.line << "\n" << out.trace;
+    }
 }

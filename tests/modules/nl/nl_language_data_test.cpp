@@ -16,8 +16,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 964;
-constexpr int kPhonemeFloorPermille = 971;
+constexpr int kFloorPermille = 966;
+constexpr int kPhonemeFloorPermille = 973;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 
@@ -46,8 +46,8 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The held-out list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kHeldOutFloorPermille = 826;
-constexpr int kHeldOutPhonemeFloorPermille = 893;
+constexpr int kHeldOutFloorPermille = 830;
+constexpr int kHeldOutPhonemeFloorPermille = 896;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {

@@ -154,6 +154,8 @@ TEST_F(NlLexique, CutsMorphologyAndSpelling) {
     feed("manen");
     std::string manen = words();
     EXPECT_EQ(manen.substr(0, manen.find('/', 6) + 5), "manen/NCnp../ma'n") << manen;
+    // The new part's -en is a schwa, as the whole word read by rule has it.
+    EXPECT_EQ(manen.substr(0, manen.find('/', 6) + 7), "manen/NCnp../ma'n@n") << manen;
     // No vowel letter: read letter by letter.
     feed("pst");
     std::string pst = words();

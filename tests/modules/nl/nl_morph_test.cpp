@@ -135,7 +135,8 @@ TEST(NlMorph, SuffixPatternsPushTheirCodesAtTheirPosition) {
                                  at(3, 2, {480, 482, 140}) + at(4, 1, ANY_LAST) + at(4, 1, {1295}));
     EXPECT_EQ(rewrite("manen", 1, 1), "maan");
     EXPECT_EQ(rewrite("maan", 0, 1), "manen");
-    EXPECT_EQ(scan("'s"), at(0, 2, {1609}) + at(1, 1, ANY_LAST) + at(1, 1, {1295}));
+    EXPECT_EQ(scan("'s"), at(0, 2, {1609}) + at(1, 1, ANY_LAST) + at(1, 1, {1295}) +
+                              at(1, 1, {228, 230})); // s$: the diminutives -sje and -sjes
     EXPECT_EQ(rewrite("tv's", 1609, 2), "tv");
     EXPECT_EQ(scan("blad"),
               at(1, 3, {318, 792, 1134, 1136}) + at(3, 1, ANY_LAST) + at(3, 1, {1295}));
@@ -169,6 +170,74 @@ TEST(NlMorph, TheWorkedWordsGetTheirAnalyses) {
     EXPECT_EQ(aanwijzingen.front(), (Hit{1849, 0, 12}));
     for (size_t i = 1; i < aanwijzingen.size(); ++i)
         EXPECT_GT(aanwijzingen[i].position, 0) << aanwijzingen[i];
+}
+
+// Each family of the inflections and diminutives: some analysis the scanner reports of the word
+// makes the other form, with the tag the record's first pair gives the derived side.
+TEST(NlMorph, EachFamilyReachesItsOtherForm) {
+    const struct {
+        const char *word, *form, *derivedTag;
+    } cases[] = {
+        {"talen", "taal", "NCnp.."},
+        {"taal", "talen", "NCnp.."},
+        {"nemen", "neem", "NCnp.."},
+        {"brieven", "brief", "NCnp.."},
+        {"huizen", "huis", "NCnp.."},
+        {"stenen", "steen", "NCnp.."},
+        {"kamers", "kamer", "NCnp.."},
+        {"tantes", "tante", "NCnp.."},
+        {"foto's", "foto", "NCnp.."},
+        {"caf\xE9s", "caf\xE9", "NCnp.."},
+        {"zee\xEBn", "zee", "NCnp.."},
+        {"industrie\xEBn", "industrie", "NCnp.."},
+        {"kinderen", "kind", "NCnp.."},
+        {"kalveren", "kalf", "NCnp.."},
+        {"lammeren", "lam", "NCnp.."},
+        {"woningen", "woning", "NCnp.."},
+        {"mogelijkheden", "mogelijkheid", "NCnp.."},
+        {"universiteiten", "universiteit", "NCnp.."},
+        {"ballen", "bal", "NCnp.."},
+        {"bakken", "bak", "NCnp.."},
+        {"bedden", "bed", "NCnp.."},
+        {"bussen", "bus", "NCnp.."},
+        {"boekje", "boek", "NCdsn."},
+        {"huisjes", "huis", "NCdp.."},
+        {"stoeltje", "stoel", "NCdsn."},
+        {"autootjes", "auto", "NCdp.."},
+        {"boompje", "boom", "NCdsn."},
+        {"filmpje", "film", "NCdsn."},
+        {"balletje", "bal", "NCdsn."},
+        {"dingetjes", "ding", "NCdp.."},
+        {"koninkje", "koning", "NCdsn."},
+        {"grote", "groot", "AQs.."},
+        {"lieve", "lief", "AQs.."},
+        {"boze", "boos", "AQs.."},
+        {"groter", "groot", "ACs.."},
+        {"grootst", "groot", "ASs.."},
+        {"fijner", "fijn", "ACs.."},
+        {"lager", "laag", "ACs.."},
+        {"maakt", "maken", "V.ip3s"},
+        {"leefde", "leven", "V.ii1s"},
+        {"hoorden", "horen", "V.ii.p"},
+        {"praatte", "praten", "V.ii1s"},
+        {"bakt", "bakken", "V.ip3s"},
+        {"belde", "bellen", "V.ii1s"},
+        {"klopten", "kloppen", "V.ii.p"},
+        {"mooie", "mooi", "AQs.."},
+        {"lekkerder", "lekker", "ACs.."},
+        {"rode", "rood", "AQs.."},
+    };
+    for (const auto &c : cases) {
+        const std::string word = c.word;
+        bool found = false;
+        for (const Hit &h : scan(word)) {
+            const MorphRule &r = nlMorphRules[h.code];
+            if (rewrite(word, h.code, h.position) == c.form && r.conditions &&
+                std::string(r.conditions->second) == c.derivedTag)
+                found = true;
+        }
+        EXPECT_TRUE(found) << c.word << " to " << c.form;
+    }
 }
 
 // What the inflection, diminutive, derivation and compound records make of a word.

@@ -147,6 +147,21 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"veranderen", "vErAnd@r@n", "v@rA'nd@r@n"},
         {"herinneren", "hErIn@r@n", "hErI'n@r@n"},
         {"papieren", "papir@n", "papi'r@n"},
+        // The native verbs of a stem in -er of one vowel, written with two letters, before two
+        // consonants or after ver- and her-: a schwa where the rules read -eer; the loan verbs
+        // of one vowel before ss, ch or r and a consonant, and the plurals of a stem in -eer,
+        // keep it; -ereren reduces the e before its -eer, and op- before a vowel is no particle.
+        {"luisteren", "lOE\"jste:r@n", "lOE\"j'st@r@n"},
+        {"verbeteren", "vErbete:r@n", "v@rbe't@r@n"},
+        {"schilderen", "sxIlde:r@n", "sxI'ld@r@n"},
+        {"passeren", "pAse:r@n", "pAse:'r@n"},
+        {"marcheren", "mArSe:r@n", "mArSe:'r@n"},
+        {"sorteren", "sOrte:r@n", "sOrte:'r@n"},
+        {"leren", "le:r@n", "le:'r@n"},
+        {"reageren", "rejaXe:r@n", "rejaXe:'r@n"},
+        {"opereren", "ope:re:r@n", "op@re:'r@n"},
+        {"tolereren", "tole:r@r@n", "tol@re:'r@n"},
+        {"opbouwen", "OpbOw@n", "O'pbOw@n"},
     };
     expectStressed(cases, std::size(cases));
 }
