@@ -1,5 +1,7 @@
 #include "engine/markup/markup_tables.h"
 
+#include <array>
+
 namespace tessivane {
 
 bool markupListAllows(const MarkupContentList &list, int code) {
@@ -19,20 +21,44 @@ bool markupTextAllowed(const MarkupElement &parent) {
     return markupListAllows(*parent.allowed, MARKUP_CONTENT_TEXT);
 }
 
+namespace {
+
+template <int N> std::array<std::string_view, N> viewsOf(const MarkupElement *elements) {
+    std::array<std::string_view, N> views;
+    for (int i = 0; i < N; i++)
+        views[static_cast<size_t>(i)] = elements[i].localName;
+    return views;
+}
+
+} // namespace
+
 const MarkupElement *findMarkupElement(MarkupVersion version, MarkupNamespace ns,
                                        std::string_view localName) {
-    const MarkupElement *table = version == MARKUP_SSML_11 ? markupElements11 : markupElements10;
-    int count = version == MARKUP_SSML_11 ? MARKUP_ELEMENT_COUNT_11 : MARKUP_ELEMENT_COUNT_10;
+    // The names of both versions' elements as views, measured once: the SSML reader looks up
+    // every element it meets.
+    static const auto names10 = viewsOf<MARKUP_ELEMENT_COUNT_10>(markupElements10);
+    static const auto names11 = viewsOf<MARKUP_ELEMENT_COUNT_11>(markupElements11);
+    const bool v11 = version == MARKUP_SSML_11;
+    const MarkupElement *table = v11 ? markupElements11 : markupElements10;
+    const std::string_view *names = v11 ? names11.data() : names10.data();
+    const int count = v11 ? MARKUP_ELEMENT_COUNT_11 : MARKUP_ELEMENT_COUNT_10;
     for (int i = 0; i < count; i++)
-        if (table[i].ns == ns && localName == table[i].localName)
+        if (localName == names[i] && table[i].ns == ns)
             return &table[i];
     return nullptr;
 }
 
 const MarkupCommand *findMarkupCommand(std::string_view name) {
-    for (const MarkupCommand &command : markupCommands)
-        if (name == command.command)
-            return &command;
+    // The names as views, measured once: the command reader looks up every command it meets.
+    static const auto names = [] {
+        std::array<std::string_view, MARKUP_COMMAND_COUNT> views;
+        for (int i = 0; i < MARKUP_COMMAND_COUNT; i++)
+            views[static_cast<size_t>(i)] = markupCommands[i].command;
+        return views;
+    }();
+    for (size_t i = 0; i < names.size(); i++)
+        if (name == names[i])
+            return &markupCommands[i];
     return nullptr;
 }
 

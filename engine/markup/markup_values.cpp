@@ -23,7 +23,7 @@ std::string_view trim(std::string_view text) {
 }
 
 struct Named {
-    const char *name;
+    std::string_view name; // its length known, so a look-up compares lengths before bytes
     double value;
 };
 

@@ -83,6 +83,10 @@ void WindowTable::build(const Reporter *owner, int minimum_, int maximum_) {
         samples.assign(static_cast<size_t>(offset), 0);
         for (const Entry &e : entries)
             makeWindow(samples.data(), e.offset, e.nominal, e.longest);
+        falling.assign(samples.size(), 0);
+        for (const Entry &e : entries)
+            std::reverse_copy(samples.begin() + e.offset, samples.begin() + e.offset + e.longest,
+                              falling.begin() + e.offset);
         // Each length from minimum to maximum to the first entry that serves it.
         entryOf.assign(static_cast<size_t>(maximum - minimum + 1), 0);
         for (size_t i = 0, e = 0; i < entryOf.size(); ++i) {
@@ -97,36 +101,246 @@ void WindowTable::build(const Reporter *owner, int minimum_, int maximum_) {
 }
 
 const int16_t *WindowTable::get(int n, int &usable) {
+    const int16_t *unused;
+    return get(n, usable, unused);
+}
+
+const int16_t *WindowTable::get(int n, int &usable, const int16_t *&backwards) {
     if (n <= 0 || entries.empty()) {
         usable = 0;
         static const int16_t none[1] = {0};
+        backwards = none;
         return none;
     }
     if (n < minimum) {
         const Entry &first = entries.front();
         usable = n;
+        backwards = falling.data() + first.offset;
         return samples.data() + first.offset + first.longest - n;
     }
     if (n <= maximum) {
         const Entry &e = entries[entryOf[static_cast<size_t>(n - minimum)]];
         usable = (e.nominal + n) / 2;
+        backwards = falling.data() + e.offset + e.longest - usable;
         return samples.data() + e.offset;
     }
     usable = n;
     for (const auto &extra : extras)
-        if (extra->length == n)
+        if (extra->length == n) {
+            backwards = extra->falling.data();
             return extra->samples.data();
+        }
     try {
         auto extra = std::make_unique<Extra>();
         extra->length = n;
         extra->samples.assign(static_cast<size_t>(n), 0);
         makeWindow(extra->samples.data(), 0, n, n);
+        extra->falling.assign(extra->samples.rbegin(), extra->samples.rend());
         extras.push_back(std::move(extra));
     } catch (const std::bad_alloc &) {
         throwError(ERR_MEMORY);
     }
+    backwards = extras.back()->falling.data();
     return extras.back()->samples.data();
 }
+
+namespace {
+
+// A re-pitched period whose samples lie inside its unit, in one pass: out[j] is the fade-out
+// term fall[j]·before[j] for j below fadeOut plus the fade-in term rise[k]·current[k], k = j -
+// first, from first on. Each sum is written as it is (for the limiter) and clamped to 16 bits into
+// pcm; the result is the largest magnitude. Plain loops over arrays, one per range, that the
+// compiler vectorises.
+struct FadeRanges {
+    const int16_t *fall, *before;
+    int fadeOut;
+    int32_t gainBefore;
+    const int16_t *rise, *current;
+    int first;
+    int32_t gain;
+};
+
+inline __attribute__((always_inline)) int32_t fadePassOf(const FadeRanges &r, int n, int32_t *out,
+                                                         int16_t *pcm) {
+    int32_t peak = 0;
+    const int16_t *fall = r.fall, *before = r.before, *rise = r.rise, *current = r.current;
+    const int32_t gainBefore = r.gainBefore, gain = r.gain;
+    const int first = r.first, fadeOut = r.fadeOut;
+    const int alone = std::min(fadeOut, first), overlap = std::max(fadeOut, first);
+#define TESSIVANE_PUT(j, value)                                                                    \
+    do {                                                                                           \
+        const int32_t v = (value), magnitude = v < 0 ? -v : v;                                     \
+        out[j] = v;                                                                                \
+        pcm[j] = clampSample(v);                                                                   \
+        peak = peak > magnitude ? peak : magnitude;                                                \
+    } while (0)
+    for (int j = 0; j < alone; ++j)
+        TESSIVANE_PUT(j, faded(fall[j], before[j], gainBefore));
+    for (int j = fadeOut; j < first; ++j)
+        TESSIVANE_PUT(j, 0);
+    for (int j = first; j < fadeOut; ++j)
+        TESSIVANE_PUT(j, faded(fall[j], before[j], gainBefore) +
+                             faded(rise[j - first], current[j - first], gain));
+    for (int j = overlap; j < n; ++j)
+        TESSIVANE_PUT(j, faded(rise[j - first], current[j - first], gain));
+#undef TESSIVANE_PUT
+    return peak;
+}
+
+using FadePass = int32_t (*)(const FadeRanges &, int, int32_t *, int16_t *);
+
+int32_t fadePassSse2(const FadeRanges &r, int n, int32_t *out, int16_t *pcm) {
+    return fadePassOf(r, n, out, pcm);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same integer arithmetic in wider vectors with 32-bit multiplies: the same samples.
+__attribute__((target("avx2"))) int32_t fadePassAvx2(const FadeRanges &r, int n, int32_t *out,
+                                                     int16_t *pcm) {
+    return fadePassOf(r, n, out, pcm);
+}
+#endif
+
+FadePass fadePass() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const FadePass chosen = __builtin_cpu_supports("avx2") ? fadePassAvx2 : fadePassSse2;
+    return chosen;
+#else
+    return fadePassSse2;
+#endif
+}
+
+} // namespace
+
+// One term of a join's period: for j from lo to hi, the window's sample j - lo times the unit's
+// sample base + j - lo, scaled by gain; the unit's samples outside it read 0.
+struct JoinTerm {
+    const int16_t *window;
+    int64_t lo, hi;
+    const OlaUnit *unit;
+    int64_t base;
+    int32_t gain;
+};
+
+namespace {
+
+// Where the term's window and the unit's samples both hold: [lo, hi) within [0, n), empty when
+// lo >= hi.
+inline void liveRange(const JoinTerm &t, int n, int64_t &lo, int64_t &hi) {
+    lo = std::max<int64_t>({t.lo, t.lo - t.base, 0});
+    hi = std::min<int64_t>({t.hi, t.lo + t.unit->sampleCount - t.base, n});
+}
+
+template <bool A, bool B, bool C>
+inline __attribute__((always_inline)) void joinSegment(int count, const int16_t *const *w,
+                                                       const int16_t *const *x, const int32_t *g,
+                                                       int32_t *out, int16_t *pcm, int32_t &peak) {
+    int32_t top = peak;
+    for (int k = 0; k < count; ++k) {
+        int32_t v = 0;
+        if (A)
+            v += faded(w[0][k], x[0][k], g[0]);
+        if (B)
+            v += faded(w[1][k], x[1][k], g[1]);
+        v >>= 1;
+        if (C)
+            v += faded(w[2][k], x[2][k], g[2]);
+        const int32_t magnitude = v < 0 ? -v : v;
+        out[k] = v;
+        pcm[k] = clampSample(v);
+        top = top > magnitude ? top : magnitude;
+    }
+    peak = top;
+}
+
+// A join's period of n samples: ((t[0] + t[1]) >> 1) + t[2], in one pass over the stretches where
+// the same terms hold, each a plain loop over arrays; written as 32-bit sums and as clamped
+// 16-bit samples. Returns the largest magnitude.
+inline __attribute__((always_inline)) int32_t joinPassOf(const JoinTerm *t, int n, int32_t *out,
+                                                         int16_t *pcm) {
+    int64_t lo[3], hi[3], cuts[8];
+    int cutCount = 0;
+    cuts[cutCount++] = 0;
+    cuts[cutCount++] = n;
+    for (int i = 0; i < 3; ++i) {
+        liveRange(t[i], n, lo[i], hi[i]);
+        if (lo[i] < hi[i]) {
+            cuts[cutCount++] = lo[i];
+            cuts[cutCount++] = hi[i];
+        }
+    }
+    std::sort(cuts, cuts + cutCount);
+    int32_t peak = 0;
+    for (int c = 0; c + 1 < cutCount; ++c) {
+        const int64_t p = cuts[c], q = cuts[c + 1];
+        if (p == q)
+            continue;
+        const int16_t *w[3] = {nullptr, nullptr, nullptr}, *x[3] = {nullptr, nullptr, nullptr};
+        int32_t g[3] = {0, 0, 0};
+        int live = 0;
+        for (int i = 0; i < 3; ++i)
+            if (lo[i] <= p && q <= hi[i]) {
+                w[i] = t[i].window + (p - t[i].lo);
+                x[i] = t[i].unit->samples + (t[i].base + p - t[i].lo);
+                g[i] = t[i].gain;
+                live |= 1 << i;
+            }
+        const int count = static_cast<int>(q - p);
+        int32_t *o = out + p;
+        int16_t *s = pcm + p;
+        switch (live) {
+        case 0:
+            joinSegment<false, false, false>(count, w, x, g, o, s, peak);
+            break;
+        case 1:
+            joinSegment<true, false, false>(count, w, x, g, o, s, peak);
+            break;
+        case 2:
+            joinSegment<false, true, false>(count, w, x, g, o, s, peak);
+            break;
+        case 3:
+            joinSegment<true, true, false>(count, w, x, g, o, s, peak);
+            break;
+        case 4:
+            joinSegment<false, false, true>(count, w, x, g, o, s, peak);
+            break;
+        case 5:
+            joinSegment<true, false, true>(count, w, x, g, o, s, peak);
+            break;
+        case 6:
+            joinSegment<false, true, true>(count, w, x, g, o, s, peak);
+            break;
+        default:
+            joinSegment<true, true, true>(count, w, x, g, o, s, peak);
+            break;
+        }
+    }
+    return peak;
+}
+
+using JoinPass = int32_t (*)(const JoinTerm *, int, int32_t *, int16_t *);
+
+int32_t joinPassSse2(const JoinTerm *t, int n, int32_t *out, int16_t *pcm) {
+    return joinPassOf(t, n, out, pcm);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) int32_t joinPassAvx2(const JoinTerm *t, int n, int32_t *out,
+                                                     int16_t *pcm) {
+    return joinPassOf(t, n, out, pcm);
+}
+#endif
+
+JoinPass joinPass() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const JoinPass chosen = __builtin_cpu_supports("avx2") ? joinPassAvx2 : joinPassSse2;
+    return chosen;
+#else
+    return joinPassSse2;
+#endif
+}
+
+} // namespace
 
 const UacMark &OlaEngine::frame(const OlaUnit &unit, int index) const {
     if (index < 0 || index >= unit.nbTA)
@@ -177,6 +391,15 @@ void OlaEngine::flushSamples(int n) {
         sink(output.data(), n);
 }
 
+void OlaEngine::finishJoinPeriod(const JoinTerm *terms, int n) {
+    int32_t *out = prepare(n);
+    const int32_t peak = joinPass()(terms, n, out, output.data());
+    limited = peak > 32767;
+    if (limited)
+        limitPeak(out, n, peak);
+    phonemeCount += n;
+}
+
 void OlaEngine::playPeriod(const OlaUnit &unit, int last, int b, int pitch, int gainBefore,
                            int gain, std::vector<OlaMark> &marks) {
     const int r = last + 1 >= unit.nbTA ? b : last + 1;
@@ -194,27 +417,29 @@ void OlaEngine::playPeriod(const OlaUnit &unit, int last, int b, int pitch, int 
     } else {
         n = periodLength(L, pitch);
         int m, o;
-        const int16_t *wm = windows.get(static_cast<int>(std::min<int64_t>(fr.lg, n)), m);
+        const int16_t *fall;
+        const int16_t *wm = windows.get(static_cast<int>(std::min<int64_t>(fr.lg, n)), m, fall);
         const int16_t *wo = windows.get(static_cast<int>(std::min<int64_t>(L, n)), o);
         int32_t *out = prepare(n);
         const int D = n - o;
         const int16_t *s = unit.samples;
-        // The fast path reads in place once both ranges lie inside the unit, one range at a
-        // time, in loops without branches; each sample is written once and added to at most once.
+        // The fast path reads in place once both ranges lie inside the unit, and fills, fades,
+        // clamps and finds the peak in one pass.
         const bool inside =
             T >= 0 && T + m <= unit.sampleCount && S + L - o >= 0 && S + L <= unit.sampleCount;
         if (inside) {
-            const int fadeOut = std::min(m, n), first = std::max(D, 0);
-            const int16_t *before = s + T;
-            for (int j = 0; j < fadeOut; ++j)
-                out[j] = faded(wm[m - 1 - j], before[j], gainBefore);
-            std::fill(out + fadeOut, out + std::max(fadeOut, first), 0);
-            const int64_t current = S + L - o - D; // current + j lies in the unit from j = D
-            const int overlap = std::max(fadeOut, first);
-            for (int j = first; j < overlap; ++j)
-                out[j] += faded(wo[j - D], s[current + j], gain);
-            for (int j = overlap; j < n; ++j)
-                out[j] = faded(wo[j - D], s[current + j], gain);
+            const int first = std::max(D, 0);
+            // The fade-in's window and samples from j = first: current + j lies in the unit from
+            // j = D.
+            const FadeRanges ranges{fall,           s + T,
+                                    std::min(m, n), gainBefore,
+                                    wo + first - D, s + (S + L - o - D) + first,
+                                    first,          gain};
+            const int32_t peak = fadePass()(ranges, n, out, output.data());
+            limited = peak > 32767;
+            if (limited)
+                limitPeak(out, n, peak);
+            phonemeCount += n;
         } else {
             for (int j = 0; j < n; ++j) {
                 int32_t v = 0;
@@ -224,8 +449,8 @@ void OlaEngine::playPeriod(const OlaUnit &unit, int last, int b, int pitch, int 
                     v += faded(wo[j - D], at(unit, S + L - o + j - D), gain);
                 out[j] = v;
             }
+            finishPeriod(n);
         }
-        finishPeriod(n);
     }
     marks.push_back({phonemeCount, fb.voisement});
     windows.freeExtra();
@@ -293,46 +518,34 @@ void OlaEngine::overlapAdd(const OlaUnit &up, const OlaUnit &uc, bool correlate,
     // First period: ends on the aligned join marks.
     const int n1 = periodLength(Lk + d, pitchK);
     int la, lb, lc;
+    const int16_t *wc;
     const int16_t *wa = windows.get(static_cast<int>(std::min<int64_t>(Lp + d, n1)), la);
     const int16_t *wb = windows.get(static_cast<int>(std::min<int64_t>(M0 - d, n1)), lb);
-    const int16_t *wc = windows.get(static_cast<int>(std::min<int64_t>(La, n1)), lc);
+    windows.get(static_cast<int>(std::min<int64_t>(La, n1)), lc, wc);
     const int64_t pa = Xp + std::max<int64_t>(0, Lp + d - la),
                   qb = Y0 + std::max<int64_t>(0, M0 - d - lb);
-    int32_t *out = prepare(n1);
-    for (int j = 0; j < n1; ++j) {
-        int32_t v = 0;
-        if (j >= n1 - la)
-            v += faded(wa[j - (n1 - la)], at(up, pa + j - (n1 - la)), gainK);
-        if (j >= n1 - lb)
-            v += faded(wb[j - (n1 - lb)], at(uc, qb + j - (n1 - lb)), gainG);
-        v >>= 1;
-        if (j < lc)
-            v += faded(wc[lc - 1 - j], at(up, Xa + j), gainBeforeK);
-        out[j] = v;
-    }
-    finishPeriod(n1);
+    // The previous unit and the current one fading in to the period's end, halved, and the frame
+    // after last fading out from its start.
+    const JoinTerm firstTerms[3] = {{wa, n1 - la, n1, &up, pa, gainK},
+                                    {wb, n1 - lb, n1, &uc, qb, gainG},
+                                    {wc, 0, lc, &up, Xa, gainBeforeK}};
+    finishJoinPeriod(firstTerms, n1);
     first.push_back({phonemeCount, fa.voisement});
     flushSamples(n1);
 
     // Second period: ends on the end of the current unit's frame g.
     const int n2 = periodLength(Mg + d, pitchG);
     int ld, le, lf;
-    const int16_t *wd = windows.get(static_cast<int>(std::min<int64_t>(Lk - d, n2)), ld);
-    const int16_t *we = windows.get(static_cast<int>(std::min<int64_t>(M1 + d, n2)), le);
+    const int16_t *wd, *we;
+    windows.get(static_cast<int>(std::min<int64_t>(Lk - d, n2)), ld, wd);
+    windows.get(static_cast<int>(std::min<int64_t>(M1 + d, n2)), le, we);
     const int16_t *wf = windows.get(static_cast<int>(std::min<int64_t>(Mg, n2)), lf);
-    out = prepare(n2);
-    for (int j = 0; j < n2; ++j) {
-        int32_t v = 0;
-        if (j < ld)
-            v += faded(wd[ld - 1 - j], at(up, Xk + d + j), gainK);
-        if (j < le)
-            v += faded(we[le - 1 - j], at(uc, Y1 - d + j), gainG);
-        v >>= 1;
-        if (j >= n2 - lf)
-            v += faded(wf[j - (n2 - lf)], at(uc, Yg + Mg - lf + j - (n2 - lf)), gainG);
-        out[j] = v;
-    }
-    finishPeriod(n2);
+    // Both units fading out from the period's start, halved, and the current unit's frame g
+    // fading in to its end.
+    const JoinTerm secondTerms[3] = {{wd, 0, ld, &up, Xk + d, gainK},
+                                     {we, 0, le, &uc, Y1 - d, gainG},
+                                     {wf, n2 - lf, n2, &uc, Yg + Mg - lf, gainG}};
+    finishJoinPeriod(secondTerms, n2);
     second.push_back({phonemeCount, fg.voisement});
     windows.freeExtra();
     flushSamples(n2);

@@ -11,6 +11,7 @@
 namespace tessivane {
 
 class Reporter;
+struct JoinTerm;
 
 // A pitch mark of the output: its end position in the phoneme's samples and its voicing.
 struct OlaMark {
@@ -39,6 +40,9 @@ public:
     void build(const Reporter *owner, int minimum, int maximum);
     // The window for a period of n samples; usable is the number of its samples to use.
     const int16_t *get(int n, int &usable);
+    // The same, and the same samples read backwards for fading out: falling[j] is the window's
+    // sample usable - 1 - j.
+    const int16_t *get(int n, int &usable, const int16_t *&falling);
     void freeExtra() { extras.clear(); }
 
     int getMinimum() const { return minimum; }
@@ -49,12 +53,13 @@ public:
 private:
     struct Extra {
         int32_t length;
-        std::vector<int16_t> samples;
+        std::vector<int16_t> samples, falling;
     };
     int minimum = 0, maximum = -1;
     std::vector<Entry> entries;
     std::vector<uint16_t> entryOf; // by length minus minimum: the entry serving it
     std::vector<int16_t> samples;
+    std::vector<int16_t> falling; // each entry's samples backwards, at the same offset
     std::vector<std::unique_ptr<Extra>> extras;
 };
 
@@ -97,6 +102,8 @@ private:
     // Writes the period's 16-bit samples, limits it when its peak passes 16 bits and counts
     // its samples.
     void finishPeriod(int n);
+    // Computes a join's period of n samples from its three terms, then as finishPeriod.
+    void finishJoinPeriod(const JoinTerm *terms, int n);
     void flushSamples(int n);
 
     const Reporter *owner;

@@ -155,7 +155,7 @@ void Resampler::init(int inputRate, int outputRate) {
     } else {
         poly.clear();
     }
-    dots = dotKernel();
+    rows = rowKernel();
     position = 0;
     phase = 0;
     state = 1;
@@ -220,94 +220,99 @@ namespace {
 typedef float Lanes4 __attribute__((vector_size(16)));
 typedef float Lanes8 __attribute__((vector_size(32)));
 
-// The dot products of n samples and taps (n a multiple of 8) for four output samples at once, in
-// vectors V of 4 or 8 floats: lane k of each output's sums gathers the products of index k mod 8,
-// and the eight lanes are added in one fixed order. The four chains of additions overlap; each
-// sum's order depends on n only, so an output sample is the same whichever block or group it falls
-// in, and the same with either vector width (no fused multiply-add).
-template <class V>
-inline __attribute__((always_inline)) void dotsOf(const float *const *x, const float *const *c,
-                                                  int64_t n, float *y) {
-    constexpr int W = sizeof(V) / sizeof(float), P = 8 / W;
-    V a[4][P];
-    std::memset(a, 0, sizeof a);
-    for (int64_t i = 0; i < n; i += 8)
-        for (int g = 0; g < 4; ++g)
-            for (int p = 0; p < P; ++p) {
-                V u, v;
-                std::memcpy(&u, x[g] + i + p * W, sizeof u);
-                std::memcpy(&v, c[g] + i + p * W, sizeof v);
-                a[g][p] += u * v;
-            }
-    for (int g = 0; g < 4; ++g) {
-        float l[8];
-        std::memcpy(l, a[g], sizeof l);
-        y[g] = ((l[0] + l[4]) + (l[1] + l[5])) + ((l[2] + l[6]) + (l[3] + l[7]));
-    }
+// Soft knee near full scale; what is still beyond 16 bits after it is clamped.
+inline int16_t shapeSample(float y) {
+    if (y > 29204.5f)
+        y = y * 0.471f + 15449.1f;
+    else if (y < -29204.5f)
+        y = y * 0.471f - 15449.1f;
+    return saturateSample(y);
 }
 
-void dotsSse2(const float *const *x, const float *const *c, int64_t n, float *y) {
-    dotsOf<Lanes4>(x, c, n, y);
+// The block's output samples from the polyphase rows, four at a time, in vectors V of 4 or 8
+// floats: for each output, lane k gathers the products of index k mod 8 of its phase's row (n taps,
+// a multiple of 8) and the samples from its position, and the eight lanes are added in one fixed
+// order. The four chains of additions overlap; each sum's order depends on n only, so an output
+// sample is the same whichever block or group it falls in, and the same with either vector width
+// (no fused multiply-add). A short last group repeats its last sample.
+template <class V>
+inline __attribute__((always_inline)) void rowsOf(const Resampler::RowJob &job, int16_t *out) {
+    constexpr int W = sizeof(V) / sizeof(float), P = 8 / W;
+    const float *x = job.samples, *rows = job.rows;
+    const int64_t n = job.taps, count = job.count;
+    const int L = job.L, stepQuotient = job.M / job.L, stepRemainder = job.M % job.L;
+    int64_t position = *job.position;
+    int phase = *job.phase;
+    for (int64_t j = 0; j < count; j += 4) {
+        const int real = static_cast<int>(std::min<int64_t>(4, count - j));
+        const float *xs[4], *cs[4];
+        for (int g = 0; g < 4; ++g) {
+            if (g >= real) {
+                xs[g] = xs[g - 1], cs[g] = cs[g - 1];
+                continue;
+            }
+            xs[g] = x + position;
+            cs[g] = rows + phase * n;
+            // phase + M = (phase + M % L) + L * (M / L), without a division per sample.
+            phase += stepRemainder;
+            position += stepQuotient;
+            if (phase >= L) {
+                phase -= L;
+                ++position;
+            }
+        }
+        V a[4][P] = {};
+        for (int64_t i = 0; i < n; i += 8)
+            for (int g = 0; g < 4; ++g)
+                for (int p = 0; p < P; ++p) {
+                    V u, v;
+                    std::memcpy(&u, xs[g] + i + p * W, sizeof u);
+                    std::memcpy(&v, cs[g] + i + p * W, sizeof v);
+                    a[g][p] += u * v;
+                }
+        for (int g = 0; g < real; ++g) {
+            // ((l0 + l4) + (l1 + l5)) + ((l2 + l6) + (l3 + l7)).
+            Lanes4 lo, hi;
+            std::memcpy(&lo, a[g], sizeof lo);
+            std::memcpy(&hi, reinterpret_cast<const float *>(a[g]) + 4, sizeof hi);
+            const Lanes4 s = lo + hi;
+            out[j + g] = shapeSample((s[0] + s[1]) + (s[2] + s[3]));
+        }
+    }
+    *job.position = position;
+    *job.phase = phase;
+}
+
+void rowsSse2(const Resampler::RowJob &job, int16_t *out) {
+    rowsOf<Lanes4>(job, out);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void dotsAvx2(const float *const *x, const float *const *c,
-                                              int64_t n, float *y) {
-    dotsOf<Lanes8>(x, c, n, y);
+__attribute__((target("avx2"))) void rowsAvx2(const Resampler::RowJob &job, int16_t *out) {
+    rowsOf<Lanes8>(job, out);
 }
 #endif
 
 } // namespace
 
-Resampler::DotKernel Resampler::dotKernel() {
+Resampler::RowKernel Resampler::rowKernel() {
 #if defined(__x86_64__) || defined(__i386__)
-    static const DotKernel chosen = __builtin_cpu_supports("avx2") ? dotsAvx2 : dotsSse2;
+    static const RowKernel chosen = __builtin_cpu_supports("avx2") ? rowsAvx2 : rowsSse2;
     return chosen;
 #else
-    return dotsSse2;
+    return rowsSse2;
 #endif
 }
 
 void Resampler::produce(int16_t *out) {
     if (state != 3 && state != 4)
         throwError(ERR_MISUSE);
-    const float *c = h.data();
-    const int stepQuotient = M / L, stepRemainder = M % L;
-    // phase + M = (phase + M % L) + L * (M / L), without a division per sample.
-    auto advance = [&] {
-        phase += stepRemainder;
-        position += stepQuotient;
-        if (phase >= L) {
-            phase -= L;
-            ++position;
-        }
-    };
-    // Soft knee near full scale; what is still beyond 16 bits after it is clamped.
-    auto shape = [](float y) {
-        if (y > 29204.5f)
-            y = y * 0.471f + 15449.1f;
-        else if (y < -29204.5f)
-            y = y * 0.471f - 15449.1f;
-        return saturateSample(y);
-    };
     if (!poly.empty()) {
-        const float *x = work.data(), *rows = poly.data();
-        for (int64_t j = 0; j < outputCount; j += 4) {
-            // A short last group repeats its last sample.
-            const int real = static_cast<int>(std::min<int64_t>(4, outputCount - j));
-            const float *xs[4], *cs[4];
-            for (int g = 0; g < 4; ++g) {
-                xs[g] = g < real ? x + position : xs[g - 1];
-                cs[g] = g < real ? rows + phase * polyRow : cs[g - 1];
-                if (g < real)
-                    advance();
-            }
-            float y[4];
-            dots(xs, cs, polyRow, y);
-            for (int g = 0; g < real; ++g)
-                out[j + g] = shape(y[g]);
-        }
+        const RowJob job{work.data(), poly.data(), polyRow, outputCount, L, M, &position, &phase};
+        rows(job, out);
     } else {
+        const float *c = h.data();
+        const int stepQuotient = M / L, stepRemainder = M % L;
         for (int64_t j = 0; j < outputCount; ++j) {
             const float *x = work.data() + K + position;
             float y = 0.0f;
@@ -315,8 +320,13 @@ void Resampler::produce(int16_t *out) {
                 y += x[-m] * c[m * L + phase];
             for (int64_t m = 1; m <= K; ++m)
                 y += x[m] * c[m * L - phase];
-            out[j] = shape(y);
-            advance();
+            out[j] = shapeSample(y);
+            phase += stepRemainder;
+            position += stepQuotient;
+            if (phase >= L) {
+                phase -= L;
+                ++position;
+            }
         }
     }
     position -= blockLength;

@@ -32,6 +32,18 @@ public:
     int getState() const { return state; }
     const std::vector<float> &getCoefficients() const { return h; }
 
+    // A block's output through the polyphase rows: count samples from the work buffer, each a
+    // dot product of a phase's row of taps (a multiple of 8) with the samples from its position;
+    // the position and phase are advanced past them.
+    struct RowJob {
+        const float *samples, *rows;
+        int64_t taps, count;
+        int L, M;
+        int64_t *position;
+        int *phase;
+    };
+    using RowKernel = void (*)(const RowJob &job, int16_t *out);
+
 private:
     int M = 0;
     int L = 0;
@@ -41,12 +53,10 @@ private:
     int64_t position = 0;
     int phase = 0;
     int state = 0;
-    // Four dot products of n taps (a multiple of 8) at once: y[g] = x[g] · c[g].
-    using DotKernel = void (*)(const float *const *x, const float *const *c, int64_t n, float *y);
     std::vector<float> work; // history, block, lookahead, then 8 zeros, as floats
     std::vector<float> poly; // the taps by phase, in input order (empty: apply h directly)
     int64_t polyRow = 0;     // the taps of one phase in poly
-    DotKernel dots = nullptr;
+    RowKernel rows = nullptr;
     int64_t stillNeeded = 0;
     int64_t outputCount = 0;
     int64_t blockLength = 0;
@@ -54,7 +64,7 @@ private:
 
     void appendToHistory(const int16_t *samples, int64_t count);
     // The widest kernel the processor runs (AVX2 or SSE2), chosen once.
-    static DotKernel dotKernel();
+    static RowKernel rowKernel();
 };
 
 // Converts the PCM signal of SIG items to the output frequency times the constant ratio and the

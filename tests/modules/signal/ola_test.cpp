@@ -135,6 +135,190 @@ TEST_F(OlaTest, PitchFactorDividesThePeriodLength) {
     EXPECT_EQ(marks[2].pos, 700);
 }
 
+// A re-pitched period is the fade-out of the frame after last (window read backwards from its
+// usable length) plus the fade-in of frame b ending on b's end, samples outside the unit reading
+// 0, limited when its peak passes 16 bits: checked against that sum written out, for periods
+// longer and shorter than their frames, frames of unequal lengths, loud gains and frames at the
+// unit's ends.
+TEST_F(OlaTest, RePitchedPeriodIsTheSumOfItsTwoFades) {
+    uint32_t state = 3;
+    samples.resize(1400);
+    for (int16_t &v : samples) {
+        state = state * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(static_cast<int32_t>(state >> 16) - 32768);
+    }
+    // Frames of 150, 230, 90, 400, 200, 330 samples.
+    frames.clear();
+    int at = 0;
+    for (int lg : {150, 230, 90, 400, 200, 330}) {
+        frames.push_back({at, lg, 1});
+        at += lg;
+    }
+    unit.samples = samples.data();
+    unit.sampleCount = static_cast<int64_t>(samples.size());
+    unit.nbTA = static_cast<int>(frames.size());
+    unit.frames = frames.data();
+    auto sample = [&](int64_t i) -> int32_t {
+        return i >= 0 && i < unit.sampleCount ? samples[static_cast<size_t>(i)] : 0;
+    };
+    struct Case {
+        int last, b, pitch, gainBefore, gain;
+    } cases[] = {
+        {0, 1, 5000, 4096, 4096},  {0, 1, 3000, 4096, 4096}, {1, 1, 4096, 3000, 5000},
+        {1, 3, 2500, 4096, 4096},  {2, 3, 7000, 2048, 6000}, {2, 2, 9000, 4096, 4096},
+        {3, 4, 4500, 9000, 9000},  {4, 5, 3500, 4096, 4096}, {5, 5, 6000, 4096, 4096},
+        {-1, 0, 2000, 4096, 4096}, {4, 0, 1500, 4096, 4096}, {0, 3, 100, 4096, 4096},
+    };
+    for (const Case &c : cases) {
+        played = Played();
+        engine.playPeriod(unit, c.last, c.b, c.pitch, c.gainBefore, c.gain, marks);
+        const int r = c.last + 1 >= unit.nbTA ? c.b : c.last + 1;
+        const int64_t S = frames[static_cast<size_t>(c.b)].pos,
+                      L = frames[static_cast<size_t>(c.b)].lg,
+                      T = frames[static_cast<size_t>(r)].pos;
+        const int n = static_cast<int>(std::min<int64_t>(L * 4096 / c.pitch, 65535));
+        int m, o;
+        std::vector<int16_t> wm, wo;
+        const int16_t *w = engine.windows.get(
+            static_cast<int>(std::min<int64_t>(frames[static_cast<size_t>(r)].lg, n)), m);
+        wm.assign(w, w + m);
+        w = engine.windows.get(static_cast<int>(std::min<int64_t>(L, n)), o);
+        wo.assign(w, w + o);
+        std::vector<int32_t> sums(static_cast<size_t>(n));
+        int32_t peak = 0;
+        for (int j = 0; j < n; ++j) {
+            int32_t v = 0;
+            if (j < m)
+                v += ((wm[static_cast<size_t>(m - 1 - j)] * sample(T + j)) >> 15) * c.gainBefore >>
+                     12;
+            if (j >= n - o)
+                v += ((wo[static_cast<size_t>(j - (n - o))] * sample(S + L - o + j - (n - o))) >>
+                      15) *
+                         c.gain >>
+                     12;
+            sums[static_cast<size_t>(j)] = v;
+            peak = std::max(peak, std::abs(v));
+        }
+        limitPeak(sums.data(), n, peak);
+        std::vector<int16_t> want;
+        for (int32_t v : sums)
+            want.push_back(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+        EXPECT_EQ(played.samples, want) << c.last << " " << c.b << " " << c.pitch;
+    }
+}
+
+// A join's two periods, checked against their sums written out: the first is the previous unit's
+// frame before k and the current unit's frame 0 fading in (halved) plus the previous unit's frame
+// after last fading out; the second is both units fading out from frame k and frame 1 (halved)
+// plus the current unit's frame g fading in; the marks move by the correlation shift, samples
+// outside a unit read 0, loud periods are limited. Joins inside the units, at their ends and with
+// periods longer and shorter than the frames.
+TEST_F(OlaTest, JoinPeriodsAreTheSumsOfTheirFades) {
+    uint32_t state = 11;
+    auto noise = [&state](std::vector<int16_t> &v, size_t n) {
+        v.resize(n);
+        for (int16_t &x : v) {
+            state = state * 1664525u + 1013904223u;
+            x = static_cast<int16_t>(static_cast<int32_t>(state >> 16) - 32768);
+        }
+    };
+    auto framesOf = [](std::initializer_list<int> lengths) {
+        std::vector<UacMark> f;
+        int at = 0;
+        for (int lg : lengths) {
+            f.push_back({at, lg, 1});
+            at += lg;
+        }
+        return f;
+    };
+    std::vector<int16_t> previous, current;
+    noise(previous, 1000);
+    noise(current, 900);
+    const std::vector<UacMark> pf = framesOf({180, 220, 150, 250, 200});
+    const std::vector<UacMark> cf = framesOf({210, 160, 240, 290});
+    const OlaUnit up{previous.data(), 1000, 5, pf.data()}, uc{current.data(), 900, 4, cf.data()};
+    auto sample = [](const OlaUnit &u, int64_t i) -> int32_t {
+        return i >= 0 && i < u.sampleCount ? u.samples[i] : 0;
+    };
+    auto fade = [](int32_t w, int32_t x, int32_t gain) { return ((w * x) >> 15) * gain >> 12; };
+    struct Case {
+        bool correlate;
+        int last, k, pitchK, gainBeforeK, gainK, g, pitchG, gainG;
+    } cases[] = {
+        {false, 1, 2, 4096, 4096, 4096, 1, 4096, 4096},
+        {true, 1, 2, 4096, 4096, 4096, 1, 4096, 4096},
+        {false, 2, 3, 3000, 5000, 4096, 2, 6000, 3000},
+        {true, 3, 4, 5500, 4096, 8000, 3, 2500, 9000},
+        {false, 4, 4, 4096, 4096, 4096, 3, 4096, 4096},
+        {true, 0, 1, 2000, 9000, 9000, 0, 7000, 4096},
+        {false, 0, 0, 4096, 4096, 4096, 0, 4096, 4096},
+    };
+    for (const Case &c : cases) {
+        played = Played();
+        std::vector<OlaMark> first, second;
+        engine.overlapAdd(up, uc, c.correlate, c.last, c.k, c.pitchK, c.gainBeforeK, c.gainK, c.g,
+                          c.pitchG, c.gainG, first, second);
+        const int a = c.last + 1 >= up.nbTA ? c.last : c.last + 1, before = std::max(c.k - 1, 0);
+        const int64_t Xk = pf[c.k].pos, Lk = pf[c.k].lg, Xp = pf[before].pos, Lp = pf[before].lg,
+                      Xa = pf[a].pos, La = pf[a].lg;
+        const int64_t Y0 = cf[0].pos, M0 = cf[0].lg, Y1 = cf[1].pos, M1 = cf[1].lg,
+                      Yg = cf[c.g].pos, Mg = cf[c.g].lg;
+        const int64_t d = c.correlate ? engine.correlationShift(up, uc, c.k) : 0;
+        auto window = [&](int64_t length, int n, int &usable) {
+            const int16_t *w =
+                engine.windows.get(static_cast<int>(std::min<int64_t>(length, n)), usable);
+            return std::vector<int16_t>(w, w + usable);
+        };
+        std::vector<int16_t> want;
+        auto finish = [&](std::vector<int32_t> &sums) {
+            int32_t peak = 0;
+            for (int32_t v : sums)
+                peak = std::max(peak, std::abs(v));
+            limitPeak(sums.data(), static_cast<int>(sums.size()), peak);
+            for (int32_t v : sums)
+                want.push_back(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+        };
+        const int n1 = static_cast<int>(std::min<int64_t>((Lk + d) * 4096 / c.pitchK, 65535));
+        int la, lb, lc;
+        const auto wa = window(Lp + d, n1, la), wb = window(M0 - d, n1, lb),
+                   wc = window(La, n1, lc);
+        const int64_t pa = Xp + std::max<int64_t>(0, Lp + d - la),
+                      qb = Y0 + std::max<int64_t>(0, M0 - d - lb);
+        std::vector<int32_t> sums(static_cast<size_t>(n1));
+        for (int j = 0; j < n1; ++j) {
+            int32_t v = 0;
+            if (j >= n1 - la)
+                v += fade(wa[j - (n1 - la)], sample(up, pa + j - (n1 - la)), c.gainK);
+            if (j >= n1 - lb)
+                v += fade(wb[j - (n1 - lb)], sample(uc, qb + j - (n1 - lb)), c.gainG);
+            v >>= 1;
+            if (j < lc)
+                v += fade(wc[lc - 1 - j], sample(up, Xa + j), c.gainBeforeK);
+            sums[static_cast<size_t>(j)] = v;
+        }
+        finish(sums);
+        const int n2 = static_cast<int>(std::min<int64_t>((Mg + d) * 4096 / c.pitchG, 65535));
+        int ld, le, lf;
+        const auto wd = window(Lk - d, n2, ld), we = window(M1 + d, n2, le),
+                   wf = window(Mg, n2, lf);
+        sums.assign(static_cast<size_t>(n2), 0);
+        for (int j = 0; j < n2; ++j) {
+            int32_t v = 0;
+            if (j < ld)
+                v += fade(wd[ld - 1 - j], sample(up, Xk + d + j), c.gainK);
+            if (j < le)
+                v += fade(we[le - 1 - j], sample(uc, Y1 - d + j), c.gainG);
+            v >>= 1;
+            if (j >= n2 - lf)
+                v += fade(wf[j - (n2 - lf)], sample(uc, Yg + Mg - lf + j - (n2 - lf)), c.gainG);
+            sums[static_cast<size_t>(j)] = v;
+        }
+        finish(sums);
+        EXPECT_EQ(played.samples, want) << c.correlate << " " << c.last << " " << c.k << " " << c.g;
+        EXPECT_EQ(played.periods, (std::vector<int>{n1, n2}));
+    }
+}
+
 TEST_F(OlaTest, RepeatedFrameIsCrossFaded) {
     makeUnit(3, 200);
     engine.playPeriod(unit, -1, 0, 4096, 4096, 4096, marks);
