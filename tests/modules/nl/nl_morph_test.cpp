@@ -130,6 +130,26 @@ TEST(NlMorph, RecordsPairBothDirectionsOfALine) {
     EXPECT_STREQ(nlMorphRules[1962].conditions->second, "AQs..");
 }
 
+// One rule line a code pair, lines 14 to 1155 in code order: the pairs not yet written between
+// two written lines must have as many free lines between them, or the set can never be whole.
+TEST(NlMorph, LinesRiseWithTheirCodesAndLeaveRoomForTheRest) {
+    int lastLine = 13, lastPair = -1, written = 0;
+    for (size_t pair = 0; pair < NL_MORPH_RECORDS / 2; ++pair) {
+        const int line = nlMorphRules[2 * pair].line;
+        if (line == 0)
+            continue; // a reserved pair
+        ++written;
+        EXPECT_EQ(nlMorphRules[2 * pair + 1].line, line) << pair;
+        EXPECT_GT(line, lastLine) << "code " << 2 * pair;
+        EXPECT_LE(static_cast<int>(pair) - lastPair, line - lastLine) << "code " << 2 * pair;
+        lastLine = line;
+        lastPair = static_cast<int>(pair);
+    }
+    EXPECT_EQ(lastLine, 1155);
+    EXPECT_EQ(lastPair, 981);
+    EXPECT_GE(written, 740);
+}
+
 TEST(NlMorph, SuffixPatternsPushTheirCodesAtTheirPosition) {
     EXPECT_EQ(scan("manen"), at(1, 4, {1}) + at(2, 3, {358, 1513, 1525, 1537}) +
                                  at(3, 2, {480, 482, 140}) + at(4, 1, ANY_LAST) + at(4, 1, {1295}));
