@@ -130,8 +130,8 @@ TEST(NlMorph, RecordsPairBothDirectionsOfALine) {
     EXPECT_STREQ(nlMorphRules[1962].conditions->second, "AQs..");
 }
 
-// One rule line a code pair, lines 14 to 1155 in code order: the pairs not yet written between
-// two written lines must have as many free lines between them, or the set can never be whole.
+// One rule line a code pair, lines 14 to 1155 in code order, the 982 lines all written; between
+// two lines, no more pairs than free lines (a set still growing must keep room for the rest).
 TEST(NlMorph, LinesRiseWithTheirCodesAndLeaveRoomForTheRest) {
     int lastLine = 13, lastPair = -1, written = 0;
     for (size_t pair = 0; pair < NL_MORPH_RECORDS / 2; ++pair) {
@@ -147,7 +147,7 @@ TEST(NlMorph, LinesRiseWithTheirCodesAndLeaveRoomForTheRest) {
     }
     EXPECT_EQ(lastLine, 1155);
     EXPECT_EQ(lastPair, 981);
-    EXPECT_GE(written, 740);
+    EXPECT_EQ(written, 982);
 }
 
 TEST(NlMorph, SuffixPatternsPushTheirCodesAtTheirPosition) {
@@ -366,6 +366,40 @@ TEST(NlMorph, EachFamilyReachesItsOtherForm) {
         {"vreemdeling", "vreemd", "NCns.."},
         {"lafaard", "laf", "NCns.."},
         {"lomperd", "lomp", "NCns.."},
+        {"socialist", "socialisme", "NCns.."},
+        {"socialistisch", "socialist", "AQs.."},
+        {"economisch", "economie", "AQs.."},
+        {"technisch", "techniek", "AQs.."},
+        {"stabiliteit", "stabiel", "NCns.."},
+        {"flexibiliteit", "flexibel", "NCns.."},
+        {"activiteit", "actief", "NCns.."},
+        {"populariteit", "populair", "NCns.."},
+        {"normaliteit", "normaal", "NCns.."},
+        {"politicus", "politiek", "NCns.."},
+        {"productie", "produceren", "NCns.."},
+        {"informatie", "informeren", "NCns.."},
+        {"intelligentie", "intelligent", "NCns.."},
+        {"tolerantie", "tolerant", "NCns.."},
+        {"masseuse", "masseur", "NCns.."},
+        {"directrice", "directeur", "NCns.."},
+        {"bioloog", "biologie", "NCns.."},
+        {"fotograaf", "fotografie", "NCns.."},
+        {"astronoom", "astronomie", "NCns.."},
+        {"rijkere", "rijker", "ACs.."},
+        {"rijkste", "rijkst", "ASs.."},
+        {"rijkst", "rijker", "ASs.."},
+        {"mooist", "mooi", "ASs.."},
+        {"nieuwst", "nieuw", "ASs.."},
+        {"bouwde", "bouwden", "V.ii1s"},
+        {"speelde", "speelden", "V.ii1s"},
+        {"hoorde", "hoorden", "V.ii1s"},
+        {"noemde", "noemden", "V.ii1s"},
+        {"woonde", "woonden", "V.ii1s"},
+        {"werkte", "werkten", "V.ii1s"},
+        {"werkt", "werkte", "V.ip3s"},
+        {"werkt", "werkten", "V.ip3s"},
+        {"twintigste", "twintig", "DAO..."},
+        {"achtste", "acht", "DAO..."},
     };
     for (const auto &c : cases) {
         const std::string word = c.word;
