@@ -45,7 +45,8 @@ private:
 class Lattice {
 public:
     Lattice(const Reporter *module, const TransRules &rules, const char *word)
-        : module(module), rules(rules), word(word), size(std::strlen(word)), positions(size) {}
+        : module(module), rules(rules), word(word), size(std::strlen(word)), positions(size),
+          plain(size < 3 || !std::memchr(word + 1, ' ', size - 2)) {}
 
     void build();
     void prune();
@@ -75,6 +76,7 @@ private:
     const char *word;
     size_t size;
     std::vector<std::vector<RuleCandidate>> positions;
+    bool plain; // no blank but the first and last characters: exact leaves hold as reached
     std::vector<uint32_t> found; // the leaves the index reaches at a position
     uint32_t step = 1;
 };
@@ -227,17 +229,33 @@ uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t at, s
 }
 
 // The candidates the walk of a tree of plain leaves gives, each leaf whose conditions hold in the
-// tree's order, from the leaves the index reaches.
+// tree's order, from the leaves the index reaches; where only the heaviest can be chosen
+// (RuleIndex::heaviestWord), that leaf alone.
 void Lattice::addIndexed(uint32_t root, size_t start, size_t end) {
     const RuleIndex &index = rules.index;
     const auto *letters = reinterpret_cast<const uint8_t *>(word);
+    const bool heaviestOnly = size <= index.heaviestWord;
+    RuleIndex::Leaf best{RuleIndex::NONE, 0, 0, false};
     found.clear();
     for (uint32_t left = root, a = 0;;) {
-        uint32_t right = index.nodes[left].right;
+        uint32_t right = index.right(left);
         for (size_t b = end; right != RuleIndex::NONE;) {
-            const RuleIndex::Node &n = index.nodes[right];
-            found.insert(found.end(), index.leaves.begin() + n.firstLeaf,
-                         index.leaves.begin() + n.firstLeaf + n.leafCount);
+            for (uint32_t k = 0, n = index.leafCount(right); k < n; k++) {
+                RuleIndex::Leaf leaf = index.leaf(right, k);
+                if (!heaviestOnly) {
+                    found.push_back(leaf.node);
+                    continue;
+                }
+                // Heaviest first: the first that holds is this node's best.
+                if (best.node != RuleIndex::NONE &&
+                    (leaf.weight < best.weight ||
+                     (leaf.weight == best.weight && leaf.node > best.node)))
+                    break;
+                if ((leaf.exact && plain) || conditionsHold(leaf.symbol, start, end)) {
+                    best = leaf;
+                    break;
+                }
+            }
             if (b >= size)
                 break;
             right = index.child(right, letters[b++]);
@@ -248,7 +266,15 @@ void Lattice::addIndexed(uint32_t root, size_t start, size_t end) {
         if (left == RuleIndex::NONE)
             break;
     }
+    if (heaviestOnly) {
+        if (best.node != RuleIndex::NONE)
+            add(start, RuleCandidate{end, best.symbol, {}, {}, float(best.weight), false, nullptr,
+                                     0, 0});
+        return;
+    }
     std::sort(found.begin(), found.end());
+    if (positions[start].capacity() < positions[start].size() + found.size())
+        positions[start].reserve(positions[start].size() + found.size());
     for (uint32_t leaf : found) {
         ContextNode n = rules.node(leaf);
         if (conditionsHold(n.symbol, start, end))
