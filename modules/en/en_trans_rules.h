@@ -52,7 +52,7 @@ struct RuleIndex {
         uint16_t symbol, weight;
         bool exact;
     };
-    std::vector<uint32_t> patternRoot; // per pattern in file order; NONE: the tree is walked
+    std::vector<uint32_t> patternRoot; // per pattern in file order, its root; NONE: walked
     std::vector<uint32_t> cells;
     size_t heaviestWord = 0; // 0: every candidate is added
 
