@@ -1,14 +1,79 @@
 #include "modules/fr/fr_lexique.h"
 
 #include <new>
+#include <string>
 
+#include "kernel/items/items.h"
 #include "modules/fr/fr_language.h"
 #include "modules/fr/fr_lexique_lire.h"
+#include "modules/polyglot/word_items.h"
 
 namespace tessivane {
 
 FrLexiqueModule::FrLexiqueModule(const Reporter *owner)
     : LexiqueModule(owner, frenchLanguage, &builtinLexiconCodings().codings()) {}
+
+namespace {
+
+bool isUpperLetter(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9F ||
+           (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+}
+
+// An upper-case letter, then no other upper-case letter.
+bool capitalised(const char *text) {
+    const auto *w = reinterpret_cast<const uint8_t *>(text);
+    if (!isUpperLetter(w[0]))
+        return false;
+    for (size_t i = 1; w[i]; i++)
+        if (isUpperLetter(w[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void FrLexiqueModule::processItem(Item *item) {
+    if (item->type == ITEM_LNGST) {
+        auto *word = static_cast<LngstItem *>(item);
+        if (word->encoding == encoding_ && !word->word.isNull()) {
+            if (sentenceStart_ && capitalised(word->word))
+                openingWord_ = word->word.get();
+            sentenceStart_ = false;
+        }
+    }
+    LexiqueModule::processItem(item);
+    // The sentence's words are analysed by now.
+    if (item->type == ITEM_SGM && static_cast<SgmItem *>(item)->code >= SGM_PHR) {
+        sentenceStart_ = true;
+        openingWord_.clear();
+    }
+}
+
+void FrLexiqueModule::purge() {
+    LexiqueModule::purge();
+    sentenceStart_ = true;
+    openingWord_.clear();
+}
+
+void FrLexiqueModule::flush() {
+    LexiqueModule::flush();
+    sentenceStart_ = true;
+    openingWord_.clear();
+}
+
+size_t FrLexiqueModule::runTagScanner(const char *word, size_t length, char *out, size_t size) {
+    // The opening word, or its part before a hyphen that the look-up split off.
+    if (!openingWord_.empty() && openingWord_.compare(0, length, word, length) == 0 &&
+        (openingWord_.size() == length || openingWord_[length] == '-')) {
+        std::string lower = fold(word, length);
+        lower.append("\n\0\0", 3);
+        size_t n = LexiqueModule::runTagScanner(lower.data(), length, out, size);
+        if (n > 0)
+            return n;
+    }
+    return LexiqueModule::runTagScanner(word, length, out, size);
+}
 
 int FrLexiqueModule::readNumbers(ReadingList &list, const LexiqueWord &word, int country) {
     uint32_t kinds = static_cast<uint32_t>(word.tokenKinds);

@@ -4,18 +4,26 @@
 namespace tessivane {
 
 // The French lexique: the lexique base over the French record, with the French number readers.
-// Words are cp1252.
+// Words are cp1252. A capitalised word that opens a sentence is tagged as the ordinary word when
+// the tagging rules know its lower-case form ("Pensez", "Veuillez" are verbs, not names); only
+// when they do not is it tagged as a name.
 class FrLexiqueModule : public LexiqueModule {
 public:
     explicit FrLexiqueModule(const Reporter *owner);
 
+    void processItem(Item *item) override;
+    void purge() override;
+    void flush() override;
     int readNumbers(ReadingList &list, const LexiqueWord &word, int country) override;
+    size_t runTagScanner(const char *word, size_t length, char *out, size_t size) override;
 
     // The token kinds the number readers gave the last word they read.
     uint32_t readKinds() const { return readKinds_; }
 
 private:
     uint32_t readKinds_ = 0;
+    bool sentenceStart_ = true;
+    std::string openingWord_; // the capitalised word that opened the sentence, else empty
 };
 
 // The French character names in transcription, by cp1252 byte.

@@ -46,6 +46,11 @@ protected:
         w->comment = kind;
         h.feed(std::move(w));
     }
+    void endSentence() {
+        auto s = std::make_unique<SgmItem>();
+        s->code = SGM_PHR;
+        h.feed(std::move(s));
+    }
     // The words that left, with their transcriptions.
     std::string words() {
         h.flush();
@@ -172,6 +177,20 @@ TEST_F(FrLexique, SentenceInitialLeIsTheArticle) {
     start();
     feed("Le", "_ROMAN_ORDINAL_");
     EXPECT_EQ(words(), "Le/LE");
+}
+
+// A capitalised word that opens a sentence is the ordinary word when the rules tag its lower-case
+// form (the verb's -ez is EI"); inside the sentence, or when they do not, it is a name.
+TEST_F(FrLexique, ASentenceOpensWithTheOrdinaryWordTheRulesKnow) {
+    start();
+    feed("Pensez", "_IC_");
+    feed("Tournez", "_IC_");
+    endSentence();
+    feed("Suivez", "_IC_");
+    endSentence();
+    feed("Lille", "_IC_");
+    EXPECT_EQ(words(), "Pensez/PAN\"SEI\"(Z) Tournez/TOU\"RNEI\"(Z);TOU\"RNAI\"Z "
+                       "Suivez/SHIVEI\"(Z) Lille/LIYE");
 }
 
 TEST_F(FrLexique, AWordTooLongForTheScannerIsRefusedNotTruncated) {
