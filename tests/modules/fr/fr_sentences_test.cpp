@@ -22,9 +22,9 @@ namespace {
 
 // Sentences read exactly with the mute e and the mid vowels let go, in tenths of a percent of
 // the set: it only rises.
-constexpr int kLenientFloorPermille = 910;
+constexpr int kLenientFloorPermille = 933;
 // Phoneme errors in tenths of a percent of the reference phonemes: it only falls.
-constexpr int kPhonemeErrorCeilingPermille = 5;
+constexpr int kPhonemeErrorCeilingPermille = 4;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
 
