@@ -22,9 +22,9 @@ namespace {
 
 // Sentences read exactly with the mute e and the mid vowels let go, in tenths of a percent of
 // the set: it only rises.
-constexpr int kLenientFloorPermille = 933;
+constexpr int kLenientFloorPermille = 936;
 // Phoneme errors in tenths of a percent of the reference phonemes: it only falls.
-constexpr int kPhonemeErrorCeilingPermille = 4;
+constexpr int kPhonemeErrorCeilingPermille = 3;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
 
