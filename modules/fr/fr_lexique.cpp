@@ -1,5 +1,6 @@
 #include "modules/fr/fr_lexique.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -73,6 +74,12 @@ size_t FrLexiqueModule::runTagScanner(const char *word, size_t length, char *out
             return n;
     }
     return LexiqueModule::runTagScanner(word, length, out, size);
+}
+
+int FrLexiqueModule::hasVowelLetter(const char *text, size_t length, const char *tags) {
+    if (length <= 2 && tags && std::strncmp(tags, "NPoc", 4) == 0)
+        return 0;
+    return LexiqueModule::hasVowelLetter(text, length, tags);
 }
 
 int FrLexiqueModule::readNumbers(ReadingList &list, const LexiqueWord &word, int country) {

@@ -16,6 +16,10 @@ public:
     void flush() override;
     int readNumbers(ReadingList &list, const LexiqueWord &word, int country) override;
     size_t runTagScanner(const char *word, size_t length, char *out, size_t size) override;
+    // A word of two capitals the lexicon lacks (tagged NPoc..) is spelled letter by letter, as
+    // such acronyms are said (AF, OM); longer ones are spelled when the rules' reading is not
+    // pronounceable (SNCF), and those read otherwise are lexicon entries (LED, ONU).
+    int hasVowelLetter(const char *text, size_t length, const char *tags) override;
 
     // The token kinds the number readers gave the last word they read.
     uint32_t readKinds() const { return readKinds_; }

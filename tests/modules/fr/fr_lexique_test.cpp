@@ -193,6 +193,17 @@ TEST_F(FrLexique, ASentenceOpensWithTheOrdinaryWordTheRulesKnow) {
                        "Suivez/SHIVEI\"(Z) Lille/LIYE");
 }
 
+// Two capitals the lexicon lacks are spelled; longer acronyms are spelled only when the rules'
+// reading is not pronounceable.
+TEST_F(FrLexique, TwoCapitalsAreSpelled) {
+    start();
+    feed("AF", "_UC_");
+    feed("OM", "_UC_");
+    feed("PSG", "_UC_");
+    feed("NAZA", "_UC_");
+    EXPECT_EQ(words(), "AF/AAI\"F OM/AU\"AI\"M PSG/PEI\"AI\"SJEI\" NAZA/NAZA");
+}
+
 TEST_F(FrLexique, AWordTooLongForTheScannerIsRefusedNotTruncated) {
     FrLexiqueModule &m = start();
     std::string word = "\x02" + std::string(50, 'a') + "\x03";
