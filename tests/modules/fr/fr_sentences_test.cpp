@@ -22,9 +22,9 @@ namespace {
 
 // Sentences read exactly with the mute e and the mid vowels let go, in tenths of a percent of
 // the set: it only rises.
-constexpr int kLenientFloorPermille = 946;
+constexpr int kLenientFloorPermille = 963;
 // Phoneme errors in tenths of a percent of the reference phonemes: it only falls.
-constexpr int kPhonemeErrorCeilingPermille = 3;
+constexpr int kPhonemeErrorCeilingPermille = 1;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
 
