@@ -7,6 +7,7 @@
 #include "kernel/items/items.h"
 #include "modules/fr/fr_language.h"
 #include "modules/fr/fr_lexique_lire.h"
+#include "modules/polyglot/reading_list.h"
 #include "modules/polyglot/word_items.h"
 
 namespace tessivane {
@@ -83,6 +84,19 @@ int FrLexiqueModule::hasVowelLetter(const char *text, size_t length, const char 
 }
 
 int FrLexiqueModule::readNumbers(ReadingList &list, const LexiqueWord &word, int country) {
+    // Two capitals whose first, I or U, would glide into the vowel after it (IA, UE, UA) are
+    // read as two letters, each a word of its own: l'IA is "i a", not "ya".
+    const char *t = list.inputCopy;
+    if (t && list.inputLength == 2 && (t[0] == 'I' || t[0] == 'U') && std::strchr("AEIOU", t[1])) {
+        static const char *const letters[] = {"a", "e", "i", "o", "u"};
+        const char *second = letters[std::strchr("AEIOU", t[1]) - "AEIOU"];
+        newReadingPiece(list);
+        appendReading(list, t[0] == 'I' ? "i" : "u", 1, t, 1);
+        newReadingPiece(list);
+        appendReading(list, second, 1, t + 1, 1);
+        readKinds_ = static_cast<uint32_t>(word.tokenKinds);
+        return 2;
+    }
     uint32_t kinds = static_cast<uint32_t>(word.tokenKinds);
     int n = fr_readNumbers(this, list, kinds, word.sayAs, country);
     readKinds_ = kinds;

@@ -204,6 +204,15 @@ TEST_F(FrLexique, TwoCapitalsAreSpelled) {
     EXPECT_EQ(words(), "AF/AAI\"F OM/AU\"AI\"M PSG/PEI\"AI\"SJEI\" NAZA/NAZA");
 }
 
+// I or U before a vowel would glide into it: the two letters are words of their own (this
+// lexicon lacks the letter e, which the French lexicon reads EU").
+TEST_F(FrLexique, TwoCapitalsThatWouldGlideAreTwoLetters) {
+    start();
+    feed("IA", "_UC_");
+    feed("UE", "_UC_");
+    EXPECT_EQ(words(), "i/I a/A u/U e/E");
+}
+
 TEST_F(FrLexique, AWordTooLongForTheScannerIsRefusedNotTruncated) {
     FrLexiqueModule &m = start();
     std::string word = "\x02" + std::string(50, 'a') + "\x03";
