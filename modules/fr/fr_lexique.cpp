@@ -84,16 +84,20 @@ int FrLexiqueModule::hasVowelLetter(const char *text, size_t length, const char 
 }
 
 int FrLexiqueModule::readNumbers(ReadingList &list, const LexiqueWord &word, int country) {
-    // Two capitals whose first, I or U, would glide into the vowel after it (IA, UE, UA) are
-    // read as two letters, each a word of its own: l'IA is "i a", not "ya".
+    // Two capitals whose first letter's name ends in I or U (I, J, Q, U) before a letter whose
+    // name opens with a vowel would glide into it (IA, UE, JO): they are read as two letters,
+    // each a word of its own, so l'IA is "i a", not "ya".
+    static const char glidingFirst[] = "IJQU", vowelNamed[] = "AEFHILMNORSUX";
+    static const char *const letterWords[26] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                                "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                                "s", "t", "u", "v", "w", "x", "y", "z"};
     const char *t = list.inputCopy;
-    if (t && list.inputLength == 2 && (t[0] == 'I' || t[0] == 'U') && std::strchr("AEIOU", t[1])) {
-        static const char *const letters[] = {"a", "e", "i", "o", "u"};
-        const char *second = letters[std::strchr("AEIOU", t[1]) - "AEIOU"];
-        newReadingPiece(list);
-        appendReading(list, t[0] == 'I' ? "i" : "u", 1, t, 1);
-        newReadingPiece(list);
-        appendReading(list, second, 1, t + 1, 1);
+    if (t && list.inputLength == 2 && t[0] && t[1] && std::strchr(glidingFirst, t[0]) &&
+        std::strchr(vowelNamed, t[1])) {
+        for (int i = 0; i < 2; i++) {
+            newReadingPiece(list);
+            appendReading(list, letterWords[t[i] - 'A'], 1, t + i, 1);
+        }
         readKinds_ = static_cast<uint32_t>(word.tokenKinds);
         return 2;
     }

@@ -204,13 +204,16 @@ TEST_F(FrLexique, TwoCapitalsAreSpelled) {
     EXPECT_EQ(words(), "AF/AAI\"F OM/AU\"AI\"M PSG/PEI\"AI\"SJEI\" NAZA/NAZA");
 }
 
-// I or U before a vowel would glide into it: the two letters are words of their own (this
-// lexicon lacks the letter e, which the French lexicon reads EU").
+// A letter whose name ends in I or U before one whose name opens with a vowel would glide into
+// it: the two letters are words of their own (this lexicon lacks the letter e, which the French
+// lexicon reads EU"); others stay one word.
 TEST_F(FrLexique, TwoCapitalsThatWouldGlideAreTwoLetters) {
     start();
     feed("IA", "_UC_");
     feed("UE", "_UC_");
-    EXPECT_EQ(words(), "i/I a/A u/U e/E");
+    feed("JO", "_UC_");
+    feed("JT", "_UC_");
+    EXPECT_EQ(words(), "i/I a/A u/U e/E j/JI o/AU\" JT/JITEI\"");
 }
 
 TEST_F(FrLexique, AWordTooLongForTheScannerIsRefusedNotTruncated) {
