@@ -33,14 +33,33 @@ bool capitalised(const char *text) {
     return true;
 }
 
+// A form of "être" or "avoir" that follows a subject: a name before it is no imperative.
+bool auxiliaryForm(const char *text) {
+    static const char *const forms[] = {
+        "a",   "ont",  "avait",    "avaient",    "aura", "auront", "aurait", "eut",
+        "est", "sont", "\xE9tait", "\xE9taient", "sera", "seront", "serait", "fut"};
+    for (const char *form : forms)
+        if (std::strcmp(text, form) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void FrLexiqueModule::processItem(Item *item) {
     if (item->type == ITEM_LNGST) {
         auto *word = static_cast<LngstItem *>(item);
         if (word->encoding == encoding_ && !word->word.isNull()) {
-            if (sentenceStart_ && capitalised(word->word))
-                openingWord_ = word->word.get();
+            if (sentenceStart_) {
+                if (capitalised(word->word))
+                    openingWord_ = word->word.get();
+                secondWord_ = true;
+            } else if (secondWord_) {
+                // Not yet analysed: the window holds it until a third word comes.
+                if (auxiliaryForm(word->word))
+                    openingWord_.clear();
+                secondWord_ = false;
+            }
             sentenceStart_ = false;
         }
     }

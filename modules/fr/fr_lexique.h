@@ -6,7 +6,8 @@ namespace tessivane {
 // The French lexique: the lexique base over the French record, with the French number readers.
 // Words are cp1252. A capitalised word that opens a sentence is tagged as the ordinary word when
 // the tagging rules know its lower-case form ("Pensez", "Veuillez" are verbs, not names); only
-// when they do not is it tagged as a name.
+// when they do not, or when a form of "être" or "avoir" follows it ("Suarez a marqué"), is it
+// tagged as a name.
 class FrLexiqueModule : public LexiqueModule {
 public:
     explicit FrLexiqueModule(const Reporter *owner);
@@ -27,6 +28,7 @@ public:
 private:
     uint32_t readKinds_ = 0;
     bool sentenceStart_ = true;
+    bool secondWord_ = false; // the next word is the sentence's second
     std::string openingWord_; // the capitalised word that opened the sentence, else empty
 };
 

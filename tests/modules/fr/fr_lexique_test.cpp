@@ -180,7 +180,8 @@ TEST_F(FrLexique, SentenceInitialLeIsTheArticle) {
 }
 
 // A capitalised word that opens a sentence is the ordinary word when the rules tag its lower-case
-// form (the verb's -ez is EI"); inside the sentence, or when they do not, it is a name.
+// form (the verb's -ez is EI"); inside the sentence, when they do not, or before a form of "avoir"
+// or "être", it may be a name.
 TEST_F(FrLexique, ASentenceOpensWithTheOrdinaryWordTheRulesKnow) {
     start();
     feed("Pensez", "_IC_");
@@ -189,8 +190,11 @@ TEST_F(FrLexique, ASentenceOpensWithTheOrdinaryWordTheRulesKnow) {
     feed("Suivez", "_IC_");
     endSentence();
     feed("Lille", "_IC_");
+    endSentence();
+    feed("Chavez", "_IC_"); // a name before a form of avoir
+    feed("a", "_LC_");
     EXPECT_EQ(words(), "Pensez/PAN\"SEI\"(Z) Tournez/TOU\"RNEI\"(Z);TOU\"RNAI\"Z "
-                       "Suivez/SHIVEI\"(Z) Lille/LIYE");
+                       "Suivez/SHIVEI\"(Z) Lille/LIYE Chavez/CH\"AVEI\"(Z);CH\"AVAI\"Z a/A");
 }
 
 // Two capitals the lexicon lacks are spelled; longer acronyms are spelled only when the rules'
