@@ -1116,17 +1116,15 @@ int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *t, s
     // A whole number of millions or billions takes "de" before the unit ("un million d'euros",
     // "deux milliards de dollars"); a unit of a thousand after one is said alone ("1 k\x80":
     // mille euros).
-    size_t digits = 0, trailingZeros = 0;
+    size_t trailingZeros = 0;
     for (size_t k = digitsFrom; k < integerEnd; k++)
-        if (isDigit(t[k])) {
-            digits++;
+        if (isDigit(t[k]))
             trailingZeros = t[k] == '0' ? trailingZeros + 1 : 0;
-        }
     const char *of = nullptr; // the reading pieces keep the texts they are given
     if (decimals == 0 && significant > 0 && trailingZeros >= 6)
         of = std::strchr("aeiouy\xE9", name[0]) ? "d'" : "de";
-    const bool thousandAlone = decimals == 0 && significant == 1 && last == 1 &&
-                               std::strncmp(name, "mille ", 6) == 0;
+    const bool thousandAlone =
+        decimals == 0 && significant == 1 && last == 1 && std::strncmp(name, "mille ", 6) == 0;
     const bool zeroInteger = significant == 0;
     const bool cents =
         decimals > 0 && ((unit->style == FR_UNIT_CURRENCY && decimals <= 2) ||
