@@ -347,6 +347,8 @@ TEST_F(FrNumbers, MeasuresReadTheirUnitAfterTheNumber) {
         {"1 \xA3", TOKEN_NUMBER, "( une ) livre"},
         {"10 CHF", TOKEN_NUMBER, "( dix ) francs suisses"},
         {"16 Go", TOKEN_NUMBER, "( seize ) gigaoctets"},
+        {"7 j/7", TOKEN_NUMBER, "( sept ) jours sur sept"},
+        {"24 h/24", TOKEN_NUMBER, "( vingt-quatre ) heures sur vingt-quatre"},
         // Amounts in thousands, millions and billions of euros, and cents.
         {"5 k\x80", TOKEN_NUMBER, "( cinq ) mille euros"},
         {"1 k\x80", TOKEN_NUMBER, "mille euros"},
