@@ -1,5 +1,6 @@
 #include "modules/fr/fr_lexique.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -33,6 +34,23 @@ bool capitalised(const char *text) {
     return true;
 }
 
+bool lowerLetter(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || c == 0x9A || c == 0x9C || c == 0x9E || c == 0xFF ||
+           (c >= 0xDF && c != 0xF7);
+}
+
+bool hasLowerLetter(const char *text) {
+    for (const auto *w = reinterpret_cast<const uint8_t *>(text); *w; w++)
+        if (lowerLetter(*w))
+            return true;
+    return false;
+}
+
+bool threeCapitals(const char *text) {
+    const auto *w = reinterpret_cast<const uint8_t *>(text);
+    return isUpperLetter(w[0]) && isUpperLetter(w[1]) && isUpperLetter(w[2]) && !w[3];
+}
+
 // A form of "être" or "avoir" that follows a subject: a name before it is no imperative.
 bool auxiliaryForm(const char *text) {
     static const char *const forms[] = {
@@ -61,26 +79,32 @@ void FrLexiqueModule::processItem(Item *item) {
                 secondWord_ = false;
             }
             sentenceStart_ = false;
+            if (lowerBefore_ && threeCapitals(word->word))
+                acronyms_.push_back(fold(word->word, 3));
+            lowerBefore_ = hasLowerLetter(word->word);
         }
     }
     LexiqueModule::processItem(item);
     // The sentence's words are analysed by now.
-    if (item->type == ITEM_SGM && static_cast<SgmItem *>(item)->code >= SGM_PHR) {
-        sentenceStart_ = true;
-        openingWord_.clear();
-    }
+    if (item->type == ITEM_SGM && static_cast<SgmItem *>(item)->code >= SGM_PHR)
+        startSentence();
+}
+
+void FrLexiqueModule::startSentence() {
+    sentenceStart_ = true;
+    openingWord_.clear();
+    lowerBefore_ = false;
+    acronyms_.clear();
 }
 
 void FrLexiqueModule::purge() {
     LexiqueModule::purge();
-    sentenceStart_ = true;
-    openingWord_.clear();
+    startSentence();
 }
 
 void FrLexiqueModule::flush() {
     LexiqueModule::flush();
-    sentenceStart_ = true;
-    openingWord_.clear();
+    startSentence();
 }
 
 size_t FrLexiqueModule::runTagScanner(const char *word, size_t length, char *out, size_t size) {
@@ -96,34 +120,46 @@ size_t FrLexiqueModule::runTagScanner(const char *word, size_t length, char *out
     return LexiqueModule::runTagScanner(word, length, out, size);
 }
 
+bool FrLexiqueModule::spelledAcronym(const char *text, size_t length) {
+    return length == 2 || (length == 3 && std::find(acronyms_.begin(), acronyms_.end(),
+                                                    fold(text, length)) != acronyms_.end());
+}
+
 int FrLexiqueModule::hasVowelLetter(const char *text, size_t length, const char *tags) {
-    if (length <= 2 && tags && std::strncmp(tags, "NPoc", 4) == 0)
+    if (tags && std::strncmp(tags, "NPoc", 4) == 0 && spelledAcronym(text, length))
         return 0;
     return LexiqueModule::hasVowelLetter(text, length, tags);
 }
 
 int FrLexiqueModule::readNumbers(ReadingList &list, const LexiqueWord &word, int country) {
-    // Two capitals whose first letter's name ends in I or U (I, J, Q, U) before a letter whose
-    // name opens with a vowel would glide into it (IA, UE, JO): they are read as two letters,
-    // each a word of its own, so l'IA is "i a", not "ya".
-    static const char glidingFirst[] = "IJQU", vowelNamed[] = "AEFHILMNORSUX";
+    // An acronym spelled letter by letter (see hasVowelLetter) whose letter names would glide
+    // into each other (IA, UE, JO, UMP: a name ending in I or U before one opening with a
+    // vowel) is read as its letters, each a word of its own: l'IA is "i a", not "ya". Y stays
+    // with the rules: the word "y" is the pronoun.
     static const char *const letterWords[26] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
                                                 "j", "k", "l", "m", "n", "o", "p", "q", "r",
                                                 "s", "t", "u", "v", "w", "x", "y", "z"};
     const char *t = list.inputCopy;
-    if (t && list.inputLength == 2 && t[0] && t[1] && std::strchr(glidingFirst, t[0]) &&
-        std::strchr(vowelNamed, t[1])) {
-        for (int i = 0; i < 2; i++) {
+    const size_t n = t ? static_cast<size_t>(list.inputLength) : 0;
+    bool letters = spelledAcronym(t, n), glides = false;
+    for (size_t i = 0; letters && i < n; i++) {
+        letters = t[i] >= 'A' && t[i] <= 'Z' && t[i] != 'Y';
+        glides = glides ||
+                 (i + 1 < n && std::strchr("IJQU", t[i]) && std::strchr("AEFHILMNORSUX", t[i + 1]));
+    }
+    letters = letters && glides;
+    if (letters) {
+        for (size_t i = 0; i < n; i++) {
             newReadingPiece(list);
             appendReading(list, letterWords[t[i] - 'A'], 1, t + i, 1);
         }
         readKinds_ = static_cast<uint32_t>(word.tokenKinds);
-        return 2;
+        return static_cast<int>(n);
     }
     uint32_t kinds = static_cast<uint32_t>(word.tokenKinds);
-    int n = fr_readNumbers(this, list, kinds, word.sayAs, country);
+    int read = fr_readNumbers(this, list, kinds, word.sayAs, country);
     readKinds_ = kinds;
-    return n;
+    return read;
 }
 
 ProcessingModule *createFrLexiqueModule(const Reporter *owner) {

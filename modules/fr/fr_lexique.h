@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "modules/polyglot/lexique.h"
 
 namespace tessivane {
@@ -16,20 +19,27 @@ public:
     void purge() override;
     void flush() override;
     int readNumbers(ReadingList &list, const LexiqueWord &word, int country) override;
-    size_t runTagScanner(const char *word, size_t length, char *out, size_t size) override;
-    // A word of two capitals the lexicon lacks (tagged NPoc..) is spelled letter by letter, as
-    // such acronyms are said (AF, OM); longer ones are spelled when the rules' reading is not
-    // pronounceable (SNCF), and those read otherwise are lexicon entries (LED, ONU).
+    // An acronym the lexicon lacks (tagged NPoc..), two capitals or three after a word in
+    // lower case (l'ARN, le SAV; in a line of capitals "RUE" stays a word), is spelled letter
+    // by letter; longer ones are spelled when the rules' reading is not pronounceable (SNCF),
+    // and those said as words are lexicon entries (LED, ONU, CAF).
     int hasVowelLetter(const char *text, size_t length, const char *tags) override;
+    size_t runTagScanner(const char *word, size_t length, char *out, size_t size) override;
 
     // The token kinds the number readers gave the last word they read.
     uint32_t readKinds() const { return readKinds_; }
 
 private:
+    void startSentence();
+    // Two capitals, or three after a word in lower case (folded or not).
+    bool spelledAcronym(const char *text, size_t length);
+
     uint32_t readKinds_ = 0;
     bool sentenceStart_ = true;
-    bool secondWord_ = false; // the next word is the sentence's second
-    std::string openingWord_; // the capitalised word that opened the sentence, else empty
+    bool secondWord_ = false;           // the next word is the sentence's second
+    std::string openingWord_;           // the capitalised word that opened the sentence, else empty
+    bool lowerBefore_ = false;          // the word before holds a lower-case letter
+    std::vector<std::string> acronyms_; // three capitals after such a word, folded
 };
 
 // The French character names in transcription, by cp1252 byte.

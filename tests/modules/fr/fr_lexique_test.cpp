@@ -220,6 +220,21 @@ TEST_F(FrLexique, TwoCapitalsThatWouldGlideAreTwoLetters) {
     EXPECT_EQ(words(), "i/I a/A u/U e/E j/JI o/AU\" JT/JITEI\"");
 }
 
+// Three capitals after a word in lower case are spelled as two are (their letters words of their
+// own when they would glide); after capitals they are read by the rules ("RUE" in a line of
+// capitals), or spelled when that reading is not pronounceable.
+TEST_F(FrLexique, ThreeCapitalsAfterLowerCaseAreSpelled) {
+    start();
+    feed("le", "_LC_");
+    feed("ARN", "_UC_");
+    feed("le", "_LC_");
+    feed("UMP", "_UC_");
+    feed("RUE", "_UC_");
+    feed("PSG", "_UC_");
+    EXPECT_EQ(words(),
+              "le/LE ARN/AAI\"RAI\"N le/LE u/U m/AI\"M p/PEI\" RUE/RU PSG/PEI\"AI\"SJEI\"");
+}
+
 TEST_F(FrLexique, AWordTooLongForTheScannerIsRefusedNotTruncated) {
     FrLexiqueModule &m = start();
     std::string word = "\x02" + std::string(50, 'a') + "\x03";
