@@ -79,9 +79,17 @@ void FrLexiqueModule::processItem(Item *item) {
                 secondWord_ = false;
             }
             sentenceStart_ = false;
+            // Three capitals after a word in lower case, or after an elision in the same word
+            // (l'ARN, L'ARN).
+            const char *elided = std::strrchr(word->word, '\'');
             if (lowerBefore_ && threeCapitals(word->word))
                 acronyms_.push_back(fold(word->word, 3));
-            lowerBefore_ = hasLowerLetter(word->word);
+            else if (elided && threeCapitals(elided + 1))
+                acronyms_.push_back(fold(elided + 1, 3));
+            // An elided article counts as lower case: l'ARN, L'ARN.
+            const size_t n = std::strlen(word->word);
+            lowerBefore_ = hasLowerLetter(word->word) ||
+                           (n > 0 && (word->word[n - 1] == '\'' || word->word[n - 1] == '\x92'));
         }
     }
     LexiqueModule::processItem(item);
@@ -117,7 +125,17 @@ size_t FrLexiqueModule::runTagScanner(const char *word, size_t length, char *out
         if (n > 0)
             return n;
     }
-    return LexiqueModule::runTagScanner(word, length, out, size);
+    size_t n = LexiqueModule::runTagScanner(word, length, out, size);
+    // An acronym is tagged as one, whatever its letters would be in lower case (TER is no
+    // infinitive in -er).
+    static const char acronym[] = "NPoc..";
+    if (n > 0 && size > sizeof acronym && spelledAcronym(word, length) &&
+        std::all_of(word, word + length, [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+        std::strstr(out, acronym)) {
+        std::memcpy(out, acronym, sizeof acronym);
+        return sizeof acronym - 1;
+    }
+    return n;
 }
 
 bool FrLexiqueModule::spelledAcronym(const char *text, size_t length) {
@@ -129,6 +147,13 @@ int FrLexiqueModule::hasVowelLetter(const char *text, size_t length, const char 
     if (tags && std::strncmp(tags, "NPoc", 4) == 0 && spelledAcronym(text, length))
         return 0;
     return LexiqueModule::hasVowelLetter(text, length, tags);
+}
+
+int FrLexiqueModule::runMorphScanner(const char *word, size_t length, LexResultList &results) {
+    // The word comes with its newline.
+    if (length == 4 && word[3] == '\n' && spelledAcronym(word, 3))
+        return 0;
+    return LexiqueModule::runMorphScanner(word, length, results);
 }
 
 int FrLexiqueModule::readNumbers(ReadingList &list, const LexiqueWord &word, int country) {

@@ -24,6 +24,8 @@ public:
     // by letter; longer ones are spelled when the rules' reading is not pronounceable (SNCF),
     // and those said as words are lexicon entries (LED, ONU, CAF).
     int hasVowelLetter(const char *text, size_t length, const char *tags) override;
+    // No morphology for such an acronym of three letters (TER is no form of a verb).
+    int runMorphScanner(const char *word, size_t length, LexResultList &results) override;
     size_t runTagScanner(const char *word, size_t length, char *out, size_t size) override;
 
     // The token kinds the number readers gave the last word they read.

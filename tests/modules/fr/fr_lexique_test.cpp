@@ -231,8 +231,10 @@ TEST_F(FrLexique, ThreeCapitalsAfterLowerCaseAreSpelled) {
     feed("UMP", "_UC_");
     feed("RUE", "_UC_");
     feed("PSG", "_UC_");
-    EXPECT_EQ(words(),
-              "le/LE ARN/AAI\"RAI\"N le/LE u/U m/AI\"M p/PEI\" RUE/RU PSG/PEI\"AI\"SJEI\"");
+    feed("le", "_LC_");
+    feed("TER", "_UC_"); // no verb in -er
+    EXPECT_EQ(words(), "le/LE ARN/AAI\"RAI\"N le/LE u/U m/AI\"M p/PEI\" RUE/RU "
+                       "PSG/PEI\"AI\"SJEI\" le/LE TER/TEI\"EU\"AI\"R");
 }
 
 TEST_F(FrLexique, AWordTooLongForTheScannerIsRefusedNotTruncated) {
