@@ -1,6 +1,7 @@
 #include "modules/ar/ar_lexique.h"
 
 #include <new>
+#include <string_view>
 
 #include "modules/ar/ar_language.h"
 
@@ -27,6 +28,49 @@ bool ArLexiqueModule::cutPieceKey(const std::string &word, size_t from, size_t t
     key.assign(1, ALIF);
     key.append(word, from, to - from);
     return true;
+}
+
+bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t to,
+                                    LexiconEntry &entry) {
+    constexpr char ALIF = '\xC7', LAM = '\xE1', TA_MARBUTA = '\xC9';
+    // The ending: one tanwin or short vowel, or the alif with the fathatan (the accusative
+    // tanwin of a stem without the ta marbuta is written on an alif).
+    const std::string_view rest(word.data() + to, word.size() - to);
+    const auto mark = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 0xF0 && b <= 0xF3) || b == 0xF5 || b == 0xF6 || b == 0xF8 || b == 0xFA;
+    };
+    const bool tanwin = rest.size() == 1 ? rest[0] >= '\xF0' && rest[0] <= '\xF2'
+                                         : rest == std::string_view("\xC7\xF0", 2);
+    const bool vowel = rest.size() == 1 && (rest[0] == '\xF3' || rest[0] == '\xF5' ||
+                                            rest[0] == '\xF6');
+    if (!tanwin && !vowel)
+        return false;
+    // Only a bare stem: a stem with marks of its own is read whole by the rules, which read them.
+    const std::string_view stem(word.data() + from, to - from);
+    if (stem.size() < 2)
+        return false;
+    for (char c : stem)
+        if (mark(c))
+            return false;
+    // Tanwin marks the indefinite noun, which takes no article; a short vowel is the case ending
+    // of a definite noun (with the article) or of one in construct, before its complement
+    // (Wright, A Grammar of the Arabic Language, on the nunation and the construct state).
+    const bool definite = stem.size() > 3 && stem[0] == ALIF && stem[1] == LAM;
+    if (tanwin && definite)
+        return false;
+    const bool feminine = stem.back() == TA_MARBUTA;
+    if (rest.size() == 2 && feminine) // the ta marbuta takes the fathatan itself
+        return false;
+    std::string tags = tanwin ? "Ni" : definite ? "Nd" : "Ns";
+    tags += feminine ? "anss.f" : "anss.m";
+    // A stem with no vowel letter is not read by the rules (they spell it): the word is.
+    if (!hasVowelLetter(stem.data(), stem.size(), tags.c_str()))
+        return false;
+    const std::string reading = transcribe(stem.data(), stem.size(), tags.c_str());
+    entry.clear();
+    return !reading.empty() && entry.setField(LEX_TAGS, tags.data(), tags.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
 }
 
 ProcessingModule *createArLexiqueModule(const Reporter *owner) {

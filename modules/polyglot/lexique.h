@@ -114,6 +114,10 @@ public:
     // The key a cut rule's piece (bytes from to to of the word) is looked up under when the
     // lexicon lacks its own text: a spelling the writing contracts. False for none.
     virtual bool cutPieceKey(const std::string &word, size_t from, size_t to, std::string &key);
+    // The tags and transcriptions a cut rule's group piece (bytes from to to of the word) that
+    // the lexicon lacks takes from the language's own rules; false (the rule fails) for none.
+    virtual bool guessCutPiece(const std::string &word, size_t from, size_t to,
+                               LexiconEntry &entry);
 
     // Word records.
     void newWord(const char *text, const char *inputText, int caseClass, const char *tags,

@@ -373,6 +373,53 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     }
 }
 
+TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
+    // A bare stem the lexicon lacks before the case ending written on it: the stem is read by the
+    // letter-to-sound rules and tagged a noun stem by its ending (tanwin indefinite, a short
+    // vowel after the article definite, without it the construct state), and the two are one
+    // word with the stem's tag; a stem without a vowel letter, or the tanwin after the article,
+    // leaves the word whole to the rules.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *word; // the word looked at, and its reading and tag
+        const char *reading;
+        const char *tag;
+    } cases[] = {
+        {"هذا بيتٌ.", "بيتٌ", "bjt", "Nianss.m"},
+        {"هذا بيتٌ قديم.", "بيتٌ", "bjtuN", "Nianss.m"},
+        {"قرأ الطالب كتاباً.", "كتاباً", "ktAbA", "Nianss.m"},
+        {"قرأ الطالب كتاباً جديداً.", "كتاباً", "ktAbaN", "Nianss.m"},
+        {"في حديقةٍ كبيرة.", "حديقةٍ", "XdjqR2\"iN", "Nianss.f"},
+        {"ذهب إلى حديقةِ المدينة.", "حديقةِ", "XdjqR2\"i", "Nsanss.f"},
+        {"بابُ البيت مفتوح.", "بابُ", "bAbu", "Nsanss.m"},
+        {"جلس أمام بابِ المدرسة.", "بابِ", "bAbi", "Nsanss.m"},
+        {"ذهب إلى الجبالِ.", "الجبالِ", "lZbAl", "Ndanss.m"},
+        {"قال كلاماً جميلا.", "كلاماً", "klAmaN", "Nianss.m"},
+        // Left whole: a stem without a vowel letter, which the rules would spell.
+        {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Niines.m"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        const tools::WordReading *found = nullptr;
+        for (const auto &w : words)
+            if (w.word == c.word)
+                found = &w;
+        std::string all;
+        for (const auto &w : words)
+            all += w.word + "/" + w.tag + "/" + w.xsc + " ";
+        ASSERT_NE(found, nullptr) << c.sentence << ": " << all;
+        EXPECT_EQ(scored(found->xsc), c.reading) << c.sentence << ": " << all;
+        EXPECT_EQ(found->tag, c.tag) << c.sentence << ": " << all;
+        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
 TEST_P(ArabicData, TheNameOfGodInItsPhrases) {
     // Its long a open and back (C) after a or u, plain after i; lillaahi from the lexicon.
     if (std::string(GetParam()) != "ar")
