@@ -361,6 +361,13 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         // After a proclitic: the three pieces are one word, the article's hamza dropped.
         {"سافر بالطائرةِ.", "sAfara biPPAgiraR2\""},
         {"وذهبَ الولد.", "waDahaba lwalad"},
+        // An imperfect verb's mood ending after a proclitic: the indicative's damma, the
+        // subjunctive's fatha after li- of purpose.
+        {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmktbR2\""},
+        {"سيبدأُ الاجتماع غدا.", "sajabdagu galiZtimAHu GdA"},
+        {"سافر الوزير ليشاركَ في الاجتماع.", "sAfara lwazIru lijuSArika fI galiZtimAH"},
+        {"ويعملُ", "wajaHmal"},
+        {"ويعمل الطالب.", "wa jaHmalu PPAlib"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
