@@ -1020,6 +1020,10 @@ void LexiqueModule::takeEntry(LexiqueWord &word) {
             *type = LEX_ORIGIN_LEXICON;
 }
 
+bool LexiqueModule::lookupKey(const char *key, size_t length, LexiconEntry &entry) {
+    return store_ && store_->lookup(key, length, entry) != 0;
+}
+
 int LexiqueModule::lookupWord(LexiqueWord &word) {
     // The whole word, unless it is the key the look-up of the window just missed.
     if (word.folded != missedKey_ &&

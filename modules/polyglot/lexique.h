@@ -119,6 +119,9 @@ public:
     virtual bool guessCutPiece(const std::string &word, size_t from, size_t to,
                                LexiconEntry &entry);
 
+    // The lexicon's entry under the key as stored (no forms resolved); false for none.
+    bool lookupKey(const char *key, size_t length, LexiconEntry &entry);
+
     // Word records.
     void newWord(const char *text, const char *inputText, int caseClass, const char *tags,
                  const char *transcriptions, const char *lemmas, int tokenKinds,

@@ -367,6 +367,11 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         {"سيبدأُ الاجتماع غدا.", "sajabdagu galiZtimAHu GdA"},
         {"سافر الوزير ليشاركَ في الاجتماع.", "sAfara lwazIru lijuSArika fI galiZtimAH"},
         {"ويعملُ", "wajaHmal"},
+        // Without a proclitic, the whole word from the verb's stem and its ending.
+        {"يعملُ الطالب.", "jaHmalu PPAlib"},
+        {"لن يعملَ الطالب.", "lan jaHmala PPAlib"},
+        {"يحبُ الولد المدرسة.", "juXibbu lwaladu lmadrasaR2\""},
+        {"يعملُ", "jaHmal"},
         {"ويعمل الطالب.", "wa jaHmalu PPAlib"},
     };
     tools::G2pReader reader;
