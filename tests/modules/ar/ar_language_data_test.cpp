@@ -364,8 +364,8 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         // An imperfect verb's mood ending after a proclitic: the indicative's damma, the
         // subjunctive's fatha after li- of purpose.
         {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmktbR2\""},
-        {"سيبدأُ الاجتماع غدا.", "sajabdagu galiZtimAHu GdA"},
-        {"سافر الوزير ليشاركَ في الاجتماع.", "sAfara lwazIru lijuSArika fI galiZtimAH"},
+        {"سيبدأُ الاجتماع غدا.", "sajabdagu liZtimAHu GdA"},
+        {"سافر الوزير ليشاركَ في الاجتماع.", "sAfara lwazIru lijuSArika fi liZtimAH"},
         {"ويعملُ", "wajaHmal"},
         // Without a proclitic, the whole word from the verb's stem and its ending.
         {"يعملُ الطالب.", "jaHmalu PPAlib"},

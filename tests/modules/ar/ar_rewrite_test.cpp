@@ -117,6 +117,11 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // sun letter, and the long vowel before the cluster shortens.
         {{"fI", "galbajti"}, "ar", {"fi", "lbajt"}, " (196): "},
         {{"fI", "gaSSamsi"}, "ar", {"fi", "SSams"}, " (199): "},
+        // So before the kasra the article takes before a word of its own wasl (al-ijtimaa',
+        // al-istikhdaam); the hamza of a word that is not the article (alam, "pain") stays.
+        {{"fI", "galiZtimAHi"}, "ar", {"fi", "liZtimAH"}, " (196): "},
+        {{"min", "galistixdAmi"}, "ar", {"mina", "listixdAm"}, " (267): "},
+        {{"fI", "galamiN"}, "ar", {"fI", "galam"}, nullptr},
         // The hamza of a word that is not the article (ax, "brother") stays.
         {{"wa", "gaxun"}, "ar", {"wa", "gaxun"}, nullptr},
         // The wasl nouns: wa-bnu, not wa-'ibnu; Isma'il keeps its hamza.
