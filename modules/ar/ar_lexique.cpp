@@ -107,6 +107,9 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     const bool feminine = stem.back() == TA_MARBUTA;
     if (rest.size() == 2 && feminine) // the ta marbuta takes the fathatan itself
         return false;
+    // A fathatan after an alif or an alif maqsura is written on it: the letter is the ending's.
+    if (rest == std::string_view("\xF0", 1) && (stem.back() == ALIF || stem.back() == '\xEC'))
+        return false;
     std::string tags = tanwin ? "Ni" : definite ? "Nd" : "Ns";
     tags += feminine ? "anss.f" : "anss.m";
     // A stem with no vowel letter is not read by the rules (they spell it): the word is.

@@ -409,8 +409,12 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"جلس أمام بابِ المدرسة.", "بابِ", "bAbi", "Nsanss.m"},
         {"ذهب إلى الجبالِ.", "الجبالِ", "lZbAl", "Ndanss.m"},
         {"قال كلاماً جميلا.", "كلاماً", "klAmaN", "Nianss.m"},
-        // Left whole: a stem without a vowel letter, which the rules would spell.
+        {"شرب الولد ماءً.", "ماءً", "mAgA", "Nianss.m"},
+        {"شرب ماءً كثيرا.", "ماءً", "mAgaN", "Nianss.m"},
+        // Left whole: a stem without a vowel letter, which the rules would spell, and a stem
+        // whose last alif carries the fathatan.
         {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Niines.m"},
+        {"سيذهب الوزير غداً.", "غداً", "GdA", ""},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
