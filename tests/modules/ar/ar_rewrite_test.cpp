@@ -122,6 +122,8 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"fI", "galiZtimAHi"}, "ar", {"fi", "liZtimAH"}, " (196): "},
         {{"min", "galistixdAmi"}, "ar", {"mina", "listixdAm"}, " (267): "},
         {{"fI", "galamiN"}, "ar", {"fI", "galam"}, nullptr},
+        {{"lA", "galifhamzaminfawq"}, "ar", {"lA", "galifhamzaminfawq"}, nullptr},
+        {{"fI", "galiTnajni"}, "ar", {"fi", "liTnajn"}, " (196): "},
         // The hamza of a word that is not the article (ax, "brother") stays.
         {{"wa", "gaxun"}, "ar", {"wa", "gaxun"}, nullptr},
         // The wasl nouns: wa-bnu, not wa-'ibnu; Isma'il keeps its hamza.
