@@ -112,10 +112,9 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
         return false;
     std::string tags = tanwin ? "Ni" : definite ? "Nd" : "Ns";
     tags += feminine ? "anss.f" : "anss.m";
-    // A stem with no vowel letter is not read by the rules (they spell it): the word is.
-    if (!hasVowelLetter(stem.data(), stem.size(), tags.c_str()))
-        return false;
-    const std::string reading = transcribe(stem.data(), stem.size(), tags.c_str());
+    // Read by the rules even without a vowel letter of its own (a bare word without one is
+    // spelled): the ending gives the word its vowel.
+    const std::string reading = readByRules(stem.data(), stem.size(), tags.c_str());
     entry.clear();
     return !reading.empty() && entry.setField(LEX_TAGS, tags.data(), tags.size()) &&
            entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());

@@ -897,9 +897,22 @@ std::string LexiqueModule::expandCodes(const char *text, size_t length) {
     return out;
 }
 
+std::string LexiqueModule::readByRules(const char *text, size_t length, const char *tagGroup) {
+    if (length + 3 > SCAN_BUFFER)
+        return {};
+    char input[SCAN_BUFFER];
+    char out[SCAN_BUFFER];
+    input[0] = '\x02';
+    std::memcpy(input + 1, text, length);
+    input[length + 1] = '\x03';
+    input[length + 2] = '\0';
+    out[0] = '\0';
+    size_t m = runTransScanner(input, length + 2, out, sizeof out, nullptr, tagGroup);
+    return std::string(out, std::min(m, sizeof out - 1));
+}
+
 std::string LexiqueModule::transcribe(const char *text, size_t length, const char *tagGroup) {
     char out[SCAN_BUFFER];
-    char input[SCAN_BUFFER];
     if (length == 0) {
         const char marks[3] = {'\x02', '\x03', '\0'};
         out[0] = '\0';
@@ -918,19 +931,13 @@ std::string LexiqueModule::transcribe(const char *text, size_t length, const cha
             // spelling of its letters says nothing (a language whose code strings name none of
             // them), rather than leaving the word silent.
             std::string piece, refused;
-            if (hasVowelLetter(text + begin, n, tagGroup) && n + 3 <= SCAN_BUFFER) {
-                input[0] = '\x02';
-                std::memcpy(input + 1, text + begin, n);
-                input[n + 1] = '\x03';
-                input[n + 2] = '\0';
-                out[0] = '\0';
-                size_t m = runTransScanner(input, n + 2, out, sizeof out, nullptr, tagGroup);
-                m = std::min(m, sizeof out - 1);
-                if (m > 0) {
-                    if (isPronounceable(out, m, tagGroup))
-                        piece.assign(out, m);
+            if (hasVowelLetter(text + begin, n, tagGroup)) {
+                std::string read = readByRules(text + begin, n, tagGroup);
+                if (!read.empty()) {
+                    if (isPronounceable(read.data(), read.size(), tagGroup))
+                        piece = std::move(read);
                     else
-                        refused.assign(out, m);
+                        refused = std::move(read);
                 }
             }
             if (piece.empty())

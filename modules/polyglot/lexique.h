@@ -154,6 +154,9 @@ public:
                          LexiqueWord &word);
     std::string guessTags(const char *text, size_t length);
     std::string transcribe(const char *text, size_t length, const char *tagGroup);
+    // The letter-to-sound rules' reading of one piece, framed as a word, as the rules give it
+    // (no spelling, no pronounceability test); empty when the piece is too long to read.
+    std::string readByRules(const char *text, size_t length, const char *tagGroup);
     // Empty when some group cannot be transcribed; guessed tags are rewritten to align.
     std::string guessTranscriptions(const char *text, size_t length, const char *tags,
                                     std::string *guessedTags);

@@ -389,8 +389,7 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
     // A bare stem the lexicon lacks before the case ending written on it: the stem is read by the
     // letter-to-sound rules and tagged a noun stem by its ending (tanwin indefinite, a short
     // vowel after the article definite, without it the construct state), and the two are one
-    // word with the stem's tag; a stem without a vowel letter, or the tanwin after the article,
-    // leaves the word whole to the rules.
+    // word with the stem's tag.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
     const struct {
@@ -411,10 +410,11 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"قال كلاماً جميلا.", "كلاماً", "klAmaN", "Nianss.m"},
         {"شرب الولد ماءً.", "ماءً", "mAgA", "Nianss.m"},
         {"شرب ماءً كثيرا.", "ماءً", "mAgaN", "Nianss.m"},
-        // Left whole: a stem without a vowel letter, which the rules would spell, and a stem
-        // whose last alif carries the fathatan.
-        {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Niines.m"},
-        {"سيذهب الوزير غداً.", "غداً", "GdA", ""},
+        // A stem without a vowel letter, which the rules would spell alone.
+        {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Nianss.f"},
+        {"هذا قلمٌ جديد.", "قلمٌ", "qlmuN", "Nianss.m"},
+        // A fathatan on a final alif: the alif is the ending's (ghad and -an).
+        {"سيذهب الوزير غداً.", "غداً", "GdA", "Nianss.m"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
