@@ -94,9 +94,11 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
                                             rest[0] == '\xF6');
     if (!tanwin && !vowel)
         return false;
-    // Only a bare stem: a stem with marks of its own is read whole by the rules, which read them.
+    // Only a bare stem at the word's start: a stem with marks of its own is read whole by the
+    // rules, which read them, and a letter before a stem the lexicon lacks may be the stem's own
+    // first letter rather than a proclitic (ka-tab-a for kataba).
     const std::string_view stem(word.data() + from, to - from);
-    if (stem.size() < 2 || !isBare(stem))
+    if (from != 0 || stem.size() < 2 || !isBare(stem))
         return false;
     // Tanwin marks the indefinite noun, which takes no article; a short vowel is the case ending
     // of a definite noun (with the article) or of one in construct, before its complement

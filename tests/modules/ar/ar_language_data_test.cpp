@@ -413,6 +413,8 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         // A stem without a vowel letter, which the rules would spell alone.
         {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Nianss.f"},
         {"هذا قلمٌ جديد.", "قلمٌ", "qlmuN", "Nianss.m"},
+        // A first letter that could be a proclitic stays the stem's (kataba, not ka-tab-a).
+        {"كتبَ الولد رسالة.", "كتبَ", "ktba", nullptr},
         // A fathatan on a final alif: the alif is the ending's (ghad and -an).
         {"سيذهب الوزير غداً.", "غداً", "GdA", "Nianss.m"},
     };
@@ -431,8 +433,41 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
             all += w.word + "/" + w.tag + "/" + w.xsc + " ";
         ASSERT_NE(found, nullptr) << c.sentence << ": " << all;
         EXPECT_EQ(scored(found->xsc), c.reading) << c.sentence << ": " << all;
-        EXPECT_EQ(found->tag, c.tag) << c.sentence << ": " << all;
+        if (c.tag)
+            EXPECT_EQ(found->tag, c.tag) << c.sentence << ": " << all;
         EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
+TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
+    // In either voice each written word is one word of the reading, whether its stem comes from
+    // the lexicon or from the rules, and whatever proclitic its first letter might be.
+    const char *const sentences[] = {
+        "كتبَ الولد رسالةً طويلةً.", "في البيتِ كتابٌ جديدٌ.", "بابُ البيتِ مفتوحٌ.",
+        "شرب الولد ماءً.",          "سيذهب الوزير غداً.",     "ويعملُ الطالب.",
+        "لن يعملَ الطالب.",         "هذا قلمٌ.",
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const char *sentence : sentences) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(sentence, words), 0) << sentence;
+        std::string all;
+        std::vector<std::string> read;
+        for (const auto &w : words) {
+            all += w.word + "/" + w.xsc + " ";
+            if (!w.xsc.empty() && w.tag != "F")
+                read.push_back(w.word);
+        }
+        std::vector<std::string> written;
+        std::string text(sentence);
+        text.pop_back(); // the full stop
+        for (size_t at = 0; at != std::string::npos;) {
+            const size_t blank = text.find(' ', at);
+            written.push_back(text.substr(at, blank == std::string::npos ? blank : blank - at));
+            at = blank == std::string::npos ? blank : blank + 1;
+        }
+        EXPECT_EQ(read, written) << sentence << ": " << all;
     }
 }
 
