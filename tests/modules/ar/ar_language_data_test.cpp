@@ -410,6 +410,8 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"بابُ البيت مفتوح.", "بابُ", "bAbu", "Nsanss.m"},
         {"جلس أمام بابِ المدرسة.", "بابِ", "bAbi", "Nsanss.m"},
         {"ذهب إلى الجبالِ.", "الجبالِ", "lZbAl", "Ndanss.m"},
+        // The article before a wasl word takes its kasra (al-istiqlaal), its hamza dropped.
+        {"في الاستقلالِ.", "الاستقلالِ", "listqlAl", "Ndanss.m"},
         {"قال كلاماً جميلا.", "كلاماً", "klAmaN", "Nianss.m"},
         {"شرب الولد ماءً.", "ماءً", "mAgA", "Nianss.m"},
         {"شرب ماءً كثيرا.", "ماءً", "mAgaN", "Nianss.m"},

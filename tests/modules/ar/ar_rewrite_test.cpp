@@ -124,6 +124,8 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"fI", "galamiN"}, "ar", {"fI", "galam"}, nullptr},
         {{"lA", "galifhamzaminfawq"}, "ar", {"lA", "galifhamzaminfawq"}, nullptr},
         {{"fI", "galiTnajni"}, "ar", {"fi", "liTnajn"}, " (196): "},
+        // As the letter-to-sound rules read such a word, without its short vowels.
+        {{"fI", "galistxdAm"}, "ar", {"fi", "listxdAm"}, " (196): "},
         // The hamza of a word that is not the article (ax, "brother") stays.
         {{"wa", "gaxun"}, "ar", {"wa", "gaxun"}, nullptr},
         // The wasl nouns: wa-bnu, not wa-'ibnu; Isma'il keeps its hamza.
