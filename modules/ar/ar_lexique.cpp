@@ -90,8 +90,8 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     const std::string_view rest(word.data() + to, word.size() - to);
     const bool tanwin = rest.size() == 1 ? rest[0] >= '\xF0' && rest[0] <= '\xF2'
                                          : rest == std::string_view("\xC7\xF0", 2);
-    const bool vowel = rest.size() == 1 && (rest[0] == '\xF3' || rest[0] == '\xF5' ||
-                                            rest[0] == '\xF6');
+    const bool vowel =
+        rest.size() == 1 && (rest[0] == '\xF3' || rest[0] == '\xF5' || rest[0] == '\xF6');
     if (!tanwin && !vowel)
         return false;
     // Only a bare stem at the word's start: a stem with marks of its own is read whole by the

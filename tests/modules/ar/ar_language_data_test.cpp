@@ -448,9 +448,8 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
     // In either voice each written word is one word of the reading, whether its stem comes from
     // the lexicon or from the rules, and whatever proclitic its first letter might be.
     const char *const sentences[] = {
-        "كتبَ الولد رسالةً طويلةً.", "في البيتِ كتابٌ جديدٌ.", "بابُ البيتِ مفتوحٌ.",
-        "شرب الولد ماءً.",          "سيذهب الوزير غداً.",     "ويعملُ الطالب.",
-        "لن يعملَ الطالب.",         "هذا قلمٌ.",
+        "كتبَ الولد رسالةً طويلةً.", "في البيتِ كتابٌ جديدٌ.", "بابُ البيتِ مفتوحٌ.", "شرب الولد ماءً.",
+        "سيذهب الوزير غداً.",      "ويعملُ الطالب.",       "لن يعملَ الطالب.",  "هذا قلمٌ.",
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
