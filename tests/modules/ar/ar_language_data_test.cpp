@@ -450,6 +450,7 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
     const char *const sentences[] = {
         "كتبَ الولد رسالةً طويلةً.", "في البيتِ كتابٌ جديدٌ.", "بابُ البيتِ مفتوحٌ.", "شرب الولد ماءً.",
         "سيذهب الوزير غداً.",      "ويعملُ الطالب.",       "لن يعملَ الطالب.",  "هذا قلمٌ.",
+        "جلس ببابِ المدرسة.",      "وبابُ البيت مفتوح.",
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
