@@ -445,12 +445,24 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
 }
 
 TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
-    // In either voice each written word is one word of the reading, whether its stem comes from
-    // the lexicon or from the rules, and whatever proclitic its first letter might be.
+    // In either voice a word that writes its ending is one word of the reading, its proclitic,
+    // stem and ending joined, whether the stem comes from the lexicon or from the rules, and
+    // whatever proclitic its first letter might be (the sentences' bare words have none).
     const char *const sentences[] = {
-        "كتبَ الولد رسالةً طويلةً.", "في البيتِ كتابٌ جديدٌ.", "بابُ البيتِ مفتوحٌ.", "شرب الولد ماءً.",
-        "سيذهب الوزير غداً.",      "ويعملُ الطالب.",       "لن يعملَ الطالب.",  "هذا قلمٌ.",
-        "جلس ببابِ المدرسة.",      "وبابُ البيت مفتوح.",
+        "كتبَ الولد رسالةً طويلةً.",
+        "في البيتِ كتابٌ جديدٌ.",
+        "بابُ البيتِ مفتوحٌ.",
+        "شرب الولد ماءً.",
+        "سيذهب الوزير غداً.",
+        "ويعملُ الطالب.",
+        "لن يعملَ الطالب.",
+        "هذا قلمٌ.",
+        "جلس ببابِ المدرسة.",
+        "وبابُ البيت مفتوح.",
+        "رأيت الولد ورجلاً.",
+        "هذا مفتاح لبابِ المدرسة.",
+        "ذهب إلى البيت ومدرسةِ القرية.",
+        "يعمل في مدرسة وبمدرسةٍ أخرى.",
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
