@@ -1,6 +1,7 @@
 // The voice recipe reader: a small recipe, its faults, and the recipes of the voices.
 #include "support/test_util.h"
 #include "tools/voicebuild/recipe.h"
+#include "tools/voicebuild/voice_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,36 @@ TEST(Recipe, TheFrenchVoice) {
     EXPECT_EQ(r.substitutes.voicing.size(), 6u);
     EXPECT_EQ(r.copies.size(), 6u);
     EXPECT_NE(r.chain.find("class=\"fr_prosodial\""), std::string::npos);
+}
+
+// The Spanish recipe: every phoneme of the Spanish list but the pause has substitutes, and every
+// name its substitute and voicing lines give is a phoneme of the list.
+TEST(Recipe, TheSpanishVoice) {
+    const std::string root = std::string(TESSIVANE_TEST_DATA) + "/../..";
+    VoiceRecipe r;
+    std::vector<VoicePhoneme> phonemes;
+    std::string error;
+    ASSERT_TRUE(readVoiceRecipe(root + "/voices/es-prompts/recipe.txt", r, error)) << error;
+    ASSERT_TRUE(readVoicePhonemes(root + "/data/es/phonemes.txt", phonemes, error)) << error;
+    EXPECT_EQ(r.language + " " + r.accent, "es-MX es-MX");
+    EXPECT_EQ(r.records, RecordLayout::ES1);
+    EXPECT_EQ(r.espeakVoice, "es-419+f3");
+    std::set<std::string> names;
+    for (const VoicePhoneme &p : phonemes)
+        names.insert(p.name);
+    for (const VoicePhoneme &p : phonemes)
+        if (p.name != "#")
+            EXPECT_TRUE(r.substitutes.neighbours.count(p.name)) << p.name;
+    for (const auto &[name, near] : r.substitutes.neighbours) {
+        EXPECT_TRUE(names.count(name)) << name;
+        for (const std::string &n : near)
+            EXPECT_TRUE(names.count(n)) << name << " " << n;
+    }
+    for (const auto &[voiceless, voiced] : r.substitutes.voicing)
+        EXPECT_TRUE(names.count(voiceless) && names.count(voiced)) << voiceless << voiced;
+    for (const std::set<std::string> *set : {&r.classes.vowels, &r.classes.stops})
+        for (const std::string &n : *set)
+            EXPECT_TRUE(names.count(n)) << n;
 }
 
 } // namespace
