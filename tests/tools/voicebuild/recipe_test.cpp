@@ -29,6 +29,7 @@ const char *const kRecipe = "# a comment\n"
                             "espeak-voice\ten-us\n"
                             "espeak-rate\t150\n"
                             "signal-budget\t20000000\n"
+                            "articulation-rate\t0.82\n"
                             "vowels\ta\tee\n"
                             "stops\tp\tb\n"
                             "voiced-stops\tb\n"
@@ -64,6 +65,7 @@ TEST(Recipe, ReadsEveryFieldAndResolvesPathsAgainstItsFolder) {
     EXPECT_EQ(r.espeakVoice, "en-us");
     EXPECT_EQ(r.espeakRate, 150);
     EXPECT_EQ(r.signalBudget, 20'000'000u);
+    EXPECT_EQ(r.articulationRate, 0.82);
     EXPECT_EQ(r.classes.vowels, (std::set<std::string>{"a", "ee"}));
     EXPECT_EQ(r.classes.voicedStops, (std::set<std::string>{"b"}));
     EXPECT_EQ(r.substitutes.neighbours.at("ee"), (std::vector<std::string>{"i", "a"}));
@@ -134,6 +136,15 @@ TEST(Recipe, FaultsAreNamed) {
         EXPECT_FALSE(parseVoiceRecipe(replaced("signal-budget\t20000000", b), dir.path, r, error));
         EXPECT_NE(error.find("1000000 to 30000000"), std::string::npos) << error;
     }
+    for (const char *factor : {"0.09", "10.5", "0.8x", "nan", "-1"}) {
+        EXPECT_FALSE(parseVoiceRecipe(
+            replaced("articulation-rate\t0.82", std::string("articulation-rate\t") + factor),
+            dir.path, r, error));
+        EXPECT_NE(error.find("articulation-rate '" + std::string(factor) +
+                             "' is not a duration factor from 0.1 to 10"),
+                  std::string::npos)
+            << error;
+    }
     EXPECT_FALSE(parseVoiceRecipe(replaced("name\ttest-voice", "name\t" + std::string(48, 'x')),
                                   dir.path, r, error));
     EXPECT_NE(error.find("47"), std::string::npos) << error;
@@ -155,6 +166,7 @@ TEST(Recipe, TheFrenchVoice) {
     EXPECT_EQ(r.substitutes.neighbours.size(), 37u);
     EXPECT_EQ(r.substitutes.voicing.size(), 6u);
     EXPECT_EQ(r.copies.size(), 6u);
+    EXPECT_EQ(r.articulationRate, 0); // the speaker's own pace: no rate written
     EXPECT_NE(r.chain.find("class=\"fr_prosodial\""), std::string::npos);
 }
 
