@@ -63,8 +63,26 @@ const std::map<std::string, std::string> &englishMnemonicTable() {
     return table;
 }
 
+// espeak-ng es-419's mnemonics (stress and length marks stripped) to the Spanish phonemes: the
+// approximants [β ð ɣ] are BB DD GG, both taps R, the trill RR, [ʝ] Y, [ɲ] NN. A falling diphthong
+// is its vowel and its glide, two names (mapOneToOne).
+const std::map<std::string, std::string> &spanishMnemonicTable() {
+    static const std::map<std::string, std::string> table = {
+        {"a", "A"},  {"e", "E"},    {"E", "E"},    {"i", "I"},    {"o", "O"},    {"u", "U"},
+        {"@-", "E"}, {"eI", "E J"}, {"aI", "A J"}, {"oI", "O J"}, {"aU", "A W"}, {"eU", "E W"},
+        {"j", "J"},  {"w", "W"},    {"p", "P"},    {"b", "B"},    {"t", "T"},    {"d", "D"},
+        {"k", "K"},  {"g", "G"},    {"B", "BB"},   {"D", "DD"},   {"Q", "GG"},   {"f", "F"},
+        {"T", "Z"},  {"s", "S"},    {"z", "SS"},   {"x", "X"},    {"h", "X"},    {"tS", "CH"},
+        {"J^", "Y"}, {"j^", "Y"},   {"v", "V"},    {"m", "M"},    {"n", "N"},    {"n^", "NN"},
+        {"N", "NG"}, {"l", "L"},    {"l^", "LL"},  {"r", "R"},    {"*", "R"},    {"**", "R"},
+        {"R", "RR"}, {"R2", "RR"},  {"_:", "#"},   {"_!", "#"},   {"_|", "#"},   {"_", "#"},
+    };
+    return table;
+}
+
 // The mapping mapEspeakPhonemes applies (selectEspeakMapping).
-std::atomic<bool> englishMapping{false};
+enum class Mapping { French, English, Spanish };
+std::atomic<Mapping> mapping{Mapping::French};
 
 bool isVowelName(const std::string &name) {
     static const char *vowels[] = {"A",  "EI", "AI", "I",  "AU", "O",  "OU", "U",
@@ -115,29 +133,48 @@ std::string lowerCase(std::string s) {
     return s;
 }
 
-// The English mapping: one name a mnemonic, pauses merged; an English language switch is no
-// switch, another one an error.
-bool mapEnglishMnemonics(const std::string &mnemonics, std::vector<std::string> &phones,
-                         std::string &error) {
+// The names of one mnemonic under a one-to-one table: one name, or two for a Spanish falling
+// diphthong; under primary stress (') a Spanish vowel is its stressed vowel (AA ...). Empty for a
+// mnemonic to skip; false for an unknown one.
+bool namesOfMnemonic(const std::string &raw, bool spanish, std::vector<std::string> &names) {
+    names.clear();
+    const std::string m = bare(raw);
+    if (m.empty() || m == ";")
+        return true;
+    const auto &table = spanish ? spanishMnemonicTable() : englishMnemonicTable();
+    auto it = table.find(m);
+    if (it == table.end())
+        return false;
+    std::istringstream parts(it->second);
+    for (std::string name; parts >> name;)
+        names.push_back(name);
+    if (spanish && raw.find('\'') != std::string::npos && names[0].size() == 1 &&
+        std::string("AEIOU").find(names[0]) != std::string::npos)
+        names[0] += names[0];
+    return true;
+}
+
+// The English and Spanish mappings: the names of each mnemonic, pauses merged; a switch to the
+// table's own language is no switch, another one an error.
+bool mapOneToOne(const std::string &mnemonics, bool spanish, std::vector<std::string> &phones,
+                 std::string &error) {
+    const char *own = spanish ? "(es" : "(en";
     phones.assign(1, "#");
     std::istringstream clauses(mnemonics);
+    std::vector<std::string> names;
     for (std::string line; std::getline(clauses, line); phones.push_back("#")) {
         std::replace(line.begin(), line.end(), ' ', '|');
         std::istringstream words(line);
         for (std::string glued; std::getline(words, glued, '|');) {
             for (const std::string &raw : expandMnemonic(glued)) {
                 if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
-                    if (raw.compare(0, 3, "(en") != 0)
+                    if (raw.compare(0, 3, own) != 0)
                         return error = "language switch " + raw, false;
                     continue;
                 }
-                const std::string m = bare(raw);
-                if (m.empty() || m == ";")
-                    continue;
-                auto it = englishMnemonicTable().find(m);
-                if (it == englishMnemonicTable().end())
+                if (!namesOfMnemonic(raw, spanish, names))
                     return error = "unknown espeak-ng phoneme '" + raw + "'", false;
-                phones.push_back(it->second);
+                phones.insert(phones.end(), names.begin(), names.end());
             }
         }
     }
@@ -156,14 +193,15 @@ void selectEspeakMapping(const std::string &voice) {
     // The language part of the name, after a path ("gmw/en-US+f3").
     const std::string language = voice.substr(0, voice.find('+'));
     const size_t slash = language.find_last_of('/');
-    englishMapping = lowerCase(slash == std::string::npos ? language : language.substr(slash + 1))
-                         .compare(0, 2, "en") == 0;
+    const std::string code =
+        lowerCase(slash == std::string::npos ? language : language.substr(slash + 1)).substr(0, 2);
+    mapping = code == "en" ? Mapping::English : code == "es" ? Mapping::Spanish : Mapping::French;
 }
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
                        std::string &error) {
-    if (englishMapping)
-        return mapEnglishMnemonics(mnemonics, phones, error);
+    if (mapping != Mapping::French)
+        return mapOneToOne(mnemonics, mapping == Mapping::Spanish, phones, error);
     phones.assign(1, "#");
     auto pause = [&] {
         if (phones.back() != "#")
@@ -547,33 +585,63 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
         const size_t first = starts[sounding.front()];
         const int64_t base = static_cast<int64_t>(out.size()) - static_cast<int64_t>(first);
         // Engine names word by word (the [ɥ] rule looks inside a word), each at the start of
-        // its first mnemonic.
+        // its first mnemonic; the second name of a mnemonic that has two (a Spanish falling
+        // diphthong's glide) takes the second half of its time.
+        std::vector<size_t> halves; // indices in phones of such second names
         size_t j = 0;
         for (const auto &w : words) {
-            std::string one;
-            for (size_t k = 0; k < w.size(); ++k)
-                one += (k ? "|" : "") + w[k];
             std::vector<std::string> wordNames;
-            if (!mapEspeakPhonemes(one + "\n", wordNames, error))
-                return false;
-            size_t m = 0;
-            for (const std::string &name : wordNames) {
-                if (name == "#")
-                    continue;
-                while (m < w.size() && (w[m].front() == '_' || w[m].front() == '('))
-                    ++m;
-                if (m >= w.size())
-                    return error = "espeak-ng's phonemes do not map one to one", false;
-                const int64_t at = base + static_cast<int64_t>(starts[j + m]);
+            std::vector<size_t> wordMnemonics; // the mnemonic each name starts at
+            std::vector<bool> second;          // the name is its mnemonic's second
+            if (mapping == Mapping::French) {
+                std::string one;
+                for (size_t k = 0; k < w.size(); ++k)
+                    one += (k ? "|" : "") + w[k];
+                if (!mapEspeakPhonemes(one + "\n", wordNames, error))
+                    return false;
+                wordNames.erase(std::remove(wordNames.begin(), wordNames.end(), "#"),
+                                wordNames.end());
+                size_t m = 0;
+                for (const std::string &name : wordNames) {
+                    while (m < w.size() && (w[m].front() == '_' || w[m].front() == '('))
+                        ++m;
+                    if (m >= w.size())
+                        return error = "espeak-ng's phonemes do not map one to one", false;
+                    wordMnemonics.push_back(m);
+                    second.push_back(false);
+                    m += name == "UI" ? 2 : 1;
+                }
+            } else {
+                std::vector<std::string> names;
+                for (size_t m = 0; m < w.size(); ++m) {
+                    if (w[m].front() == '_' || w[m].front() == '(')
+                        continue;
+                    if (!namesOfMnemonic(w[m], mapping == Mapping::Spanish, names))
+                        return error = "unknown espeak-ng phoneme '" + w[m] + "'", false;
+                    for (size_t q = 0; q < names.size(); ++q) {
+                        wordNames.push_back(names[q]);
+                        wordMnemonics.push_back(m);
+                        second.push_back(q > 0);
+                    }
+                }
+            }
+            for (size_t q = 0; q < wordNames.size(); ++q) {
+                const int64_t at = base + static_cast<int64_t>(starts[j + wordMnemonics[q]]);
+                if (second[q])
+                    halves.push_back(phones.size());
                 phones.back().end = at;
-                phones.push_back({name, at, at});
-                m += name == "UI" ? 2 : 1;
+                phones.push_back({wordNames[q], at, at});
             }
             j += w.size();
         }
         out.insert(out.end(), full.samples.begin() + static_cast<std::ptrdiff_t>(first),
                    full.samples.begin() + static_cast<std::ptrdiff_t>(last));
         phones.back().end = static_cast<int64_t>(out.size());
+        for (size_t h : halves) {
+            const int64_t middle = (phones[h - 1].start + phones[h].end) / 2;
+            phones[h - 1].end = middle;
+            phones[h].start = middle;
+        }
     }
     if (rendering.rate == 0)
         return error = "espeak-ng gave no phonemes", false;
