@@ -113,6 +113,12 @@ struct DisambigWord {
     std::vector<LngstItem *> mergedItems;
     // How many of the compound's items have been written back.
     int32_t written = 0;
+    // The tags compiled against the tag set, made when a rule first needs them after the tags
+    // changed (tagsCompiled false); the storage is kept from word to word.
+    CompiledTags compiledTags;
+    int32_t tagGroups = 0;
+    bool definite = false; // tags of one reading with no wildcard
+    bool tagsCompiled = false;
 
     void clear();
 };
@@ -186,8 +192,27 @@ private:
         int min;
         int max;
     };
+    // Alternatives [first, first + count) of patterns_.
+    struct TagPattern {
+        uint32_t first;
+        uint32_t count;
+    };
+    // The elements of a condition in elements_, made at its first use (count 0 until then).
+    struct ConditionElements {
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
 
     void checkTables() const;
+    // The test strings compiled against the tag set, in the three forms the rules read them.
+    void compilePatterns();
+    void compilePattern(const char *text, bool cover, TagPattern &out);
+    const DisambigWord &compiledWord(DisambigWord &word) const;
+    static void compileTags(const TagSet &tagSet, DisambigWord &word);
+    int cover(const DisambigWord &word, const CompiledTags &patterns, TagPattern pattern) const;
+    bool matchAnyCompiled(const DisambigWord &word, TagPattern pattern) const;
+    bool failedBefore(uint32_t key) const;
+    void rememberFailure(uint32_t key);
     void checkCondition(int32_t index, const char *where) const;
     void resetWindow();
     bool addWord(LngstItem *item);
@@ -206,7 +231,7 @@ private:
     int applyActions(const ExecEntry &entry, int place, int depth);
     int matchClass(int32_t classIndex, int place) const;
     int matchCondition(int place, int32_t first);
-    bool matchElements(const std::vector<Element> &elements, size_t i, int place, int end,
+    bool matchElements(const Element *elements, size_t count, size_t i, int place, int end,
                        int direction, int slack);
     int countMatches(const Element &element, int place, int offset, int direction);
     int runTests(int first, int place, int offset);
@@ -242,7 +267,22 @@ private:
     int passIndex_ = 0;
     std::vector<int> positions_;
     std::vector<QuestionTally> tallies_;
-    std::unordered_set<uint32_t> failedTries_; // of the condition being matched
+    // The tries that failed in the condition being matched: a short list, spilt into the set
+    // when it grows long.
+    std::vector<uint32_t> failedList_;
+    std::unordered_set<uint32_t> failedTries_;
+    bool failedSpilt_ = false;
+    // Per test string: its cover pattern from its start (a class or result), its "/" and ";"
+    // alternatives throughout (a tags test), and the cover patterns of its blank-separated
+    // words (a multi-word class), those in wordPatterns_ from wordPatternFirst_.
+    CompiledTags patterns_;
+    std::vector<TagPattern> coverPatterns_;
+    std::vector<TagPattern> listPatterns_;
+    std::vector<TagPattern> wordPatterns_;
+    std::vector<uint32_t> wordPatternFirst_;
+    std::vector<ConditionElements> conditionElements_;
+    std::vector<Element> elements_;
+    std::vector<uint8_t> answers_, asked_;
 };
 
 } // namespace tessivane
