@@ -74,6 +74,7 @@ void DisambigWord::clear() {
     mergedItems.clear();
     written = 0;
     tagsCompiled = false;
+    textFolded = false;
 }
 
 DisambigModule::DisambigModule(const Reporter *owner, LanguageCode language, int encoding,
@@ -460,6 +461,7 @@ void DisambigModule::mergeIntoSlot(DisambigWord &slot, LngstItem *item, const ch
     slot.compound = true;
     slot.text = slot.compoundText.c_str();
     slot.textLength = slot.compoundText.size();
+    slot.textFolded = false;
 }
 
 void DisambigModule::releaseWords() {

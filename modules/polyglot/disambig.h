@@ -119,6 +119,10 @@ struct DisambigWord {
     int32_t tagGroups = 0;
     bool definite = false; // tags of one reading with no wildcard
     bool tagsCompiled = false;
+    // The text's folded characters, made when a word test first needs them after the text
+    // changed (textFolded false).
+    std::vector<uint32_t> foldedText;
+    bool textFolded = false;
 
     void clear();
 };
@@ -211,6 +215,7 @@ private:
     static void compileTags(const TagSet &tagSet, DisambigWord &word);
     int cover(const DisambigWord &word, const CompiledTags &patterns, TagPattern pattern) const;
     bool matchAnyCompiled(const DisambigWord &word, TagPattern pattern) const;
+    bool wordInCompiledList(DisambigWord &word, size_t list) const;
     bool failedBefore(uint32_t key) const;
     void rememberFailure(uint32_t key);
     void checkCondition(int32_t index, const char *where) const;
@@ -280,6 +285,12 @@ private:
     std::vector<TagPattern> listPatterns_;
     std::vector<TagPattern> wordPatterns_;
     std::vector<uint32_t> wordPatternFirst_;
+    // Per test string: its "/" alternatives folded for a words test, the ends of those of string
+    // k in wordListEnds_ from wordListFirst_[k] to wordListFirst_[k + 1], each end an index
+    // into wordListChars_ (the previous end its start).
+    std::vector<uint32_t> wordListChars_;
+    std::vector<uint32_t> wordListEnds_;
+    std::vector<uint32_t> wordListFirst_;
     std::vector<ConditionElements> conditionElements_;
     std::vector<Element> elements_;
     std::vector<uint8_t> answers_, asked_;

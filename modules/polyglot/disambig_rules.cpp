@@ -79,6 +79,15 @@ void DisambigModule::compilePatterns() {
         }
     }
     wordPatternFirst_[strings.size()] = static_cast<uint32_t>(wordPatterns_.size());
+    wordListChars_.clear();
+    wordListEnds_.clear();
+    wordListFirst_.assign(strings.size() + 1, 0);
+    for (size_t k = 0; k < strings.size(); k++) {
+        wordListFirst_[k] = static_cast<uint32_t>(wordListEnds_.size());
+        if (strings[k])
+            foldWordList(charset_, strings[k], wordListChars_, wordListEnds_);
+    }
+    wordListFirst_[strings.size()] = static_cast<uint32_t>(wordListEnds_.size());
     conditionElements_.assign(conditionBlocks().size(), ConditionElements{});
     elements_.clear();
 }
@@ -163,6 +172,24 @@ bool DisambigModule::matchAnyCompiled(const DisambigWord &word, TagPattern patte
         for (uint32_t k = pattern.first; k < pattern.first + pattern.count; k++)
             if (tagSet.compareCompiled(t, tagSteps, patterns_.tags[k], patternSteps) == 0)
                 return true;
+    return false;
+}
+
+// wordInList over the folded alternatives of test string list.
+bool DisambigModule::wordInCompiledList(DisambigWord &word, size_t list) const {
+    if (!word.textFolded) {
+        word.foldedText.clear();
+        foldWord(charset_, word.text, word.textLength, word.foldedText);
+        word.textFolded = true;
+    }
+    const uint32_t *chars = wordListChars_.data();
+    const size_t n = word.foldedText.size();
+    for (uint32_t e = wordListFirst_[list]; e < wordListFirst_[list + 1]; e++) {
+        const uint32_t from = e > 0 ? wordListEnds_[e - 1] : 0;
+        if (wordListEnds_[e] - from == n &&
+            std::equal(chars + from, chars + from + n, word.foldedText.begin()))
+            return true;
+    }
     return false;
 }
 
@@ -413,7 +440,6 @@ int DisambigModule::countMatches(const Element &element, int place, int offset, 
 
 int DisambigModule::runTests(int first, int place, int offset) {
     auto tests = conditionBlocks();
-    auto strings = testStrings();
     DisambigWord *word = wordAt(place, offset);
     for (size_t i = static_cast<size_t>(first);; i++) {
         const ConditionTest &t = tests[i];
@@ -428,7 +454,7 @@ int DisambigModule::runTests(int first, int place, int offset) {
                                          static_cast<uint32_t>(word->flags), word->kindName) != 0;
                 break;
             case CTEST_WORDS:
-                result = wordInList(charset_, word->text, word->textLength, strings[t.operand]);
+                result = wordInCompiledList(*word, t.operand);
                 break;
             case CTEST_TAGS:
                 result = word->tags && matchAnyCompiled(compiledWord(*word), listPatterns_[t.operand]);
