@@ -202,9 +202,12 @@ private:
         uint32_t count;
     };
     // The elements of a condition in elements_, made at its first use (count 0 until then).
+    // firstHere: the first element stands at the word itself and needs a word there, so that
+    // the condition fails at once when that word fails its tests.
     struct ConditionElements {
         uint32_t first = 0;
         uint32_t count = 0;
+        bool firstHere = false;
     };
 
     void checkTables() const;
@@ -292,6 +295,10 @@ private:
     std::vector<uint32_t> wordListEnds_;
     std::vector<uint32_t> wordListFirst_;
     std::vector<ConditionElements> conditionElements_;
+    // The condition tables, taken once at init for the tests run at every word.
+    std::span<const ConditionTest> tests_;
+    std::span<const int32_t> kindMasks_;
+    std::span<const SubRuleRef> subRuleRefs_;
     std::vector<Element> elements_;
     std::vector<uint8_t> answers_, asked_;
 };

@@ -88,7 +88,10 @@ void DisambigModule::compilePatterns() {
             foldWordList(charset_, strings[k], wordListChars_, wordListEnds_);
     }
     wordListFirst_[strings.size()] = static_cast<uint32_t>(wordListEnds_.size());
-    conditionElements_.assign(conditionBlocks().size(), ConditionElements{});
+    tests_ = conditionBlocks();
+    kindMasks_ = kindMasks();
+    subRuleRefs_ = subRuleRefs();
+    conditionElements_.assign(tests_.size(), ConditionElements{});
     elements_.clear();
 }
 
@@ -344,7 +347,7 @@ int DisambigModule::matchCondition(int place, int32_t first) {
         return 1;
     ConditionElements &range = conditionElements_[static_cast<size_t>(first)];
     if (range.count == 0) {
-        auto tests = conditionBlocks();
+        auto tests = tests_;
         range.first = static_cast<uint32_t>(elements_.size());
         for (size_t i = static_cast<size_t>(first);; i++) {
             uint32_t f = tests[i].flags;
@@ -357,7 +360,12 @@ int DisambigModule::matchCondition(int place, int32_t first) {
                 break;
         }
         range.count = static_cast<uint32_t>(elements_.size()) - range.first;
+        const Element &e = elements_[range.first];
+        range.firstHere = (e.anchor == ANCHOR_HERE || e.anchor == ANCHOR_CONTINUE) && e.min > 0;
     }
+    // The first try of such an element, at offset 0, finds no match: nothing else is tried.
+    if (range.firstHere && !runTests(elements_[range.first].first, place, 0))
+        return 0;
     failedList_.clear();
     if (failedSpilt_) {
         failedTries_.clear();
@@ -439,7 +447,7 @@ int DisambigModule::countMatches(const Element &element, int place, int offset, 
 }
 
 int DisambigModule::runTests(int first, int place, int offset) {
-    auto tests = conditionBlocks();
+    auto tests = tests_;
     DisambigWord *word = wordAt(place, offset);
     for (size_t i = static_cast<size_t>(first);; i++) {
         const ConditionTest &t = tests[i];
@@ -450,17 +458,18 @@ int DisambigModule::runTests(int first, int place, int offset) {
                 result = 1;
                 break;
             case CTEST_KINDS:
-                result = matchTokenKinds(static_cast<uint32_t>(kindMasks()[t.operand]),
+                result = matchTokenKinds(static_cast<uint32_t>(kindMasks_[t.operand]),
                                          static_cast<uint32_t>(word->flags), word->kindName) != 0;
                 break;
             case CTEST_WORDS:
                 result = wordInCompiledList(*word, t.operand);
                 break;
             case CTEST_TAGS:
-                result = word->tags && matchAnyCompiled(compiledWord(*word), listPatterns_[t.operand]);
+                result =
+                    word->tags && matchAnyCompiled(compiledWord(*word), listPatterns_[t.operand]);
                 break;
             case CTEST_QUESTIONS:
-                result = compareQuestionCounts(subRuleRefs()[t.operand]);
+                result = compareQuestionCounts(subRuleRefs_[t.operand]);
                 break;
             case CTEST_BRACKETS:
                 result = bracketTest(place, offset, static_cast<int>(t.operand));

@@ -164,8 +164,7 @@ int wordInList(const Charset *charset, const char *word, size_t length, const ch
     }
 }
 
-void foldWord(const Charset *charset, const char *text, size_t length,
-              std::vector<uint32_t> &out) {
+void foldWord(const Charset *charset, const char *text, size_t length, std::vector<uint32_t> &out) {
     for (size_t i = 0; i < length;) {
         if (text[i] == '\\' && i + 1 < length)
             ++i;

@@ -98,9 +98,9 @@ TEST(TagSet, CompiledTagsCompareAsTheirTexts) {
         std::vector<const char *> texts;
     } sets[] = {
         {TagSet(test::zzTagTree),
-         {"NC..sm", "NCtesm", "NC..sf", "N.e..", "NCtesf", "NCtcsf", "N.esm", "NCte.m",
-          "V.nn_fra", "VCnn_eng", "V.nn", "", "F", "_eng", "N", "NCtes", "Xyz", "V.nn_eng",
-          "VCn.", "NCtesm_x", "F_x", "NCtesmm"}},
+         {"NC..sm",   "NCtesm",   "NC..sf", "N.e..",    "NCtesf", "NCtcsf", "N.esm", "NCte.m",
+          "V.nn_fra", "VCnn_eng", "V.nn",   "",         "F",      "_eng",   "N",     "NCtes",
+          "Xyz",      "V.nn_eng", "VCn.",   "NCtesm_x", "F_x",    "NCtesmm"}},
         {TagSet(withEmpty), {"Ax", "x", "A.", ".", "", "A", "Axx", "y", "x_a", "A._a"}},
         {TagSet(looping), {"", "a", "_a", "a_a"}},
         {TagSet(), {"", "F", "_x"}},
