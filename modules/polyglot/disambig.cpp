@@ -73,6 +73,8 @@ void DisambigWord::clear() {
     compound = false;
     mergedItems.clear();
     written = 0;
+    tagsCompiled = false;
+    textFolded = false;
 }
 
 DisambigModule::DisambigModule(const Reporter *owner, LanguageCode language, int encoding,
@@ -89,6 +91,7 @@ void DisambigModule::init() {
     check_ = getBoolParam("check");
     multitrans_ = getBoolParam("multitrans");
     checkTables();
+    compilePatterns();
     resetWindow();
     positions_.assign(static_cast<size_t>(passCount()), 0);
     tallies_.assign(static_cast<size_t>(questionCount()), QuestionTally{0, 0});
@@ -458,6 +461,7 @@ void DisambigModule::mergeIntoSlot(DisambigWord &slot, LngstItem *item, const ch
     slot.compound = true;
     slot.text = slot.compoundText.c_str();
     slot.textLength = slot.compoundText.size();
+    slot.textFolded = false;
 }
 
 void DisambigModule::releaseWords() {
@@ -536,6 +540,7 @@ void DisambigModule::keepFirstGroup(DisambigWord &word) {
         if (c == '/')
             kept++;
     storeText(word.tagsBuffer, word.tags, word.tagsCapacity, tags, true);
+    word.tagsCompiled = false;
     if (word.transcriptions && std::strchr(word.transcriptions, ';')) {
         std::string t(word.transcriptions, std::strcspn(word.transcriptions, ";"));
         storeText(word.transcriptionsBuffer, word.transcriptions, word.transcriptionsCapacity, t,
@@ -580,22 +585,22 @@ void DisambigModule::foldAnswers() {
     if (tallies_.empty() || count_ == 0)
         return;
     const DisambigWord &leaving = *ring_[start_];
-    std::vector<uint8_t> answers(tallies_.size(), 0);
+    answers_.assign(tallies_.size(), 0);
     bool ask = false;
     for (size_t q = 0; q < tallies_.size(); q++) {
         if (tallies_[q].asked > 0) {
             tallies_[q].asked--;
         } else {
-            answers[q] = 1;
+            answers_[q] = 1;
             ask = true;
         }
     }
     if (!ask)
         return;
-    answerQuestions(leaving.text, leaving.textLength, answers.data());
+    answerQuestions(leaving.text, leaving.textLength, answers_.data());
     for (size_t q = 0; q < tallies_.size(); q++)
         if (tallies_[q].asked == 0)
-            tallies_[q].yes += answers[q];
+            tallies_[q].yes += answers_[q];
 }
 
 void DisambigModule::storeText(std::string &buffer, const char *&text, uint64_t &capacity,

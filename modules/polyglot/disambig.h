@@ -113,6 +113,16 @@ struct DisambigWord {
     std::vector<LngstItem *> mergedItems;
     // How many of the compound's items have been written back.
     int32_t written = 0;
+    // The tags compiled against the tag set, made when a rule first needs them after the tags
+    // changed (tagsCompiled false); the storage is kept from word to word.
+    CompiledTags compiledTags;
+    int32_t tagGroups = 0;
+    bool definite = false; // tags of one reading with no wildcard
+    bool tagsCompiled = false;
+    // The text's folded characters, made when a word test first needs them after the text
+    // changed (textFolded false).
+    std::vector<uint32_t> foldedText;
+    bool textFolded = false;
 
     void clear();
 };
@@ -186,8 +196,31 @@ private:
         int min;
         int max;
     };
+    // Alternatives [first, first + count) of patterns_.
+    struct TagPattern {
+        uint32_t first;
+        uint32_t count;
+    };
+    // The elements of a condition in elements_, made at its first use (count 0 until then).
+    // firstHere: the first element stands at the word itself and needs a word there, so that
+    // the condition fails at once when that word fails its tests.
+    struct ConditionElements {
+        uint32_t first = 0;
+        uint32_t count = 0;
+        bool firstHere = false;
+    };
 
     void checkTables() const;
+    // The test strings compiled against the tag set, in the three forms the rules read them.
+    void compilePatterns();
+    void compilePattern(const char *text, bool cover, TagPattern &out);
+    const DisambigWord &compiledWord(DisambigWord &word) const;
+    static void compileTags(const TagSet &tagSet, DisambigWord &word);
+    int cover(const DisambigWord &word, const CompiledTags &patterns, TagPattern pattern) const;
+    bool matchAnyCompiled(const DisambigWord &word, TagPattern pattern) const;
+    bool wordInCompiledList(DisambigWord &word, size_t list) const;
+    bool failedBefore(uint32_t key) const;
+    void rememberFailure(uint32_t key);
     void checkCondition(int32_t index, const char *where) const;
     void resetWindow();
     bool addWord(LngstItem *item);
@@ -206,7 +239,7 @@ private:
     int applyActions(const ExecEntry &entry, int place, int depth);
     int matchClass(int32_t classIndex, int place) const;
     int matchCondition(int place, int32_t first);
-    bool matchElements(const std::vector<Element> &elements, size_t i, int place, int end,
+    bool matchElements(const Element *elements, size_t count, size_t i, int place, int end,
                        int direction, int slack);
     int countMatches(const Element &element, int place, int offset, int direction);
     int runTests(int first, int place, int offset);
@@ -242,7 +275,32 @@ private:
     int passIndex_ = 0;
     std::vector<int> positions_;
     std::vector<QuestionTally> tallies_;
-    std::unordered_set<uint32_t> failedTries_; // of the condition being matched
+    // The tries that failed in the condition being matched: a short list, spilt into the set
+    // when it grows long.
+    std::vector<uint32_t> failedList_;
+    std::unordered_set<uint32_t> failedTries_;
+    bool failedSpilt_ = false;
+    // Per test string: its cover pattern from its start (a class or result), its "/" and ";"
+    // alternatives throughout (a tags test), and the cover patterns of its blank-separated
+    // words (a multi-word class), those in wordPatterns_ from wordPatternFirst_.
+    CompiledTags patterns_;
+    std::vector<TagPattern> coverPatterns_;
+    std::vector<TagPattern> listPatterns_;
+    std::vector<TagPattern> wordPatterns_;
+    std::vector<uint32_t> wordPatternFirst_;
+    // Per test string: its "/" alternatives folded for a words test, the ends of those of string
+    // k in wordListEnds_ from wordListFirst_[k] to wordListFirst_[k + 1], each end an index
+    // into wordListChars_ (the previous end its start).
+    std::vector<uint32_t> wordListChars_;
+    std::vector<uint32_t> wordListEnds_;
+    std::vector<uint32_t> wordListFirst_;
+    std::vector<ConditionElements> conditionElements_;
+    // The condition tables, taken once at init for the tests run at every word.
+    std::span<const ConditionTest> tests_;
+    std::span<const int32_t> kindMasks_;
+    std::span<const SubRuleRef> subRuleRefs_;
+    std::vector<Element> elements_;
+    std::vector<uint8_t> answers_, asked_;
 };
 
 } // namespace tessivane

@@ -18,10 +18,6 @@ namespace {
 
 constexpr const char *SOURCE = "modules/polyglot/disambig/disambig_rules";
 
-bool isDefinite(const DisambigWord &word) {
-    return word.tags && !std::strpbrk(word.tags, "/;.");
-}
-
 struct Span {
     const char *p;
     size_t n;
@@ -57,6 +53,148 @@ std::vector<std::string> splitGroups(const char *text) {
 }
 
 } // namespace
+
+void DisambigModule::compilePatterns() {
+    auto strings = testStrings();
+    patterns_.clear();
+    coverPatterns_.assign(strings.size(), TagPattern{0, 0});
+    listPatterns_.assign(strings.size(), TagPattern{0, 0});
+    wordPatterns_.clear();
+    wordPatternFirst_.assign(strings.size() + 1, 0);
+    for (size_t k = 0; k < strings.size(); k++) {
+        wordPatternFirst_[k] = static_cast<uint32_t>(wordPatterns_.size());
+        const char *text = strings[k];
+        if (!text)
+            continue;
+        compilePattern(text, true, coverPatterns_[k]);
+        compilePattern(text, false, listPatterns_[k]);
+        for (const char *p = text;;) {
+            while (*p == ' ')
+                p++;
+            if (!*p)
+                break;
+            wordPatterns_.emplace_back();
+            compilePattern(p, true, wordPatterns_.back());
+            p += std::strcspn(p, " ");
+        }
+    }
+    wordPatternFirst_[strings.size()] = static_cast<uint32_t>(wordPatterns_.size());
+    wordListChars_.clear();
+    wordListEnds_.clear();
+    wordListFirst_.assign(strings.size() + 1, 0);
+    for (size_t k = 0; k < strings.size(); k++) {
+        wordListFirst_[k] = static_cast<uint32_t>(wordListEnds_.size());
+        if (strings[k])
+            foldWordList(charset_, strings[k], wordListChars_, wordListEnds_);
+    }
+    wordListFirst_[strings.size()] = static_cast<uint32_t>(wordListEnds_.size());
+    tests_ = conditionBlocks();
+    kindMasks_ = kindMasks();
+    subRuleRefs_ = subRuleRefs();
+    conditionElements_.assign(tests_.size(), ConditionElements{});
+    elements_.clear();
+}
+
+// A cover pattern ends at a blank, its alternatives separated by "/" and ";"; a list runs to the
+// end of the text.
+void DisambigModule::compilePattern(const char *text, bool cover, TagPattern &out) {
+    out.first = static_cast<uint32_t>(patterns_.tags.size());
+    int32_t group = 0;
+    for (const char *p = text;;) {
+        size_t n = std::strcspn(p, cover ? "/; " : "/;");
+        tagSet.compile(p, n, group, patterns_);
+        if (!p[n] || p[n] == ' ')
+            break;
+        if (p[n] == ';')
+            group++;
+        p += n + 1;
+    }
+    out.count = static_cast<uint32_t>(patterns_.tags.size()) - out.first;
+}
+
+void DisambigModule::compileTags(const TagSet &tagSet, DisambigWord &word) {
+    word.compiledTags.clear();
+    word.tagGroups = 0;
+    word.definite = word.tags && !std::strpbrk(word.tags, "/;.");
+    word.tagsCompiled = true;
+    if (!word.tags)
+        return;
+    int32_t group = 0;
+    for (const char *t = word.tags;;) {
+        size_t m = std::strcspn(t, "/;");
+        tagSet.compile(t, m, group, word.compiledTags);
+        if (!t[m])
+            break;
+        if (t[m] == ';')
+            group++;
+        t += m + 1;
+    }
+    word.tagGroups = group + 1;
+}
+
+const DisambigWord &DisambigModule::compiledWord(DisambigWord &word) const {
+    if (!word.tagsCompiled)
+        compileTags(tagSet, word);
+    return word;
+}
+
+// Whether every alternative of pattern agrees with a reading of the word, each group of its
+// tags serving one group of the pattern; the word's tags are not null.
+int DisambigModule::cover(const DisambigWord &word, const CompiledTags &patterns,
+                          TagPattern pattern) const {
+    if (word.tagGroups > MAX_TAG_GROUPS) {
+        reportWarning("%s (line %d): maximum alternative tags exceeded", SOURCE, __LINE__);
+        return 0;
+    }
+    int owner[MAX_TAG_GROUPS];
+    std::fill(owner, owner + MAX_TAG_GROUPS, -1);
+    const TagWalkStep *patternSteps = patterns.steps.data();
+    const TagWalkStep *tagSteps = word.compiledTags.steps.data();
+    for (uint32_t k = pattern.first; k < pattern.first + pattern.count; k++) {
+        const CompiledTag &p = patterns.tags[k];
+        bool found = false;
+        for (const CompiledTag &t : word.compiledTags.tags) {
+            int &o = owner[t.group];
+            if ((o < 0 || o == p.group) &&
+                tagSet.compareCompiled(p, patternSteps, t, tagSteps) == 0) {
+                o = p.group;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return 0;
+    }
+    return 1;
+}
+
+bool DisambigModule::matchAnyCompiled(const DisambigWord &word, TagPattern pattern) const {
+    const TagWalkStep *patternSteps = patterns_.steps.data();
+    const TagWalkStep *tagSteps = word.compiledTags.steps.data();
+    for (const CompiledTag &t : word.compiledTags.tags)
+        for (uint32_t k = pattern.first; k < pattern.first + pattern.count; k++)
+            if (tagSet.compareCompiled(t, tagSteps, patterns_.tags[k], patternSteps) == 0)
+                return true;
+    return false;
+}
+
+// wordInList over the folded alternatives of test string list.
+bool DisambigModule::wordInCompiledList(DisambigWord &word, size_t list) const {
+    if (!word.textFolded) {
+        word.foldedText.clear();
+        foldWord(charset_, word.text, word.textLength, word.foldedText);
+        word.textFolded = true;
+    }
+    const uint32_t *chars = wordListChars_.data();
+    const size_t n = word.foldedText.size();
+    for (uint32_t e = wordListFirst_[list]; e < wordListFirst_[list + 1]; e++) {
+        const uint32_t from = e > 0 ? wordListEnds_[e - 1] : 0;
+        if (wordListEnds_[e] - from == n &&
+            std::equal(chars + from, chars + from + n, word.foldedText.begin()))
+            return true;
+    }
+    return false;
+}
 
 int DisambigModule::windowIndex(int place, int offset) const {
     int index = (place - start_ + WINDOW) % WINDOW + offset;
@@ -118,7 +256,6 @@ int DisambigModule::runPass(int pass, int place) {
 
 int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
     auto actions = actionTable();
-    auto strings = testStrings();
     DisambigWord &word = *ring_[place];
     int64_t lastClass = INT64_MIN, lastResult = INT64_MIN;
     int classMatch = 0, resultMatch = 0;
@@ -130,13 +267,14 @@ int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
         }
         if (!classMatch)
             continue;
-        if (classMatch == 1 && isDefinite(word))
+        if (classMatch == 1 && compiledWord(word).definite)
             return 1;
         // The result check depends on the result and on whether the class is multi-word.
         int64_t resultKey = int64_t{a.resultIndex} * 2 + (a.classIndex < 0 ? 1 : 0);
         if (resultKey != lastResult) {
             resultMatch = a.classIndex >= 0 && word.tags
-                              ? tagsCover(word.tags, strings[static_cast<size_t>(a.resultIndex)])
+                              ? cover(compiledWord(word), patterns_,
+                                      coverPatterns_[static_cast<size_t>(a.resultIndex)])
                               : 1;
             lastResult = resultKey;
         }
@@ -151,7 +289,7 @@ int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
         if (applied == 2) {
             if (a.classIndex < 0)
                 return classMatch;
-            if (isDefinite(word))
+            if (compiledWord(word).definite)
                 return 1;
             lastClass = lastResult = INT64_MIN;
         }
@@ -160,8 +298,7 @@ int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
 }
 
 int DisambigModule::matchClass(int32_t classIndex, int place) const {
-    auto strings = testStrings();
-    const DisambigWord *word = wordAt(place, 0);
+    DisambigWord *word = wordAt(place, 0);
     if (!word)
         return 0;
     // Word test 0 (the null entry) takes any word, or only a word without tags where the
@@ -169,94 +306,104 @@ int DisambigModule::matchClass(int32_t classIndex, int place) const {
     if (classIndex == 0)
         return word->tagType != 2 && (!nullTestUntaggedOnly || !word->tags || !*word->tags) ? 1 : 0;
     if (classIndex > 0)
-        return word->tagType != 2 && tagsCover(word->tags, strings[classIndex]) ? 1 : 0;
-    const char *p = strings[static_cast<size_t>(-static_cast<int64_t>(classIndex))];
-    int n = 0;
-    for (;;) {
-        while (*p == ' ')
-            p++;
-        if (!*p)
-            return n;
-        const DisambigWord *w = wordAt(place, n);
-        if (!w || w->tagType == 2 || !tagsCover(w->tags, p))
+        return word->tagType != 2 && word->tags &&
+                       cover(compiledWord(*word), patterns_,
+                             coverPatterns_[static_cast<size_t>(classIndex)])
+                   ? 1
+                   : 0;
+    const size_t k = static_cast<size_t>(-static_cast<int64_t>(classIndex));
+    const uint32_t first = wordPatternFirst_[k], words = wordPatternFirst_[k + 1] - first;
+    for (uint32_t n = 0; n < words; n++) {
+        DisambigWord *w = wordAt(place, static_cast<int>(n));
+        if (!w || w->tagType == 2 || !w->tags ||
+            !cover(compiledWord(*w), patterns_, wordPatterns_[first + n]))
             return 0;
-        n++;
-        p += std::strcspn(p, " ");
     }
+    return static_cast<int>(words);
 }
 
 int DisambigModule::tagsCover(const char *tags, const char *pattern) const {
     if (!tags || !pattern)
         return !tags && !pattern ? 1 : 0;
-    int groups = 1;
-    for (const char *p = tags; *p; p++)
-        if (*p == ';')
-            groups++;
-    if (groups > MAX_TAG_GROUPS) {
-        reportWarning("%s (line %d): maximum alternative tags exceeded", SOURCE, __LINE__);
-        return 0;
-    }
-    int owner[MAX_TAG_GROUPS];
-    std::fill(owner, owner + MAX_TAG_GROUPS, -1);
-    int patternGroup = 0;
+    DisambigWord word;
+    word.tags = tags;
+    compileTags(tagSet, word);
+    CompiledTags compiled;
+    int32_t group = 0;
     for (const char *p = pattern;;) {
         size_t n = std::strcspn(p, "/; ");
-        bool found = false;
-        int group = 0;
-        for (const char *t = tags;;) {
-            size_t m = std::strcspn(t, "/;");
-            if ((owner[group] < 0 || owner[group] == patternGroup) &&
-                tagSet.compareTags(p, n, t, m) == 0) {
-                owner[group] = patternGroup;
-                found = true;
-                break;
-            }
-            if (!t[m])
-                break;
-            if (t[m] == ';')
-                group++;
-            t += m + 1;
-        }
-        if (!found)
-            return 0;
+        tagSet.compile(p, n, group, compiled);
         if (!p[n] || p[n] == ' ')
-            return 1;
+            break;
         if (p[n] == ';')
-            patternGroup++;
+            group++;
         p += n + 1;
     }
+    return cover(word, compiled, TagPattern{0, static_cast<uint32_t>(compiled.tags.size())});
 }
 
 int DisambigModule::matchCondition(int place, int32_t first) {
     if (first < 0)
         return 1;
-    auto tests = conditionBlocks();
-    std::vector<Element> elements;
-    for (size_t i = static_cast<size_t>(first);; i++) {
-        uint32_t f = tests[i].flags;
-        int max = static_cast<int>((f >> COND_MAX_SHIFT) & 15);
-        elements.push_back({static_cast<int>(i), (f >> COND_ANCHOR_SHIFT) & 3,
-                            static_cast<int>((f >> COND_MIN_SHIFT) & 15), max ? max : 1});
-        while ((tests[i].flags & COND_SAME_ELEMENT) && (tests[i].flags & COND_MORE))
-            i++;
-        if (!(tests[i].flags & COND_MORE))
-            break;
+    ConditionElements &range = conditionElements_[static_cast<size_t>(first)];
+    if (range.count == 0) {
+        auto tests = tests_;
+        range.first = static_cast<uint32_t>(elements_.size());
+        for (size_t i = static_cast<size_t>(first);; i++) {
+            uint32_t f = tests[i].flags;
+            int max = static_cast<int>((f >> COND_MAX_SHIFT) & 15);
+            elements_.push_back({static_cast<int>(i), (f >> COND_ANCHOR_SHIFT) & 3,
+                                 static_cast<int>((f >> COND_MIN_SHIFT) & 15), max ? max : 1});
+            while ((tests[i].flags & COND_SAME_ELEMENT) && (tests[i].flags & COND_MORE))
+                i++;
+            if (!(tests[i].flags & COND_MORE))
+                break;
+        }
+        range.count = static_cast<uint32_t>(elements_.size()) - range.first;
+        const Element &e = elements_[range.first];
+        range.firstHere = (e.anchor == ANCHOR_HERE || e.anchor == ANCHOR_CONTINUE) && e.min > 0;
     }
-    failedTries_.clear();
-    return matchElements(elements, 0, place, 0, 1, 0) ? 1 : 0;
+    // The first try of such an element, at offset 0, finds no match: nothing else is tried.
+    if (range.firstHere && !runTests(elements_[range.first].first, place, 0))
+        return 0;
+    failedList_.clear();
+    if (failedSpilt_) {
+        failedTries_.clear();
+        failedSpilt_ = false;
+    }
+    return matchElements(elements_.data() + range.first, range.count, 0, place, 0, 1, 0) ? 1 : 0;
+}
+
+bool DisambigModule::failedBefore(uint32_t key) const {
+    if (failedSpilt_)
+        return failedTries_.count(key) != 0;
+    return std::find(failedList_.begin(), failedList_.end(), key) != failedList_.end();
+}
+
+void DisambigModule::rememberFailure(uint32_t key) {
+    constexpr size_t LIST_MAX = 32;
+    if (!failedSpilt_ && failedList_.size() < LIST_MAX) {
+        failedList_.push_back(key);
+        return;
+    }
+    if (!failedSpilt_) {
+        failedTries_.insert(failedList_.begin(), failedList_.end());
+        failedSpilt_ = true;
+    }
+    failedTries_.insert(key);
 }
 
 // Element i is tried at its anchor moved by the slack the previous element left, the farthest
 // first; when no try lets the rest match, the caller tries its own next one.
-bool DisambigModule::matchElements(const std::vector<Element> &elements, size_t i, int place,
+bool DisambigModule::matchElements(const Element *elements, size_t count, size_t i, int place,
                                    int end, int direction, int slack) {
-    if (i == elements.size())
+    if (i == count)
         return true;
     // A try that failed fails again from the same place: remembering it keeps the search
     // polynomial in the number of elements.
     const uint32_t key = static_cast<uint32_t>(i) << 24 | static_cast<uint32_t>(end + 4096) << 8 |
                          (direction > 0 ? 128u : 0u) | static_cast<uint32_t>(slack);
-    if (i > 0 && failedTries_.count(key))
+    if (i > 0 && failedBefore(key))
         return false;
     const Element &e = elements[i];
     int o = end, d = direction;
@@ -283,11 +430,12 @@ bool DisambigModule::matchElements(const std::vector<Element> &elements, size_t 
     for (int t = i == 0 ? 0 : slack; t >= 0; t--) {
         int offset = o + d * t;
         int h = countMatches(e, place, offset, d);
-        if (h >= e.min && matchElements(elements, i + 1, place, offset + d * e.min, d, h - e.min))
+        if (h >= e.min &&
+            matchElements(elements, count, i + 1, place, offset + d * e.min, d, h - e.min))
             return true;
     }
     if (i > 0)
-        failedTries_.insert(key);
+        rememberFailure(key);
     return false;
 }
 
@@ -299,9 +447,8 @@ int DisambigModule::countMatches(const Element &element, int place, int offset, 
 }
 
 int DisambigModule::runTests(int first, int place, int offset) {
-    auto tests = conditionBlocks();
-    auto strings = testStrings();
-    const DisambigWord *word = wordAt(place, offset);
+    auto tests = tests_;
+    DisambigWord *word = wordAt(place, offset);
     for (size_t i = static_cast<size_t>(first);; i++) {
         const ConditionTest &t = tests[i];
         int result = 0;
@@ -311,17 +458,18 @@ int DisambigModule::runTests(int first, int place, int offset) {
                 result = 1;
                 break;
             case CTEST_KINDS:
-                result = matchTokenKinds(static_cast<uint32_t>(kindMasks()[t.operand]),
+                result = matchTokenKinds(static_cast<uint32_t>(kindMasks_[t.operand]),
                                          static_cast<uint32_t>(word->flags), word->kindName) != 0;
                 break;
             case CTEST_WORDS:
-                result = wordInList(charset_, word->text, word->textLength, strings[t.operand]);
+                result = wordInCompiledList(*word, t.operand);
                 break;
             case CTEST_TAGS:
-                result = word->tags && tagSet.matchAlternatives(word->tags, strings[t.operand]);
+                result =
+                    word->tags && matchAnyCompiled(compiledWord(*word), listPatterns_[t.operand]);
                 break;
             case CTEST_QUESTIONS:
-                result = compareQuestionCounts(subRuleRefs()[t.operand]);
+                result = compareQuestionCounts(subRuleRefs_[t.operand]);
                 break;
             case CTEST_BRACKETS:
                 result = bracketTest(place, offset, static_cast<int>(t.operand));
@@ -365,22 +513,22 @@ int32_t DisambigModule::questionValue(int32_t index) const {
 
 int DisambigModule::compareQuestionCounts(const SubRuleRef &pair) {
     for (int i = 0; i < count_; i++) {
-        std::vector<uint8_t> answers(tallies_.size(), 0);
+        answers_.assign(tallies_.size(), 0);
         bool ask = false;
         for (int32_t q : {pair.first, pair.second})
             if (q >= 0 && tallies_[static_cast<size_t>(q)].asked <= i) {
-                answers[static_cast<size_t>(q)] = 1;
+                answers_[static_cast<size_t>(q)] = 1;
                 ask = true;
             }
         if (!ask)
             continue;
         const DisambigWord &w = *ring_[(start_ + i) % WINDOW];
-        std::vector<uint8_t> asked = answers;
-        answerQuestions(w.text, w.textLength, answers.data());
+        asked_ = answers_;
+        answerQuestions(w.text, w.textLength, answers_.data());
         for (size_t q = 0; q < tallies_.size(); q++)
-            if (asked[q]) {
+            if (asked_[q]) {
                 tallies_[q].asked++;
-                tallies_[q].yes += answers[q];
+                tallies_[q].yes += answers_[q];
             }
     }
     return questionValue(pair.first) > questionValue(pair.second) ? 1 : 0;
@@ -440,6 +588,7 @@ int DisambigModule::applyRule(int place, bool isDefault, int32_t classIndex, int
                 storeText(w.transcriptionsBuffer, w.transcriptions, w.transcriptionsCapacity,
                           filterTranscriptions(w, p, n), true);
             storeText(w.tagsBuffer, w.tags, w.tagsCapacity, i == 0 ? result : "-", true);
+            w.tagsCompiled = false;
             if (trace_)
                 traceRule(line, w, old.c_str(), p, n, result, false);
             p += n;
@@ -473,6 +622,7 @@ int DisambigModule::applyRule(int place, bool isDefault, int32_t classIndex, int
     newLemma = w.lemma && lemma != w.lemma;
     std::string old = w.tags ? w.tags : "(null)";
     storeText(w.tagsBuffer, w.tags, w.tagsCapacity, tags, true);
+    w.tagsCompiled = false;
     if (newTranscriptions)
         storeText(w.transcriptionsBuffer, w.transcriptions, w.transcriptionsCapacity,
                   transcriptions, true);

@@ -251,4 +251,92 @@ int TagSet::matchAlternatives(const char *listA, const char *listB) const {
     }
 }
 
+void TagSet::compile(const char *text, size_t length, int32_t group, CompiledTags &out) const {
+    // A walk longer than this, or one whose empty symbol leads back, is compared as text.
+    constexpr uint32_t MAX_STEPS = 64;
+    CompiledTag t{};
+    t.text = text;
+    t.length = static_cast<uint32_t>(length);
+    t.body = static_cast<uint32_t>(bodyLength(text, length));
+    t.firstStep = static_cast<uint32_t>(out.steps.size());
+    t.group = group;
+    Walk w{text, t.body, 0, root};
+    while (w.node) {
+        const TagNode *n = w.take();
+        if (!n)
+            break;
+        if (t.steps == MAX_STEPS || (n->length == 0 && n->next && n->next <= n)) {
+            t.raw = true;
+            break;
+        }
+        out.steps.push_back({w.node, n, isWildcard(n)});
+        t.steps++;
+        w.pos += n->length;
+        w.node = n->next;
+    }
+    t.tail = w.node;
+    t.ended = !w.node && w.ended();
+    if (t.raw) {
+        out.steps.resize(t.firstStep);
+        t.steps = 0;
+    }
+    out.tags.push_back(t);
+}
+
+int TagSet::compareCompiled(const CompiledTag &a, const TagWalkStep *stepsA, const CompiledTag &b,
+                            const TagWalkStep *stepsB) const {
+    if (a.body == 0 || b.body == 0) {
+        if (a.body != b.body)
+            return 1;
+    } else if (a.raw || b.raw) {
+        if (walk(a.text, a.body, b.text, b.body, nullptr, 0) < 0)
+            return 1;
+    } else {
+        // walk() over the stored steps: each walk's own steps do not depend on the other's.
+        const TagWalkStep *sa = stepsA + a.firstStep, *sb = stepsB + b.firstStep;
+        const TagWalkStep *endA = sa + a.steps, *endB = sb + b.steps;
+        const TagNode *na = sa < endA ? sa->head : a.tail;
+        const TagNode *nb = sb < endB ? sb->head : b.tail;
+        while (na || nb) {
+            if (na == nb) {
+                if (sa == endA || sb == endB)
+                    return 1;
+                // Both symbols are the first of one node's list that their bodies continue
+                // with, so they have the same text only when they are the same node.
+                if (sa->symbol != sb->symbol && !sa->wildcard && !sb->wildcard)
+                    return 1;
+                const TagNode *x = sa->symbol, *y = sb->symbol;
+                ++sa;
+                ++sb;
+                na = sa < endA ? sa->head : a.tail;
+                nb = sb < endB ? sb->head : b.tail;
+                if (x->length == 0 && y->length == 0 && na == nb && na && na <= x)
+                    return 1;
+                continue;
+            }
+            const bool soloA = !nb || (na && na < nb);
+            const TagWalkStep *&s = soloA ? sa : sb;
+            if (s == (soloA ? endA : endB))
+                return 1;
+            const TagNode *n = s->symbol;
+            const TagNode *from = soloA ? na : nb;
+            if (n->length == 0 && (!n->next || n->next <= from))
+                return 1;
+            ++s;
+            const TagNode *next = s < (soloA ? endA : endB) ? s->head : (soloA ? a.tail : b.tail);
+            if (!next)
+                return 1;
+            (soloA ? na : nb) = next;
+        }
+        if (!a.ended || !b.ended)
+            return 1;
+    }
+    if (a.body < a.length && b.body < b.length) {
+        size_t na = a.length - a.body, nb = b.length - b.body;
+        if (na != nb || memcmp(a.text + a.body, b.text + b.body, na) != 0)
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace tessivane

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tessivane {
 
@@ -12,6 +13,41 @@ struct TagNode {
     const char *symbol;
     const TagNode *alternative;
     const TagNode *next;
+};
+
+// One step of a tag body's walk down the tree: the node the step starts at (the first symbol of
+// its position) and the symbol the body continues with there.
+struct TagWalkStep {
+    const TagNode *head;
+    const TagNode *symbol;
+    bool wildcard; // the symbol is "."
+};
+
+// A tag of a list, its body walked down the tree once so that comparing it with other compiled
+// tags follows the stored steps instead of matching symbol texts again. Steps index the
+// CompiledTags that holds it.
+struct CompiledTag {
+    const char *text;
+    uint32_t length;
+    uint32_t body; // length of the part before "_"
+    uint32_t firstStep;
+    uint32_t steps;
+    // Where the walk stopped: null when it ran off the tree's last position, else the node at
+    // which no symbol continues the body.
+    const TagNode *tail;
+    int32_t group; // the ";" group of the list
+    bool ended;    // the walk ran off the tree with the whole body read
+    bool raw;      // a walk too long or looping: compared as text
+};
+
+// Compiled tags and their steps, kept for reuse: clear() keeps the storage.
+struct CompiledTags {
+    std::vector<CompiledTag> tags;
+    std::vector<TagWalkStep> steps;
+    void clear() {
+        tags.clear();
+        steps.clear();
+    }
 };
 
 // Position-coded grammatical tags of a language: validation, compatibility, unification and
@@ -38,6 +74,12 @@ public:
     int matchTag(const char *tag, size_t length, const char *list) const;
     int matchList(const char *patterns, const char *tags) const;
     int matchAlternatives(const char *listA, const char *listB) const;
+
+    // Appends the tag text[0, length) of group group to out, compiled against this tree.
+    void compile(const char *text, size_t length, int32_t group, CompiledTags &out) const;
+    // compareTags of two compiled tags, whose steps are stepsA and stepsB.
+    int compareCompiled(const CompiledTag &a, const TagWalkStep *stepsA, const CompiledTag &b,
+                        const TagWalkStep *stepsB) const;
 
 private:
     // Walks both bodies; writes the unification to out when given. -1 when incompatible.

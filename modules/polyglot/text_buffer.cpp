@@ -164,4 +164,34 @@ int wordInList(const Charset *charset, const char *word, size_t length, const ch
     }
 }
 
+void foldWord(const Charset *charset, const char *text, size_t length, std::vector<uint32_t> &out) {
+    for (size_t i = 0; i < length;) {
+        if (text[i] == '\\' && i + 1 < length)
+            ++i;
+        size_t n;
+        out.push_back(foldedAt(charset, text, length, i, &n));
+        i += n;
+    }
+}
+
+void foldWordList(const Charset *charset, const char *list, std::vector<uint32_t> &out,
+                  std::vector<uint32_t> &ends) {
+    const char *start = list;
+    for (const char *p = list;;) {
+        if (*p == '\\' && p[1]) {
+            p += 2;
+            continue;
+        }
+        if (*p == '/' || *p == 0) {
+            foldWord(charset, start, static_cast<size_t>(p - start), out);
+            ends.push_back(static_cast<uint32_t>(out.size()));
+            if (*p == 0)
+                return;
+            start = ++p;
+            continue;
+        }
+        ++p;
+    }
+}
+
 } // namespace tessivane

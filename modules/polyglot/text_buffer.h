@@ -38,6 +38,9 @@ TextBuffer *newTextBuffer();
 
 } // namespace tessivane
 
+#include <cstdint>
+#include <vector>
+
 namespace tessivane {
 
 struct Charset;
@@ -48,5 +51,12 @@ int wordsEqualFolded(const Charset *charset, const char *a, size_t lengthA, cons
                      size_t lengthB);
 // 1 when word equals one of the "/"-separated alternatives of list ("\/" is a slash).
 int wordInList(const Charset *charset, const char *word, size_t length, const char *list);
+// Appends to out the lower-cased characters of text that wordsEqualFolded compares, one a
+// character: two texts are equal for it exactly when their folded characters are.
+void foldWord(const Charset *charset, const char *text, size_t length, std::vector<uint32_t> &out);
+// The "/"-separated alternatives of list as wordInList reads them, each folded into out and its
+// end (an index into out) appended to ends.
+void foldWordList(const Charset *charset, const char *list, std::vector<uint32_t> &out,
+                  std::vector<uint32_t> &ends);
 
 } // namespace tessivane

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/token_kinds.h"
@@ -80,6 +81,41 @@ TEST(TagSet, Lists) {
     EXPECT_FALSE(tags.matchList("VCnn", "NCtesf/F;VCnn"));
     EXPECT_TRUE(tags.matchAlternatives("NCtcsf;VCnn", "F;V.nn"));
     EXPECT_FALSE(tags.matchAlternatives("NCtcsf", "F;N.e.."));
+}
+
+// Compiled tags compare as their texts do, over every pair of a list, on the test tree, on one
+// with an empty symbol that leads on and on one whose empty symbol loops (compared as text).
+TEST(TagSet, CompiledTagsCompareAsTheirTexts) {
+    static const TagNode withEmpty[] = {
+        {1, "A", &withEmpty[1], &withEmpty[2]},
+        {0, "", nullptr, &withEmpty[2]},
+        {1, "x", &withEmpty[3], nullptr},
+        {1, ".", nullptr, nullptr},
+    };
+    static const TagNode looping[] = {{0, "", nullptr, &looping[0]}};
+    const struct {
+        TagSet tags;
+        std::vector<const char *> texts;
+    } sets[] = {
+        {TagSet(test::zzTagTree),
+         {"NC..sm",   "NCtesm",   "NC..sf", "N.e..",    "NCtesf", "NCtcsf", "N.esm", "NCte.m",
+          "V.nn_fra", "VCnn_eng", "V.nn",   "",         "F",      "_eng",   "N",     "NCtes",
+          "Xyz",      "V.nn_eng", "VCn.",   "NCtesm_x", "F_x",    "NCtesmm"}},
+        {TagSet(withEmpty), {"Ax", "x", "A.", ".", "", "A", "Axx", "y", "x_a", "A._a"}},
+        {TagSet(looping), {"", "a", "_a", "a_a"}},
+        {TagSet(), {"", "F", "_x"}},
+    };
+    for (const auto &set : sets) {
+        CompiledTags compiled;
+        for (const char *text : set.texts)
+            set.tags.compile(text, strlen(text), 0, compiled);
+        for (size_t i = 0; i < set.texts.size(); i++)
+            for (size_t j = 0; j < set.texts.size(); j++)
+                EXPECT_EQ(set.tags.compareCompiled(compiled.tags[i], compiled.steps.data(),
+                                                   compiled.tags[j], compiled.steps.data()),
+                          compare(set.tags, set.texts[i], set.texts[j]))
+                    << set.texts[i] << " / " << set.texts[j];
+    }
 }
 
 TEST(TokenKinds, NamesAndCodes) {

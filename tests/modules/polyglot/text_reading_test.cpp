@@ -2,6 +2,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "kernel/core/errors.h"
 #include "kernel/text/charset.h"
@@ -233,9 +234,21 @@ TEST(WordLists, AlternativesIgnoringCase) {
         {cp1252, "\xC9t\xE9", "ou/\xE9t\xE9", 1},
         {cp1252, "\xC9t", "ou/\xE9t\xE9", 0},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(wordInList(c.charset, c.word, strlen(c.word), c.list), c.found)
             << c.word << " in " << c.list;
+        // The folded word is one of the folded alternatives exactly when it is in the list.
+        std::vector<uint32_t> word, chars, ends;
+        foldWord(c.charset, c.word, strlen(c.word), word);
+        foldWordList(c.charset, c.list, chars, ends);
+        int folded = 0;
+        for (size_t e = 0; e < ends.size(); e++) {
+            const uint32_t from = e ? ends[e - 1] : 0;
+            if (std::vector<uint32_t>(chars.begin() + from, chars.begin() + ends[e]) == word)
+                folded = 1;
+        }
+        EXPECT_EQ(folded, c.found) << c.word << " in " << c.list;
+    }
     EXPECT_EQ(wordsEqualFolded(utf8, "", 0, "", 0), 0);
     EXPECT_NE(wordsEqualFolded(utf8, "ab", 2, "abc", 3), 0);
     EXPECT_EQ(wordsEqualFolded(utf8, "a\\b", 3, "AB", 2), 0);
