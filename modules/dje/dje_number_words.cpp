@@ -3,17 +3,13 @@
 
 namespace tessivane {
 
-const char *const djeUnitWords[10] = {"y\xC3\xA1"
-                                      "am\xC3\xB2",
-                                      "\xC3\xA0"
-                                      "f\xC3\xB3",
+const char *const djeUnitWords[10] = {"y\xC3\xA1\x61m\xC3\xB2",
+                                      "\xC3\xA0\x66\xC3\xB3",
                                       "\xC3\xACh\xC3\xADnk\xC3\xA1",
                                       "\xC3\xACh\xC3\xADnz\xC3\xA0",
-                                      "\xC3\xACt\xC3\xA1"
-                                      "ac\xC3\xAD",
+                                      "\xC3\xACt\xC3\xA1\x61\x63\xC3\xAD",
                                       "\xC3\xACg\xC3\xBA",
-                                      "\xC3\xAD"
-                                      "dd\xC3\xB9",
+                                      "\xC3\xAD\x64\x64\xC3\xB9",
                                       "\xC3\xADyy\xC3\xA8",
                                       "\xC3\xA0h\xC3\xA1k\xC3\xB9",
                                       "y\xC3\xA1gg\xC3\xA0"};
@@ -21,48 +17,31 @@ const char *const djeTensWords[10] = {nullptr,
                                       "\xC3\xACw\xC3\xA1y",
                                       "w\xC3\xA1r\xC3\xA2nk\xC3\xA1",
                                       "w\xC3\xA1r\xC3\xA2nz\xC3\xA0",
-                                      "w\xC3\xA1yt\xC3\xA1"
-                                      "ac\xC3\xAD",
+                                      "w\xC3\xA1yt\xC3\xA1\x61\x63\xC3\xAD",
                                       "w\xC3\xA1yg\xC3\xBA",
                                       "w\xC3\xA1yd\xC3\xB9",
                                       "w\xC3\xA1yy\xC3\xA8",
                                       "w\xC3\xA1h\xC3\xA1k\xC3\xB9",
                                       "w\xC3\xA1yy\xC3\xA1gg\xC3\xA0"};
 const char *const djeOrdinalUnits[2][10] = {
-    {nullptr,
-     "\xC3\xAC"
-     "f\xC3\xA0nt\xC3\xA9",
-     "\xC3\xACh\xC3\xACnk\xC3\xA0nt\xC3\xA9", "\xC3\xACh\xC3\xACnz\xC3\xA0nt\xC3\xA9",
-     "\xC3\xACt\xC3\xA0"
-     "ac\xC3\xA0nt\xC3\xA9",
-     "\xC3\xACg\xC3\xB9w\xC3\xA0nt\xC3\xA9",
-     "\xC3\xAD"
-     "dd\xC3\xA0nt\xC3\xA9",
+    {nullptr, "\xC3\xAC\x66\xC3\xA0nt\xC3\xA9", "\xC3\xACh\xC3\xACnk\xC3\xA0nt\xC3\xA9",
+     "\xC3\xACh\xC3\xACnz\xC3\xA0nt\xC3\xA9", "\xC3\xACt\xC3\xA0\x61\x63\xC3\xA0nt\xC3\xA9",
+     "\xC3\xACg\xC3\xB9w\xC3\xA0nt\xC3\xA9", "\xC3\xAD\x64\x64\xC3\xA0nt\xC3\xA9",
      "\xC3\xADyy\xC3\xA0nt\xC3\xA9", "\xC3\xA0h\xC3\xA0k\xC3\xA0nt\xC3\xA9",
      "y\xC3\xA0gg\xC3\xA0nt\xC3\xA9"},
-    {nullptr,
-     "\xC3\xAC"
-     "f\xC3\xA0nt\xC7\x8E",
-     "\xC3\xACh\xC3\xACnk\xC3\xA0nt\xC7\x8E", "\xC3\xACh\xC3\xACnz\xC3\xA0nt\xC7\x8E",
-     "\xC3\xACt\xC3\xA0"
-     "ac\xC3\xA0nt\xC7\x8E",
-     "\xC3\xACg\xC3\xB9w\xC3\xA0nt\xC7\x8E",
-     "\xC3\xAD"
-     "dd\xC3\xA0nt\xC7\x8E",
+    {nullptr, "\xC3\xAC\x66\xC3\xA0nt\xC7\x8E", "\xC3\xACh\xC3\xACnk\xC3\xA0nt\xC7\x8E",
+     "\xC3\xACh\xC3\xACnz\xC3\xA0nt\xC7\x8E", "\xC3\xACt\xC3\xA0\x61\x63\xC3\xA0nt\xC7\x8E",
+     "\xC3\xACg\xC3\xB9w\xC3\xA0nt\xC7\x8E", "\xC3\xAD\x64\x64\xC3\xA0nt\xC7\x8E",
      "\xC3\xADyy\xC3\xA0nt\xC7\x8E", "\xC3\xA0h\xC3\xA0k\xC3\xA0nt\xC7\x8E",
      "y\xC3\xA0gg\xC3\xA0nt\xC7\x8E"}};
 const char *const djeOrdinalTens[2][10] = {
     {nullptr, "iw\xC3\xA1y\xC3\xA0nt\xC3\xA9", "w\xC3\xA1r\xC3\xA2nk\xC3\xA0nt\xC3\xA9",
-     "w\xC3\xA1r\xC3\xA2nz\xC3\xA0nt\xC3\xA9",
-     "w\xC3\xA1yt\xC3\xA0"
-     "ac\xC3\xA0nt\xC3\xA9",
+     "w\xC3\xA1r\xC3\xA2nz\xC3\xA0nt\xC3\xA9", "w\xC3\xA1yt\xC3\xA0\x61\x63\xC3\xA0nt\xC3\xA9",
      "w\xC3\xA1yg\xC3\xB9w\xC3\xA0nt\xC3\xA9", "w\xC3\xA1yd\xC3\xB9w\xC3\xA0nt\xC3\xA9",
      "w\xC3\xA1yy\xC3\xA0nt\xC3\xA9", "w\xC3\xA1h\xC3\xA0k\xC3\xA0nt\xC3\xA9",
      "w\xC3\xA1y\xC3\xA0gg\xC3\xA0nt\xC3\xA9"},
     {nullptr, "iw\xC3\xA1y\xC3\xA0nt\xC7\x8E", "w\xC3\xA1r\xC3\xA2nk\xC3\xA0nt\xC7\x8E",
-     "w\xC3\xA1r\xC3\xA2nz\xC3\xA0nt\xC7\x8E",
-     "w\xC3\xA1yt\xC3\xA0"
-     "ac\xC3\xA0nt\xC7\x8E",
+     "w\xC3\xA1r\xC3\xA2nz\xC3\xA0nt\xC7\x8E", "w\xC3\xA1yt\xC3\xA0\x61\x63\xC3\xA0nt\xC7\x8E",
      "w\xC3\xA1yg\xC3\xB9w\xC3\xA0nt\xC7\x8E", "w\xC3\xA1yd\xC3\xB9w\xC3\xA0nt\xC7\x8E",
      "w\xC3\xA1yy\xC3\xA0nt\xC7\x8E", "w\xC3\xA1h\xC3\xA0k\xC3\xA0nt\xC7\x8E",
      "w\xC3\xA1y\xC3\xA0gg\xC3\xA0nt\xC7\x8E"}};
@@ -74,41 +53,31 @@ const char *const djeOrdinalThousand[2] = {"z\xC3\xA0mb\xC3\xA0r\xC3\xA0nt\xC3\x
                                            "z\xC3\xA0mb\xC3\xA0r\xC3\xA0nt\xC7\x8E"};
 const char *const djeOrdinalMillion[2] = {"m\xC3\xACly\xC3\xB2w\xC3\xA0nt\xC3\xA9",
                                           "m\xC3\xACly\xC3\xB2w\xC3\xA0nt\xC7\x8E"};
-const char *const djeOrdinalMilliard[2] = {"m\xC3\xACly\xC3\xA1"
-                                           "ar\xC3\xB9w\xC3\xA0nt\xC3\xA9",
-                                           "m\xC3\xACly\xC3\xA1"
-                                           "ar\xC3\xB9w\xC3\xA0nt\xC7\x8E"};
+const char *const djeOrdinalMilliard[2] = {"m\xC3\xACly\xC3\xA1\x61r\xC3\xB9w\xC3\xA0nt\xC3\xA9",
+                                           "m\xC3\xACly\xC3\xA1\x61r\xC3\xB9w\xC3\xA0nt\xC7\x8E"};
 const char *const djeHundred = "z\xC3\xA0ng\xC3\xBA";
 const char *const djeThousand = "z\xC3\xA0mb\xC3\xA1r";
 const char *const djeMillion = "m\xC3\xACly\xC3\xB4";
-const char *const djeMilliard = "m\xC3\xACly\xC3\xA1"
-                                "ar\xC3\xB9";
-const char *const djeAnd = "\xC7\xB9"
-                           "d\xC3\xA1";
+const char *const djeMilliard = "m\xC3\xACly\xC3\xA1\x61r\xC3\xB9";
+const char *const djeAnd = "\xC7\xB9\x64\xC3\xA1";
 const char *const djeTenJoin = "c\xC3\xACnd\xC3\xAE";
 const char *const djeMinus[2] = {"k\xC3\xA2\xC5\x8B", "s\xC3\xAEnd\xC3\xA1"};
 const char *const djeDecimalComma = "s\xC3\xBAmm\xC3\xBA";
 const char *const djeDecimalPoint = "t\xC3\xB3mb\xC3\xAD";
-const char *const djeSequenceWords[5] = {"k\xC3\xA2\xC5\x8B-s\xC3\xAEnd\xC3\xA1",
-                                         "t\xC3\xB3mb\xC3\xAD", "t\xC3\xB3mb\xC3\xAD-hinka",
-                                         "z\xC3\xA9"
-                                         "er\xC3\xAD-t\xC3\xA0lb\xC3\xA0nt\xC3\xA9",
-                                         "s\xC3\xBAmm\xC3\xBA"};
-const char *const djeQuarter[2] = {"f\xC3\xA0rs\xC3\xACm\xC3\xAC", "t\xC3\xA0"
-                                                                   "ac\xC3\xA0nt\xC3\xA9"};
+const char *const djeSequenceWords[5] = {
+    "k\xC3\xA2\xC5\x8B-s\xC3\xAEnd\xC3\xA1", "t\xC3\xB3mb\xC3\xAD", "t\xC3\xB3mb\xC3\xAD-hinka",
+    "z\xC3\xA9\x65r\xC3\xAD-t\xC3\xA0lb\xC3\xA0nt\xC3\xA9", "s\xC3\xBAmm\xC3\xBA"};
+const char *const djeQuarter[2] = {"f\xC3\xA0rs\xC3\xACm\xC3\xAC",
+                                   "t\xC3\xA0\x61\x63\xC3\xA0nt\xC3\xA9"};
 const char *const djeHalf = "j\xC3\xA1r\xC3\xA8";
 const char *const djeThreeQuarters[4] = {"k\xC3\xA0n\xC3\xA0nd\xC3\xAC", "h\xC3\xADnz\xC3\xA0",
-                                         "\xC3\xACt\xC3\xA1"
-                                         "ac\xC3\xAD",
-                                         "b\xC3\xB2\xC5\x8B"};
+                                         "\xC3\xACt\xC3\xA1\x61\x63\xC3\xAD", "b\xC3\xB2\xC5\x8B"};
 const char *const djeDala = "dal\xC3\xA0";
 const char *const djeFranc = "tamm\xC3\xA0";
 const char *const djeMonthNames[12] = {"z\xC3\xA0mb\xC3\xACy\xC3\xA8",
-                                       "f\xC3\xA8"
-                                       "eb\xC3\xADry\xC3\xA8",
+                                       "f\xC3\xA8\x65\x62\xC3\xADry\xC3\xA8",
                                        "m\xC3\xA1rs\xC3\xB9",
-                                       "\xC3\xA0"
-                                       "b\xC3\xACr\xC3\xADil\xC3\xB9",
+                                       "\xC3\xA0\x62\xC3\xACr\xC3\xADil\xC3\xB9",
                                        "m\xC3\xAA",
                                        "z\xC3\xB9w\xC3\xA2\xC5\x8B",
                                        "z\xC3\xBAly\xC3\xA8",
@@ -116,18 +85,14 @@ const char *const djeMonthNames[12] = {"z\xC3\xA0mb\xC3\xACy\xC3\xA8",
                                        "s\xC3\xA0kt\xC3\xA1mb\xC3\xBAr\xC3\xB9",
                                        "\xC3\xB2kt\xC3\xB3ob\xC3\xBAr\xC3\xB9",
                                        "n\xC3\xB2ob\xC3\xA1mb\xC3\xBAr\xC3\xB9",
-                                       "d\xC3\xA8"
-                                       "es\xC3\xA1mb\xC3\xBAr\xC3\xB9"};
+                                       "d\xC3\xA8\x65s\xC3\xA1mb\xC3\xBAr\xC3\xB9"};
 const char *const djeDateWords[3] = {"h\xC3\xA0nd\xC7\x92", "j\xC3\xACrb\xC3\xAC",
                                      "j\xC3\xADir\xC3\xAD"};
 const char *const djeTimeWords[7] = {"g\xC3\xBAur\xC3\xBA",
                                      "m\xC3\xADnt\xC3\xAC",
-                                     "s\xC3\xA8"
-                                     "eg\xC3\xB3nd\xC3\xB9",
+                                     "s\xC3\xA8\x65g\xC3\xB3nd\xC3\xB9",
                                      "c\xC3\xADin\xC3\xAC",
-                                     "s\xC3\xBAs\xC3\xBA"
-                                     "b\xC3\xA1"
-                                     "a",
+                                     "s\xC3\xBAs\xC3\xBA\x62\xC3\xA1\x61",
                                      "m\xC3\xACn\xC3\xACw\xC3\xAE",
                                      "j\xC3\xA1r\xC3\xA8"};
 const char *const djeHourTexts[2] = {"\xC3\xACw\xC3\xA1y c\xC3\xACnd\xC3\xAE f\xC3\xB3",

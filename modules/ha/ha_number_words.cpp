@@ -4,8 +4,7 @@
 namespace tessivane {
 
 const char *const haUnitWords[13] = {"sifili",
-                                     "\xC9\x97"
-                                     "aya",
+                                     "\xC9\x97\x61ya",
                                      "biyu",
                                      "ukku",
                                      "fu\xC9\x97u",
@@ -13,34 +12,27 @@ const char *const haUnitWords[13] = {"sifili",
                                      "shidda",
                                      "bakw\xC3\xA0i",
                                      "takw\xC3\xA0s",
-                                     "t\xC3\xA0\xCC\x84\xC9\xBD"
-                                     "a\xCC\x84",
+                                     "t\xC3\xA0\xCC\x84\xC9\xBD\x61\xCC\x84",
                                      "go\xCC\x84m\xC3\xA0",
-                                     "go\xCC\x84m\xC3\xA0 sh\xC3\xA2\xCC\x84 \xC9\x97"
-                                     "aya",
+                                     "go\xCC\x84m\xC3\xA0 sh\xC3\xA2\xCC\x84 \xC9\x97\x61ya",
                                      "go\xCC\x84m\xC3\xA0 sh\xC3\xA2\xCC\x84 biyu"};
 const char *const haTensWords[10] = {nullptr,
                                      "go\xCC\x84m\xC3\xA0",
                                      "\xC3\xA0sh\xC3\xACr\xCC\x83in",
                                      "t\xC3\xA0l\xC3\xA0\xCC\x84tin",
-                                     "\xC3\xA0r\xCC\x83"
-                                     "b\xC3\xA0'in",
+                                     "\xC3\xA0r\xCC\x83\x62\xC3\xA0'in",
                                      "h\xC3\xA0msin",
                                      "s\xC3\xA0ttin",
-                                     "s\xC3\xA0"
-                                     "b\xC3\xA0'in",
+                                     "s\xC3\xA0\x62\xC3\xA0'in",
                                      "t\xC3\xA0m\xC3\xA0\xCC\x84nin",
                                      "t\xC3\xA0s\xC3\xA0'in"};
 const char *const haMillion = "miliyan";
 const char *const haThousand = "dubu\xCC\x84";
-const char *const haHundred = "\xC9\x97"
-                              "ari";
+const char *const haHundred = "\xC9\x97\x61ri";
 const char *const haAnd = "d\xC3\xA2\xCC\x84";
 const char *const haTeen = "sha\xCC\x84";
 const char *const haGregorianMonths[12] = {"j\xC3\xA0nair\xCC\x83\xC3\xB9",
-                                           "f\xC3\xA0"
-                                           "br\xCC\x83"
-                                           "air\xCC\x83\xC3\xB9",
+                                           "f\xC3\xA0\x62r\xCC\x83\x61ir\xCC\x83\xC3\xB9",
                                            "ma\xCC\x84r\xCC\x83\xC3\xACs",
                                            "afr\xCC\x83\xC3\xAClu",
                                            "ma\xCC\x84y\xC3\xB9\xCC\x84",
@@ -48,24 +40,17 @@ const char *const haGregorianMonths[12] = {"j\xC3\xA0nair\xCC\x83\xC3\xB9",
                                            "julai",
                                            "ogusta",
                                            "s\xC3\xA0tu\xCC\x84mb\xC3\xA0\xCC\x84",
-                                           "\xC3\xB2kto\xCC\x84"
-                                           "b\xC3\xA0",
+                                           "\xC3\xB2kto\xCC\x84\x62\xC3\xA0",
                                            "nobamba",
                                            "d\xC3\xACsamb\xC3\xA0\xCC\x84"};
 const char *const haIslamicMonths[12] = {"m\xC3\xB9har\xCC\x83r\xC3\xA0m",
                                          "saf\xC3\xA0r\xCC\x83",
-                                         "r\xC3\xA0"
-                                         "bi\xCC\x84'\xC3\xB9 laww\xC3\xA0l",
-                                         "r\xC3\xA0"
-                                         "bi\xCC\x84'\xC3\xB9 lah\xC3\xACr\xCC\x83",
-                                         "j\xC3\xACma\xCC\x84"
-                                         "da\xCC\x84 laww\xC3\xA0l",
-                                         "j\xC3\xACma\xCC\x84"
-                                         "da\xCC\x84 lah\xC3\xACr\xCC\x83",
-                                         "raj\xC3\xA0"
-                                         "b",
-                                         "sh\xC3\xA0'\xC3\xA0"
-                                         "b\xC3\xA2n",
+                                         "r\xC3\xA0\x62i\xCC\x84'\xC3\xB9 laww\xC3\xA0l",
+                                         "r\xC3\xA0\x62i\xCC\x84'\xC3\xB9 lah\xC3\xACr\xCC\x83",
+                                         "j\xC3\xACma\xCC\x84\x64\x61\xCC\x84 laww\xC3\xA0l",
+                                         "j\xC3\xACma\xCC\x84\x64\x61\xCC\x84 lah\xC3\xACr\xCC\x83",
+                                         "raj\xC3\xA0\x62",
+                                         "sh\xC3\xA0'\xC3\xA0\x62\xC3\xA2n",
                                          "r\xC3\xA0m\xC3\xA0l\xC3\xA2n",
                                          "sahwwal",
                                          "zulkida",
@@ -75,27 +60,18 @@ const char *const haComma = "wakafi";
 const char *const haPoint = "aya";
 const char *const haFractionAnd = "bis\xC3\xA0";
 const char *const haQuarter = "kwat\xC3\xA0\xCC\x84";
-const char *const haHalf = "\xC9\xBD"
-                           "ab\xC3\xAC\xCC\x84";
+const char *const haHalf = "\xC9\xBD\x61\x62\xC3\xAC\xCC\x84";
 const char *const haThreeQuarters[3] = {"uk\xC3\xB9", "bisa\xCC\x84", "fudu"};
 const char *const haOrdinalMark = "na";
 const char *const haFirst = "fa\xC9\xBD\xC3\xAC\xCC\x84";
 const char *const haMonthIntro[2] = {"g\xC3\xA0\xCC\x84", "wat\xC3\xA0n"};
 const char *const haYearWord = "sh\xC3\xA8\xCC\x84ka\xC9\xBD\xC3\xA0\xCC\x84";
-const char *const haHourWord = "\xC6\x99"
-                               "a\xC9\xBD"
-                               "f\xC3\xA8\xCC\x84";
+const char *const haHourWord = "\xC6\x99\x61\xC9\xBD\x66\xC3\xA8\xCC\x84";
 const char *const haMinuteWord = "mint\xC3\xAC\xCC\x84";
 const char *const haSecondWord = "\xC6\x99ika";
-const char *const haDayPeriods[5] = {"na dare",
-                                     "na sa\xCC\x84"
-                                     "fe\xCC\x84",
-                                     "ta \xC9\xBD"
-                                     "a\xCC\x84na\xCC\x84",
-                                     "na m\xC3\xA0\xC9\xBD\xC3\xA8\xCC\x84"
-                                     "ce\xCC\x84",
-                                     "na da\xC9\xBD"
-                                     "e\xCC\x84"};
+const char *const haDayPeriods[5] = {
+    "na dare", "na sa\xCC\x84\x66\x65\xCC\x84", "ta \xC9\xBD\x61\xCC\x84na\xCC\x84",
+    "na m\xC3\xA0\xC9\xBD\xC3\xA8\xCC\x84\x63\x65\xCC\x84", "na da\xC9\xBD\x65\xCC\x84"};
 const char *const haFranc = "tamm\xC3\xA0";
 const char *const haJika = "jik\xC3\xA0";
 const char *const haDala = "dala";

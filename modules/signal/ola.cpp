@@ -269,7 +269,11 @@ inline __attribute__((always_inline)) int32_t joinPassOf(const JoinTerm *t, int 
             cuts[cutCount++] = hi[i];
         }
     }
-    std::sort(cuts, cuts + cutCount);
+    // At most eight cuts: an insertion sort (std::sort's unrolled paths trip GCC's bounds
+    // warning on so small an array).
+    for (int i = 1; i < cutCount; ++i)
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j)
+            std::swap(cuts[j - 1], cuts[j]);
     int32_t peak = 0;
     for (int c = 0; c + 1 < cutCount; ++c) {
         const int64_t p = cuts[c], q = cuts[c + 1];

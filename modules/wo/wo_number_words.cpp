@@ -5,38 +5,25 @@ namespace tessivane {
 
 const char *const woUnitWords[10] = {"tus",
                                      "benn",
-                                     "\xC3\xB1"
-                                     "aar",
-                                     "\xC3\xB1"
-                                     "ett",
-                                     "\xC3\xB1"
-                                     "eent",
+                                     "\xC3\xB1\x61\x61r",
+                                     "\xC3\xB1\x65tt",
+                                     "\xC3\xB1\x65\x65nt",
                                      "jur\xC3\xB3om",
                                      "jur\xC3\xB3om-benn",
-                                     "jur\xC3\xB3om-\xC3\xB1"
-                                     "aar",
-                                     "jur\xC3\xB3om-\xC3\xB1"
-                                     "ett",
-                                     "jur\xC3\xB3om-\xC3\xB1"
-                                     "eent"};
+                                     "jur\xC3\xB3om-\xC3\xB1\x61\x61r",
+                                     "jur\xC3\xB3om-\xC3\xB1\x65tt",
+                                     "jur\xC3\xB3om-\xC3\xB1\x65\x65nt"};
 const char *const woTensWords[10] = {nullptr,
                                      "fukk",
-                                     "\xC3\xB1"
-                                     "aar-fukk",
+                                     "\xC3\xB1\x61\x61r-fukk",
                                      "fanweer",
-                                     "\xC3\xB1"
-                                     "eent-fukk",
+                                     "\xC3\xB1\x65\x65nt-fukk",
                                      "jur\xC3\xB3om-fukk",
                                      "jur\xC3\xB3om-benn-fukk",
-                                     "jur\xC3\xB3om-\xC3\xB1"
-                                     "aar-fukk",
-                                     "jur\xC3\xB3om-\xC3\xB1"
-                                     "ett-fukk",
-                                     "jur\xC3\xB3om-\xC3\xB1"
-                                     "eent-fukk"};
-const char *const woHundred = "t\xC3\xA9"
-                              "em\xC3\xA9"
-                              "er";
+                                     "jur\xC3\xB3om-\xC3\xB1\x61\x61r-fukk",
+                                     "jur\xC3\xB3om-\xC3\xB1\x65tt-fukk",
+                                     "jur\xC3\xB3om-\xC3\xB1\x65\x65nt-fukk"};
+const char *const woHundred = "t\xC3\xA9\x65m\xC3\xA9\x65r";
 const char *const woThousand = "junni";
 const char *const woMillion = "milyo\xC5\x8B";
 const char *const woMilliard = "milyaar";
@@ -48,8 +35,7 @@ const char *const woCfa = "cfa";
 const char *const woDerem = "d\xC3\xABr\xC3\xABm";
 const char *const woFiftin = "fiftin";
 const char *const woMonthNames[12] = {"sa\xC5\x8Bwiye",
-                                      "f\xC3\xA9"
-                                      "ewirye",
+                                      "f\xC3\xA9\x65wirye",
                                       "m\xC3\xA0rs",
                                       "awril",
                                       "me",

@@ -117,7 +117,8 @@ TEST(Items, OwnedStringKeepsShortAndLongTexts) {
         EXPECT_EQ(assigned.get(), text);
         OwnedString copy;
         copy = assigned;
-        copy = copy; // self-assignment keeps the text
+        OwnedString &same = copy;
+        copy = same; // self-assignment keeps the text
         EXPECT_EQ(copy.get(), text);
         EXPECT_NE(copy.get(), assigned.get());
         // A tail of its own text, from the heap into place and within place.

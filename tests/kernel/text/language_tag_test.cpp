@@ -94,7 +94,8 @@ TEST(LanguageTag, EmptyTagsAndComparison) {
 
     LanguageTag copy(a);
     EXPECT_STREQ(copy.tagText(), "zh-CN");
-    copy = copy;
+    LanguageTag &same = copy;
+    copy = same; // self-assignment keeps the tag
     EXPECT_STREQ(copy.regionText(), "CN");
 }
 

@@ -91,7 +91,7 @@ TEST_F(NlLexique, ChecksTheLexiconHeaderAgainstItsStamps) {
     EXPECT_STREQ(m.punctuationTag(".", 1), "F");
     EXPECT_EQ(m.cutRules()[0].line, 21);
     EXPECT_EQ(m.diacrRules()[0].program, nullptr);
-    EXPECT_STREQ(m.codeStrings()['X'], "I'ks");
+    EXPECT_STREQ(m.codeStrings()[static_cast<unsigned char>('X')], "I'ks");
 
     // A header without the rule fields is accepted.
     test::ModuleHarness bare;
