@@ -243,6 +243,8 @@ private:
                            std::vector<uint64_t> *producedBy, std::vector<int> *groupOf);
     // The analysis of a word alone: diacritic rules, morphology, numbers, compounds.
     bool analyseAlone(LexiqueWord &word);
+    // The warning that the morphology's work limit stopped the word's analysis.
+    void warnWorkLimit(const LexiqueWord &word);
     // Fills a word from entry_ with the lexicon's origin codes.
     void takeEntry(LexiqueWord &word);
 

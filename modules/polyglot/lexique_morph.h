@@ -54,6 +54,18 @@ struct LexResultList {
 
     void reset(size_t n);
     void sort();
+    // Whether sort's order is a strict weak ordering over these results (all of them rewrite
+    // the word's start, or none does): then the sorted order of any subset is its order in the
+    // sorted whole.
+    bool orderIsConsistent() const;
+    // Sorts the indices of some results into the order sort gives them, as long as
+    // orderIsConsistent holds.
+    void sortIndices(std::vector<uint32_t> &indices) const;
+    // For each of the sorted indices, how many of silent come before it and after the one
+    // before it; the last count, those after the last index.
+    void countGaps(const std::vector<uint32_t> &sorted, std::vector<uint32_t> &gaps) const;
+    // Indices of results and counts, reused from word to word.
+    std::vector<uint32_t> picked, silent, gaps;
 
 private:
     struct Keyed {
