@@ -77,16 +77,33 @@ void LexResultList::reset(size_t n) {
 void LexResultList::sort() {
     if (results.size() < 2)
         return;
-    // The order compares each result's cost and place many times: both are read from the
-    // records once.
+    // The order compares each result's cost, length, record and place many times: they are
+    // read once into small keys, which move faster than the results. Keys that would not hold
+    // them leave the results to be sorted as they are.
     keyed.clear();
-    for (const LexResult &r : results)
-        keyed.push_back({r, costOf(r), atStart(r)});
+    bool packed = table && results.size() < (uint32_t(1) << 31);
+    for (size_t i = 0; i < results.size() && packed; i++) {
+        const LexResult &r = results[i];
+        const ptrdiff_t record = r.record - table;
+        packed = record >= 0 && record <= UINT32_MAX && r.length <= UINT32_MAX;
+        keyed.push_back({(uint64_t(costOf(r)) << 32) | (UINT32_MAX - r.length),
+                         static_cast<uint32_t>(record),
+                         static_cast<uint32_t>(i) | (atStart(r) ? uint32_t(1) << 31 : 0)});
+    }
+    if (!packed) {
+        std::stable_sort(results.begin(), results.end(), [](const LexResult &a, const LexResult &b) {
+            return precedes(atStart(a), costOf(a), a, atStart(b), costOf(b), b);
+        });
+        return;
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return precedes(a.start, a.cost, a.result, b.start, b.cost, b.result);
+        if ((a.indexAndStart >> 31) == (b.indexAndStart >> 31) && a.key != b.key)
+            return a.key < b.key;
+        return a.record < b.record;
     });
+    unsorted = results;
     for (size_t i = 0; i < keyed.size(); i++)
-        results[i] = keyed[i].result;
+        results[i] = unsorted[keyed[i].indexAndStart & ~(uint32_t(1) << 31)];
 }
 
 bool LexResultList::orderIsConsistent() const {
@@ -652,7 +669,8 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         morphLists_.push_back(std::make_unique<LexResultList>());
     LexResultList &list = *morphLists_[level];
     // The last level of the recursion, the first included, only looks its candidates up.
-    const bool filtered = depth <= 0 && !limitFirstLevel_ && store_->hasKeyFilter();
+    const bool filtered =
+        depth <= 0 && !limitFirstLevel_ && filterLexiconKeys_ && store_->hasKeyFilter();
     if (filtered && head == 0 && tail == 0 && !barrenWord_.empty() && word.folded == barrenWord_ &&
         morphTable() && word.folded.size() <= MORPH_WORD_MAX) {
         if (barrenLookedUp_)
@@ -718,11 +736,16 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     // Only the candidates that the lexicon holds or that are analysed further act, in the
     // sorted order; the others at most count towards the work limit. When the order is
     // consistent, the candidates are looked up as the scanner gave them, only those that act
-    // are sorted, and each is tried after the work of the others the sorted order puts before
-    // it has been counted, as the walk of the sorted list would count it.
+    // are sorted, and each is tried once the work of the others that the sorted order puts
+    // before it has been counted, as the walk of the sorted list would count it.
     std::vector<uint32_t> &picked = list.picked;
     std::vector<uint32_t> &gaps = list.gaps;
-    const bool ranked = !only && list.orderIsConsistent();
+    // A list longer than the work left is sorted: the walk stops before its end, and the
+    // candidates past the stop are not worth looking up.
+    const bool ranked =
+        !only && list.orderIsConsistent() &&
+        (!limited || !limitCountsMisses_ ||
+         static_cast<int>(list.results.size()) <= MORPH_WORK_LIMIT - morphWork_);
     if (ranked) {
         picked.clear();
         list.silent.clear();

@@ -68,12 +68,15 @@ struct LexResultList {
     std::vector<uint32_t> picked, silent, gaps;
 
 private:
+    // A result as the order reads it: its cost (bytes replaced and removed) and match length
+    // in one key, its record's place in the table, and its own index with its start flag.
     struct Keyed {
-        LexResult result;
-        uint32_t cost; // bytes replaced and removed
-        bool start;
+        uint64_t key;
+        uint32_t record;
+        uint32_t indexAndStart;
     };
     std::vector<Keyed> keyed; // reused by sort
+    std::vector<LexResult> unsorted;
 };
 
 // Appends the result of the table's record at action; throws 4 when memory runs out, 5 for an
