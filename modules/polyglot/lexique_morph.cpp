@@ -710,15 +710,21 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     // the order matters only among those: with the key filter, a word none of whose candidates
     // the lexicon may hold is done, and one with a single such candidate needs no sort.
     const LexResult *only = nullptr;
+    // The candidates the key filter lets through, in the scanner's order.
+    std::vector<uint32_t> &possibles = list.possibles;
     if (filtered) {
         size_t possible = 0;
         bool lookedUp = false;
+        possibles.clear();
         for (const LexResult &r : list.results) {
             if (!candidateOf(r))
                 continue;
             lookedUp = true;
-            if (store_->mayFind(candidate.c_str(), candidate.size()) && possible++ == 0)
-                only = &r;
+            if (store_->mayFind(candidate.c_str(), candidate.size())) {
+                possibles.push_back(static_cast<uint32_t>(&r - list.results.data()));
+                if (possible++ == 0)
+                    only = &r;
+            }
         }
         if (possible == 0) {
             if (lookedUp)
@@ -749,7 +755,11 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     if (ranked) {
         picked.clear();
         list.silent.clear();
-        for (size_t i = 0; i < list.results.size(); i++) {
+        // Without a limit, those the filter let through are all that may act.
+        const bool onlyPossible = filtered && !limited;
+        const size_t tried = onlyPossible ? possibles.size() : list.results.size();
+        for (size_t k = 0; k < tried; k++) {
+            const size_t i = onlyPossible ? possibles[k] : k;
             const LexResult &r = list.results[i];
             if (r.record->recursive == 2 && morphLevel_ > 0)
                 continue;

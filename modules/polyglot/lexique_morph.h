@@ -65,7 +65,7 @@ struct LexResultList {
     // before it; the last count, those after the last index.
     void countGaps(const std::vector<uint32_t> &sorted, std::vector<uint32_t> &gaps) const;
     // Indices of results and counts, reused from word to word.
-    std::vector<uint32_t> picked, silent, gaps;
+    std::vector<uint32_t> picked, silent, gaps, possibles;
 
 private:
     // A result as the order reads it: its cost (bytes replaced and removed) and match length
