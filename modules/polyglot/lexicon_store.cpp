@@ -225,6 +225,7 @@ int LexiconStore::close() {
     writable = 0;
     codings = nullptr;
     filterBits.clear();
+    lookupsBeforeFilter = 0;
     memset(keyLengths, 0, sizeof keyLengths);
     return result;
 }
@@ -291,6 +292,8 @@ bool LexiconStore::codeValue(const LexiconEntry &entry, std::vector<uint8_t> &ou
 
 int LexiconStore::lookupDirect(const char *key, size_t n, LexiconEntry &entry) {
     entry.clear();
+    if (lookupsBeforeFilter && --lookupsBeforeFilter == 0)
+        buildKeyFilter();
     if (!db || !keyMayExist(key, n) || (!filterBits.empty() && !filterHolds(key, n)) ||
         !codeKey(key, n, coded))
         return 0;
@@ -403,6 +406,12 @@ bool LexiconStore::buildKeyFilter() {
     return true;
 }
 
+void LexiconStore::buildKeyFilterLater() {
+    lookupsBeforeFilter = db && codings && !writable && filterBits.empty()
+                              ? uint64_t(hashdb_recordCount(db)) + 1
+                              : 0;
+}
+
 bool LexiconStore::mayFind(const char *key, size_t n) {
     if (!db || !key)
         return false;
@@ -429,6 +438,7 @@ int LexiconStore::store(const char *key, size_t n, const LexiconEntry &entry) {
     if (!db || !writable)
         return -3;
     filterBits.clear();
+    lookupsBeforeFilter = 0;
     int blanks = blankCount(key, n);
     if ((blanks <= 2 && n > 255) || !codeKey(key, n, coded))
         return -1;

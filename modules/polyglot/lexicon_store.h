@@ -101,6 +101,10 @@ public:
     // drops it. False, with no filter, when nothing is open or some stored key does not code
     // back to itself.
     bool buildKeyFilter();
+    // Builds the key filter of a store opened for reading once its look-ups have outnumbered
+    // the keys it holds, about when building it costs what it saves: a long text gets it, a
+    // short one does not wait for it.
+    void buildKeyFilterLater();
     bool hasKeyFilter() const { return !filterBits.empty(); }
     // False only when lookup certainly finds nothing under the key.
     bool mayFind(const char *key, size_t n);
@@ -135,6 +139,8 @@ private:
     bool plainChanges[256] = {};
     // The key filter: three bits a key in one word of the table.
     std::vector<uint64_t> filterBits;
+    // With buildKeyFilterLater, the look-ups left before the filter is built; 0 for none.
+    uint64_t lookupsBeforeFilter = 0;
 };
 
 } // namespace tessivane

@@ -133,6 +133,8 @@ void LexiqueModule::init() {
     barrenWord_.clear();
     if (filterLexiconKeys_)
         store_->buildKeyFilter();
+    else // the look-ups alone gain from it
+        store_->buildKeyFilterLater();
     emptyKey_ = store_->contains("") != 0;
     verbose_ = isVerbose();
     recursiveMorphology_ = getIntParam("recursive.morphology");

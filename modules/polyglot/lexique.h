@@ -222,9 +222,10 @@ protected:
     // whose prefixes leave several stems (tra-, tran-, tras-, trans-) is not cut short by the
     // endings its stems propose, and the limit still bounds the recursion.
     bool limitCountsMisses_ = true;
-    // Whether init builds the lexicon's key filter, which the morphology consults before it
-    // sorts and looks up its candidates: worth its start-up for a language whose words each
-    // propose hundreds of candidates, few of them in the lexicon.
+    // Whether init builds the lexicon's key filter, which the morphology then consults before
+    // it sorts and looks up its candidates: worth its start-up for a language whose words each
+    // propose hundreds of candidates, few of them in the lexicon. Without it, the store builds
+    // the filter for its look-ups alone once they outnumber its keys.
     bool filterLexiconKeys_ = false;
 
 private:
@@ -253,6 +254,8 @@ private:
                            std::vector<uint64_t> *producedBy, std::vector<int> *groupOf);
     // The analysis of a word alone: diacritic rules, morphology, numbers, compounds.
     bool analyseAlone(LexiqueWord &word);
+    // The warning that the morphology's work limit stopped the word's analysis.
+    void warnWorkLimit(const LexiqueWord &word);
     // Fills a word from entry_ with the lexicon's origin codes.
     void takeEntry(LexiqueWord &word);
 

@@ -50,6 +50,23 @@ std::vector<std::string> alternativesOf(const std::string &tags) {
     return out;
 }
 
+uint32_t costOf(const LexResult &r) {
+    return static_cast<uint32_t>(replacementLength(*r.record) + r.record->removed);
+}
+
+// The order of the results: at the word's start or not alike, the cheaper rewrite first, then
+// the longer match; then the record's place in the table.
+bool precedes(bool aStart, uint32_t aCost, const LexResult &a, bool bStart, uint32_t bCost,
+              const LexResult &b) {
+    if (aStart == bStart) {
+        if (aCost != bCost)
+            return aCost < bCost;
+        if (a.length != b.length)
+            return a.length > b.length;
+    }
+    return a.record < b.record;
+}
+
 } // namespace
 
 void LexResultList::reset(size_t n) {
@@ -60,23 +77,90 @@ void LexResultList::reset(size_t n) {
 void LexResultList::sort() {
     if (results.size() < 2)
         return;
-    // The order compares each result's cost and place many times: both are read from the
-    // records once.
+    // The order compares each result's cost, length, record and place many times: they are
+    // read once into small keys, which move faster than the results. Keys that would not hold
+    // them leave the results to be sorted as they are.
     keyed.clear();
-    for (const LexResult &r : results)
-        keyed.push_back({r, static_cast<uint32_t>(replacementLength(*r.record) + r.record->removed),
-                         atStart(r)});
+    bool packed = table && results.size() < (uint32_t(1) << 31);
+    for (size_t i = 0; i < results.size() && packed; i++) {
+        const LexResult &r = results[i];
+        const ptrdiff_t record = r.record - table;
+        packed = record >= 0 && record <= UINT32_MAX && r.length <= UINT32_MAX;
+        keyed.push_back({(uint64_t(costOf(r)) << 32) | (UINT32_MAX - r.length),
+                         static_cast<uint32_t>(record),
+                         static_cast<uint32_t>(i) | (atStart(r) ? uint32_t(1) << 31 : 0)});
+    }
+    if (!packed) {
+        std::stable_sort(results.begin(), results.end(), [](const LexResult &a, const LexResult &b) {
+            return precedes(atStart(a), costOf(a), a, atStart(b), costOf(b), b);
+        });
+        return;
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if (a.start == b.start) {
-            if (a.cost != b.cost)
-                return a.cost < b.cost;
-            if (a.result.length != b.result.length)
-                return a.result.length > b.result.length;
-        }
-        return a.result.record < b.result.record;
+        if ((a.indexAndStart >> 31) == (b.indexAndStart >> 31) && a.key != b.key)
+            return a.key < b.key;
+        return a.record < b.record;
     });
+    unsorted = results;
     for (size_t i = 0; i < keyed.size(); i++)
-        results[i] = keyed[i].result;
+        results[i] = unsorted[keyed[i].indexAndStart & ~(uint32_t(1) << 31)];
+}
+
+bool LexResultList::orderIsConsistent() const {
+    for (const LexResult &r : results)
+        if (atStart(r) != atStart(results.front()))
+            return false;
+    return true;
+}
+
+void LexResultList::countGaps(const std::vector<uint32_t> &sorted,
+                              std::vector<uint32_t> &gaps) const {
+    gaps.assign(sorted.size() + 1, 0);
+    // Whether result a comes before result b in the sorted list.
+    auto before = [this](uint32_t a, uint32_t b) {
+        const LexResult &x = results[a], &y = results[b];
+        const bool xStart = atStart(x), yStart = atStart(y);
+        const uint32_t xCost = costOf(x), yCost = costOf(y);
+        if (precedes(xStart, xCost, x, yStart, yCost, y))
+            return true;
+        return !precedes(yStart, yCost, y, xStart, xCost, x) && a < b;
+    };
+    for (uint32_t s : silent) {
+        size_t low = 0, high = sorted.size(); // the first of sorted that s comes before
+        while (low < high) {
+            size_t middle = (low + high) / 2;
+            if (before(s, sorted[middle]))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        gaps[low]++;
+    }
+}
+
+void LexResultList::sortIndices(std::vector<uint32_t> &indices) const {
+    if (indices.size() > 16) {
+        std::stable_sort(indices.begin(), indices.end(), [this](uint32_t a, uint32_t b) {
+            const LexResult &x = results[a], &y = results[b];
+            return precedes(atStart(x), costOf(x), x, atStart(y), costOf(y), y);
+        });
+        return;
+    }
+    // A handful of indices: an insertion sort, stable as sort is.
+    for (size_t i = 1; i < indices.size(); i++) {
+        const uint32_t moved = indices[i];
+        const LexResult &m = results[moved];
+        const bool mStart = atStart(m);
+        const uint32_t mCost = costOf(m);
+        size_t j = i;
+        for (; j > 0; j--) {
+            const LexResult &o = results[indices[j - 1]];
+            if (!precedes(mStart, mCost, m, atStart(o), costOf(o), o))
+                break;
+            indices[j] = indices[j - 1];
+        }
+        indices[j] = moved;
+    }
 }
 
 void pushLexResult(LexResultList &list, int action, int32_t position, uint64_t length) {
@@ -564,6 +648,15 @@ void LexiqueModule::analyseCandidate(LexiqueWord &word, const LexResult &result,
     }
 }
 
+void LexiqueModule::warnWorkLimit(const LexiqueWord &word) {
+    // Messages are UTF-8: the word is shown through the module's encoding.
+    std::string shown;
+    if (textToUtf8(encoding_, word.folded.data(), word.folded.size(), shown) != 0)
+        shown = word.folded;
+    reportWarning("%s (%d): morphological analysis of '%s' stopped after %d candidates",
+                  "lexique_morph.cpp", __LINE__, shown.c_str(), MORPH_WORK_LIMIT);
+}
+
 int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, size_t tail) {
     if (accentuation_ == 0 && word.caseClass == 1 &&
         (static_cast<uint32_t>(word.tokenKinds) & TOKEN_MC))
@@ -576,7 +669,8 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         morphLists_.push_back(std::make_unique<LexResultList>());
     LexResultList &list = *morphLists_[level];
     // The last level of the recursion, the first included, only looks its candidates up.
-    const bool filtered = depth <= 0 && !limitFirstLevel_ && store_->hasKeyFilter();
+    const bool filtered =
+        depth <= 0 && !limitFirstLevel_ && filterLexiconKeys_ && store_->hasKeyFilter();
     if (filtered && head == 0 && tail == 0 && !barrenWord_.empty() && word.folded == barrenWord_ &&
         morphTable() && word.folded.size() <= MORPH_WORD_MAX) {
         if (barrenLookedUp_)
@@ -616,15 +710,21 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     // the order matters only among those: with the key filter, a word none of whose candidates
     // the lexicon may hold is done, and one with a single such candidate needs no sort.
     const LexResult *only = nullptr;
+    // The candidates the key filter lets through, in the scanner's order.
+    std::vector<uint32_t> &possibles = list.possibles;
     if (filtered) {
         size_t possible = 0;
         bool lookedUp = false;
+        possibles.clear();
         for (const LexResult &r : list.results) {
             if (!candidateOf(r))
                 continue;
             lookedUp = true;
-            if (store_->mayFind(candidate.c_str(), candidate.size()) && possible++ == 0)
-                only = &r;
+            if (store_->mayFind(candidate.c_str(), candidate.size())) {
+                possibles.push_back(static_cast<uint32_t>(&r - list.results.data()));
+                if (possible++ == 0)
+                    only = &r;
+            }
         }
         if (possible == 0) {
             if (lookedUp)
@@ -638,15 +738,73 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         if (possible > 1)
             only = nullptr;
     }
-    if (!only)
+    const bool limited = limitFirstLevel_ || morphLevel_ > 0;
+    // Only the candidates that the lexicon holds or that are analysed further act, in the
+    // sorted order; the others at most count towards the work limit. When the order is
+    // consistent, the candidates are looked up as the scanner gave them, only those that act
+    // are sorted, and each is tried once the work of the others that the sorted order puts
+    // before it has been counted, as the walk of the sorted list would count it.
+    std::vector<uint32_t> &picked = list.picked;
+    std::vector<uint32_t> &gaps = list.gaps;
+    // A list longer than the work left is sorted: the walk stops before its end, and the
+    // candidates past the stop are not worth looking up.
+    const bool ranked =
+        !only && list.orderIsConsistent() &&
+        (!limited || !limitCountsMisses_ ||
+         static_cast<int>(list.results.size()) <= MORPH_WORK_LIMIT - morphWork_);
+    if (ranked) {
+        picked.clear();
+        list.silent.clear();
+        // Without a limit, those the filter let through are all that may act.
+        const bool onlyPossible = filtered && !limited;
+        const size_t tried = onlyPossible ? possibles.size() : list.results.size();
+        for (size_t k = 0; k < tried; k++) {
+            const size_t i = onlyPossible ? possibles[k] : k;
+            const LexResult &r = list.results[i];
+            if (r.record->recursive == 2 && morphLevel_ > 0)
+                continue;
+            const bool rewritten = candidateOf(r);
+            if (filtered && rewritten && !store_->mayFind(candidate.c_str(), candidate.size()))
+                continue;
+            const bool acts =
+                rewritten && (store_->lookup(candidate.c_str(), candidate.size(), entry_) ||
+                              (depth > 0 && r.record->recursive == 1));
+            if (acts)
+                picked.push_back(static_cast<uint32_t>(i));
+            else if (limited && limitCountsMisses_)
+                list.silent.push_back(static_cast<uint32_t>(i));
+        }
+        list.sortIndices(picked);
+        list.countGaps(picked, gaps);
+    } else if (!only) {
         list.sort();
+    }
+    // Counts n candidates that do not act; false when the limit stops the analysis there.
+    auto countSilent = [&](uint32_t n) {
+        if (n == 0 || morphWork_ + static_cast<int>(n) <= MORPH_WORK_LIMIT) {
+            morphWork_ += static_cast<int>(n);
+            return true;
+        }
+        morphWork_ = std::max(morphWork_ + 1, MORPH_WORK_LIMIT + 1);
+        if (morphWork_ == MORPH_WORK_LIMIT + 1)
+            warnWorkLimit(word);
+        return false;
+    };
+    if (ranked && picked.empty()) {
+        countSilent(gaps[0]);
+        return 0;
+    }
     // On the heap: recursion may go as deep as the work limit allows.
     auto held = std::make_unique<MorphAnalysis>(this);
     MorphAnalysis &analysis = *held;
-    const LexResult *const first = only ? only : list.results.data();
-    const LexResult *const last = only ? only + 1 : list.results.data() + list.results.size();
-    for (const LexResult *p = first; p != last; p++) {
-        const LexResult &r = *p;
+    const size_t count = ranked ? picked.size() : only ? 1 : list.results.size();
+    bool stopped = false;
+    for (size_t k = 0; k < count; k++) {
+        const LexResult &r = ranked ? list.results[picked[k]] : only ? *only : list.results[k];
+        if (ranked && !countSilent(gaps[k])) {
+            stopped = true;
+            break;
+        }
         if (r.record->recursive == 2 && morphLevel_ > 0)
             continue;
         // A candidate the key filter rejects would be a missed look-up: no work.
@@ -655,7 +813,6 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             entry_.clear();
             continue;
         }
-        const bool limited = limitFirstLevel_ || morphLevel_ > 0;
         bool found = false;
         if (!limitCountsMisses_ && limited) {
             if (!candidateOf(r))
@@ -665,15 +822,9 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
                 continue;
         }
         if (limited && ++morphWork_ > MORPH_WORK_LIMIT) {
-            if (morphWork_ == MORPH_WORK_LIMIT + 1) {
-                // Messages are UTF-8: the word is shown through the module's encoding.
-                std::string shown;
-                if (textToUtf8(encoding_, word.folded.data(), word.folded.size(), shown) != 0)
-                    shown = word.folded;
-                reportWarning("%s (%d): morphological analysis of '%s' stopped after %d "
-                              "candidates",
-                              "lexique_morph.cpp", __LINE__, shown.c_str(), MORPH_WORK_LIMIT);
-            }
+            if (morphWork_ == MORPH_WORK_LIMIT + 1)
+                warnWorkLimit(word);
+            stopped = true;
             break;
         }
         if (limitCountsMisses_ || !limited) {
@@ -744,6 +895,8 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
                              analysis);
         }
     }
+    if (ranked && !stopped)
+        countSilent(gaps[count]);
     std::string tags, transcriptions, lemmas;
     if (analysis.applied) {
         tags = analysis.accumulated.field(LEX_TAGS);

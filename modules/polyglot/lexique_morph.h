@@ -54,14 +54,29 @@ struct LexResultList {
 
     void reset(size_t n);
     void sort();
+    // Whether sort's order is a strict weak ordering over these results (all of them rewrite
+    // the word's start, or none does): then the sorted order of any subset is its order in the
+    // sorted whole.
+    bool orderIsConsistent() const;
+    // Sorts the indices of some results into the order sort gives them, as long as
+    // orderIsConsistent holds.
+    void sortIndices(std::vector<uint32_t> &indices) const;
+    // For each of the sorted indices, how many of silent come before it and after the one
+    // before it; the last count, those after the last index.
+    void countGaps(const std::vector<uint32_t> &sorted, std::vector<uint32_t> &gaps) const;
+    // Indices of results and counts, reused from word to word.
+    std::vector<uint32_t> picked, silent, gaps, possibles;
 
 private:
+    // A result as the order reads it: its cost (bytes replaced and removed) and match length
+    // in one key, its record's place in the table, and its own index with its start flag.
     struct Keyed {
-        LexResult result;
-        uint32_t cost; // bytes replaced and removed
-        bool start;
+        uint64_t key;
+        uint32_t record;
+        uint32_t indexAndStart;
     };
     std::vector<Keyed> keyed; // reused by sort
+    std::vector<LexResult> unsorted;
 };
 
 // Appends the result of the table's record at action; throws 4 when memory runs out, 5 for an
