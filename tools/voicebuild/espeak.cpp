@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -63,8 +64,26 @@ const std::map<std::string, std::string> &englishMnemonicTable() {
     return table;
 }
 
+// espeak-ng it's mnemonics (stress and length marks stripped) to the Italian phonemes of
+// data/it: the tapped and trilled r are both "r", the velar nasal is "n", and the geminates
+// espeak-ng writes as one long consonant ("t:", "ss") are one phone, as the labels give them.
+const std::map<std::string, std::string> &italianMnemonicTable() {
+    static const std::map<std::string, std::string> table = {
+        {"a", "a"},    {"e", "e"},    {"E", "E"},   {"i", "i"},   {"I", "i"},  {"o", "o"},
+        {"O", "O"},    {"u", "u"},    {"U", "u"},   {"j", "j"},   {"w", "w"},  {"w2", "w"},
+        {"p", "p"},    {"b", "b"},    {"t", "t"},   {"d", "d"},   {"d[", "d"}, {"k", "k"},
+        {"g", "g"},    {"f", "f"},    {"v", "v"},   {"s", "s"},   {"ss", "s"}, {"z", "z"},
+        {"S", "S"},    {"ts", "ts"},  {"ts2", "ts"}, {"dz", "dz"}, {"tS", "tS"}, {"dZ", "dZ"},
+        {"m", "m"},    {"n", "n"},    {"N", "n"},   {"n^", "J"},  {"l", "l"},  {"l^", "L"},
+        {"r", "r"},    {"R", "r"},    {"*", "r"},   {"_:", "#"},  {"_!", "#"}, {"_|", "#"},
+        {"_", "#"},
+    };
+    return table;
+}
+
 // The mapping mapEspeakPhonemes applies (selectEspeakMapping).
-std::atomic<bool> englishMapping{false};
+enum class Mapping { French, English, Italian };
+std::atomic<Mapping> mapping{Mapping::French};
 
 bool isVowelName(const std::string &name) {
     static const char *vowels[] = {"A",  "EI", "AI", "I",  "AU", "O",  "OU", "U",
@@ -73,6 +92,11 @@ bool isVowelName(const std::string &name) {
         if (name == v)
             return true;
     return false;
+}
+
+bool isItalianVowel(const std::string &name) {
+    return name == "a" || name == "e" || name == "E" || name == "i" || name == "o" ||
+           name == "O" || name == "u";
 }
 
 // Strips stress (' ,) and length (:) marks around a mnemonic.
@@ -84,15 +108,24 @@ std::string bare(const std::string &m) {
     return out;
 }
 
+bool stressed(const std::string &m) {
+    return m.find_first_of("',") != std::string::npos;
+}
+
 // Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
 bool isObstruent(const std::string &mnemonic) {
     static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",  "v",  "s",
-                                  "z", "S", "Z", "T", "D", "tS", "dZ", "t2", "z2"};
+                                  "z", "S", "Z", "T", "D", "tS", "dZ", "t2", "z2",
+                                  "ss", "ts", "ts2", "dz"};
     const std::string m = bare(mnemonic);
     for (const char *n : names)
         if (m == n)
             return true;
     return false;
+}
+
+bool isPause(const std::string &m) {
+    return m == "_:" || m == "_!" || m == "_|" || m == "_";
 }
 
 // espeak-ng may write a pause glued to the next phoneme ("_!a"): split it off.
@@ -115,38 +148,73 @@ std::string lowerCase(std::string s) {
     return s;
 }
 
-// The English mapping: one name a mnemonic, pauses merged; an English language switch is no
-// switch, another one an error.
-bool mapEnglishMnemonics(const std::string &mnemonics, std::vector<std::string> &phones,
-                         std::string &error) {
-    phones.assign(1, "#");
-    std::istringstream clauses(mnemonics);
-    for (std::string line; std::getline(clauses, line); phones.push_back("#")) {
-        std::replace(line.begin(), line.end(), ' ', '|');
-        std::istringstream words(line);
-        for (std::string glued; std::getline(words, glued, '|');) {
-            for (const std::string &raw : expandMnemonic(glued)) {
-                if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
-                    if (raw.compare(0, 3, "(en") != 0)
-                        return error = "language switch " + raw, false;
-                    continue;
-                }
-                const std::string m = bare(raw);
-                if (m.empty() || m == ";")
-                    continue;
-                auto it = englishMnemonicTable().find(m);
-                if (it == englishMnemonicTable().end())
-                    return error = "unknown espeak-ng phoneme '" + raw + "'", false;
-                phones.push_back(it->second);
-            }
+// One phone of a word as the mapping gives it: its name ("#" for a pause) and how many of the
+// word's mnemonics it takes, from the first one on.
+struct MappedPhone {
+    std::string name;
+    size_t mnemonics = 1;
+};
+
+// The phones of one word's mnemonics (pauses split off; stress-only marks and ";" left out) by
+// the process's mapping. A language switch to the mapping's own language is none (it takes no
+// phone and is not counted); another one, or an unknown mnemonic, is an error naming it.
+bool mapWord(const std::vector<std::string> &word, std::vector<MappedPhone> &out,
+             std::string &error) {
+    const Mapping language = mapping;
+    const std::map<std::string, std::string> &table = language == Mapping::English
+                                                          ? englishMnemonicTable()
+                                                      : language == Mapping::Italian
+                                                          ? italianMnemonicTable()
+                                                          : mnemonicTable();
+    const char *own = language == Mapping::English   ? "(en"
+                      : language == Mapping::Italian ? "(it)"
+                                                     : "(fr)";
+    // The word's sounding mnemonics (bare) and their names.
+    std::vector<std::string> raw, names;
+    for (const std::string &m : word) {
+        if (m.size() >= 2 && m.front() == '(' && m.back() == ')') {
+            if (m.compare(0, std::strlen(own), own) != 0)
+                return error = "language switch " + m, false;
+            continue;
+        }
+        const std::string b = bare(m);
+        if (b.empty() || b == ";")
+            continue;
+        if (language == Mapping::Italian && b == "@-") {
+            // The vowel glide espeak-ng puts before a tapped r is the r's.
+            raw.push_back(m);
+            names.push_back("@-");
+            continue;
+        }
+        auto it = table.find(b);
+        if (it == table.end())
+            return error = "unknown espeak-ng phoneme '" + m + "'", false;
+        raw.push_back(m);
+        names.push_back(it->second);
+    }
+    out.clear();
+    for (size_t k = 0; k < names.size(); ++k) {
+        const bool vowelNext = k + 1 < names.size() && (language == Mapping::Italian
+                                                            ? isItalianVowel(names[k + 1])
+                                                            : isVowelName(names[k + 1]));
+        if (language == Mapping::French && names[k] == "U" && vowelNext && names[k + 1] == "I") {
+            // [ɥi]: one phone of two mnemonics.
+            out.push_back({"UI", 2});
+            ++k;
+        } else if (language == Mapping::Italian && names[k] == "@-") {
+            if (k + 1 >= names.size() || names[k + 1] != "r")
+                return error = "unknown espeak-ng phoneme '" + raw[k] + "' (not before an r)",
+                       false;
+            out.push_back({"r", 2});
+            ++k;
+        } else if (language == Mapping::Italian && (names[k] == "i" || names[k] == "u") &&
+                   vowelNext && !stressed(raw[k])) {
+            // An unstressed i or u before a vowel of the same word is the glide.
+            out.push_back({names[k] == "i" ? "j" : "w", 1});
+        } else {
+            out.push_back({names[k], 1});
         }
     }
-    phones.push_back("#");
-    phones.erase(std::unique(phones.begin(), phones.end(),
-                             [](const std::string &x, const std::string &y) {
-                                 return x == "#" && y == "#";
-                             }),
-                 phones.end());
     return true;
 }
 
@@ -156,14 +224,15 @@ void selectEspeakMapping(const std::string &voice) {
     // The language part of the name, after a path ("gmw/en-US+f3").
     const std::string language = voice.substr(0, voice.find('+'));
     const size_t slash = language.find_last_of('/');
-    englishMapping = lowerCase(slash == std::string::npos ? language : language.substr(slash + 1))
-                         .compare(0, 2, "en") == 0;
+    const std::string name =
+        lowerCase(slash == std::string::npos ? language : language.substr(slash + 1));
+    mapping = name.compare(0, 2, "en") == 0   ? Mapping::English
+              : name.compare(0, 2, "it") == 0 ? Mapping::Italian
+                                              : Mapping::French;
 }
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
                        std::string &error) {
-    if (englishMapping)
-        return mapEnglishMnemonics(mnemonics, phones, error);
     phones.assign(1, "#");
     auto pause = [&] {
         if (phones.back() != "#")
@@ -176,7 +245,8 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
             end = mnemonics.size();
         const std::string line = mnemonics.substr(start, end - start);
         start = end + 1;
-        // Words, then their phonemes; a word's names are collected to apply the [ɥ] rule.
+        // Words (separated by spaces), then their mnemonics ('|'), pauses split off; a pause
+        // ends the word it is glued into, so that no rule looks across it.
         size_t w = 0;
         while (w < line.size()) {
             size_t we = line.find(' ', w);
@@ -184,7 +254,16 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
                 we = line.size();
             const std::string word = line.substr(w, we - w);
             w = we + 1;
-            std::vector<std::string> names;
+            std::vector<std::string> part;
+            std::vector<MappedPhone> mapped;
+            auto flush = [&] {
+                if (!mapWord(part, mapped, error))
+                    return false;
+                for (const MappedPhone &m : mapped)
+                    m.name == "#" ? pause() : phones.push_back(m.name);
+                part.clear();
+                return true;
+            };
             size_t p = 0;
             while (p <= word.size()) {
                 size_t pe = word.find('|', p);
@@ -193,34 +272,17 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
                 const std::string glued = word.substr(p, pe - p);
                 p = pe + 1;
                 for (const std::string &raw : expandMnemonic(glued)) {
-                    if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
-                        if (raw != "(fr)")
-                            return error = "language switch " + raw, false;
+                    if (isPause(raw)) {
+                        if (!flush())
+                            return false;
+                        pause();
                         continue;
                     }
-                    const std::string m = bare(raw);
-                    if (m.empty() || m == ";")
-                        continue;
-                    auto it = mnemonicTable().find(m);
-                    if (it == mnemonicTable().end())
-                        return error = "unknown espeak-ng phoneme '" + raw + "'", false;
-                    names.push_back(it->second);
+                    part.push_back(raw);
                 }
             }
-            for (size_t k = 0; k < names.size(); ++k) {
-                if (names[k] == "#") {
-                    pause();
-                    continue;
-                }
-                if (names[k] == "U" && k + 1 < names.size() && isVowelName(names[k + 1])) {
-                    if (names[k + 1] == "I") {
-                        phones.push_back("UI");
-                        ++k;
-                        continue;
-                    }
-                }
-                phones.push_back(names[k]);
-            }
+            if (!flush())
+                return false;
         }
         pause();
     }
@@ -546,28 +608,26 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
                        false;
         const size_t first = starts[sounding.front()];
         const int64_t base = static_cast<int64_t>(out.size()) - static_cast<int64_t>(first);
-        // Engine names word by word (the [ɥ] rule looks inside a word), each at the start of
-        // its first mnemonic.
+        // Engine names word by word (the mapping's rules look inside a word), each at the start
+        // of its first mnemonic.
         size_t j = 0;
         for (const auto &w : words) {
-            std::string one;
-            for (size_t k = 0; k < w.size(); ++k)
-                one += (k ? "|" : "") + w[k];
-            std::vector<std::string> wordNames;
-            if (!mapEspeakPhonemes(one + "\n", wordNames, error))
+            std::vector<MappedPhone> mapped;
+            if (!mapWord(w, mapped, error))
                 return false;
             size_t m = 0;
-            for (const std::string &name : wordNames) {
-                if (name == "#")
-                    continue;
-                while (m < w.size() && (w[m].front() == '_' || w[m].front() == '('))
+            for (const MappedPhone &phone : mapped) {
+                while (m < w.size() && (w[m].front() == '_' || w[m].front() == '(' ||
+                                        bare(w[m]).empty()))
                     ++m;
+                if (phone.name == "#")
+                    continue; // a pause inside a word: the phone before it runs on
                 if (m >= w.size())
                     return error = "espeak-ng's phonemes do not map one to one", false;
                 const int64_t at = base + static_cast<int64_t>(starts[j + m]);
                 phones.back().end = at;
-                phones.push_back({name, at, at});
-                m += name == "UI" ? 2 : 1;
+                phones.push_back({phone.name, at, at});
+                m += phone.mnemonics;
             }
             j += w.size();
         }
