@@ -69,13 +69,13 @@ const std::map<std::string, std::string> &englishMnemonicTable() {
 // espeak-ng writes as one long consonant ("t:", "ss") are one phone, as the labels give them.
 const std::map<std::string, std::string> &italianMnemonicTable() {
     static const std::map<std::string, std::string> table = {
-        {"a", "a"},    {"e", "e"},    {"E", "E"},   {"i", "i"},   {"I", "i"},  {"o", "o"},
-        {"O", "O"},    {"u", "u"},    {"U", "u"},   {"j", "j"},   {"w", "w"},  {"w2", "w"},
-        {"p", "p"},    {"b", "b"},    {"t", "t"},   {"d", "d"},   {"d[", "d"}, {"k", "k"},
-        {"g", "g"},    {"f", "f"},    {"v", "v"},   {"s", "s"},   {"ss", "s"}, {"z", "z"},
-        {"S", "S"},    {"ts", "ts"},  {"ts2", "ts"}, {"dz", "dz"}, {"tS", "tS"}, {"dZ", "dZ"},
-        {"m", "m"},    {"n", "n"},    {"N", "n"},   {"n^", "J"},  {"l", "l"},  {"l^", "L"},
-        {"r", "r"},    {"R", "r"},    {"*", "r"},   {"_:", "#"},  {"_!", "#"}, {"_|", "#"},
+        {"a", "a"}, {"e", "e"},   {"E", "E"},    {"i", "i"},   {"I", "i"},   {"o", "o"},
+        {"O", "O"}, {"u", "u"},   {"U", "u"},    {"j", "j"},   {"w", "w"},   {"w2", "w"},
+        {"p", "p"}, {"b", "b"},   {"t", "t"},    {"d", "d"},   {"d[", "d"},  {"k", "k"},
+        {"g", "g"}, {"f", "f"},   {"v", "v"},    {"s", "s"},   {"ss", "s"},  {"z", "z"},
+        {"S", "S"}, {"ts", "ts"}, {"ts2", "ts"}, {"dz", "dz"}, {"tS", "tS"}, {"dZ", "dZ"},
+        {"m", "m"}, {"n", "n"},   {"N", "n"},    {"n^", "J"},  {"l", "l"},   {"l^", "L"},
+        {"r", "r"}, {"R", "r"},   {"*", "r"},    {"_:", "#"},  {"_!", "#"},  {"_|", "#"},
         {"_", "#"},
     };
     return table;
@@ -95,8 +95,8 @@ bool isVowelName(const std::string &name) {
 }
 
 bool isItalianVowel(const std::string &name) {
-    return name == "a" || name == "e" || name == "E" || name == "i" || name == "o" ||
-           name == "O" || name == "u";
+    return name == "a" || name == "e" || name == "E" || name == "i" || name == "o" || name == "O" ||
+           name == "u";
 }
 
 // Strips stress (' ,) and length (:) marks around a mnemonic.
@@ -112,11 +112,10 @@ bool stressed(const std::string &m) {
     return m.find_first_of("',") != std::string::npos;
 }
 
-// Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
+// Stops, affricates and fricatives among espeak-ng's mnemonics (stress and length marks aside).
 bool isObstruent(const std::string &mnemonic) {
-    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",  "v",  "s",
-                                  "z", "S", "Z", "T", "D", "tS", "dZ", "t2", "z2",
-                                  "ss", "ts", "ts2", "dz"};
+    static const char *names[] = {"p", "b", "t", "d",  "k",  "g",  "f",  "v",  "s",  "z",   "S",
+                                  "Z", "T", "D", "tS", "dZ", "t2", "z2", "ss", "ts", "ts2", "dz"};
     const std::string m = bare(mnemonic);
     for (const char *n : names)
         if (m == n)
@@ -161,11 +160,10 @@ struct MappedPhone {
 bool mapWord(const std::vector<std::string> &word, std::vector<MappedPhone> &out,
              std::string &error) {
     const Mapping language = mapping;
-    const std::map<std::string, std::string> &table = language == Mapping::English
-                                                          ? englishMnemonicTable()
-                                                      : language == Mapping::Italian
-                                                          ? italianMnemonicTable()
-                                                          : mnemonicTable();
+    const std::map<std::string, std::string> &table =
+        language == Mapping::English   ? englishMnemonicTable()
+        : language == Mapping::Italian ? italianMnemonicTable()
+                                       : mnemonicTable();
     const char *own = language == Mapping::English   ? "(en"
                       : language == Mapping::Italian ? "(it)"
                                                      : "(fr)";
@@ -194,9 +192,9 @@ bool mapWord(const std::vector<std::string> &word, std::vector<MappedPhone> &out
     }
     out.clear();
     for (size_t k = 0; k < names.size(); ++k) {
-        const bool vowelNext = k + 1 < names.size() && (language == Mapping::Italian
-                                                            ? isItalianVowel(names[k + 1])
-                                                            : isVowelName(names[k + 1]));
+        const bool vowelNext =
+            k + 1 < names.size() && (language == Mapping::Italian ? isItalianVowel(names[k + 1])
+                                                                  : isVowelName(names[k + 1]));
         if (language == Mapping::French && names[k] == "U" && vowelNext && names[k + 1] == "I") {
             // [ɥi]: one phone of two mnemonics.
             out.push_back({"UI", 2});
@@ -617,8 +615,8 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
                 return false;
             size_t m = 0;
             for (const MappedPhone &phone : mapped) {
-                while (m < w.size() && (w[m].front() == '_' || w[m].front() == '(' ||
-                                        bare(w[m]).empty()))
+                while (m < w.size() &&
+                       (w[m].front() == '_' || w[m].front() == '(' || bare(w[m]).empty()))
                     ++m;
                 if (phone.name == "#")
                     continue; // a pause inside a word: the phone before it runs on

@@ -500,8 +500,7 @@ std::vector<TimedLabel> timeChainPhones(const std::vector<AlignedPair> &path,
             // the label splits it.
             if (fitDoubled && !out.empty() && out.back().chain >= 0 && k > 0 &&
                 path[k - 1].label >= 0 && out.back().chain + 1 == step.chain &&
-                chainName(step.chain) == chainName(out.back().chain) &&
-                out.back().name != "#") {
+                chainName(step.chain) == chainName(out.back().chain) && out.back().name != "#") {
                 TimedLabel &first = out.back();
                 const int64_t middle = first.start + (first.end - first.start) / 2;
                 if (middle > first.start) {

@@ -91,13 +91,13 @@ TEST(PromptTexts, LinesAndNonSpeech) {
 // The Italian texts open with a byte order mark, which is no part of the first line; the Italian
 // voice's fixes restore the accented letters the file lost as "?" and leave questions alone.
 TEST(PromptTexts, ByteOrderMarkAndTheItalianFixes) {
-    auto prompts = parsePromptTexts("\xEF\xBB\xBF" "activated: Attivato.\n");
+    auto prompts = parsePromptTexts("\xEF\xBB\xBF"
+                                    "activated: Attivato.\n");
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].name, "activated");
     std::string content, error;
-    ASSERT_TRUE(readWholeFile(std::string(TESSIVANE_TEST_DATA) +
-                                  "/../../voices/it-prompts/fixes.txt",
-                              content, error))
+    ASSERT_TRUE(readWholeFile(
+        std::string(TESSIVANE_TEST_DATA) + "/../../voices/it-prompts/fixes.txt", content, error))
         << error;
     TextFixes fixes;
     ASSERT_TRUE(parseTextFixes(content, fixes, error)) << error;

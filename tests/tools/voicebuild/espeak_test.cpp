@@ -90,12 +90,12 @@ TEST(EspeakMapping, ItalianTableOfMnemonics) {
         const char *in, *out;
     } cases[] = {
         {"g|'a|t:|o\n", "# g a t o #"},
-        {"t|@-|*|'E|n|o\n", "# t r E n o #"},                       // treno
-        {"b|U|'O|n|o t|,U|a\n", "# b w O n o t u a #"},             // buono, tua
-        {"b|i|n|'a|R|i|;|o\n", "# b i n a r j o #"},                // binario
+        {"t|@-|*|'E|n|o\n", "# t r E n o #"},           // treno
+        {"b|U|'O|n|o t|,U|a\n", "# b w O n o t u a #"}, // buono, tua
+        {"b|i|n|'a|R|i|;|o\n", "# b i n a r j o #"},    // binario
         {"f|'i|l^|o n^|'O|k:|I S|'E|n|a\n", "# f i L o J O k i S E n a #"},
         {"'E|ss|e|R|e p|'i|ts2:|a m|'E|dz:|o\n", "# E s e r e p i ts a m E dz o #"},
-        {"e|R|*|'o|R|e\n", "# e r r o r e #"},                     // errore: two r
+        {"e|R|*|'o|R|e\n", "# e r r o r e #"}, // errore: two r
         {"k|w|'i|n|d|i|tS|I|_| 'O|t:|o\n", "# k w i n d i tS i # O t o #"},
         {"(it)|t|'a|N|g|o|(it)\n", "# t a n g o #"},
     };

@@ -175,8 +175,8 @@ TEST(Recipe, TheItalianVoice) {
     EXPECT_EQ(r.name, "tessivane-it-prompts");
     EXPECT_EQ(r.language + " " + r.gender, "it-IT male");
     EXPECT_EQ(r.records, RecordLayout::IT1);
-    EXPECT_EQ(r.targets, (std::vector<std::string>{"context", "position", "syllable", "melody",
-                                                   "break"}));
+    EXPECT_EQ(r.targets,
+              (std::vector<std::string>{"context", "position", "syllable", "melody", "break"}));
     EXPECT_EQ(r.espeakVoice, "it");
     EXPECT_TRUE(r.fitDoubledPhones);
     EXPECT_EQ(r.substitutes.neighbours.size(), 30u);
