@@ -65,18 +65,19 @@ const std::map<std::string, std::string> &englishMnemonicTable() {
 }
 
 // espeak-ng it's mnemonics (stress and length marks stripped) to the Italian phonemes of
-// data/it: the tapped and trilled r are both "r", the velar nasal is "n", and the geminates
-// espeak-ng writes as one long consonant ("t:", "ss") are one phone, as the labels give them.
+// data/it: the tapped and trilled r are both "r", the velar nasal is "n", the geminates
+// espeak-ng writes as one long consonant ("t:", "ss") are one phone, as the labels give them,
+// and so is the diphthong it writes for "dei" (its first vowel's).
 const std::map<std::string, std::string> &italianMnemonicTable() {
     static const std::map<std::string, std::string> table = {
-        {"a", "a"}, {"e", "e"},   {"E", "E"},    {"i", "i"},   {"I", "i"},   {"o", "o"},
-        {"O", "O"}, {"u", "u"},   {"U", "u"},    {"j", "j"},   {"w", "w"},   {"w2", "w"},
-        {"p", "p"}, {"b", "b"},   {"t", "t"},    {"d", "d"},   {"d[", "d"},  {"k", "k"},
-        {"g", "g"}, {"f", "f"},   {"v", "v"},    {"s", "s"},   {"ss", "s"},  {"z", "z"},
-        {"S", "S"}, {"ts", "ts"}, {"ts2", "ts"}, {"dz", "dz"}, {"tS", "tS"}, {"dZ", "dZ"},
-        {"m", "m"}, {"n", "n"},   {"N", "n"},    {"n^", "J"},  {"l", "l"},   {"l^", "L"},
-        {"r", "r"}, {"R", "r"},   {"*", "r"},    {"_:", "#"},  {"_!", "#"},  {"_|", "#"},
-        {"_", "#"},
+        {"a", "a"},   {"e", "e"}, {"eI", "e"},  {"E", "E"},    {"i", "i"},   {"I", "i"},
+        {"o", "o"},   {"O", "O"}, {"u", "u"},   {"U", "u"},    {"j", "j"},   {"w", "w"},
+        {"w2", "w"},  {"p", "p"}, {"b", "b"},   {"t", "t"},    {"d", "d"},   {"d[", "d"},
+        {"k", "k"},   {"g", "g"}, {"f", "f"},   {"v", "v"},    {"s", "s"},   {"ss", "s"},
+        {"z", "z"},   {"S", "S"}, {"ts", "ts"}, {"ts2", "ts"}, {"dz", "dz"}, {"tS", "tS"},
+        {"dZ", "dZ"}, {"m", "m"}, {"n", "n"},   {"N", "n"},    {"n^", "J"},  {"l", "l"},
+        {"l^", "L"},  {"r", "r"}, {"R", "r"},   {"*", "r"},    {"_:", "#"},  {"_!", "#"},
+        {"_|", "#"},  {"_", "#"},
     };
     return table;
 }

@@ -98,6 +98,7 @@ TEST(EspeakMapping, ItalianTableOfMnemonics) {
         {"e|R|*|'o|R|e\n", "# e r r o r e #"}, // errore: two r
         {"k|w|'i|n|d|i|tS|I|_| 'O|t:|o\n", "# k w i n d i tS i # O t o #"},
         {"(it)|t|'a|N|g|o|(it)\n", "# t a n g o #"},
+        {"d|,eI m|e|ss|'a|dZ:|I\n", "# d e m e s a dZ i #"}, // dei messaggi
     };
     selectEspeakMapping("it");
     for (const Case &c : cases) {
