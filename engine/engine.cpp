@@ -1,6 +1,7 @@
 #include <tessivane/engine.h>
 #include <tessivane/io.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -331,11 +332,12 @@ MarkupVoice markupVoice(const VoiceConfig &config) {
 }
 
 void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
-               const MarkupSettings &opening, const MarkupVoice &voice, const ItemFeed &feed,
-               const FlushRequest &flush) {
+               const MarkupSettings &opening, const MarkupVoice &voice,
+               const std::vector<MarkupVoice> &others, const VoiceSwitch &switchVoice,
+               const ItemFeed &feed, const FlushRequest &flush) {
     if (!input.getUri()) {
         readTextInput(reporter, input, input.getTextEncoding(), opening, feed, flush,
-                      workingDirectoryUri(), voice);
+                      workingDirectoryUri(), voice, others, switchVoice);
         return;
     }
     UriFetch *fetch = fetcher->openUri(input.getUri(), -1, -1, -1);
@@ -366,10 +368,11 @@ void readInput(const Reporter &reporter, UriFetcher *fetcher, InputText &input,
     } fileCloser{file};
     FileText text(input, file);
     readTextInput(reporter, text, input.getTextEncoding(), opening, feed, flush, input.getUri(),
-                  voice);
+                  voice, others, switchVoice);
 }
 void readInput(const Reporter &reporter, UriFetcher *, InputBinary &input, const MarkupSettings &,
-               const MarkupVoice &, const ItemFeed &feed, const FlushRequest &) {
+               const MarkupVoice &, const std::vector<MarkupVoice> &, const VoiceSwitch &,
+               const ItemFeed &feed, const FlushRequest &) {
     readBinaryInput(reporter, input, feed);
 }
 
@@ -388,31 +391,43 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
         return 5;
     }
     LoadedVoice &voice = voices[static_cast<size_t>(index)];
-    VoiceChain &chain = *voice.chain;
-    if (!chain.selectStages(voiceModulesOf(input), reporter))
+    const char *moduleIds = voiceModulesOf(input);
+    if (!voice.chain->selectStages(moduleIds, reporter))
         return 5;
 
     stopRequested.store(false);
     const long errorsBefore = trace.errorCount();
-    // A flag left by init or by an earlier utterance says nothing about this one.
-    for (auto &stage : chain.stages)
-        stage.node->errorFlag = 0;
     StopCheck check{&stopRequested, binaryOf(output)};
-    chain.checkpoint = checkStop;
-    chain.checkpointData = &check;
+    // The chains of the utterance, the document's voice first: a <voice> element may hand part
+    // of the text to another of the engine's voices.
+    std::vector<VoiceChain *> used;
+    VoiceChain *active = nullptr;
+    auto takeChain = [&](VoiceChain &chain) {
+        // A flag left by init or by an earlier utterance says nothing about this one.
+        for (auto &stage : chain.stages)
+            stage.node->errorFlag = 0;
+        chain.checkpoint = checkStop;
+        chain.checkpointData = &check;
+        used.push_back(&chain);
+        active = &chain;
+    };
+    takeChain(*voice.chain);
     auto signalSink = makeSink(reporter, output);
     AudioHandleSink<decltype(signalSink)> sink(signalSink, fetcher.get());
 
-    // A warning (code 0) drops the current item only; anything else ends the utterance.
     // Audio clips are downloaded only for a chain that plays them.
-    context.playsAudio = false;
-    for (const auto &stage : chain.stages)
-        if (stage.active && stage.config && std::strcmp(stage.config->getClass(), "audio") == 0)
-            context.playsAudio = true;
+    auto playsAudio = [](const VoiceChain &chain) {
+        for (const auto &stage : chain.stages)
+            if (stage.active && stage.config && std::strcmp(stage.config->getClass(), "audio") == 0)
+                return true;
+        return false;
+    };
+    context.playsAudio = playsAudio(*active);
+    // A warning (code 0) drops the current item only; anything else ends the utterance.
     ItemFeed feed = [&](std::unique_ptr<Item> item) {
         prefetchAudio(fetcher.get(), context.playsAudio, *item);
         try {
-            chain.feed(std::move(item), sink);
+            active->feed(std::move(item), sink);
         } catch (int code) {
             if (code != 0)
                 throw;
@@ -420,16 +435,40 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
                 "A module gave up an operation with a warning; the utterance goes on");
         }
     };
+    // The text before the switch is spoken out first; a voice new to the utterance opens with
+    // its own settings. A host that runs part of a chain (moduleIds) keeps to that voice.
+    std::vector<MarkupVoice> others;
+    if (!moduleIds || !*moduleIds)
+        for (size_t i = 0; i < voices.size(); ++i)
+            if (i != static_cast<size_t>(index)) {
+                others.push_back(markupVoice(*voices[i].config));
+                others.back().index = static_cast<int>(i);
+            }
+    VoiceSwitch switchVoice = [&](int target) {
+        VoiceChain &next = *voices[static_cast<size_t>(target)].chain;
+        active->flush(sink);
+        if (std::find(used.begin(), used.end(), &next) == used.end()) {
+            next.selectStages(nullptr, reporter);
+            takeChain(next);
+            next.voiceChange(target);
+            feedOpeningItems(openingSettings(*voices[static_cast<size_t>(target)].config),
+                             output.getCoding(), output.getFrequency(), feed);
+        }
+        active = &next;
+        context.playsAudio = playsAudio(next);
+    };
 
     int result = TESSIVANE_SPEAK_DONE;
     try {
         guarded(reporter, [&] {
-            chain.voiceChange(index);
+            active->voiceChange(index);
             const MarkupSettings opening = openingSettings(*voice.config);
             feedOpeningItems(opening, output.getCoding(), output.getFrequency(), feed);
-            readInput(reporter, fetcher.get(), input, opening, markupVoice(*voice.config), feed,
-                      [&] { chain.flush(sink); });
-            chain.flush(sink);
+            MarkupVoice speaking = markupVoice(*voice.config);
+            speaking.index = index;
+            readInput(reporter, fetcher.get(), input, opening, speaking, others, switchVoice, feed,
+                      [&] { active->flush(sink); });
+            active->flush(sink);
         });
     } catch (SpeakStopped) {
         result = TESSIVANE_SPEAK_STOPPED;
@@ -438,14 +477,17 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
         result = code == 0 ? 5 : code;
     }
     if (result != TESSIVANE_SPEAK_DONE) {
-        chain.purge();
+        for (VoiceChain *chain : used)
+            chain->purge();
     } else {
         // A module that reported an error and carried on has made the utterance incomplete.
-        for (auto &stage : chain.stages) {
-            if (stage.active && stage.node->errorFlag) {
-                reporter.reportError("Utterance completed, but module '%s' reported an error",
-                                     stage.config ? stage.config->getId() : "?");
-                result = ERR_MISUSE;
+        for (VoiceChain *chain : used) {
+            for (auto &stage : chain->stages) {
+                if (stage.active && stage.node->errorFlag) {
+                    reporter.reportError("Utterance completed, but module '%s' reported an error",
+                                         stage.config ? stage.config->getId() : "?");
+                    result = ERR_MISUSE;
+                }
             }
         }
         // So has any error-level report on the way; what the markup allows to fall back on
@@ -455,9 +497,11 @@ template <class In, class Out> int EngineImpl::speak(In &input, Out &output) {
             result = ERR_MISUSE;
         }
     }
-    chain.checkpoint = nullptr;
-    chain.checkpointData = nullptr;
-    chain.selectStages(nullptr, reporter);
+    for (VoiceChain *chain : used) {
+        chain->checkpoint = nullptr;
+        chain->checkpointData = nullptr;
+        chain->selectStages(nullptr, reporter);
+    }
     return result;
 }
 

@@ -31,7 +31,8 @@ bool readChunk(const Reporter &reporter, InputText &input, std::string &text) {
 
 void readTextInput(const Reporter &reporter, InputText &input, int encoding,
                    const MarkupSettings &opening, const ItemFeed &feed, const FlushRequest &flush,
-                   const std::string &baseUri, const MarkupVoice &voice) {
+                   const std::string &baseUri, const MarkupVoice &voice,
+                   const std::vector<MarkupVoice> &others, const VoiceSwitch &switchVoice) {
     std::string text;
     bool more = readChunk(reporter, input, text);
     int parsing = input.getParsing();
@@ -57,16 +58,22 @@ void readTextInput(const Reporter &reporter, InputText &input, int encoding,
     MarkupOutput out;
     out.opening = opening;
     out.voice = voice;
+    if (switchVoice)
+        out.others = others;
     auto deliver = [&] {
-        size_t nextFlush = 0;
+        size_t nextFlush = 0, nextSwitch = 0;
         for (size_t i = 0; i <= out.items.size(); ++i) {
             for (; nextFlush < out.flushes.size() && out.flushes[nextFlush] == i; ++nextFlush)
                 flush();
+            for (; nextSwitch < out.switches.size() && out.switches[nextSwitch].first == i;
+                 ++nextSwitch)
+                switchVoice(out.switches[nextSwitch].second);
             if (i < out.items.size())
                 feed(std::move(out.items[i]));
         }
         out.items.clear();
         out.flushes.clear();
+        out.switches.clear();
     };
     MarkupStream stream(&reporter, kind, encoding, out, baseUri);
     stream.write(text);

@@ -588,6 +588,37 @@ void warnNoAudio(const std::string &where) {
             where.c_str());
 }
 
+// Whether a file holds these bytes, read through once apart from the reading that speaks it.
+bool fileHas(const std::string &path, const std::string &bytes) {
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string window;
+    char buffer[65536];
+    bool found = false;
+    size_t n;
+    while (!found && (n = fread(buffer, 1, sizeof buffer, file)) > 0) {
+        window.append(buffer, n);
+        found = window.find(bytes) != std::string::npos;
+        window.erase(0, window.size() > bytes.size() ? window.size() - bytes.size() : 0);
+    }
+    fclose(file);
+    return found;
+}
+
+void loadOtherVoices(TessivaneEngine &engine, const std::string &speaking) {
+    char *own = realpath(speaking.c_str(), nullptr);
+    for (const tools::InstalledVoice &voice : tools::listVoices(tools::installedVoicesFolder())) {
+        std::string path = voice.folder + "/voice.xml";
+        char *other = realpath(path.c_str(), nullptr);
+        bool same = own && other && strcmp(own, other) == 0;
+        free(other);
+        if (!same)
+            engine.loadVoice(path.c_str());
+    }
+    free(own);
+}
+
 // SIGINT and SIGTERM end the program as they would, but without leaving downloads' files.
 extern "C" void endOnSignal(int signalNumber) {
     TessivaneLibrary::removeTemporaryFiles();
@@ -641,6 +672,12 @@ int main(int argc, char **argv) {
             status = 2;
         else if (engine.loadVoice(o.voice.c_str()) < 0)
             status = 2;
+        // A <voice> element may ask for another voice: a document that has one has the
+        // installed voices at hand, after the one that speaks.
+        if (status == 0 && parsing != TESSIVANE_PARSING_PLAIN && !modules &&
+            (in ? in != stdin && fileHas(o.file, "<voice")
+                : text.find("<voice") != std::string::npos))
+            loadOtherVoices(engine, o.voice);
         // A text file may name the files beside it.
         if (status == 0 && o.hasFile && o.file != "-")
             engine.allowLocalRoot(o.file.find('/') == std::string::npos

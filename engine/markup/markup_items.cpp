@@ -13,7 +13,8 @@
 namespace tessivane {
 
 MarkupItemMaker::MarkupItemMaker(const Reporter *reporter, MarkupOutput &out, int encoding)
-    : reporter(reporter), out(out), encoding(encoding), current(out.opening) {}
+    : reporter(reporter), out(out), encoding(encoding), current(out.opening), speaking(&out.voice) {
+}
 
 void MarkupItemMaker::badValue(int line, const char *attribute, std::string_view value) {
     fail(reporter, ERR_CONFIG, "markup line %d: bad value of %s \"%.*s\"", line, attribute,
@@ -236,6 +237,8 @@ void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue> &a
 }
 
 void MarkupItemMaker::restore(Frame &frame) {
+    if (frame.voiceBefore)
+        switchVoice(frame.voiceBefore);
     MarkupSettings saved = frame.saved;
     if (frame.rate) {
         current.rateMode = saved.rateMode, current.rate1 = saved.rate1, current.rate2 = saved.rate2;
@@ -257,7 +260,7 @@ void MarkupItemMaker::restore(Frame &frame) {
 }
 
 void MarkupItemMaker::checkLanguage(int line, int code, const std::string &tag) {
-    const MarkupVoice &voice = out.voice;
+    const MarkupVoice &voice = *speaking;
     // Varieties count as their language (Egyptian Arabic is Arabic).
     const LanguageCode asked = getMacroLanguageCode(code);
     const LanguageCode own = getMacroLanguageCode(voice.languageCode);
@@ -271,7 +274,7 @@ void MarkupItemMaker::checkLanguage(int line, int code, const std::string &tag) 
 }
 
 void MarkupItemMaker::checkVoice(int line, const std::vector<MarkupAttributeValue> &attributes) {
-    const MarkupVoice &voice = out.voice;
+    const MarkupVoice &voice = *speaking;
     if (voiceWarned || !reporter || voice.name.empty())
         return;
     std::string asked;
@@ -304,6 +307,98 @@ void MarkupItemMaker::checkVoice(int line, const std::vector<MarkupAttributeValu
     reporter->reportWarning("markup line %d: <voice> asks for %s, which voice '%s' is not and no "
                             "other voice speaks this text: '%s' goes on",
                             line, asked.c_str(), voice.name.c_str(), voice.name.c_str());
+}
+
+namespace {
+
+// What a <voice> element asks: its names in order of preference, a gender (-1: any) and a
+// language (0: any).
+struct VoiceRequest {
+    std::vector<std::string> names;
+    int gender = -1;
+    int language = 0;
+
+    bool answeredBy(const MarkupVoice &v, bool byName) const {
+        if (byName) {
+            bool listed = false;
+            for (const std::string &name : names)
+                listed = listed || strcasecmp(name.c_str(), v.name.c_str()) == 0;
+            if (!listed)
+                return false;
+        }
+        if (gender >= 0 && v.gender != gender)
+            return false;
+        return language == 0 ||
+               getMacroLanguageCode(language) == getMacroLanguageCode(v.languageCode);
+    }
+};
+
+} // namespace
+
+void MarkupItemMaker::chooseVoice(const std::vector<MarkupAttributeValue> &attributes,
+                                  Frame &frame) {
+    if (out.others.empty())
+        return;
+    VoiceRequest request;
+    if (const std::string *name = find(attributes, "name")) {
+        size_t from = 0;
+        while (from < name->size()) {
+            size_t space = name->find(' ', from);
+            if (space == std::string::npos)
+                space = name->size();
+            if (space > from)
+                request.names.push_back(name->substr(from, space - from));
+            from = space + 1;
+        }
+    }
+    if (const std::string *gender = find(attributes, "gender")) {
+        static const char *const genders[] = {"female", "male", "neutral"};
+        for (int g = 0; g < 3; ++g)
+            if (strcasecmp(gender->c_str(), genders[g]) == 0)
+                request.gender = g;
+    }
+    if (const std::string *tag = find(attributes, "lang")) {
+        LanguageTag parsed;
+        if (parsed.parse(tag->c_str()) == 0 && parsed.languageCode() > 0)
+            request.language = parsed.languageCode();
+    }
+    const bool byName = !request.names.empty();
+    // Names are in order of preference: the first that a voice has wins, the speaking one or
+    // not.
+    if (!byName && request.answeredBy(*speaking, false))
+        return;
+    // The names in their order, each looked for among the speaking voice and the others.
+    std::vector<const MarkupVoice *> voices{speaking};
+    if (speaking != &out.voice)
+        voices.push_back(&out.voice);
+    for (const MarkupVoice &v : out.others)
+        if (&v != speaking)
+            voices.push_back(&v);
+    const MarkupVoice *chosen = nullptr;
+    if (byName) {
+        for (size_t n = 0; n < request.names.size() && !chosen; ++n) {
+            VoiceRequest one = request;
+            one.names = {request.names[n]};
+            for (const MarkupVoice *v : voices)
+                if (!chosen && one.answeredBy(*v, true))
+                    chosen = v;
+        }
+    } else {
+        for (const MarkupVoice *v : voices)
+            if (!chosen && request.answeredBy(*v, false))
+                chosen = v;
+    }
+    if (!chosen)
+        return;
+    frame.voiceBefore = speaking;
+    switchVoice(chosen);
+}
+
+void MarkupItemMaker::switchVoice(const MarkupVoice *voice) {
+    if (voice == speaking)
+        return;
+    speaking = voice;
+    out.switches.emplace_back(out.items.size(), voice->index);
 }
 
 void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> &attributes,
@@ -433,6 +528,8 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> 
     case MARKUP_LANG:
     case MARKUP_SPEAK:
     case MARKUP_VOICE:
+        if (action == MARKUP_VOICE)
+            chooseVoice(attributes, frame);
         checkVoice(line, attributes);
         setLanguage(find(attributes, "lang"));
         break;

@@ -25,9 +25,10 @@ struct MarkupSettings {
     int languageCode = 0, countryCode = 0;
 };
 
-// The voice that speaks the document, which markup asking for another language or voice is
+// A voice that can speak the document, which markup asking for another language or voice is
 // checked against. Empty: nothing is checked.
 struct MarkupVoice {
+    int index = -1;       // the engine's voice index
     int languageCode = 0; // a LanguageCode
     std::string language; // the voice's language tag, for the messages
     std::string name;
@@ -40,8 +41,13 @@ struct MarkupOutput {
     // Settings at the start of the document (the voice's defaults), set by the caller.
     MarkupSettings opening;
     MarkupVoice voice;
+    // The engine's other voices, which a <voice> element that the speaking voice does not answer
+    // switches to.
+    std::vector<MarkupVoice> others;
     std::vector<std::unique_ptr<Item>> items;
     std::vector<size_t> flushes;
+    // (item count, voice index): the items from that count on go to that voice.
+    std::vector<std::pair<size_t, int>> switches;
 };
 
 class MarkupItemMaker {
@@ -76,6 +82,7 @@ private:
         int audioId = -1;
         bool prosodyStarted = false;
         bool rate = false, pitch = false, volume = false, language = false;
+        const MarkupVoice *voiceBefore = nullptr; // set when the element switched voices
     };
 
     [[noreturn]] void badValue(int line, const char *attribute, std::string_view value);
@@ -95,11 +102,16 @@ private:
     // voice speaking it is not: the text goes on with that voice and its rules.
     void checkLanguage(int line, int code, const std::string &tag);
     void checkVoice(int line, const std::vector<MarkupAttributeValue> &attributes);
+    // A <voice> element: switches to the first voice that answers what it asks, when the
+    // speaking voice does not and another does.
+    void chooseVoice(const std::vector<MarkupAttributeValue> &attributes, Frame &frame);
+    void switchVoice(const MarkupVoice *voice);
 
     const Reporter *reporter;
     MarkupOutput &out;
     int encoding;
     MarkupSettings current;
+    const MarkupVoice *speaking; // out.voice, or the one of out.others a <voice> switched to
     std::vector<Frame> frames;
     int nextAudioId = 0;
     std::vector<int> openMixes;

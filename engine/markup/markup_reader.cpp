@@ -121,6 +121,7 @@ void MarkupReader::read(std::string_view text, int parsing, int encoding, Markup
 
     size_t itemsBefore = out.items.size();
     size_t flushesBefore = out.flushes.size();
+    size_t switchesBefore = out.switches.size();
     try {
         MarkupStream stream(reporter, kind, encoding, out, baseUri);
         stream.write(text);
@@ -128,6 +129,7 @@ void MarkupReader::read(std::string_view text, int parsing, int encoding, Markup
     } catch (...) {
         out.items.resize(itemsBefore);
         out.flushes.resize(flushesBefore);
+        out.switches.resize(switchesBefore);
         throw;
     }
 }

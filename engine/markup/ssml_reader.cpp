@@ -282,12 +282,14 @@ SsmlReader::~SsmlReader() = default;
 void SsmlReader::read(std::string_view document, MarkupOutput &out) {
     size_t itemsBefore = out.items.size();
     size_t flushesBefore = out.flushes.size();
+    size_t switchesBefore = out.switches.size();
     try {
         begin(out);
         parse(document, true);
     } catch (...) {
         out.items.resize(itemsBefore);
         out.flushes.resize(flushesBefore);
+        out.switches.resize(switchesBefore);
         state.reset();
         throw;
     }

@@ -1,6 +1,9 @@
 #include "modules/ar/ar_lexique.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <string_view>
 
 #include "modules/ar/ar_language.h"
 
@@ -27,6 +30,96 @@ bool ArLexiqueModule::cutPieceKey(const std::string &word, size_t from, size_t t
     key.assign(1, ALIF);
     key.append(word, from, to - from);
     return true;
+}
+
+namespace {
+
+bool isMark(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0xF0 && b <= 0xF3) || b == 0xF5 || b == 0xF6 || b == 0xF8 || b == 0xFA;
+}
+
+bool isBare(std::string_view text) {
+    for (char c : text)
+        if (isMark(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry &entry) {
+    constexpr char FATHA = '\xF3', DAMMA = '\xF5';
+    const char ending = word.empty() ? '\0' : word.back();
+    if (word.size() < 3 || (ending != DAMMA && ending != FATHA) ||
+        !isBare(std::string_view(word).substr(0, word.size() - 1)))
+        return false;
+    LexiconEntry bare(this);
+    if (!lookupKey(word.data(), word.size() - 1, bare) || !bare.tags() || !bare.transcriptions())
+        return false;
+    // The verb's stem group and its reading.
+    const std::string_view tags(bare.tags()), readings(bare.transcriptions());
+    size_t tagAt = 0, readingAt = 0;
+    while (tagAt <= tags.size() && readingAt <= readings.size()) {
+        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
+        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
+        if (tags.substr(tagAt, tagEnd - tagAt) == "Vnass..") {
+            // The damma of the indicative, the fatha of the subjunctive (Vs).
+            std::string reading(readings.substr(readingAt, readingEnd - readingAt));
+            reading += ending == DAMMA ? 'u' : 'a';
+            const char *tag = ending == DAMMA ? "Vnacs.." : "Vsacs..";
+            entry.clear();
+            return entry.setField(LEX_TAGS, tag, std::strlen(tag)) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+        tagAt = tagEnd + 1;
+        readingAt = readingEnd + 1;
+    }
+    return false;
+}
+
+bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t to,
+                                    LexiconEntry &entry) {
+    constexpr char ALIF = '\xC7', LAM = '\xE1', TA_MARBUTA = '\xC9';
+    // A whole imperfect verb with its mood ending written: the cut rules take its stem and the
+    // ending apart only after a proclitic, so the word is read whole from its stem group.
+    if (from == 0 && to == word.size())
+        return imperfectWithEnding(word, entry);
+    // The ending: one tanwin or short vowel, or the alif with the fathatan (the accusative
+    // tanwin of a stem without the ta marbuta is written on an alif).
+    const std::string_view rest(word.data() + to, word.size() - to);
+    const bool tanwin = rest.size() == 1 ? rest[0] >= '\xF0' && rest[0] <= '\xF2'
+                                         : rest == std::string_view("\xC7\xF0", 2);
+    const bool vowel =
+        rest.size() == 1 && (rest[0] == '\xF3' || rest[0] == '\xF5' || rest[0] == '\xF6');
+    if (!tanwin && !vowel)
+        return false;
+    // Only a bare stem at the word's start: a stem with marks of its own is read whole by the
+    // rules, which read them, and a letter before a stem the lexicon lacks may be the stem's own
+    // first letter rather than a proclitic (ka-tab-a for kataba).
+    const std::string_view stem(word.data() + from, to - from);
+    if (from != 0 || stem.size() < 2 || !isBare(stem))
+        return false;
+    // Tanwin marks the indefinite noun, which takes no article; a short vowel is the case ending
+    // of a definite noun (with the article) or of one in construct, before its complement
+    // (Wright, A Grammar of the Arabic Language, on the nunation and the construct state).
+    const bool definite = stem.size() > 3 && stem[0] == ALIF && stem[1] == LAM;
+    if (tanwin && definite)
+        return false;
+    const bool feminine = stem.back() == TA_MARBUTA;
+    if (rest.size() == 2 && feminine) // the ta marbuta takes the fathatan itself
+        return false;
+    // A fathatan after an alif or an alif maqsura is written on it: the letter is the ending's.
+    if (rest == std::string_view("\xF0", 1) && (stem.back() == ALIF || stem.back() == '\xEC'))
+        return false;
+    std::string tags = tanwin ? "Ni" : definite ? "Nd" : "Ns";
+    tags += feminine ? "anss.f" : "anss.m";
+    // Read by the rules even without a vowel letter of its own (a bare word without one is
+    // spelled): the ending gives the word its vowel.
+    const std::string reading = readByRules(stem.data(), stem.size(), tags.c_str());
+    entry.clear();
+    return !reading.empty() && entry.setField(LEX_TAGS, tags.data(), tags.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
 }
 
 ProcessingModule *createArLexiqueModule(const Reporter *owner) {

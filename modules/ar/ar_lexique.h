@@ -13,6 +13,17 @@ protected:
     // li- before the article drops the article's alif (lil-madrasa, written l-lmdrsa): the stem
     // after a lam proclitic, itself beginning with lam, is looked up with the alif restored.
     bool cutPieceKey(const std::string &word, size_t from, size_t to, std::string &key) override;
+    // A bare noun stem the lexicon lacks before the case ending written on it (baytun, kitaaban):
+    // the stem's tags follow from the ending and its own article and ta marbuta, its reading
+    // from the letter-to-sound rules, so the stem and the ending are joined again as one word.
+    // A whole word that is a lexicon imperfect with its mood ending is read from the stem.
+    bool guessCutPiece(const std::string &word, size_t from, size_t to,
+                       LexiconEntry &entry) override;
+
+private:
+    // A bare imperfect verb of the lexicon with a damma or fatha written at its end (ya'malu,
+    // ya'mala): its stem group's reading and the ending, as the indicative or the subjunctive.
+    bool imperfectWithEnding(const std::string &word, LexiconEntry &entry);
 };
 
 ProcessingModule *createArLexiqueModule(const Reporter *owner);

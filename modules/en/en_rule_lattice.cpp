@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/core/errors.h"
@@ -45,7 +46,8 @@ private:
 class Lattice {
 public:
     Lattice(const Reporter *module, const TransRules &rules, const char *word)
-        : module(module), rules(rules), word(word), size(std::strlen(word)), positions(size) {}
+        : module(module), rules(rules), word(word), size(std::strlen(word)), first(size + 1, 0),
+          plain(size < 3 || !std::memchr(word + 1, ' ', size - 2)) {}
 
     void build();
     void prune();
@@ -65,18 +67,39 @@ private:
     bool carried(size_t at, uint16_t symbol) const;
     bool leftHolds(uint16_t symbol, size_t d) const;
     bool rightHolds(uint16_t symbol, size_t e) const;
-    uint16_t walk(uint32_t node, int type, size_t d, size_t e, size_t at, size_t start, size_t end,
+    uint16_t walk(uint32_t node, int type, size_t d, size_t e, size_t start, size_t end,
                   ContextList &left, ContextList &right);
-    void add(size_t at, RuleCandidate candidate);
+    // The candidates of position i: [first, stop) of candidates.
+    std::pair<size_t, size_t> span(size_t i) const {
+        if (i > building)
+            return {0, 0};
+        return {first[i], i == building ? candidates.size() : first[i + 1]};
+    }
+    struct Candidates {
+        RuleCandidate *first, *stop;
+        RuleCandidate *begin() const { return first; }
+        RuleCandidate *end() const { return stop; }
+    };
+    Candidates candidatesAt(size_t i) {
+        auto [k, stop] = span(i);
+        return {candidates.data() + k, candidates.data() + stop};
+    }
+    // Adds a candidate to the position being built.
+    void add(RuleCandidate candidate) { candidates.push_back(candidate); }
     void addIndexed(uint32_t root, size_t start, size_t end);
 
     const Reporter *module;
     const TransRules &rules;
     const char *word;
     size_t size;
-    std::vector<std::vector<RuleCandidate>> positions;
+    // The candidates of every position in one array, a position's after those of the one
+    // before: position i's from first[i]. Only the position being built (building) grows, and
+    // no candidate is pointed at before the lattice is built.
+    std::vector<RuleCandidate> candidates;
+    std::vector<size_t> first;
+    size_t building = 1;
+    bool plain; // no blank but the first and last characters: exact leaves hold as reached
     std::vector<uint32_t> found; // the leaves the index reaches at a position
-    uint32_t step = 1;
 };
 
 // The n literal characters stand at from on; "$" matches the final blank (after) and "^" the
@@ -137,8 +160,8 @@ bool Lattice::conditionsHold(uint16_t symbol, size_t start, size_t end) const {
 }
 
 bool Lattice::carried(size_t at, uint16_t symbol) const {
-    for (const RuleCandidate &c : positions[at])
-        if (!c.pruned && c.symbol == symbol)
+    for (auto [k, stop] = span(at); k < stop; k++)
+        if (!candidates[k].pruned && candidates[k].symbol == symbol)
             return true;
     return false;
 }
@@ -161,15 +184,8 @@ bool Lattice::rightHolds(uint16_t symbol, size_t e) const {
     return e <= size && std::strncmp(grapheme(symbol), word + e, l) == 0;
 }
 
-void Lattice::add(size_t at, RuleCandidate candidate) {
-    std::vector<RuleCandidate> &list = positions[at];
-    if (list.size() == list.capacity())
-        list.reserve(list.size() + step);
-    list.push_back(candidate);
-}
-
-uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t at, size_t start,
-                       size_t end, ContextList &left, ContextList &right) {
+uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t start, size_t end,
+                       ContextList &left, ContextList &right) {
     uint16_t g = 0;
     bool first = false, unconditional = true;
     for (;;) {
@@ -201,13 +217,13 @@ uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t at, s
                 RuleCandidate c{end, n.symbol, {}, {}, float(n.weight), false, nullptr, 0, 0};
                 std::copy(left.begin(), left.end(), c.left);
                 std::copy(right.begin(), right.end(), c.right);
-                add(at, c);
+                add(c);
                 if (left.empty() && right.empty())
                     unconditional = false;
             } else if (n.weight == 0 && node + 1 < rules.nodeCount) {
                 size_t l = n.context ? length(n.context) : 0;
-                uint16_t r = leftTest ? walk(node + 1, 2, d - l, e, at, start, end, left, right)
-                                      : walk(node + 1, 1, d, e + l, at, start, end, left, right);
+                uint16_t r = leftTest ? walk(node + 1, 2, d - l, e, start, end, left, right)
+                                      : walk(node + 1, 1, d, e + l, start, end, left, right);
                 if (r) {
                     g = r;
                     first = false;
@@ -227,17 +243,33 @@ uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t at, s
 }
 
 // The candidates the walk of a tree of plain leaves gives, each leaf whose conditions hold in the
-// tree's order, from the leaves the index reaches.
+// tree's order, from the leaves the index reaches; where only the heaviest can be chosen
+// (RuleIndex::heaviestWord), that leaf alone.
 void Lattice::addIndexed(uint32_t root, size_t start, size_t end) {
     const RuleIndex &index = rules.index;
     const auto *letters = reinterpret_cast<const uint8_t *>(word);
+    const bool heaviestOnly = size <= index.heaviestWord;
+    RuleIndex::Leaf best{RuleIndex::NONE, 0, 0, false};
     found.clear();
     for (uint32_t left = root, a = 0;;) {
-        uint32_t right = index.nodes[left].right;
+        uint32_t right = index.right(left);
         for (size_t b = end; right != RuleIndex::NONE;) {
-            const RuleIndex::Node &n = index.nodes[right];
-            found.insert(found.end(), index.leaves.begin() + n.firstLeaf,
-                         index.leaves.begin() + n.firstLeaf + n.leafCount);
+            for (uint32_t k = 0, n = index.leafCount(right); k < n; k++) {
+                RuleIndex::Leaf leaf = index.leaf(right, k);
+                if (!heaviestOnly) {
+                    found.push_back(leaf.node);
+                    continue;
+                }
+                // Heaviest first: the first that holds is this node's best.
+                if (best.node != RuleIndex::NONE &&
+                    (leaf.weight < best.weight ||
+                     (leaf.weight == best.weight && leaf.node > best.node)))
+                    break;
+                if ((leaf.exact && plain) || conditionsHold(leaf.symbol, start, end)) {
+                    best = leaf;
+                    break;
+                }
+            }
             if (b >= size)
                 break;
             right = index.child(right, letters[b++]);
@@ -248,20 +280,26 @@ void Lattice::addIndexed(uint32_t root, size_t start, size_t end) {
         if (left == RuleIndex::NONE)
             break;
     }
+    if (heaviestOnly) {
+        if (best.node != RuleIndex::NONE)
+            add(RuleCandidate{end, best.symbol, {}, {}, float(best.weight), false, nullptr, 0, 0});
+        return;
+    }
     std::sort(found.begin(), found.end());
     for (uint32_t leaf : found) {
         ContextNode n = rules.node(leaf);
         if (conditionsHold(n.symbol, start, end))
-            add(start, RuleCandidate{end, n.symbol, {}, {}, float(n.weight), false, nullptr, 0, 0});
+            add(RuleCandidate{end, n.symbol, {}, {}, float(n.weight), false, nullptr, 0, 0});
     }
 }
 
 void Lattice::build() {
+    candidates.reserve(2 * size);
     for (size_t i = 1; i < size; i++) {
+        building = i;
+        first[i] = candidates.size();
         unsigned char c = static_cast<unsigned char>(word[i]);
         int group = c >= 'a' && c <= 'z' ? c - 'a' + 1 : 0;
-        step = rules.groupCount[group] + 1;
-        positions[i].reserve(step);
         for (uint32_t p = 0; p < rules.groupCount[group]; p++) {
             RulePattern pattern = rules.pattern(rules.groupFirst[group] + p);
             const char *text = rules.text(pattern.text);
@@ -278,13 +316,15 @@ void Lattice::build() {
                 continue;
             }
             ContextList left, right;
-            uint16_t r = walk(pattern.firstNode, 0, i, i + n, i, i, i + n, left, right);
+            uint16_t r = walk(pattern.firstNode, 0, i, i + n, i, i + n, left, right);
             if (r)
-                add(i, RuleCandidate{i + n, r, {}, {}, 0, false, nullptr, 0, 1});
+                add(RuleCandidate{i + n, r, {}, {}, 0, false, nullptr, 0, 1});
         }
-        if (positions[i].empty())
-            add(i, RuleCandidate{i + 1, 0, {}, {}, 0, false, nullptr, 0, 1});
+        if (candidates.size() == first[i])
+            add(RuleCandidate{i + 1, 0, {}, {}, 0, false, nullptr, 0, 1});
     }
+    first[size] = candidates.size();
+    building = size;
 }
 
 void Lattice::prune() {
@@ -292,7 +332,7 @@ void Lattice::prune() {
         bool pruned = false;
         for (size_t k = 1; k < size; k++) {
             size_t i = backward ? size - k : k;
-            for (RuleCandidate &c : positions[i]) {
+            for (RuleCandidate &c : candidatesAt(i)) {
                 if (c.pruned || c.penalty != 0)
                     continue;
                 bool holds = true;
@@ -328,11 +368,11 @@ void Lattice::prune() {
 void Lattice::restore() {
     for (size_t i = 1; i < size; i++) {
         bool kept = false;
-        for (const RuleCandidate &c : positions[i])
+        for (const RuleCandidate &c : candidatesAt(i))
             kept = kept || (!c.pruned && c.penalty == 0);
         if (kept)
             continue;
-        for (RuleCandidate &c : positions[i]) {
+        for (RuleCandidate &c : candidatesAt(i)) {
             if (!c.pruned)
                 continue;
             std::memset(c.left, 0, sizeof c.left);
@@ -349,7 +389,7 @@ RuleCandidate *Lattice::best(size_t at, std::vector<uint16_t> &history,
     RuleCandidate *chosen = nullptr;
     if (at >= size)
         return nullptr;
-    for (RuleCandidate &c : positions[at]) {
+    for (RuleCandidate &c : candidatesAt(at)) {
         if (c.pruned)
             continue;
         if (!c.next) {

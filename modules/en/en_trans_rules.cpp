@@ -1,6 +1,8 @@
 #include "modules/en/en_trans_rules.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <new>
@@ -84,6 +86,33 @@ std::string_view longestLiteral(const TransRules &r, uint16_t symbol, char kind)
     return longest;
 }
 
+// The symbol's conditions are at most one literal before and one after, "^" only first in the
+// one before and "$" only last in the one after: what the index walk checks of them.
+bool exactConditions(const TransRules &r, uint16_t symbol) {
+    RuleSymbol s = r.symbol(symbol);
+    const char *text = r.text(s.grapheme) + s.length;
+    int before = 0, after = 0;
+    while (*text) {
+        if (*text != '\\' || !text[1])
+            return false;
+        const char kind = text[1], *literal = text + 2;
+        const char *stop = std::strchr(literal, '\\');
+        size_t n = stop ? size_t(stop - literal) : std::strlen(literal);
+        for (size_t k = 0; k < n; k++)
+            if ((kind == '-' && literal[k] == '^' && k != 0) ||
+                (kind == '+' && literal[k] == '$' && k + 1 != n))
+                return false;
+        if (kind == '-')
+            before++;
+        else if (kind == '+')
+            after++;
+        else
+            return false;
+        text = literal + n;
+    }
+    return before <= 1 && after <= 1;
+}
+
 void buildIndex(TransRules &r, uint32_t patternCount) {
     struct BuildNode {
         std::map<uint8_t, uint32_t> children;
@@ -158,18 +187,49 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
         if (budget == 0)
             break;
     }
-    index.nodes.resize(nodes.size());
-    for (size_t k = 0; k < nodes.size(); k++) {
-        RuleIndex::Node &n = index.nodes[k];
-        n.firstEdge = uint32_t(index.edges.size());
-        n.edgeCount = uint32_t(nodes[k].children.size());
-        for (const auto &[letter, child] : nodes[k].children)
-            index.edges.push_back({letter, child});
-        n.right = nodes[k].right;
-        n.firstLeaf = uint32_t(index.leaves.size());
-        n.leafCount = uint32_t(nodes[k].leaves.size());
-        index.leaves.insert(index.leaves.end(), nodes[k].leaves.begin(), nodes[k].leaves.end());
+    // Each node's leaves heaviest first, then in the tree's order.
+    auto heavier = [&r](uint32_t a, uint32_t b) {
+        uint16_t wa = r.node(a).weight, wb = r.node(b).weight;
+        return wa != wb ? wa > wb : a < b;
+    };
+    for (BuildNode &n : nodes)
+        std::sort(n.leaves.begin(), n.leaves.end(), heavier);
+    // Every tree indexed: a path's score is a product of at most one leaf weight a letter.
+    if (std::find(index.patternRoot.begin(), index.patternRoot.end(), RuleIndex::NONE) ==
+        index.patternRoot.end()) {
+        uint16_t heaviest = 0;
+        for (const BuildNode &n : nodes)
+            for (uint32_t leaf : n.leaves)
+                heaviest = std::max(heaviest, r.node(leaf).weight);
+        index.heaviestWord = heaviest <= 1 ? SIZE_MAX : size_t(1000 / std::log2(double(heaviest)));
     }
+    std::vector<uint32_t> offset(nodes.size());
+    uint64_t cells = 0;
+    for (size_t k = 0; k < nodes.size(); k++) {
+        offset[k] = uint32_t(cells);
+        cells += 3 + 2 * nodes[k].children.size() + 3 * nodes[k].leaves.size();
+        if (cells >= RuleIndex::NONE)
+            throw std::bad_alloc();
+    }
+    index.cells.reserve(cells);
+    for (const BuildNode &n : nodes) {
+        index.cells.push_back(n.right == RuleIndex::NONE ? RuleIndex::NONE : offset[n.right]);
+        index.cells.push_back(uint32_t(n.children.size()));
+        index.cells.push_back(uint32_t(n.leaves.size()));
+        for (const auto &[letter, child] : n.children) {
+            index.cells.push_back(letter);
+            index.cells.push_back(offset[child]);
+        }
+        for (uint32_t leaf : n.leaves) {
+            ContextNode c = r.node(leaf);
+            index.cells.push_back(leaf);
+            index.cells.push_back(uint32_t(c.weight) << 16 | c.symbol);
+            index.cells.push_back(exactConditions(r, c.symbol));
+        }
+    }
+    for (uint32_t &root : index.patternRoot)
+        if (root != RuleIndex::NONE)
+            root = offset[root];
 }
 
 } // namespace

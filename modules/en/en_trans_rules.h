@@ -35,29 +35,40 @@ struct ContextNode {
 // from its end, each node of those listing the leaves whose literal conditions end there (the
 // longest condition of each side, "^" and "$" read as the blank they match). What a position
 // reaches is a superset of the leaves whose conditions hold, in the tree's order once sorted.
+// When every tree is indexed no candidate has context symbols, and of a pattern's candidates at
+// a position only its heaviest leaf that holds (the first of them on a tie) can be on the chosen
+// path: they all end where the pattern ends, so the same continuation multiplies their weights.
+// The engine then adds that leaf alone, for words short enough that no path's product of weights
+// overflows (up to heaviestWord characters). A node's leaves are listed heaviest first.
 struct RuleIndex {
     static constexpr uint32_t NONE = 0xFFFFFFFF;
-    struct Node {
-        uint32_t firstEdge = 0, edgeCount = 0;
-        uint32_t right = NONE;                 // a left node's right trie
-        uint32_t firstLeaf = 0, leafCount = 0; // a right node's leaves, as node indices
-    };
-    struct Edge {
-        uint8_t letter;
+    // A node is a run of cells from its offset: its right trie (a left node's, else NONE), its
+    // edge count e, its leaf count l, e edges (letter, child offset) in ascending letters, then l
+    // leaves (node index, weight << 16 | symbol, exact). A leaf is exact when the walk that
+    // reaches it has checked its conditions, as it has in a word whose only blanks are its first
+    // and last characters: one literal at most a side, "^" only first, "$" only last.
+    struct Leaf {
         uint32_t node;
+        uint16_t symbol, weight;
+        bool exact;
     };
-    std::vector<uint32_t> patternRoot; // per pattern in file order; NONE: the tree is walked
-    std::vector<Node> nodes;
-    std::vector<Edge> edges; // each node's edges in ascending letters
-    std::vector<uint32_t> leaves;
+    std::vector<uint32_t> patternRoot; // per pattern in file order, its root; NONE: walked
+    std::vector<uint32_t> cells;
+    size_t heaviestWord = 0; // 0: every candidate is added
 
     bool empty() const { return patternRoot.empty(); }
+    uint32_t right(uint32_t node) const { return cells[node]; }
+    uint32_t leafCount(uint32_t node) const { return cells[node + 2]; }
+    Leaf leaf(uint32_t node, uint32_t k) const {
+        const uint32_t *p = cells.data() + node + 3 + 2 * cells[node + 1] + 3 * k;
+        return {p[0], uint16_t(p[1]), uint16_t(p[1] >> 16), p[2] != 0};
+    }
     // The child of node by letter, NONE where there is none.
     uint32_t child(uint32_t node, uint8_t letter) const {
-        const Node &n = nodes[node];
-        for (uint32_t e = n.firstEdge, stop = n.firstEdge + n.edgeCount; e < stop; e++)
-            if (edges[e].letter >= letter)
-                return edges[e].letter == letter ? edges[e].node : NONE;
+        const uint32_t *edge = cells.data() + node + 3;
+        for (const uint32_t *stop = edge + 2 * cells[node + 1]; edge != stop; edge += 2)
+            if (edge[0] >= letter)
+                return edge[0] == letter ? edge[1] : NONE;
         return NONE;
     }
 };

@@ -1113,6 +1113,18 @@ int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *t, s
         }
     const char *name = significant > 1 || last >= 2 ? unit->plural : unit->singular;
     const size_t decimals = decimalsEnd - decimalsFrom;
+    // A whole number of millions or billions takes "de" before the unit ("un million d'euros",
+    // "deux milliards de dollars"); a unit of a thousand after one is said alone ("1 k\x80":
+    // mille euros).
+    size_t trailingZeros = 0;
+    for (size_t k = digitsFrom; k < integerEnd; k++)
+        if (isDigit(t[k]))
+            trailingZeros = t[k] == '0' ? trailingZeros + 1 : 0;
+    const char *of = nullptr; // the reading pieces keep the texts they are given
+    if (decimals == 0 && significant > 0 && trailingZeros >= 6)
+        of = std::strchr("aeiouy\xE9", name[0]) ? "d'" : "de";
+    const bool thousandAlone =
+        decimals == 0 && significant == 1 && last == 1 && std::strncmp(name, "mille ", 6) == 0;
     const bool zeroInteger = significant == 0;
     const bool cents =
         decimals > 0 && ((unit->style == FR_UNIT_CURRENCY && decimals <= 2) ||
@@ -1152,11 +1164,13 @@ int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *t, s
         if (decimals > 0) {
             newReadingPiece(list);
             fr_readRealNumber(reporter, list, t + start, numberEnd - start, variant);
-        } else {
+        } else if (!thousandAlone) {
             readAmount(reporter, list, t + start, integerEnd - start, variant, feminine);
         }
         if (start > 0)
             word(list, ")");
+        if (of)
+            unitWords(list, of);
         unitWords(list, name);
     }
     return wordsSince(list, before);

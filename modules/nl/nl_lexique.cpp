@@ -11,7 +11,12 @@
 namespace tessivane {
 
 NlLexiqueModule::NlLexiqueModule(const Reporter *owner)
-    : LexiqueModule(owner, dutchLanguage, &builtinLexiconCodings().codings()) {}
+    : LexiqueModule(owner, dutchLanguage, &builtinLexiconCodings().codings()) {
+    // A word's last byte alone carries 190 records (-de, -te, -heid, -dom, the apostrophe
+    // endings, the second members of compounds), so many words pass 200 candidates; no Dutch
+    // record recurses, so nothing is left to bound.
+    limitFirstLevel_ = false;
+}
 
 unsigned char nl_lowerCp1252(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))

@@ -142,6 +142,9 @@ int LexiqueModule::isPronounceable(const char *transcription, size_t length, con
 bool LexiqueModule::cutPieceKey(const std::string &, size_t, size_t, std::string &) {
     return false;
 }
+bool LexiqueModule::guessCutPiece(const std::string &, size_t, size_t, LexiconEntry &) {
+    return false;
+}
 int LexiqueModule::hasVowelLetter(const char *text, size_t length, const char *tags) {
     if (!record_)
         return 0;

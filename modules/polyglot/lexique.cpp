@@ -897,9 +897,22 @@ std::string LexiqueModule::expandCodes(const char *text, size_t length) {
     return out;
 }
 
+std::string LexiqueModule::readByRules(const char *text, size_t length, const char *tagGroup) {
+    if (length + 3 > SCAN_BUFFER)
+        return {};
+    char input[SCAN_BUFFER];
+    char out[SCAN_BUFFER];
+    input[0] = '\x02';
+    std::memcpy(input + 1, text, length);
+    input[length + 1] = '\x03';
+    input[length + 2] = '\0';
+    out[0] = '\0';
+    size_t m = runTransScanner(input, length + 2, out, sizeof out, nullptr, tagGroup);
+    return std::string(out, std::min(m, sizeof out - 1));
+}
+
 std::string LexiqueModule::transcribe(const char *text, size_t length, const char *tagGroup) {
     char out[SCAN_BUFFER];
-    char input[SCAN_BUFFER];
     if (length == 0) {
         const char marks[3] = {'\x02', '\x03', '\0'};
         out[0] = '\0';
@@ -918,19 +931,13 @@ std::string LexiqueModule::transcribe(const char *text, size_t length, const cha
             // spelling of its letters says nothing (a language whose code strings name none of
             // them), rather than leaving the word silent.
             std::string piece, refused;
-            if (hasVowelLetter(text + begin, n, tagGroup) && n + 3 <= SCAN_BUFFER) {
-                input[0] = '\x02';
-                std::memcpy(input + 1, text + begin, n);
-                input[n + 1] = '\x03';
-                input[n + 2] = '\0';
-                out[0] = '\0';
-                size_t m = runTransScanner(input, n + 2, out, sizeof out, nullptr, tagGroup);
-                m = std::min(m, sizeof out - 1);
-                if (m > 0) {
-                    if (isPronounceable(out, m, tagGroup))
-                        piece.assign(out, m);
+            if (hasVowelLetter(text + begin, n, tagGroup)) {
+                std::string read = readByRules(text + begin, n, tagGroup);
+                if (!read.empty()) {
+                    if (isPronounceable(read.data(), read.size(), tagGroup))
+                        piece = std::move(read);
                     else
-                        refused.assign(out, m);
+                        refused = std::move(read);
                 }
             }
             if (piece.empty())
@@ -1018,6 +1025,10 @@ void LexiqueModule::takeEntry(LexiqueWord &word) {
     for (int *type : {&word.pronType, &word.tagType, &word.lemmaType})
         if (*type == LEX_ORIGIN_NONE)
             *type = LEX_ORIGIN_LEXICON;
+}
+
+bool LexiqueModule::lookupKey(const char *key, size_t length, LexiconEntry &entry) {
+    return store_ && store_->lookup(key, length, entry) != 0;
 }
 
 int LexiqueModule::lookupWord(LexiqueWord &word) {
@@ -1247,7 +1258,20 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
     const std::string folded = word.folded;
     int testedRun = -1;
     bool hasRun = false;
-    for (size_t index = 0; rule->program; rule++, index++) {
+    // A rule that holds only with pieces the language's rules read (guessCutPiece) is taken
+    // when no rule holds with the lexicon's pieces alone: the first such, in a second pass.
+    const CutRule *const table = rule;
+    size_t guessedRule = SIZE_MAX;
+    bool takeGuesses = false;
+    for (size_t index = 0;; rule++, index++) {
+        if (!rule->program || (takeGuesses && index > guessedRule)) {
+            if (takeGuesses || guessedRule == SIZE_MAX)
+                return 0;
+            takeGuesses = true;
+            index = guessedRule;
+            rule = table + guessedRule;
+            splitProgram = nullptr;
+        }
         // A rule needing a run of letters the word lacks cannot match.
         if (const int run = cutRuleRun_[index]; run >= 0) {
             if (run != testedRun) {
@@ -1270,11 +1294,11 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
             continue;
         // Look each piece up; a group piece must be found.
         std::vector<LexiconEntry> entries;
-        std::vector<bool> hasEntry;
+        std::vector<bool> hasEntry, guessed;
         std::vector<size_t> ends;
         std::vector<int> isGroup;
         const char *begin = folded.c_str();
-        bool failed = false;
+        bool failed = false, anyGuessed = false;
         for (auto *node = pieces.head; node; node = node->next) {
             size_t from = static_cast<size_t>(begin - folded.c_str());
             size_t to = static_cast<size_t>(node->value.end - folded.c_str());
@@ -1288,6 +1312,12 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
             if (found)
                 resolveForms(entries.back(), folded.c_str() + from, to - from, word.caseClass,
                              word.tokenKinds);
+            const bool guessedPiece = !found && node->value.group && to > from &&
+                                      (guessedRule == SIZE_MAX || takeGuesses) &&
+                                      guessCutPiece(folded, from, to, entries.back());
+            found = found || guessedPiece;
+            anyGuessed = anyGuessed || guessedPiece;
+            guessed.push_back(guessedPiece);
             hasEntry.push_back(found);
             ends.push_back(to);
             isGroup.push_back(node->value.group);
@@ -1336,6 +1366,11 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
             if (failed)
                 continue;
         }
+        if (anyGuessed && !takeGuesses) {
+            if (guessedRule == SIZE_MAX)
+                guessedRule = index;
+            continue;
+        }
         // Cut the word at the pieces' ends.
         LexiqueWord *current = &word;
         size_t from = 0;
@@ -1348,9 +1383,10 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
                 current->transcriptions = e.field(LEX_TRANSCRIPTIONS);
                 current->tags = e.field(LEX_TAGS);
                 current->lemmas = e.field(LEX_LEMMAS);
+                const int origin = guessed[p] ? LEX_ORIGIN_GUESSED : LEX_ORIGIN_LEXICON;
                 for (int *type : {&current->pronType, &current->tagType, &current->lemmaType})
                     if (*type == LEX_ORIGIN_NONE)
-                        *type = LEX_ORIGIN_LEXICON;
+                        *type = origin;
                 if (entries.size() > 1)
                     current->tokenKinds = static_cast<int>(TOKEN_CUT);
             }
@@ -1362,7 +1398,6 @@ int LexiqueModule::applyCutRules(LexiqueWord &word) {
             reportInfo("cutrules.r (%d): rule matches word", rule->line);
         return 1;
     }
-    return 0;
 }
 
 int LexiqueModule::lookupMultiWord(int slot, int pending) {

@@ -114,6 +114,13 @@ public:
     // The key a cut rule's piece (bytes from to to of the word) is looked up under when the
     // lexicon lacks its own text: a spelling the writing contracts. False for none.
     virtual bool cutPieceKey(const std::string &word, size_t from, size_t to, std::string &key);
+    // The tags and transcriptions a cut rule's group piece (bytes from to to of the word) that
+    // the lexicon lacks takes from the language's own rules; false (the rule fails) for none.
+    virtual bool guessCutPiece(const std::string &word, size_t from, size_t to,
+                               LexiconEntry &entry);
+
+    // The lexicon's entry under the key as stored (no forms resolved); false for none.
+    bool lookupKey(const char *key, size_t length, LexiconEntry &entry);
 
     // Word records.
     void newWord(const char *text, const char *inputText, int caseClass, const char *tags,
@@ -147,6 +154,9 @@ public:
                          LexiqueWord &word);
     std::string guessTags(const char *text, size_t length);
     std::string transcribe(const char *text, size_t length, const char *tagGroup);
+    // The letter-to-sound rules' reading of one piece, framed as a word, as the rules give it
+    // (no spelling, no pronounceability test); empty when the piece is too long to read.
+    std::string readByRules(const char *text, size_t length, const char *tagGroup);
     // Empty when some group cannot be transcribed; guessed tags are rewritten to align.
     std::string guessTranscriptions(const char *text, size_t length, const char *tags,
                                     std::string *guessedTags);

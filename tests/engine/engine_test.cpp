@@ -449,6 +449,80 @@ TEST_F(Engine, MarkupAskingForAnotherLanguageOrVoiceWarnsOncePerUtterance) {
     }
 }
 
+TEST_F(Engine, VoiceElementSwitchesToAnotherLoadedVoiceThatAnswersIt) {
+    TessivaneEngine &e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"a", "test_pass"}}).c_str()), 0) << trace.texts();
+    // A second voice: English, male, named "other", whose module is b.
+    std::string second = voice({{"b", "test_pass"}});
+    {
+        std::ifstream in(second);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto [from, to] : {std::pair<std::string, std::string>{"'test'", "'other'"},
+                                {"'fr-FR'", "'en-US'"},
+                                {"'female'", "'male'"}})
+            for (size_t at; (at = text.find(from)) != std::string::npos;)
+                text.replace(at, from.size(), to);
+        std::ofstream(second) << text;
+    }
+    ASSERT_EQ(e.loadVoice(second.c_str()), 1) << trace.texts();
+    const std::string head =
+        "<speak version='1.1' xmlns='http://www.w3.org/2001/10/synthesis' xml:lang='fr-FR'>";
+    struct Case {
+        const char *body;
+        const char *a, *b; // the words each voice's module sees, in order
+        int warnings;
+    };
+    const Case cases[] = {
+        {"un <voice gender='male'>two</voice> trois", "un trois", "two", 0},
+        {"un <voice xml:lang='en-GB'>two</voice>", "un", "two", 0},
+        // Names in order of preference.
+        {"un <voice name='nobody other test'>two</voice>", "un", "two", 0},
+        // The speaking voice answers, or no voice does: no switch.
+        {"un <voice name='test other'>deux</voice>", "un deux", "", 0},
+        {"un <voice xml:lang='de'>zwei</voice>", "un zwei", "", 1},
+        {"un <voice gender='neutral'>deux</voice>", "un deux", "", 1},
+        // Nested: back to the document's voice inside, then to the outer one.
+        {"<voice gender='male'>one <voice gender='female'>deux</voice> three</voice> quatre",
+         "deux quatre", "one three", 0},
+    };
+    for (const Case &c : cases) {
+        journal().clear();
+        trace.clear();
+        TextInput input(head + c.body + "</speak>", TESSIVANE_PARSING_AUTO);
+        Items out;
+        ASSERT_EQ(e.speak(input, out), 0) << c.body << trace.texts();
+        std::string seen[2];
+        for (const auto &line : journal()) {
+            size_t at = line.find(" item TXT:");
+            if (at == std::string::npos || (line[0] != 'a' && line[0] != 'b'))
+                continue;
+            std::string words = line.substr(at + 10);
+            while (!words.empty() && (words.back() == ' ' || words.back() == '\n'))
+                words.pop_back();
+            while (!words.empty() && words.front() == ' ')
+                words.erase(0, 1);
+            if (words.empty())
+                continue;
+            std::string &to = seen[line[0] - 'a'];
+            to += (to.empty() ? "" : " ") + words;
+        }
+        EXPECT_EQ(seen[0], c.a) << c.body;
+        EXPECT_EQ(seen[1], c.b) << c.body;
+        // What each voice's chain saw reached the output, in order.
+        std::string spoken;
+        for (const auto &item : out.items)
+            if (item->type == ITEM_TXT && !test::word(item.get()).empty())
+                spoken += test::word(item.get()) + "|";
+        EXPECT_EQ(spoken.find("two") == std::string::npos,
+                  std::string(c.b).find("two") == std::string::npos)
+            << c.body << " " << spoken;
+        int warnings = 0;
+        for (const auto &r : trace.records)
+            warnings += r.level == TessivaneTrace::TRACE_WARNING;
+        EXPECT_EQ(warnings, c.warnings) << c.body << trace.texts();
+    }
+}
+
 TEST_F(Engine, InfoInputAndOutputDumpTheItems) {
     TessivaneEngine &e = make();
     ASSERT_EQ(

@@ -105,4 +105,22 @@ out=$("$say" -v fr-prompts -o "$work/installed.wav" "Bonjour." 2>&1) || {
     echo "the installed voice wrote $(wc -c <"$work/installed.wav") bytes"
     exit 1
 }
+# A <voice> asking for English is spoken by the installed English voice: no warning that the
+# French voice cannot read it, which it gives when that voice is not at hand (--modules).
+if "$say" --voices | grep -q "^en-prompts "; then
+    ssml="<speak version='1.1' xmlns='http://www.w3.org/2001/10/synthesis' xml:lang='fr-FR'>Bonjour. <voice xml:lang='en-US'>Good morning.</voice></speak>"
+    out=$("$say" -v fr-prompts -o "$work/switched.wav" "$ssml" 2>&1) || {
+        echo "the voice switch did not speak: $out"
+        exit 1
+    }
+    if printf '%s\n' "$out" | grep -q "does not read"; then
+        echo "the English voice was not switched to: $out"
+        exit 1
+    fi
+    "$say" -v fr-prompts --modules alpha --dump "$ssml" 2>&1 | grep -q "does not read" || {
+        echo "the French voice read English without a warning"
+        exit 1
+    }
+    echo "voices: <voice xml:lang='en-US'> spoken by en-prompts"
+fi
 echo "voices: fr-prompts installed, listed and speaking from a moved prefix"

@@ -15,23 +15,26 @@ probabilities and counted again, six times over. The aligned letters then give, 
 tree of letter contexts (after Daelemans and van den Bosch's IGTree, Language-independent
 data-oriented grapheme-to-phoneme conversion, 1996), each node widening its context by one letter
 on the side that reads more of its training letters right (the choice of feature by gain of
-decision-tree induction, Quinlan 1986), to eight letters in all and five a side: a context's rule
-is kept where its most frequent reading differs from the one its shorter context gives, for at
-least MIN_GAIN more letters. Each rule is a symbol whose grapheme is the letter with its contexts
+decision-tree induction, Quinlan 1986), to twelve letters in all and seven a side: a context's
+rule is kept where its most frequent reading differs from the one its shorter context gives, for
+at least MIN_GAIN more letters. Each rule is a symbol whose grapheme is the letter with its contexts
 as conditions (\\- left, \\+ right, ^ and $ the word's edges); a longer context weighs more, so
 the most specific rule that holds is read: along a tree's branch the contexts nest, and two
 branches differ in a letter, so no two rules of one weight both hold.
 
 The stress table: per tag of the tag lexicon and pattern of syllable weights (computed as the
 transcriber computes them) the dictionary's most frequent stress pattern over the training
-words, kept where it differs from what the default rule gives for at least MIN_GAIN words.
+words, kept where it differs from what the default rule gives for at least STRESS_MIN_GAIN
+words.
 
 --dev trains without a development tenth of the training words (CRC-32 1 modulo 10) and prints
 the rules' scores on it, read as the rule engine reads them, to choose the settings with. On it
-the settings here read 58.4 % of the words and 91.0 % of the phones with 11,950 rules; keeping
-every context that tells its letters apart (MIN_GAIN 1, ten letters, six a side) reads 60.8 %
-and 91.5 %, but with 49,393 rules, which the rule engine reads about a fifth slower; pruning
-those to contexts seen twice (13,590 rules) loses the gain (58.0 %).
+the settings here, every context that tells its letters apart (MIN_GAIN 1) to twelve letters and
+seven a side, read 60.87 % of the words and 91.49 % of the phones with 50,040 rules; eight
+letters and five a side with MIN_GAIN 2 read 58.37 % and 91.00 % (11,950 rules); fourteen and
+eight, or sixteen and ten, add no more (60.89 %, 50,304 and 50,466 rules); pruning the MIN_GAIN 1
+contexts to those seen twice (13,590 rules) loses the gain (58.0 %). The rule engine's index
+keeps the many rules cheap: it looks for the heaviest rule that holds alone.
 
 Deterministic: the same dictionaries give the same files."""
 import argparse
@@ -48,10 +51,11 @@ import en_cmu_lexicon as lexicon  # noqa: E402
 MARKS = {".", "*", "~", "-", "+", "|"}
 LETTERS = set("abcdefghijklmnopqrstuvwxyz'")
 # The widest context of a rule: letters in all, letters a side.
-MAX_CONTEXT, MAX_SIDE = 8, 5
-MIN_GAIN = 2
+MAX_CONTEXT, MAX_SIDE = 12, 7
+MIN_GAIN = 1
+STRESS_MIN_GAIN = 2
 ITERATIONS = 6
-STAMP = "en-trained-rules-2"
+STAMP = "en-trained-rules-3"
 UNSEEN = 30.0  # the cost of an emission never counted
 
 
@@ -292,7 +296,7 @@ def build_stress(cmu, poslex):
     for (tag, weights), stresses in sorted(found.items()):
         best, n = max(stresses.items(), key=lambda kv: (kv[1], kv[0]))
         default = "".join("." if w == "@" else m for m, w in zip(default_stress(weights), weights))
-        if best != default and n - stresses.get(default, 0) >= MIN_GAIN:
+        if best != default and n - stresses.get(default, 0) >= STRESS_MIN_GAIN:
             rows.append((tag, weights, best))
     return rows
 

@@ -314,6 +314,12 @@ def read_sides(path, charset, longest=9):
         line, code = int(cells[0]), int(cells[1])
         if line <= last_line or code <= last_code or code % 2:
             fail(path, number, f"line {line} code {code}: lines rise, codes are even and rise")
+        # Each line holds one code pair, so the codes a row skips need as many free lines
+        # before it, or the rule set can never reach its stated records.
+        if (code - last_code) // 2 - 1 > line - last_line - 1:
+            fail(path, number, f"line {line} code {code}: the {(code - last_code) // 2 - 1} codes "
+                 f"after code {last_code} have only {line - last_line - 1} lines after line "
+                 f"{last_line}")
         last_line, last_code = line, code
         kind = cells[2]
         if kind not in ("ending", "prefix", "ligature"):

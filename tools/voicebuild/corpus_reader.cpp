@@ -147,6 +147,8 @@ bool parseTextFixes(const std::string &content, TextFixes &fixes, std::string &e
             fixes.replaces.push_back({f[1], f[2]});
         else if (f.size() == 3 && f[0] == "drop" && !f[1].empty() && !f[2].empty())
             fixes.drops.push_back({f[1], f[2]});
+        else if (f.size() == 4 && f[0] == "rename" && !f[1].empty() && !f[3].empty())
+            fixes.renames.push_back({f[1], f[2], f[3]});
         else
             return error = "fixes line " + std::to_string(number) + ": bad line '" + line + "'",
                    false;
@@ -215,6 +217,15 @@ std::vector<PromptText> parsePromptTexts(const std::string &content) {
         prompts.push_back({name, collapseSpaces(line.substr(colon + 1))});
     }
     return prompts;
+}
+
+void applyRenames(std::vector<PromptText> &prompts, const TextFixes &fixes) {
+    for (PromptText &p : prompts)
+        for (const TextFixes::Rename &r : fixes.renames)
+            if (p.name == r.name && p.text == r.text) {
+                p.name = r.to;
+                break;
+            }
 }
 
 std::string nonSpeechReason(const std::string &text) {
@@ -304,7 +315,9 @@ int runCorpus(const std::vector<std::string> &args) {
     std::map<std::string, std::string> excluded; // name -> reason
     std::map<std::string, std::string> kept;     // name -> corrected text
     std::set<std::string> withText;
-    for (const PromptText &p : parsePromptTexts(content)) {
+    std::vector<PromptText> lines = parsePromptTexts(content);
+    applyRenames(lines, fixes);
+    for (const PromptText &p : lines) {
         if (!withText.insert(p.name).second) {
             excluded[p.name] = "text given twice";
             kept.erase(p.name);

@@ -6,7 +6,9 @@
 
 namespace tessivane::voicebuild {
 
-// A fix of the texts ("fix FROM TO") or a prompt left out ("drop NAME REASON").
+// A fix of the texts ("fix FROM TO"), a prompt left out ("drop NAME REASON") or a text line
+// under another recording's name ("rename NAME TEXT TO": the line "NAME: TEXT" is the text of
+// the recording TO).
 struct TextFixes {
     struct Replace {
         std::string from, to;
@@ -14,8 +16,12 @@ struct TextFixes {
     struct Drop {
         std::string name, reason;
     };
+    struct Rename {
+        std::string name, text, to;
+    };
     std::vector<Replace> replaces;
     std::vector<Drop> drops;
+    std::vector<Rename> renames;
 };
 
 // Parses a fixes file. False and a message naming the line on a bad line.
@@ -34,6 +40,10 @@ struct PromptText {
     std::string name, text;
 };
 std::vector<PromptText> parsePromptTexts(const std::string &content);
+
+// Gives each line that a rename names (its name and its text as parsed) the name it is renamed
+// to.
+void applyRenames(std::vector<PromptText> &prompts, const TextFixes &fixes);
 
 // Why a corrected text is no speech to align: "empty text", "not speech", or "" when it is.
 std::string nonSpeechReason(const std::string &text);

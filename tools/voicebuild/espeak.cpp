@@ -64,6 +64,23 @@ const std::map<std::string, std::string> &englishMnemonicTable() {
     return table;
 }
 
+// espeak-ng es-419's mnemonics (stress and length marks stripped) to the Spanish phonemes: the
+// approximants [β ð ɣ] are BB DD GG, both taps R, the trill RR, [ʝ] Y, [ɲ] NN. A falling diphthong
+// is its vowel and its glide, two names (mapWord).
+const std::map<std::string, std::string> &spanishMnemonicTable() {
+    static const std::map<std::string, std::string> table = {
+        {"a", "A"},  {"e", "E"},    {"E", "E"},    {"i", "I"},    {"o", "O"},    {"u", "U"},
+        {"@-", "E"}, {"eI", "E J"}, {"aI", "A J"}, {"oI", "O J"}, {"aU", "A W"}, {"eU", "E W"},
+        {"j", "J"},  {"w", "W"},    {"p", "P"},    {"b", "B"},    {"t", "T"},    {"d", "D"},
+        {"k", "K"},  {"g", "G"},    {"B", "BB"},   {"D", "DD"},   {"Q", "GG"},   {"f", "F"},
+        {"T", "Z"},  {"s", "S"},    {"z", "SS"},   {"x", "X"},    {"h", "X"},    {"tS", "CH"},
+        {"J^", "Y"}, {"j^", "Y"},   {"v", "V"},    {"m", "M"},    {"n", "N"},    {"n^", "NN"},
+        {"N", "NG"}, {"l", "L"},    {"l^", "LL"},  {"r", "R"},    {"*", "R"},    {"**", "R"},
+        {"R", "RR"}, {"R2", "RR"},  {"_:", "#"},   {"_!", "#"},   {"_|", "#"},   {"_", "#"},
+    };
+    return table;
+}
+
 // espeak-ng it's mnemonics (stress and length marks stripped) to the Italian phonemes of
 // data/it: the tapped and trilled r are both "r", the velar nasal is "n", the geminates
 // espeak-ng writes as one long consonant ("t:", "ss") are one phone, as the labels give them,
@@ -83,7 +100,7 @@ const std::map<std::string, std::string> &italianMnemonicTable() {
 }
 
 // The mapping mapEspeakPhonemes applies (selectEspeakMapping).
-enum class Mapping { French, English, Italian };
+enum class Mapping { French, English, Spanish, Italian };
 std::atomic<Mapping> mapping{Mapping::French};
 
 bool isVowelName(const std::string &name) {
@@ -149,7 +166,9 @@ std::string lowerCase(std::string s) {
 }
 
 // One phone of a word as the mapping gives it: its name ("#" for a pause) and how many of the
-// word's mnemonics it takes, from the first one on.
+// word's mnemonics it takes, from the first one on; 0 for the first of the two phones one
+// mnemonic gives (a Spanish falling diphthong's vowel, before its glide), which share that
+// mnemonic's time, the first half the first one's.
 struct MappedPhone {
     std::string name;
     size_t mnemonics = 1;
@@ -163,9 +182,11 @@ bool mapWord(const std::vector<std::string> &word, std::vector<MappedPhone> &out
     const Mapping language = mapping;
     const std::map<std::string, std::string> &table =
         language == Mapping::English   ? englishMnemonicTable()
+        : language == Mapping::Spanish ? spanishMnemonicTable()
         : language == Mapping::Italian ? italianMnemonicTable()
                                        : mnemonicTable();
     const char *own = language == Mapping::English   ? "(en"
+                      : language == Mapping::Spanish ? "(es"
                       : language == Mapping::Italian ? "(it)"
                                                      : "(fr)";
     // The word's sounding mnemonics (bare) and their names.
@@ -188,18 +209,29 @@ bool mapWord(const std::vector<std::string> &word, std::vector<MappedPhone> &out
         auto it = table.find(b);
         if (it == table.end())
             return error = "unknown espeak-ng phoneme '" + m + "'", false;
+        std::string name = it->second;
+        // Under primary stress a Spanish vowel is its stressed vowel ('a AA, 'eI EE J).
+        if (language == Mapping::Spanish && m.find('\'') != std::string::npos &&
+            (name.size() == 1 || name[1] == ' ') &&
+            std::string("AEIOU").find(name[0]) != std::string::npos)
+            name.insert(0, 1, name[0]);
         raw.push_back(m);
-        names.push_back(it->second);
+        names.push_back(name);
     }
     out.clear();
     for (size_t k = 0; k < names.size(); ++k) {
         const bool vowelNext =
             k + 1 < names.size() && (language == Mapping::Italian ? isItalianVowel(names[k + 1])
                                                                   : isVowelName(names[k + 1]));
+        const size_t space = names[k].find(' ');
         if (language == Mapping::French && names[k] == "U" && vowelNext && names[k + 1] == "I") {
             // [ɥi]: one phone of two mnemonics.
             out.push_back({"UI", 2});
             ++k;
+        } else if (space != std::string::npos) {
+            // Two phones of one mnemonic (a Spanish falling diphthong: its vowel, its glide).
+            out.push_back({names[k].substr(0, space), 0});
+            out.push_back({names[k].substr(space + 1), 1});
         } else if (language == Mapping::Italian && names[k] == "@-") {
             if (k + 1 >= names.size() || names[k + 1] != "r")
                 return error = "unknown espeak-ng phoneme '" + raw[k] + "' (not before an r)",
@@ -223,11 +255,12 @@ void selectEspeakMapping(const std::string &voice) {
     // The language part of the name, after a path ("gmw/en-US+f3").
     const std::string language = voice.substr(0, voice.find('+'));
     const size_t slash = language.find_last_of('/');
-    const std::string name =
-        lowerCase(slash == std::string::npos ? language : language.substr(slash + 1));
-    mapping = name.compare(0, 2, "en") == 0   ? Mapping::English
-              : name.compare(0, 2, "it") == 0 ? Mapping::Italian
-                                              : Mapping::French;
+    const std::string code =
+        lowerCase(slash == std::string::npos ? language : language.substr(slash + 1)).substr(0, 2);
+    mapping = code == "en"   ? Mapping::English
+              : code == "es" ? Mapping::Spanish
+              : code == "it" ? Mapping::Italian
+                             : Mapping::French;
 }
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
@@ -608,13 +641,16 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
         const size_t first = starts[sounding.front()];
         const int64_t base = static_cast<int64_t>(out.size()) - static_cast<int64_t>(first);
         // Engine names word by word (the mapping's rules look inside a word), each at the start
-        // of its first mnemonic.
+        // of its first mnemonic; the second of two phones one mnemonic gives (a Spanish falling
+        // diphthong's glide) takes the second half of its time.
+        std::vector<size_t> halves; // indices in phones of such second phones
         size_t j = 0;
         for (const auto &w : words) {
             std::vector<MappedPhone> mapped;
             if (!mapWord(w, mapped, error))
                 return false;
             size_t m = 0;
+            bool shared = false; // the phone before took no mnemonic of its own
             for (const MappedPhone &phone : mapped) {
                 while (m < w.size() &&
                        (w[m].front() == '_' || w[m].front() == '(' || bare(w[m]).empty()))
@@ -624,15 +660,23 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
                 if (m >= w.size())
                     return error = "espeak-ng's phonemes do not map one to one", false;
                 const int64_t at = base + static_cast<int64_t>(starts[j + m]);
+                if (shared)
+                    halves.push_back(phones.size());
                 phones.back().end = at;
                 phones.push_back({phone.name, at, at});
                 m += phone.mnemonics;
+                shared = phone.mnemonics == 0;
             }
             j += w.size();
         }
         out.insert(out.end(), full.samples.begin() + static_cast<std::ptrdiff_t>(first),
                    full.samples.begin() + static_cast<std::ptrdiff_t>(last));
         phones.back().end = static_cast<int64_t>(out.size());
+        for (size_t h : halves) {
+            const int64_t middle = (phones[h - 1].start + phones[h].end) / 2;
+            phones[h - 1].end = middle;
+            phones[h].start = middle;
+        }
     }
     if (rendering.rate == 0)
         return error = "espeak-ng gave no phonemes", false;

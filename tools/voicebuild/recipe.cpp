@@ -52,7 +52,7 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         {"voiced-stops", &recipe.classes.voicedStops},
     };
     std::set<std::string> seen;
-    std::string chainPath, records, rate, budget;
+    std::string chainPath, records, rate, budget, articulation;
     std::istringstream lines(content);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -68,7 +68,8 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         };
         auto single = singles.find(key);
         const bool once = single != singles.end() || key == "chain" || key == "records" ||
-                          key == "espeak-rate" || key == "signal-budget" || key == "targets" ||
+                          key == "espeak-rate" || key == "signal-budget" ||
+                          key == "articulation-rate" || key == "targets" ||
                           key == "doubled-phones" || lists.count(key);
         if (once && !seen.insert(key).second)
             return bad("a second");
@@ -77,13 +78,14 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
                 return bad("one value wanted in");
             *single->second.value = single->second.path ? resolve(f[1]) : f[1];
         } else if (key == "chain" || key == "records" || key == "espeak-rate" ||
-                   key == "signal-budget") {
+                   key == "signal-budget" || key == "articulation-rate") {
             if (f.size() != 2 || f[1].empty())
                 return bad("one value wanted in");
-            (key == "chain"         ? chainPath
-             : key == "records"     ? records
-             : key == "espeak-rate" ? rate
-                                    : budget) = f[1];
+            (key == "chain"           ? chainPath
+             : key == "records"       ? records
+             : key == "espeak-rate"   ? rate
+             : key == "signal-budget" ? budget
+                                      : articulation) = f[1];
         } else if (lists.count(key)) {
             if (f.size() < 2)
                 return bad("names wanted in");
@@ -155,6 +157,15 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         if (*rest || budget[0] == '-' || bytes < 1'000'000 || bytes > 30'000'000)
             return error = "signal-budget '" + budget + "' is not 1000000 to 30000000 bytes", false;
         recipe.signalBudget = static_cast<size_t>(bytes);
+    }
+    if (!articulation.empty()) {
+        // The bounds the voice configuration reads default_articulation_rate within.
+        const double factor = std::strtod(articulation.c_str(), &rest);
+        if (*rest || !(factor >= 0.1 && factor <= 10))
+            return error = "articulation-rate '" + articulation +
+                           "' is not a duration factor from 0.1 to 10 (below 1 faster)",
+                   false;
+        recipe.articulationRate = factor;
     }
     return readWholeFile(resolve(chainPath), recipe.chain, error);
 }

@@ -39,6 +39,10 @@ struct VoiceRecipe {
     // Bytes of unit signals the voice may hold (0: the writer's own), so that with its text
     // side's files it stays under 30 MB.
     size_t signalBudget = 0;
+    // The `articulation-rate` line: the full voice's default_articulation_rate, the duration
+    // factor its phonemes open every utterance with (below 1 faster), 0.1 to 10; 0 when the
+    // recipe has none, and the voice configuration then holds none (the speaker's own pace).
+    double articulationRate = 0;
     std::string fixes, sounds, texts, copyright;
     // Files copied into the voice folder: (name in the folder, source).
     std::vector<std::pair<std::string, std::string>> copies;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -99,9 +100,10 @@ std::string xmlEscape(const std::string &s) {
 // alpha; not in the analysis voice, whose readings the units are cut by), the recipe's text modules
 // over the files copied into the voice folder, then groupe and select; the full voice adds consigne
 // (the markup's rate and pitch requests), rgl, tds, the resampler (to the rate the host asks for,
-// 24000 Hz by default), audio (the markup's clips) and volume (its levels); the analysis voice ends
-// at select and describes every target. The register written is the speaker's (see writeVoice): its
-// middle, which markup takes absolute pitches against, is the speaker's median pitch.
+// 24000 Hz by default), audio (the markup's clips) and volume (its levels), and the recipe's
+// articulation rate when it has one; the analysis voice ends at select and describes every target.
+// The register written is the speaker's (see writeVoice): its middle, which markup takes absolute
+// pitches against, is the speaker's median pitch.
 std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool analysis,
                         int pitchMin = 80, int pitchRange = 100) {
     std::string weights;
@@ -113,6 +115,13 @@ std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool
     for (const auto &[key, value] : select)
         weights += std::string("    <param key=\"") + key + "\" value=\"" + std::to_string(value) +
                    "\"/>\n";
+    // The recipe's articulation rate, written in the shortest form that reads back the same.
+    std::string articulation;
+    if (!analysis && recipe.articulationRate > 0) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, recipe.articulationRate).ptr;
+        articulation = " default_articulation_rate=\"" + std::string(text, end) + "\"";
+    }
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<!-- " +
                     recipe.description +
@@ -129,7 +138,9 @@ std::string voiceConfig(const VoiceRecipe &recipe, const std::string &name, bool
                     std::to_string(pitchRange) + "\" voice_pitch_min=\"" +
                     std::to_string(pitchMin) +
                     "\" "
-                    "rate_mode=\"calculated\"\n"
+                    "rate_mode=\"calculated\"" +
+                    articulation +
+                    "\n"
                     "                 phonemes_alphabet=\"phonemes.txt\">\n" +
                     std::string(analysis ? ""
                                          : "  <module id=\"lexicon\" class=\"except\">\n"

@@ -353,6 +353,9 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         {"هذه مدرسةٌ كبيرةٌ.", "hADihi madrasaR2\"uN kabIraR2\""},
         {"يعمل في شركةٍ كبيرةٍ.", "jaHmalu fI SarikaR2\"iN kabIraR2\""},
         {"وصل الوزيرُ إلى المطارِ.", "wavala lwazIru gila lmaPAr"},
+        // Nouns ending in hamza, and walad beside the verb wulida.
+        {"هذا جزءٌ من الدرس.", "hADA ZuzguN mina ddars"},
+        {"هذا ولدٌ صغير.", "hADA waladuN vGjr"},
         {"قرأ الطالب الدرسَ في المدرسةِ.", "qaraga PPAlibu ddarsa fi lmadrasaR2\""},
         {"سافر الوزير يومَ الأحدِ.", "sAfara lwazIru jawma lgaXad"},
         // A perfect verb's written fatha.
@@ -361,6 +364,18 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         // After a proclitic: the three pieces are one word, the article's hamza dropped.
         {"سافر بالطائرةِ.", "sAfara biPPAgiraR2\""},
         {"وذهبَ الولد.", "waDahaba lwalad"},
+        // An imperfect verb's mood ending after a proclitic: the indicative's damma, the
+        // subjunctive's fatha after li- of purpose.
+        {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmktbR2\""},
+        {"سيبدأُ الاجتماع غدا.", "sajabdagu liZtimAHu GdA"},
+        {"سافر الوزير ليشاركَ في الاجتماع.", "sAfara lwazIru lijuSArika fi liZtimAH"},
+        {"ويعملُ", "wajaHmal"},
+        // Without a proclitic, the whole word from the verb's stem and its ending.
+        {"يعملُ الطالب.", "jaHmalu PPAlib"},
+        {"لن يعملَ الطالب.", "lan jaHmala PPAlib"},
+        {"يحبُ الولد المدرسة.", "juXibbu lwaladu lmadrasaR2\""},
+        {"يعملُ", "jaHmal"},
+        {"ويعمل الطالب.", "wa jaHmalu PPAlib"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
@@ -370,6 +385,106 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
         EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
         EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
+TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
+    // A bare stem the lexicon lacks before the case ending written on it: the stem is read by the
+    // letter-to-sound rules and tagged a noun stem by its ending (tanwin indefinite, a short
+    // vowel after the article definite, without it the construct state), and the two are one
+    // word with the stem's tag.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *word; // the word looked at, and its reading and tag
+        const char *reading;
+        const char *tag;
+    } cases[] = {
+        {"هذا بيتٌ.", "بيتٌ", "bjt", "Nianss.m"},
+        {"هذا بيتٌ قديم.", "بيتٌ", "bjtuN", "Nianss.m"},
+        {"قرأ الطالب كتاباً.", "كتاباً", "ktAbA", "Nianss.m"},
+        {"قرأ الطالب كتاباً جديداً.", "كتاباً", "ktAbaN", "Nianss.m"},
+        {"في حديقةٍ كبيرة.", "حديقةٍ", "XdjqR2\"iN", "Nianss.f"},
+        {"ذهب إلى حديقةِ المدينة.", "حديقةِ", "XdjqR2\"i", "Nsanss.f"},
+        {"بابُ البيت مفتوح.", "بابُ", "bAbu", "Nsanss.m"},
+        {"جلس أمام بابِ المدرسة.", "بابِ", "bAbi", "Nsanss.m"},
+        {"ذهب إلى الجبالِ.", "الجبالِ", "lZbAl", "Ndanss.m"},
+        // The article before a wasl word takes its kasra (al-istiqlaal), its hamza dropped.
+        {"في الاستقلالِ.", "الاستقلالِ", "listqlAl", "Ndanss.m"},
+        {"قال كلاماً جميلا.", "كلاماً", "klAmaN", "Nianss.m"},
+        {"شرب الولد ماءً.", "ماءً", "mAgA", "Nianss.m"},
+        {"شرب ماءً كثيرا.", "ماءً", "mAgaN", "Nianss.m"},
+        // A stem without a vowel letter, which the rules would spell alone.
+        {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Nianss.f"},
+        {"هذا قلمٌ جديد.", "قلمٌ", "qlmuN", "Nianss.m"},
+        // A first letter that could be a proclitic stays the stem's (kataba, not ka-tab-a).
+        {"كتبَ الولد رسالة.", "كتبَ", "ktba", nullptr},
+        // A fathatan on a final alif: the alif is the ending's (ghad and -an).
+        {"سيذهب الوزير غداً.", "غداً", "GdA", "Nianss.m"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases) {
+        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
+        const tools::WordReading *found = nullptr;
+        for (const auto &w : words)
+            if (w.word == c.word)
+                found = &w;
+        std::string all;
+        for (const auto &w : words)
+            all += w.word + "/" + w.tag + "/" + w.xsc + " ";
+        ASSERT_NE(found, nullptr) << c.sentence << ": " << all;
+        EXPECT_EQ(scored(found->xsc), c.reading) << c.sentence << ": " << all;
+        if (c.tag)
+            EXPECT_EQ(found->tag, c.tag) << c.sentence << ": " << all;
+        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+    }
+}
+
+TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
+    // In either voice a word that writes its ending is one word of the reading, its proclitic,
+    // stem and ending joined, whether the stem comes from the lexicon or from the rules, and
+    // whatever proclitic its first letter might be (the sentences' bare words have none).
+    const char *const sentences[] = {
+        "كتبَ الولد رسالةً طويلةً.",
+        "في البيتِ كتابٌ جديدٌ.",
+        "بابُ البيتِ مفتوحٌ.",
+        "شرب الولد ماءً.",
+        "سيذهب الوزير غداً.",
+        "ويعملُ الطالب.",
+        "لن يعملَ الطالب.",
+        "هذا قلمٌ.",
+        "جلس ببابِ المدرسة.",
+        "وبابُ البيت مفتوح.",
+        "رأيت الولد ورجلاً.",
+        "هذا مفتاح لبابِ المدرسة.",
+        "ذهب إلى البيت ومدرسةِ القرية.",
+        "يعمل في مدرسة وبمدرسةٍ أخرى.",
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const char *sentence : sentences) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(sentence, words), 0) << sentence;
+        std::string all;
+        std::vector<std::string> read;
+        for (const auto &w : words) {
+            all += w.word + "/" + w.xsc + " ";
+            if (!w.xsc.empty() && w.tag != "F")
+                read.push_back(w.word);
+        }
+        std::vector<std::string> written;
+        std::string text(sentence);
+        text.pop_back(); // the full stop
+        for (size_t at = 0; at != std::string::npos;) {
+            const size_t blank = text.find(' ', at);
+            written.push_back(text.substr(at, blank == std::string::npos ? blank : blank - at));
+            at = blank == std::string::npos ? blank : blank + 1;
+        }
+        EXPECT_EQ(read, written) << sentence << ": " << all;
     }
 }
 

@@ -117,6 +117,15 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // sun letter, and the long vowel before the cluster shortens.
         {{"fI", "galbajti"}, "ar", {"fi", "lbajt"}, " (196): "},
         {{"fI", "gaSSamsi"}, "ar", {"fi", "SSams"}, " (199): "},
+        // So before the kasra the article takes before a word of its own wasl (al-ijtimaa',
+        // al-istikhdaam); the hamza of a word that is not the article (alam, "pain") stays.
+        {{"fI", "galiZtimAHi"}, "ar", {"fi", "liZtimAH"}, " (196): "},
+        {{"min", "galistixdAmi"}, "ar", {"mina", "listixdAm"}, " (267): "},
+        {{"fI", "galamiN"}, "ar", {"fI", "galam"}, nullptr},
+        {{"lA", "galifhamzaminfawq"}, "ar", {"lA", "galifhamzaminfawq"}, nullptr},
+        {{"fI", "galiTnajni"}, "ar", {"fi", "liTnajn"}, " (196): "},
+        // As the letter-to-sound rules read such a word, without its short vowels.
+        {{"fI", "galistxdAm"}, "ar", {"fi", "listxdAm"}, " (196): "},
         // The hamza of a word that is not the article (ax, "brother") stays.
         {{"wa", "gaxun"}, "ar", {"wa", "gaxun"}, nullptr},
         // The wasl nouns: wa-bnu, not wa-'ibnu; Isma'il keeps its hamza.
@@ -134,6 +143,10 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"fI", "gistixdAmiN"}, "ar", {"fi", "stixdAm"}, " (78): "},
         {{"wa", "giZtamaHa"}, "ar", {"wa", "ZtamaH"}, " (78): "},
         {{"wa", "ginqasama"}, "ar", {"wa", "nqasam"}, " (78): "},
+        // A root beginning with n makes no form VII: the particle inna keeps its hamza, and a
+        // consonant before it takes no helping vowel.
+        {{"wa", "ginna", "kabIruN"}, "ar", {"wa", "ginna", "kabIr"}, nullptr},
+        {{"HabdallCh", "ginna", "kabIruN"}, "ar", {"HabdallCh", "ginna", "kabIr"}, nullptr},
         {{"wa", "gislAmuN"}, "ar", {"wa", "gislAm"}, nullptr},
         {{"wa", "gintAZuN"}, "ar", {"wa", "gintAZ"}, nullptr},
         {{"min", "gistixdAmiN"}, "ar", {"mini", "stixdAm"}, " (282): "},
@@ -144,6 +157,11 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"wa", "gallAhi"}, "ar", {"wa", "llCh"}, " (79): "},
         {{"bi", "gallAhi"}, "ar", {"bi", "llAh"}, nullptr},
         {{"jA", "gallAhu"}, "ar", {"jA", "llCh"}, " (195): "},
+        // The name 'Abdallaah and the vocative yaa-llaah written as one word, as the
+        // letter-to-sound rules read them.
+        {{"HbdAllh"}, "ar", {"HabdallCh"}, " (81): "},
+        {{"jAllh", "jA"}, "ar", {"jAllCh", "jA"}, " (82): "},
+        {{"HbdAllhi"}, "ar", {"HbdAllh"}, nullptr},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
         {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasaR2\""}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},

@@ -236,6 +236,31 @@ std::string read(const TransRules &rules, const std::string &word) {
         out, transcribeByRules(nullptr, rules, word.c_str(), nullptr, out, out + sizeof out));
 }
 
+// Every word of up to four characters of "abc$^ ", and of five or six letters a, b, c, reads in
+// rules as in walked; returns the words read.
+int readsAsWalked(const TransRules &rules, const TransRules &walked) {
+    int words = 0;
+    for (const auto &[alphabet, longest] : {std::pair<std::string, int>{"abc$^ ", 4}, {"abc", 6}}) {
+        const long letters = long(alphabet.size());
+        for (int length = 1; length <= longest; length++) {
+            std::string word(size_t(length), 'a');
+            for (long n = 0, count = 1; n < count; n++) {
+                long rest = n;
+                count = 1;
+                for (int k = 0; k < length; k++) {
+                    word[size_t(k)] = alphabet[size_t(rest % letters)];
+                    rest /= letters;
+                    count *= letters;
+                }
+                std::string blanked = " " + word + " ";
+                EXPECT_EQ(read(rules, blanked), read(walked, blanked)) << '"' << blanked << '"';
+                words++;
+            }
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 TEST_F(EnRuleLattice, TheIndexGivesTheCandidatesTheWalkGives) {
@@ -265,28 +290,38 @@ TEST_F(EnRuleLattice, TheIndexGivesTheCandidatesTheWalkGives) {
         EXPECT_EQ(read(rules, c.word), c.reading) << c.word;
         EXPECT_EQ(read(walked, c.word), read(rules, c.word)) << c.word;
     }
-    // Every word of up to four of these characters, and of five or six letters a, b, c, reads
-    // as the walk reads it.
-    int words = 0;
-    for (const auto &[alphabet, longest] : {std::pair<std::string, int>{"abc$^ ", 4}, {"abc", 6}}) {
-        const long letters = long(alphabet.size());
-        for (int length = 1; length <= longest; length++) {
-            std::string word(size_t(length), 'a');
-            for (long n = 0, count = 1; n < count; n++) {
-                long rest = n;
-                count = 1;
-                for (int k = 0; k < length; k++) {
-                    word[size_t(k)] = alphabet[size_t(rest % letters)];
-                    rest /= letters;
-                    count *= letters;
-                }
-                std::string blanked = " " + word + " ";
-                ASSERT_EQ(read(rules, blanked), read(walked, blanked)) << '"' << blanked << '"';
-                words++;
-            }
-        }
+    EXPECT_EQ(readsAsWalked(rules, walked), 6 + 36 + 216 + 1296 + 3 + 9 + 27 + 81 + 243 + 729);
+}
+
+// With every tree indexed only a pattern's heaviest leaf that holds is a candidate: the same
+// words read as the walk of every candidate reads them, and so does a word long enough that the
+// products of its weights overflow, where every candidate is kept.
+TEST_F(EnRuleLattice, TheHeaviestLeafAloneReadsAsEveryCandidate) {
+    std::string source = INDEXED;
+    source.replace(source.find("  bb 2 b\n"), 9, "  bb 2\n");
+    TransRules walked{nullptr};
+    loadSource(source.c_str(),
+               path = ::testing::TempDir() + "en_lattice_heaviest_" + std::to_string(getpid()),
+               rules, false);
+    loadSource(source.c_str(), path, walked, true);
+    ASSERT_GT(rules.index.heaviestWord, 0u);
+    EXPECT_EQ(readsAsWalked(rules, walked), 6 + 36 + 216 + 1296 + 3 + 9 + 27 + 81 + 243 + 729);
+
+    TransRules heavy{nullptr}, heavyWalked{nullptr};
+    const char *const HEAVY = "stamp heavy\nsymbol a a a\nsymbol a-b a\\+b ei\nsymbol b b b\n"
+                              "pattern a\n  a 30000\n  a-b 60000\npattern b\n  b 60000\n";
+    const std::string heavyPath = path + "_heavy";
+    loadSource(HEAVY, heavyPath, heavy, false);
+    loadSource(HEAVY, heavyPath, heavyWalked, true);
+    ASSERT_LT(heavy.index.heaviestWord, 100u);
+    for (size_t length : {size_t(10), heavy.index.heaviestWord, size_t(120)}) {
+        std::string word = " ";
+        for (size_t k = 0; k < length; k++)
+            word += "ab"[k % 3 == 1];
+        word += " ";
+        EXPECT_EQ(read(heavy, word), read(heavyWalked, word)) << length;
     }
-    EXPECT_EQ(words, 6 + 36 + 216 + 1296 + 3 + 9 + 27 + 81 + 243 + 729);
+    unlink(heavyPath.c_str());
 }
 
 // The trained rules of the full voices read the words of the development sentences and random

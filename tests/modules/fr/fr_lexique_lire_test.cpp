@@ -347,8 +347,15 @@ TEST_F(FrNumbers, MeasuresReadTheirUnitAfterTheNumber) {
         {"1 \xA3", TOKEN_NUMBER, "( une ) livre"},
         {"10 CHF", TOKEN_NUMBER, "( dix ) francs suisses"},
         {"16 Go", TOKEN_NUMBER, "( seize ) gigaoctets"},
+        {"7 j/7", TOKEN_NUMBER, "( sept ) jours sur sept"},
+        {"24 h/24", TOKEN_NUMBER, "( vingt-quatre ) heures sur vingt-quatre"},
         // Amounts in thousands, millions and billions of euros, and cents.
         {"5 k\x80", TOKEN_NUMBER, "( cinq ) mille euros"},
+        {"1 k\x80", TOKEN_NUMBER, "mille euros"},
+        // A whole number of millions or billions takes "de" before the unit.
+        {"1 000 000 \x80", TOKEN_REAL_NUMBER, "( 1_ million ) d' euros"},
+        {"2 000 000 000 $", TOKEN_REAL_NUMBER, "( deux milliards ) de dollars"},
+        {"1 500 000 \x80", TOKEN_REAL_NUMBER, "( 1_ million , cinq cent mille ) euros"},
         {"3 M\x80", TOKEN_NUMBER, "( trois ) millions d'euros"},
         {"1,5 M\x80", TOKEN_DECIMAL, "( 1_ , virgule cinq ) million d'euros"},
         {"2 Md\x80", TOKEN_NUMBER, "( deux ) milliards d'euros"},

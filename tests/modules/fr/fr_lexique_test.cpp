@@ -46,6 +46,11 @@ protected:
         w->comment = kind;
         h.feed(std::move(w));
     }
+    void endSentence() {
+        auto s = std::make_unique<SgmItem>();
+        s->code = SGM_PHR;
+        h.feed(std::move(s));
+    }
     // The words that left, with their transcriptions.
     std::string words() {
         h.flush();
@@ -172,6 +177,64 @@ TEST_F(FrLexique, SentenceInitialLeIsTheArticle) {
     start();
     feed("Le", "_ROMAN_ORDINAL_");
     EXPECT_EQ(words(), "Le/LE");
+}
+
+// A capitalised word that opens a sentence is the ordinary word when the rules tag its lower-case
+// form (the verb's -ez is EI"); inside the sentence, when they do not, or before a form of "avoir"
+// or "être", it may be a name.
+TEST_F(FrLexique, ASentenceOpensWithTheOrdinaryWordTheRulesKnow) {
+    start();
+    feed("Pensez", "_IC_");
+    feed("Tournez", "_IC_");
+    endSentence();
+    feed("Suivez", "_IC_");
+    endSentence();
+    feed("Lille", "_IC_");
+    endSentence();
+    feed("Chavez", "_IC_"); // a name before a form of avoir
+    feed("a", "_LC_");
+    EXPECT_EQ(words(), "Pensez/PAN\"SEI\"(Z) Tournez/TOU\"RNEI\"(Z);TOU\"RNAI\"Z "
+                       "Suivez/SHIVEI\"(Z) Lille/LIYE Chavez/CH\"AVEI\"(Z);CH\"AVAI\"Z a/A");
+}
+
+// Two capitals the lexicon lacks are spelled; longer acronyms are spelled only when the rules'
+// reading is not pronounceable.
+TEST_F(FrLexique, TwoCapitalsAreSpelled) {
+    start();
+    feed("AF", "_UC_");
+    feed("OM", "_UC_");
+    feed("PSG", "_UC_");
+    feed("NAZA", "_UC_");
+    EXPECT_EQ(words(), "AF/AAI\"F OM/AU\"AI\"M PSG/PEI\"AI\"SJEI\" NAZA/NAZA");
+}
+
+// A letter whose name ends in I or U before one whose name opens with a vowel would glide into
+// it: the two letters are words of their own (this lexicon lacks the letter e, which the French
+// lexicon reads EU"); others stay one word.
+TEST_F(FrLexique, TwoCapitalsThatWouldGlideAreTwoLetters) {
+    start();
+    feed("IA", "_UC_");
+    feed("UE", "_UC_");
+    feed("JO", "_UC_");
+    feed("JT", "_UC_");
+    EXPECT_EQ(words(), "i/I a/A u/U e/E j/JI o/AU\" JT/JITEI\"");
+}
+
+// Three capitals after a word in lower case are spelled as two are (their letters words of their
+// own when they would glide); after capitals they are read by the rules ("RUE" in a line of
+// capitals), or spelled when that reading is not pronounceable.
+TEST_F(FrLexique, ThreeCapitalsAfterLowerCaseAreSpelled) {
+    start();
+    feed("le", "_LC_");
+    feed("ARN", "_UC_");
+    feed("le", "_LC_");
+    feed("UMP", "_UC_");
+    feed("RUE", "_UC_");
+    feed("PSG", "_UC_");
+    feed("le", "_LC_");
+    feed("TER", "_UC_"); // no verb in -er
+    EXPECT_EQ(words(), "le/LE ARN/AAI\"RAI\"N le/LE u/U m/AI\"M p/PEI\" RUE/RU "
+                       "PSG/PEI\"AI\"SJEI\" le/LE TER/TEI\"EU\"AI\"R");
 }
 
 TEST_F(FrLexique, AWordTooLongForTheScannerIsRefusedNotTruncated) {

@@ -22,9 +22,9 @@ namespace {
 
 // Sentences read exactly with the mute e and the mid vowels let go, in tenths of a percent of
 // the set: it only rises.
-constexpr int kLenientFloorPermille = 873;
+constexpr int kLenientFloorPermille = 996;
 // Phoneme errors in tenths of a percent of the reference phonemes: it only falls.
-constexpr int kPhonemeErrorCeilingPermille = 6;
+constexpr int kPhonemeErrorCeilingPermille = 0;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
 

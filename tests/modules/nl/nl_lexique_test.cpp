@@ -141,6 +141,15 @@ TEST_F(NlLexique, VowelLettersAndPronounceableNouns) {
             << c.transcription << " " << (c.tags ? c.tags : "");
 }
 
+// Every word has the 190 analyses of its last byte; words in -en have more than 200, all tried.
+TEST_F(NlLexique, AWordTriesAllItsAnalyses) {
+    start();
+    feed("lopen");
+    feed("honderden");
+    words();
+    EXPECT_FALSE(h.trace.contains("stopped after")) << h.trace.texts();
+}
+
 TEST_F(NlLexique, CutsMorphologyAndSpelling) {
     start();
     // The part before the group need not be in the lexicon: it is transcribed by rule.

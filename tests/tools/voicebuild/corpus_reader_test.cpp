@@ -63,6 +63,27 @@ TEST(TextFixes, GrowthIsBounded) {
     EXPECT_EQ(fixed.find_first_not_of('-', 1), fixed.size() - 1);
 }
 
+// A mislabelled line goes to the recording it is the text of; a line of the same name with
+// another text, and a rename of a line that is not there, change nothing.
+TEST(TextFixes, RenamesMoveOneLineToItsRecording) {
+    TextFixes fixes;
+    std::string error;
+    ASSERT_TRUE(parseTextFixes("rename\tdigits/0\tdiez\tdigits/10\n"
+                               "rename\tdigits/1f\tuna\tdigits/1F\n"
+                               "rename\tdigits/7\tocho\tdigits/8\n",
+                               fixes, error))
+        << error;
+    std::vector<PromptText> prompts =
+        parsePromptTexts("digits/0: cero\ndigits/0: diez\ndigits/1f: una\ndigits/7: siete\n");
+    applyRenames(prompts, fixes);
+    std::string names;
+    for (const PromptText &p : prompts)
+        names += p.name + "=" + p.text + " ";
+    EXPECT_EQ(names, "digits/0=cero digits/10=diez digits/1F=una digits/7=siete ");
+    EXPECT_FALSE(parseTextFixes("rename\tdigits/0\tdiez\n", fixes, error));
+    EXPECT_FALSE(parseTextFixes("rename\tdigits/0\tdiez\t\n", fixes, error));
+}
+
 TEST(TextFixes, BadLinesAreNamed) {
     TextFixes fixes;
     std::string error;

@@ -116,6 +116,60 @@ TEST(EspeakMapping, ItalianTableOfMnemonics) {
     selectEspeakMapping("fr+f3");
 }
 
+// The Spanish mapping: a vowel under primary stress is the stressed vowel, the approximants,
+// taps and trill are the Spanish phonemes, a falling diphthong is its vowel and its glide.
+TEST(EspeakMapping, SpanishTableOfMnemonics) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"b|w|'e|n|o|s D|'i|;|a|s\n", "# B W EE N O S DD II A S #"},     // buenos días
+        {"k|,o|n|t|**|a|s|'e|n^|a\n", "# K O N T R A S EE NN A #"},      // contraseña
+        {"p|o|r f|a|B|'o|r\n", "# P O R F A BB OO R #"},                 // por favor
+        {"s|e|Q|'i|D|a\n", "# S E GG II DD A #"},                        // seguida
+        {"p|'e|R2|o J^|'o\n", "# P EE RR O Y OO #"},                     // perro yo
+        {"s|'eI|s ,aU|t|o\n", "# S EE J S A W T O #"},                   // seis auto
+        {"m|'E|x|i|k|o\nt|'e|k|l|a\n", "# M EE X I K O # T EE K L A #"}, // two clauses
+        {"(es)|t|'e|N|g|o|(es)\n", "# T EE NG G O #"},
+    };
+    selectEspeakMapping("es-419+f3");
+    for (const Case &c : cases) {
+        std::vector<std::string> phones;
+        std::string error;
+        EXPECT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << c.in << error;
+        EXPECT_EQ(joined(phones), c.out) << c.in;
+    }
+    std::vector<std::string> phones;
+    std::string error;
+    EXPECT_FALSE(mapEspeakPhonemes("(en)|h|@|l|'oU|(es)\n", phones, error));
+    EXPECT_NE(error.find("(en)"), std::string::npos);
+    EXPECT_FALSE(mapEspeakPhonemes("a|W|a\n", phones, error));
+    EXPECT_NE(error.find("'W'"), std::string::npos);
+    selectEspeakMapping("fr+f3");
+}
+
+// A Spanish rendering: a diphthong's glide has its own time, the second half of the diphthong's.
+TEST(EspeakMapping, SpanishRenderingTimesTheGlide) {
+    if (!programExists("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    selectEspeakMapping("es-419+f3");
+    EspeakRendering r;
+    std::string error;
+    const bool rendered = espeakRender("seis", "es-419+f3", 130, r, error);
+    selectEspeakMapping("fr+f3");
+    ASSERT_TRUE(rendered) << error;
+    std::string names;
+    for (const Phone &p : r.phones)
+        names += (names.empty() ? "" : " ") + p.name;
+    ASSERT_EQ(names, "# S EE J S #");
+    for (size_t k = 1; k < r.phones.size(); ++k) {
+        EXPECT_EQ(r.phones[k].start, r.phones[k - 1].end) << k;
+        EXPECT_LT(r.phones[k].start, r.phones[k].end) << k;
+    }
+    // The vowel and the glide share the diphthong's time in halves.
+    EXPECT_LE(
+        std::abs((r.phones[2].end - r.phones[2].start) - (r.phones[3].end - r.phones[3].start)), 1);
+}
+
 TEST(EspeakMapping, RealRendering) {
     if (!programExists("espeak-ng"))
         GTEST_SKIP() << "espeak-ng is not installed";

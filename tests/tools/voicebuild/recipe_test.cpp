@@ -1,6 +1,7 @@
 // The voice recipe reader: a small recipe, its faults, and the recipes of the voices.
 #include "support/test_util.h"
 #include "tools/voicebuild/recipe.h"
+#include "tools/voicebuild/voice_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ const char *const kRecipe = "# a comment\n"
                             "espeak-rate\t150\n"
                             "doubled-phones\tchain\n"
                             "signal-budget\t20000000\n"
+                            "articulation-rate\t0.82\n"
                             "vowels\ta\tee\n"
                             "stops\tp\tb\n"
                             "voiced-stops\tb\n"
@@ -65,6 +67,7 @@ TEST(Recipe, ReadsEveryFieldAndResolvesPathsAgainstItsFolder) {
     EXPECT_EQ(r.espeakRate, 150);
     EXPECT_EQ(r.signalBudget, 20'000'000u);
     EXPECT_TRUE(r.fitDoubledPhones);
+    EXPECT_EQ(r.articulationRate, 0.82);
     EXPECT_EQ(r.classes.vowels, (std::set<std::string>{"a", "ee"}));
     EXPECT_EQ(r.classes.voicedStops, (std::set<std::string>{"b"}));
     EXPECT_EQ(r.substitutes.neighbours.at("ee"), (std::vector<std::string>{"i", "a"}));
@@ -136,6 +139,15 @@ TEST(Recipe, FaultsAreNamed) {
         EXPECT_FALSE(parseVoiceRecipe(replaced("signal-budget\t20000000", b), dir.path, r, error));
         EXPECT_NE(error.find("1000000 to 30000000"), std::string::npos) << error;
     }
+    for (const char *factor : {"0.09", "10.5", "0.8x", "nan", "-1"}) {
+        EXPECT_FALSE(parseVoiceRecipe(
+            replaced("articulation-rate\t0.82", std::string("articulation-rate\t") + factor),
+            dir.path, r, error));
+        EXPECT_NE(error.find("articulation-rate '" + std::string(factor) +
+                             "' is not a duration factor from 0.1 to 10"),
+                  std::string::npos)
+            << error;
+    }
     EXPECT_FALSE(parseVoiceRecipe(replaced("name\ttest-voice", "name\t" + std::string(48, 'x')),
                                   dir.path, r, error));
     EXPECT_NE(error.find("47"), std::string::npos) << error;
@@ -160,6 +172,7 @@ TEST(Recipe, TheFrenchVoice) {
     EXPECT_EQ(r.substitutes.neighbours.size(), 37u);
     EXPECT_EQ(r.substitutes.voicing.size(), 6u);
     EXPECT_EQ(r.copies.size(), 6u);
+    EXPECT_EQ(r.articulationRate, 0); // the speaker's own pace: no rate written
     EXPECT_NE(r.chain.find("class=\"fr_prosodial\""), std::string::npos);
     EXPECT_FALSE(r.fitDoubledPhones);
 }
@@ -182,6 +195,36 @@ TEST(Recipe, TheItalianVoice) {
     EXPECT_EQ(r.substitutes.neighbours.size(), 30u);
     EXPECT_EQ(r.substitutes.voicing.size(), 7u);
     EXPECT_NE(r.chain.find("class=\"it_phonsyl\""), std::string::npos);
+}
+
+// The Spanish recipe: every phoneme of the Spanish list but the pause has substitutes, and every
+// name its substitute and voicing lines give is a phoneme of the list.
+TEST(Recipe, TheSpanishVoice) {
+    const std::string root = std::string(TESSIVANE_TEST_DATA) + "/../..";
+    VoiceRecipe r;
+    std::vector<VoicePhoneme> phonemes;
+    std::string error;
+    ASSERT_TRUE(readVoiceRecipe(root + "/voices/es-prompts/recipe.txt", r, error)) << error;
+    ASSERT_TRUE(readVoicePhonemes(root + "/data/es/phonemes.txt", phonemes, error)) << error;
+    EXPECT_EQ(r.language + " " + r.accent, "es-MX es-MX");
+    EXPECT_EQ(r.records, RecordLayout::ES1);
+    EXPECT_EQ(r.espeakVoice, "es-419+f3");
+    std::set<std::string> names;
+    for (const VoicePhoneme &p : phonemes)
+        names.insert(p.name);
+    for (const VoicePhoneme &p : phonemes)
+        if (p.name != "#")
+            EXPECT_TRUE(r.substitutes.neighbours.count(p.name)) << p.name;
+    for (const auto &[name, near] : r.substitutes.neighbours) {
+        EXPECT_TRUE(names.count(name)) << name;
+        for (const std::string &n : near)
+            EXPECT_TRUE(names.count(n)) << name << " " << n;
+    }
+    for (const auto &[voiceless, voiced] : r.substitutes.voicing)
+        EXPECT_TRUE(names.count(voiceless) && names.count(voiced)) << voiceless << voiced;
+    for (const std::set<std::string> *set : {&r.classes.vowels, &r.classes.stops})
+        for (const std::string &n : *set)
+            EXPECT_TRUE(names.count(n)) << n;
 }
 
 } // namespace

@@ -390,6 +390,11 @@ protected:
         ASSERT_TRUE(writeVoice(o, *report1(), error)) << error;
         o.output = dir->path + "/again";
         ASSERT_TRUE(writeVoice(o, *report2(), error)) << error;
+        // The same voice with an articulation rate in its recipe.
+        o.output = dir->path + "/faster";
+        o.recipe.articulationRate = 0.8;
+        VoiceReport report3;
+        ASSERT_TRUE(writeVoice(o, report3, error)) << error;
     }
     static void TearDownTestSuite() {
         delete dir;
@@ -529,6 +534,27 @@ TEST_F(SyntheticVoice, SpeaksAndWritesTheSameBytesTwice) {
     std::string readme = fileBytes(voice + "/README.md");
     EXPECT_NE(readme.find("CC BY-SA 3.0"), std::string::npos);
     EXPECT_NE(readme.find("Recorded by someone."), std::string::npos);
+}
+
+// A recipe's articulation rate is the full voice's default_articulation_rate, and nothing else
+// changes: the analysis voice, which the units are cut by, keeps the speaker's pace, and the voice
+// speaks the same units in less time.
+TEST_F(SyntheticVoice, TheRecipesArticulationRateIsTheVoicesDefault) {
+    const std::string plain = dir->path + "/voice", faster = dir->path + "/faster";
+    std::string config = fileBytes(plain + "/voice.xml");
+    const std::string mode = "rate_mode=\"calculated\"";
+    ASSERT_NE(config.find(mode), std::string::npos);
+    config.insert(config.find(mode) + mode.size(), " default_articulation_rate=\"0.8\"");
+    EXPECT_EQ(fileBytes(faster + "/voice.xml"), config);
+    for (const char *file : {"analysis/voice.xml", "voice.axm", "voice.sgm", "voice.ana"})
+        EXPECT_EQ(fileBytes(faster + "/" + file), fileBytes(plain + "/" + file)) << file;
+    std::string errors;
+    const size_t before = speak(plain + "/voice.xml", "Merci, au revoir.", errors).size();
+    const size_t after = speak(faster + "/voice.xml", "Merci, au revoir.", errors).size();
+    EXPECT_EQ(errors, "");
+    ASSERT_GT(before, 0u);
+    EXPECT_GT(after, before * 7 / 10);
+    EXPECT_LT(after, before * 9 / 10);
 }
 
 } // namespace
