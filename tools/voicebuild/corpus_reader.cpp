@@ -196,7 +196,8 @@ std::string applyTextFixes(const std::string &text, const TextFixes &fixes) {
 
 std::vector<PromptText> parsePromptTexts(const std::string &content) {
     std::vector<PromptText> prompts;
-    size_t start = 0;
+    // A UTF-8 byte order mark before the first line is no part of it.
+    size_t start = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < content.size()) {
         size_t end = content.find('\n', start);
         if (end == std::string::npos)

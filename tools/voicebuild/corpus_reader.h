@@ -34,7 +34,8 @@ bool parseTextFixes(const std::string &content, TextFixes &fixes, std::string &e
 std::string applyTextFixes(const std::string &text, const TextFixes &fixes);
 size_t textFixLimit(size_t length);
 
-// Parses "name: text" lines; lines starting with ';' or without ": " are skipped.
+// Parses "name: text" lines, after a byte order mark if there is one; lines starting with ';'
+// or without ": " are skipped.
 struct PromptText {
     std::string name, text;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -65,7 +66,7 @@ const std::map<std::string, std::string> &englishMnemonicTable() {
 
 // espeak-ng es-419's mnemonics (stress and length marks stripped) to the Spanish phonemes: the
 // approximants [β ð ɣ] are BB DD GG, both taps R, the trill RR, [ʝ] Y, [ɲ] NN. A falling diphthong
-// is its vowel and its glide, two names (mapOneToOne).
+// is its vowel and its glide, two names (mapWord).
 const std::map<std::string, std::string> &spanishMnemonicTable() {
     static const std::map<std::string, std::string> table = {
         {"a", "A"},  {"e", "E"},    {"E", "E"},    {"i", "I"},    {"o", "O"},    {"u", "U"},
@@ -80,8 +81,26 @@ const std::map<std::string, std::string> &spanishMnemonicTable() {
     return table;
 }
 
+// espeak-ng it's mnemonics (stress and length marks stripped) to the Italian phonemes of
+// data/it: the tapped and trilled r are both "r", the velar nasal is "n", the geminates
+// espeak-ng writes as one long consonant ("t:", "ss") are one phone, as the labels give them,
+// and so is the diphthong it writes for "dei" (its first vowel's).
+const std::map<std::string, std::string> &italianMnemonicTable() {
+    static const std::map<std::string, std::string> table = {
+        {"a", "a"},   {"e", "e"}, {"eI", "e"},  {"E", "E"},    {"i", "i"},   {"I", "i"},
+        {"o", "o"},   {"O", "O"}, {"u", "u"},   {"U", "u"},    {"j", "j"},   {"w", "w"},
+        {"w2", "w"},  {"p", "p"}, {"b", "b"},   {"t", "t"},    {"d", "d"},   {"d[", "d"},
+        {"k", "k"},   {"g", "g"}, {"f", "f"},   {"v", "v"},    {"s", "s"},   {"ss", "s"},
+        {"z", "z"},   {"S", "S"}, {"ts", "ts"}, {"ts2", "ts"}, {"dz", "dz"}, {"tS", "tS"},
+        {"dZ", "dZ"}, {"m", "m"}, {"n", "n"},   {"N", "n"},    {"n^", "J"},  {"l", "l"},
+        {"l^", "L"},  {"r", "r"}, {"R", "r"},   {"*", "r"},    {"_:", "#"},  {"_!", "#"},
+        {"_|", "#"},  {"_", "#"},
+    };
+    return table;
+}
+
 // The mapping mapEspeakPhonemes applies (selectEspeakMapping).
-enum class Mapping { French, English, Spanish };
+enum class Mapping { French, English, Spanish, Italian };
 std::atomic<Mapping> mapping{Mapping::French};
 
 bool isVowelName(const std::string &name) {
@@ -93,6 +112,11 @@ bool isVowelName(const std::string &name) {
     return false;
 }
 
+bool isItalianVowel(const std::string &name) {
+    return name == "a" || name == "e" || name == "E" || name == "i" || name == "o" || name == "O" ||
+           name == "u";
+}
+
 // Strips stress (' ,) and length (:) marks around a mnemonic.
 std::string bare(const std::string &m) {
     std::string out;
@@ -102,15 +126,23 @@ std::string bare(const std::string &m) {
     return out;
 }
 
-// Stops and fricatives among espeak-ng's mnemonics (stress marks aside).
+bool stressed(const std::string &m) {
+    return m.find_first_of("',") != std::string::npos;
+}
+
+// Stops, affricates and fricatives among espeak-ng's mnemonics (stress and length marks aside).
 bool isObstruent(const std::string &mnemonic) {
-    static const char *names[] = {"p", "b", "t", "d", "k", "g",  "f",  "v",  "s",
-                                  "z", "S", "Z", "T", "D", "tS", "dZ", "t2", "z2"};
+    static const char *names[] = {"p", "b", "t", "d",  "k",  "g",  "f",  "v",  "s",  "z",   "S",
+                                  "Z", "T", "D", "tS", "dZ", "t2", "z2", "ss", "ts", "ts2", "dz"};
     const std::string m = bare(mnemonic);
     for (const char *n : names)
         if (m == n)
             return true;
     return false;
+}
+
+bool isPause(const std::string &m) {
+    return m == "_:" || m == "_!" || m == "_|" || m == "_";
 }
 
 // espeak-ng may write a pause glued to the next phoneme ("_!a"): split it off.
@@ -133,57 +165,87 @@ std::string lowerCase(std::string s) {
     return s;
 }
 
-// The names of one mnemonic under a one-to-one table: one name, or two for a Spanish falling
-// diphthong; under primary stress (') a Spanish vowel is its stressed vowel (AA ...). Empty for a
-// mnemonic to skip; false for an unknown one.
-bool namesOfMnemonic(const std::string &raw, bool spanish, std::vector<std::string> &names) {
-    names.clear();
-    const std::string m = bare(raw);
-    if (m.empty() || m == ";")
-        return true;
-    const auto &table = spanish ? spanishMnemonicTable() : englishMnemonicTable();
-    auto it = table.find(m);
-    if (it == table.end())
-        return false;
-    std::istringstream parts(it->second);
-    for (std::string name; parts >> name;)
-        names.push_back(name);
-    if (spanish && raw.find('\'') != std::string::npos && names[0].size() == 1 &&
-        std::string("AEIOU").find(names[0]) != std::string::npos)
-        names[0] += names[0];
-    return true;
-}
+// One phone of a word as the mapping gives it: its name ("#" for a pause) and how many of the
+// word's mnemonics it takes, from the first one on; 0 for the first of the two phones one
+// mnemonic gives (a Spanish falling diphthong's vowel, before its glide), which share that
+// mnemonic's time, the first half the first one's.
+struct MappedPhone {
+    std::string name;
+    size_t mnemonics = 1;
+};
 
-// The English and Spanish mappings: the names of each mnemonic, pauses merged; a switch to the
-// table's own language is no switch, another one an error.
-bool mapOneToOne(const std::string &mnemonics, bool spanish, std::vector<std::string> &phones,
-                 std::string &error) {
-    const char *own = spanish ? "(es" : "(en";
-    phones.assign(1, "#");
-    std::istringstream clauses(mnemonics);
-    std::vector<std::string> names;
-    for (std::string line; std::getline(clauses, line); phones.push_back("#")) {
-        std::replace(line.begin(), line.end(), ' ', '|');
-        std::istringstream words(line);
-        for (std::string glued; std::getline(words, glued, '|');) {
-            for (const std::string &raw : expandMnemonic(glued)) {
-                if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
-                    if (raw.compare(0, 3, own) != 0)
-                        return error = "language switch " + raw, false;
-                    continue;
-                }
-                if (!namesOfMnemonic(raw, spanish, names))
-                    return error = "unknown espeak-ng phoneme '" + raw + "'", false;
-                phones.insert(phones.end(), names.begin(), names.end());
-            }
+// The phones of one word's mnemonics (pauses split off; stress-only marks and ";" left out) by
+// the process's mapping. A language switch to the mapping's own language is none (it takes no
+// phone and is not counted); another one, or an unknown mnemonic, is an error naming it.
+bool mapWord(const std::vector<std::string> &word, std::vector<MappedPhone> &out,
+             std::string &error) {
+    const Mapping language = mapping;
+    const std::map<std::string, std::string> &table =
+        language == Mapping::English   ? englishMnemonicTable()
+        : language == Mapping::Spanish ? spanishMnemonicTable()
+        : language == Mapping::Italian ? italianMnemonicTable()
+                                       : mnemonicTable();
+    const char *own = language == Mapping::English   ? "(en"
+                      : language == Mapping::Spanish ? "(es"
+                      : language == Mapping::Italian ? "(it)"
+                                                     : "(fr)";
+    // The word's sounding mnemonics (bare) and their names.
+    std::vector<std::string> raw, names;
+    for (const std::string &m : word) {
+        if (m.size() >= 2 && m.front() == '(' && m.back() == ')') {
+            if (m.compare(0, std::strlen(own), own) != 0)
+                return error = "language switch " + m, false;
+            continue;
+        }
+        const std::string b = bare(m);
+        if (b.empty() || b == ";")
+            continue;
+        if (language == Mapping::Italian && b == "@-") {
+            // The vowel glide espeak-ng puts before a tapped r is the r's.
+            raw.push_back(m);
+            names.push_back("@-");
+            continue;
+        }
+        auto it = table.find(b);
+        if (it == table.end())
+            return error = "unknown espeak-ng phoneme '" + m + "'", false;
+        std::string name = it->second;
+        // Under primary stress a Spanish vowel is its stressed vowel ('a AA, 'eI EE J).
+        if (language == Mapping::Spanish && m.find('\'') != std::string::npos &&
+            (name.size() == 1 || name[1] == ' ') &&
+            std::string("AEIOU").find(name[0]) != std::string::npos)
+            name.insert(0, 1, name[0]);
+        raw.push_back(m);
+        names.push_back(name);
+    }
+    out.clear();
+    for (size_t k = 0; k < names.size(); ++k) {
+        const bool vowelNext =
+            k + 1 < names.size() && (language == Mapping::Italian ? isItalianVowel(names[k + 1])
+                                                                  : isVowelName(names[k + 1]));
+        const size_t space = names[k].find(' ');
+        if (language == Mapping::French && names[k] == "U" && vowelNext && names[k + 1] == "I") {
+            // [ɥi]: one phone of two mnemonics.
+            out.push_back({"UI", 2});
+            ++k;
+        } else if (space != std::string::npos) {
+            // Two phones of one mnemonic (a Spanish falling diphthong: its vowel, its glide).
+            out.push_back({names[k].substr(0, space), 0});
+            out.push_back({names[k].substr(space + 1), 1});
+        } else if (language == Mapping::Italian && names[k] == "@-") {
+            if (k + 1 >= names.size() || names[k + 1] != "r")
+                return error = "unknown espeak-ng phoneme '" + raw[k] + "' (not before an r)",
+                       false;
+            out.push_back({"r", 2});
+            ++k;
+        } else if (language == Mapping::Italian && (names[k] == "i" || names[k] == "u") &&
+                   vowelNext && !stressed(raw[k])) {
+            // An unstressed i or u before a vowel of the same word is the glide.
+            out.push_back({names[k] == "i" ? "j" : "w", 1});
+        } else {
+            out.push_back({names[k], 1});
         }
     }
-    phones.push_back("#");
-    phones.erase(std::unique(phones.begin(), phones.end(),
-                             [](const std::string &x, const std::string &y) {
-                                 return x == "#" && y == "#";
-                             }),
-                 phones.end());
     return true;
 }
 
@@ -195,13 +257,14 @@ void selectEspeakMapping(const std::string &voice) {
     const size_t slash = language.find_last_of('/');
     const std::string code =
         lowerCase(slash == std::string::npos ? language : language.substr(slash + 1)).substr(0, 2);
-    mapping = code == "en" ? Mapping::English : code == "es" ? Mapping::Spanish : Mapping::French;
+    mapping = code == "en"   ? Mapping::English
+              : code == "es" ? Mapping::Spanish
+              : code == "it" ? Mapping::Italian
+                             : Mapping::French;
 }
 
 bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &phones,
                        std::string &error) {
-    if (mapping != Mapping::French)
-        return mapOneToOne(mnemonics, mapping == Mapping::Spanish, phones, error);
     phones.assign(1, "#");
     auto pause = [&] {
         if (phones.back() != "#")
@@ -214,7 +277,8 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
             end = mnemonics.size();
         const std::string line = mnemonics.substr(start, end - start);
         start = end + 1;
-        // Words, then their phonemes; a word's names are collected to apply the [ɥ] rule.
+        // Words (separated by spaces), then their mnemonics ('|'), pauses split off; a pause
+        // ends the word it is glued into, so that no rule looks across it.
         size_t w = 0;
         while (w < line.size()) {
             size_t we = line.find(' ', w);
@@ -222,7 +286,16 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
                 we = line.size();
             const std::string word = line.substr(w, we - w);
             w = we + 1;
-            std::vector<std::string> names;
+            std::vector<std::string> part;
+            std::vector<MappedPhone> mapped;
+            auto flush = [&] {
+                if (!mapWord(part, mapped, error))
+                    return false;
+                for (const MappedPhone &m : mapped)
+                    m.name == "#" ? pause() : phones.push_back(m.name);
+                part.clear();
+                return true;
+            };
             size_t p = 0;
             while (p <= word.size()) {
                 size_t pe = word.find('|', p);
@@ -231,34 +304,17 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
                 const std::string glued = word.substr(p, pe - p);
                 p = pe + 1;
                 for (const std::string &raw : expandMnemonic(glued)) {
-                    if (raw.size() >= 2 && raw.front() == '(' && raw.back() == ')') {
-                        if (raw != "(fr)")
-                            return error = "language switch " + raw, false;
+                    if (isPause(raw)) {
+                        if (!flush())
+                            return false;
+                        pause();
                         continue;
                     }
-                    const std::string m = bare(raw);
-                    if (m.empty() || m == ";")
-                        continue;
-                    auto it = mnemonicTable().find(m);
-                    if (it == mnemonicTable().end())
-                        return error = "unknown espeak-ng phoneme '" + raw + "'", false;
-                    names.push_back(it->second);
+                    part.push_back(raw);
                 }
             }
-            for (size_t k = 0; k < names.size(); ++k) {
-                if (names[k] == "#") {
-                    pause();
-                    continue;
-                }
-                if (names[k] == "U" && k + 1 < names.size() && isVowelName(names[k + 1])) {
-                    if (names[k + 1] == "I") {
-                        phones.push_back("UI");
-                        ++k;
-                        continue;
-                    }
-                }
-                phones.push_back(names[k]);
-            }
+            if (!flush())
+                return false;
         }
         pause();
     }
@@ -584,53 +640,32 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
                        false;
         const size_t first = starts[sounding.front()];
         const int64_t base = static_cast<int64_t>(out.size()) - static_cast<int64_t>(first);
-        // Engine names word by word (the [ɥ] rule looks inside a word), each at the start of
-        // its first mnemonic; the second name of a mnemonic that has two (a Spanish falling
+        // Engine names word by word (the mapping's rules look inside a word), each at the start
+        // of its first mnemonic; the second of two phones one mnemonic gives (a Spanish falling
         // diphthong's glide) takes the second half of its time.
-        std::vector<size_t> halves; // indices in phones of such second names
+        std::vector<size_t> halves; // indices in phones of such second phones
         size_t j = 0;
         for (const auto &w : words) {
-            std::vector<std::string> wordNames;
-            std::vector<size_t> wordMnemonics; // the mnemonic each name starts at
-            std::vector<bool> second;          // the name is its mnemonic's second
-            if (mapping == Mapping::French) {
-                std::string one;
-                for (size_t k = 0; k < w.size(); ++k)
-                    one += (k ? "|" : "") + w[k];
-                if (!mapEspeakPhonemes(one + "\n", wordNames, error))
-                    return false;
-                wordNames.erase(std::remove(wordNames.begin(), wordNames.end(), "#"),
-                                wordNames.end());
-                size_t m = 0;
-                for (const std::string &name : wordNames) {
-                    while (m < w.size() && (w[m].front() == '_' || w[m].front() == '('))
-                        ++m;
-                    if (m >= w.size())
-                        return error = "espeak-ng's phonemes do not map one to one", false;
-                    wordMnemonics.push_back(m);
-                    second.push_back(false);
-                    m += name == "UI" ? 2 : 1;
-                }
-            } else {
-                std::vector<std::string> names;
-                for (size_t m = 0; m < w.size(); ++m) {
-                    if (w[m].front() == '_' || w[m].front() == '(')
-                        continue;
-                    if (!namesOfMnemonic(w[m], mapping == Mapping::Spanish, names))
-                        return error = "unknown espeak-ng phoneme '" + w[m] + "'", false;
-                    for (size_t q = 0; q < names.size(); ++q) {
-                        wordNames.push_back(names[q]);
-                        wordMnemonics.push_back(m);
-                        second.push_back(q > 0);
-                    }
-                }
-            }
-            for (size_t q = 0; q < wordNames.size(); ++q) {
-                const int64_t at = base + static_cast<int64_t>(starts[j + wordMnemonics[q]]);
-                if (second[q])
+            std::vector<MappedPhone> mapped;
+            if (!mapWord(w, mapped, error))
+                return false;
+            size_t m = 0;
+            bool shared = false; // the phone before took no mnemonic of its own
+            for (const MappedPhone &phone : mapped) {
+                while (m < w.size() &&
+                       (w[m].front() == '_' || w[m].front() == '(' || bare(w[m]).empty()))
+                    ++m;
+                if (phone.name == "#")
+                    continue; // a pause inside a word: the phone before it runs on
+                if (m >= w.size())
+                    return error = "espeak-ng's phonemes do not map one to one", false;
+                const int64_t at = base + static_cast<int64_t>(starts[j + m]);
+                if (shared)
                     halves.push_back(phones.size());
                 phones.back().end = at;
-                phones.push_back({wordNames[q], at, at});
+                phones.push_back({phone.name, at, at});
+                m += phone.mnemonics;
+                shared = phone.mnemonics == 0;
             }
             j += w.size();
         }

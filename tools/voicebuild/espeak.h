@@ -1,6 +1,6 @@
 #pragma once
 // espeak-ng, run as a separate program: its phoneme mnemonics (-x) mapped to the engine's French
-// phoneme names, to the English voice symbols or to the Spanish phonemes.
+// phoneme names, to the English voice symbols, or to the Spanish or the Italian phonemes.
 #include "tools/voicebuild/corpus.h"
 
 #include <cstdint>
@@ -21,8 +21,9 @@ bool mapEspeakPhonemes(const std::string &mnemonics, std::vector<std::string> &p
 // espeak-ng voice name: English for "en..." voices (one voice symbol a mnemonic, "#" for
 // pauses, stress and length marks dropped), Spanish for "es..." voices (the same, but a vowel
 // under primary stress is the stressed vowel, AA for 'a, and a falling diphthong is its vowel and
-// glide, "eI" E J, the glide timed over the second half), else French. Called before any
-// rendering starts.
+// glide, "eI" E J, the glide timed over the second half), Italian for "it..." voices (a
+// geminate written long one phone, the glide before a tapped r the r's, an unstressed i or u
+// before a vowel of the same word the glide), else French. Called before any rendering starts.
 void selectEspeakMapping(const std::string &voice);
 
 // Runs `espeak-ng -q -x` on the text (voice and words per minute as given) and maps its output.

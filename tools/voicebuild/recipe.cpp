@@ -69,7 +69,8 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         auto single = singles.find(key);
         const bool once = single != singles.end() || key == "chain" || key == "records" ||
                           key == "espeak-rate" || key == "signal-budget" ||
-                          key == "articulation-rate" || key == "targets" || lists.count(key);
+                          key == "articulation-rate" || key == "targets" ||
+                          key == "doubled-phones" || lists.count(key);
         if (once && !seen.insert(key).second)
             return bad("a second");
         if (single != singles.end()) {
@@ -97,6 +98,10 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
                              [](const std::string &t) { return known.count(t) != 0; }))
                 return bad("up to seven of context, position, melody, break, foot, syllable in");
             recipe.targets.assign(f.begin() + 1, f.end());
+        } else if (key == "doubled-phones") {
+            if (f.size() != 2 || f[1] != "chain")
+                return bad("'chain' wanted in");
+            recipe.fitDoubledPhones = true;
         } else if (key == "copy") {
             if (f.size() != 3 || f[1].empty() || f[2].empty() || f[1][0] == '/' ||
                 ("/" + f[1] + "/").find("/../") != std::string::npos)

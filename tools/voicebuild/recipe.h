@@ -47,6 +47,9 @@ struct VoiceRecipe {
     // Files copied into the voice folder: (name in the folder, source).
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::string> readme; // the README's lines after its title, before the credit
+    // "doubled-phones chain": a phone the text chain doubles and the labels hold once, or the
+    // reverse, is timed as the chain counts it (see timeChainPhones).
+    bool fitDoubledPhones = false;
     SubstituteTable substitutes;
     PhoneClasses classes;
 };

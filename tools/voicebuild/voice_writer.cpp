@@ -499,6 +499,56 @@ std::vector<AlignedPair> alignPhones(const std::vector<std::string> &chain,
     return path;
 }
 
+std::vector<TimedLabel> timeChainPhones(const std::vector<AlignedPair> &path,
+                                        const std::vector<std::string> &chain,
+                                        const std::vector<Phone> &labels, bool fitDoubled) {
+    std::vector<TimedLabel> out;
+    auto chainName = [&](int c) { return c >= 0 ? chain[static_cast<size_t>(c)] : std::string(); };
+    for (size_t k = 0; k < path.size(); ++k) {
+        const AlignedPair &step = path[k];
+        if (step.label < 0) {
+            // A chain phone without a label: the second of a doubled phone whose first took
+            // the label splits it.
+            if (fitDoubled && !out.empty() && out.back().chain >= 0 && k > 0 &&
+                path[k - 1].label >= 0 && out.back().chain + 1 == step.chain &&
+                chainName(step.chain) == chainName(out.back().chain) && out.back().name != "#") {
+                TimedLabel &first = out.back();
+                const int64_t middle = first.start + (first.end - first.start) / 2;
+                if (middle > first.start) {
+                    TimedLabel second = first;
+                    second.chain = step.chain;
+                    second.start = first.end = middle;
+                    out.push_back(second);
+                }
+            }
+            continue;
+        }
+        const Phone &l = labels[static_cast<size_t>(step.label)];
+        if (fitDoubled && step.chain >= 0 && k > 0 && path[k - 1].label < 0 &&
+            path[k - 1].chain + 1 == step.chain &&
+            chainName(path[k - 1].chain) == chainName(step.chain) && l.name != "#") {
+            // The first of a doubled phone had no label: the two share this one.
+            const int64_t middle = l.start + (l.end - l.start) / 2;
+            if (middle > l.start) {
+                out.push_back({path[k - 1].chain, l.name, l.start, middle});
+                out.push_back({step.chain, l.name, middle, l.end});
+                continue;
+            }
+        }
+        if (fitDoubled && !out.empty() && out.back().end == l.start && out.back().name == l.name &&
+            l.name != "#" &&
+            ((step.chain < 0 && out.back().chain >= 0 && chainName(out.back().chain) == l.name) ||
+             (step.chain >= 0 && out.back().chain < 0 && chainName(step.chain) == l.name))) {
+            // A label the chain reads once beside one it doubles: one phone over both.
+            out.back().end = l.end;
+            out.back().chain = std::max(out.back().chain, step.chain);
+            continue;
+        }
+        out.push_back({step.chain, l.name, l.start, l.end});
+    }
+    return out;
+}
+
 struct ChainReader::Impl {
     std::vector<std::string> order = {"context", "position", "melody"};
     CollectTrace trace;
@@ -716,15 +766,14 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
         std::vector<AlignedPair> path =
             alignPhones(chainNames, labelNames, phonemes, report.alignment);
         // Every label becomes a timed phone, so the units follow the recording; the chain's
-        // phones that the labels lack have no time and are dropped.
+        // phones that the labels lack have no time and are dropped, but where the recipe says
+        // so, the chain's count of a doubled phone is kept.
         bool broken = true;
-        for (const AlignedPair &step : path) {
-            if (step.label < 0)
-                continue;
-            const Phone &l = p.labels[static_cast<size_t>(step.label)];
+        for (const TimedLabel &l :
+             timeChainPhones(path, chainNames, p.labels, recipe.fitDoubledPhones)) {
             TimedPhone t;
-            if (step.chain >= 0) {
-                t.phone = p.chain[static_cast<size_t>(step.chain)];
+            if (l.chain >= 0) {
+                t.phone = p.chain[static_cast<size_t>(l.chain)];
             } else {
                 t.phone.name = l.name;
                 t.phone.index = indexOf(l.name);

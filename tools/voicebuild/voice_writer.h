@@ -60,6 +60,21 @@ std::vector<AlignedPair> alignPhones(const std::vector<std::string> &chain,
                                      const std::vector<VoicePhoneme> &phonemes,
                                      AlignmentCounts &counts);
 
+// The times a chain reading takes from its labels along an alignment path: every step that
+// holds a label gives one timed phone, the chain's phone (chain -1 for a label the chain lacks)
+// over the label's samples; the chain's phones the labels lack get none. With `fitDoubled`, a
+// phone the chain reads twice in a row where the labels hold it once (an Italian geminate, which
+// espeak-ng writes as one long consonant) takes the label's two halves, one each, and one the
+// chain reads once where the labels hold it twice takes both labels' samples.
+struct TimedLabel {
+    int chain = -1;
+    std::string name; // the label's
+    int64_t start = 0, end = 0;
+};
+std::vector<TimedLabel> timeChainPhones(const std::vector<AlignedPair> &path,
+                                        const std::vector<std::string> &chain,
+                                        const std::vector<Phone> &labels, bool fitDoubled);
+
 // Reads texts through the text chain of a voice configuration whose last module is select
 // with "showEnr" (the analysis voice the writer makes).
 class ChainReader {

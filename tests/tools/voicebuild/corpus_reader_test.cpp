@@ -109,6 +109,41 @@ TEST(PromptTexts, LinesAndNonSpeech) {
     EXPECT_EQ(nonSpeechReason("..."), "empty text");
 }
 
+// The Italian texts open with a byte order mark, which is no part of the first line; the Italian
+// voice's fixes restore the accented letters the file lost as "?" and leave questions alone.
+TEST(PromptTexts, ByteOrderMarkAndTheItalianFixes) {
+    auto prompts = parsePromptTexts("\xEF\xBB\xBF"
+                                    "activated: Attivato.\n");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].name, "activated");
+    std::string content, error;
+    ASSERT_TRUE(readWholeFile(
+        std::string(TESSIVANE_TEST_DATA) + "/../../voices/it-prompts/fixes.txt", content, error))
+        << error;
+    TextFixes fixes;
+    ASSERT_TRUE(parseTextFixes(content, fixes, error)) << error;
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"Al segnale acustico, il tempo sar? esattamente..",
+         "Al segnale acustico, il tempo sarà esattamente.."},
+        {"La chiamata non pu? essere completata cos? come composta.",
+         "La chiamata non può essere completata così come composta."},
+        {"Perpiacere riprova ancora la tua chiamata pi? tardi.",
+         "Per piacere riprova ancora la tua chiamata più tardi."},
+        {"La conferenza ? piena.", "La conferenza è piena."},
+        {"Cambia verso quale cartella?", "Cambia verso quale cartella?"},
+        {"E' in uso.", "È in uso."},
+        {"Ciao mondo.", "Ciao mondo."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(applyTextFixes(c.in, fixes), c.out) << c.in;
+    bool tones = false;
+    for (const TextFixes::Drop &d : fixes.drops)
+        tones = tones || d.name == "ascending-2tone";
+    EXPECT_TRUE(tones);
+}
+
 TEST(PromptTexts, Utf8Check) {
     EXPECT_TRUE(validUtf8("présentement à l'écoute"));
     EXPECT_FALSE(validUtf8("pr\xe9sent"));

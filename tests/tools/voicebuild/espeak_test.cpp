@@ -83,6 +83,39 @@ TEST(EspeakMapping, EnglishTableOfMnemonics) {
     EXPECT_EQ(joined(phones), "# B ON J OU R #");
 }
 
+// The Italian mapping: the phonemes of data/it; a geminate espeak-ng writes long is one phone,
+// the vowel glide before a tapped r is the r's, an unstressed i or u before a vowel the glide.
+TEST(EspeakMapping, ItalianTableOfMnemonics) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"g|'a|t:|o\n", "# g a t o #"},
+        {"t|@-|*|'E|n|o\n", "# t r E n o #"},           // treno
+        {"b|U|'O|n|o t|,U|a\n", "# b w O n o t u a #"}, // buono, tua
+        {"b|i|n|'a|R|i|;|o\n", "# b i n a r j o #"},    // binario
+        {"f|'i|l^|o n^|'O|k:|I S|'E|n|a\n", "# f i L o J O k i S E n a #"},
+        {"'E|ss|e|R|e p|'i|ts2:|a m|'E|dz:|o\n", "# E s e r e p i ts a m E dz o #"},
+        {"e|R|*|'o|R|e\n", "# e r r o r e #"}, // errore: two r
+        {"k|w|'i|n|d|i|tS|I|_| 'O|t:|o\n", "# k w i n d i tS i # O t o #"},
+        {"(it)|t|'a|N|g|o|(it)\n", "# t a n g o #"},
+        {"d|,eI m|e|ss|'a|dZ:|I\n", "# d e m e s a dZ i #"}, // dei messaggi
+    };
+    selectEspeakMapping("it");
+    for (const Case &c : cases) {
+        std::vector<std::string> phones;
+        std::string error;
+        EXPECT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << c.in << error;
+        EXPECT_EQ(joined(phones), c.out) << c.in;
+    }
+    std::vector<std::string> phones;
+    std::string error;
+    EXPECT_FALSE(mapEspeakPhonemes("U|n (en)|b|'i:|p|(it)\n", phones, error));
+    EXPECT_NE(error.find("(en)"), std::string::npos);
+    EXPECT_FALSE(mapEspeakPhonemes("p|@-|'a\n", phones, error));
+    EXPECT_NE(error.find("'@-'"), std::string::npos);
+    selectEspeakMapping("fr+f3");
+}
+
 // The Spanish mapping: a vowel under primary stress is the stressed vowel, the approximants,
 // taps and trill are the Spanish phonemes, a falling diphthong is its vowel and its glide.
 TEST(EspeakMapping, SpanishTableOfMnemonics) {
@@ -147,6 +180,27 @@ TEST(EspeakMapping, RealRendering) {
     EXPECT_EQ(joined(phones), "# B ON J OU R # A P UI Y EI S U R D Y AI Z #");
     EXPECT_FALSE(espeakPhonemes("Bluetooth", "fr+f3", 140, phones, error));
     ASSERT_TRUE(espeakPhonemes("-pour quitter", "fr+f3", 140, phones, error)) << error;
+}
+
+// An Italian rendering: every phone found, the r with its glide one phone, the clauses apart.
+TEST(EspeakMapping, ItalianRendering) {
+    if (!programExists("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    EspeakRendering r;
+    std::string error;
+    selectEspeakMapping("it");
+    const bool rendered = espeakRender("Il treno è partito, grazie.", "it", 150, r, error);
+    selectEspeakMapping("fr+f3");
+    ASSERT_TRUE(rendered) << error;
+    std::vector<std::string> names;
+    for (size_t k = 0; k < r.phones.size(); ++k) {
+        names.push_back(r.phones[k].name);
+        EXPECT_LT(r.phones[k].start, r.phones[k].end) << k;
+        if (k > 0)
+            EXPECT_EQ(r.phones[k].start, r.phones[k - 1].end) << k;
+    }
+    EXPECT_EQ(joined(names), "# i l t r E n o e p a r t i t o # g r a ts j e #");
+    EXPECT_EQ(r.phones.back().end, static_cast<int64_t>(r.samples.size()));
 }
 
 TEST(EspeakMapping, VoiceByPathRendersTheSameSamples) {

@@ -28,6 +28,7 @@ const char *const kRecipe = "# a comment\n"
                             "fixes\tfixes.txt\n"
                             "espeak-voice\ten-us\n"
                             "espeak-rate\t150\n"
+                            "doubled-phones\tchain\n"
                             "signal-budget\t20000000\n"
                             "articulation-rate\t0.82\n"
                             "vowels\ta\tee\n"
@@ -65,6 +66,7 @@ TEST(Recipe, ReadsEveryFieldAndResolvesPathsAgainstItsFolder) {
     EXPECT_EQ(r.espeakVoice, "en-us");
     EXPECT_EQ(r.espeakRate, 150);
     EXPECT_EQ(r.signalBudget, 20'000'000u);
+    EXPECT_TRUE(r.fitDoubledPhones);
     EXPECT_EQ(r.articulationRate, 0.82);
     EXPECT_EQ(r.classes.vowels, (std::set<std::string>{"a", "ee"}));
     EXPECT_EQ(r.classes.voicedStops, (std::set<std::string>{"b"}));
@@ -100,6 +102,7 @@ TEST(Recipe, FaultsAreNamed) {
         {"neighbours\tee\ti\n", "once"},
         {"voicing\tp\n", "a voiceless and a voiced"},
         {"readme\ta\tb\n", "one text"},
+        {"doubled-phones\tchain\n", "a second"},
         {"-targets\t", "no 'targets'"},
         {"variants\ta\tee|\n", "a variant named twice"},
         {"variants\ta\tx\nneighbours\tx\ty\n", "has neighbours of its own"},
@@ -151,6 +154,9 @@ TEST(Recipe, FaultsAreNamed) {
     EXPECT_FALSE(
         parseVoiceRecipe(replaced("chain\tchain.xml", "chain\tmissing.xml"), dir.path, r, error));
     EXPECT_NE(error.find("missing.xml"), std::string::npos) << error;
+    EXPECT_FALSE(parseVoiceRecipe(replaced("doubled-phones\tchain", "doubled-phones\tlabels"),
+                                  dir.path, r, error));
+    EXPECT_NE(error.find("'chain' wanted"), std::string::npos) << error;
 }
 
 // The French recipe: the voice as it was built before recipes existed.
@@ -168,6 +174,27 @@ TEST(Recipe, TheFrenchVoice) {
     EXPECT_EQ(r.copies.size(), 6u);
     EXPECT_EQ(r.articulationRate, 0); // the speaker's own pace: no rate written
     EXPECT_NE(r.chain.find("class=\"fr_prosodial\""), std::string::npos);
+    EXPECT_FALSE(r.fitDoubledPhones);
+}
+
+// The Italian recipe: IT1 records over the Italian chain, its geminates timed as the chain counts
+// them, every phoneme of data/it but the marks with its substitutes.
+TEST(Recipe, TheItalianVoice) {
+    VoiceRecipe r;
+    std::string error;
+    ASSERT_TRUE(readVoiceRecipe(
+        std::string(TESSIVANE_TEST_DATA) + "/../../voices/it-prompts/recipe.txt", r, error))
+        << error;
+    EXPECT_EQ(r.name, "tessivane-it-prompts");
+    EXPECT_EQ(r.language + " " + r.gender, "it-IT male");
+    EXPECT_EQ(r.records, RecordLayout::IT1);
+    EXPECT_EQ(r.targets,
+              (std::vector<std::string>{"context", "position", "syllable", "melody", "break"}));
+    EXPECT_EQ(r.espeakVoice, "it");
+    EXPECT_TRUE(r.fitDoubledPhones);
+    EXPECT_EQ(r.substitutes.neighbours.size(), 30u);
+    EXPECT_EQ(r.substitutes.voicing.size(), 7u);
+    EXPECT_NE(r.chain.find("class=\"it_phonsyl\""), std::string::npos);
 }
 
 // The Spanish recipe: every phoneme of the Spanish list but the pause has substitutes, and every

@@ -226,6 +226,66 @@ TEST(Alignment, ChainPhonesTakeTheLabelsByKind) {
     }
 }
 
+// Where the chain and the labels count a phone differently: without the recipe's doubled-phones
+// the chain's extra phone has no time and a label the chain lacks stands alone; with it, a
+// geminate the chain reads twice takes the label's halves, and two labels of a phone the chain
+// reads once become one phone.
+TEST(Alignment, DoubledPhonesTakeTheChainsCount) {
+    std::vector<VoicePhoneme> phonemes;
+    std::string error;
+    ASSERT_TRUE(readVoicePhonemes(std::string(TESSIVANE_TEST_DATA) + "/../../data/it/phonemes.txt",
+                                  phonemes, error))
+        << error;
+    auto labelled = [](const std::vector<std::string> &names) {
+        std::vector<Phone> labels;
+        int64_t at = 0;
+        for (const std::string &name : names) {
+            labels.push_back({name, at, at + 100});
+            at += 100;
+        }
+        return labels;
+    };
+    struct Case {
+        std::vector<std::string> chain, labels;
+        bool fit;
+        const char *timed; // chain index (or -) name start-end, one a phone
+    };
+    const Case cases[] = {
+        {{"#", "g", "a", "t", "t", "o", "#"},
+         {"#", "g", "a", "t", "o", "#"},
+         true,
+         "0# 0-100 1g 100-200 2a 200-300 3t 300-350 4t 350-400 5o 400-500 6# 500-600"},
+        {{"#", "g", "a", "t", "t", "o", "#"},
+         {"#", "g", "a", "t", "o", "#"},
+         false,
+         "0# 0-100 1g 100-200 2a 200-300 4t 300-400 5o 400-500 6# 500-600"},
+        {{"#", "a", "l", "o", "#"},
+         {"#", "a", "l", "l", "o", "#"},
+         true,
+         "0# 0-100 1a 100-200 2l 200-400 3o 400-500 4# 500-600"},
+        {{"#", "a", "l", "o", "#"},
+         {"#", "a", "l", "l", "o", "#"},
+         false,
+         "0# 0-100 1a 100-200 -l 200-300 2l 300-400 3o 400-500 4# 500-600"},
+        // A doubled pause is no geminate; a phone doubled across a changed one is kept as it is.
+        {{"#", "a", "#", "#", "o", "#"},
+         {"#", "a", "#", "o", "#"},
+         true,
+         "0# 0-100 1a 100-200 3# 200-300 4o 300-400 5# 400-500"},
+    };
+    for (const Case &c : cases) {
+        AlignmentCounts counts;
+        const std::vector<Phone> labels = labelled(c.labels);
+        const std::vector<AlignedPair> path = alignPhones(c.chain, c.labels, phonemes, counts);
+        std::string timed;
+        for (const TimedLabel &t : timeChainPhones(path, c.chain, labels, c.fit))
+            timed += std::string(timed.empty() ? "" : " ") +
+                     (t.chain < 0 ? std::string("-") : std::to_string(t.chain)) + t.name + " " +
+                     std::to_string(t.start) + "-" + std::to_string(t.end);
+        EXPECT_EQ(timed, c.timed) << c.fit;
+    }
+}
+
 // Speaks a text with a voice; the samples, or empty after a failure.
 std::vector<int16_t> speak(const std::string &voice, const std::string &text, std::string &errors) {
     class Collect : public OutputSignal {
