@@ -196,8 +196,9 @@ TEST(EspeakMapping, ItalianRendering) {
     for (size_t k = 0; k < r.phones.size(); ++k) {
         names.push_back(r.phones[k].name);
         EXPECT_LT(r.phones[k].start, r.phones[k].end) << k;
-        if (k > 0)
+        if (k > 0) {
             EXPECT_EQ(r.phones[k].start, r.phones[k - 1].end) << k;
+        }
     }
     EXPECT_EQ(joined(names), "# i l t r E n o e p a r t i t o # g r a ts j e #");
     EXPECT_EQ(r.phones.back().end, static_cast<int64_t>(r.samples.size()));

@@ -213,8 +213,9 @@ TEST(Recipe, TheSpanishVoice) {
     for (const VoicePhoneme &p : phonemes)
         names.insert(p.name);
     for (const VoicePhoneme &p : phonemes)
-        if (p.name != "#")
+        if (p.name != "#") {
             EXPECT_TRUE(r.substitutes.neighbours.count(p.name)) << p.name;
+        }
     for (const auto &[name, near] : r.substitutes.neighbours) {
         EXPECT_TRUE(names.count(name)) << name;
         for (const std::string &n : near)
