@@ -292,6 +292,12 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"e", "CC"}, {"olho", ""}, {"para", "SP"}, {"o", "DACsm"}}, 1, verb1, "VOip1s"},
         {{{"e", "CC"}, {"come\xE7o", ""}, {"o", "DACsm"}, {"trabalho", ""}}, 1, verb1, "VOip1s"},
         {{{"esse", "DDDsm"}, {"jogo", ""}}, 1, verb1, "NConsm"},
+        // n\xE3o h\xE1 acordo que; desejo que venhas; gosto do mar; o gosto de ler; jogo de
+        {{{"n\xE3o", "RG"}, {"h\xE1", ""}, {"acordo", ""}, {"que", "CS"}}, 2, verb1, "NConsm"},
+        {{{"mas", "CC"}, {"desejo", ""}, {"que", "CS"}, {"venhas", ""}}, 1, verb1, "VOip1s"},
+        {{{"mas", "CC"}, {"gosto", ""}, {"do", "SCsm"}, {"mar", ""}}, 1, verb1, "VOip1s"},
+        {{{"o", "DACsm"}, {"gosto", ""}, {"de", "SP"}, {"ler", ""}}, 1, verb1, "NConsm"},
+        {{{"mas", "CC"}, {"jogo", ""}, {"de", "SP"}, {"novo", ""}}, 1, verb1, verb1},
         // ela seca o cabelo; a pol\xEDcia cerca o pr\xE9dio; cerca de dez; com for\xE7a; se
         // for\xE7a
         {{{"ela", "PA3sf"}, {"seca", ""}, {"o", "DACsm"}}, 1, fem, "VOip3s/VOm2s"},

@@ -140,6 +140,18 @@ const HomographRow HOMOGRAPHS[] = {
     {"Os jogos de hoje.", "jogos", "GO'gus", "GO'guS"},
     {"Um gato sem pelo.", "pelo", "pe'lu", "pe'lu"},
     {"Passou pelo parque.", "pelo", "pe'lu", "p@lu"},
+    {"O dobro do pre\u00e7o.", "dobro", "do'bru", "do'bru"},
+    {"Eu dobro a folha.", "dobro", "dO'bru", "dO'bru"},
+    {"Eu decoro a li\u00e7\u00e3o.", "decoro", "dekO'ru", "d@kO'ru"},
+    {"O decoro da sess\u00e3o.", "decoro", "deko'ru", "d@ko'ru"},
+    {"Eu tempero a carne.", "tempero", "ten\"pE'ru", "ten\"pE'ru"},
+    {"Falta tempero a esta sopa.", "tempero", "ten\"pe'ru", "ten\"pe'ru"},
+    {"O controlo da qualidade.", "controlo", "kon\"tro'lu", "kon\"tro'lu"},
+    {"Eu controlo a situa\u00e7\u00e3o.", "controlo", "kon\"trO'lu", "kon\"trO'lu"},
+    {"N\u00e3o h\u00e1 acordo que resolva.", "acordo", "ako'Xdu", "9ko'rdu"},
+    {"Mas desejo que venhas.", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Mas gosto de ler.", "gosto", "gO'stu", "gO'Stu"},
+    {"O gosto de ler.", "gosto", "go'stu", "go'Stu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
