@@ -279,7 +279,8 @@ TEST(PtDisambig, HomographsInSentences) {
     const char *verb1 = "NConsm;VOip1s", *fem = "NConsf;VOip3s/VOm2s",
                *subj = "NCons.;VOsp1s/VOsp3s", *para = "SP;VOip3s/VOm2s", *deste = "SOsm;VOis2s",
                *desse = "SOsm;VOsi1s/VOsi3s", *forma = "NConsf_figura/VOip3s/VOm2s;NConsf_molde",
-               *fora = "RG.;VAim1s/VAim3s", *molho = "NConsm_caldo;VOip1s;NConsm_feixe";
+               *fora = "RG.;VAim1s/VAim3s", *molho = "NConsm_caldo;VOip1s;NConsm_feixe",
+               *solta = "AQonsf;VOip3s/VOm2s";
     using Words = std::vector<std::pair<const char *, const char *>>;
     struct Case {
         Words words;
@@ -341,6 +342,16 @@ TEST(PtDisambig, HomographsInSentences) {
          2,
          fem,
          fem},
+        // ele solta o c\xE3o; a corda se solta; est\xE1 solta; de ela solta: a preposition governs
+        // the
+        // pronoun
+        {{{"ele", "PA3sm"}, {"solta", ""}, {"o", "DACsm"}}, 1, solta, "VOip3s/VOm2s"},
+        {{{"se", "PC3sm/PC3sf"}, {"solta", ""}}, 1, solta, "VOip3s/VOm2s"},
+        {{{"est\xE1", ""}, {"solta", ""}}, 1, solta, solta},
+        {{{"de", "SP"}, {"ela", "PA3sf"}, {"solta", ""}}, 2, solta, solta},
+        // eu seco; o pano seco
+        {{{"eu", "PA1sm/PA1sf"}, {"seco", ""}}, 1, "AQonsm;VOip1s", "VOip1s"},
+        {{{"pano", ""}, {"seco", ""}}, 1, "AQonsm;VOip1s", "AQonsm;VOip1s"},
         // a torre; que n\xE3o o controle; o interesse
         {{{"a", "DACsf"}, {"torre", ""}}, 1, subj, "NCons."},
         {{{"n\xE3o", "RG"}, {"controle", ""}}, 1, subj, "VOsp1s/VOsp3s"},

@@ -152,6 +152,14 @@ const HomographRow HOMOGRAPHS[] = {
     {"Mas desejo que venhas.", "desejo", "dezE'Gu", "d@zE'Gu"},
     {"Mas gosto de ler.", "gosto", "gO'stu", "gO'Stu"},
     {"O gosto de ler.", "gosto", "go'stu", "go'Stu"},
+    {"Ele solta o cachorro.", "solta", "sO'wt9", "sO'lt9"},
+    {"A corda se solta.", "solta", "sO'wt9", "sO'lt9"},
+    {"Solta o cachorro!", "Solta", "sO'wt9", "sO'lt9"},
+    {"A corda est\u00e1 solta.", "solta", "so'wt9", "so'lt9"},
+    {"Eu solto o c\u00e3o.", "solto", "sO'wtu", "sO'ltu"},
+    {"N\u00e3o seco a roupa.", "seco", "sE'ku", "sE'ku"},
+    {"Seco o cabelo.", "Seco", "sE'ku", "sE'ku"},
+    {"O pano seco.", "seco", "se'ku", "se'ku"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
