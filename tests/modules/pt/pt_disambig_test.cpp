@@ -379,6 +379,12 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"sem", "SP"}, {"pelo", ""}}, 1, "SCsm;NConsm", "NConsm"},
         {{{"por", "SP"}, {"pelo", ""}, {"menos", ""}}, 1, "SCsm;NConsm", "SCsm;NConsm"},
         {{{"os", "DACpm"}, {"pelos", ""}}, 1, "SCpm;NConpm", "NConpm"},
+        // tem pelo macio; tem pelo menos; pelo do irm\xE3o; perdeu pelos; pelos lisos
+        {{{"tem", ""}, {"pelo", ""}, {"macio", ""}}, 1, "SCsm;NConsm", "NConsm"},
+        {{{"tem", ""}, {"pelo", ""}, {"menos", ""}}, 1, "SCsm;NConsm", "SCsm;NConsm"},
+        {{{"dele", ""}, {"pelo", ""}, {"do", "SCsm"}}, 1, "SCsm;NConsm", "SCsm;NConsm"},
+        {{{"perdeu", ""}, {"pelos", ""}}, 1, "SCpm;NConpm", "NConpm"},
+        {{{"pelos", ""}, {"lisos", ""}}, 0, "SCpm;NConpm", "NConpm"},
         // a forma de bolo; a forma do objeto
         {{{"a", "DACsf"}, {"forma", ""}, {"de", "SP"}, {"bolo", ""}}, 1, forma, "NConsf_molde"},
         {{{"a", "DACsf"}, {"forma", ""}, {"do", "SCsm"}, {"objeto", ""}}, 1, forma, forma},
