@@ -280,7 +280,7 @@ TEST(PtDisambig, HomographsInSentences) {
                *subj = "NCons.;VOsp1s/VOsp3s", *para = "SP;VOip3s/VOm2s", *deste = "SOsm;VOis2s",
                *desse = "SOsm;VOsi1s/VOsi3s", *forma = "NConsf_figura/VOip3s/VOm2s;NConsf_molde",
                *fora = "RG.;VAim1s/VAim3s", *molho = "NConsm_caldo;VOip1s;NConsm_feixe",
-               *solta = "AQonsf;VOip3s/VOm2s";
+               *solta = "AQonsf;VOip3s/VOm2s", *sobre = "SP;VOsp1s/VOsp3s";
     using Words = std::vector<std::pair<const char *, const char *>>;
     struct Case {
         Words words;
@@ -413,6 +413,10 @@ TEST(PtDisambig, HomographsInSentences) {
          "VAim1s/VAim3s"},
         {{{"fora", ""}, {"marcado", "AQ.nsm/NConsm/V.pssm"}}, 0, fora, "VAim1s/VAim3s"},
         {{{"l\xE1", "RG"}, {"fora", ""}}, 1, fora, fora},
+        // que sobre tempo; para que sobre.; que sobre o assunto
+        {{{"que", "CS"}, {"sobre", ""}, {"tempo", ""}}, 1, sobre, "VOsp1s/VOsp3s"},
+        {{{"que", "CS"}, {"sobre", ""}}, 1, sobre, "VOsp1s/VOsp3s"},
+        {{{"que", "CS"}, {"sobre", ""}, {"o", "DACsm"}, {"assunto", ""}}, 1, sobre, sobre},
     };
     for (const Case &c : cases) {
         test::ModuleHarness h("pt-BR");
