@@ -299,6 +299,10 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"mas", "CC"}, {"gosto", ""}, {"do", "SCsm"}, {"mar", ""}}, 1, verb1, "VOip1s"},
         {{{"o", "DACsm"}, {"gosto", ""}, {"de", "SP"}, {"ler", ""}}, 1, verb1, "NConsm"},
         {{{"mas", "CC"}, {"jogo", ""}, {"de", "SP"}, {"novo", ""}}, 1, verb1, verb1},
+        // desejo sinceramente; eu s\xF3 jogo; um s\xF3 jogo
+        {{{"mas", "CC"}, {"desejo", ""}, {"sinceramente", "RGm"}}, 1, verb1, "VOip1s"},
+        {{{"eu", "PA1sm/PA1sf"}, {"s\xF3", ""}, {"jogo", ""}}, 2, verb1, "VOip1s"},
+        {{{"um", "DAIsm"}, {"s\xF3", ""}, {"jogo", ""}}, 2, verb1, verb1},
         // ela seca o cabelo; a pol\xEDcia cerca o pr\xE9dio; cerca de dez; com for\xE7a; se
         // for\xE7a
         {{{"ela", "PA3sf"}, {"seca", ""}, {"o", "DACsm"}}, 1, fem, "VOip3s/VOm2s"},
