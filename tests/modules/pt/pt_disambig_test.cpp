@@ -303,6 +303,20 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"mas", "CC"}, {"desejo", ""}, {"sinceramente", "RGm"}}, 1, verb1, "VOip1s"},
         {{{"eu", "PA1sm/PA1sf"}, {"s\xF3", ""}, {"jogo", ""}}, 2, verb1, "VOip1s"},
         {{{"um", "DAIsm"}, {"s\xF3", ""}, {"jogo", ""}}, 2, verb1, verb1},
+        // quando acordo cedo; nunca mais jogo; enquanto seca; com for\xE7a realmente; a tinta seca
+        // rapidamente
+        {{{"quando", ""}, {"acordo", ""}, {"cedo", ""}}, 1, verb1, "VOip1s"},
+        {{{"nunca", ""}, {"mais", ""}, {"jogo", ""}}, 2, verb1, "VOip1s"},
+        {{{"enquanto", ""}, {"seca", ""}}, 1, fem, "VOip3s/VOm2s"},
+        {{{"com", "SP"},
+          {"for\xE7"
+           "a",
+           ""},
+          {"realmente", "RGm"}},
+         1,
+         fem,
+         "NConsf"},
+        {{{"tinta", ""}, {"seca", ""}, {"rapidamente", "RGm"}}, 1, fem, "VOip3s/VOm2s"},
         // ela seca o cabelo; a pol\xEDcia cerca o pr\xE9dio; cerca de dez; com for\xE7a; se
         // for\xE7a
         {{{"ela", "PA3sf"}, {"seca", ""}, {"o", "DACsm"}}, 1, fem, "VOip3s/VOm2s"},
