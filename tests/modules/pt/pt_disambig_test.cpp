@@ -374,6 +374,10 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"a", "DACsf"}, {"torre", ""}}, 1, subj, "NCons."},
         {{{"n\xE3o", "RG"}, {"controle", ""}}, 1, subj, "VOsp1s/VOsp3s"},
         {{{"grande", ""}, {"interesse", ""}}, 1, subj, "NCons."},
+        // talvez interesse; que interesse; que o interesse
+        {{{"talvez", ""}, {"interesse", ""}}, 1, subj, "VOsp1s/VOsp3s"},
+        {{{"que", "CS"}, {"interesse", ""}, {"ao", "SCsm"}}, 1, subj, "VOsp1s/VOsp3s"},
+        {{{"que", "CS"}, {"o", "DACsm"}, {"interesse", ""}}, 2, subj, "NCons."},
         // ele para o carro; o trem para na esta\xE7\xE3o; para de falar; o rel\xF3gio para.; vou
         // para casa; deu a ela para ler
         {{{"ele", "PA3sm"}, {"para", ""}, {"o", "DACsm"}}, 1, para, "VOip3s/VOm2s"},
