@@ -273,6 +273,35 @@ TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
     }
 }
 
+// A homograph joined by a hyphen to the clitic pronoun after it is the verb (olho-me, escova-lhe);
+// a clitic after it without the hyphen belongs to the next verb (o jogo me deixou).
+TEST(PtDisambig, AVerbBeforeAnEncliticPronoun) {
+    const struct {
+        const char *word, *tags, *comment, *kept;
+    } cases[] = {
+        {"olho", "NConsm;VOip1s", "_HYPHEN_", "VOip1s"},
+        {"olho", "NConsm;VOip1s", "_LC_", "NConsm;VOip1s"},
+        {"escova", "NConsf;VOip3s/VOm2s", "_HYPHEN_", "VOip3s/VOm2s"},
+        {"escova", "NConsf;VOip3s/VOm2s", "_LC_", "NConsf;VOip3s/VOm2s"},
+    };
+    for (const auto &c : cases) {
+        test::ModuleHarness h("pt-PT");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        h.feed(word("mas", "CC"));
+        auto w = word(c.word, c.tags);
+        w->comment = c.comment;
+        h.feed(std::move(w));
+        h.feed(word("me", "PC1sm/PC1sf"));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_GT(h.output.size(), 1u) << c.word;
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[1]).tag.get(), c.kept)
+            << c.word << " " << c.comment;
+    }
+}
+
 // The homographs of the lexicon by the words around them, each row a sentence: the word at
 // `at`, its lexicon tags, and the tags the rules leave on it (all of them where no rule applies).
 TEST(PtDisambig, HomographsInSentences) {
