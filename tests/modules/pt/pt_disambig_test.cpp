@@ -273,7 +273,8 @@ TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
     }
 }
 
-// A homograph joined by a hyphen to the clitic pronoun after it is the verb (olho-me, escova-lhe);
+// A homograph joined by a hyphen to the clitic pronoun after it is the verb (olho-me, escova-lhe,
+// seco-me, solta-se);
 // a clitic after it without the hyphen belongs to the next verb (o jogo me deixou).
 TEST(PtDisambig, AVerbBeforeAnEncliticPronoun) {
     const struct {
@@ -283,6 +284,9 @@ TEST(PtDisambig, AVerbBeforeAnEncliticPronoun) {
         {"olho", "NConsm;VOip1s", "_LC_", "NConsm;VOip1s"},
         {"escova", "NConsf;VOip3s/VOm2s", "_HYPHEN_", "VOip3s/VOm2s"},
         {"escova", "NConsf;VOip3s/VOm2s", "_LC_", "NConsf;VOip3s/VOm2s"},
+        {"seco", "AQonsm;VOip1s", "_HYPHEN_", "VOip1s"},
+        {"solta", "AQonsf;VOip3s/VOm2s", "_HYPHEN_", "VOip3s/VOm2s"},
+        {"solta", "AQonsf;VOip3s/VOm2s", "_LC_", "AQonsf;VOip3s/VOm2s"},
     };
     for (const auto &c : cases) {
         test::ModuleHarness h("pt-PT");

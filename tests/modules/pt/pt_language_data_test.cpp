@@ -197,6 +197,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"N\u00e3o seco a roupa.", "seco", "sE'ku", "sE'ku"},
     {"Seco o cabelo.", "Seco", "sE'ku", "sE'ku"},
     {"O pano seco.", "seco", "se'ku", "se'ku"},
+    {"Depois do banho seco-me com a toalha.", "seco", "sE'ku", "sE'ku"},
+    {"A corda solta-se com o vento.", "solta", "sO'wt9", "sO'lt9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
