@@ -108,6 +108,10 @@ struct HomographRow {
     const char *sentence, *word, *brazilian, *european;
 };
 const HomographRow HOMOGRAPHS[] = {
+    {"Estou morrendo de sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"Muitas pessoas passam sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"O sal d\u00e1 sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"A empresa passou a sede para Lisboa.", "sede", "sE'dZ\"i", "sE'd@"},
     {"Eu acordo cedo todos os dias.", "acordo", "akO'Xdu", "9kO'rdu"},
     {"Fizemos um acordo de paz.", "acordo", "ako'Xdu", "9ko'rdu"},
     {"Olho para o c\u00e9u.", "Olho", "O'Lu", "O'Lu"},
