@@ -258,6 +258,8 @@ TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
         {{}, "NConsm"},
         {{{".", "F"}}, "NConsm"},
         {{{"de", "SP"}}, "VOip1s"},
+        // "gosto" governs "de" as a verb: before a contraction of it too
+        {{{"do", "SCsm"}}, "VOip1s"},
     };
     for (const auto &c : cases) {
         test::ModuleHarness h("pt-BR");
