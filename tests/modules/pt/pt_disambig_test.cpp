@@ -279,8 +279,8 @@ TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
 }
 
 // A homograph joined by a hyphen to the clitic pronoun after it is the verb (olho-me, escova-lhe,
-// seco-me, solta-se);
-// a clitic after it without the hyphen belongs to the next verb (o jogo me deixou).
+// seco-me, solta-se); a clitic after it without the hyphen belongs to the next verb (o jogo me
+// deixou).
 TEST(PtDisambig, AVerbBeforeAnEncliticPronoun) {
     const struct {
         const char *word, *tags, *comment, *kept;
