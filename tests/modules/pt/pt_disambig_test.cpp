@@ -161,6 +161,9 @@ TEST(PtDisambig, HomographsByTheWordsAroundThem) {
         {{{"empresa", "NConsf"}, {"com", "SP"}}, "sede", sede, {{"em", "SP"}}, sede},
         {{{"matar", "VOn"}, {"a", "DACsf"}}, "sede", sede, {}, "NConsf_com"},
         {{{"a", "DACsf"}}, "sede", sede, {{"da", "SCsf"}}, "NConsf_centro"},
+        {{{"morrendo", ""}, {"de", "SP"}}, "sede", sede, {}, "NConsf_com"},
+        {{{"passam", ""}}, "sede", sede, {}, "NConsf_com"},
+        {{{"passou", ""}, {"a", "DACsf"}}, "sede", sede, {{"para", "SP"}}, "NConsf_centro"},
         {{{"a", "DACsf"}}, "corte", "NConsm;NConsf", {}, "NConsf"},
         {{{"o", "DACsm"}}, "corte", "NConsm;NConsf", {}, "NConsm;NConsf"},
         {{{"as", "DACpf"}}, "cortes", "NConpm;NConpf", {}, "NConpf"},
@@ -255,6 +258,8 @@ TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
         {{}, "NConsm"},
         {{{".", "F"}}, "NConsm"},
         {{{"de", "SP"}}, "VOip1s"},
+        // "gosto" governs "de" as a verb: before a contraction of it too
+        {{{"do", "SCsm"}}, "VOip1s"},
     };
     for (const auto &c : cases) {
         test::ModuleHarness h("pt-BR");
@@ -273,13 +278,47 @@ TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
     }
 }
 
+// A homograph joined by a hyphen to the clitic pronoun after it is the verb (olho-me, escova-lhe,
+// seco-me, solta-se); a clitic after it without the hyphen belongs to the next verb (o jogo me
+// deixou).
+TEST(PtDisambig, AVerbBeforeAnEncliticPronoun) {
+    const struct {
+        const char *word, *tags, *comment, *kept;
+    } cases[] = {
+        {"olho", "NConsm;VOip1s", "_HYPHEN_", "VOip1s"},
+        {"olho", "NConsm;VOip1s", "_LC_", "NConsm;VOip1s"},
+        {"escova", "NConsf;VOip3s/VOm2s", "_HYPHEN_", "VOip3s/VOm2s"},
+        {"escova", "NConsf;VOip3s/VOm2s", "_LC_", "NConsf;VOip3s/VOm2s"},
+        {"seco", "AQonsm;VOip1s", "_HYPHEN_", "VOip1s"},
+        {"solta", "AQonsf;VOip3s/VOm2s", "_HYPHEN_", "VOip3s/VOm2s"},
+        {"solta", "AQonsf;VOip3s/VOm2s", "_LC_", "AQonsf;VOip3s/VOm2s"},
+    };
+    for (const auto &c : cases) {
+        test::ModuleHarness h("pt-PT");
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<PtDisambigModule>();
+        h.feed(word("mas", "CC"));
+        auto w = word(c.word, c.tags);
+        w->comment = c.comment;
+        h.feed(std::move(w));
+        h.feed(word("me", "PC1sm/PC1sf"));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_GT(h.output.size(), 1u) << c.word;
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[1]).tag.get(), c.kept)
+            << c.word << " " << c.comment;
+    }
+}
+
 // The homographs of the lexicon by the words around them, each row a sentence: the word at
 // `at`, its lexicon tags, and the tags the rules leave on it (all of them where no rule applies).
 TEST(PtDisambig, HomographsInSentences) {
     const char *verb1 = "NConsm;VOip1s", *fem = "NConsf;VOip3s/VOm2s",
                *subj = "NCons.;VOsp1s/VOsp3s", *para = "SP;VOip3s/VOm2s", *deste = "SOsm;VOis2s",
                *desse = "SOsm;VOsi1s/VOsi3s", *forma = "NConsf_figura/VOip3s/VOm2s;NConsf_molde",
-               *fora = "RG.;VAim1s/VAim3s", *molho = "NConsm_caldo;VOip1s;NConsm_feixe";
+               *fora = "RG.;VAim1s/VAim3s", *molho = "NConsm_caldo;VOip1s;NConsm_feixe",
+               *solta = "AQonsf;VOip3s/VOm2s", *sobre = "SP;VOsp1s/VOsp3s";
     using Words = std::vector<std::pair<const char *, const char *>>;
     struct Case {
         Words words;
@@ -292,6 +331,30 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"e", "CC"}, {"olho", ""}, {"para", "SP"}, {"o", "DACsm"}}, 1, verb1, "VOip1s"},
         {{{"e", "CC"}, {"come\xE7o", ""}, {"o", "DACsm"}, {"trabalho", ""}}, 1, verb1, "VOip1s"},
         {{{"esse", "DDDsm"}, {"jogo", ""}}, 1, verb1, "NConsm"},
+        // n\xE3o h\xE1 acordo que; desejo que venhas; gosto do mar; o gosto de ler; jogo de
+        {{{"n\xE3o", "RG"}, {"h\xE1", ""}, {"acordo", ""}, {"que", "CS"}}, 2, verb1, "NConsm"},
+        {{{"mas", "CC"}, {"desejo", ""}, {"que", "CS"}, {"venhas", ""}}, 1, verb1, "VOip1s"},
+        {{{"mas", "CC"}, {"gosto", ""}, {"do", "SCsm"}, {"mar", ""}}, 1, verb1, "VOip1s"},
+        {{{"o", "DACsm"}, {"gosto", ""}, {"de", "SP"}, {"ler", ""}}, 1, verb1, "NConsm"},
+        {{{"mas", "CC"}, {"jogo", ""}, {"de", "SP"}, {"novo", ""}}, 1, verb1, verb1},
+        // desejo sinceramente; eu s\xF3 jogo; um s\xF3 jogo
+        {{{"mas", "CC"}, {"desejo", ""}, {"sinceramente", "RGm"}}, 1, verb1, "VOip1s"},
+        {{{"eu", "PA1sm/PA1sf"}, {"s\xF3", ""}, {"jogo", ""}}, 2, verb1, "VOip1s"},
+        {{{"um", "DAIsm"}, {"s\xF3", ""}, {"jogo", ""}}, 2, verb1, verb1},
+        // quando acordo cedo; nunca mais jogo; enquanto seca; com for\xE7a realmente; a tinta seca
+        // rapidamente
+        {{{"quando", ""}, {"acordo", ""}, {"cedo", ""}}, 1, verb1, "VOip1s"},
+        {{{"nunca", ""}, {"mais", ""}, {"jogo", ""}}, 2, verb1, "VOip1s"},
+        {{{"enquanto", ""}, {"seca", ""}}, 1, fem, "VOip3s/VOm2s"},
+        {{{"com", "SP"},
+          {"for\xE7"
+           "a",
+           ""},
+          {"realmente", "RGm"}},
+         1,
+         fem,
+         "NConsf"},
+        {{{"tinta", ""}, {"seca", ""}, {"rapidamente", "RGm"}}, 1, fem, "VOip3s/VOm2s"},
         // ela seca o cabelo; a pol\xEDcia cerca o pr\xE9dio; cerca de dez; com for\xE7a; se
         // for\xE7a
         {{{"ela", "PA3sf"}, {"seca", ""}, {"o", "DACsm"}}, 1, fem, "VOip3s/VOm2s"},
@@ -335,10 +398,24 @@ TEST(PtDisambig, HomographsInSentences) {
          2,
          fem,
          fem},
+        // ele solta o c\xE3o; a corda se solta; est\xE1 solta; de ela solta: a preposition governs
+        // the
+        // pronoun
+        {{{"ele", "PA3sm"}, {"solta", ""}, {"o", "DACsm"}}, 1, solta, "VOip3s/VOm2s"},
+        {{{"se", "PC3sm/PC3sf"}, {"solta", ""}}, 1, solta, "VOip3s/VOm2s"},
+        {{{"est\xE1", ""}, {"solta", ""}}, 1, solta, solta},
+        {{{"de", "SP"}, {"ela", "PA3sf"}, {"solta", ""}}, 2, solta, solta},
+        // eu seco; o pano seco
+        {{{"eu", "PA1sm/PA1sf"}, {"seco", ""}}, 1, "AQonsm;VOip1s", "VOip1s"},
+        {{{"pano", ""}, {"seco", ""}}, 1, "AQonsm;VOip1s", "AQonsm;VOip1s"},
         // a torre; que n\xE3o o controle; o interesse
         {{{"a", "DACsf"}, {"torre", ""}}, 1, subj, "NCons."},
         {{{"n\xE3o", "RG"}, {"controle", ""}}, 1, subj, "VOsp1s/VOsp3s"},
         {{{"grande", ""}, {"interesse", ""}}, 1, subj, "NCons."},
+        // talvez interesse; que interesse; que o interesse
+        {{{"talvez", ""}, {"interesse", ""}}, 1, subj, "VOsp1s/VOsp3s"},
+        {{{"que", "CS"}, {"interesse", ""}, {"ao", "SCsm"}}, 1, subj, "VOsp1s/VOsp3s"},
+        {{{"que", "CS"}, {"o", "DACsm"}, {"interesse", ""}}, 2, subj, "NCons."},
         // ele para o carro; o trem para na esta\xE7\xE3o; para de falar; o rel\xF3gio para.; vou
         // para casa; deu a ela para ler
         {{{"ele", "PA3sm"}, {"para", ""}, {"o", "DACsm"}}, 1, para, "VOip3s/VOm2s"},
@@ -362,6 +439,12 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"sem", "SP"}, {"pelo", ""}}, 1, "SCsm;NConsm", "NConsm"},
         {{{"por", "SP"}, {"pelo", ""}, {"menos", ""}}, 1, "SCsm;NConsm", "SCsm;NConsm"},
         {{{"os", "DACpm"}, {"pelos", ""}}, 1, "SCpm;NConpm", "NConpm"},
+        // tem pelo macio; tem pelo menos; pelo do irm\xE3o; perdeu pelos; pelos lisos
+        {{{"tem", ""}, {"pelo", ""}, {"macio", ""}}, 1, "SCsm;NConsm", "NConsm"},
+        {{{"tem", ""}, {"pelo", ""}, {"menos", ""}}, 1, "SCsm;NConsm", "SCsm;NConsm"},
+        {{{"dele", ""}, {"pelo", ""}, {"do", "SCsm"}}, 1, "SCsm;NConsm", "SCsm;NConsm"},
+        {{{"perdeu", ""}, {"pelos", ""}}, 1, "SCpm;NConpm", "NConpm"},
+        {{{"pelos", ""}, {"lisos", ""}}, 0, "SCpm;NConpm", "NConpm"},
         // a forma de bolo; a forma do objeto
         {{{"a", "DACsf"}, {"forma", ""}, {"de", "SP"}, {"bolo", ""}}, 1, forma, "NConsf_molde"},
         {{{"a", "DACsf"}, {"forma", ""}, {"do", "SCsm"}, {"objeto", ""}}, 1, forma, forma},
@@ -390,6 +473,10 @@ TEST(PtDisambig, HomographsInSentences) {
          "VAim1s/VAim3s"},
         {{{"fora", ""}, {"marcado", "AQ.nsm/NConsm/V.pssm"}}, 0, fora, "VAim1s/VAim3s"},
         {{{"l\xE1", "RG"}, {"fora", ""}}, 1, fora, fora},
+        // que sobre tempo; para que sobre.; que sobre o assunto
+        {{{"que", "CS"}, {"sobre", ""}, {"tempo", ""}}, 1, sobre, "VOsp1s/VOsp3s"},
+        {{{"que", "CS"}, {"sobre", ""}}, 1, sobre, "VOsp1s/VOsp3s"},
+        {{{"que", "CS"}, {"sobre", ""}, {"o", "DACsm"}, {"assunto", ""}}, 1, sobre, sobre},
     };
     for (const Case &c : cases) {
         test::ModuleHarness h("pt-BR");
