@@ -105,6 +105,7 @@ TEST(EsCutter, TokenKinds) {
         {"1\xBA 21\xBA 3\xAA", {"1\xBA _ORDINAL_", "21\xBA _ORDINAL_", "3\xAA _ORDINAL_"}},
         // the period of the written abbreviation
         {"2.\xBA 10.\xAA", {"2.\xBA _ORDINAL_", "10.\xAA _ORDINAL_"}},
+        {"1.er 3er 2er", {"1.er _ORDINAL_", "3er _ORDINAL_", "2er _ALPHANUM_"}},
         {"12h30 1h H2O abc123",
          {"12h30 _ALPHANUM_", "1h _ALPHANUM_", "H2O _ALPHANUM_", "abc123 _ALPHANUM_"}},
         {"MCMXCIX MMMM vi X", {"MCMXCIX _ROMAN_", "MMMM _ROMAN_", "vi _ROMAN_", "X _ROMAN_"}},
