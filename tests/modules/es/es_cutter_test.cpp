@@ -190,6 +190,8 @@ TEST(EsCutter, AbbreviationsRomanNumeralsAndTelephoneNumbers) {
         {"a EE.UU. en", {"a _LC_", "EE.UU. _UC_", "en _LC_"}},
         {"la Avda. de Am\xE9rica", {"la _LC_", "Avda. _IC_", "de _LC_", "Am\xE9rica _IC_"}},
         {"libros, etc. Luego", {"libros _LC_", ",", "etc. _LC_ yes", "Luego _IC_"}},
+        {"V a. C. y 711 d.C. Luego",
+         {"V _ROMAN_", "a.C. _LC_", "y _LC_", "711 _NUMBER_", "d.C. _LC_ yes", "Luego _IC_"}},
         {"la Prof. Ruiz y el Ayto. Tel. 5",
          {"la _LC_", "Prof. _IC_", "Ruiz _IC_", "y _LC_", "el _LC_", "Ayto. _IC_ yes", "Tel. _IC_",
           "5 _NUMBER_"}},
