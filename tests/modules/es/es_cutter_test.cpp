@@ -192,6 +192,8 @@ TEST(EsCutter, AbbreviationsRomanNumeralsAndTelephoneNumbers) {
         {"libros, etc. Luego", {"libros _LC_", ",", "etc. _LC_ yes", "Luego _IC_"}},
         {"V a. C. y 711 d.C. Luego",
          {"V _ROMAN_", "a.C. _LC_", "y _LC_", "711 _NUMBER_", "d.C. _LC_ yes", "Luego _IC_"}},
+        {"el n.\xBA 5 y N\xBA 3",
+         {"el _LC_", "n.\xBA _LC_", "5 _NUMBER_", "y _LC_", "N\xBA _UC_", "3 _NUMBER_"}},
         {"la Prof. Ruiz y el Ayto. Tel. 5",
          {"la _LC_", "Prof. _IC_", "Ruiz _IC_", "y _LC_", "el _LC_", "Ayto. _IC_ yes", "Tel. _IC_",
           "5 _NUMBER_"}},
