@@ -127,6 +127,10 @@ TEST(EsCutter, TokenKinds) {
         {"a :- b -- e", {"a _LC_", ":-", "b _LC_", "--", "e _LC_"}},
         {"y/o", {"y _LC_", "/", "o _LC_"}},
         {"# 50% \xA3", {"# _SYMBOL_", "50 _NUMBER_", "% _SYMBOL_", "\xA3 _SYMBOL_"}},
+        // degrees Celsius, with the degree sign or the ordinal indicator
+        {"30 \260C 5\272C 2\xB0",
+         {"30 _NUMBER_", "\260C _SYMBOL_", "5 _NUMBER_", "\272C _SYMBOL_", "2 _NUMBER_",
+          "\xB0 _SYMBOL_"}},
         {"\xA7 \x96 \xAA", {"\xA7 _GARBAGE_", "\x96 _GARBAGE_", "\xAA _GARBAGE_"}},
         {"; \xAB"
          "a\xBB",
