@@ -192,6 +192,7 @@ TEST(EsCutter, AbbreviationsRomanNumeralsAndTelephoneNumbers) {
         {"El Sr. y la Dra. L\xF3pez",
          {"El _IC_", "Sr. _IC_", "y _LC_", "la _LC_", "Dra. _IC_", "L\xF3pez _IC_"}},
         {"a EE.UU. en", {"a _LC_", "EE.UU. _UC_", "en _LC_"}},
+        {"a EE. UU. en", {"a _LC_", "EE.UU. _UC_", "en _LC_"}},
         {"la Avda. de Am\xE9rica", {"la _LC_", "Avda. _IC_", "de _LC_", "Am\xE9rica _IC_"}},
         {"libros, etc. Luego", {"libros _LC_", ",", "etc. _LC_ yes", "Luego _IC_"}},
         {"V a. C. y 711 d.C. Luego",
