@@ -126,6 +126,7 @@ TEST(EsCutter, TokenKinds) {
           "Uds _IC_", "McDonald's _MC_", "d'Artagnan _MC_"}},
         {"a :- b -- e", {"a _LC_", ":-", "b _LC_", "--", "e _LC_"}},
         {"y/o", {"y _LC_", "/", "o _LC_"}},
+        {"120 km/h", {"120 _NUMBER_", "km/h _LC_"}},
         {"# 50% \xA3", {"# _SYMBOL_", "50 _NUMBER_", "% _SYMBOL_", "\xA3 _SYMBOL_"}},
         // degrees Celsius, with the degree sign or the ordinal indicator
         {"30 \260C 5\272C 2\xB0",
