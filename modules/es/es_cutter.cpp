@@ -94,6 +94,11 @@ void esStoreRoman(EsCutState *s, const char *text, int n) {
                      ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER);
 }
 
+void esStoreUnit(EsCutState *s, const char *text, int n) {
+    const std::string word = "_" + std::string(text, static_cast<size_t>(n));
+    storeCutTokenFor(s->context, text, n, word.c_str(), static_cast<int>(word.size()), TOKEN_LC);
+}
+
 // A run of final signs ends a sentence unless a lower-case word follows the blanks, or the
 // period was the one initials gave back: that is perhaps an end before a letter or an opening
 // sign, and a longer run or a line feed always is.

@@ -127,6 +127,8 @@ TEST(EsCutter, TokenKinds) {
         {"a :- b -- e", {"a _LC_", ":-", "b _LC_", "--", "e _LC_"}},
         {"y/o", {"y _LC_", "/", "o _LC_"}},
         {"120 km/h", {"120 _NUMBER_", "km/h _LC_"}},
+        {"100 m y 2,5 g m",
+         {"100 _NUMBER_", "_m _LC_", "y _LC_", "2,5 _DECIMAL_", "_g _LC_", "m _ROMAN_"}},
         {"# 50% \xA3", {"# _SYMBOL_", "50 _NUMBER_", "% _SYMBOL_", "\xA3 _SYMBOL_"}},
         // degrees Celsius, with the degree sign or the ordinal indicator
         {"30 \260C 5\272C 2\xB0",
