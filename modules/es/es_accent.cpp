@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <tessivane/io.h>
 
@@ -28,6 +29,17 @@ bool isStressedVowel(const Phoneme *p) {
 bool endsWith(const char *text, const char *ending) {
     const size_t n = std::strlen(text), m = std::strlen(ending);
     return n >= m && std::strcmp(text + n - m, ending) == 0;
+}
+
+// A piece the readers write under a name of its own ("_500", "_hora") is not spelt as it is
+// read: the last phoneme of its reading stands for its last letter. One spelt with its digit
+// keeps the rule of a consonant ("veinti1" read as the apocope, stressed on its last vowel).
+bool readerPiece(const char *text) {
+    return *text == '_';
+}
+
+bool endsInNOrSPhoneme(const std::vector<const Phoneme *> &p) {
+    return !p.empty() && (p.back()->name == "N" || p.back()->name == "S");
 }
 
 } // namespace
@@ -162,7 +174,8 @@ void EsAccentModule::placeStress(LngstItem &word) {
     if (target < 0) {
         if (vowels == 1)
             target = 0;
-        else if ((stemEnd >= 0 && isVowel(p[static_cast<size_t>(stemEnd)])) || endsInNOrS(text))
+        else if ((stemEnd >= 0 && isVowel(p[static_cast<size_t>(stemEnd)])) ||
+                 (readerPiece(text) ? endsInNOrSPhoneme(p) : endsInNOrS(text) != 0))
             target = 1;
         else
             target = 0;

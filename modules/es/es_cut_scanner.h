@@ -36,5 +36,7 @@ void esStoreAbbreviation(EsCutState *s, const char *text, int n, bool title);
 // capítulo), after a name as a regnal number (an ordinal up to ten, a cardinal above); else kept
 // as the word the lexique reads.
 void esStoreRoman(EsCutState *s, const char *text, int n);
+// A unit's symbol after a number, stored as the lexicon's word for it ("m" as "_m").
+void esStoreUnit(EsCutState *s, const char *text, int n);
 
 } // namespace tessivane

@@ -53,8 +53,15 @@ const char *const QUEENS_NAMES[] = {
 
 } // namespace
 
+// The lexicon keys an abbreviation without the blanks within it: "a. C." as "a.C.".
 void esStoreAbbreviation(EsCutState *s, const char *text, int n, bool title) {
-    storeCutAbbreviation(s->context, s->end, text, n, title);
+    CutterToken &t = storeCutAbbreviation(s->context, s->end, text, n, title);
+    std::string word(text, static_cast<size_t>(n));
+    if (word.find_first_of(" \xA0") == std::string::npos)
+        return;
+    std::erase_if(word, [](char c) { return c == ' ' || c == '\xA0'; });
+    t.word = OwnedString(word.c_str());
+    t.inputText = OwnedString(std::string(text, static_cast<size_t>(n)).c_str());
 }
 
 void esStoreRoman(EsCutState *s, const char *text, int n) {
@@ -85,6 +92,11 @@ void esStoreRoman(EsCutState *s, const char *text, int n) {
         digits += feminine ? '\xAA' : '\xBA';
     storeCutTokenFor(s->context, text, n, digits.c_str(), static_cast<int>(digits.size()),
                      ordinal ? TOKEN_ORDINAL : TOKEN_NUMBER);
+}
+
+void esStoreUnit(EsCutState *s, const char *text, int n) {
+    const std::string word = "_" + std::string(text, static_cast<size_t>(n));
+    storeCutTokenFor(s->context, text, n, word.c_str(), static_cast<int>(word.size()), TOKEN_LC);
 }
 
 // A run of final signs ends a sentence unless a lower-case word follows the blanks, or the

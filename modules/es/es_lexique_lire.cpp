@@ -137,7 +137,7 @@ void warnIncompatible(const Reporter *r, const char *text, size_t n, const char 
 void digitGroups(Reader &r, const char *p, size_t n, size_t group);
 
 // The last one or two digits (no leading zero but for 0 itself).
-void tensAndUnits(Reader &r, const char *p, size_t n, bool ordinal, bool feminine) {
+void tensAndUnits(Reader &r, const char *p, size_t n, bool ordinal, bool feminine, bool apocope) {
     int v = n == 2 ? (p[0] - '0') * 10 + (p[1] - '0') : p[0] - '0';
     if (v > 29 || (ordinal && v > 19)) {
         const int unit = v % 10;
@@ -153,7 +153,9 @@ void tensAndUnits(Reader &r, const char *p, size_t n, bool ordinal, bool feminin
         v = unit;
     }
     const int row = ordinal ? (feminine ? ES_ORDINALS_FEMININE : ES_ORDINALS) : ES_CARDINALS;
-    if (const char *w = esNumberWords[row + v])
+    if (ordinal && apocope && (v == 1 || v == 3))
+        r.piece(v == 1 ? "primer" : "tercer", p, n);
+    else if (const char *w = esNumberWords[row + v])
         r.piece(w, p, n);
     else
         r.attach(p, n);
@@ -251,7 +253,7 @@ void cardinal(Reader &r, const char *p, size_t n, int flags) {
         if (n == 0)
             return;
     }
-    tensAndUnits(r, p, n, ordinal, feminine);
+    tensAndUnits(r, p, n, ordinal, feminine, (flags & ES_APOCOPE) != 0);
 }
 
 void digitGroups(Reader &r, const char *p, size_t n, size_t group) {
@@ -428,7 +430,9 @@ int ordinalNumber(Reader &r, const char *t, size_t n) {
     if (m == 0)
         return 0;
     const bool feminine = n > m && static_cast<uint8_t>(t[n - 1]) == FEMININE_INDICATOR;
-    cardinal(r, t, m, ES_ORDINAL | (feminine ? ES_FEMININE : 0));
+    // "1.er", "3.er": primer, tercer.
+    const bool apocope = n >= m + 2 && (t[n - 1] == 'r' || t[n - 1] == 'R');
+    cardinal(r, t, m, ES_ORDINAL | (feminine ? ES_FEMININE : 0) | (apocope ? ES_APOCOPE : 0));
     // The ordinal of zero has no word.
     if (r.words() == 0)
         return r.fail();

@@ -17,6 +17,8 @@ class SayAsItem;
 enum EsCardinalFlags : int {
     ES_ORDINAL = 1,
     ES_FEMININE = 2,
+    // The masculine ordinal before its noun, which drops the -o of primero and tercero.
+    ES_APOCOPE = 4,
 };
 
 // Longest digit string read as a number; longer ones are read digit by digit.

@@ -43,7 +43,8 @@ const char *const esSyntagmeLists[] = {
     "V../RG./PD...",
     "DDI..",
     ("siglo/siglos/cap\xEDtulo/tomo/volumen/t\xEDtulo/apartado/secci\xF3n/fasc\355culo/"
-     "lecci\xF3n/anexo/art\355culo/n\xFAmero/p\xE1gina/l\xEDnea/habitaci\xF3n/n\xFAm./p\xE1g."),
+     "lecci\xF3n/anexo/art\355culo/n\xFAmero/p\xE1gina/l\xEDnea/habitaci\xF3n/n\xFAm./n.\xBA/"
+     "n\xBA/p\xE1g."),
     "DDI../CC/F"};
 
 // A numeral or an indefinite leans on the noun it counts. One before a verb, an adverb or a

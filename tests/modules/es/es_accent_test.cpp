@@ -18,7 +18,7 @@ namespace {
 void addSpanishPhonemes(PhonemeList &list) {
     for (const char *v : {"A", "E", "I", "O", "U", "AA", "EE", "II", "OO", "UU", "Y"})
         list.add(v, 2, 0, 1);
-    for (const char *c : {"P", "B", "T", "K", "X", "S", "L", "M", "N", "R", "RR"})
+    for (const char *c : {"P", "B", "T", "K", "X", "S", "Z", "J", "L", "M", "N", "R", "RR"})
         list.add(c, 1, 0, 0);
 }
 
@@ -74,6 +74,11 @@ TEST_F(EsAccent, StressesTheLastWordOfEachGroup) {
         {"lentamente", "LEE\"NTAMENTE", "RGm", "LEE\"NTAMEE\"NTE"},
         {"casas", "KASAS", "NCocpf", "KAA\"SAS"},
         {"KASA", "PAPAA\"", "NCocsf", "PAPAA\""}, // a stress already there stays
+        // The number reader's pieces: their readings, not their spellings, end in N or S.
+        {"_500", "KINJENTAS", "DDIpf", "KINJEE\"NTAS"},
+        {"_900", "NOBEZJENTOS", "DDIpm", "NOBEZJEE\"NTOS"},
+        {"veinti1", "BEJNTIUN", "DDIpm", "BEJNTIUU\"N"}, // the apocope
+        {"_hora", "ORA", "NCocsf", "OO\"RA"},
     };
     for (const Case &c : cases) {
         word(c.text, c.xsc, c.tag);

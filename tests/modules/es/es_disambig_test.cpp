@@ -88,6 +88,8 @@ TEST(EsDisambig, NumbersAgreeWithTheNounTheyCount) {
     const Word de = {"_de", "SP", "DE"}, stop = {".", "F", ""};
     const Word euro = {"\x80", "NCocsm;NCocpm", "EWRO;EWROS"}, doce = {"doce", "DDIp.", "DOZE"};
     const Word percent = {"%", "NCocsm", "PORZJEENTO"}, la = {"la", "DACsf", "LA"};
+    const Word capitulo = {"cap\xEDtulo", "NCocsm", "KAPII\"TULO"},
+               explica = {"explica", "NConsf/VOip3s", "EKSPLIKA"};
     const struct {
         std::vector<Word> words;
         size_t at;
@@ -103,6 +105,11 @@ TEST(EsDisambig, NumbersAgreeWithTheNounTheyCount) {
         {{one, stop}, 0, "1/NCocsm/UNO"}, // alone: the numeral
         {{one, percent, stop}, 0, "1/NCocsm/UNO"},
         {{la, one, stop}, 1, "1/DDIsf/UNA"}, // la una
+        // After a numbering noun a number names: it counts no noun after it.
+        {{capitulo, trenta, y, one, explica, stop}, 3, "1/NCocsm/UNO"},
+        {{capitulo, mil, {",", "F", ""}, twenty, explica, stop}, 3, "veinti1/NCocsm/BEJNTIUNO"},
+        {{capitulo, hundreds, explica, stop}, 1, "_200/DDIpm/DOSZJENTOS"},
+        {{anyo, y, trenta, y, one, personas, stop}, 4, "1/DDIsf/UNA"},
         {{doce, euro, stop}, 1, "\x80/NCocpm/EWROS"},
         {{one, euro, stop}, 1, "\x80/NCocsm/EWRO"},
     };

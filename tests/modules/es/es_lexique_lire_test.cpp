@@ -100,6 +100,10 @@ TEST_F(EsNumbers, Ordinals) {
     EXPECT_EQ(read("1\xAA", TOKEN_ORDINAL), "primera");
     EXPECT_EQ(read("21\xBA", TOKEN_ORDINAL), "vig\xE9simo|primero");
     EXPECT_EQ(read("300\xAA", TOKEN_ORDINAL), "tricent\xE9sima");
+    // before its noun, masculine 1.er and 3.er drop the -o
+    EXPECT_EQ(read("1.er", TOKEN_ORDINAL), "primer");
+    EXPECT_EQ(read("3er", TOKEN_ORDINAL), "tercer");
+    EXPECT_EQ(read("21.er", TOKEN_ORDINAL), "vig\xE9simo|primer");
     EXPECT_EQ(read("XIV\xBA", TOKEN_ROMAN_ORDINAL), "decimocuarto");
     // An ordinal of nothing: the number is read as a cardinal.
     EXPECT_EQ(read("0", TOKEN_NUMBER, 6), "cero");

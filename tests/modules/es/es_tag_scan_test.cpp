@@ -57,7 +57,7 @@ TEST_F(EsTagScan, WordsInTheirGroups) {
         {"r\xE1pidamente", 0, 65},
         {"naci\xF3n", 0, 11},
         {"HABLABAIS", 0, 1},     // capitals a to z match the small letters
-        {"EST\xC1NDOLA", 0, 0},  // a capital accented letter matches no rule
+        {"EST\xC1NDOLE", 0, 0},  // a capital accented letter matches no rule
         {"est\xE1ndola", 0, 75}, // the whole-word rule fires at the first letter
         {"habl\xE1ndola", 0, 78},
         {"est\xE9nselo", 0, 89}, // start-anchored without an end anchor

@@ -50,16 +50,21 @@ TEST_F(EsTagging, WordsThroughTheGroups) {
     const Case cases[] = {
         {"verdes", "-"}, // small letters: only group 0, no rule
         {"", "-"},
-        {"EST\xC1NDOLA", "NPoc.."},               // capitals only: group 21, not group 22
+        {"EST\xC1NDOLE", "NPoc.."},               // capitals only: group 21, not group 22
         {"A.B.", "NPoe.."},                       // a letter and a full stop
         {"Desjardieux", "NP.n.._fra;NP.n.._spa"}, // group 2, then group 22
         {"Goldberg", "NP.n.._deu;NP.n.._spa"},
         {"Ingold", "NP.n.._spa"},
-        {"Villa", "NPon.."}, // a tag from group 1 ends the walk
+        {"Villa", "AQ.sf/NConsf;NPon.."}, // group 0 and group 1, whose tag ends the walk
         // test 1 holds: group 1 is not scanned, only group 0 (its "-ero") and group 22
         {"Villachiero", "AQ.sm/NConsm;NP.n.._spa"},
         {"Est\xE1ndola", "VAeppc;NP.n.._spa"},
         {"1234", "-"},
+        // the bare endings give the gender of a noun or an adjective; -ema nouns masculine
+        {"cartas", "AQ.pf/NConpf"},
+        {"semana", "AQ.sf/NConsf"},
+        {"cuaderno", "AQ.sm/NConsm"},
+        {"poemas", "NConpm"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(tags(c.word), c.tags) << c.word;
