@@ -13,6 +13,7 @@
 #include "modules/ha/ha_numbers.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/reading_pieces.h"
 #include "modules/polyglot/roman.h"
 
 namespace tessivane {
@@ -606,32 +607,16 @@ int dje_readDate(const Reporter *module, ReadingList &list, const char *text, si
 
 int dje_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
                  const SayAsItem *sayAs) {
-    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "hm-12";
-    const bool duration = std::strlen(format) == 1;
-    DurationText rewrite;
-    const char *t = text;
-    size_t n = length;
-    bool rewritten = false;
-    if (duration && normaliseDuration(rewrite, text, length, format[0]) == 0) {
-        t = rewrite.text.c_str();
-        n = rewrite.text.size();
-        format = rewrite.format;
-        rewritten = true;
-    }
+    numread::TimeFormat time;
+    numread::readTimeFormat(time, text, length,
+                            sayAs && sayAs->format ? sayAs->format.get() : "hm-12");
+    const char *format = time.format;
     const size_t letters = std::strlen(format);
-    bool hourWord = false, minuteWord = false, secondWord = false;
-    for (size_t i = 0; i < 3 && i < letters; i++) {
-        hourWord |= format[i] == 'h';
-        minuteWord |= format[i] == 'm';
-        secondWord |= format[i] == 's';
-    }
-    int clock = 0;
-    for (size_t i = 0; i + 1 < letters; i++) {
-        if (format[i] == '1' && format[i + 1] == '2')
-            clock = 12;
-        else if (format[i] == '2' && format[i + 1] == '4')
-            clock = 24;
-    }
+    const char *t = time.text;
+    const size_t n = time.length;
+    const bool duration = time.duration;
+    const bool hourWord = time.hourLetter, minuteWord = time.minuteLetter,
+               secondWord = time.secondLetter;
     Field fields[3];
     int count = 0;
     for (size_t at = 0;;) {
@@ -672,7 +657,7 @@ int dje_readTime(const Reporter *module, ReadingList &list, const char *text, si
 
     int hour = hours.value();
     const char *period = nullptr;
-    if (!duration && hours && (hours.text[0] == '0' || hour > 12 || clock == 24)) {
+    if (!duration && hours && (hours.text[0] == '0' || hour > 12 || time.clock == 24)) {
         if (hour > 12) {
             period = hour > 19 ? djeTimeWords[3] : nullptr;
             hour -= 12;
@@ -764,7 +749,7 @@ int dje_readTime(const Reporter *module, ReadingList &list, const char *text, si
         if (state == OPEN)
             close();
     }
-    if (rewritten)
+    if (time.rewritten)
         attachReadingInput(list);
     return s.words;
 }

@@ -14,6 +14,7 @@
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/reading_pieces.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/token_kinds.h"
 
@@ -748,32 +749,16 @@ int ha_readDate(const Reporter *module, ReadingList &list, const char *text, siz
 
 int ha_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs) {
-    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "hm-12";
-    const bool duration = std::strlen(format) == 1;
-    DurationText rewrite;
-    const char *t = text;
-    size_t n = length;
-    bool rewritten = false;
-    if (duration && normaliseDuration(rewrite, text, length, format[0]) == 0) {
-        t = rewrite.text.c_str();
-        n = rewrite.text.size();
-        format = rewrite.format;
-        rewritten = true;
-    }
+    numread::TimeFormat time;
+    numread::readTimeFormat(time, text, length,
+                            sayAs && sayAs->format ? sayAs->format.get() : "hm-12");
+    const char *format = time.format;
     const size_t letters = std::strlen(format);
-    bool namesHour = false, namesMinutes = false, namesSeconds = false;
-    for (size_t i = 0; i < 3 && i < letters; i++) {
-        namesHour |= format[i] == 'h';
-        namesMinutes |= format[i] == 'm';
-        namesSeconds |= format[i] == 's';
-    }
-    int clock = 0; // 12, 24 or unset
-    for (size_t i = 0; i + 1 < letters; i++) {
-        if (format[i] == '1' && format[i + 1] == '2')
-            clock = 12;
-        else if (format[i] == '2' && format[i + 1] == '4')
-            clock = 24;
-    }
+    const char *t = time.text;
+    const size_t n = time.length;
+    const bool duration = time.duration;
+    const bool namesHour = time.hourLetter, namesMinutes = time.minuteLetter,
+               namesSeconds = time.secondLetter;
 
     Field fields[3];
     int count = 0;
@@ -814,7 +799,7 @@ int ha_readTime(const Reporter *module, ReadingList &list, const char *text, siz
 
     int hour = hours.value();
     const char *period = nullptr;
-    if (!duration && hours && (clock == 24 || hours.text[0] == '0' || hour > 12)) {
+    if (!duration && hours && (time.clock == 24 || hours.text[0] == '0' || hour > 12)) {
         if (hour == 0) {
             hour = 12;
             period = haDayPeriods[0];
@@ -910,7 +895,7 @@ int ha_readTime(const Reporter *module, ReadingList &list, const char *text, siz
         if (bracket == OPEN)
             close();
     }
-    if (rewritten)
+    if (time.rewritten)
         attachReadingInput(list);
     return words;
 }

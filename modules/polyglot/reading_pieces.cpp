@@ -144,10 +144,7 @@ bool readDateFields(DateFields &date, const char *text, size_t length, const cha
     return i >= length;
 }
 
-bool readTimeFields(TimeFields &time, const char *text, size_t length, const char *format,
-                    const char *defaultFormat) {
-    if (!format || !*format)
-        format = defaultFormat;
+void readTimeFormat(TimeFormat &time, const char *text, size_t length, const char *format) {
     time.duration = std::strlen(format) == 1;
     if (time.duration && normaliseDuration(time.work, text, length, format[0]) == 0) {
         text = time.work.text.data();
@@ -155,6 +152,9 @@ bool readTimeFields(TimeFields &time, const char *text, size_t length, const cha
         format = time.work.format;
         time.rewritten = true;
     }
+    time.format = format;
+    time.text = text;
+    time.length = length;
     const size_t letters = std::strlen(format) < 3 ? std::strlen(format) : 3;
     auto named = [&](char c) { return std::memchr(format, c, letters) != nullptr; };
     time.hourLetter = named('h');
@@ -166,6 +166,15 @@ bool readTimeFields(TimeFields &time, const char *text, size_t length, const cha
         else if (p[0] == '2' && p[1] == '4')
             time.clock = 24;
     }
+}
+
+bool readTimeFields(TimeFields &time, const char *text, size_t length, const char *format,
+                    const char *defaultFormat) {
+    readTimeFormat(time, text, length, format && *format ? format : defaultFormat);
+    format = time.format;
+    text = time.text;
+    length = time.length;
+    const size_t letters = std::strlen(format) < 3 ? std::strlen(format) : 3;
 
     Field extras[3];
     size_t extraCount = 0;

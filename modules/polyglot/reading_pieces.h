@@ -71,16 +71,27 @@ struct DateFields {
 // False for a text of another form.
 bool readDateFields(DateFields &date, const char *text, size_t length, const char *format);
 
-// A clock time or, under a format of one letter, a duration (its count of minutes or seconds
-// rewritten into hours, minutes and seconds when it can be), in up to three fields named by the
-// format's first three letters ('h', 'm', 's'); a field of no name takes the first free slot.
-struct TimeFields {
-    Field hour, minute, second;
+// What a time's format says of its text: under a format of one letter the text is a duration,
+// its count of minutes or seconds rewritten into hours, minutes and seconds when it can be (text
+// and format are then the rewrite's); which of 'h', 'm' and 's' the first three letters name; the
+// clock, 12 or 24, the format asks for. Not to be copied: text may point into work.
+struct TimeFormat {
+    const char *format = nullptr;
+    const char *text = nullptr;
+    size_t length = 0;
     bool hourLetter = false, minuteLetter = false, secondLetter = false;
     bool duration = false;
     bool rewritten = false; // the whole input is to be attached to the reading
     int clock = 0;          // 12 or 24 from the format, else 0
     DurationText work;
+};
+// format is not null.
+void readTimeFormat(TimeFormat &time, const char *text, size_t length, const char *format);
+
+// A clock time or a duration in up to three fields named by the format's first three letters
+// ('h', 'm', 's'); a field of no name takes the first free slot.
+struct TimeFields : TimeFormat {
+    Field hour, minute, second;
 };
 // format null or empty: defaultFormat. False for a text of another form.
 bool readTimeFields(TimeFields &time, const char *text, size_t length, const char *format,

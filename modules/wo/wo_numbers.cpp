@@ -16,6 +16,7 @@
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/number_reading.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/reading_pieces.h"
 #include "modules/polyglot/roman.h"
 #include "modules/polyglot/token_kinds.h"
 #include "modules/wo/wo_number_words.h"
@@ -773,35 +774,18 @@ int wo_readDate(const Reporter *module, ReadingList &list, const char *text, siz
 
 int wo_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs) {
-    const char *format = sayAs && sayAs->format ? sayAs->format.get() : "hm-12";
-    const bool duration = std::strlen(format) == 1;
-    DurationText rewrite;
-    const char *t = text;
-    size_t n = length;
-    bool rewritten = false;
-    if (duration && normaliseDuration(rewrite, text, length, format[0]) == 0) {
-        t = rewrite.text.c_str();
-        n = rewrite.text.size();
-        format = rewrite.format;
-        rewritten = true;
-    }
-    const char *hourWord = nullptr, *minuteWord = nullptr, *secondWord = nullptr;
+    numread::TimeFormat time;
+    numread::readTimeFormat(time, text, length,
+                            sayAs && sayAs->format ? sayAs->format.get() : "hm-12");
+    const char *format = time.format;
     const size_t letters = std::strlen(format);
-    for (size_t i = 0; i < 3 && i < letters; i++) {
-        if (format[i] == 'h')
-            hourWord = "waxtu";
-        else if (format[i] == 'm')
-            minuteWord = "simili";
-        else if (format[i] == 's')
-            secondWord = "saa";
-    }
-    bool clock24 = false;
-    for (size_t i = 0; i + 1 < letters; i++) {
-        if (format[i] == '1' && format[i + 1] == '2')
-            clock24 = false;
-        else if (format[i] == '2' && format[i + 1] == '4')
-            clock24 = true;
-    }
+    const char *t = time.text;
+    const size_t n = time.length;
+    const bool duration = time.duration;
+    const char *hourWord = time.hourLetter ? "waxtu" : nullptr;
+    const char *minuteWord = time.minuteLetter ? "simili" : nullptr;
+    const char *secondWord = time.secondLetter ? "saa" : nullptr;
+    const bool clock24 = time.clock == 24;
 
     Field hours, minutes, seconds, extra[3];
     int extras = 0;
@@ -941,7 +925,7 @@ int wo_readTime(const Reporter *module, ReadingList &list, const char *text, siz
         if (bracket == OPEN)
             close();
     }
-    if (rewritten)
+    if (time.rewritten)
         attachReadingInput(list);
     return words;
 }
