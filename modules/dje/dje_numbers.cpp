@@ -391,18 +391,13 @@ int dje_readAlphanumeric(const Reporter *, ReadingList &list, const char *text, 
                          const SayAsItem *sayAs) {
     if (length == 0)
         return 0;
-    int runs = 0;
-    for (size_t i = 0; i < length; runs++)
-        for (const bool digits = numread::isDigit(text[i]);
-             i < length && numread::isDigit(text[i]) == digits;)
-            i++;
+    const size_t runs = numread::countRuns(text, length);
     const bool telephone = sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
     Speller s{list};
     for (size_t i = 0; i < length;) {
         const size_t from = i;
         const bool digits = numread::isDigit(text[i]);
-        while (i < length && numread::isDigit(text[i]) == digits)
-            i++;
+        i += numread::runAt(text + i, length - i);
         const char *p = text + from;
         const size_t n = i - from;
         if (from > 0)

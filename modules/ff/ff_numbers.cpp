@@ -369,20 +369,14 @@ int ff_readOrdinal(ReadingList &list, const char *text, size_t length, int varia
 
 int ff_readAlphanumeric(ReadingList &list, const char *text, size_t length, int variant,
                         const SayAsItem *sayAs) {
-    size_t runs = 0;
-    for (size_t i = 0; i < length; runs++) {
-        const bool digits = isDigit(text[i]);
-        while (i < length && isDigit(text[i]) == digits)
-            i++;
-    }
+    const size_t runs = numread::countRuns(text, length);
     reserveReadings(list, runs);
     const bool brackets = runs > 2;
     int words = 0;
     for (size_t i = 0; i < length;) {
         const size_t from = i;
         const bool digits = isDigit(text[i]);
-        while (i < length && isDigit(text[i]) == digits)
-            i++;
+        i += numread::runAt(text + i, length - i);
         const char *p = text + from;
         const size_t k = i - from;
         if (brackets)

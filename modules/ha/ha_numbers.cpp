@@ -581,20 +581,13 @@ int ha_readAlphanumeric(const Reporter *module, ReadingList &list, const char *t
                         int variant, const SayAsItem *sayAs) {
     if (length == 0)
         return 0;
-    int stretches = 0;
-    for (size_t i = 0; i < length; stretches++) {
-        const bool digits = isDigit(text[i]);
-        while (i < length && isDigit(text[i]) == digits)
-            i++;
-    }
-    const bool brackets = stretches > 2;
+    const bool brackets = numread::countRuns(text, length) > 2;
     const bool telephone = interpretAsOf(sayAs) == SAY_AS_TELEPHONE;
     int words = 0;
     for (size_t i = 0; i < length;) {
         const size_t from = i;
         const bool digits = isDigit(text[i]);
-        while (i < length && isDigit(text[i]) == digits)
-            i++;
+        i += numread::runAt(text + i, length - i);
         const char *p = text + from;
         const size_t n = i - from;
         if (from > 0)

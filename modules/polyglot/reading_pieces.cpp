@@ -33,6 +33,21 @@ size_t digitsAt(const char *p, size_t most) {
     return n;
 }
 
+size_t runAt(const char *text, size_t length) {
+    size_t n = 0;
+    if (length > 0)
+        for (const bool digits = isDigit(text[0]); n < length && isDigit(text[n]) == digits;)
+            n++;
+    return n;
+}
+
+size_t countRuns(const char *text, size_t length) {
+    size_t runs = 0;
+    for (size_t i = 0; i < length; runs++)
+        i += runAt(text + i, length - i);
+    return runs;
+}
+
 size_t romanDigits(const ReadingList &list, char (&buffer)[ROMAN_BUFFER]) {
     if (!list.inputCopy)
         return 0;

@@ -21,6 +21,10 @@ void emitWord(ReadingList &list, const char *text, const char *span = nullptr, s
 // The zeros, or the digits, that open p, at most most of them.
 size_t zerosAt(const char *p, size_t most);
 size_t digitsAt(const char *p, size_t most);
+// The run that opens text[0, length): its digits, or its bytes other than digits.
+size_t runAt(const char *text, size_t length);
+// The runs of digits and of other bytes that text[0, length) is made of.
+size_t countRuns(const char *text, size_t length);
 
 // The Roman rewrite's room: its digits, an ordinal ending or class marker and the terminator.
 inline constexpr size_t ROMAN_BUFFER = 16;

@@ -287,19 +287,12 @@ int sw_readOrdinal(const Reporter *module, ReadingList &list, const char *text, 
 
 int sw_readAlphanumeric(const Reporter *module, ReadingList &list, const char *text, size_t length,
                         int variant, const SayAsItem *sayAs) {
-    size_t runs = 0;
-    for (size_t i = 0; i < length; runs++) {
-        const bool digits = isDigit(text[i]);
-        while (i < length && isDigit(text[i]) == digits)
-            i++;
-    }
-    const bool brackets = runs > 2;
+    const bool brackets = numread::countRuns(text, length) > 2;
     int words = 0;
     for (size_t i = 0; i < length;) {
         const size_t from = i;
         const bool digits = isDigit(text[i]);
-        while (i < length && isDigit(text[i]) == digits)
-            i++;
+        i += numread::runAt(text + i, length - i);
         const char *p = text + from;
         const size_t k = i - from;
         if (brackets)
