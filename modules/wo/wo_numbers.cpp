@@ -777,11 +777,7 @@ int wo_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     numread::TimeFormat time;
     numread::readTimeFormat(time, text, length,
                             sayAs && sayAs->format ? sayAs->format.get() : "hm-12");
-    const char *format = time.format;
-    const size_t letters = std::strlen(format);
-    const char *t = time.text;
-    const size_t n = time.length;
-    const bool duration = time.duration;
+    const size_t letters = std::strlen(time.format);
     const char *hourWord = time.hourLetter ? "waxtu" : nullptr;
     const char *minuteWord = time.minuteLetter ? "simili" : nullptr;
     const char *secondWord = time.secondLetter ? "saa" : nullptr;
@@ -793,33 +789,33 @@ int wo_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     bool ended = false;
     for (size_t f = 0; f < 3 && !ended; f++) {
         const size_t from = at;
-        if (duration && at < n && t[at] == '-')
+        if (time.duration && at < time.length && time.text[at] == '-')
             at++;
-        while (at < n && isDigit(t[at]))
+        while (at < time.length && isDigit(time.text[at]))
             at++;
-        if (duration && at < n && (t[at] == ',' || t[at] == '.')) {
+        if (time.duration && at < time.length && (time.text[at] == ',' || time.text[at] == '.')) {
             at++;
-            while (at < n && isDigit(t[at]))
+            while (at < time.length && isDigit(time.text[at]))
                 at++;
-            if (at != n)
+            if (at != time.length)
                 return 0;
         }
         if (at == from)
             return 0;
-        const Field field{t + from, at - from};
-        const char letter = f < letters ? format[f] : 0;
+        const Field field{time.text + from, at - from};
+        const char letter = f < letters ? time.format[f] : 0;
         (letter == 'h'   ? hours
          : letter == 'm' ? minutes
          : letter == 's' ? seconds
                          : extra[extras++]) = field;
         // Blanks end the field; a byte other than a digit after them is its separator.
-        const size_t past = skipBlanks(t, at, n);
-        if (past >= n)
+        const size_t past = skipBlanks(time.text, at, time.length);
+        if (past >= time.length)
             ended = true;
         else
-            at = past > at && isDigit(t[past]) ? past : past + 1;
+            at = past > at && isDigit(time.text[past]) ? past : past + 1;
     }
-    if (!ended && at < n)
+    if (!ended && at < time.length)
         return 0;
     for (int i = 0, used = 0; i < extras; i++) {
         Field *slot = !hours ? &hours : !minutes ? &minutes : &seconds;
@@ -835,7 +831,7 @@ int wo_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     const char *special = nullptr;
     const char *phrase[2] = {nullptr, nullptr};
     int spoken = hour;
-    if (!duration && hours && (hours.text[0] == '0' || hour >= 12 || clock24)) {
+    if (!time.duration && hours && (hours.text[0] == '0' || hour >= 12 || clock24)) {
         if (hour == 0) {
             special = "minwi";
         } else if (hour == 12) {
@@ -867,7 +863,7 @@ int wo_readTime(const Reporter *module, ReadingList &list, const char *text, siz
         bracket = OPEN;
     }
     if (hours) {
-        if (duration) {
+        if (time.duration) {
             newReadingPiece(list);
             words += wo_readDecimal(module, list, hours.text, hours.length, variant, hourWord);
         } else if (special) {
@@ -906,7 +902,7 @@ int wo_readTime(const Reporter *module, ReadingList &list, const char *text, siz
             start(list, "(");
             bracket = OPEN;
         }
-        if (!duration && minuteWord) {
+        if (!time.duration && minuteWord) {
             word("teg");
             word("na");
         }
