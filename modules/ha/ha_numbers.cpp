@@ -745,50 +745,16 @@ int ha_readTime(const Reporter *module, ReadingList &list, const char *text, siz
     numread::TimeFormat time;
     numread::readTimeFormat(time, text, length,
                             sayAs && sayAs->format ? sayAs->format.get() : "hm-12");
-    const char *format = time.format;
-    const size_t letters = std::strlen(format);
-    const char *t = time.text;
-    const size_t n = time.length;
-    const bool duration = time.duration;
     const bool namesHour = time.hourLetter, namesMinutes = time.minuteLetter,
                namesSeconds = time.secondLetter;
 
-    Field fields[3];
-    int count = 0;
-    for (size_t at = 0;;) {
-        if (count == 3)
-            return 0;
-        const size_t from = at;
-        if (duration && at < n && t[at] == '-')
-            at++;
-        while (at < n && isDigit(t[at]))
-            at++;
-        if (duration && at > from && at < n && (t[at] == '.' || t[at] == ',')) {
-            at++;
-            while (at < n && isDigit(t[at]))
-                at++;
-            if (at != n)
-                return 0;
-        }
-        if (at == from)
-            return 0;
-        fields[count++] = Field{t + from, at - from};
-        at = skipBlanks(t, at, n);
-        if (at >= n)
-            break;
-        at++;
-    }
-    Field hours, minutes, seconds, extra[3];
-    int extras = 0;
-    for (int f = 0; f < count; f++) {
-        const char letter = static_cast<size_t>(f) < letters ? format[f] : 0;
-        (letter == 'h'   ? hours
-         : letter == 'm' ? minutes
-         : letter == 's' ? seconds
-                         : extra[extras++]) = fields[f];
-    }
-    for (int i = 0; i < extras; i++)
-        (!hours ? hours : !minutes ? minutes : seconds) = extra[i];
+    numread::Field hourField, minuteField, secondField;
+    if (!numread::splitTimeFields(time, true, hourField, minuteField, secondField))
+        return 0;
+    const Field hours{hourField.text, hourField.length},
+        minutes{minuteField.text, minuteField.length},
+        seconds{secondField.text, secondField.length};
+    const bool duration = time.duration;
 
     int hour = hours.value();
     const char *period = nullptr;

@@ -183,6 +183,54 @@ void readTimeFormat(TimeFormat &time, const char *text, size_t length, const cha
     }
 }
 
+bool splitTimeFields(const TimeFormat &time, bool signAlone, Field &hour, Field &minute,
+                     Field &second) {
+    const char *t = time.text;
+    const size_t n = time.length;
+    const size_t letters = std::strlen(time.format);
+    Field fields[3];
+    int count = 0;
+    for (size_t at = 0;;) {
+        if (count == 3)
+            return false;
+        const size_t from = at;
+        if (time.duration && at < n && t[at] == '-')
+            at++;
+        const size_t digits = at;
+        while (at < n && isDigit(t[at]))
+            at++;
+        if (!signAlone && at == digits)
+            return false;
+        if (time.duration && at > from && at < n && (t[at] == '.' || t[at] == ',')) {
+            at++;
+            while (at < n && isDigit(t[at]))
+                at++;
+            if (at != n)
+                return false;
+        }
+        if (at == from)
+            return false;
+        fields[count++] = Field{t + from, at - from};
+        while (at < n && isBlank(t[at]))
+            at++;
+        if (at >= n)
+            break;
+        at++;
+    }
+    Field extra[3];
+    int extras = 0;
+    for (int f = 0; f < count; f++) {
+        const char letter = static_cast<size_t>(f) < letters ? time.format[f] : 0;
+        (letter == 'h'   ? hour
+         : letter == 'm' ? minute
+         : letter == 's' ? second
+                         : extra[extras++]) = fields[f];
+    }
+    for (int i = 0; i < extras; i++)
+        (!hour.text ? hour : !minute.text ? minute : second) = extra[i];
+    return true;
+}
+
 bool readTimeFields(TimeFields &time, const char *text, size_t length, const char *format,
                     const char *defaultFormat) {
     readTimeFormat(time, text, length, format && *format ? format : defaultFormat);

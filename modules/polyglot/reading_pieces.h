@@ -92,6 +92,14 @@ struct TimeFormat {
 // format is not null.
 void readTimeFormat(TimeFormat &time, const char *text, size_t length, const char *format);
 
+// Up to three fields of time's text, each a run of digits (under a duration a sign before it, and
+// a decimal part that ends the text), with blanks and one separator byte between fields. A field
+// takes the name of the format letter in its place, a later field of that name replacing it; the
+// fields of no name then fill the free names in turn, the last filling the seconds. signAlone: a
+// sign with no digits is a field. False for a text of another form.
+bool splitTimeFields(const TimeFormat &time, bool signAlone, Field &hour, Field &minute,
+                     Field &second);
+
 // A clock time or a duration in up to three fields named by the format's first three letters
 // ('h', 'm', 's'); a field of no name takes the first free slot.
 struct TimeFields : TimeFormat {
