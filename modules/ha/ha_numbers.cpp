@@ -615,9 +615,7 @@ int ha_readAlphanumeric(const Reporter *module, ReadingList &list, const char *t
 
 namespace {
 
-struct Field {
-    const char *text = nullptr;
-    size_t length = 0;
+struct Field : numread::Field {
     explicit operator bool() const { return text != nullptr; }
     // The value of a field of one to three bytes, each counting as its code less that of "0".
     int value() const {
@@ -743,18 +741,14 @@ int ha_readDate(const Reporter *module, ReadingList &list, const char *text, siz
 int ha_readTime(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs) {
     numread::TimeFormat time;
-    numread::readTimeFormat(time, text, length,
-                            sayAs && sayAs->format ? sayAs->format.get() : "hm-12");
+    Field hours, minutes, seconds;
+    if (!numread::readTimeFields(time, text, length,
+                                 sayAs && sayAs->format ? sayAs->format.get() : "hm-12", true,
+                                 hours, minutes, seconds))
+        return 0;
+    const bool duration = time.duration;
     const bool namesHour = time.hourLetter, namesMinutes = time.minuteLetter,
                namesSeconds = time.secondLetter;
-
-    numread::Field hourField, minuteField, secondField;
-    if (!numread::splitTimeFields(time, true, hourField, minuteField, secondField))
-        return 0;
-    const Field hours{hourField.text, hourField.length},
-        minutes{minuteField.text, minuteField.length},
-        seconds{secondField.text, secondField.length};
-    const bool duration = time.duration;
 
     int hour = hours.value();
     const char *period = nullptr;

@@ -231,6 +231,12 @@ bool splitTimeFields(const TimeFormat &time, bool signAlone, Field &hour, Field 
     return true;
 }
 
+bool readTimeFields(TimeFormat &time, const char *text, size_t length, const char *format,
+                    bool signAlone, Field &hour, Field &minute, Field &second) {
+    readTimeFormat(time, text, length, format);
+    return splitTimeFields(time, signAlone, hour, minute, second);
+}
+
 bool readTimeFields(TimeFields &time, const char *text, size_t length, const char *format,
                     const char *defaultFormat) {
     readTimeFormat(time, text, length, format && *format ? format : defaultFormat);

@@ -99,6 +99,9 @@ void readTimeFormat(TimeFormat &time, const char *text, size_t length, const cha
 // sign with no digits is a field. False for a text of another form.
 bool splitTimeFields(const TimeFormat &time, bool signAlone, Field &hour, Field &minute,
                      Field &second);
+// readTimeFormat, then splitTimeFields.
+bool readTimeFields(TimeFormat &time, const char *text, size_t length, const char *format,
+                    bool signAlone, Field &hour, Field &minute, Field &second);
 
 // A clock time or a duration in up to three fields named by the format's first three letters
 // ('h', 'm', 's'); a field of no name takes the first free slot.
