@@ -505,24 +505,8 @@ int dje_readNumberSequence(const Reporter *module, ReadingList &list, const char
 
 namespace {
 
-struct Field : numread::Field {
-    explicit operator bool() const { return text != nullptr; }
-    // The value of a field of one to three bytes, each counting as its code less that of "0".
-    int value() const {
-        if (!text || length == 0 || length > 3)
-            return 0;
-        int v = 0;
-        for (size_t i = 0; i < length; i++)
-            v = v * 10 + (text[i] - '0');
-        return v;
-    }
-};
-
-size_t skipBlanks(const char *text, size_t i, size_t length) {
-    while (i < length && numread::isBlank(text[i]))
-        i++;
-    return i;
-}
+using Field = numread::ByteField;
+using numread::skipBlanks;
 
 } // namespace
 

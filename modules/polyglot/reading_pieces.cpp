@@ -126,6 +126,21 @@ int Field::value() const {
     return v;
 }
 
+int ByteField::value() const {
+    if (!text || length == 0 || length > 3)
+        return 0;
+    int v = 0;
+    for (size_t i = 0; i < length; i++)
+        v = v * 10 + (text[i] - '0');
+    return v;
+}
+
+size_t skipBlanks(const char *text, size_t i, size_t length) {
+    while (i < length && isBlank(text[i]))
+        i++;
+    return i;
+}
+
 bool readDateFields(DateFields &date, const char *text, size_t length, const char *format) {
     const size_t letters = std::strlen(format);
     size_t i = 0;
@@ -211,8 +226,7 @@ bool splitTimeFields(const TimeFormat &time, bool signAlone, Field &hour, Field 
         if (at == from)
             return false;
         fields[count++] = Field{t + from, at - from};
-        while (at < n && isBlank(t[at]))
-            at++;
+        at = skipBlanks(t, at, n);
         if (at >= n)
             break;
         at++;

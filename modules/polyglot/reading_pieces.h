@@ -66,6 +66,16 @@ struct Field {
     int value() const;
 };
 
+// A field whose value counts each of its one to three bytes as its code less that of "0", a sign
+// or a decimal mark as well as a digit.
+struct ByteField : Field {
+    explicit operator bool() const { return text != nullptr; }
+    int value() const;
+};
+
+// i moved past the blanks of text[i, length).
+size_t skipBlanks(const char *text, size_t i, size_t length);
+
 // Up to three digit fields, their roles taken from format's letters ('d', 'm', 'y'); the fields
 // of no role in extras, in their written order. Blanks and one separator byte between fields.
 struct DateFields {
