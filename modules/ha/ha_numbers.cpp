@@ -641,32 +641,10 @@ bool islamicCalendar(const char *text, size_t length, const char *format) {
 int ha_readDate(const Reporter *module, ReadingList &list, const char *text, size_t length,
                 int variant, const SayAsItem *sayAs) {
     const char *format = sayAs && sayAs->format ? sayAs->format.get() : "dmy";
-    const size_t letters = std::strlen(format);
     Field day, month, year, extra[3];
     int extras = 0;
-    size_t at = 0;
-    for (size_t g = 0; g < 3; g++) {
-        if (g > 0) {
-            at = skipBlanks(text, at, length);
-            if (at >= length)
-                break;
-        }
-        const size_t from = at;
-        while (at < length && isDigit(text[at]))
-            at++;
-        if (at == from)
-            return 0;
-        const Field f{text + from, at - from};
-        const char letter = g < letters ? format[g] : 0;
-        (letter == 'd' ? day : letter == 'm' ? month : letter == 'y' ? year : extra[extras++]) = f;
-        at = skipBlanks(text, at, length);
-        if (at >= length)
-            break;
-        if (!isDigit(text[at]))
-            at++;
-        if (g == 2 && at < length)
-            return 0;
-    }
+    if (!numread::splitDateFields(text, length, format, day, month, year, extra, extras))
+        return 0;
     const char *const *months =
         islamicCalendar(text, length, format) ? haIslamicMonths : haGregorianMonths;
 

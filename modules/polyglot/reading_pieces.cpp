@@ -141,6 +141,35 @@ size_t skipBlanks(const char *text, size_t i, size_t length) {
     return i;
 }
 
+bool splitDateFields(const char *text, size_t length, const char *format, ByteField &day,
+                     ByteField &month, ByteField &year, ByteField (&extra)[3], int &extras) {
+    const size_t letters = std::strlen(format);
+    size_t at = 0;
+    for (size_t g = 0; g < 3; g++) {
+        if (g > 0) {
+            at = skipBlanks(text, at, length);
+            if (at >= length)
+                break;
+        }
+        const size_t from = at;
+        while (at < length && isDigit(text[at]))
+            at++;
+        if (at == from)
+            return false;
+        const ByteField f{text + from, at - from};
+        const char letter = g < letters ? format[g] : 0;
+        (letter == 'd' ? day : letter == 'm' ? month : letter == 'y' ? year : extra[extras++]) = f;
+        at = skipBlanks(text, at, length);
+        if (at >= length)
+            break;
+        if (!isDigit(text[at]))
+            at++;
+        if (g == 2 && at < length)
+            return false;
+    }
+    return true;
+}
+
 bool readDateFields(DateFields &date, const char *text, size_t length, const char *format) {
     const size_t letters = std::strlen(format);
     size_t i = 0;

@@ -76,6 +76,13 @@ struct ByteField : Field {
 // i moved past the blanks of text[i, length).
 size_t skipBlanks(const char *text, size_t i, size_t length);
 
+// Up to three runs of digits that make the text, blanks and then one byte other than a digit
+// (or none) after each; a run takes the name ('d', 'm', 'y') of the format letter in its place, a
+// later run of that name replacing it, and the runs of no name go to extra in their written
+// order. False for a text of another form.
+bool splitDateFields(const char *text, size_t length, const char *format, ByteField &day,
+                     ByteField &month, ByteField &year, ByteField (&extra)[3], int &extras);
+
 // Up to three digit fields, their roles taken from format's letters ('d', 'm', 'y'); the fields
 // of no role in extras, in their written order. Blanks and one separator byte between fields.
 struct DateFields {
