@@ -21,7 +21,6 @@ namespace tessivane {
 namespace {
 
 constexpr const char *SOURCE = "dje_lexique_lire";
-constexpr int SAY_AS_TELEPHONE = 3;
 
 size_t zerosAt(const char *p, size_t most) {
     size_t z = 0;
@@ -197,7 +196,7 @@ int dje_readInteger(const Reporter *module, ReadingList &list, const char *text,
     const size_t n = length - (sign ? 1 : 0);
     if (n == 0 || !numread::allDigits(p, n))
         return 0;
-    const bool telephone = sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+    const bool telephone = sayAs && sayAs->interpretAs == numread::SAY_AS_TELEPHONE;
     Speller s{list};
     if (sign && telephone)
         s.word("-", text, 1);
@@ -392,7 +391,7 @@ int dje_readAlphanumeric(const Reporter *, ReadingList &list, const char *text, 
     if (length == 0)
         return 0;
     const size_t runs = numread::countRuns(text, length);
-    const bool telephone = sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+    const bool telephone = sayAs && sayAs->interpretAs == numread::SAY_AS_TELEPHONE;
     Speller s{list};
     for (size_t i = 0; i < length;) {
         const size_t from = i;
@@ -440,7 +439,7 @@ int dje_readNumberSequence(const Reporter *module, ReadingList &list, const char
                        : kind < 0                              ? nullptr
                        : kind < 4 && all.find(',') == all.npos ? "-"
                                                                : djeSequenceWords[kind];
-    const bool telephone = sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+    const bool telephone = sayAs && sayAs->interpretAs == numread::SAY_AS_TELEPHONE;
     Speller s{list};
     for (size_t i = 0;;) {
         while (i < length && isSeparator(text[i]))

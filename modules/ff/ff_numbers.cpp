@@ -19,10 +19,6 @@ namespace tessivane {
 
 namespace {
 
-constexpr int SAY_AS_DATE = 1;
-constexpr int SAY_AS_TIME = 2;
-constexpr int SAY_AS_TELEPHONE = 3;
-constexpr int SAY_AS_ORDINAL = 6;
 constexpr int HUNDRED = 0;
 
 // The words of the readers besides the number tables (ɓ C9 93, ɗ C9 97, ñ C3 B1).
@@ -65,7 +61,7 @@ using numread::isDigit;
 using numread::zerosAt;
 
 bool telephone(const SayAsItem *sayAs) {
-    return sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+    return sayAs && sayAs->interpretAs == numread::SAY_AS_TELEPHONE;
 }
 
 // A byte of the fraction signs' UTF-8 forms (C2 BC, C2 BD, C2 BE), which stops a number's scan.
@@ -775,7 +771,7 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
     if (is(TOKEN_DATE))
         return ff_readDate(module, list, text, length, variant, sayAs);
     if (is(TOKEN_TIME)) {
-        if (sayAs && code != SAY_AS_TIME) {
+        if (sayAs && code != numread::SAY_AS_TIME) {
             if ((n = tried(ff_readNumberSequence(module, list, text, length, variant, sayAs)))) {
                 kinds = TOKEN_NUMBER_SEQUENCE;
                 return n;
@@ -786,7 +782,7 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
         return ff_readTime(module, list, text, length, variant, sayAs);
     }
     if (is(TOKEN_REAL_NUMBER)) {
-        if (code == SAY_AS_TELEPHONE) {
+        if (code == numread::SAY_AS_TELEPHONE) {
             if ((n = tried(ff_readNumberSequence(module, list, text, length, variant, sayAs)))) {
                 kinds = TOKEN_NUMBER_SEQUENCE;
                 return n;
@@ -797,9 +793,9 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
     }
     // A date or time under its say-as; a time gives the word the kind it was read as.
     auto dateOrTime = [&](const char *kind) {
-        if (code != SAY_AS_DATE && code != SAY_AS_TIME)
+        if (code != numread::SAY_AS_DATE && code != numread::SAY_AS_TIME)
             return false;
-        if (code == SAY_AS_DATE) {
+        if (code == numread::SAY_AS_DATE) {
             n = tried(ff_readDate(module, list, text, length, variant, sayAs));
         } else if ((n = tried(ff_readTime(module, list, text, length, variant, sayAs)))) {
             kinds = TOKEN_TIME;
@@ -836,14 +832,15 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
     if (is(TOKEN_NUMBER)) {
         if (dateOrTime("NUMBER"))
             return n;
-        if (code == SAY_AS_ORDINAL && (n = tried(ff_readOrdinal(list, text, length, variant))))
+        if (code == numread::SAY_AS_ORDINAL &&
+            (n = tried(ff_readOrdinal(list, text, length, variant))))
             return n;
         if ((n = tried(ff_readInteger(module, list, text, length, variant, sayAs))))
             return n;
         return alphanumeric();
     }
     if (is(TOKEN_DECIMAL)) {
-        if (code == SAY_AS_TIME) {
+        if (code == numread::SAY_AS_TIME) {
             if ((n = tried(ff_readTime(module, list, text, length, variant, sayAs)))) {
                 kinds = TOKEN_TIME;
                 return n;

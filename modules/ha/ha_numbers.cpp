@@ -24,11 +24,6 @@ namespace {
 
 constexpr const char *SOURCE = "ha_lexique_lire";
 constexpr int UNKNOWN_FRACTION_LINE = 319;
-constexpr int SAY_AS_DATE = 1;
-constexpr int SAY_AS_TIME = 2;
-constexpr int SAY_AS_TELEPHONE = 3;
-constexpr int SAY_AS_CARDINAL = 5;
-constexpr int SAY_AS_ORDINAL = 6;
 // The Roman rewrite's room: its digits, the rest of the token and the terminator.
 constexpr size_t ROMAN_BUFFER = 16;
 
@@ -288,7 +283,7 @@ int ha_readInteger(const Reporter *module, ReadingList &list, const char *text, 
     const size_t n = length - (sign ? 1 : 0);
     if (n == 0 || !allDigits(p, n))
         return 0;
-    const bool telephone = interpretAsOf(sayAs) == SAY_AS_TELEPHONE;
+    const bool telephone = interpretAsOf(sayAs) == numread::SAY_AS_TELEPHONE;
     int words = 0;
     if (sign && telephone) {
         put(list, "-", text, 1);
@@ -497,7 +492,7 @@ int ha_readNumberSequence(const Reporter *module, ReadingList &list, const char 
     if (separator && all.find(',') == all.npos)
         word = "-";
 
-    const bool telephone = interpretAsOf(sayAs) == SAY_AS_TELEPHONE;
+    const bool telephone = interpretAsOf(sayAs) == numread::SAY_AS_TELEPHONE;
     int words = 0;
     size_t i = 0;
     bool first = true;
@@ -582,7 +577,7 @@ int ha_readAlphanumeric(const Reporter *module, ReadingList &list, const char *t
     if (length == 0)
         return 0;
     const bool brackets = numread::countRuns(text, length) > 2;
-    const bool telephone = interpretAsOf(sayAs) == SAY_AS_TELEPHONE;
+    const bool telephone = interpretAsOf(sayAs) == numread::SAY_AS_TELEPHONE;
     int words = 0;
     for (size_t i = 0; i < length;) {
         const size_t from = i;
@@ -874,7 +869,7 @@ int readNumbersWith(const HaNumberReaders &readers, const Reporter *module, Read
     if (flags & TOKEN_DATE)
         return date();
     if (flags & TOKEN_TIME) {
-        if (sayAs && code != SAY_AS_TIME) {
+        if (sayAs && code != numread::SAY_AS_TIME) {
             if ((r = sequence()))
                 return as(r, TOKEN_NUMBER_SEQUENCE);
             if ((r = alphanumeric()))
@@ -884,7 +879,7 @@ int readNumbersWith(const HaNumberReaders &readers, const Reporter *module, Read
         return time();
     }
     if (flags & TOKEN_REAL_NUMBER) {
-        if (code == SAY_AS_TELEPHONE) {
+        if (code == numread::SAY_AS_TELEPHONE) {
             if ((r = sequence()))
                 return as(r, TOKEN_NUMBER_SEQUENCE);
             warn("REAL_NUMBER");
@@ -892,11 +887,11 @@ int readNumbersWith(const HaNumberReaders &readers, const Reporter *module, Read
         return tried(readers.realNumber(module, list, text, n, variant));
     }
     if (flags & TOKEN_NUMBER_SEQUENCE) {
-        if (code == SAY_AS_DATE) {
+        if (code == numread::SAY_AS_DATE) {
             if ((r = date()))
                 return r;
             warn("NUMBER_SEQUENCE");
-        } else if (code == SAY_AS_TIME) {
+        } else if (code == numread::SAY_AS_TIME) {
             if ((r = time()))
                 return as(r, TOKEN_TIME);
             warn("NUMBER_SEQUENCE");
@@ -918,15 +913,15 @@ int readNumbersWith(const HaNumberReaders &readers, const Reporter *module, Read
     if (flags & TOKEN_ALPHANUM)
         return alphanumeric();
     if (flags & TOKEN_NUMBER) {
-        if (code == SAY_AS_DATE) {
+        if (code == numread::SAY_AS_DATE) {
             if ((r = date()))
                 return r;
             warn("NUMBER");
-        } else if (code == SAY_AS_TIME) {
+        } else if (code == numread::SAY_AS_TIME) {
             if ((r = time()))
                 return as(r, TOKEN_TIME);
             warn("NUMBER");
-        } else if (code == SAY_AS_ORDINAL) {
+        } else if (code == numread::SAY_AS_ORDINAL) {
             if ((r = ordinal(text, n)))
                 return r;
         }
@@ -935,7 +930,7 @@ int readNumbersWith(const HaNumberReaders &readers, const Reporter *module, Read
         return as(alphanumeric(), TOKEN_ALPHANUM);
     }
     if (flags & TOKEN_DECIMAL) {
-        if (code == SAY_AS_TIME) {
+        if (code == numread::SAY_AS_TIME) {
             if ((r = time()))
                 return as(r, TOKEN_TIME);
             warn("DECIMAL");
@@ -943,9 +938,9 @@ int readNumbersWith(const HaNumberReaders &readers, const Reporter *module, Read
         return tried(readers.decimal(module, list, text, n, variant));
     }
     if (flags & TOKEN_ROMAN) {
-        if (code == SAY_AS_CARDINAL || code == SAY_AS_ORDINAL) {
+        if (code == numread::SAY_AS_CARDINAL || code == numread::SAY_AS_ORDINAL) {
             if (const size_t made = romanDigits()) {
-                r = code == SAY_AS_CARDINAL ? integer(roman, made) : ordinal(roman, made);
+                r = code == numread::SAY_AS_CARDINAL ? integer(roman, made) : ordinal(roman, made);
                 if (r) {
                     attachReadingInput(list);
                     return r;

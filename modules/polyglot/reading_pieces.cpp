@@ -61,7 +61,6 @@ size_t romanDigits(const ReadingList &list, char (&buffer)[ROMAN_BUFFER]) {
 }
 
 bool romanOrdinalIsWord(const ReadingList &list, const SayAsItem *sayAs) {
-    constexpr int SAY_AS_ORDINAL = 6;
     if (sayAs && sayAs->interpretAs == SAY_AS_ORDINAL)
         return false;
     size_t characters = 0; // bytes that do not continue a UTF-8 sequence

@@ -129,6 +129,13 @@ struct TimeFields : TimeFormat {
 bool readTimeFields(TimeFields &time, const char *text, size_t length, const char *format,
                     const char *defaultFormat);
 
+// The say-as interpret-as codes the number readers tell apart.
+inline constexpr int SAY_AS_DATE = 1;
+inline constexpr int SAY_AS_TIME = 2;
+inline constexpr int SAY_AS_TELEPHONE = 3;
+inline constexpr int SAY_AS_CARDINAL = 5;
+inline constexpr int SAY_AS_ORDINAL = 6;
+
 // The say-as's interpret-as code, 0 for none.
 int interpretAsOf(const SayAsItem *sayAs);
 

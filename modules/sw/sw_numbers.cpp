@@ -21,7 +21,6 @@ namespace tessivane {
 
 namespace {
 
-constexpr int SAY_AS_TELEPHONE = 3;
 constexpr const char *SOURCE = "sw_lexique_lire";
 constexpr int UNKNOWN_FRACTION_LINE = 1102;
 
@@ -36,7 +35,7 @@ void emit(ReadingList &list, const char *text, const char *span = nullptr, size_
 }
 
 bool telephone(const SayAsItem *sayAs) {
-    return sayAs && sayAs->interpretAs == SAY_AS_TELEPHONE;
+    return sayAs && sayAs->interpretAs == numread::SAY_AS_TELEPHONE;
 }
 
 char lower(char c) {
@@ -678,9 +677,6 @@ int sw_readTime(const Reporter *module, ReadingList &list, const char *text, siz
 
 namespace {
 
-constexpr int SAY_AS_DATE = 1;
-constexpr int SAY_AS_TIME = 2;
-constexpr int SAY_AS_ORDINAL = 6;
 using numread::ROMAN_BUFFER;
 using numread::romanDigits;
 using numread::warnIncompatible;
@@ -698,7 +694,7 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
     if (is(TOKEN_DATE))
         return sw_readDate(module, list, text, length, variant, sayAs);
     if (is(TOKEN_TIME)) {
-        if (sayAs && code != SAY_AS_TIME) {
+        if (sayAs && code != numread::SAY_AS_TIME) {
             if ((n = sw_readNumberSequence(module, list, text, length, variant, sayAs))) {
                 kinds = TOKEN_NUMBER_SEQUENCE;
                 return n;
@@ -712,7 +708,7 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
         return sw_readTime(module, list, text, length, variant, sayAs);
     }
     if (is(TOKEN_REAL_NUMBER)) {
-        if (code == SAY_AS_TELEPHONE) {
+        if (code == numread::SAY_AS_TELEPHONE) {
             if ((n = sw_readNumberSequence(module, list, text, length, variant, sayAs))) {
                 kinds = TOKEN_NUMBER_SEQUENCE;
                 return n;
@@ -723,11 +719,12 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
     }
     // A date or time under its say-as, for the number kinds: the kind it was read as.
     auto dateOrTime = [&](const char *kind) {
-        if (code == SAY_AS_DATE || code == SAY_AS_TIME) {
-            n = code == SAY_AS_DATE ? sw_readDate(module, list, text, length, variant, sayAs)
-                                    : sw_readTime(module, list, text, length, variant, sayAs);
+        if (code == numread::SAY_AS_DATE || code == numread::SAY_AS_TIME) {
+            n = code == numread::SAY_AS_DATE
+                    ? sw_readDate(module, list, text, length, variant, sayAs)
+                    : sw_readTime(module, list, text, length, variant, sayAs);
             if (n) {
-                kinds = code == SAY_AS_DATE ? TOKEN_DATE : TOKEN_TIME;
+                kinds = code == numread::SAY_AS_DATE ? TOKEN_DATE : TOKEN_TIME;
                 return true;
             }
             warnIncompatible(module, list, kind, sayAs);
@@ -759,7 +756,8 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
     if (is(TOKEN_NUMBER)) {
         if (dateOrTime("NUMBER"))
             return n;
-        if (code == SAY_AS_ORDINAL && (n = sw_readOrdinal(module, list, text, length, variant)))
+        if (code == numread::SAY_AS_ORDINAL &&
+            (n = sw_readOrdinal(module, list, text, length, variant)))
             return n;
         if ((n = sw_readInteger(module, list, text, length, variant, sayAs)))
             return n;
@@ -768,7 +766,7 @@ int readByKind(const Reporter *module, ReadingList &list, const LexiqueWord &wor
         return n;
     }
     if (is(TOKEN_DECIMAL)) {
-        if (code == SAY_AS_TIME) {
+        if (code == numread::SAY_AS_TIME) {
             if ((n = sw_readTime(module, list, text, length, variant, sayAs))) {
                 kinds = TOKEN_TIME;
                 return n;

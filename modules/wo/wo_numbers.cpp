@@ -25,7 +25,6 @@ namespace tessivane {
 
 namespace {
 
-constexpr int SAY_AS_TELEPHONE = 3;
 constexpr int SCALES = WO_SCALE_THOUSAND | WO_SCALE_MILLION | WO_SCALE_MILLIARD;
 
 using numread::isDigit;
@@ -321,11 +320,11 @@ int wo_readInteger(const Reporter *module, ReadingList &list, const char *text, 
     const int interpretAs = interpretAsOf(sayAs);
     int words = 0;
     if (negative) {
-        put(list, interpretAs == SAY_AS_TELEPHONE ? "-" : woMinus, text, 1);
+        put(list, interpretAs == numread::SAY_AS_TELEPHONE ? "-" : woMinus, text, 1);
         newReadingPiece(list);
         words++;
     }
-    if ((n >= 2 && digits[0] == '0') || interpretAs == SAY_AS_TELEPHONE) {
+    if ((n >= 2 && digits[0] == '0') || interpretAs == numread::SAY_AS_TELEPHONE) {
         const size_t group = n == 4 && digits[0] == '0' ? 4 : pairsOrTriples(n);
         return words + wo_readDigitGroups(module, list, digits, n, group, variant, nullptr);
     }
@@ -398,7 +397,7 @@ int wo_readAlphanumeric(const Reporter *module, ReadingList &list, const char *t
         if (i == 0 || isDigit(text[i]) != isDigit(text[i - 1]))
             runs++;
     reserveReadings(list, runs);
-    const bool telephone = interpretAsOf(sayAs) == SAY_AS_TELEPHONE;
+    const bool telephone = interpretAsOf(sayAs) == numread::SAY_AS_TELEPHONE;
     int words = 0;
     for (size_t at = 0; at < length;) {
         size_t end = at + 1;
@@ -568,7 +567,7 @@ int wo_readNumberSequence(const Reporter *module, ReadingList &list, const char 
             return blankAt(text, i, length);
         return kind->separator && text[i] == kind->separator ? 1 : 0;
     };
-    const bool telephone = interpretAsOf(sayAs) == SAY_AS_TELEPHONE;
+    const bool telephone = interpretAsOf(sayAs) == numread::SAY_AS_TELEPHONE;
     int words = 0;
     size_t i = 0;
     for (;;) {
@@ -986,10 +985,6 @@ int wo_readRealNumber(const Reporter *module, ReadingList &list, const char *tex
 
 namespace {
 
-constexpr int SAY_AS_DATE = 1;
-constexpr int SAY_AS_TIME = 2;
-constexpr int SAY_AS_CARDINAL = 5;
-constexpr int SAY_AS_ORDINAL = 6;
 // The Roman rewrite's room: its digits, the rest of the token and the terminator.
 constexpr size_t ROMAN_BUFFER = 16;
 
@@ -1043,7 +1038,7 @@ int wo_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord 
     if (flags & TOKEN_DATE)
         return wo_readDate(module, list, text, n, variant, sayAs);
     if (flags & TOKEN_TIME) {
-        if (sayAs && code != SAY_AS_TIME) {
+        if (sayAs && code != numread::SAY_AS_TIME) {
             if ((r = sequenceOf())) {
                 kinds = TOKEN_NUMBER_SEQUENCE;
                 return r;
@@ -1057,7 +1052,7 @@ int wo_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord 
         return wo_readTime(module, list, text, n, variant, sayAs);
     }
     if (flags & TOKEN_REAL_NUMBER) {
-        if (code == SAY_AS_TELEPHONE) {
+        if (code == numread::SAY_AS_TELEPHONE) {
             if ((r = sequenceOf())) {
                 kinds = TOKEN_NUMBER_SEQUENCE;
                 return r;
@@ -1067,11 +1062,11 @@ int wo_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord 
         return wo_readRealNumber(module, list, text, n, variant);
     }
     if (flags & TOKEN_NUMBER_SEQUENCE) {
-        if (code == SAY_AS_DATE) {
+        if (code == numread::SAY_AS_DATE) {
             if ((r = dateOf()))
                 return r;
             warn("NUMBER_SEQUENCE");
-        } else if (code == SAY_AS_TIME) {
+        } else if (code == numread::SAY_AS_TIME) {
             if ((r = timeOf())) {
                 kinds = TOKEN_TIME;
                 return r;
@@ -1097,17 +1092,17 @@ int wo_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord 
     if (flags & TOKEN_ALPHANUM)
         return wo_readAlphanumeric(module, list, text, n, variant, sayAs);
     if (flags & TOKEN_NUMBER) {
-        if (code == SAY_AS_DATE) {
+        if (code == numread::SAY_AS_DATE) {
             if ((r = dateOf()))
                 return r;
             warn("NUMBER");
-        } else if (code == SAY_AS_TIME) {
+        } else if (code == numread::SAY_AS_TIME) {
             if ((r = timeOf())) {
                 kinds = TOKEN_TIME;
                 return r;
             }
             warn("NUMBER");
-        } else if (code == SAY_AS_ORDINAL) {
+        } else if (code == numread::SAY_AS_ORDINAL) {
             if ((r = tried(wo_readOrdinal(module, list, text, n, variant))))
                 return r;
         }
@@ -1118,7 +1113,7 @@ int wo_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord 
         return r;
     }
     if (flags & TOKEN_DECIMAL) {
-        if (code == SAY_AS_TIME) {
+        if (code == numread::SAY_AS_TIME) {
             if ((r = timeOf())) {
                 kinds = TOKEN_TIME;
                 return r;
@@ -1129,10 +1124,10 @@ int wo_readNumbers(const Reporter *module, ReadingList &list, const LexiqueWord 
                               sayAs ? sayAs->detail.get() : nullptr);
     }
     if (flags & TOKEN_ROMAN) {
-        if (code == SAY_AS_CARDINAL || code == SAY_AS_ORDINAL) {
+        if (code == numread::SAY_AS_CARDINAL || code == numread::SAY_AS_ORDINAL) {
             const size_t made = romanDigits();
             if (made) {
-                r = tried(code == SAY_AS_CARDINAL
+                r = tried(code == numread::SAY_AS_CARDINAL
                               ? wo_readInteger(module, list, roman, made, variant, sayAs)
                               : wo_readOrdinal(module, list, roman, made, variant));
                 if (r) {
