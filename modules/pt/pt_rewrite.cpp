@@ -82,7 +82,8 @@ const RewritePattern FINAL_NASAL_GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &J_AT
                                           &STRESSED_J_AT_END};
 
 // A clitic: a word whose reading the lexicon leads with the stress-domain mark (por, pelo). The
-// mark goes in every voice, once pt-PT has reduced the clitic's stressed vowel.
+// mark goes in every voice, once pt-PT has reduced the clitic's stressed vowel; so does the mark
+// the letter-to-sound rules leave after a prefix (auto-, foto-, micro-), wherever it stands.
 const RewritePattern DOMAIN = {REWRITE_LITERAL, "\xB0", 1, nullptr, nullptr};
 const RewritePattern CLITIC_PE = {REWRITE_LITERAL, "\xB0pe'", 4, nullptr, nullptr};
 const RewritePattern CLITIC_PO = {REWRITE_LITERAL, "\xB0po'", 4, nullptr, nullptr};
@@ -143,7 +144,8 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // of a word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable
 // is S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its
 // stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos
-// stay open. Every voice, last: the mark that leads a clitic goes.
+// stay open. Every voice, last: every stress-domain mark goes, the one that leads a clitic as
+// the one a prefix leaves inside the word.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -176,7 +178,7 @@ const RewriteRule ptRewriteRules[] = {
     {&D_FIRST, &I, &S_BEFORE_CONSONANT, TO_SCHWA, 83},
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
-    {&WORD_EDGE, &DOMAIN, nullptr, TO_NOTHING, 81},
+    {nullptr, &DOMAIN, nullptr, TO_NOTHING, 81},
     {nullptr, nullptr, nullptr, -1, -1},
 };
 

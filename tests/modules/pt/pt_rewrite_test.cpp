@@ -153,4 +153,23 @@ TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
               (std::vector<std::string>{"pe'lu", "po'X", "pa'r9", "novesen\"'tus"}));
 }
 
+// The stress-domain mark a prefix leaves inside the word (fotos, automatico), or spelt letters
+// after each letter (XML), goes in every voice, as the one that leads a clitic does.
+TEST(PtRewrite, NoStressDomainMarkIsLeft) {
+    struct Case {
+        const char *variety, *reading, *expected;
+    };
+    const Case cases[] = {
+        {"pt-BR", "fO'to\xB0s", "fO'tos"},
+        {"pt-PT", "fO'to\xB0s", "fO'tuS"},
+        {"pt-BR", "awto\xB0ma'tiku", "awtoma'tS\"iku"},
+        {"pt-PT", "awto\xB0ma'tiku", "awtuma'tiku"},
+        {"pt-BR", "mi'kro\xB0", "mi'kro"},
+        {"pt-PT", "Sisemi\xB0" "E'li\xB0", "Sis@miE'li"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rewrite(c.variety, {c.reading}).xsc, (std::vector<std::string>{c.expected}))
+            << c.variety << " " << c.reading;
+}
+
 } // namespace
