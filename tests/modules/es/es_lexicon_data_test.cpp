@@ -120,6 +120,10 @@ TEST(EsLexiconData, AccentPairsPiecesAbbreviationsAndIrregularReadings) {
         {"uds.", "USTEE\"DES", "PA3p."},
         {"m\xE9xico", "MEE\"XIKO", "NPoe.."},
         {"jazz", "YAS", "NCocsm"},
+        // plurals in -es carry the gender their ending does not show
+        {"pa\xEDses", "PAII\"SES", "NCocpm"},
+        {"hoteles", "OTELES", "NCocpm"},
+        {"flores", "FLORES", "NCocpf"},
     };
     for (const auto &c : cases) {
         auto e = lexicon().find(c.word);

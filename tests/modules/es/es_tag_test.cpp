@@ -65,6 +65,8 @@ TEST_F(EsTagging, WordsThroughTheGroups) {
         {"semana", "AQ.sf/NConsf"},
         {"cuaderno", "AQ.sm/NConsm"},
         {"poemas", "NConpm"},
+        {"libertades", "NConpf"}, // -tades and -tudes feminine, as -dades
+        {"virtudes", "NConpf"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(tags(c.word), c.tags) << c.word;
