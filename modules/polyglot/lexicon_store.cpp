@@ -407,9 +407,8 @@ bool LexiconStore::buildKeyFilter() {
 }
 
 void LexiconStore::buildKeyFilterLater() {
-    lookupsBeforeFilter = db && codings && !writable && filterBits.empty()
-                              ? uint64_t(hashdb_recordCount(db)) + 1
-                              : 0;
+    lookupsBeforeFilter =
+        db && codings && !writable && filterBits.empty() ? uint64_t(hashdb_recordCount(db)) + 1 : 0;
 }
 
 bool LexiconStore::mayFind(const char *key, size_t n) {

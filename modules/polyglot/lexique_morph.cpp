@@ -91,9 +91,10 @@ void LexResultList::sort() {
                          static_cast<uint32_t>(i) | (atStart(r) ? uint32_t(1) << 31 : 0)});
     }
     if (!packed) {
-        std::stable_sort(results.begin(), results.end(), [](const LexResult &a, const LexResult &b) {
-            return precedes(atStart(a), costOf(a), a, atStart(b), costOf(b), b);
-        });
+        std::stable_sort(results.begin(), results.end(),
+                         [](const LexResult &a, const LexResult &b) {
+                             return precedes(atStart(a), costOf(a), a, atStart(b), costOf(b), b);
+                         });
         return;
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
@@ -748,10 +749,9 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     std::vector<uint32_t> &gaps = list.gaps;
     // A list longer than the work left is sorted: the walk stops before its end, and the
     // candidates past the stop are not worth looking up.
-    const bool ranked =
-        !only && list.orderIsConsistent() &&
-        (!limited || !limitCountsMisses_ ||
-         static_cast<int>(list.results.size()) <= MORPH_WORK_LIMIT - morphWork_);
+    const bool ranked = !only && list.orderIsConsistent() &&
+                        (!limited || !limitCountsMisses_ ||
+                         static_cast<int>(list.results.size()) <= MORPH_WORK_LIMIT - morphWork_);
     if (ranked) {
         picked.clear();
         list.silent.clear();

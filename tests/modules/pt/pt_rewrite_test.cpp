@@ -165,7 +165,7 @@ TEST(PtRewrite, NoStressDomainMarkIsLeft) {
         {"pt-BR", "awto\xB0ma'tiku", "awtoma'tS\"iku"},
         {"pt-PT", "awto\xB0ma'tiku", "awtuma'tiku"},
         {"pt-BR", "mi'kro\xB0", "mi'kro"},
-        {"pt-PT", "Sisemi\xB0" "E'li\xB0", "Sis@miE'li"},
+        {"pt-PT", "Sisemi\xB0\x45'li\xB0", "Sis@miE'li"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(rewrite(c.variety, {c.reading}).xsc, (std::vector<std::string>{c.expected}))
