@@ -34,9 +34,13 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
 }
 
 TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
-    // bayt, kataba, qad, idhaa, hattaa, aw; the Arabic comma and question mark.
+    // bayt, kataba, qad, idhaa, hattaa, aw, bal, immaa, hiina, in, bi-anna, umm, allaatii; the
+    // Arabic comma and question mark.
     const char *bayt = "\xC8\xED\xCA", *kataba = "\xDF\xCA\xC8", *qad = "\xDE\xCF";
     const char *idhaa = "\xC5\xD0\xC7", *hatta = "\xCD\xCA\xEC", *aw = "\xC3\xE6";
+    const char *bal = "\xC8\xE1", *immaa = "\xC5\xE3\xC7", *hiina = "\xCD\xED\xE4";
+    const char *in = "\xC5\xE4", *biAnna = "\xC8\xC3\xE4", *umm = "\xC3\xE3";
+    const char *allaati = "\xC7\xE1\xE1\xC7\xCA\xED";
     struct Case {
         std::vector<std::pair<const char *, const char *>> words; // text, tag ("F": a mark)
         Strings expected;
@@ -57,6 +61,22 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
          {kataba, "STG120", hatta, kataba, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"}, {aw, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
          {bayt, "STG105", aw, bayt, ".", "STG18"}},
+        // bal and immaa as aw; hiina as `indamaa; in, bi-anna as anna; allaatii as alladhii.
+        {{{bayt, "Ns.nes.m"}, {bal, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "STG105", bal, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {immaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG105", immaa, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {hiina, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG140", hiina, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {in, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG130", in, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {biAnna, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG130", biAnna, bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {allaati, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {bayt, "STG120", allaati, kataba, ".", "STG18"}},
+        // am is also umm ("mother") unvowelled: no boundary before it.
+        {{{bayt, "Ns.nes.m"}, {umm, "Ns.nes.f"}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, umm, bayt, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"},
           {"(", "F"},
           {bayt, "Ns.nes.m"},
