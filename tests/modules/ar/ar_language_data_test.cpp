@@ -353,8 +353,9 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         {"هذه مدرسةٌ كبيرةٌ.", "hADihi madrasaR2\"uN kabIraR2\""},
         {"يعمل في شركةٍ كبيرةٍ.", "jaHmalu fI SarikaR2\"iN kabIraR2\""},
         {"وصل الوزيرُ إلى المطارِ.", "wavala lwazIru gila lmaPAr"},
-        // Nouns ending in hamza, and walad beside the verb wulida.
-        {"هذا جزءٌ من الدرس.", "hADA ZuzguN mina ddars"},
+        // Nouns ending in hamza (the tanwin merged into min's m), and walad beside the verb
+        // wulida.
+        {"هذا جزءٌ من الدرس.", "hADA Zuzgum mina ddars"},
         {"هذا ولدٌ صغير.", "hADA waladuN vGjr"},
         {"قرأ الطالب الدرسَ في المدرسةِ.", "qaraga PPAlibu ddarsa fi lmadrasaR2\""},
         {"سافر الوزير يومَ الأحدِ.", "sAfara lwazIru jawma lgaXad"},

@@ -116,6 +116,12 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // After a vowel the article's hamza drops before a moon letter and before a doubled
         // sun letter, and the long vowel before the cluster shortens.
         {{"fI", "galbajti"}, "ar", {"fi", "lbajt"}, " (196): "},
+        // So before an article already written without its hamza, a sun letter's pair too; the
+        // vocative keeps its length before the name of God; a single consonant keeps it.
+        {{"fI", "lbajti"}, "ar", {"fi", "lbajt"}, " (209): "},
+        {{"gilA", "SSamsi"}, "ar", {"gila", "SSams"}, " (210): "},
+        {{"jA", "llAhu"}, "ar", {"jA", "llCh"}, " (208): "},
+        {{"fI", "bajtiN"}, "ar", {"fI", "bajt"}, nullptr},
         {{"fI", "gaSSamsi"}, "ar", {"fi", "SSams"}, " (199): "},
         // So before the kasra the article takes before a word of its own wasl (al-ijtimaa',
         // al-istikhdaam); the hamza of a word that is not the article (alam, "pain") stays.
@@ -183,5 +189,46 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << " " << c.language << "\n" << s.trace;
         if (c.line)
             EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
+    }
+}
+
+TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
+    // A word's final n and the tanwin merge into a next word's l, r or m (idgham), the n of
+    // min before b reads m (iqlab), and the d of a perfect stem merges into its suffix's t;
+    // the article's l after its hamza dropped is not a word's l.
+    const struct {
+        std::initializer_list<const char *> words;
+        Texts out;
+        const char *line;
+    } cases[] = {
+        {{"min", "laXmiN"}, {"mil", "laXm"}, " (289): "},
+        {{"kitAbuN", "lahu"}, {"kitAbul", "lah"}, " (290): "},
+        {{"min", "rabbihi"}, {"mir", "rabbih"}, " (291): "},
+        {{"kitAbuN", "raxIvuN"}, {"kitAbur", "raxIv"}, " (292): "},
+        {{"min", "mAgiN"}, {"mim", "mAg"}, " (293): "},
+        {{"bajtuN", "maftUXuN"}, {"bajtum", "maftUX"}, " (294): "},
+        {{"min", "bajtiN"}, {"mim", "bajt"}, " (265): "},
+        {{"kitAbuN", "lwaladi"}, {"kitAbuni", "lwalad"}, " (366): "},
+        {{"min", "galmadrasaR2\"i"}, {"mina", "lmadrasaR2\""}, " (267): "},
+        // n before another consonant stays (min qabli), an n inside a word (dunjA) and one
+        // whose word's final vowel the reading leaves out ('ishruuna); an lA as written (allA).
+        {{"min", "qabli"}, {"min", "qabl"}, nullptr},
+        {{"gan", "lA"}, {"gal", "lA"}, " (289): "},
+        {{"HiSrUn", "madrasaR2\"aN"}, {"HiSrUn", "madrasaR2\""}, nullptr},
+        {{"gadunjA"}, {"gadunjA"}, nullptr},
+        // The perfect's d before the suffix's t, in pause and within the sentence, with the
+        // sukun written; a final d before a next word's t stays.
+        {{"waZadtu"}, {"waZatt"}, " (295): "},
+        {{"waZad\xFAtu", "kitAbaN"}, {"waZat\xFAtu", "kitAbA"}, " (295): "},
+        {{"Hudtu", "gilA"}, {"Huttu", "gilA"}, " (295): "},
+        {{"qad", "tamma"}, {"qad", "tamm"}, nullptr},
+    };
+    for (const auto &c : cases) {
+        Said s = say(c.words);
+        EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << "\n" << s.trace;
+        if (c.line)
+            EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
+        else
+            EXPECT_EQ(s.trace.find(" (29"), std::string::npos) << s.trace;
     }
 }
