@@ -78,6 +78,54 @@ bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry 
     return false;
 }
 
+bool ArLexiqueModule::stemOfDefinite(std::string_view stem, bool indefinite, LexiconEntry &entry) {
+    constexpr char ALIF = '\xC7', LAM = '\xE1';
+    std::string key{ALIF, LAM};
+    key.append(stem);
+    LexiconEntry definite(this);
+    if (!lookupKey(key.data(), key.size(), definite) || !definite.tags() ||
+        !definite.transcriptions())
+        return false;
+    // The same noun: one of its lemmas is the stem (not al-mar'a beside imra'a, al-sabt).
+    bool same = false;
+    if (definite.lemmas()) {
+        const std::string_view lemmas(definite.lemmas());
+        for (size_t at = 0; at <= lemmas.size() && !same;) {
+            const size_t end = std::min(lemmas.find_first_of(";/", at), lemmas.size());
+            same = lemmas.substr(at, end - at) == stem;
+            at = end + 1;
+        }
+    }
+    if (!same)
+        return false;
+    // The definite stem group, Ndanss.m or Ndanss.f, and its reading.
+    const std::string_view tags(definite.tags()), readings(definite.transcriptions());
+    size_t tagAt = 0, readingAt = 0;
+    while (tagAt <= tags.size() && readingAt <= readings.size()) {
+        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
+        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
+        const std::string_view tag = tags.substr(tagAt, tagEnd - tagAt);
+        const std::string_view reading = readings.substr(readingAt, readingEnd - readingAt);
+        // The article read ga before a moon letter's l (galbajt) or a doubled sun letter
+        // (gaddars): its two letters and the first of the pair go.
+        if (tag.size() == 8 && tag.substr(0, 7) == "Ndanss." && reading.size() > 4 &&
+            reading.substr(0, 2) == "ga" && (reading[2] == 'l' || reading[2] == reading[3])) {
+            // A stem of hamzat al-wasl begins with its hamza when it stands first (al-istiqlaal,
+            // istiqlaalun).
+            std::string read = stem[0] == ALIF ? "g" : "";
+            read.append(reading.substr(3));
+            std::string stemTag(indefinite ? "Ni" : "Ns");
+            stemTag.append(tag.substr(2));
+            entry.clear();
+            return entry.setField(LEX_TAGS, stemTag.data(), stemTag.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, read.data(), read.size());
+        }
+        tagAt = tagEnd + 1;
+        readingAt = readingEnd + 1;
+    }
+    return false;
+}
+
 bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t to,
                                     LexiconEntry &entry) {
     constexpr char ALIF = '\xC7', LAM = '\xE1', TA_MARBUTA = '\xC9';
@@ -94,11 +142,9 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
         rest.size() == 1 && (rest[0] == '\xF3' || rest[0] == '\xF5' || rest[0] == '\xF6');
     if (!tanwin && !vowel)
         return false;
-    // Only a bare stem at the word's start: a stem with marks of its own is read whole by the
-    // rules, which read them, and a letter before a stem the lexicon lacks may be the stem's own
-    // first letter rather than a proclitic (ka-tab-a for kataba).
+    // Only a bare stem: a stem with marks of its own is read whole by the rules, which read them.
     const std::string_view stem(word.data() + from, to - from);
-    if (from != 0 || stem.size() < 2 || !isBare(stem))
+    if (stem.size() < 2 || !isBare(stem))
         return false;
     // Tanwin marks the indefinite noun, which takes no article; a short vowel is the case ending
     // of a definite noun (with the article) or of one in construct, before its complement
@@ -106,6 +152,21 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     const bool definite = stem.size() > 3 && stem[0] == ALIF && stem[1] == LAM;
     if (tanwin && definite)
         return false;
+    // A stem the lexicon holds with the article: its vowelled reading without it.
+    if (!definite && stemOfDefinite(stem, tanwin, entry))
+        return true;
+    // A letter before a stem the lexicon lacks may be the stem's own first letter rather than a
+    // proclitic (ka-tab-a for kataba): the rules read a stem at the word's start only.
+    if (from != 0)
+        return false;
+    // Nor is a stem the rules would read whole when its first letter is a proclitic before a
+    // stem the lexicon holds with the article (wa-baytun): the cut after the proclitic reads it.
+    constexpr std::string_view proclitics("\xE6\xDD\xC8\xE1\xDF", 5); // wa fa bi li ka
+    if (stem.size() > 3 && proclitics.find(stem[0]) != std::string_view::npos) {
+        LexiconEntry known(this);
+        if (stemOfDefinite(stem.substr(1), tanwin, known))
+            return false;
+    }
     const bool feminine = stem.back() == TA_MARBUTA;
     if (rest.size() == 2 && feminine) // the ta marbuta takes the fathatan itself
         return false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "modules/polyglot/lexique.h"
 
 namespace tessivane {
@@ -15,7 +17,9 @@ protected:
     bool cutPieceKey(const std::string &word, size_t from, size_t to, std::string &key) override;
     // A bare noun stem the lexicon lacks before the case ending written on it (baytun, kitaaban):
     // the stem's tags follow from the ending and its own article and ta marbuta, its reading
-    // from the letter-to-sound rules, so the stem and the ending are joined again as one word.
+    // from the lexicon's entry of the stem with the article (vowelled, of its gender, after a
+    // proclitic too), else at the word's start from the letter-to-sound rules, so the stem and
+    // the ending are joined again as one word.
     // A whole word that is a lexicon imperfect with its mood ending is read from the stem.
     bool guessCutPiece(const std::string &word, size_t from, size_t to,
                        LexiconEntry &entry) override;
@@ -24,6 +28,9 @@ private:
     // A bare imperfect verb of the lexicon with a damma or fatha written at its end (ya'malu,
     // ya'mala): its stem group's reading and the ending, as the indicative or the subjunctive.
     bool imperfectWithEnding(const std::string &word, LexiconEntry &entry);
+    // A noun stem the lexicon holds only with the article (al-bayt for bayt): the definite stem
+    // group's reading without the article, tagged indefinite or in construct, of its gender.
+    bool stemOfDefinite(std::string_view stem, bool indefinite, LexiconEntry &entry);
 };
 
 ProcessingModule *createArLexiqueModule(const Reporter *owner);

@@ -402,8 +402,17 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         const char *reading;
         const char *tag;
     } cases[] = {
-        {"هذا بيتٌ.", "بيتٌ", "bjt", "Nianss.m"},
-        {"هذا بيتٌ قديم.", "بيتٌ", "bjtuN", "Nianss.m"},
+        // A stem the lexicon holds with the article only: its reading without the article,
+        // vowelled, of the entry's gender, after a proclitic too.
+        {"هذا بيتٌ.", "بيتٌ", "bajt", "Nianss.m"},
+        {"هذا بيتٌ قديم.", "بيتٌ", "bajtuN", "Nianss.m"},
+        {"ذهب إلى بيتِ الوزير.", "بيتِ", "bajti", "Nsanss.m"},
+        {"هذه بنتٌ صغيرة.", "بنتٌ", "bintuN", "Nianss.f"},
+        {"رأيت طالباً جديدا.", "طالباً", "PAlibaN", "Nianss.m"},
+        {"هذا درسٌ جديد.", "درسٌ", "darsuN", "Nianss.m"},
+        {"هذا بيت وبيتٌ آخر.", "وبيتٌ", "wabajtuN", nullptr},
+        // Not a stem of another noun's entry: al-mar'a's stem is imra'a.
+        {"هذه مرأةٌ.", "مرأةٌ", "mrgR2\"", "Nianss.f"},
         {"قرأ الطالب كتاباً.", "كتاباً", "ktAbA", "Nianss.m"},
         {"قرأ الطالب كتاباً جديداً.", "كتاباً", "ktAbaN", "Nianss.m"},
         {"في حديقةٍ كبيرة.", "حديقةٍ", "XdjqR2\"iN", "Nianss.f"},
@@ -464,6 +473,8 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
         "هذا مفتاح لبابِ المدرسة.",
         "ذهب إلى البيت ومدرسةِ القرية.",
         "يعمل في مدرسة وبمدرسةٍ أخرى.",
+        "ذهب إلى بيتِ الوزير وبيتٍ آخر.",
+        "رأيت طالباً ودرساً.",
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
