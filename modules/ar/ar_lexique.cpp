@@ -78,6 +78,53 @@ bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry 
     return false;
 }
 
+bool ArLexiqueModule::tanwinOnFinalAlif(const std::string &word, LexiconEntry &entry) {
+    constexpr char ALIF = '\xC7', ALIF_MAQSURA = '\xEC', FATHATAN = '\xF0', FATHA = '\xF3';
+    // The fathatan on either side of the final alif or alif maqsura, a fatha before the latter.
+    std::string bare;
+    bool tanwin = false;
+    for (size_t i = 0; i < word.size(); i++) {
+        const bool last =
+            word.find_first_not_of(std::string{FATHATAN, FATHA}, i) == word.size() - 1;
+        if (word[i] == FATHATAN && (i + 1 == word.size() || last))
+            tanwin = true;
+        else if (!(word[i] == FATHA && last && word.back() == ALIF_MAQSURA))
+            bare += word[i];
+    }
+    if (!tanwin || bare.size() < 2 || (bare.back() != ALIF && bare.back() != ALIF_MAQSURA) ||
+        !isBare(bare))
+        return false;
+    std::string tag, reading;
+    if (!accusativeOf(bare, tag, reading))
+        return false;
+    entry.clear();
+    return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+}
+
+bool ArLexiqueModule::accusativeOf(std::string_view key, std::string &tag, std::string &reading) {
+    LexiconEntry known(this);
+    if (!lookupKey(key.data(), key.size(), known) || !known.tags() || !known.transcriptions())
+        return false;
+    const std::string_view tags(known.tags()), readings(known.transcriptions());
+    size_t tagAt = 0, readingAt = 0;
+    while (tagAt <= tags.size() && readingAt <= readings.size()) {
+        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
+        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
+        const std::string_view t = tags.substr(tagAt, tagEnd - tagAt);
+        const std::string_view r = readings.substr(readingAt, readingEnd - readingAt);
+        if (t.size() == 8 && t.substr(0, 2) == "Ni" && r.size() > 2 &&
+            r.substr(r.size() - 2) == "aN") {
+            tag.assign(t);
+            reading.assign(r);
+            return true;
+        }
+        tagAt = tagEnd + 1;
+        readingAt = readingEnd + 1;
+    }
+    return false;
+}
+
 bool ArLexiqueModule::stemOfDefinite(std::string_view stem, bool indefinite, LexiconEntry &entry) {
     constexpr char ALIF = '\xC7', LAM = '\xE1';
     std::string key{ALIF, LAM};
@@ -132,7 +179,7 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     // A whole imperfect verb with its mood ending written: the cut rules take its stem and the
     // ending apart only after a proclitic, so the word is read whole from its stem group.
     if (from == 0 && to == word.size())
-        return imperfectWithEnding(word, entry);
+        return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry);
     // The ending: one tanwin or short vowel, or the alif with the fathatan (the accusative
     // tanwin of a stem without the ta marbuta is written on an alif).
     const std::string_view rest(word.data() + to, word.size() - to);
@@ -155,16 +202,33 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     // A stem the lexicon holds with the article: its vowelled reading without it.
     if (!definite && stemOfDefinite(stem, tanwin, entry))
         return true;
+    // The alif with the fathatan after a stem the lexicon holds with that alif, read with the
+    // tanwin (kitaaban, kitAbaN): the stem is the reading without the ending's aN, tagged a stem
+    // of the entry's gender, after a proclitic too (wa-kitaaban).
+    if (rest.size() == 2) {
+        std::string tag, reading;
+        if (accusativeOf(std::string_view(word.data() + from, to + 1 - from), tag, reading)) {
+            reading.resize(reading.size() - 2);
+            tag[4] = 's'; // Nianes.m: the stem's Nianss.m
+            entry.clear();
+            return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+    }
     // A letter before a stem the lexicon lacks may be the stem's own first letter rather than a
     // proclitic (ka-tab-a for kataba): the rules read a stem at the word's start only.
     if (from != 0)
         return false;
     // Nor is a stem the rules would read whole when its first letter is a proclitic before a
-    // stem the lexicon holds with the article (wa-baytun): the cut after the proclitic reads it.
+    // stem the lexicon holds with the article or with the alif of the tanwin (wa-baytun,
+    // wa-kitaaban): the cut after the proclitic reads it.
     constexpr std::string_view proclitics("\xE6\xDD\xC8\xE1\xDF", 5); // wa fa bi li ka
     if (stem.size() > 3 && proclitics.find(stem[0]) != std::string_view::npos) {
         LexiconEntry known(this);
-        if (stemOfDefinite(stem.substr(1), tanwin, known))
+        std::string tag, reading;
+        if (stemOfDefinite(stem.substr(1), tanwin, known) ||
+            (rest.size() == 2 &&
+             accusativeOf(std::string_view(word.data() + from + 1, to - from), tag, reading)))
             return false;
     }
     const bool feminine = stem.back() == TA_MARBUTA;

@@ -28,6 +28,12 @@ private:
     // A bare imperfect verb of the lexicon with a damma or fatha written at its end (ya'malu,
     // ya'mala): its stem group's reading and the ending, as the indicative or the subjunctive.
     bool imperfectWithEnding(const std::string &word, LexiconEntry &entry);
+    // A word with the fathatan written on its final alif or alif maqsura (kitaaban, mustashfan)
+    // whose bare form is a lexicon noun read with that tanwin: the entry's indefinite group.
+    bool tanwinOnFinalAlif(const std::string &word, LexiconEntry &entry);
+    // The indefinite noun group of a lexicon entry read with the accusative tanwin (kitAbaN),
+    // its tag and reading; false for none.
+    bool accusativeOf(std::string_view key, std::string &tag, std::string &reading);
     // A noun stem the lexicon holds only with the article (al-bayt for bayt): the definite stem
     // group's reading without the article, tagged indefinite or in construct, of its gender.
     bool stemOfDefinite(std::string_view stem, bool indefinite, LexiconEntry &entry);

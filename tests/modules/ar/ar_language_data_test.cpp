@@ -413,8 +413,17 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"هذا بيت وبيتٌ آخر.", "وبيتٌ", "wabajtuN", nullptr},
         // Not a stem of another noun's entry: al-mar'a's stem is imra'a.
         {"هذه مرأةٌ.", "مرأةٌ", "mrgR2\"", "Nianss.f"},
-        {"قرأ الطالب كتاباً.", "كتاباً", "ktAbA", "Nianss.m"},
-        {"قرأ الطالب كتاباً جديداً.", "كتاباً", "ktAbaN", "Nianss.m"},
+        // The fathatan on the final alif or alif maqsura of a word the lexicon holds read with
+        // that tanwin: the entry's reading (written on either side of the alif maqsura), after
+        // a proclitic too.
+        {"قرأ الطالب كتاباً.", "كتاباً", "kitAbA", "Nianes.m"},
+        {"قرأ الطالب كتاباً جديداً.", "كتاباً", "kitAbaN", "Nianes.m"},
+        {"قرأ رسالة وكتاباً.", "وكتاباً", "wakitAbA", nullptr},
+        {"هذا مستشفىً.", "مستشفىً", "mustaSfA", "Nianes.m"},
+        {"هذا مستشفًى كبير.", "مستشفًى", "mustaSfaN", "Nianes.m"},
+        {"رأيت مستوىً جديدا.", "مستوىً", "mustawaN", "Nianes.m"},
+        // A stem outside the lexicon: the rules read the alif maqsura and its tanwin as one.
+        {"هذا فتىً.", "فتىً", "ftA", nullptr},
         {"في حديقةٍ كبيرة.", "حديقةٍ", "XdjqR2\"iN", "Nianss.f"},
         {"ذهب إلى حديقةِ المدينة.", "حديقةِ", "XdjqR2\"i", "Nsanss.f"},
         {"بابُ البيت مفتوح.", "بابُ", "bAbu", "Nsanss.m"},
@@ -475,6 +484,7 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
         "يعمل في مدرسة وبمدرسةٍ أخرى.",
         "ذهب إلى بيتِ الوزير وبيتٍ آخر.",
         "رأيت طالباً ودرساً.",
+        "هذا مستشفىً كبير وكتاباً.",
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);

@@ -63,6 +63,16 @@ TEST(ArTrans, ArabicScriptRules) {
     // The silent alef of mi'a, bare or with the kasra written on its mim.
     EXPECT_EQ(transcribe("\xE3\xC7\xC6\xC9").text.substr(0, 3), "mig");
     EXPECT_EQ(transcribe("\xE3\xF6\xC7\xC6\xF3\xC9").text.substr(0, 4), "miga");
+    // The tanwin on the alif maqsura, written after it (rule 149) or before it (144), and after
+    // the letter's fatha (150): one aN, not the long vowel and the tanwin (hudan, fatan).
+    const std::string hudan = "\xE5\xF5\xCF\xEC\xF0", hudan2 = "\xE5\xF5\xCF\xF0\xEC";
+    const std::string fatan = "\xDD\xF3\xCA\xF3\xEC\xF0";
+    EXPECT_EQ(transcribe(hudan).text, "hudaN");
+    EXPECT_EQ(transcribe(hudan).rules[4], 149);
+    EXPECT_EQ(transcribe(hudan2).text, "hudaN");
+    EXPECT_EQ(transcribe(hudan2).rules[4], 144);
+    EXPECT_EQ(transcribe(fatan).text, "fataN");
+    EXPECT_EQ(transcribe(fatan).rules[4], 150);
     // Tag conditions: the article at the word start takes rule 66 with a proclitic tag and
     // rule 67 without; the syllable boundary of the start byte only for the tags it names.
     EXPECT_EQ(transcribe("\xC7\xE1\xC8").rules, (Rules{67, 0, 0, 232, 278}));
