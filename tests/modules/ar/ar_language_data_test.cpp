@@ -213,7 +213,8 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
     // warning); a lone wa is the conjunction, not "wAw".
     const struct {
         const char *sentence;
-        const char *reading; // a part of the sentence's joined reading
+        const char *reading;            // a part of the sentence's joined reading
+        const char *egyptian = nullptr; // that part in the Egyptian voice, where it differs
     } cases[] = {
         {"\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9 120 "
          "\xD9\x85\xD8\xAF\xD8\xB1\xD8\xB3\xD8\xA9 \xD9\x88 45 "
@@ -222,7 +223,9 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
         {"\xD9\x88\xD9\x84\xD8\xAF \xD8\xA7\xD9\x84\xD8\xB4\xD8\xA7\xD8\xB9\xD8\xB1 "
          "\xD9\x81\xD9\x8A \xD9\x85\xD9\x83\xD8\xA9 \xD9\x8A\xD9\x88\xD9\x85 1/9/1420 "
          "\xD9\x87\xD9\x80.",
-         "jawma wAXid ramapAn . galf wa garbaHaR2\" migaR2\"iN wa HiSrUn hiZrI"},
+         "jawma wAXid ramapAn . galf wa garbaHaR2\" migaR2\"iN wa HiSrUn hiZrI",
+         // The Egyptian jim a hard g.
+         "jawma wAXid ramapAn . galf wa garbaHaR2\" migaR2\"iN wa HiSrUn hiQrI"},
         {"\xD9\x88\xD8\xB5\xD9\x84 \xD8\xA7\xD9\x84\xD9\x88\xD8\xB2\xD9\x8A\xD8\xB1 "
          "\xD9\x8A\xD9\x88\xD9\x85 15/3/2016 \xD9\x85\xD8\xB3\xD8\xA7\xD8\xA1.",
          "jawma xamsaR2\"a HaSar mAris . galfAn wa sittaR2\"a HaSar"},
@@ -242,7 +245,8 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
         std::vector<tools::WordReading> words;
         EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
         const std::string reading = tools::G2pReader::joinReadings(words);
-        EXPECT_NE(reading.find(c.reading), std::string::npos) << c.sentence << ": " << reading;
+        const char *part = c.egyptian && std::string(GetParam()) == "arz" ? c.egyptian : c.reading;
+        EXPECT_NE(reading.find(part), std::string::npos) << c.sentence << ": " << reading;
         for (unsigned char b : reading)
             EXPECT_LT(b, 0x80) << c.sentence << ": a byte outside ASCII in " << reading;
         EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;

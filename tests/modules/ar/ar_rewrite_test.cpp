@@ -89,6 +89,13 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         // The varieties: Egyptian qaf and interdentals; the classical reading keeps its
         // pausal forms whole.
         {{"qAla", "TalATa", "kitAbuN"}, "arz", {"gAla", "talAta", "kitAb"}, " (503): "},
+        // Egyptian jim a hard g; Sudanese qaf a hard g, its interdentals stops and its za the
+        // dad; the Gulf's qaf a hard g, its interdentals kept.
+        {{"Zamal"}, "arz", {"Qamal"}, " (506): "},
+        {{"qalb", "hADA", "Vulm"}, "apd", {"Qalb", "hAdA", "pulm"}, " (515): "},
+        {{"hADA"}, "apd", {"hAdA"}, " (516): "},
+        {{"Vulm"}, "apd", {"pulm"}, " (517): "},
+        {{"qalb", "TalAT"}, "afb", {"Qalb", "TalAT"}, " (534): "},
         {{"kitAbuN"}, "ar-x-classic", {"kitAbuN"}, nullptr},
         // A variety's group does not act for the main language: the qaf stays, and only the
         // pausal form drops the final vowel.
