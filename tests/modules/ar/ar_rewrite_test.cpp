@@ -124,11 +124,13 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // sun letter, and the long vowel before the cluster shortens.
         {{"fI", "galbajti"}, "ar", {"fi", "lbajt"}, " (196): "},
         // So before an article already written without its hamza, a sun letter's pair too; the
-        // vocative keeps its length before the name of God; a single consonant keeps it.
+        // vocative keeps its length before the name of God; a single consonant keeps it, and so
+        // does a word the rules read without its vowels.
         {{"fI", "lbajti"}, "ar", {"fi", "lbajt"}, " (209): "},
         {{"gilA", "SSamsi"}, "ar", {"gila", "SSams"}, " (210): "},
         {{"jA", "llAhu"}, "ar", {"jA", "llCh"}, " (208): "},
         {{"fI", "bajtiN"}, "ar", {"fI", "bajt"}, nullptr},
+        {{"fI", "ktAbiN"}, "ar", {"fI", "ktAb"}, nullptr},
         {{"fI", "gaSSamsi"}, "ar", {"fi", "SSams"}, " (199): "},
         // So before the kasra the article takes before a word of its own wasl (al-ijtimaa',
         // al-istikhdaam); the hamza of a word that is not the article (alam, "pain") stays.
