@@ -1,6 +1,7 @@
 #include "modules/ar/ar_lexique.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -125,6 +126,42 @@ bool ArLexiqueModule::accusativeOf(std::string_view key, std::string &tag, std::
     return false;
 }
 
+bool ArLexiqueModule::masculineOfFaiila(std::string_view stem, bool indefinite,
+                                        LexiconEntry &entry) {
+    constexpr char YA = '\xED', TA_MARBUTA = '\xC9';
+    // Written with ya as its third of four letters.
+    if (stem.size() != 4 || stem[2] != YA)
+        return false;
+    std::string key(stem);
+    key += TA_MARBUTA;
+    LexiconEntry feminine(this);
+    if (!lookupKey(key.data(), key.size(), feminine) || !feminine.tags() ||
+        !feminine.transcriptions())
+        return false;
+    const auto consonant = [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) && !std::strchr("auiAUICNR", c);
+    };
+    const std::string_view tags(feminine.tags()), readings(feminine.transcriptions());
+    size_t tagAt = 0, readingAt = 0;
+    while (tagAt <= tags.size() && readingAt <= readings.size()) {
+        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
+        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
+        const std::string_view tag = tags.substr(tagAt, tagEnd - tagAt);
+        const std::string_view r = readings.substr(readingAt, readingEnd - readingAt);
+        // The feminine stem group read CaCiiCa with the ta marbuta (kabIraR2").
+        if (tag.substr(0, 8) == "Nianss.f" && r.size() == 9 && r.substr(5) == "aR2\"" &&
+            consonant(r[0]) && r[1] == 'a' && consonant(r[2]) && r[3] == 'I' && consonant(r[4])) {
+            const std::string stemTag = indefinite ? "Nianss.m" : "Nsanss.m";
+            entry.clear();
+            return entry.setField(LEX_TAGS, stemTag.data(), stemTag.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, r.data(), 5);
+        }
+        tagAt = tagEnd + 1;
+        readingAt = readingEnd + 1;
+    }
+    return false;
+}
+
 bool ArLexiqueModule::stemOfDefinite(std::string_view stem, bool indefinite, LexiconEntry &entry) {
     constexpr char ALIF = '\xC7', LAM = '\xE1';
     std::string key{ALIF, LAM};
@@ -201,6 +238,9 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
         return false;
     // A stem the lexicon holds with the article: its vowelled reading without it.
     if (!definite && stemOfDefinite(stem, tanwin, entry))
+        return true;
+    // A fa'iil stem whose fa'iila the lexicon holds (kabiir beside kabiira).
+    if (!definite && masculineOfFaiila(stem, tanwin, entry))
         return true;
     // The alif with the fathatan after a stem the lexicon holds with that alif, read with the
     // tanwin (kitaaban, kitAbaN): the stem is the reading without the ending's aN, tagged a stem

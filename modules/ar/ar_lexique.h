@@ -28,6 +28,10 @@ private:
     // A bare imperfect verb of the lexicon with a damma or fatha written at its end (ya'malu,
     // ya'mala): its stem group's reading and the ending, as the indicative or the subjunctive.
     bool imperfectWithEnding(const std::string &word, LexiconEntry &entry);
+    // An adjective or noun stem fa'iil whose feminine fa'iila the lexicon holds (kabiir beside
+    // kabiira, Wright, A Grammar of the Arabic Language, on the adjectives of that form): the
+    // feminine stem's reading without its ending, masculine.
+    bool masculineOfFaiila(std::string_view stem, bool indefinite, LexiconEntry &entry);
     // A word with the fathatan written on its final alif or alif maqsura (kitaaban, mustashfan)
     // whose bare form is a lexicon noun read with that tanwin: the entry's indefinite group.
     bool tanwinOnFinalAlif(const std::string &word, LexiconEntry &entry);

@@ -415,6 +415,12 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"رأيت طالباً جديدا.", "طالباً", "PAlibaN", "Nianss.m"},
         {"هذا درسٌ جديد.", "درسٌ", "darsuN", "Nianss.m"},
         {"هذا بيت وبيتٌ آخر.", "وبيتٌ", "wabajtuN", nullptr},
+        // A fa'iil stem whose fa'iila the lexicon holds: the feminine's reading, masculine.
+        {"ذهب إلى بيتٍ كبيرٍ.", "كبيرٍ", "kabIr", "Nianss.m"},
+        {"هذا كتابٌ جديدٌ قديمٌ.", "جديدٌ", "ZadIduN", "Nianss.m"},
+        {"رأيت بيتاً كبيراً.", "كبيراً", "kabIrA", "Nianss.m"},
+        {"هذا رجلٌ كبيرُ السنِّ.", "كبيرُ", "kabIru", "Nsanss.m"},
+        {"وصل بعد وقتٍ طويلٍ.", "طويلٍ", "PawIl", "Nianss.m"},
         // Not a stem of another noun's entry: al-mar'a's stem is imra'a.
         {"هذه مرأةٌ.", "مرأةٌ", "mrgR2\"", "Nianss.f"},
         // The fathatan on the final alif or alif maqsura of a word the lexicon holds read with
@@ -489,6 +495,7 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
         "ذهب إلى بيتِ الوزير وبيتٍ آخر.",
         "رأيت طالباً ودرساً.",
         "هذا مستشفىً كبير وكتاباً.",
+        "ذهب إلى بيتٍ كبيرٍ وطريقٍ طويلٍ.",
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
