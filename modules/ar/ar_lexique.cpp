@@ -260,13 +260,14 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     if (from != 0)
         return false;
     // Nor is a stem the rules would read whole when its first letter is a proclitic before a
-    // stem the lexicon holds with the article or with the alif of the tanwin (wa-baytun,
-    // wa-kitaaban): the cut after the proclitic reads it.
+    // stem the lexicon holds with the article or with the alif of the tanwin, or a fa'iil
+    // stem (wa-baytun, wa-kitaaban, wa-kabiirun): the cut after the proclitic reads it.
     constexpr std::string_view proclitics("\xE6\xDD\xC8\xE1\xDF", 5); // wa fa bi li ka
     if (stem.size() > 3 && proclitics.find(stem[0]) != std::string_view::npos) {
         LexiconEntry known(this);
         std::string tag, reading;
         if (stemOfDefinite(stem.substr(1), tanwin, known) ||
+            masculineOfFaiila(stem.substr(1), tanwin, known) ||
             (rest.size() == 2 &&
              accusativeOf(std::string_view(word.data() + from + 1, to - from), tag, reading)))
             return false;

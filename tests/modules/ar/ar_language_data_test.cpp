@@ -421,6 +421,7 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"رأيت بيتاً كبيراً.", "كبيراً", "kabIrA", "Nianss.m"},
         {"هذا رجلٌ كبيرُ السنِّ.", "كبيرُ", "kabIru", "Nsanss.m"},
         {"وصل بعد وقتٍ طويلٍ.", "طويلٍ", "PawIl", "Nianss.m"},
+        {"هذا بيت صغير وبيتٌ كبيرٌ وجديدٌ.", "وجديدٌ", "waZadId", nullptr},
         // Not a stem of another noun's entry: al-mar'a's stem is imra'a.
         {"هذه مرأةٌ.", "مرأةٌ", "mrgR2\"", "Nianss.f"},
         // The fathatan on the final alif or alif maqsura of a word the lexicon holds read with
