@@ -236,6 +236,18 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     const bool definite = stem.size() > 3 && stem[0] == ALIF && stem[1] == LAM;
     if (tanwin && definite)
         return false;
+    // A definite fa'iil stem (al-kabiiri): the article before the masculine of the lexicon's
+    // fa'iila, its l assimilated to a sun letter (gaPPawIl).
+    if (definite && masculineOfFaiila(stem.substr(2), false, entry)) {
+        std::string reading(entry.transcriptions());
+        reading.insert(0, std::strchr("tTdDrzsSvpPVln", reading[0])
+                              ? std::string{'g', 'a', reading[0]}
+                              : std::string("gal"));
+        const std::string tag = "Ndanss.m";
+        entry.clear();
+        return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+               entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+    }
     // A stem the lexicon holds with the article: its vowelled reading without it.
     if (!definite && stemOfDefinite(stem, tanwin, entry))
         return true;
@@ -260,16 +272,12 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     if (from != 0)
         return false;
     // Nor is a stem the rules would read whole when its first letter is a proclitic before a
-    // stem the lexicon holds with the article or with the alif of the tanwin, or a fa'iil
-    // stem (wa-baytun, wa-kitaaban, wa-kabiirun): the cut after the proclitic reads it.
+    // stem read without them (wa-baytun, wa-kitaaban, wa-kabiirun, wa-l-kabiiri): the cut after
+    // the proclitic reads it.
     constexpr std::string_view proclitics("\xE6\xDD\xC8\xE1\xDF", 5); // wa fa bi li ka
     if (stem.size() > 3 && proclitics.find(stem[0]) != std::string_view::npos) {
         LexiconEntry known(this);
-        std::string tag, reading;
-        if (stemOfDefinite(stem.substr(1), tanwin, known) ||
-            masculineOfFaiila(stem.substr(1), tanwin, known) ||
-            (rest.size() == 2 &&
-             accusativeOf(std::string_view(word.data() + from + 1, to - from), tag, reading)))
+        if (guessCutPiece(word, from + 1, to, known))
             return false;
     }
     const bool feminine = stem.back() == TA_MARBUTA;

@@ -422,6 +422,11 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"هذا رجلٌ كبيرُ السنِّ.", "كبيرُ", "kabIru", "Nsanss.m"},
         {"وصل بعد وقتٍ طويلٍ.", "طويلٍ", "PawIl", "Nianss.m"},
         {"هذا بيت صغير وبيتٌ كبيرٌ وجديدٌ.", "وجديدٌ", "waZadId", nullptr},
+        // With the article, its l assimilated to a sun letter, after a proclitic too.
+        {"في البيتِ الكبيرِ.", "الكبيرِ", "lkabIr", "Ndanss.m"},
+        {"في الطريقِ الطويلِ.", "الطويلِ", "PPawIl", "Ndanss.m"},
+        {"البيتُ الكبيرُ والجديدُ.", "والجديدُ", "walZadId", nullptr},
+        {"مع الطويلِ والصغيرِ.", "والصغيرِ", "wavvaGIr", nullptr},
         // Not a stem of another noun's entry: al-mar'a's stem is imra'a.
         {"هذه مرأةٌ.", "مرأةٌ", "mrgR2\"", "Nianss.f"},
         // The fathatan on the final alif or alif maqsura of a word the lexicon holds read with
@@ -497,6 +502,7 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
         "رأيت طالباً ودرساً.",
         "هذا مستشفىً كبير وكتاباً.",
         "ذهب إلى بيتٍ كبيرٍ وطريقٍ طويلٍ.",
+        "في البيتِ الكبيرِ والطريقِ الطويلِ.",
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
