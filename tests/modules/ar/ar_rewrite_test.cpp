@@ -235,9 +235,10 @@ TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
     for (const auto &c : cases) {
         Said s = say(c.words);
         EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << "\n" << s.trace;
-        if (c.line)
+        if (c.line) {
             EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
-        else
+        } else {
             EXPECT_EQ(s.trace.find(" (29"), std::string::npos) << s.trace;
+        }
     }
 }
