@@ -103,6 +103,68 @@ bool ArLexiqueModule::tanwinOnFinalAlif(const std::string &word, LexiconEntry &e
            entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
 }
 
+bool ArLexiqueModule::doubledYaWithEnding(const std::string &word, LexiconEntry &entry) {
+    constexpr char YA = '\xED', SHADDA = '\xF8';
+    const char *const endings = "\xF0\xF1\xF2\xF3\xF5\xF6";
+    const char *const said[] = {"aN", "uN", "iN", "a", "u", "i"};
+    // After the final ya its shadda and one ending, in either order, or the alif with the
+    // fathatan, or the shadda alone.
+    const std::string_view w(word);
+    size_t bareSize = 0;
+    const char *found = nullptr;
+    if (w.size() > 4 && w.substr(w.size() - 3) == std::string_view("\xF8\xC7\xF0", 3)) {
+        bareSize = w.size() - 3;
+        found = endings;
+    } else if (w.size() > 3 && (w[w.size() - 2] == SHADDA || w.back() == SHADDA)) {
+        const char ending = w.back() == SHADDA ? w[w.size() - 2] : w.back();
+        found = ending ? std::strchr(endings, ending) : nullptr;
+        bareSize = found ? w.size() - 2 : w.size() - 1;
+    }
+    const std::string_view bare = w.substr(0, bareSize);
+    if (bare.size() < 3 || bare.back() != YA || !isBare(bare))
+        return false;
+    LexiconEntry known(this);
+    if (!lookupKey(bare.data(), bare.size(), known) || !known.tags() || !known.transcriptions())
+        return false;
+    // The shadda alone repeats the doubled ya the readings hold: the bare word's entry.
+    if (!found) {
+        if (std::string_view(known.transcriptions()).find("jj") == std::string_view::npos)
+            return false;
+        entry.clear();
+        return entry.setField(LEX_TAGS, known.tags(), std::strlen(known.tags())) &&
+               entry.setField(LEX_TRANSCRIPTIONS, known.transcriptions(),
+                              std::strlen(known.transcriptions()));
+    }
+    const bool tanwin = found - endings < 3;
+    const bool definite = bare.size() > 3 && bare[0] == '\xC7' && bare[1] == '\xE1';
+    if (tanwin == definite)
+        return false;
+    // The stem group, its reading ending in the doubled ya (Harabijj); the word's tag that of
+    // the whole noun in that state.
+    const std::string_view tags(known.tags()), readings(known.transcriptions());
+    size_t tagAt = 0, readingAt = 0;
+    while (tagAt <= tags.size() && readingAt <= readings.size()) {
+        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
+        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
+        const std::string_view t = tags.substr(tagAt, tagEnd - tagAt);
+        const std::string_view r = readings.substr(readingAt, readingEnd - readingAt);
+        if (t.size() >= 8 && t[0] == 'N' && t.substr(3, 3) == "nss" && r.size() > 2 &&
+            r.substr(r.size() - 2) == "jj") {
+            std::string tag(tanwin ? "Ni" : definite ? "Nd" : "Ns");
+            tag.append("anes.");
+            tag += t[7];
+            std::string reading(r);
+            reading += said[found - endings];
+            entry.clear();
+            return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+        tagAt = tagEnd + 1;
+        readingAt = readingEnd + 1;
+    }
+    return false;
+}
+
 bool ArLexiqueModule::accusativeOf(std::string_view key, std::string &tag, std::string &reading) {
     LexiconEntry known(this);
     if (!lookupKey(key.data(), key.size(), known) || !known.tags() || !known.transcriptions())
@@ -216,7 +278,8 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     // A whole imperfect verb with its mood ending written: the cut rules take its stem and the
     // ending apart only after a proclitic, so the word is read whole from its stem group.
     if (from == 0 && to == word.size())
-        return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry);
+        return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
+               doubledYaWithEnding(word, entry);
     // The ending: one tanwin or short vowel, or the alif with the fathatan (the accusative
     // tanwin of a stem without the ta marbuta is written on an alif).
     const std::string_view rest(word.data() + to, word.size() - to);

@@ -35,6 +35,9 @@ private:
     // A word with the fathatan written on its final alif or alif maqsura (kitaaban, mustashfan)
     // whose bare form is a lexicon noun read with that tanwin: the entry's indefinite group.
     bool tanwinOnFinalAlif(const std::string &word, LexiconEntry &entry);
+    // A noun of the lexicon ending in a doubled ya, the nisba's (`arabiyyun, ad-duwaliyyi), with
+    // the shadda and its tanwin or case ending written: the stem group's reading and the ending.
+    bool doubledYaWithEnding(const std::string &word, LexiconEntry &entry);
     // The indefinite noun group of a lexicon entry read with the accusative tanwin (kitAbaN),
     // its tag and reading; false for none.
     bool accusativeOf(std::string_view key, std::string &tag, std::string &reading);

@@ -427,6 +427,14 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"في الطريقِ الطويلِ.", "الطويلِ", "PPawIl", "Ndanss.m"},
         {"البيتُ الكبيرُ والجديدُ.", "والجديدُ", "walZadId", nullptr},
         {"مع الطويلِ والصغيرِ.", "والصغيرِ", "wavvaGIr", nullptr},
+        // A nisba of the lexicon with its ya's shadda and its ending written, in either order,
+        // or with the shadda alone: the stem group's reading and the ending (the word shown
+        // with the shadda first).
+        {"هذا كتابٌ عربي\xD9\x8C\xD9\x91 جديد.", "عربي\xD9\x91\xD9\x8C", "HarabijjuN", "Nianes.m"},
+        {"هذا كتابٌ عربي\xD9\x91\xD9\x8C جديد.", "عربي\xD9\x91\xD9\x8C", "HarabijjuN", "Nianes.m"},
+        {"في المؤتمرِ الدوليِّ.", "الدوليِّ", "dduwalijj", "Ndanes.m"},
+        {"رأيت رجلاً مصريّاً.", "مصريّاً", "mivrijjA", "Nianes.m"},
+        {"هذا كتابٌ عربيّ.", "عربيّ", "Harabijj", nullptr},
         // Not a stem of another noun's entry: al-mar'a's stem is imra'a.
         {"هذه مرأةٌ.", "مرأةٌ", "mrgR2\"", "Nianss.f"},
         // The fathatan on the final alif or alif maqsura of a word the lexicon holds read with
@@ -503,6 +511,7 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
         "هذا مستشفىً كبير وكتاباً.",
         "ذهب إلى بيتٍ كبيرٍ وطريقٍ طويلٍ.",
         "في البيتِ الكبيرِ والطريقِ الطويلِ.",
+        "هذا كتابٌ عربيٌّ ومؤتمرٌ دوليٌّ.",
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
