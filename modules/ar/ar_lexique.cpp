@@ -137,7 +137,7 @@ bool ArLexiqueModule::doubledYaWithEnding(const std::string &word, LexiconEntry 
     }
     const bool tanwin = found - endings < 3;
     const bool definite = bare.size() > 3 && bare[0] == '\xC7' && bare[1] == '\xE1';
-    if (tanwin == definite)
+    if (tanwin && definite)
         return false;
     // The stem group, its reading ending in the doubled ya (Harabijj); the word's tag that of
     // the whole noun in that state.

@@ -433,6 +433,7 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"هذا كتابٌ عربي\xD9\x8C\xD9\x91 جديد.", "عربي\xD9\x91\xD9\x8C", "HarabijjuN", "Nianes.m"},
         {"هذا كتابٌ عربي\xD9\x91\xD9\x8C جديد.", "عربي\xD9\x91\xD9\x8C", "HarabijjuN", "Nianes.m"},
         {"في المؤتمرِ الدوليِّ.", "الدوليِّ", "dduwalijj", "Ndanes.m"},
+        {"هذا الكتاب عربي\xD9\x91\xD9\x8F الأصلِ.", "عربي\xD9\x91\xD9\x8F", "Harabijju", "Nsanes.m"},
         {"رأيت رجلاً مصريّاً.", "مصريّاً", "mivrijjA", "Nianes.m"},
         {"هذا كتابٌ عربيّ.", "عربيّ", "Harabijj", nullptr},
         // Not a stem of another noun's entry: al-mar'a's stem is imra'a.
