@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 908;
+constexpr int kFloorPermille = 950;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -89,6 +89,46 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
     // No word's morphological analysis runs out of its work limit.
     EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << "warnings";
+}
+
+// The stressed e and o of words outside the development list, open or closed by their ending:
+// open three vowels from the end but in the families that keep a closed one (mettere, -ondere,
+// the e before v of -ere verbs and imperfects), open before i and a vowel, -nd-, -ns-, -rd-, -rz-
+// and -otto, closed in -ezza, -oso, -zione, -mento and the diminutive -etto.
+TEST_F(ItalianData, OpenAndClosedMidVowelsByTheirEnding) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"tecnico", "tE'kniko"},
+        {"povero", "pO'vero"},
+        {"comodo", "kO'modo"},
+        {"promettere", "prome't:ere"},
+        {"rispondere", "rispo'ndere"},
+        {"bevono", "be'vono"},
+        {"potevano", "pote'vano"},
+        {"negozio", "negO'ts\":jo"},
+        {"criterio", "kritE'rjo"},
+        {"rimedio", "rimE'djo"},
+        {"tenda", "tE'nda"},
+        {"pensa", "pE'nsa"},
+        {"poco", "pO'ko"},
+        {"ricordo", "rikO'rdo"},
+        {"sforzo", "sfO'rts\"o"},
+        {"salotto", "salO't:o"},
+        {"pietra", "pjE'tra"},
+        {"verde", "ve'rde"},
+        {"bellezza", "bel:e'ts\":a"},
+        {"famoso", "famo'zo"},
+        {"nazione", "nats\":jo'ne"},
+        {"foglietto", "foL:e't:o"},
+        {"credette", "krede't:e"},
+        {"voto", "vo'to"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
 }
 
 // Number words drop the tens word's vowel before uno and otto; Roman numerals read as ordinals
