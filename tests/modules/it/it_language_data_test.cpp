@@ -131,6 +131,26 @@ TEST_F(ItalianData, OpenAndClosedMidVowelsByTheirEnding) {
     }
 }
 
+// Imperatives with one pronoun, stressed within the host with its open or closed vowel, beside
+// the nouns and adjectives of the same endings.
+TEST_F(ItalianData, ImperativesWithAPronounAndTheirLookAlikes) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"scusami", "sku'zami"},    {"spiegami", "spjE'gami"},  {"svegliami", "zve'L:ami"},
+        {"girami", "dZ\"i'rami"},   {"scrivilo", "skri'vilo"},  {"chiudila", "kju'dila"},
+        {"aprilo", "a'prilo"},      {"compralo", "ko'mpralo"},  {"trovalo", "trO'valo"},
+        {"prendilo", "prE'ndilo"},  {"leggilo", "lE'dZ\":ilo"}, {"portaci", "pO'rtatS\"i"},
+        {"pensaci", "pE'nsatS\"i"}, {"esami", "eza'mi"},        {"regalo", "rega'lo"},
+        {"asilo", "azi'lo"},        {"profilo", "profi'lo"},    {"capaci", "kapa'tS\"i"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
 // Number words drop the tens word's vowel before uno and otto; Roman numerals read as ordinals
 // where a name, a title word or "secolo" shows one, feminine after a woman's name or a feminine
 // title, even those that spell a word (I, VI), but for a capital I before a plural noun.
