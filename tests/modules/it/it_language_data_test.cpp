@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 950;
+constexpr int kFloorPermille = 957;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -124,6 +124,35 @@ TEST_F(ItalianData, OpenAndClosedMidVowelsByTheirEnding) {
         {"foglietto", "foL:e't:o"},
         {"credette", "krede't:e"},
         {"voto", "vo'to"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
+// Stress of endings outside the development list: three vowels from the end in -dera, -nera,
+// -voca, four in -ificano, on the i of -metria and -tropia, on the a of au before a consonant
+// other than r and l (whose u is then a glide, as it is unstressed), not in the hiatus of paura.
+TEST_F(ItalianData, StressOfEndingsAndOfAu) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"desidero", "dezi'dero"},
+        {"considera", "konsi'dera"},
+        {"tenero", "tE'nero"},
+        {"evoca", "E'voka"},
+        {"equivoco", "ekwi'voko"},
+        {"verificano", "veri'fikano"},
+        {"classificano", "klas:i'fikano"},
+        {"simmetria", "sim:etri'a"},
+        {"filantropia", "filantropi'a"},
+        {"pausa", "pa'wza"},
+        {"applauso", "ap:la'wzo"},
+        {"autunno", "awtu'n:o"},
+        {"paura", "pau'ra"},
+        {"baule", "bau'le"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
