@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 957;
+constexpr int kFloorPermille = 958;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -124,6 +124,8 @@ TEST_F(ItalianData, OpenAndClosedMidVowelsByTheirEnding) {
         {"foglietto", "foL:e't:o"},
         {"credette", "krede't:e"},
         {"voto", "vo'to"},
+        {"costretta", "kostre't:a"},
+        {"corretto", "kor:E't:o"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
