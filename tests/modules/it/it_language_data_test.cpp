@@ -182,6 +182,27 @@ TEST_F(ItalianData, ImperativesWithAPronounAndTheirLookAlikes) {
     }
 }
 
+// A plural in -ati, -ali, -iti ... that opens its sentence before a "!" or a comma is an
+// imperative with its pronoun; inside the sentence, or alone, the participle or adjective.
+TEST_F(ItalianData, ImperativesOpeningASentenceBeforeAnExclamationOrAComma) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *text, *reading;
+    } cases[] = {
+        {"Alzati!", "a'lts\"ati"},
+        {"Siediti, per favore.", "sjE'diti pe'r favo're"},
+        {"Mandali, subito.", "ma'ndali su'bito"},
+        {"Alzati! Siediti!", "a'lts\"ati sjE'diti"},
+        {"I ragazzi alzati presto.", "i raga'ts\":i alts\"a'ti prE'sto"},
+        {"usati", "uza'ti"},
+        {"Amici!", "ami'tS\"i"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.text, words)), c.reading) << c.text;
+    }
+}
+
 // Number words drop the tens word's vowel before uno and otto; Roman numerals read as ordinals
 // where a name, a title word or "secolo" shows one, feminine after a woman's name or a feminine
 // title, even those that spell a word (I, VI), but for a capital I before a plural noun.
