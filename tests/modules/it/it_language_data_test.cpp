@@ -93,8 +93,9 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
 
 // The stressed e and o of words outside the development list, open or closed by their ending:
 // open three vowels from the end but in the families that keep a closed one (mettere, -ondere,
-// the e before v of -ere verbs and imperfects), open before i and a vowel, -nd-, -ns-, -rd-, -rz-
-// and -otto, closed in -ezza, -oso, -zione, -mento and the diminutive -etto.
+// the e before v of -ere verbs and imperfects, -sero, -ssero, -scere, -orrere), open before i and a
+// vowel, -nd-, -ns-, -rd-, -rz- and -otto, closed in -ezza, -oso, -zione, -mento and the diminutive
+// -etto.
 TEST_F(ItalianData, OpenAndClosedMidVowelsByTheirEnding) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -125,6 +126,13 @@ TEST_F(ItalianData, OpenAndClosedMidVowelsByTheirEnding) {
         {"credette", "krede't:e"},
         {"voto", "vo'to"},
         {"costretta", "kostre't:a"},
+        {"presero", "pre'zero"},
+        {"decisero", "detS\"i'zero"},
+        {"avessero", "ave's:ero"},
+        {"fossero", "fo's:ero"},
+        {"conoscere", "kono'S:ere"},
+        {"crescere", "kre'S:ere"},
+        {"corrono", "ko'r:ono"},
         {"corretto", "kor:E't:o"},
     };
     for (const auto &c : cases) {
