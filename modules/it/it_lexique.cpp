@@ -1,10 +1,12 @@
 // The Italian lexique: the lexique base over the Italian record and codings.
 #include "modules/it/it_lexique.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "kernel/core/errors.h"
+#include "kernel/items/items.h"
 #include "modules/it/it_language.h"
 #include "modules/polyglot/lexicon_source.h"
 
@@ -24,6 +26,89 @@ ItLexiqueModule::ItLexiqueModule(const Reporter *owner)
     limitFirstLevel_ = false;
     // Every word proposes about a hundred prefix and ending candidates.
     filterLexiconKeys_ = true;
+}
+
+namespace {
+
+bool sentenceEnd(const char *punct) {
+    return std::strcmp(punct, ".") == 0 || std::strcmp(punct, "!") == 0 ||
+           std::strcmp(punct, "?") == 0 || std::strcmp(punct, "...") == 0 ||
+           std::strcmp(punct, "\x85") == 0;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool vowel(char c) {
+    return std::strchr("aeiou", lower(c)) != nullptr && c != '\0';
+}
+
+// A host in -a with ti, ci, vi, si, li, le, ne or mi, or one in -i with ti, the host holding
+// another vowel before its consonant (alzati, mandali, siediti; not dati).
+bool hostAndPronoun(const char *w, size_t n) {
+    if (n < 5)
+        return false;
+    const char a = lower(w[n - 2]), b = lower(w[n - 1]), host = lower(w[n - 3]);
+    const bool pronoun = (b == 'i' && std::strchr("tcvslm", a) && a != '\0') ||
+                         (a == 'l' && b == 'e') || (a == 'n' && b == 'e');
+    if (!pronoun || vowel(w[n - 4]) || !(host == 'a' || (host == 'i' && a == 't' && b == 'i')))
+        return false;
+    for (size_t k = 0; k + 4 < n; k++)
+        if (vowel(w[k]))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ItLexiqueModule::processItem(Item *item) {
+    auto *lngst = item->type == ITEM_LNGST ? static_cast<LngstItem *>(item) : nullptr;
+    if (lngst && lngst->encoding == encoding_ && !lngst->word.isNull()) {
+        lastWordOpens_ = sentenceWords_ == 0;
+        sentenceWords_++;
+        LexiqueModule::processItem(item);
+        return;
+    }
+    if (lngst && lngst->encoding == encoding_ && !lngst->punct.isNull()) {
+        const char *punct = lngst->punct.get();
+        arriving_ = punct;
+        LexiqueModule::processItem(item);
+        arriving_ = nullptr;
+        if (sentenceEnd(punct) || !lngst->eos.isNull())
+            sentenceWords_ = 0;
+        return;
+    }
+    LexiqueModule::processItem(item);
+    if (item->type == ITEM_SGM && static_cast<SgmItem *>(item)->code >= SGM_PHR)
+        sentenceWords_ = 0;
+}
+
+void ItLexiqueModule::purge() {
+    LexiqueModule::purge();
+    sentenceWords_ = 0;
+    lastWordOpens_ = false;
+    arriving_ = nullptr;
+}
+
+size_t ItLexiqueModule::runTagScanner(const char *word, size_t length, char *out, size_t size) {
+    size_t n = LexiqueModule::runTagScanner(word, length, out, size);
+    if (!arriving_ || !lastWordOpens_ || n == 0 ||
+        (std::strcmp(arriving_, "!") != 0 && std::strcmp(arriving_, ",") != 0))
+        return n;
+    // The word the window analyses is the one the punctuation follows.
+    const int at = wordsAnalysed();
+    if (at + 1 != wordsAdded() || windowWord(at) == nullptr)
+        return n;
+    const std::string &text = windowWord(at)->text;
+    if (text.size() != length || text.compare(0, length, word, length) != 0 ||
+        !hostAndPronoun(word, length) || tags().matchList("A.p./N..p.", out) != 1)
+        return n;
+    static const char imperative[] = "VOm2sc";
+    if (size < sizeof imperative)
+        return n;
+    std::memcpy(out, imperative, sizeof imperative);
+    return sizeof imperative - 1;
 }
 
 ProcessingModule *createItLexiqueModule(const Reporter *owner) {

@@ -24,6 +24,19 @@ extern const char *const itCodeStrings[256];
 class ItLexiqueModule : public LexiqueModule {
 public:
     explicit ItLexiqueModule(const Reporter *owner);
+    void processItem(Item *item) override;
+    void purge() override;
+
+protected:
+    // The tag guess, with one choice of the sentence's: a plural in -ati, -ali, -ami, -aci,
+    // -iti ... that opens its sentence and is the last word before a "!" or a comma is the
+    // second person imperative with its pronoun (Alzati!, Siediti, per favore).
+    size_t runTagScanner(const char *word, size_t length, char *out, size_t size) override;
+
+private:
+    int sentenceWords_ = 0;          // the words of the sentence so far
+    bool lastWordOpens_ = false;     // the last word added opened its sentence
+    const char *arriving_ = nullptr; // the punctuation being added, while it analyses the window
 };
 
 // The Italian lexicon codings, read once from the codings source the build embeds.

@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 908;
+constexpr int kFloorPermille = 958;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -89,6 +89,126 @@ TEST_F(ItalianData, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
     // No word's morphological analysis runs out of its work limit.
     EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << "warnings";
+}
+
+// The stressed e and o of words outside the development list, open or closed by their ending:
+// open three vowels from the end but in the families that keep a closed one (mettere, -ondere,
+// the e before v of -ere verbs and imperfects, -sero, -ssero, -scere, -orrere), open before i and a
+// vowel, -nd-, -ns-, -rd-, -rz- and -otto, closed in -ezza, -oso, -zione, -mento and the diminutive
+// -etto.
+TEST_F(ItalianData, OpenAndClosedMidVowelsByTheirEnding) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"tecnico", "tE'kniko"},
+        {"povero", "pO'vero"},
+        {"comodo", "kO'modo"},
+        {"promettere", "prome't:ere"},
+        {"rispondere", "rispo'ndere"},
+        {"bevono", "be'vono"},
+        {"potevano", "pote'vano"},
+        {"negozio", "negO'ts\":jo"},
+        {"criterio", "kritE'rjo"},
+        {"rimedio", "rimE'djo"},
+        {"tenda", "tE'nda"},
+        {"pensa", "pE'nsa"},
+        {"poco", "pO'ko"},
+        {"ricordo", "rikO'rdo"},
+        {"sforzo", "sfO'rts\"o"},
+        {"salotto", "salO't:o"},
+        {"pietra", "pjE'tra"},
+        {"verde", "ve'rde"},
+        {"bellezza", "bel:e'ts\":a"},
+        {"famoso", "famo'zo"},
+        {"nazione", "nats\":jo'ne"},
+        {"foglietto", "foL:e't:o"},
+        {"credette", "krede't:e"},
+        {"voto", "vo'to"},
+        {"costretta", "kostre't:a"},
+        {"presero", "pre'zero"},
+        {"decisero", "detS\"i'zero"},
+        {"avessero", "ave's:ero"},
+        {"fossero", "fo's:ero"},
+        {"conoscere", "kono'S:ere"},
+        {"crescere", "kre'S:ere"},
+        {"corrono", "ko'r:ono"},
+        {"corretto", "kor:E't:o"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
+// Stress of endings outside the development list: three vowels from the end in -dera, -nera,
+// -voca, four in -ificano, on the i of -metria and -tropia, on the a of au before a consonant
+// other than r and l (whose u is then a glide, as it is unstressed), not in the hiatus of paura.
+TEST_F(ItalianData, StressOfEndingsAndOfAu) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"desidero", "dezi'dero"},
+        {"considera", "konsi'dera"},
+        {"tenero", "tE'nero"},
+        {"evoca", "E'voka"},
+        {"equivoco", "ekwi'voko"},
+        {"verificano", "veri'fikano"},
+        {"classificano", "klas:i'fikano"},
+        {"simmetria", "sim:etri'a"},
+        {"filantropia", "filantropi'a"},
+        {"pausa", "pa'wza"},
+        {"applauso", "ap:la'wzo"},
+        {"autunno", "awtu'n:o"},
+        {"paura", "pau'ra"},
+        {"baule", "bau'le"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
+// Imperatives with one pronoun, stressed within the host with its open or closed vowel, beside
+// the nouns and adjectives of the same endings.
+TEST_F(ItalianData, ImperativesWithAPronounAndTheirLookAlikes) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"scusami", "sku'zami"},    {"spiegami", "spjE'gami"},  {"svegliami", "zve'L:ami"},
+        {"girami", "dZ\"i'rami"},   {"scrivilo", "skri'vilo"},  {"chiudila", "kju'dila"},
+        {"aprilo", "a'prilo"},      {"compralo", "ko'mpralo"},  {"trovalo", "trO'valo"},
+        {"prendilo", "prE'ndilo"},  {"leggilo", "lE'dZ\":ilo"}, {"portaci", "pO'rtatS\"i"},
+        {"pensaci", "pE'nsatS\"i"}, {"esami", "eza'mi"},        {"regalo", "rega'lo"},
+        {"asilo", "azi'lo"},        {"profilo", "profi'lo"},    {"capaci", "kapa'tS\"i"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
+// A plural in -ati, -ali, -iti ... that opens its sentence before a "!" or a comma is an
+// imperative with its pronoun; inside the sentence, or alone, the participle or adjective.
+TEST_F(ItalianData, ImperativesOpeningASentenceBeforeAnExclamationOrAComma) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *text, *reading;
+    } cases[] = {
+        {"Alzati!", "a'lts\"ati"},
+        {"Siediti, per favore.", "sjE'diti pe'r favo're"},
+        {"Mandali, subito.", "ma'ndali su'bito"},
+        {"Alzati! Siediti!", "a'lts\"ati sjE'diti"},
+        {"I ragazzi alzati presto.", "i raga'ts\":i alts\"a'ti prE'sto"},
+        {"usati", "uza'ti"},
+        {"Amici!", "ami'tS\"i"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.text, words)), c.reading) << c.text;
+    }
 }
 
 // Number words drop the tens word's vowel before uno and otto; Roman numerals read as ordinals

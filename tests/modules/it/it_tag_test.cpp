@@ -72,7 +72,21 @@ TEST_F(ItTagging, WordsThroughTheCascade) {
         {"prendilo", "VOm2sc"},
         {"diglielo", "VOm2sc"},
         {"dammelo", "VOm2sc"},
-        {"esami", "Apm/NCnpm"},   // a plural in -ami after s, l, g or r stays a plural
+        // After a single s, l, g, r, f, a host in -a takes mi, one in -i or -a lo and la; a
+        // consonant group before -aci makes ci a pronoun.
+        {"scusami", "VOm2sc"},
+        {"spiegami", "VOm2sc"},
+        {"svegliami", "VOm2sc"},
+        {"scrivilo", "VOm2sc"},
+        {"usalo", "VOm2sc"},
+        {"compralo", "VOm2sc"},
+        {"portaci", "VOm2sc"},
+        {"esami", "Apm/NCnpm"}, // the plurals in -ami of the nouns in -ame stay plurals
+        {"legami", "Apm/NCnpm"},
+        {"regalo", "Asm/NCnsm"}, // g before -alo, s before -ilo, m before -ila: no pronoun
+        {"asilo", "Asm/NCnsm"},
+        {"tremila", "Asf/NCnsf"},
+        {"capaci", "Apm/NCnpm"},  // a single consonant before -aci: an adjective's plural
         {"mentali", "Apm/NCnpm"}, // -li, -ti, -ci and -ne are left to the plurals
     };
     for (const Case &c : cases)

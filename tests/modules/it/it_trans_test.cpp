@@ -129,10 +129,10 @@ TEST(ItTrans, PatternsContextsAndTests) {
         {"dami", "V.m2sc", "da.mi<+'>", "1315 1217 762 781 1242 1315"},
         // The clitics after a host: its last vowel is left unstressed and a boundary goes
         // before each pronoun, so the stress is counted within the host.
-        // The host's o before rt is open, as in porta.
+        // The host's o before rt is open, as in porta, its e before nd as in prende.
         {"portami", "V.m2sc", "pOrta.mi<+'>", "1315 1254 774 1259 1280 762 781 1242 1315"},
-        {"prendilo", "V.m2sc", "pr<e+E><+'>ndi.l<o+O><+'>",
-         "1315 1254 1259 1223 1249 1217 763 765 1253 1315"},
+        {"prendilo", "V.m2sc", "prEndi.l<o+O><+'>",
+         "1315 1254 1259 777 1249 1217 763 765 1253 1315"},
         {"diglielo", "V.m2sc", "di.L:e.l<o+O><+'>", "1315 1217 763 772 0 0 764 765 1253 1315"},
         {"dammelo", "V.m2sc", "dam:.e.l<o+O><+'>", "1315 1217 762 773 0 764 765 1253 1315"},
         {"portami", "N..pf", "p<o+O><+'>rta'mi<+'>",
