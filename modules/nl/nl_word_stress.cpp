@@ -391,11 +391,25 @@ std::string mended(const std::string &spelling, std::string t) {
     return t;
 }
 
-// The second members of compounds: the nouns the morphological records put after any word. A
-// compound is stressed as its first member (Booij, section 7.2), whatever the second's ending.
+// Frequent native nouns of one syllable that end compounds beside the morphological records'
+// members: the body and clothes, the house and the kitchen, food, animals and plants, water and
+// the town (tandarts, handdoek, handschoen, voetbal, potlood). None ends a simplex loan (no
+// -oor: kantoor, no -oog: psycholoog).
+constexpr const char *NATIVE_MEMBERS[] = {
+    "arts",   "doek", "schoen", "bal",   "lood",  "hond",  "kat",    "vis",   "paard",  "koe",
+    "boer",   "blad", "plant",  "gras",  "soep",  "koek",  "taart",  "kaas",  "wijn",   "sap",
+    "thee",   "trap", "pan",    "pot",   "mes",   "vork",  "zeep",   "hand",  "voet",   "broek",
+    "hemd",   "jas",  "hoed",   "muts",  "dijk",  "sluis", "gracht", "sloot", "strand", "duin",
+    "stroom", "bron", "put",    "pont",  "poort", "wal",   "tocht",  "vloer", "knecht", "baas",
+    "stal",   "hok",  "nest",   "vlees", "saus",  "fruit", "vat",
+};
+
+// The second members of compounds: the nouns the morphological records put after any word and
+// the native ones above. A compound is stressed as its first member (Booij, section 7.2),
+// whatever the second's ending.
 const std::vector<std::string> &compoundMembers() {
     static const std::vector<std::string> members = [] {
-        std::vector<std::string> out;
+        std::vector<std::string> out(std::begin(NATIVE_MEMBERS), std::end(NATIVE_MEMBERS));
         for (size_t code = 0; code < nlMorphRuleCount; code += 2) {
             const MorphRule &r = nlMorphRules[code];
             const MorphTagCondition *c = r.conditions;
@@ -448,6 +462,69 @@ std::string firstMemberOf(const std::string &spelling) {
             best = std::move(first);
     }
     return best;
+}
+
+// Endings of native words and suffixes whose full vowel in a superheavy last syllable takes no
+// stress: -aam (lichaam, langzaam), -vond (avond), -land, -heid, -dom, -schap, -isch.
+constexpr const char *UNSTRESSED_HEAVY[] = {"aam", "vond", "land", "heid", "dom", "schap", "isch"};
+
+// A simplex word whose last syllable is superheavy, a long vowel or diphthong and a consonant or a
+// short vowel and two, is stressed on it (G. Booij, The Phonology of Dutch, 1995, section 5.1.2:
+// konijn, gordijn, fornuis, concert, orkest, product, piloot, gitaar). The syllable before must
+// be a full one that no native member of a compound would make: a plain vowel, long only when
+// open (ba.naan, ma.troos), short before one consonant or a sonorant and a consonant that opens
+// no cluster (pak.ket, con.cert, gor.dijn); a long or diphthong closed syllable, a cluster or an
+// h after it make a compound (koelkast, zonlicht, wethouder), stressed on its first part.
+bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
+                     const std::vector<size_t> &nuclei, const std::vector<size_t> &full,
+                     const std::string &spelling) {
+    if (full.size() < 2 || nuclei.size() < 2 || full.back() != nuclei.back() ||
+        full[full.size() - 2] != nuclei[nuclei.size() - 2])
+        return false;
+    for (const char *e : UNSTRESSED_HEAVY)
+        if (endsWith(spelling, e) || endsWith(spelling, std::string(e) + "s") ||
+            endsWith(spelling, std::string(e) + "en"))
+            return false;
+    const auto consonantsBetween = [&](size_t from, size_t to) {
+        std::vector<std::string> out;
+        for (size_t k = from; k < to; ++k) {
+            const char c = t[symbols[k].begin];
+            if (!symbols[k].vowel && !std::strchr("'.,:%", c))
+                out.emplace_back(t, symbols[k].begin, symbols[k].length);
+        }
+        return out;
+    };
+    // The last syllable: its vowel long (a tense vowel, one before the length mark, a diphthong
+    // with its glide) with a consonant, or short with two.
+    const size_t last = nuclei.back();
+    const char v = t[symbols[last].begin];
+    std::vector<std::string> coda = consonantsBetween(last + 1, symbols.size());
+    bool longVowel = symbols[last].length == 3 || std::strchr("aeiouy", v) ||
+                     (last + 1 < symbols.size() && t[symbols[last + 1].begin] == ':');
+    if (!coda.empty() && (coda.front() == "j" || coda.front() == "w")) {
+        longVowel = true; // Ej, Ow, OE"j
+        coda.erase(coda.begin());
+    }
+    if (coda.empty() || (!longVowel && coda.size() < 2))
+        return false;
+    // The syllable before it.
+    const size_t before = nuclei[nuclei.size() - 2];
+    const char u = t[symbols[before].begin];
+    if (symbols[before].length != 1 || before + 1 >= symbols.size() ||
+        std::strchr(":jw", t[symbols[before + 1].begin]))
+        return false;
+    const std::vector<std::string> middle = consonantsBetween(before + 1, last);
+    const bool tense = std::strchr("aeiouy", u) != nullptr;
+    const auto onsetGlide = [](const std::string &c) {
+        return c == "l" || c == "r" || c == "w" || c == "j" || c == "h";
+    };
+    if (middle.size() == 1)
+        return middle[0] != "h";
+    if (middle.size() != 2)
+        return false;
+    if (tense) // an obstruent and a liquid open the last syllable (ma.troos, ci.troen)
+        return std::strchr("pbtdkgfvxX", middle[0][0]) && (middle[1] == "r" || middle[1] == "l");
+    return std::strchr("rlnm", middle[0][0]) && middle[0].size() == 1 && !onsetGlide(middle[1]);
 }
 
 std::string stressOne(const std::string &spelling, const std::string &word) {
@@ -553,6 +630,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
             chosen = 0;
         else if (!startsWith(rest, "onder") && isFinalStressed(rest))
             chosen = static_cast<int>(full.size()) - 1;
+        else if (first.empty() && superheavyFinal(out, symbols, nuclei, full, rest))
+            chosen = static_cast<int>(full.size()) - 1;
         else if (int weak = suffixStress(rest, WEAK_SUFFIXES, full.size()); weak >= 0)
             chosen = weak;
     }
@@ -579,6 +658,18 @@ std::string nl_mendByRule(const std::string &spelling, const std::string &transc
         out += ';';
         begin = end + 1;
     }
+}
+
+size_t nl_compoundFirstMember(const std::string &spelling) {
+    const std::string first = firstMemberOf(spelling);
+    if (first.empty() || first == "van")
+        return 0;
+    // The second part holds its member as it is spelt (not -delen of deel: wandelen).
+    for (const std::string &member : compoundMembers())
+        if (spelling.compare(first.size(), member.size(), member) == 0 &&
+            formLength(spelling, member) == spelling.size() - first.size())
+            return first.size();
+    return 0;
 }
 
 std::string nl_stressByRule(const std::string &spelling, const std::string &transcription) {

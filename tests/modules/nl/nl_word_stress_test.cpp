@@ -108,6 +108,28 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
     expectStressed(cases, std::size(cases));
 }
 
+// A superheavy last syllable takes the stress of a simplex word when the syllable before it is
+// one a loan has (open, or closed by a sonorant before one consonant); a native word's full
+// second vowel, a closed long first syllable, a cluster or a diphthong before it (a compound
+// the members miss) keep the stress on the first.
+TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
+    const Case cases[] = {
+        {"tapijt", "tapEjt", "tapE'jt"},
+        {"paleis", "palEjs", "palE'js"},
+        {"kalkoen", "kAlkun", "kAlku'n"},
+        {"architect", "ArxitEkt", "ArxitE'kt"},
+        {"citroen", "sitrun", "sitru'n"}, // an obstruent and r open the last syllable
+        {"lichaam", "lIxam", "lI'xam"},   // -aam, -vond: native
+        {"avond", "avOnt", "a'vOnt"},
+        {"eiland", "EjlAnt", "E'jlAnt"},
+        {"wolkbreuk", "wOlkbrEU\"k", "wO'lkbrEU\"k"},
+        {"zeilschip", "zEjlsxIp", "zE'jlsxIp"},
+        {"walvis", "wAlvIs", "wA'lvIs"}, // one consonant after a short vowel: not superheavy
+        {"kaasschaaf", "kasxaf", "ka'sxaf"},
+    };
+    expectStressed(cases, std::size(cases));
+}
+
 TEST(NlWordStress, MisreadVowelsAreMended) {
     const Case cases[] = {
         {"collectie", "kOl@ksi", "kOlE'ksi"}, // -ctie: the full vowel before it
@@ -123,7 +145,7 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"artikel", "ArtikEl", "Arti'k@l"},
         {"ongeluk", "OnXelYk", "O'nX@lYk"}, // on- before ge-: ge- reduced
         {"ongeval", "OnXevAl", "O'nX@vAl"},
-        {"onges", "OnXes", "O'nXes"}, // not before a vowel letter
+        {"onges", "OnXes", "OnXe's"}, // not before a vowel letter (its last syllable superheavy)
         {"telefoon", "telefon", "tel@fo'n"},
         {"telegram", "telEXrAm", "te'l@XrAm"},
         {"minister", "minIst@r", "minI'st@r"},
