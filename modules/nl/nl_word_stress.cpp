@@ -303,6 +303,11 @@ std::string mended(const std::string &spelling, std::string t) {
             t[t.rfind("Etj@")] = '@';
         if (endsWith(spelling, "jes") && endsWith(t, "Es"))
             t[t.size() - 2] = '@';
+        // The d before the diminutive's j closes its syllable and is devoiced (broodje, kindje:
+        // t, which the j then palatalises; Booij 1995, section 4.4).
+        if ((endsWith(spelling, "dje") || endsWith(spelling, "djes")) &&
+            (endsWith(t, "dj@") || endsWith(t, "dj@s")))
+            t[t.rfind("dj@")] = 't';
         // The inflected -ele and -ere of a stem in -el or -er after another syllable: the stem's
         // schwa stays (enkele, andere, donkere).
         const size_t n = spelling.size();
@@ -466,7 +471,25 @@ std::string firstMemberOf(const std::string &spelling) {
 
 // Endings of native words and suffixes whose full vowel in a superheavy last syllable takes no
 // stress: -aam (lichaam, langzaam), -vond (avond), -land, -heid, -dom, -schap, -isch.
-constexpr const char *UNSTRESSED_HEAVY[] = {"aam", "vond", "land", "heid", "dom", "schap", "isch"};
+constexpr const char *UNSTRESSED_HEAVY[] = {"aam", "vond",  "land", "heid",
+                                            "dom", "schap", "isch", "aard"};
+
+// The spelling's vowels as runs of vowel letters (ij one vowel), each its run.
+std::vector<std::string> vowelRuns(const std::string &spelling) {
+    std::vector<std::string> runs;
+    bool in = false;
+    for (size_t i = 0; i < spelling.size(); ++i) {
+        const char c = spelling[i];
+        const bool vowel =
+            std::strchr("aeiouy", c) != nullptr || (c == 'j' && in && spelling[i - 1] == 'i');
+        if (vowel && !in)
+            runs.emplace_back();
+        if (vowel)
+            runs.back() += c;
+        in = vowel;
+    }
+    return runs;
+}
 
 // A simplex word whose last syllable is superheavy, a long vowel or diphthong and a consonant or a
 // short vowel and two, is stressed on it (G. Booij, The Phonology of Dutch, 1995, section 5.1.2:
@@ -485,6 +508,16 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
         if (endsWith(spelling, e) || endsWith(spelling, std::string(e) + "s") ||
             endsWith(spelling, std::string(e) + "en"))
             return false;
+    // A single e before one sonorant and the verb's -t or the -d of -erd is the schwa of a
+    // native stem (lettert, ademt, wingerd; not after the c of a loan: concert), a vowel spelt
+    // double before the last syllable a native member (driepoot, woonerf).
+    const size_t n = spelling.size();
+    if (n > 4 && std::strchr("td", spelling[n - 1]) && std::strchr("rlmn", spelling[n - 2]) &&
+        spelling[n - 3] == 'e' && !std::strchr("aeiouyc", spelling[n - 4]))
+        return false;
+    const std::vector<std::string> runs = vowelRuns(spelling);
+    if (runs.size() == nuclei.size() && runs[runs.size() - 2].size() > 1)
+        return false;
     const auto consonantsBetween = [&](size_t from, size_t to) {
         std::vector<std::string> out;
         for (size_t k = from; k < to; ++k) {

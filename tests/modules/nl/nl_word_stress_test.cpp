@@ -126,6 +126,9 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"zeilschip", "zEjlsxIp", "zE'jlsxIp"},
         {"walvis", "wAlvIs", "wA'lvIs"}, // one consonant after a short vowel: not superheavy
         {"kaasschaaf", "kasxaf", "ka'sxaf"},
+        {"driepoot", "dripot", "dri'pot"},      // a vowel spelt double before: a native member
+        {"wingerd", "wING\"Ert", "wI'NG\"Ert"}, // -erd, the verbs' -ert, -elt, -emt: native
+        {"lafaard", "lafa:rt", "la'fa:rt"},
     };
     expectStressed(cases, std::size(cases));
 }
@@ -145,6 +148,8 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"artikel", "ArtikEl", "Arti'k@l"},
         {"ongeluk", "OnXelYk", "O'nX@lYk"}, // on- before ge-: ge- reduced
         {"ongeval", "OnXevAl", "O'nX@vAl"},
+        {"hondje", "hOndj@", "hO'ntj@"}, // the d before the diminutive's j devoiced
+        {"paardjes", "pa:rdj@s", "pa:'rtj@s"},
         {"onges", "OnXes", "OnXe's"}, // not before a vowel letter (its last syllable superheavy)
         {"telefoon", "telefon", "tel@fo'n"},
         {"telegram", "telEXrAm", "te'l@XrAm"},
