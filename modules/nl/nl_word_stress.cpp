@@ -289,11 +289,24 @@ std::string mended(const std::string &spelling, std::string t) {
         const bool adverb = nuclei.size() == 2 && spelling.size() > 2 &&
                             ((startsWith(spelling, "zo") && std::strchr("wjgdlv", spelling[2])) ||
                              (startsWith(spelling, "om") && std::strchr("hldgv", spelling[2])));
+        // The native -em after a consonant is a schwa too (bezem, bodem, adem, bliksem; Booij
+        // 1995, section 2.3: no full vowel in a native stem's second syllable), not the -eem of
+        // loans (probleem, systeem), which the rules read long.
+        const size_t n = spelling.size();
+        const bool em = (endsWith(spelling, "em") && n > 3 && isConsonantLetter(spelling[n - 3])) ||
+                        (endsWith(spelling, "ems") && n > 4 && isConsonantLetter(spelling[n - 4]));
         if (!adverb && last.length == 1 && t[last.begin] == 'E' && end < t.size() &&
-            std::strchr("rln", t[end])) {
+            (std::strchr("rln", t[end]) || (em && t[end] == 'm'))) {
             end += end + 1 < t.size() && t[end + 1] == 's' ? 2 : 1;
-            if (end == t.size())
+            if (end == t.size()) {
                 t[last.begin] = '@';
+                // be- and ge- of a two-syllable stem were read as the prefix (bezem): the stem's
+                // first vowel is its full one.
+                const Symbol &onset = symbols[nuclei[0]];
+                if (em && nuclei.size() == 2 && t[onset.begin] == '@')
+                    if (const char *vowel = fullVowelOf(spelling))
+                        t[onset.begin] = vowel[0];
+            }
         }
         if (endsWith(spelling, "lijks") && endsWith(t, "lEjks"))
             t.replace(t.size() - 5, 5, "l@ks");
@@ -310,7 +323,7 @@ std::string mended(const std::string &spelling, std::string t) {
             t[t.rfind("dj@")] = 't';
         // The inflected -ele and -ere of a stem in -el or -er after another syllable: the stem's
         // schwa stays (enkele, andere, donkere).
-        const size_t n = spelling.size();
+
         if (nuclei.size() >= 3 && n > 4 && isConsonantLetter(spelling[n - 4]) &&
             (endsWith(spelling, "ele") || endsWith(spelling, "ere")) && t.back() == '@') {
             const Symbol &stem = symbols[nuclei[nuclei.size() - 2]];

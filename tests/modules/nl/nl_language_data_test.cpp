@@ -46,8 +46,8 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The held-out list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kHeldOutFloorPermille = 886;
-constexpr int kHeldOutPhonemeFloorPermille = 916;
+constexpr int kHeldOutFloorPermille = 893;
+constexpr int kHeldOutPhonemeFloorPermille = 923;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {

@@ -148,6 +148,10 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"artikel", "ArtikEl", "Arti'k@l"},
         {"ongeluk", "OnXelYk", "O'nX@lYk"}, // on- before ge-: ge- reduced
         {"ongeval", "OnXevAl", "O'nX@vAl"},
+        {"boezem", "buzEm", "bu'z@m"}, // the native -em a schwa, not the loans' -eem
+        {"wasem", "wasEm", "wa's@m"},
+        {"bezems", "b@zEms", "be'z@ms"}, // its be- no prefix
+        {"systeem", "sIstem", "sIste'm"},
         {"hondje", "hOndj@", "hO'ntj@"}, // the d before the diminutive's j devoiced
         {"paardjes", "pa:rdj@s", "pa:'rtj@s"},
         {"onges", "OnXes", "OnXe's"}, // not before a vowel letter (its last syllable superheavy)
