@@ -126,7 +126,7 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
 }
 
 // A homograph is read as the disambiguation chose: the inseparable voorkomen after te, the
-// adjective voornaam before a noun, the noun voornaam elsewhere.
+// adjective voornaam before a noun, the noun voornaam elsewhere, een stressed as the numeral.
 TEST_F(DutchData, HomographsReadAsTheirContextTells) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -136,6 +136,13 @@ TEST_F(DutchData, HomographsReadAsTheirContextTells) {
         {"Dat kan voorkomen.", "voorkomen", "vo:'r.ko.m@n"},
         {"Het is een voornaam gebouw.", "voornaam", "vo:r.na'm"},
         {"Mijn voornaam is Jan.", "voornaam", "vo:'r.nam"},
+        // een: the article before its noun, the numeral where the context counts.
+        {"Hij is een goede man.", "een", "@n"},
+        {"We hebben een beetje tijd.", "een", "@n"},
+        {"Ik heb slechts een boek.", "een", "e'n"},
+        {"Het kost een of twee euro.", "een", "e'n"},
+        {"Een van de kinderen huilt.", "Een", "e'n"},
+        {"Ik wil er nog een.", "een", "e'n"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
