@@ -409,17 +409,20 @@ std::string mended(const std::string &spelling, std::string t) {
     return t;
 }
 
-// Frequent native nouns of one syllable that end compounds beside the morphological records'
+// Frequent native nouns that end compounds beside the morphological records'
 // members: the body and clothes, the house and the kitchen, food, animals and plants, water and
-// the town (tandarts, handdoek, handschoen, voetbal, potlood). None ends a simplex loan (no
-// -oor: kantoor, no -oog: psycholoog).
+// the town (tandarts, handdoek, handschoen, voetbal, potlood), and the trades' agent nouns of a
+// verb stem and -er (schoenmaker, loodgieter, wethouder, stofzuiger, banketbakker) and the
+// bank's rekening. None ends a simplex loan (no -oor: kantoor, no -oog: psycholoog).
 constexpr const char *NATIVE_MEMBERS[] = {
-    "arts",   "doek", "schoen", "bal",   "lood",  "hond",  "kat",    "vis",   "paard",  "koe",
-    "boer",   "blad", "plant",  "gras",  "soep",  "koek",  "taart",  "kaas",  "wijn",   "sap",
-    "thee",   "trap", "pan",    "pot",   "mes",   "vork",  "zeep",   "hand",  "voet",   "broek",
-    "hemd",   "jas",  "hoed",   "muts",  "dijk",  "sluis", "gracht", "sloot", "strand", "duin",
-    "stroom", "bron", "put",    "pont",  "poort", "wal",   "tocht",  "vloer", "knecht", "baas",
-    "stal",   "hok",  "nest",   "vlees", "saus",  "fruit", "vat",
+    "arts",   "doek",   "schoen", "bal",      "lood",   "hond",   "kat",    "vis",    "paard",
+    "koe",    "boer",   "blad",   "plant",    "gras",   "soep",   "koek",   "taart",  "kaas",
+    "wijn",   "sap",    "thee",   "trap",     "pan",    "pot",    "mes",    "vork",   "zeep",
+    "hand",   "voet",   "broek",  "hemd",     "jas",    "hoed",   "muts",   "dijk",   "sluis",
+    "gracht", "sloot",  "strand", "duin",     "stroom", "bron",   "put",    "pont",   "poort",
+    "wal",    "tocht",  "vloer",  "knecht",   "baas",   "stal",   "hok",    "nest",   "vlees",
+    "saus",   "fruit",  "vat",    "houder",   "maker",  "gieter", "zuiger", "drager", "veger",
+    "bakker", "kapper", "slager", "rekening",
 };
 
 // The second members of compounds: the nouns the morphological records put after any word and
@@ -709,6 +712,12 @@ std::string nl_mendByRule(const std::string &spelling, const std::string &transc
 size_t nl_compoundFirstMember(const std::string &spelling) {
     const std::string first = firstMemberOf(spelling);
     if (first.empty() || first == "van")
+        return 0;
+    // Before a member that opens with a vowel, no first member ends in a consonant and b, v, z,
+    // j or w, as no Dutch word does (banketbakker is no banketb + akker).
+    const size_t n = first.size();
+    if (std::strchr("aeiou", spelling[n]) && n >= 2 && std::strchr("bvzjw", first[n - 1]) &&
+        isConsonantLetter(first[n - 2]))
         return 0;
     // The second part holds its member as it is spelt (not -delen of deel: wandelen).
     for (const std::string &member : compoundMembers())

@@ -46,8 +46,8 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The held-out list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kHeldOutFloorPermille = 893;
-constexpr int kHeldOutPhonemeFloorPermille = 923;
+constexpr int kHeldOutFloorPermille = 896;
+constexpr int kHeldOutPhonemeFloorPermille = 926;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {
@@ -163,8 +163,9 @@ TEST_F(DutchData, CompoundMembersReadAsWords) {
     const struct {
         const char *word, *reading;
     } cases[] = {
-        {"kinderarts", "kI'n.d@r.Arts"},   {"huisarts", "hOE\"j's.Arts"}, {"broodmes", "bro't.mEs"},
-        {"wandelschoen", "wA'n.d@l.sxun"}, {"kippensoep", "kI'.p@n.sup"},
+        {"kinderarts", "kI'n.d@r.Arts"}, {"huisarts", "hOE\"j's.Arts"},
+        {"broodmes", "bro't.mEs"},       {"wandelschoen", "wA'n.d@l.sxun"},
+        {"kippensoep", "kI'.p@n.sup"},   {"schoenmaker", "sxu'n.ma.k@r"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;

@@ -108,6 +108,22 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
     expectStressed(cases, std::size(cases));
 }
 
+// The first member of a compound read apart: its second member spelt as it is, not after van-,
+// and never a first member that ends as no Dutch word does.
+TEST(NlWordStress, CompoundsSplitBeforeTheirSecondMember) {
+    const struct {
+        const char *spelling;
+        size_t first;
+    } cases[] = {
+        {"huisarts", 4},    {"kinderarts", 6},   {"schoenmaker", 6},
+        {"woordenboek", 7}, {"banketbakker", 6}, // not banketb + akker
+        {"wandelen", 0},                         // not wan + delen of deel
+        {"vannacht", 0},    {"arts", 0},         {"kantoor", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nl_compoundFirstMember(c.spelling), c.first) << c.spelling;
+}
+
 // A superheavy last syllable takes the stress of a simplex word when the syllable before it is
 // one a loan has (open, or closed by a sonorant before one consonant); a native word's full
 // second vowel, a closed long first syllable, a cluster or a diphthong before it (a compound
