@@ -576,6 +576,29 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
     return std::strchr("rlnm", middle[0][0]) && middle[0].size() == 1 && !onsetGlide(middle[1]);
 }
 
+// The loans' last syllables -et and -on of two syllables (pakket, servet, ballet, perron,
+// balkon, karton, with their plurals) take the stress after a doubled consonant or a sonorant
+// and a consonant, which no native word of two syllables in them has (Booij 1995, section 5.1:
+// a loan's final closed syllable is stressed after a heavy one); a vowel spelt double before
+// (beerton) or a third syllable (wijnpakket, zomerzon) makes a compound.
+bool loanClosedFinal(const std::string &spelling) {
+    static const char *const forms[] = {"et", "ets", "etten", "on", "ons", "onnen"};
+    for (const char *form : forms) {
+        const size_t n = std::strlen(form);
+        if (spelling.size() < n + 3 || !endsWith(spelling, form))
+            continue;
+        const std::string stem = spelling.substr(0, spelling.size() - n + 1);
+        const char a = spelling[spelling.size() - n - 2], b = spelling[spelling.size() - n - 1];
+        const std::vector<std::string> runs = vowelRuns(stem);
+        if (!isConsonantLetter(a) || !isConsonantLetter(b) || runs.size() != 2 ||
+            runs[0].size() != 1)
+            continue;
+        if (a == b || (std::strchr("rlnm", a) && !std::strchr("rlnmjwh", b)))
+            return true;
+    }
+    return false;
+}
+
 std::string stressOne(const std::string &spelling, const std::string &word) {
     std::string t = mended(spelling, word);
     // The rules stress the first member of a two-part adverb as that of a compound.
@@ -679,7 +702,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
             chosen = 0;
         else if (!startsWith(rest, "onder") && isFinalStressed(rest))
             chosen = static_cast<int>(full.size()) - 1;
-        else if (first.empty() && superheavyFinal(out, symbols, nuclei, full, rest))
+        else if (first.empty() &&
+                 (superheavyFinal(out, symbols, nuclei, full, rest) || loanClosedFinal(rest)))
             chosen = static_cast<int>(full.size()) - 1;
         else if (int weak = suffixStress(rest, WEAK_SUFFIXES, full.size()); weak >= 0)
             chosen = weak;

@@ -145,6 +145,13 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"driepoot", "dripot", "dri'pot"},      // a vowel spelt double before: a native member
         {"wingerd", "wING\"Ert", "wI'NG\"Ert"}, // -erd, the verbs' -ert, -elt, -emt: native
         {"lafaard", "lafa:rt", "la'fa:rt"},
+        // The loans' -et and -on after a doubled consonant or a sonorant and a consonant.
+        {"ballet", "bAlEt", "bAlE't"},
+        {"karton", "kArtOn", "kArtO'n"},
+        {"balkonnen", "bAlkOn@n", "bAlkO'n@n"},
+        {"helmet", "hElmEt", "hE'lmEt"},       // a sonorant after the sonorant: native
+        {"beerton", "be:rtOn", "be:'rtOn"},    // a double vowel before: a compound
+        {"zomerzon", "zom@rzOn", "zo'm@rzOn"}, // three syllables: a compound
     };
     expectStressed(cases, std::size(cases));
 }
