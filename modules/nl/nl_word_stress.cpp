@@ -127,18 +127,17 @@ constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies",
 // The length of the word's tail that is the ending or one of its inflected forms (0: none):
 // the plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
 // -em-en) with its voiced consonant (-ief: -iev-e).
-size_t formLength(const std::string &word, const std::string &ending) {
-    size_t best = 0;
-    const auto tryTail = [&](const std::string &form) {
-        if (form.size() > best && endsWith(word, form))
-            best = form.size();
-    };
+// The forms of an ending: its plain form with the plural and the adjective's endings, the verb
+// endings of -eer, and before a vowel the open-syllable spelling (-eem: -em-en) with its voiced
+// consonant (-ief: -iev-e).
+std::vector<std::string> formsOf(const std::string &ending) {
+    std::vector<std::string> forms;
     static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // ë, ën
     for (const char *tail : plain)
-        tryTail(ending + tail);
+        forms.push_back(ending + tail);
     if (ending == "eer")
         for (const char *tail : {"t", "d", "de", "den", "te", "ten"})
-            tryTail(ending + tail);
+            forms.push_back(ending + tail);
     std::string open = ending;
     for (size_t i = 0; i + 1 < open.size(); ++i)
         if (open[i] == open[i + 1] && std::strchr("aeou", open[i])) {
@@ -153,9 +152,18 @@ size_t formLength(const std::string &word, const std::string &ending) {
     else if (std::strchr("lmnr", voiced.back()) && open.size() == ending.size())
         voiced += voiced.back(); // a short vowel's consonant doubled: -in, -inn-en
     for (const char *tail : {"e", "en", "es"}) {
-        tryTail(open + tail);
-        tryTail(voiced + tail);
+        forms.push_back(open + tail);
+        forms.push_back(voiced + tail);
     }
+    return forms;
+}
+
+// The length of the word's tail that is the ending or one of its forms (0: none).
+size_t formLength(const std::string &word, const std::string &ending) {
+    size_t best = 0;
+    for (const std::string &form : formsOf(ending))
+        if (form.size() > best && endsWith(word, form))
+            best = form.size();
     return best;
 }
 
@@ -444,6 +452,35 @@ const std::vector<std::string> &compoundMembers() {
     return members;
 }
 
+// The forms of the compound members by their last letter, each with its member's index: a word
+// is matched against those its last letter ends, not against every member.
+struct MemberForm {
+    size_t member;
+    std::string form;
+};
+const std::vector<MemberForm> &memberFormsEnding(unsigned char last) {
+    static const std::vector<std::vector<MemberForm>> table = [] {
+        std::vector<std::vector<MemberForm>> out(256);
+        const std::vector<std::string> &members = compoundMembers();
+        for (size_t m = 0; m < members.size(); ++m)
+            for (std::string &form : formsOf(members[m]))
+                out[static_cast<unsigned char>(form.back())].push_back({m, std::move(form)});
+        return out;
+    }();
+    return table[last];
+}
+
+// The length of the longest form of each member that ends the spelling, by member (0: none).
+std::vector<size_t> memberFormLengths(const std::string &spelling) {
+    std::vector<size_t> lengths(compoundMembers().size(), 0);
+    if (spelling.empty())
+        return lengths;
+    for (const MemberForm &f : memberFormsEnding(static_cast<unsigned char>(spelling.back())))
+        if (f.form.size() > lengths[f.member] && endsWith(spelling, f.form))
+            lengths[f.member] = f.form.size();
+    return lengths;
+}
+
 // The vowels of a spelling, counted as runs of vowel letters (ij one vowel; a letter with a
 // diaeresis opens a new one).
 size_t vowelCount(const std::string &spelling) {
@@ -468,11 +505,11 @@ size_t vowelCount(const std::string &spelling) {
 // i, as no native word does (fabrikant, muzikant: the loan ending -ant).
 std::string firstMemberOf(const std::string &spelling) {
     std::string best;
-    for (const std::string &member : compoundMembers())
-        if (formLength(spelling, member) == spelling.size())
+    const std::vector<size_t> lengths = memberFormLengths(spelling);
+    for (const size_t n : lengths)
+        if (n == spelling.size())
             return {};
-    for (const std::string &member : compoundMembers()) {
-        const size_t n = formLength(spelling, member);
+    for (const size_t n : lengths) {
         if (n == 0 || n + 3 > spelling.size())
             continue;
         std::string first = spelling.substr(0, spelling.size() - n);
@@ -744,9 +781,10 @@ size_t nl_compoundFirstMember(const std::string &spelling) {
         isConsonantLetter(first[n - 2]))
         return 0;
     // The second part holds its member as it is spelt (not -delen of deel: wandelen).
-    for (const std::string &member : compoundMembers())
-        if (spelling.compare(first.size(), member.size(), member) == 0 &&
-            formLength(spelling, member) == spelling.size() - first.size())
+    const std::vector<size_t> lengths = memberFormLengths(spelling);
+    for (size_t m = 0; m < lengths.size(); ++m)
+        if (lengths[m] == spelling.size() - first.size() &&
+            spelling.compare(first.size(), compoundMembers()[m].size(), compoundMembers()[m]) == 0)
             return first.size();
     return 0;
 }
