@@ -523,9 +523,10 @@ std::string firstMemberOf(const std::string &spelling) {
 }
 
 // Endings of native words and suffixes whose full vowel in a superheavy last syllable takes no
-// stress: -aam (lichaam, langzaam), -vond (avond), -land, -heid, -dom, -schap, -isch.
-constexpr const char *UNSTRESSED_HEAVY[] = {"aam", "vond",  "land", "heid",
-                                            "dom", "schap", "isch", "aard"};
+// stress: -aam (lichaam, langzaam), -vond (avond), -land, -heid, -dom, -schap, -isch, -aard,
+// -loos.
+constexpr const char *UNSTRESSED_HEAVY[] = {"aam",   "vond", "land", "heid", "dom",
+                                            "schap", "isch", "aard", "loos"};
 
 // The spelling's vowels as runs of vowel letters (ij one vowel), each its run.
 std::vector<std::string> vowelRuns(const std::string &spelling) {
@@ -558,8 +559,7 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
         full[full.size() - 2] != nuclei[nuclei.size() - 2])
         return false;
     for (const char *e : UNSTRESSED_HEAVY)
-        if (endsWith(spelling, e) || endsWith(spelling, std::string(e) + "s") ||
-            endsWith(spelling, std::string(e) + "en"))
+        if (endsInForm(spelling, e))
             return false;
     // A single e before one sonorant and the verb's -t or the -d of -erd is the schwa of a
     // native stem (lettert, ademt, wingerd; not after the c of a loan: concert), a vowel spelt
@@ -568,7 +568,9 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
     if (n > 4 && std::strchr("td", spelling[n - 1]) && std::strchr("rlmn", spelling[n - 2]) &&
         spelling[n - 3] == 'e' && !std::strchr("aeiouyc", spelling[n - 4]))
         return false;
-    const std::vector<std::string> runs = vowelRuns(spelling);
+    std::vector<std::string> runs = vowelRuns(spelling);
+    if (runs.size() == nuclei.size() + 1 && (endsWith(spelling, "e") || endsWith(spelling, "en")))
+        runs.pop_back(); // the schwa of the plural or the verb after the stem
     if (runs.size() == nuclei.size() && runs[runs.size() - 2].size() > 1)
         return false;
     const auto consonantsBetween = [&](size_t from, size_t to) {
@@ -611,6 +613,55 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
     if (tense) // an obstruent and a liquid open the last syllable (ma.troos, ci.troen)
         return std::strchr("pbtdkgfvxX", middle[0][0]) && (middle[1] == "r" || middle[1] == "l");
     return std::strchr("rlnm", middle[0][0]) && middle[0].size() == 1 && !onsetGlide(middle[1]);
+}
+
+// The plural or the inflected form of a word whose last syllable is superheavy keeps its stress
+// there, the syllable's last consonant opening the schwa's (gordijnen, konijnen, concerten,
+// matrozen; not lichamen, avonden).
+bool superheavyBeforeSchwa(const std::string &t, const std::vector<Symbol> &symbols,
+                           const std::vector<size_t> &nuclei, const std::vector<size_t> &full,
+                           const std::string &spelling) {
+    if (nuclei.size() < 3 || t[symbols[nuclei.back()].begin] != '@' ||
+        !(endsWith(spelling, "en") || endsWith(spelling, "e")))
+        return false;
+    const size_t schwa = nuclei.back();
+    for (size_t k = schwa + 1; k < symbols.size(); ++k)
+        if (!std::strchr("n.", t[symbols[k].begin]))
+            return false; // -e or -en only
+    // The stem: the transcription up to the schwa, the consonant before it its coda.
+    std::string stem = t.substr(0, symbols[schwa].begin);
+    while (!stem.empty() && std::strchr(".'", stem.back()))
+        stem.pop_back();
+    const std::vector<Symbol> stemSymbols = symbolsOf(stem);
+    const std::vector<size_t> stemNuclei(nuclei.begin(), nuclei.end() - 1);
+    if (stemSymbols.size() <= stemNuclei.back() + 1 || stemSymbols.back().vowel)
+        return false;
+    // Only where the stem's syllable is superheavy whatever follows: a short vowel before two
+    // consonants (concerten), or a vowel whose spelling is the same open and closed, a diphthong
+    // or oe and ie (gordijnen, paleizen, kalkoenen); a long a, e, o or u before one consonant
+    // may be an open syllable's (nadelen, ringoven), a j the diminutive's.
+    const Symbol &v = stemSymbols[stemNuclei.back()];
+    size_t consonants = 0;
+    bool glide = false;
+    for (size_t k = stemNuclei.back() + 1; k < stemSymbols.size(); ++k) {
+        const char c = stem[stemSymbols[k].begin];
+        if (std::strchr(":'.,", c))
+            continue;
+        if (c == 'j' && consonants == 0 && std::strchr("EO", stem[v.begin]))
+            glide = true; // Ej, OE"j
+        else if (c == 'w' && consonants == 0 && stem[v.begin] == 'O')
+            return false; // ou and au: a particle's verb as often as a loan (nabouwen)
+        else if (c == 'j')
+            return false;
+        else
+            ++consonants;
+    }
+    const char u = stem[v.begin];
+    const bool fixed = glide || (v.length == 1 && (u == 'u' || u == 'i'));
+    const bool shortVowel = v.length == 1 && std::strchr("AEIOY", u) && !glide;
+    if (!(fixed && consonants >= 1) && !(shortVowel && consonants >= 2))
+        return false;
+    return superheavyFinal(stem, stemSymbols, stemNuclei, full, spelling);
 }
 
 // The loans' last syllables -et and -on of two syllables (pakket, servet, ballet, perron,
@@ -740,7 +791,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
         else if (!startsWith(rest, "onder") && isFinalStressed(rest))
             chosen = static_cast<int>(full.size()) - 1;
         else if (first.empty() &&
-                 (superheavyFinal(out, symbols, nuclei, full, rest) || loanClosedFinal(rest)))
+                 (superheavyFinal(out, symbols, nuclei, full, rest) ||
+                  superheavyBeforeSchwa(out, symbols, nuclei, full, rest) || loanClosedFinal(rest)))
             chosen = static_cast<int>(full.size()) - 1;
         else if (int weak = suffixStress(rest, WEAK_SUFFIXES, full.size()); weak >= 0)
             chosen = weak;

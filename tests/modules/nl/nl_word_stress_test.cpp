@@ -145,6 +145,12 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"driepoot", "dripot", "dri'pot"},      // a vowel spelt double before: a native member
         {"wingerd", "wING\"Ert", "wI'NG\"Ert"}, // -erd, the verbs' -ert, -elt, -emt: native
         {"lafaard", "lafa:rt", "la'fa:rt"},
+        // The plural keeps the stress of a superheavy syllable, one that is so whatever follows.
+        {"tapijten", "tapEjt@n", "tapE'jt@n"},
+        {"kalkoenen", "kAlkun@n", "kAlku'n@n"},
+        {"insecten", "InsEkt@n", "InsE'kt@n"},
+        {"nadelen", "nadel@n", "na'del@n"}, // an open syllable's long vowel: not superheavy
+        {"lichamen", "lIxam@n", "lI'xam@n"},
         // The loans' -et and -on after a doubled consonant or a sonorant and a consonant.
         {"ballet", "bAlEt", "bAlE't"},
         {"karton", "kArtOn", "kArtO'n"},
