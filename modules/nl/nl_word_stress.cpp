@@ -610,8 +610,14 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
         return middle[0] != "h";
     if (middle.size() != 2)
         return false;
-    if (tense) // an obstruent and a liquid open the last syllable (ma.troos, ci.troen)
+    if (tense) // an obstruent and a liquid open the last syllable (ci.troen, fa.briek)
         return std::strchr("pbtdkgfvxX", middle[0][0]) && (middle[1] == "r" || middle[1] == "l");
+    // Before an obstruent and r the vowel ends an open syllable, which the rewrite makes long
+    // (ma.troos, pa.trijs; Booij 1995, section 3.4), but for an onsetless first syllable of a
+    // native name (Utrecht).
+    if (std::strchr("pbtdkgfv", middle[0][0]) && middle[0].size() == 1 && middle[1] == "r")
+        return before > 0 && !symbols[before - 1].vowel &&
+               !std::strchr("'.,:%", t[symbols[before - 1].begin]);
     return std::strchr("rlnm", middle[0][0]) && middle[0].size() == 1 && !onsetGlide(middle[1]);
 }
 

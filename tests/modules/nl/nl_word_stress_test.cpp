@@ -135,6 +135,8 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"kalkoen", "kAlkun", "kAlku'n"},
         {"architect", "ArxitEkt", "ArxitE'kt"},
         {"citroen", "sitrun", "sitru'n"}, // an obstruent and r open the last syllable
+        {"patrijs", "pAtrEjs", "pAtrE'js"},
+        {"utrecht", "YtrExt", "Y'trExt"}, // an onsetless first syllable: native
         {"lichaam", "lIxam", "lI'xam"},   // -aam, -vond: native
         {"avond", "avOnt", "a'vOnt"},
         {"eiland", "EjlAnt", "E'jlAnt"},
