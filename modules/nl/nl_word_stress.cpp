@@ -286,6 +286,15 @@ std::string mended(const std::string &spelling, std::string t) {
     if (startsWith(spelling, "tele") && spelling.size() > 5 && startsWith(t, "tel") &&
         t.size() > 4 && std::strchr("eE", t[3]))
         t[3] = '@';
+    // A g before s or f closes its syllable and is voiceless there, as every obstruent at a
+    // syllable's end is (hoogste, vlugst, verpleegster; Booij 1995, section 4.2); the rewrite
+    // devoices it before a stop.
+    for (size_t i = 0; i + 1 < t.size(); ++i)
+        if (t[i] == 'X') {
+            const size_t next = t[i + 1] == '.' ? i + 2 : i + 1;
+            if (next < t.size() && std::strchr("sSf", t[next]))
+                t[i] = 'x';
+        }
     const std::vector<Symbol> symbols = symbolsOf(t);
     const std::vector<size_t> nuclei = nucleiOf(symbols);
     if (nuclei.empty())

@@ -46,8 +46,8 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The held-out list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kHeldOutFloorPermille = 910;
-constexpr int kHeldOutPhonemeFloorPermille = 926;
+constexpr int kHeldOutFloorPermille = 913;
+constexpr int kHeldOutPhonemeFloorPermille = 930;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {

@@ -183,6 +183,8 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"wasem", "wasEm", "wa's@m"},
         {"bezems", "b@zEms", "be'z@ms"}, // its be- no prefix
         {"systeem", "sIstem", "sIste'm"},
+        {"hoogste", "hoXst@", "ho'xst@"}, // g voiceless before s or f, at its syllable's end
+        {"zuigfles", "zOE\"jX.flEs", "zOE\"j'x.flEs"},
         {"hondje", "hOndj@", "hO'ntj@"}, // the d before the diminutive's j devoiced
         {"paardjes", "pa:rdj@s", "pa:'rtj@s"},
         {"onges", "OnXes", "OnXe's"}, // not before a vowel letter (its last syllable superheavy)
