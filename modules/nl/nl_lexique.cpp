@@ -78,9 +78,10 @@ size_t NlLexiqueModule::runTransScanner(const char *word, size_t length, char *o
             std::string mendedPart = nl_mendByRule(part, text);
             mendedPart.erase(std::remove(mendedPart.begin(), mendedPart.end(), '\''),
                              mendedPart.end());
-            // Two like consonants at the join are one (handdoek, vannacht).
+            // Two like obstruents at the join are one (handdoek, kaasschaaf); like sonorants stay
+            // long (huurrecht), as the rewrite leaves them.
             if (!parts.empty() && !mendedPart.empty() && parts.back() == mendedPart.front() &&
-                std::strchr("bdfkgmnlprstvzxX", parts.back()))
+                std::strchr("bdfkgpstvzxX", parts.back()))
                 parts.pop_back();
             if (!parts.empty() && parts.back() != '.' && mendedPart.front() != '.')
                 parts += '.'; // the members' syllables part at the join

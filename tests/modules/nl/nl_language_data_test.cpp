@@ -46,8 +46,8 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The held-out list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kHeldOutFloorPermille = 913;
-constexpr int kHeldOutPhonemeFloorPermille = 930;
+constexpr int kHeldOutFloorPermille = 916;
+constexpr int kHeldOutPhonemeFloorPermille = 933;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {
@@ -157,7 +157,8 @@ TEST_F(DutchData, HomographsReadAsTheirContextTells) {
 
 // A compound whose second member is a frequent noun is read member by member, each as a word:
 // the first member's final obstruent devoiced (broodmes, not bro:dmEs), its -en a schwa
-// (kippensoep), a vowel opening the second after the join (kinderarts), the stress on the first.
+// (kippensoep), a vowel opening the second after the join (kinderarts), like sonorants at the
+// join both kept (huurrecht), the stress on the first.
 TEST_F(DutchData, CompoundMembersReadAsWords) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -166,6 +167,7 @@ TEST_F(DutchData, CompoundMembersReadAsWords) {
         {"kinderarts", "kI'n.d@r.Arts"}, {"huisarts", "hOE\"j's.Arts"},
         {"broodmes", "bro't.mEs"},       {"wandelschoen", "wA'n.d@l.sxun"},
         {"kippensoep", "kI'.p@n.sup"},   {"schoenmaker", "sxu'n.ma.k@r"},
+        {"huurrecht", "hy:'r.rExt"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
