@@ -59,8 +59,8 @@ size_t NlLexiqueModule::runTransScanner(const char *word, size_t length, char *o
     const std::string spelling = folded.substr(begin, end - begin);
     std::string reading(out, n);
     // A compound's members are read apart, each as a word (Booij 1995, section 7.2: a member is
-    // a prosodic word of its own): its final obstruent devoiced (tandarts, avondeten), the -en of
-    // a first member a schwa (woordenboek), an h or a g opening the second kept (wethouder).
+    // a prosodic word of its own): its final obstruent devoiced (huisarts, broodmes), the -en of
+    // a first member a schwa (kippensoep), an h opening the second kept (boekhouder).
     const int origin = nlTransOriginCode(tags);
     if (const size_t first = nl_compoundFirstMember(spelling);
         first > 0 && (origin == NL_NO_ORIGIN || origin == 12)) {
@@ -78,9 +78,13 @@ size_t NlLexiqueModule::runTransScanner(const char *word, size_t length, char *o
             std::string mendedPart = nl_mendByRule(part, text);
             mendedPart.erase(std::remove(mendedPart.begin(), mendedPart.end(), '\''),
                              mendedPart.end());
-            // Two like obstruents at the join are one (handdoek, kaasschaaf); like sonorants stay
+            if (mendedPart.empty()) {
+                parts.clear();
+                break;
+            }
+            // Two like obstruents at the join are one (vaatdoek, badtas); like sonorants stay
             // long (huurrecht), as the rewrite leaves them.
-            if (!parts.empty() && !mendedPart.empty() && parts.back() == mendedPart.front() &&
+            if (!parts.empty() && parts.back() == mendedPart.front() &&
                 std::strchr("bdfkgpstvzxX", parts.back()))
                 parts.pop_back();
             if (!parts.empty() && parts.back() != '.' && mendedPart.front() != '.')

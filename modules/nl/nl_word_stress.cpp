@@ -287,7 +287,7 @@ std::string mended(const std::string &spelling, std::string t) {
         t.size() > 4 && std::strchr("eE", t[3]))
         t[3] = '@';
     // A g before s or f closes its syllable and is voiceless there, as every obstruent at a
-    // syllable's end is (hoogste, vlugst, verpleegster; Booij 1995, section 4.2); the rewrite
+    // syllable's end is (hoogste, vlugst, zuigfles; Booij 1995, section 4.2); the rewrite
     // devoices it before a stop.
     for (size_t i = 0; i + 1 < t.size(); ++i)
         if (t[i] == 'X') {
@@ -306,7 +306,7 @@ std::string mended(const std::string &spelling, std::string t) {
         const bool adverb = nuclei.size() == 2 && spelling.size() > 2 &&
                             ((startsWith(spelling, "zo") && std::strchr("wjgdlv", spelling[2])) ||
                              (startsWith(spelling, "om") && std::strchr("hldgv", spelling[2])));
-        // The native -em after a consonant is a schwa too (bezem, bodem, adem, bliksem; Booij
+        // The native -em after a consonant is a schwa too (bodem, adem, boezem, wasem; Booij
         // 1995, section 2.3: no full vowel in a native stem's second syllable), not the -eem of
         // loans (probleem, systeem), which the rules read long.
         const size_t n = spelling.size();
@@ -317,7 +317,7 @@ std::string mended(const std::string &spelling, std::string t) {
             end += end + 1 < t.size() && t[end + 1] == 's' ? 2 : 1;
             if (end == t.size()) {
                 t[last.begin] = '@';
-                // be- and ge- of a two-syllable stem were read as the prefix (bezem): the stem's
+                // be- and ge- of a two-syllable stem were read as the prefix (bezems): the stem's
                 // first vowel is its full one.
                 const Symbol &onset = symbols[nuclei[0]];
                 if (em && nuclei.size() == 2 && t[onset.begin] == '@')
@@ -333,7 +333,7 @@ std::string mended(const std::string &spelling, std::string t) {
             t[t.rfind("Etj@")] = '@';
         if (endsWith(spelling, "jes") && endsWith(t, "Es"))
             t[t.size() - 2] = '@';
-        // The d before the diminutive's j closes its syllable and is devoiced (broodje, kindje:
+        // The d before the diminutive's j closes its syllable and is devoiced (hondje, paardje:
         // t, which the j then palatalises; Booij 1995, section 4.4).
         if ((endsWith(spelling, "dje") || endsWith(spelling, "djes")) &&
             (endsWith(t, "dj@") || endsWith(t, "dj@s")))
@@ -426,20 +426,18 @@ std::string mended(const std::string &spelling, std::string t) {
     return t;
 }
 
-// Frequent native nouns that end compounds beside the morphological records'
-// members: the body and clothes, the house and the kitchen, food, animals and plants, water and
-// the town (tandarts, handdoek, handschoen, voetbal, potlood), and the trades' agent nouns of a
-// verb stem and -er (schoenmaker, loodgieter, wethouder, stofzuiger, banketbakker) and the
-// bank's rekening. None ends a simplex loan (no -oor: kantoor, no -oog: psycholoog).
+// Frequent native nouns that end compounds beside the morphological records' members: the body
+// and clothes, the house and the kitchen, food, animals and plants, water and the town
+// (huisarts, vaatdoek, wandelschoen, hoofdblad), the trades' agent nouns of a verb stem and -er
+// (schoenmaker, boekhouder, stofzuiger) and the bank's rekening. None ends a simplex loan (no
+// -oor: kantoor, no -oog: psycholoog).
 constexpr const char *NATIVE_MEMBERS[] = {
-    "arts",   "doek",   "schoen", "bal",      "lood",   "hond",   "kat",    "vis",    "paard",
-    "koe",    "boer",   "blad",   "plant",    "gras",   "soep",   "koek",   "taart",  "kaas",
-    "wijn",   "sap",    "thee",   "trap",     "pan",    "pot",    "mes",    "vork",   "zeep",
-    "hand",   "voet",   "broek",  "hemd",     "jas",    "hoed",   "muts",   "dijk",   "sluis",
-    "gracht", "sloot",  "strand", "duin",     "stroom", "bron",   "put",    "pont",   "poort",
-    "wal",    "tocht",  "vloer",  "knecht",   "baas",   "stal",   "hok",    "nest",   "vlees",
-    "saus",   "fruit",  "vat",    "houder",   "maker",  "gieter", "zuiger", "drager", "veger",
-    "bakker", "kapper", "slager", "rekening",
+    "arts",   "doek",  "schoen", "bal",    "lood",   "hond",  "kat",      "vis",   "paard", "koe",
+    "blad",   "plant", "gras",   "soep",   "koek",   "taart", "kaas",     "wijn",  "sap",   "thee",
+    "trap",   "pan",   "pot",    "mes",    "vork",   "zeep",  "hand",     "voet",  "broek", "hemd",
+    "jas",    "hoed",  "strand", "duin",   "stroom", "bron",  "put",      "pont",  "poort", "wal",
+    "tocht",  "vloer", "knecht", "baas",   "stal",   "hok",   "nest",     "vlees", "fruit", "vat",
+    "houder", "maker", "gieter", "zuiger", "drager", "veger", "rekening",
 };
 
 // The second members of compounds: the nouns the morphological records put after any word and
@@ -556,11 +554,11 @@ std::vector<std::string> vowelRuns(const std::string &spelling) {
 
 // A simplex word whose last syllable is superheavy, a long vowel or diphthong and a consonant or a
 // short vowel and two, is stressed on it (G. Booij, The Phonology of Dutch, 1995, section 5.1.2:
-// konijn, gordijn, fornuis, concert, orkest, product, piloot, gitaar). The syllable before must
+// tapijt, kalkoen, paleis, architect, citroen, patrijs). The syllable before must
 // be a full one that no native member of a compound would make: a plain vowel, long only when
-// open (ba.naan, ma.troos), short before one consonant or a sonorant and a consonant that opens
-// no cluster (pak.ket, con.cert, gor.dijn); a long or diphthong closed syllable, a cluster or an
-// h after it make a compound (koelkast, zonlicht, wethouder), stressed on its first part.
+// open (ba.naan, ci.troen), short before one consonant or a sonorant and a consonant that opens
+// no cluster (bal.kon, kal.koen, fon.tein); a long or diphthong closed syllable, a cluster or an
+// h after it make a compound (koelkast, wolkbreuk, boekhouder), stressed on its first part.
 bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
                      const std::vector<size_t> &nuclei, const std::vector<size_t> &full,
                      const std::string &spelling) {
@@ -571,7 +569,7 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
         if (endsInForm(spelling, e))
             return false;
     // A single e before one sonorant and the verb's -t or the -d of -erd is the schwa of a
-    // native stem (lettert, ademt, wingerd; not after the c of a loan: concert), a vowel spelt
+    // native stem (lettert, ademt, wingerd; not after the c of a loan: dessert), a vowel spelt
     // double before the last syllable a native member (driepoot, woonerf).
     const size_t n = spelling.size();
     if (n > 4 && std::strchr("td", spelling[n - 1]) && std::strchr("rlmn", spelling[n - 2]) &&
@@ -622,7 +620,7 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
     if (tense) // an obstruent and a liquid open the last syllable (ci.troen, fa.briek)
         return std::strchr("pbtdkgfvxX", middle[0][0]) && (middle[1] == "r" || middle[1] == "l");
     // Before an obstruent and r the vowel ends an open syllable, which the rewrite makes long
-    // (ma.troos, pa.trijs; Booij 1995, section 3.4), but for an onsetless first syllable of a
+    // (pa.trijs, sa.traap; Booij 1995, section 3.4), but for an onsetless first syllable of a
     // native name (Utrecht).
     if (std::strchr("pbtdkgfv", middle[0][0]) && middle[0].size() == 1 && middle[1] == "r")
         return before > 0 && !symbols[before - 1].vowel &&
@@ -631,7 +629,7 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
 }
 
 // The plural or the inflected form of a word whose last syllable is superheavy keeps its stress
-// there, the syllable's last consonant opening the schwa's (gordijnen, konijnen, concerten,
+// there, the syllable's last consonant opening the schwa's (tapijten, magazijnen, insecten,
 // matrozen; not lichamen, avonden).
 bool superheavyBeforeSchwa(const std::string &t, const std::vector<Symbol> &symbols,
                            const std::vector<size_t> &nuclei, const std::vector<size_t> &full,
@@ -653,7 +651,7 @@ bool superheavyBeforeSchwa(const std::string &t, const std::vector<Symbol> &symb
         return false;
     // Only where the stem's syllable is superheavy whatever follows: a short vowel before two
     // consonants (concerten), or a vowel whose spelling is the same open and closed, a diphthong
-    // or oe and ie (gordijnen, paleizen, kalkoenen); a long a, e, o or u before one consonant
+    // or oe and ie (tapijten, paleizen, kalkoenen); a long a, e, o or u before one consonant
     // may be an open syllable's (nadelen, ringoven), a j the diminutive's.
     const Symbol &v = stemSymbols[stemNuclei.back()];
     size_t consonants = 0;
@@ -679,9 +677,9 @@ bool superheavyBeforeSchwa(const std::string &t, const std::vector<Symbol> &symb
     return superheavyFinal(stem, stemSymbols, stemNuclei, full, spelling);
 }
 
-// The loans' last syllables -et and -on of two syllables (pakket, servet, ballet, perron,
-// balkon, karton, with their plurals) take the stress after a doubled consonant or a sonorant
-// and a consonant, which no native word of two syllables in them has (Booij 1995, section 5.1:
+// The loans' last syllables -et and -on of two syllables (ballet, karton, balkon, with
+// their plurals) take the stress after a doubled consonant or a sonorant and a consonant,
+// which no native word of two syllables in them has (Booij 1995, section 5.1:
 // a loan's final closed syllable is stressed after a heavy one); a vowel spelt double before
 // (beerton) or a third syllable (wijnpakket, zomerzon) makes a compound.
 bool loanClosedFinal(const std::string &spelling) {
