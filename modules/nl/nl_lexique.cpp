@@ -1,10 +1,12 @@
 #include "modules/nl/nl_lexique.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "modules/nl/nl_language.h"
+#include "modules/nl/nl_trans.h"
 #include "modules/nl/nl_word_stress.h"
 #include "modules/polyglot/lexicon_codings.h"
 
@@ -54,8 +56,45 @@ size_t NlLexiqueModule::runTransScanner(const char *word, size_t length, char *o
             std::memcpy(out, mendedText.data(), n);
         return n;
     }
-    const std::string stressed =
-        nl_stressByRule(folded.substr(begin, end - begin), std::string(out, n));
+    const std::string spelling = folded.substr(begin, end - begin);
+    std::string reading(out, n);
+    // A compound's members are read apart, each as a word (Booij 1995, section 7.2: a member is
+    // a prosodic word of its own): its final obstruent devoiced (huisarts, broodmes), the -en of
+    // a first member a schwa (kippensoep), an h opening the second kept (boekhouder).
+    const int origin = nlTransOriginCode(tags);
+    if (const size_t first = nl_compoundFirstMember(spelling);
+        first > 0 && (origin == NL_NO_ORIGIN || origin == 12)) {
+        std::string parts;
+        for (const std::string &part : {spelling.substr(0, first), spelling.substr(first)}) {
+            const std::string framed = '\x02' + part + '\x03';
+            char piece[256];
+            const size_t m = LexiqueModule::runTransScanner(framed.data(), framed.size(), piece,
+                                                            sizeof piece, nullptr, tags);
+            const std::string text(piece, std::min(m, sizeof piece - 1));
+            if (m == 0 || text.find(';') != std::string::npos) {
+                parts.clear();
+                break;
+            }
+            std::string mendedPart = nl_mendByRule(part, text);
+            mendedPart.erase(std::remove(mendedPart.begin(), mendedPart.end(), '\''),
+                             mendedPart.end());
+            if (mendedPart.empty()) {
+                parts.clear();
+                break;
+            }
+            // Two like obstruents at the join are one (vaatdoek, badtas); like sonorants stay
+            // long (huurrecht), as the rewrite leaves them.
+            if (!parts.empty() && parts.back() == mendedPart.front() &&
+                std::strchr("bdfkgpstvzxX", parts.back()))
+                parts.pop_back();
+            if (!parts.empty() && parts.back() != '.' && mendedPart.front() != '.')
+                parts += '.'; // the members' syllables part at the join
+            parts += mendedPart;
+        }
+        if (!parts.empty())
+            reading = parts;
+    }
+    const std::string stressed = nl_stressByRule(spelling, reading);
     if (stressed.size() >= size)
         return n;
     std::memcpy(out, stressed.c_str(), stressed.size() + 1);

@@ -127,18 +127,17 @@ constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies",
 // The length of the word's tail that is the ending or one of its inflected forms (0: none):
 // the plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
 // -em-en) with its voiced consonant (-ief: -iev-e).
-size_t formLength(const std::string &word, const std::string &ending) {
-    size_t best = 0;
-    const auto tryTail = [&](const std::string &form) {
-        if (form.size() > best && endsWith(word, form))
-            best = form.size();
-    };
+// The forms of an ending: its plain form with the plural and the adjective's endings, the verb
+// endings of -eer, and before a vowel the open-syllable spelling (-eem: -em-en) with its voiced
+// consonant (-ief: -iev-e).
+std::vector<std::string> formsOf(const std::string &ending) {
+    std::vector<std::string> forms;
     static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // ë, ën
     for (const char *tail : plain)
-        tryTail(ending + tail);
+        forms.push_back(ending + tail);
     if (ending == "eer")
         for (const char *tail : {"t", "d", "de", "den", "te", "ten"})
-            tryTail(ending + tail);
+            forms.push_back(ending + tail);
     std::string open = ending;
     for (size_t i = 0; i + 1 < open.size(); ++i)
         if (open[i] == open[i + 1] && std::strchr("aeou", open[i])) {
@@ -153,9 +152,18 @@ size_t formLength(const std::string &word, const std::string &ending) {
     else if (std::strchr("lmnr", voiced.back()) && open.size() == ending.size())
         voiced += voiced.back(); // a short vowel's consonant doubled: -in, -inn-en
     for (const char *tail : {"e", "en", "es"}) {
-        tryTail(open + tail);
-        tryTail(voiced + tail);
+        forms.push_back(open + tail);
+        forms.push_back(voiced + tail);
     }
+    return forms;
+}
+
+// The length of the word's tail that is the ending or one of its forms (0: none).
+size_t formLength(const std::string &word, const std::string &ending) {
+    size_t best = 0;
+    for (const std::string &form : formsOf(ending))
+        if (form.size() > best && endsWith(word, form))
+            best = form.size();
     return best;
 }
 
@@ -278,6 +286,15 @@ std::string mended(const std::string &spelling, std::string t) {
     if (startsWith(spelling, "tele") && spelling.size() > 5 && startsWith(t, "tel") &&
         t.size() > 4 && std::strchr("eE", t[3]))
         t[3] = '@';
+    // A g before s or f closes its syllable and is voiceless there, as every obstruent at a
+    // syllable's end is (hoogste, vlugst, zuigfles; Booij 1995, section 4.2); the rewrite
+    // devoices it before a stop.
+    for (size_t i = 0; i + 1 < t.size(); ++i)
+        if (t[i] == 'X') {
+            const size_t next = t[i + 1] == '.' ? i + 2 : i + 1;
+            if (next < t.size() && std::strchr("sSf", t[next]))
+                t[i] = 'x';
+        }
     const std::vector<Symbol> symbols = symbolsOf(t);
     const std::vector<size_t> nuclei = nucleiOf(symbols);
     if (nuclei.empty())
@@ -289,11 +306,24 @@ std::string mended(const std::string &spelling, std::string t) {
         const bool adverb = nuclei.size() == 2 && spelling.size() > 2 &&
                             ((startsWith(spelling, "zo") && std::strchr("wjgdlv", spelling[2])) ||
                              (startsWith(spelling, "om") && std::strchr("hldgv", spelling[2])));
+        // The native -em after a consonant is a schwa too (bodem, adem, boezem, wasem; Booij
+        // 1995, section 2.3: no full vowel in a native stem's second syllable), not the -eem of
+        // loans (probleem, systeem), which the rules read long.
+        const size_t n = spelling.size();
+        const bool em = (endsWith(spelling, "em") && n > 3 && isConsonantLetter(spelling[n - 3])) ||
+                        (endsWith(spelling, "ems") && n > 4 && isConsonantLetter(spelling[n - 4]));
         if (!adverb && last.length == 1 && t[last.begin] == 'E' && end < t.size() &&
-            std::strchr("rln", t[end])) {
+            (std::strchr("rln", t[end]) || (em && t[end] == 'm'))) {
             end += end + 1 < t.size() && t[end + 1] == 's' ? 2 : 1;
-            if (end == t.size())
+            if (end == t.size()) {
                 t[last.begin] = '@';
+                // be- and ge- of a two-syllable stem were read as the prefix (bezems): the stem's
+                // first vowel is its full one.
+                const Symbol &onset = symbols[nuclei[0]];
+                if (em && nuclei.size() == 2 && t[onset.begin] == '@')
+                    if (const char *vowel = fullVowelOf(spelling))
+                        t[onset.begin] = vowel[0];
+            }
         }
         if (endsWith(spelling, "lijks") && endsWith(t, "lEjks"))
             t.replace(t.size() - 5, 5, "l@ks");
@@ -303,9 +333,14 @@ std::string mended(const std::string &spelling, std::string t) {
             t[t.rfind("Etj@")] = '@';
         if (endsWith(spelling, "jes") && endsWith(t, "Es"))
             t[t.size() - 2] = '@';
+        // The d before the diminutive's j closes its syllable and is devoiced (hondje, paardje:
+        // t, which the j then palatalises; Booij 1995, section 4.4).
+        if ((endsWith(spelling, "dje") || endsWith(spelling, "djes")) &&
+            (endsWith(t, "dj@") || endsWith(t, "dj@s")))
+            t[t.rfind("dj@")] = 't';
         // The inflected -ele and -ere of a stem in -el or -er after another syllable: the stem's
         // schwa stays (enkele, andere, donkere).
-        const size_t n = spelling.size();
+
         if (nuclei.size() >= 3 && n > 4 && isConsonantLetter(spelling[n - 4]) &&
             (endsWith(spelling, "ele") || endsWith(spelling, "ere")) && t.back() == '@') {
             const Symbol &stem = symbols[nuclei[nuclei.size() - 2]];
@@ -391,11 +426,26 @@ std::string mended(const std::string &spelling, std::string t) {
     return t;
 }
 
-// The second members of compounds: the nouns the morphological records put after any word. A
-// compound is stressed as its first member (Booij, section 7.2), whatever the second's ending.
+// Frequent native nouns that end compounds beside the morphological records' members: the body
+// and clothes, the house and the kitchen, food, animals and plants, water and the town
+// (huisarts, vaatdoek, wandelschoen, hoofdblad), the trades' agent nouns of a verb stem and -er
+// (schoenmaker, boekhouder, stofzuiger) and the bank's rekening. None ends a simplex loan (no
+// -oor: kantoor, no -oog: psycholoog).
+constexpr const char *NATIVE_MEMBERS[] = {
+    "arts",   "doek",  "schoen", "bal",    "lood",   "hond",  "kat",      "vis",   "paard", "koe",
+    "blad",   "plant", "gras",   "soep",   "koek",   "taart", "kaas",     "wijn",  "sap",   "thee",
+    "trap",   "pan",   "pot",    "mes",    "vork",   "zeep",  "hand",     "voet",  "broek", "hemd",
+    "jas",    "hoed",  "strand", "duin",   "stroom", "bron",  "put",      "pont",  "poort", "wal",
+    "tocht",  "vloer", "knecht", "baas",   "stal",   "hok",   "nest",     "vlees", "fruit", "vat",
+    "houder", "maker", "gieter", "zuiger", "drager", "veger", "rekening",
+};
+
+// The second members of compounds: the nouns the morphological records put after any word and
+// the native ones above. A compound is stressed as its first member (Booij, section 7.2),
+// whatever the second's ending.
 const std::vector<std::string> &compoundMembers() {
     static const std::vector<std::string> members = [] {
-        std::vector<std::string> out;
+        std::vector<std::string> out(std::begin(NATIVE_MEMBERS), std::end(NATIVE_MEMBERS));
         for (size_t code = 0; code < nlMorphRuleCount; code += 2) {
             const MorphRule &r = nlMorphRules[code];
             const MorphTagCondition *c = r.conditions;
@@ -407,6 +457,35 @@ const std::vector<std::string> &compoundMembers() {
         return out;
     }();
     return members;
+}
+
+// The forms of the compound members by their last letter, each with its member's index: a word
+// is matched against those its last letter ends, not against every member.
+struct MemberForm {
+    size_t member;
+    std::string form;
+};
+const std::vector<MemberForm> &memberFormsEnding(unsigned char last) {
+    static const std::vector<std::vector<MemberForm>> table = [] {
+        std::vector<std::vector<MemberForm>> out(256);
+        const std::vector<std::string> &members = compoundMembers();
+        for (size_t m = 0; m < members.size(); ++m)
+            for (std::string &form : formsOf(members[m]))
+                out[static_cast<unsigned char>(form.back())].push_back({m, std::move(form)});
+        return out;
+    }();
+    return table[last];
+}
+
+// The length of the longest form of each member that ends the spelling, by member (0: none).
+std::vector<size_t> memberFormLengths(const std::string &spelling) {
+    std::vector<size_t> lengths(compoundMembers().size(), 0);
+    if (spelling.empty())
+        return lengths;
+    for (const MemberForm &f : memberFormsEnding(static_cast<unsigned char>(spelling.back())))
+        if (f.form.size() > lengths[f.member] && endsWith(spelling, f.form))
+            lengths[f.member] = f.form.size();
+    return lengths;
 }
 
 // The vowels of a spelling, counted as runs of vowel letters (ij one vowel; a letter with a
@@ -433,11 +512,11 @@ size_t vowelCount(const std::string &spelling) {
 // i, as no native word does (fabrikant, muzikant: the loan ending -ant).
 std::string firstMemberOf(const std::string &spelling) {
     std::string best;
-    for (const std::string &member : compoundMembers())
-        if (formLength(spelling, member) == spelling.size())
+    const std::vector<size_t> lengths = memberFormLengths(spelling);
+    for (const size_t n : lengths)
+        if (n == spelling.size())
             return {};
-    for (const std::string &member : compoundMembers()) {
-        const size_t n = formLength(spelling, member);
+    for (const size_t n : lengths) {
         if (n == 0 || n + 3 > spelling.size())
             continue;
         std::string first = spelling.substr(0, spelling.size() - n);
@@ -448,6 +527,177 @@ std::string firstMemberOf(const std::string &spelling) {
             best = std::move(first);
     }
     return best;
+}
+
+// Endings of native words and suffixes whose full vowel in a superheavy last syllable takes no
+// stress: -aam (lichaam, langzaam), -vond (avond), -land, -heid, -dom, -schap, -isch, -aard,
+// -loos.
+constexpr const char *UNSTRESSED_HEAVY[] = {"aam",   "vond", "land", "heid", "dom",
+                                            "schap", "isch", "aard", "loos"};
+
+// The spelling's vowels as runs of vowel letters (ij one vowel), each its run.
+std::vector<std::string> vowelRuns(const std::string &spelling) {
+    std::vector<std::string> runs;
+    bool in = false;
+    for (size_t i = 0; i < spelling.size(); ++i) {
+        const char c = spelling[i];
+        const bool vowel =
+            std::strchr("aeiouy", c) != nullptr || (c == 'j' && in && spelling[i - 1] == 'i');
+        if (vowel && !in)
+            runs.emplace_back();
+        if (vowel)
+            runs.back() += c;
+        in = vowel;
+    }
+    return runs;
+}
+
+// A simplex word whose last syllable is superheavy, a long vowel or diphthong and a consonant or a
+// short vowel and two, is stressed on it (G. Booij, The Phonology of Dutch, 1995, section 5.1.2:
+// tapijt, kalkoen, paleis, architect, citroen, patrijs). The syllable before must
+// be a full one that no native member of a compound would make: a plain vowel, long only when
+// open (ba.naan, ci.troen), short before one consonant or a sonorant and a consonant that opens
+// no cluster (bal.kon, kal.koen, fon.tein); a long or diphthong closed syllable, a cluster or an
+// h after it make a compound (koelkast, wolkbreuk, boekhouder), stressed on its first part.
+bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
+                     const std::vector<size_t> &nuclei, const std::vector<size_t> &full,
+                     const std::string &spelling) {
+    if (full.size() < 2 || nuclei.size() < 2 || full.back() != nuclei.back() ||
+        full[full.size() - 2] != nuclei[nuclei.size() - 2])
+        return false;
+    for (const char *e : UNSTRESSED_HEAVY)
+        if (endsInForm(spelling, e))
+            return false;
+    // A single e before one sonorant and the verb's -t or the -d of -erd is the schwa of a
+    // native stem (lettert, ademt, wingerd; not after the c of a loan: dessert), a vowel spelt
+    // double before the last syllable a native member (driepoot, woonerf).
+    const size_t n = spelling.size();
+    if (n > 4 && std::strchr("td", spelling[n - 1]) && std::strchr("rlmn", spelling[n - 2]) &&
+        spelling[n - 3] == 'e' && !std::strchr("aeiouyc", spelling[n - 4]))
+        return false;
+    std::vector<std::string> runs = vowelRuns(spelling);
+    if (runs.size() == nuclei.size() + 1 && (endsWith(spelling, "e") || endsWith(spelling, "en")))
+        runs.pop_back(); // the schwa of the plural or the verb after the stem
+    if (runs.size() == nuclei.size() && runs[runs.size() - 2].size() > 1)
+        return false;
+    const auto consonantsBetween = [&](size_t from, size_t to) {
+        std::vector<std::string> out;
+        for (size_t k = from; k < to; ++k) {
+            const char c = t[symbols[k].begin];
+            if (!symbols[k].vowel && !std::strchr("'.,:%", c))
+                out.emplace_back(t, symbols[k].begin, symbols[k].length);
+        }
+        return out;
+    };
+    // The last syllable: its vowel long (a tense vowel, one before the length mark, a diphthong
+    // with its glide) with a consonant, or short with two.
+    const size_t last = nuclei.back();
+    const char v = t[symbols[last].begin];
+    std::vector<std::string> coda = consonantsBetween(last + 1, symbols.size());
+    bool longVowel = symbols[last].length == 3 || std::strchr("aeiouy", v) ||
+                     (last + 1 < symbols.size() && t[symbols[last + 1].begin] == ':');
+    if (!coda.empty() && (coda.front() == "j" || coda.front() == "w")) {
+        longVowel = true; // Ej, Ow, OE"j
+        coda.erase(coda.begin());
+    }
+    if (coda.empty() || (!longVowel && coda.size() < 2))
+        return false;
+    // The syllable before it.
+    const size_t before = nuclei[nuclei.size() - 2];
+    const char u = t[symbols[before].begin];
+    if (symbols[before].length != 1 || before + 1 >= symbols.size() ||
+        std::strchr(":jw", t[symbols[before + 1].begin]))
+        return false;
+    const std::vector<std::string> middle = consonantsBetween(before + 1, last);
+    const bool tense = std::strchr("aeiouy", u) != nullptr;
+    const auto onsetGlide = [](const std::string &c) {
+        return c == "l" || c == "r" || c == "w" || c == "j" || c == "h";
+    };
+    if (middle.size() == 1)
+        return middle[0] != "h";
+    if (middle.size() != 2)
+        return false;
+    if (tense) // an obstruent and a liquid open the last syllable (ci.troen, fa.briek)
+        return std::strchr("pbtdkgfvxX", middle[0][0]) && (middle[1] == "r" || middle[1] == "l");
+    // Before an obstruent and r the vowel ends an open syllable, which the rewrite makes long
+    // (pa.trijs, sa.traap; Booij 1995, section 3.4), but for an onsetless first syllable of a
+    // native name (Utrecht).
+    if (std::strchr("pbtdkgfv", middle[0][0]) && middle[0].size() == 1 && middle[1] == "r")
+        return before > 0 && !symbols[before - 1].vowel &&
+               !std::strchr("'.,:%", t[symbols[before - 1].begin]);
+    return std::strchr("rlnm", middle[0][0]) && middle[0].size() == 1 && !onsetGlide(middle[1]);
+}
+
+// The plural or the inflected form of a word whose last syllable is superheavy keeps its stress
+// there, the syllable's last consonant opening the schwa's (tapijten, magazijnen, insecten,
+// matrozen; not lichamen, avonden).
+bool superheavyBeforeSchwa(const std::string &t, const std::vector<Symbol> &symbols,
+                           const std::vector<size_t> &nuclei, const std::vector<size_t> &full,
+                           const std::string &spelling) {
+    if (nuclei.size() < 3 || t[symbols[nuclei.back()].begin] != '@' ||
+        !(endsWith(spelling, "en") || endsWith(spelling, "e")))
+        return false;
+    const size_t schwa = nuclei.back();
+    for (size_t k = schwa + 1; k < symbols.size(); ++k)
+        if (!std::strchr("n.", t[symbols[k].begin]))
+            return false; // -e or -en only
+    // The stem: the transcription up to the schwa, the consonant before it its coda.
+    std::string stem = t.substr(0, symbols[schwa].begin);
+    while (!stem.empty() && std::strchr(".'", stem.back()))
+        stem.pop_back();
+    const std::vector<Symbol> stemSymbols = symbolsOf(stem);
+    const std::vector<size_t> stemNuclei(nuclei.begin(), nuclei.end() - 1);
+    if (stemSymbols.size() <= stemNuclei.back() + 1 || stemSymbols.back().vowel)
+        return false;
+    // Only where the stem's syllable is superheavy whatever follows: a short vowel before two
+    // consonants (concerten), or a vowel whose spelling is the same open and closed, a diphthong
+    // or oe and ie (tapijten, paleizen, kalkoenen); a long a, e, o or u before one consonant
+    // may be an open syllable's (nadelen, ringoven), a j the diminutive's.
+    const Symbol &v = stemSymbols[stemNuclei.back()];
+    size_t consonants = 0;
+    bool glide = false;
+    for (size_t k = stemNuclei.back() + 1; k < stemSymbols.size(); ++k) {
+        const char c = stem[stemSymbols[k].begin];
+        if (std::strchr(":'.,", c))
+            continue;
+        if (c == 'j' && consonants == 0 && std::strchr("EO", stem[v.begin]))
+            glide = true; // Ej, OE"j
+        else if (c == 'w' && consonants == 0 && stem[v.begin] == 'O')
+            return false; // ou and au: a particle's verb as often as a loan (nabouwen)
+        else if (c == 'j')
+            return false;
+        else
+            ++consonants;
+    }
+    const char u = stem[v.begin];
+    const bool fixed = glide || (v.length == 1 && (u == 'u' || u == 'i'));
+    const bool shortVowel = v.length == 1 && std::strchr("AEIOY", u) && !glide;
+    if (!(fixed && consonants >= 1) && !(shortVowel && consonants >= 2))
+        return false;
+    return superheavyFinal(stem, stemSymbols, stemNuclei, full, spelling);
+}
+
+// The loans' last syllables -et and -on of two syllables (ballet, karton, balkon, with
+// their plurals) take the stress after a doubled consonant or a sonorant and a consonant,
+// which no native word of two syllables in them has (Booij 1995, section 5.1:
+// a loan's final closed syllable is stressed after a heavy one); a vowel spelt double before
+// (beerton) or a third syllable (wijnpakket, zomerzon) makes a compound.
+bool loanClosedFinal(const std::string &spelling) {
+    static const char *const forms[] = {"et", "ets", "etten", "on", "ons", "onnen"};
+    for (const char *form : forms) {
+        const size_t n = std::strlen(form);
+        if (spelling.size() < n + 3 || !endsWith(spelling, form))
+            continue;
+        const std::string stem = spelling.substr(0, spelling.size() - n + 1);
+        const char a = spelling[spelling.size() - n - 2], b = spelling[spelling.size() - n - 1];
+        const std::vector<std::string> runs = vowelRuns(stem);
+        if (!isConsonantLetter(a) || !isConsonantLetter(b) || runs.size() != 2 ||
+            runs[0].size() != 1)
+            continue;
+        if (a == b || (std::strchr("rlnm", a) && !std::strchr("rlnmjwh", b)))
+            return true;
+    }
+    return false;
 }
 
 std::string stressOne(const std::string &spelling, const std::string &word) {
@@ -553,6 +803,10 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
             chosen = 0;
         else if (!startsWith(rest, "onder") && isFinalStressed(rest))
             chosen = static_cast<int>(full.size()) - 1;
+        else if (first.empty() &&
+                 (superheavyFinal(out, symbols, nuclei, full, rest) ||
+                  superheavyBeforeSchwa(out, symbols, nuclei, full, rest) || loanClosedFinal(rest)))
+            chosen = static_cast<int>(full.size()) - 1;
         else if (int weak = suffixStress(rest, WEAK_SUFFIXES, full.size()); weak >= 0)
             chosen = weak;
     }
@@ -579,6 +833,25 @@ std::string nl_mendByRule(const std::string &spelling, const std::string &transc
         out += ';';
         begin = end + 1;
     }
+}
+
+size_t nl_compoundFirstMember(const std::string &spelling) {
+    const std::string first = firstMemberOf(spelling);
+    if (first.empty() || first == "van")
+        return 0;
+    // Before a member that opens with a vowel, no first member ends in a consonant and b, v, z,
+    // j or w, as no Dutch word does (banketbakker is no banketb + akker).
+    const size_t n = first.size();
+    if (std::strchr("aeiou", spelling[n]) && n >= 2 && std::strchr("bvzjw", first[n - 1]) &&
+        isConsonantLetter(first[n - 2]))
+        return 0;
+    // The second part holds its member as it is spelt (not -delen of deel: wandelen).
+    const std::vector<size_t> lengths = memberFormLengths(spelling);
+    for (size_t m = 0; m < lengths.size(); ++m)
+        if (lengths[m] == spelling.size() - first.size() &&
+            spelling.compare(first.size(), compoundMembers()[m].size(), compoundMembers()[m]) == 0)
+            return first.size();
+    return 0;
 }
 
 std::string nl_stressByRule(const std::string &spelling, const std::string &transcription) {

@@ -18,4 +18,8 @@ std::string nl_stressByRule(const std::string &spelling, const std::string &tran
 // final -en, -el, -er and of -etje, the -eer of a loan verb in -eren, ...), without the stress.
 std::string nl_mendByRule(const std::string &spelling, const std::string &transcription);
 
+// The length of the first member of a compound whose second member is one of the frequent
+// nouns that end compounds (tandarts: 4, woordenboek: 7), 0 when the spelling is none.
+size_t nl_compoundFirstMember(const std::string &spelling);
+
 } // namespace tessivane

@@ -16,7 +16,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 966;
+constexpr int kFloorPermille = 967;
 constexpr int kPhonemeFloorPermille = 973;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
@@ -46,8 +46,8 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The held-out list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kHeldOutFloorPermille = 830;
-constexpr int kHeldOutPhonemeFloorPermille = 896;
+constexpr int kHeldOutFloorPermille = 916;
+constexpr int kHeldOutPhonemeFloorPermille = 933;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {
@@ -126,7 +126,7 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
 }
 
 // A homograph is read as the disambiguation chose: the inseparable voorkomen after te, the
-// adjective voornaam before a noun, the noun voornaam elsewhere.
+// adjective voornaam before a noun, the noun voornaam elsewhere, een stressed as the numeral.
 TEST_F(DutchData, HomographsReadAsTheirContextTells) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -136,6 +136,13 @@ TEST_F(DutchData, HomographsReadAsTheirContextTells) {
         {"Dat kan voorkomen.", "voorkomen", "vo:'r.ko.m@n"},
         {"Het is een voornaam gebouw.", "voornaam", "vo:r.na'm"},
         {"Mijn voornaam is Jan.", "voornaam", "vo:'r.nam"},
+        // een: the article before its noun, the numeral where the context counts.
+        {"Hij is een goede man.", "een", "@n"},
+        {"We hebben een beetje tijd.", "een", "@n"},
+        {"Ik heb slechts een boek.", "een", "e'n"},
+        {"Het kost een of twee euro.", "een", "e'n"},
+        {"Een van de kinderen huilt.", "Een", "e'n"},
+        {"Ik wil er nog een.", "een", "e'n"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
@@ -145,6 +152,28 @@ TEST_F(DutchData, HomographsReadAsTheirContextTells) {
             if (w.word == c.word)
                 reading = w.xsc;
         EXPECT_EQ(scored(reading), scored(c.reading)) << c.sentence << ": " << reading;
+    }
+}
+
+// A compound whose second member is a frequent noun is read member by member, each as a word:
+// the first member's final obstruent devoiced (broodmes, not bro:dmEs), its -en a schwa
+// (kippensoep), a vowel opening the second after the join (kinderarts), like sonorants at the
+// join both kept (huurrecht), the stress on the first.
+TEST_F(DutchData, CompoundMembersReadAsWords) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"kinderarts", "kI'n.d@r.Arts"}, {"huisarts", "hOE\"j's.Arts"},
+        {"broodmes", "bro't.mEs"},       {"wandelschoen", "wA'n.d@l.sxun"},
+        {"kippensoep", "kI'.p@n.sup"},   {"schoenmaker", "sxu'n.ma.k@r"},
+        {"huurrecht", "hy:'r.rExt"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        read(c.word, words);
+        ASSERT_EQ(words.size(), 1u) << c.word;
+        EXPECT_EQ(scored(words[0].xsc), scored(c.reading)) << c.word << ": " << words[0].xsc;
     }
 }
 

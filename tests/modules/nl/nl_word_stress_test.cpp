@@ -108,6 +108,61 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
     expectStressed(cases, std::size(cases));
 }
 
+// The first member of a compound read apart: its second member spelt as it is, not after van-,
+// and never a first member that ends as no Dutch word does.
+TEST(NlWordStress, CompoundsSplitBeforeTheirSecondMember) {
+    const struct {
+        const char *spelling;
+        size_t first;
+    } cases[] = {
+        {"huisarts", 4},   {"kinderarts", 6},   {"schoenmaker", 6},
+        {"boekenkast", 6}, {"banketbakker", 0}, // not banketb + akker
+        {"wandelen", 0},                        // not wan + delen of deel
+        {"vannacht", 0},   {"arts", 0},         {"kantoor", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nl_compoundFirstMember(c.spelling), c.first) << c.spelling;
+}
+
+// A superheavy last syllable takes the stress of a simplex word when the syllable before it is
+// one a loan has (open, or closed by a sonorant before one consonant); a native word's full
+// second vowel, a closed long first syllable, a cluster or a diphthong before it (a compound
+// the members miss) keep the stress on the first.
+TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
+    const Case cases[] = {
+        {"tapijt", "tapEjt", "tapE'jt"},
+        {"paleis", "palEjs", "palE'js"},
+        {"kalkoen", "kAlkun", "kAlku'n"},
+        {"architect", "ArxitEkt", "ArxitE'kt"},
+        {"citroen", "sitrun", "sitru'n"}, // an obstruent and r open the last syllable
+        {"patrijs", "pAtrEjs", "pAtrE'js"},
+        {"utrecht", "YtrExt", "Y'trExt"}, // an onsetless first syllable: native
+        {"lichaam", "lIxam", "lI'xam"},   // -aam, -vond: native
+        {"avond", "avOnt", "a'vOnt"},
+        {"wolkbreuk", "wOlkbrEU\"k", "wO'lkbrEU\"k"},
+        {"zeilschip", "zEjlsxIp", "zE'jlsxIp"},
+        {"walvis", "wAlvIs", "wA'lvIs"}, // one consonant after a short vowel: not superheavy
+        {"kaasschaaf", "kasxaf", "ka'sxaf"},
+        {"driepoot", "dripot", "dri'pot"},      // a vowel spelt double before: a native member
+        {"wingerd", "wING\"Ert", "wI'NG\"Ert"}, // -erd, the verbs' -ert, -elt, -emt: native
+        {"lafaard", "lafa:rt", "la'fa:rt"},
+        // The plural keeps the stress of a superheavy syllable, one that is so whatever follows.
+        {"tapijten", "tapEjt@n", "tapE'jt@n"},
+        {"kalkoenen", "kAlkun@n", "kAlku'n@n"},
+        {"insecten", "InsEkt@n", "InsE'kt@n"},
+        {"nadelen", "nadel@n", "na'del@n"}, // an open syllable's long vowel: not superheavy
+        {"lichamen", "lIxam@n", "lI'xam@n"},
+        // The loans' -et and -on after a doubled consonant or a sonorant and a consonant.
+        {"ballet", "bAlEt", "bAlE't"},
+        {"karton", "kArtOn", "kArtO'n"},
+        {"balkonnen", "bAlkOn@n", "bAlkO'n@n"},
+        {"helmet", "hElmEt", "hE'lmEt"},       // a sonorant after the sonorant: native
+        {"beerton", "be:rtOn", "be:'rtOn"},    // a double vowel before: a compound
+        {"zomerzon", "zom@rzOn", "zo'm@rzOn"}, // three syllables: a compound
+    };
+    expectStressed(cases, std::size(cases));
+}
+
 TEST(NlWordStress, MisreadVowelsAreMended) {
     const Case cases[] = {
         {"collectie", "kOl@ksi", "kOlE'ksi"}, // -ctie: the full vowel before it
@@ -123,7 +178,15 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"artikel", "ArtikEl", "Arti'k@l"},
         {"ongeluk", "OnXelYk", "O'nX@lYk"}, // on- before ge-: ge- reduced
         {"ongeval", "OnXevAl", "O'nX@vAl"},
-        {"onges", "OnXes", "O'nXes"}, // not before a vowel letter
+        {"boezem", "buzEm", "bu'z@m"}, // the native -em a schwa, not the loans' -eem
+        {"wasem", "wasEm", "wa's@m"},
+        {"bezems", "b@zEms", "be'z@ms"}, // its be- no prefix
+        {"systeem", "sIstem", "sIste'm"},
+        {"hoogste", "hoXst@", "ho'xst@"}, // g voiceless before s or f, at its syllable's end
+        {"zuigfles", "zOE\"jX.flEs", "zOE\"j'x.flEs"},
+        {"hondje", "hOndj@", "hO'ntj@"}, // the d before the diminutive's j devoiced
+        {"paardjes", "pa:rdj@s", "pa:'rtj@s"},
+        {"onges", "OnXes", "OnXe's"}, // not before a vowel letter (its last syllable superheavy)
         {"telefoon", "telefon", "tel@fo'n"},
         {"telegram", "telEXrAm", "te'l@XrAm"},
         {"minister", "minIst@r", "minI'st@r"},
