@@ -77,7 +77,6 @@ const RewritePattern PALATAL = {REWRITE_ALTERNATIVE, nullptr, 0, &NH_OR_LH, &ZH_
 const RewritePattern STRESS_BEFORE_PALATAL = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &PALATAL};
 const RewritePattern J_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &GLIDE_J, &BEFORE_WORD_END};
 const RewritePattern STRESSED_J_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &J_AT_END};
-const RewritePattern L_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &L, &WORD_EDGE};
 const RewritePattern FINAL_NASAL_GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &J_AT_END,
                                           &STRESSED_J_AT_END};
 
@@ -101,6 +100,14 @@ const RewritePattern S_BEFORE_CONSONANT = {REWRITE_SEQUENCE, nullptr, 0, &S, &CO
 // which pt-PT keeps (9jS) and pt-BR drops.
 const RewritePattern STRESSED_E = {REWRITE_SEQUENCE, nullptr, 0, &E, &STRESS};
 const RewritePattern E_BEFORE = {REWRITE_ALTERNATIVE, nullptr, 0, &STRESSED_E, &E};
+// An unstressed e before a stressed u is no glide (conteudo kon"t@u'du).
+const RewritePattern STRESSED_U = {REWRITE_SEQUENCE, nullptr, 0, &U, &STRESS};
+// The o of -iona (funciona, seleciona), open in Lisbon; idioma keeps it closed.
+const RewritePattern STRESSED_N = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &N};
+// The stressed a of cada, which Lisbon closes (k9'd9).
+const RewritePattern K = {REWRITE_LITERAL, "k", 1, nullptr, nullptr};
+const RewritePattern K_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &K};
+const RewritePattern CADA_END = {REWRITE_LITERAL, "'d9$", 4, nullptr, nullptr};
 
 enum Replacement {
     TO_9 = 0,
@@ -136,13 +143,15 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // becomes 9.
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
 // is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z.
-// pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant and a stressed e
-// before nh, lh, j or ch; an unstressed e is i at the word's start, j before a vowel, E
-// before a final l (-vel), @ elsewhere; an unstressed i or u before a vowel is a glide; o is u (O
-// at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of
-// ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @, as is the unstressed i
-// of a word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable
-// is S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its
+// pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant, a stressed e before
+// nh, lh, j or ch and the a of cada; an unstressed e is i at the word's start, @ before a stressed
+// u (conteudo), j before another vowel, E before an l that closes its syllable (-vel, -velmente),
+// @ elsewhere; a stressed o before n after j is open (funciona, seleciona); an
+// unstressed i or u before a vowel is a glide; o is u (O at the word's start) and a is 9 when
+// unstressed (but ou, oi, au and al keep theirs), and the w of ou goes; the final -em and -ens are
+// 9n"j; a final i (the final e) is @, after j too (serie), as is the unstressed i of a
+// word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable is S, or G before a
+// voiced consonant. A clitic's vowel is reduced as an unstressed one, its
 // stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos
 // stay open. Every voice, last: every stress-domain mark goes, the one that leads a clitic as
 // the one a prefix leaves inside the word.
@@ -158,23 +167,27 @@ const RewriteRule ptRewriteRules[] = {
     {&WORD_EDGE, &CLITIC_PE, nullptr, TO_P_SCHWA, 77},
     {&WORD_EDGE, &CLITIC_PO, nullptr, TO_P_U, 78},
     {&WORD_EDGE, &CLITIC_PA, nullptr, TO_P_9, 82},
+    {&K_FIRST, &A, &CADA_END, TO_9, 88},
     {&N_FIRST, &O, &VE_HUNDREDS, TO_OPEN_O, 79},
     {&S_FIRST, &E, &TE_HUNDREDS, TO_OPEN_E, 80},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
     {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
     {&WORD_EDGE, &E, &NOT_STRESSED, TO_I, 69},
+    {nullptr, &E, &STRESSED_U, TO_SCHWA, 86},
     {nullptr, &E, &UNSTRESSED_BEFORE_VOWEL, TO_J, 70},
-    {nullptr, &E, &L_AT_END, TO_OPEN_E, 76},
+    {nullptr, &E, &L_CODA, TO_OPEN_E, 76},
     {nullptr, &E, &NOT_STRESSED, TO_SCHWA, 60},
     {nullptr, &I, &UNSTRESSED_BEFORE_VOWEL, TO_J, 71},
     {nullptr, &U, &UNSTRESSED_BEFORE_VOWEL, TO_W, 72},
+    {&GLIDE_J, &O, &STRESSED_N, TO_OPEN_O, 87},
     {&WORD_EDGE, &O, &O_REDUCED, TO_OPEN_O, 75},
     {nullptr, &O, &O_REDUCED, TO_U, 61},
     {&O_BEFORE, &GLIDE_W, nullptr, TO_NOTHING, 73},
     {nullptr, &A, &A_REDUCED, TO_9, 62},
     {nullptr, &NASAL_E, &FINAL_NASAL_GLIDE, TO_NASAL_9, 74},
     {&CONSONANT, &I, &WORD_FINAL, TO_SCHWA, 63},
+    {&GLIDE_J, &I, &WORD_FINAL, TO_SCHWA, 85},
     {&D_FIRST, &I, &S_BEFORE_CONSONANT, TO_SCHWA, 83},
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
@@ -188,7 +201,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 7, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 23, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 27, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

@@ -285,6 +285,30 @@ TEST(PtTrans, NativeReadingsOfWordsNoLexiconLists) {
         {"excelente", "ese<+'>len\"ti"},
         {"nascer", "na<+'>se'r"},
         {"\xE1gua", "a'gwa"},
+        // Endings whose stressed e or o is open: -este (neste closed), -erno, -erso, -ere, -cede
+        // and mede, -ebe, -segue, -ega (chega closed), -eque, -elta; -olve, -osta (lagosta
+        // closed), -olta, -ore, -ofe, modo, mostra; -ssam and -olvem in the plural.
+        {"leste", "lE'sti"},
+        {"neste", "ne'sti"},
+        {"moderna", "mo<+'>dE'rna"},
+        {"conversa", "kon\"vE'rsa"},
+        {"prefere", "pre<+'>fE'ri"},
+        {"procede", "pro<+'>sE'di"},
+        {"bebe", "bE'bi"},
+        {"persegue", "pe<+'>rsE'gi"},
+        {"navega", "na<+'>vE'ga"},
+        {"chega", "Se'ga"},
+        {"leque", "lE'ki"},
+        {"celta", "sE'lta"},
+        {"resolve", "Re<+'>zO'lvi"},
+        {"proposta", "pro<+'>pO'sta"},
+        {"lagosta", "la<+'>go'sta"},
+        {"revolta", "Re<+'>vO'lta"},
+        {"melhore", "me<+'>LO'ri"},
+        {"modos", "mO'dus"},
+        {"amostra", "a<+'>mO'stra"},
+        {"confessam", "kon\"fE's9n\"w"},
+        {"resolvem", "Re<+'>zO'lven\"j"},
     };
     for (const Row &r : rows)
         EXPECT_EQ(transcribe(r.word).text, r.text) << r.word;
