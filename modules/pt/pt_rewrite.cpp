@@ -11,7 +11,6 @@ namespace tessivane {
 namespace {
 
 const RewritePattern WORD_EDGE = {REWRITE_LITERAL, "$", 1, nullptr, nullptr};
-const RewritePattern NOT_WORD_START = {REWRITE_NEGATION, nullptr, 0, &WORD_EDGE, nullptr};
 const RewritePattern A = {REWRITE_LITERAL, "a", 1, nullptr, nullptr};
 const RewritePattern S = {REWRITE_LITERAL, "s", 1, nullptr, nullptr};
 const RewritePattern NOTHING = {REWRITE_LITERAL, "", 0, nullptr, nullptr};
@@ -87,6 +86,14 @@ const RewritePattern DOMAIN = {REWRITE_LITERAL, "\xB0", 1, nullptr, nullptr};
 const RewritePattern CLITIC_PE = {REWRITE_LITERAL, "\xB0pe'", 4, nullptr, nullptr};
 const RewritePattern CLITIC_PO = {REWRITE_LITERAL, "\xB0po'", 4, nullptr, nullptr};
 const RewritePattern CLITIC_PA = {REWRITE_LITERAL, "\xB0pa'", 4, nullptr, nullptr};
+// The crasis a (the lexicon's "\xB0a"), open in every voice, unlike the article a: no rule that
+// reduces an a takes it.
+const RewritePattern DOMAIN_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &DOMAIN};
+const RewritePattern WORD_OR_CLITIC_START = {REWRITE_ALTERNATIVE, nullptr, 0, &WORD_EDGE,
+                                             &DOMAIN_FIRST};
+const RewritePattern NOT_WORD_OR_CLITIC_START = {REWRITE_NEGATION, nullptr, 0,
+                                                 &WORD_OR_CLITIC_START, nullptr};
+const RewritePattern NOT_CLITIC_START = {REWRITE_NEGATION, nullptr, 0, &DOMAIN_FIRST, nullptr};
 // The hundreds of sete and nove keep the open vowel of their stem (setecentos, novecentos).
 const RewritePattern N = {REWRITE_LITERAL, "n", 1, nullptr, nullptr};
 const RewritePattern N_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &N};
@@ -139,8 +146,8 @@ const RewriteReplacement ptRewriteReplacements[] = {
     {1, "O"}, {1, "E"},    {2, "p@"},   {2, "pu"}, {2, "p9"}, {0, nullptr},
 };
 
-// Every voice: an a that ends the word, or stands before its final s, and does not begin it,
-// becomes 9.
+// Every voice: an a that ends the word, or stands before its final s, and does not begin it or
+// follow the mark that leads a clitic (\xB0a, the crasis), becomes 9.
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
 // is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z.
 // pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant, a stressed e before
@@ -156,7 +163,7 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // stay open. Every voice, last: every stress-domain mark goes, the one that leads a clitic as
 // the one a prefix leaves inside the word.
 const RewriteRule ptRewriteRules[] = {
-    {&NOT_WORD_START, &A, &BEFORE_WORD_END, TO_9, 31},
+    {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
     {nullptr, &D, &FRONT_HIGH, TO_DZ, 41},
     {nullptr, &L, &WORD_EDGE, TO_W, 42},
@@ -184,7 +191,7 @@ const RewriteRule ptRewriteRules[] = {
     {&WORD_EDGE, &O, &O_REDUCED, TO_OPEN_O, 75},
     {nullptr, &O, &O_REDUCED, TO_U, 61},
     {&O_BEFORE, &GLIDE_W, nullptr, TO_NOTHING, 73},
-    {nullptr, &A, &A_REDUCED, TO_9, 62},
+    {&NOT_CLITIC_START, &A, &A_REDUCED, TO_9, 62},
     {nullptr, &NASAL_E, &FINAL_NASAL_GLIDE, TO_NASAL_9, 74},
     {&CONSONANT, &I, &WORD_FINAL, TO_SCHWA, 63},
     {&GLIDE_J, &I, &WORD_FINAL, TO_SCHWA, 85},

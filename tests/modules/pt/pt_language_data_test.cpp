@@ -213,6 +213,13 @@ const HomographRow HOMOGRAPHS[] = {
     {"O pano seco.", "seco", "se'ku", "se'ku"},
     {"Depois do banho seco-me com a toalha.", "seco", "sE'ku", "sE'ku"},
     {"A corda solta-se com o vento.", "solta", "sO'wt9", "sO'lt9"},
+    {"Vou \u00e0 praia com a Maria.", "\u00e0", "a", "a"},
+    {"Vou \u00e0 praia com a Maria.", "a", "a", "9"},
+    {"Ele olha para o mar.", "olha", "O'L9", "O'L9"},
+    {"O piloto do avi\u00e3o.", "piloto", "pilo'tu", "pilo'tu"},
+    {"Eu piloto avi\u00f5es.", "piloto", "pilO'tu", "pilO'tu"},
+    {"O esgoto da cidade.", "esgoto", "ezgo'tu", "iGgo'tu"},
+    {"N\u00e3o esgoto a paci\u00eancia.", "esgoto", "ezgO'tu", "iGgO'tu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".

@@ -156,6 +156,15 @@ TEST(PtRewrite, EuropeanHiatusLAndOpenVowels) {
               (std::vector<std::string>{"kon\"teu'du", "sE'rji", "fun\"sjo'n9", "ka'd9"}));
 }
 
+// The crasis a, led by the stress-domain mark, stays open in both voices; pt-PT reduces the
+// article a.
+TEST(PtRewrite, TheCrasisAStaysOpen) {
+    const char crasis[] = {'\xB0', 'a', '\0'};
+    EXPECT_EQ(rewrite("pt-PT", {crasis, "a", "ka'za"}).xsc,
+              (std::vector<std::string>{"a", "9", "ka'z9"}));
+    EXPECT_EQ(rewrite("pt-BR", {crasis, "a"}).xsc, (std::vector<std::string>{"a", "a"}));
+}
+
 TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
     EXPECT_EQ(
         rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "\xB0pa'ra", "pe'lu", "po'rtu",
