@@ -111,6 +111,11 @@ const RewritePattern E_BEFORE = {REWRITE_ALTERNATIVE, nullptr, 0, &STRESSED_E, &
 const RewritePattern STRESSED_U = {REWRITE_SEQUENCE, nullptr, 0, &U, &STRESS};
 // The o of -iona (funciona, seleciona), open in Lisbon; idioma keeps it closed.
 const RewritePattern STRESSED_N = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &N};
+// The doubled nasal diphthong the letter-to-sound rules write for the final -em of the plural
+// (tem and contem with their circumflex): Lisbon says both halves (9n"'j9n"j), Brazil the first.
+const RewritePattern STRESSED_NASAL_E_J = {REWRITE_LITERAL, "en\"'j", 5, nullptr, nullptr};
+const RewritePattern NASAL_E_J = {REWRITE_LITERAL, "en\"j", 4, nullptr, nullptr};
+const RewritePattern DOUBLED_NASAL_END = {REWRITE_LITERAL, "'jen\"j$", 7, nullptr, nullptr};
 // The stressed a of cada, which Lisbon closes (k9'd9).
 const RewritePattern K = {REWRITE_LITERAL, "k", 1, nullptr, nullptr};
 const RewritePattern K_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &K};
@@ -147,21 +152,22 @@ const RewriteReplacement ptRewriteReplacements[] = {
 };
 
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it or
-// follow the mark that leads a clitic (\xB0a, the crasis), becomes 9.
+// follow the mark that leads a clitic (the crasis), becomes 9.
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
-// is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z.
+// is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
+// the second half of the doubled diphthong of the plural -em goes (ten"'j).
 // pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant, a stressed e before
 // nh, lh, j or ch and the a of cada; an unstressed e is i at the word's start, @ before a stressed
 // u (conteudo), j before another vowel, E before an l that closes its syllable (-vel, -velmente),
 // @ elsewhere; a stressed o before n after j is open (funciona, seleciona); an
 // unstressed i or u before a vowel is a glide; o is u (O at the word's start) and a is 9 when
 // unstressed (but ou, oi, au and al keep theirs), and the w of ou goes; the final -em and -ens are
-// 9n"j; a final i (the final e) is @, after j too (serie), as is the unstressed i of a
-// word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable is S, or G before a
-// voiced consonant. A clitic's vowel is reduced as an unstressed one, its
-// stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos
-// stay open. Every voice, last: every stress-domain mark goes, the one that leads a clitic as
-// the one a prefix leaves inside the word.
+// 9n"j, both halves of the plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too
+// (serie), as is the unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that
+// closes a syllable is S, or G before a voiced consonant. A clitic's vowel is reduced as an
+// unstressed one, its stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and
+// e of setecentos stay open. Every voice, last: every stress-domain mark goes, the one that leads a
+// clitic as the one a prefix leaves inside the word.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -171,6 +177,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &R, &CODA, TO_X, 44},
     {&E_BEFORE, &GLIDE_J, &S_BEFORE_CONSONANT, TO_NOTHING, 84},
     {nullptr, &S, &VOICED, TO_Z, 45},
+    {&STRESSED_NASAL_E_J, &NASAL_E_J, &WORD_EDGE, TO_NOTHING, 89},
     {&WORD_EDGE, &CLITIC_PE, nullptr, TO_P_SCHWA, 77},
     {&WORD_EDGE, &CLITIC_PO, nullptr, TO_P_U, 78},
     {&WORD_EDGE, &CLITIC_PA, nullptr, TO_P_9, 82},
@@ -192,6 +199,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &O, &O_REDUCED, TO_U, 61},
     {&O_BEFORE, &GLIDE_W, nullptr, TO_NOTHING, 73},
     {&NOT_CLITIC_START, &A, &A_REDUCED, TO_9, 62},
+    {nullptr, &NASAL_E, &DOUBLED_NASAL_END, TO_NASAL_9, 90},
     {nullptr, &NASAL_E, &FINAL_NASAL_GLIDE, TO_NASAL_9, 74},
     {&CONSONANT, &I, &WORD_FINAL, TO_SCHWA, 63},
     {&GLIDE_J, &I, &WORD_FINAL, TO_SCHWA, 85},
@@ -206,9 +214,9 @@ const RewriteRule ptRewriteRules[] = {
 const RewriteBlock ptRewriteSets[] = {
     {nullptr, nullptr, 1, 0},
     {"pt-BR\0", nullptr, 0, 0},
-    {"pt-BR\0", nullptr, 7, REWRITE_BLOCK_GUESSED},
+    {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 27, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 28, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

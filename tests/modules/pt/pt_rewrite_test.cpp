@@ -165,6 +165,15 @@ TEST(PtRewrite, TheCrasisAStaysOpen) {
     EXPECT_EQ(rewrite("pt-BR", {crasis, "a"}).xsc, (std::vector<std::string>{"a", "a"}));
 }
 
+// The doubled diphthong of the plural -em (tem, contem with the circumflex): pt-PT says both
+// halves, pt-BR the first; the singular keeps one in both.
+TEST(PtRewrite, TheDoubledDiphthongOfThePluralEm) {
+    EXPECT_EQ(rewrite("pt-PT", {"ten\"'jen\"j", "kon\"ten\"'jen\"j", "ten\"'j"}).xsc,
+              (std::vector<std::string>{"t9n\"'j9n\"j", "kon\"t9n\"'j9n\"j", "t9n\"'j"}));
+    EXPECT_EQ(rewrite("pt-BR", {"ten\"'jen\"j", "kon\"ten\"'jen\"j", "ten\"'j"}).xsc,
+              (std::vector<std::string>{"ten\"'j", "kon\"ten\"'j", "ten\"'j"}));
+}
+
 TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
     EXPECT_EQ(
         rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "\xB0pa'ra", "pe'lu", "po'rtu",

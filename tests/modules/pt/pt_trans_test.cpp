@@ -309,6 +309,10 @@ TEST(PtTrans, NativeReadingsOfWordsNoLexiconLists) {
         {"amostra", "a<+'>mO'stra"},
         {"confessam", "kon\"fE's9n\"w"},
         {"resolvem", "Re<+'>zO'lven\"j"},
+        // qu before -encia and -ente is kw, but in quente; the plural -em is doubled.
+        {"frequente", "fre<+'>kwen\"ti"},
+        {"quente", "ken\"ti"},
+        {"cont\xEAm", "kon\"ten\"'jen\"j"},
     };
     for (const Row &r : rows)
         EXPECT_EQ(transcribe(r.word).text, r.text) << r.word;
