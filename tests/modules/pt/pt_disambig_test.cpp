@@ -426,6 +426,15 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"vou", ""}, {"para", ""}, {"casa", "NConsf"}}, 1, para, para},
         {{{"a", "DACsf"}, {"ela", "PA3sf"}, {"para", ""}, {"ler", ""}}, 2, para, para},
         {{{"n\xE3o", "RG"}, {"para", ""}, {"mim", "PC1sm/PC1sf"}}, 1, para, para},
+        // o carro para e arranca; o rel\xF3gio para porque; tudo o que desejo; o que seca; \xE0s
+        // vezes
+        // jogo; que jogo bonito stays open
+        {{{"carro", ""}, {"para", ""}, {"e", "CC"}, {"arranca", ""}}, 1, para, "VOip3s/VOm2s"},
+        {{{"rel\xF3gio", ""}, {"para", ""}, {"porque", "CS"}}, 1, para, "VOip3s/VOm2s"},
+        {{{"tudo", ""}, {"o", "DACsm"}, {"que", "CS"}, {"desejo", ""}}, 3, verb1, "VOip1s"},
+        {{{"o", "DACsm"}, {"que", "CS"}, {"seca", ""}}, 2, fem, "VOip3s/VOm2s"},
+        {{{"\xE0s", "SCpf"}, {"vezes", ""}, {"jogo", ""}}, 2, verb1, "VOip1s"},
+        {{{"mas", "CC"}, {"que", "CS"}, {"jogo", ""}}, 2, verb1, verb1},
         // para com isso!; respeito para com os pais
         {{{"para", ""}, {"com", "SP"}, {"isso", ""}}, 0, para, "VOip3s/VOm2s"},
         {{{"respeito", ""}, {"para", ""}, {"com", "SP"}, {"os", "DACpm"}}, 1, para, para},
