@@ -116,8 +116,13 @@ const RewritePattern STRESSED_N = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &N};
 const RewritePattern STRESSED_NASAL_E_J = {REWRITE_LITERAL, "en\"'j", 5, nullptr, nullptr};
 const RewritePattern NASAL_E_J = {REWRITE_LITERAL, "en\"j", 4, nullptr, nullptr};
 const RewritePattern DOUBLED_NASAL_END = {REWRITE_LITERAL, "'jen\"j$", 7, nullptr, nullptr};
-// The stressed a of cada, which Lisbon closes (k9'd9).
+// The unstressed e that Lisbon keeps open before a k closing its syllable, a consonant but l or r
+// after it (seccao sEks9n"'w, tecnologia), and before a final n (hifen i'fEn).
 const RewritePattern K = {REWRITE_LITERAL, "k", 1, nullptr, nullptr};
+const RewritePattern NOT_LIQUID = {REWRITE_CLASS, nullptr, 5, nullptr, nullptr};
+const RewritePattern K_CODA = {REWRITE_SEQUENCE, nullptr, 0, &K, &NOT_LIQUID};
+const RewritePattern N_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &N, &WORD_EDGE};
+// The stressed a of cada, which Lisbon closes (k9'd9).
 const RewritePattern K_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &K};
 const RewritePattern CADA_END = {REWRITE_LITERAL, "'d9$", 4, nullptr, nullptr};
 
@@ -159,6 +164,7 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant, a stressed e before
 // nh, lh, j or ch and the a of cada; an unstressed e is i at the word's start, @ before a stressed
 // u (conteudo), j before another vowel, E before an l that closes its syllable (-vel, -velmente),
+// before a k that closes it (seccao) and before a final n (hifen),
 // @ elsewhere; a stressed o before n after j is open (funciona, seleciona); an
 // unstressed i or u before a vowel is a glide; o is u (O at the word's start) and a is 9 when
 // unstressed (but ou, oi, au and al keep theirs), and the w of ou goes; the final -em and -ens are
@@ -191,6 +197,8 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &E, &STRESSED_U, TO_SCHWA, 86},
     {nullptr, &E, &UNSTRESSED_BEFORE_VOWEL, TO_J, 70},
     {nullptr, &E, &L_CODA, TO_OPEN_E, 76},
+    {nullptr, &E, &K_CODA, TO_OPEN_E, 91},
+    {nullptr, &E, &N_AT_END, TO_OPEN_E, 92},
     {nullptr, &E, &NOT_STRESSED, TO_SCHWA, 60},
     {nullptr, &I, &UNSTRESSED_BEFORE_VOWEL, TO_J, 71},
     {nullptr, &U, &UNSTRESSED_BEFORE_VOWEL, TO_W, 72},
@@ -216,7 +224,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 28, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 30, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };
