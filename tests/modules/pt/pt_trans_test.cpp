@@ -320,6 +320,7 @@ TEST(PtTrans, NativeReadingsOfWordsNoLexiconLists) {
         {"fosse", "fo'si"},
         {"roda", "RO'da"},
         {"todas", "to'da<+'>s"},
+        {"febre", "fE'bri"},
         {"alterne", "a<+'>ltE'rni"},
         {"regra", "RE'gra"},
         {"negra", "ne'gra"},
@@ -331,6 +332,7 @@ TEST(PtTrans, NativeReadingsOfWordsNoLexiconLists) {
         {"fosse", "fo'si"},
         {"roda", "RO'da"},
         {"todas", "to'da<+'>s"},
+        {"febre", "fE'bri"},
         // qu before -encia and -ente is kw, but in quente; the plural -em is doubled.
         {"frequente", "fre<+'>kwen\"ti"},
         {"quente", "ken\"ti"},
