@@ -204,6 +204,8 @@ TEST(PtTrans, TagTestsChooseBetweenVerbNounAndAdverbReadings) {
         {"falam", nullptr, 4, 804},        {"passear", "VOn", 5, 848},
         {"linear", "AQonsm", 4, 846},      {"linear", nullptr, 4, 846},
         {"completamente", "RGm", 6, 1136}, {"completamente", "AQonsm", 6, 1172},
+        {"sinceramente", "RGm", 5, 1137},  {"novamente", "RGm", 2, 1138},
+        {"somente", "RGm", 2, 1139},       {"somente", nullptr, 2, 1193},
     };
     for (const Row &r : rows) {
         Transcription t = transcribe(r.word, r.tags);
