@@ -223,6 +223,10 @@ const HomographRow HOMOGRAPHS[] = {
     {"O piloto do avi\u00e3o.", "piloto", "pilo'tu", "pilo'tu"},
     {"Eu piloto avi\u00f5es.", "piloto", "pilO'tu", "pilO'tu"},
     {"O esgoto da cidade.", "esgoto", "ezgo'tu", "iGgo'tu"},
+    {"O enredo do filme.", "enredo", "en\"Re'du", "en\"Re'du"},
+    {"Eu enredo a trama.", "enredo", "en\"RE'du", "en\"RE'du"},
+    {"Guardo um segredo.", "segredo", "segre'du", "s@gre'du"},
+    {"Um broto de feij\u00e3o.", "broto", "bro'tu", "bro'tu"},
     {"N\u00e3o esgoto a paci\u00eancia.", "esgoto", "ezgO'tu", "iGgO'tu"},
 };
 
