@@ -278,6 +278,33 @@ TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
     }
 }
 
+// A first word before "de" and a noun is the noun of a heading or subject (Jogo de cartas), before
+// an adverbial phrase with "de" the verb (Jogo de novo); "gosto" governs "de" and stays the verb.
+TEST(PtDisambig, AFirstWordBeforeDeAndANounIsTheNoun) {
+    const struct {
+        const char *word, *next, *kept;
+    } cases[] = {
+        {"Jogo", "cartas", "NConsm"},  {"Acordo", "paz", "NConsm"}, {"Jogo", "novo", "VOip1s"},
+        {"Olho", "relance", "VOip1s"}, {"Gosto", "ler", "VOip1s"},
+    };
+    for (const auto &c : cases) {
+        test::ModuleHarness h("pt-BR");
+        h.param("check", "0");
+        h.param("multitrans", "0");
+        h.start<PtDisambigModule>();
+        auto w = word(c.word, "NConsm;VOip1s");
+        w->comment = "_IC_";
+        h.feed(std::move(w));
+        h.feed(word("de", "SP"));
+        h.feed(word(c.next, ""));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_FALSE(h.output.empty());
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag.get(), c.kept)
+            << c.word << " de " << c.next;
+    }
+}
+
 // A homograph joined by a hyphen to the clitic pronoun after it is the verb (olho-me, escova-lhe,
 // seco-me, solta-se); a clitic after it without the hyphen belongs to the next verb (o jogo me
 // deixou).
