@@ -122,6 +122,9 @@ const RewritePattern K = {REWRITE_LITERAL, "k", 1, nullptr, nullptr};
 const RewritePattern NOT_LIQUID = {REWRITE_CLASS, nullptr, 5, nullptr, nullptr};
 const RewritePattern K_CODA = {REWRITE_SEQUENCE, nullptr, 0, &K, &NOT_LIQUID};
 const RewritePattern N_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &N, &WORD_EDGE};
+// The stressed a written with a circumflex before a nasal consonant (parametro), which the
+// letter-to-sound rules write @ and Lisbon says 9.
+const RewritePattern SCHWA = {REWRITE_LITERAL, "@", 1, nullptr, nullptr};
 // The stressed a of cada, which Lisbon closes (k9'd9).
 const RewritePattern K_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &K};
 const RewritePattern CADA_END = {REWRITE_LITERAL, "'d9$", 4, nullptr, nullptr};
@@ -161,15 +164,15 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
 // is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
 // the second half of the doubled diphthong of the plural -em goes (ten"'j).
-// pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant, a stressed e before
-// nh, lh, j or ch and the a of cada; an unstressed e is i at the word's start, @ before a stressed
-// u (conteudo), j before another vowel, E before an l that closes its syllable (-vel, -velmente),
-// before a k that closes it (seccao) and before a final n (hifen),
-// @ elsewhere; a stressed o before n after j is open (funciona, seleciona); an
-// unstressed i or u before a vowel is a glide; o is u (O at the word's start) and a is 9 when
-// unstressed (but ou, oi, au and al keep theirs), and the w of ou goes; the final -em and -ens are
-// 9n"j, both halves of the plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too
-// (serie), as is the unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that
+// pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written
+// circumflex too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at
+// the word's start, @ before a stressed u (conteudo), j before another vowel, E before an l that
+// closes its syllable (-vel, -velmente), before a k that closes it (seccao) and before a final n
+// (hifen), @ elsewhere; a stressed o before n after j is open (funciona, seleciona); an unstressed
+// i or u before a vowel is a glide; o is u (O at the word's start) and a is 9 when unstressed (but
+// ou, oi, au and al keep theirs), and the w of ou goes; the final -em and -ens are 9n"j, both
+// halves of the plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too (serie), as
+// is the unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that
 // closes a syllable is S, or G before a voiced consonant. A clitic's vowel is reduced as an
 // unstressed one, its stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and
 // e of setecentos stay open. Every voice, last: every stress-domain mark goes, the one that leads a
@@ -184,6 +187,7 @@ const RewriteRule ptRewriteRules[] = {
     {&E_BEFORE, &GLIDE_J, &S_BEFORE_CONSONANT, TO_NOTHING, 84},
     {nullptr, &S, &VOICED, TO_Z, 45},
     {&STRESSED_NASAL_E_J, &NASAL_E_J, &WORD_EDGE, TO_NOTHING, 89},
+    {nullptr, &SCHWA, &STRESS, TO_9, 93},
     {&WORD_EDGE, &CLITIC_PE, nullptr, TO_P_SCHWA, 77},
     {&WORD_EDGE, &CLITIC_PO, nullptr, TO_P_U, 78},
     {&WORD_EDGE, &CLITIC_PA, nullptr, TO_P_9, 82},
@@ -224,7 +228,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 30, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 31, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

@@ -145,17 +145,19 @@ TEST(PtRewrite, TheGlideOfExBeforeAConsonant) {
 // pt-PT: an e before a stressed u is @ (conteudo), before an unstressed one still a glide (video);
 // e before an l that closes its syllable is E (possivelmente); a final e after j is @ (serie);
 // e before a k that closes its syllable is E, before kl @ (seccao, declara), E before a final n
-// (hifen); the o of -iona is open, that of idioma closed; cada closes its a, nada keeps it. pt-BR
-// keeps them all.
+// (hifen), the stressed @ of a circumflex 9 (parametro); the o of -iona is open, that of idioma
+// closed; cada closes its a, nada keeps it. pt-BR keeps them all.
 TEST(PtRewrite, EuropeanHiatusLAndOpenVowels) {
     EXPECT_EQ(rewrite("pt-PT", {"kon\"teu'du", "vi'deu", "posivelmen\"'ti", "sE'rji", "fun\"sjo'na",
-                                "idjo'ma", "ka'da", "na'da", "seks9n\"'w", "dekla'ra", "i'fen"})
+                                "idjo'ma", "ka'da", "na'da", "seks9n\"'w", "dekla'ra", "i'fen",
+                                "par@'metru"})
                   .xsc,
               (std::vector<std::string>{"kon\"t@u'du", "vi'dju", "pusivElmen\"'t@", "sE'rj@",
                                         "fun\"sjO'n9", "idjo'm9", "k9'd9", "na'd9", "sEks9n\"'w",
-                                        "d@kla'r9", "i'fEn"}));
-    EXPECT_EQ(rewrite("pt-BR", {"kon\"teu'du", "sE'rji", "fun\"sjo'na", "ka'da"}).xsc,
-              (std::vector<std::string>{"kon\"teu'du", "sE'rji", "fun\"sjo'n9", "ka'd9"}));
+                                        "d@kla'r9", "i'fEn", "p9r9'm@tru"}));
+    EXPECT_EQ(
+        rewrite("pt-BR", {"kon\"teu'du", "sE'rji", "fun\"sjo'na", "ka'da", "par@'metru"}).xsc,
+        (std::vector<std::string>{"kon\"teu'du", "sE'rji", "fun\"sjo'n9", "ka'd9", "par@'metru"}));
 }
 
 // The crasis a, led by the stress-domain mark, stays open in both voices; pt-PT reduces the
