@@ -11,7 +11,6 @@ namespace tessivane {
 namespace {
 
 const RewritePattern WORD_EDGE = {REWRITE_LITERAL, "$", 1, nullptr, nullptr};
-const RewritePattern NOT_WORD_START = {REWRITE_NEGATION, nullptr, 0, &WORD_EDGE, nullptr};
 const RewritePattern A = {REWRITE_LITERAL, "a", 1, nullptr, nullptr};
 const RewritePattern S = {REWRITE_LITERAL, "s", 1, nullptr, nullptr};
 const RewritePattern NOTHING = {REWRITE_LITERAL, "", 0, nullptr, nullptr};
@@ -77,7 +76,6 @@ const RewritePattern PALATAL = {REWRITE_ALTERNATIVE, nullptr, 0, &NH_OR_LH, &ZH_
 const RewritePattern STRESS_BEFORE_PALATAL = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &PALATAL};
 const RewritePattern J_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &GLIDE_J, &BEFORE_WORD_END};
 const RewritePattern STRESSED_J_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &J_AT_END};
-const RewritePattern L_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &L, &WORD_EDGE};
 const RewritePattern FINAL_NASAL_GLIDE = {REWRITE_ALTERNATIVE, nullptr, 0, &J_AT_END,
                                           &STRESSED_J_AT_END};
 
@@ -88,6 +86,14 @@ const RewritePattern DOMAIN = {REWRITE_LITERAL, "\xB0", 1, nullptr, nullptr};
 const RewritePattern CLITIC_PE = {REWRITE_LITERAL, "\xB0pe'", 4, nullptr, nullptr};
 const RewritePattern CLITIC_PO = {REWRITE_LITERAL, "\xB0po'", 4, nullptr, nullptr};
 const RewritePattern CLITIC_PA = {REWRITE_LITERAL, "\xB0pa'", 4, nullptr, nullptr};
+// The crasis a (the lexicon's "\xB0a"), open in every voice, unlike the article a: no rule that
+// reduces an a takes it.
+const RewritePattern DOMAIN_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &DOMAIN};
+const RewritePattern WORD_OR_CLITIC_START = {REWRITE_ALTERNATIVE, nullptr, 0, &WORD_EDGE,
+                                             &DOMAIN_FIRST};
+const RewritePattern NOT_WORD_OR_CLITIC_START = {REWRITE_NEGATION, nullptr, 0,
+                                                 &WORD_OR_CLITIC_START, nullptr};
+const RewritePattern NOT_CLITIC_START = {REWRITE_NEGATION, nullptr, 0, &DOMAIN_FIRST, nullptr};
 // The hundreds of sete and nove keep the open vowel of their stem (setecentos, novecentos).
 const RewritePattern N = {REWRITE_LITERAL, "n", 1, nullptr, nullptr};
 const RewritePattern N_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &N};
@@ -101,6 +107,27 @@ const RewritePattern S_BEFORE_CONSONANT = {REWRITE_SEQUENCE, nullptr, 0, &S, &CO
 // which pt-PT keeps (9jS) and pt-BR drops.
 const RewritePattern STRESSED_E = {REWRITE_SEQUENCE, nullptr, 0, &E, &STRESS};
 const RewritePattern E_BEFORE = {REWRITE_ALTERNATIVE, nullptr, 0, &STRESSED_E, &E};
+// An unstressed e before a stressed u is no glide (conteudo kon"t@u'du).
+const RewritePattern STRESSED_U = {REWRITE_SEQUENCE, nullptr, 0, &U, &STRESS};
+// The o of -iona (funciona, seleciona), open in Lisbon; idioma keeps it closed.
+const RewritePattern STRESSED_N = {REWRITE_SEQUENCE, nullptr, 0, &STRESS, &N};
+// The doubled nasal diphthong the letter-to-sound rules write for the final -em of the plural
+// (tem and contem with their circumflex): Lisbon says both halves (9n"'j9n"j), Brazil the first.
+const RewritePattern STRESSED_NASAL_E_J = {REWRITE_LITERAL, "en\"'j", 5, nullptr, nullptr};
+const RewritePattern NASAL_E_J = {REWRITE_LITERAL, "en\"j", 4, nullptr, nullptr};
+const RewritePattern DOUBLED_NASAL_END = {REWRITE_LITERAL, "'jen\"j$", 7, nullptr, nullptr};
+// The unstressed e that Lisbon keeps open before a k closing its syllable, a consonant but l or r
+// after it (seccao sEks9n"'w, tecnologia), and before a final n (hifen i'fEn).
+const RewritePattern K = {REWRITE_LITERAL, "k", 1, nullptr, nullptr};
+const RewritePattern NOT_LIQUID = {REWRITE_CLASS, nullptr, 5, nullptr, nullptr};
+const RewritePattern K_CODA = {REWRITE_SEQUENCE, nullptr, 0, &K, &NOT_LIQUID};
+const RewritePattern N_AT_END = {REWRITE_SEQUENCE, nullptr, 0, &N, &WORD_EDGE};
+// The stressed a written with a circumflex before a nasal consonant (parametro), which the
+// letter-to-sound rules write @ and Lisbon says 9.
+const RewritePattern SCHWA = {REWRITE_LITERAL, "@", 1, nullptr, nullptr};
+// The stressed a of cada, which Lisbon closes (k9'd9).
+const RewritePattern K_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &K};
+const RewritePattern CADA_END = {REWRITE_LITERAL, "'d9$", 4, nullptr, nullptr};
 
 enum Replacement {
     TO_9 = 0,
@@ -132,22 +159,26 @@ const RewriteReplacement ptRewriteReplacements[] = {
     {1, "O"}, {1, "E"},    {2, "p@"},   {2, "pu"}, {2, "p9"}, {0, nullptr},
 };
 
-// Every voice: an a that ends the word, or stands before its final s, and does not begin it,
-// becomes 9.
+// Every voice: an a that ends the word, or stands before its final s, and does not begin it or
+// follow the mark that leads a clitic (the crasis), becomes 9.
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
-// is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z.
-// pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant and a stressed e
-// before nh, lh, j or ch; an unstressed e is i at the word's start, j before a vowel, E
-// before a final l (-vel), @ elsewhere; an unstressed i or u before a vowel is a glide; o is u (O
-// at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep theirs), and the w of
-// ou goes; the final -em and -ens are 9n"j; a final i (the final e) is @, as is the unstressed i
-// of a word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable
-// is S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its
-// stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos
-// stay open. Every voice, last: every stress-domain mark goes, the one that leads a clitic as
-// the one a prefix leaves inside the word.
+// is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
+// the second half of the doubled diphthong of the plural -em goes (ten"'j).
+// pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written
+// circumflex too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at
+// the word's start, @ before a stressed u (conteudo), j before another vowel, E before an l that
+// closes its syllable (-vel, -velmente), before a k that closes it (seccao) and before a final n
+// (hifen), @ elsewhere; a stressed o before n after j is open (funciona, seleciona); an unstressed
+// i or u before a vowel is a glide; o is u (O at the word's start) and a is 9 when unstressed (but
+// ou, oi, au and al keep theirs), and the w of ou goes; the final -em and -ens are 9n"j, both
+// halves of the plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too (serie), as
+// is the unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that
+// closes a syllable is S, or G before a voiced consonant. A clitic's vowel is reduced as an
+// unstressed one, its stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and
+// e of setecentos stay open. Every voice, last: every stress-domain mark goes, the one that leads a
+// clitic as the one a prefix leaves inside the word.
 const RewriteRule ptRewriteRules[] = {
-    {&NOT_WORD_START, &A, &BEFORE_WORD_END, TO_9, 31},
+    {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
     {nullptr, &D, &FRONT_HIGH, TO_DZ, 41},
     {nullptr, &L, &WORD_EDGE, TO_W, 42},
@@ -155,26 +186,35 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &R, &CODA, TO_X, 44},
     {&E_BEFORE, &GLIDE_J, &S_BEFORE_CONSONANT, TO_NOTHING, 84},
     {nullptr, &S, &VOICED, TO_Z, 45},
+    {&STRESSED_NASAL_E_J, &NASAL_E_J, &WORD_EDGE, TO_NOTHING, 89},
+    {nullptr, &SCHWA, &STRESS, TO_9, 93},
     {&WORD_EDGE, &CLITIC_PE, nullptr, TO_P_SCHWA, 77},
     {&WORD_EDGE, &CLITIC_PO, nullptr, TO_P_U, 78},
     {&WORD_EDGE, &CLITIC_PA, nullptr, TO_P_9, 82},
+    {&K_FIRST, &A, &CADA_END, TO_9, 88},
     {&N_FIRST, &O, &VE_HUNDREDS, TO_OPEN_O, 79},
     {&S_FIRST, &E, &TE_HUNDREDS, TO_OPEN_E, 80},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
     {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
     {&WORD_EDGE, &E, &NOT_STRESSED, TO_I, 69},
+    {nullptr, &E, &STRESSED_U, TO_SCHWA, 86},
     {nullptr, &E, &UNSTRESSED_BEFORE_VOWEL, TO_J, 70},
-    {nullptr, &E, &L_AT_END, TO_OPEN_E, 76},
+    {nullptr, &E, &L_CODA, TO_OPEN_E, 76},
+    {nullptr, &E, &K_CODA, TO_OPEN_E, 91},
+    {nullptr, &E, &N_AT_END, TO_OPEN_E, 92},
     {nullptr, &E, &NOT_STRESSED, TO_SCHWA, 60},
     {nullptr, &I, &UNSTRESSED_BEFORE_VOWEL, TO_J, 71},
     {nullptr, &U, &UNSTRESSED_BEFORE_VOWEL, TO_W, 72},
+    {&GLIDE_J, &O, &STRESSED_N, TO_OPEN_O, 87},
     {&WORD_EDGE, &O, &O_REDUCED, TO_OPEN_O, 75},
     {nullptr, &O, &O_REDUCED, TO_U, 61},
     {&O_BEFORE, &GLIDE_W, nullptr, TO_NOTHING, 73},
-    {nullptr, &A, &A_REDUCED, TO_9, 62},
+    {&NOT_CLITIC_START, &A, &A_REDUCED, TO_9, 62},
+    {nullptr, &NASAL_E, &DOUBLED_NASAL_END, TO_NASAL_9, 90},
     {nullptr, &NASAL_E, &FINAL_NASAL_GLIDE, TO_NASAL_9, 74},
     {&CONSONANT, &I, &WORD_FINAL, TO_SCHWA, 63},
+    {&GLIDE_J, &I, &WORD_FINAL, TO_SCHWA, 85},
     {&D_FIRST, &I, &S_BEFORE_CONSONANT, TO_SCHWA, 83},
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
@@ -186,9 +226,9 @@ const RewriteRule ptRewriteRules[] = {
 const RewriteBlock ptRewriteSets[] = {
     {nullptr, nullptr, 1, 0},
     {"pt-BR\0", nullptr, 0, 0},
-    {"pt-BR\0", nullptr, 7, REWRITE_BLOCK_GUESSED},
+    {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 23, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 31, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

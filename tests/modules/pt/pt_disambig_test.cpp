@@ -278,6 +278,33 @@ TEST(PtDisambig, AFirstWordAloneIsTheNoun) {
     }
 }
 
+// A first word before "de" and a noun is the noun of a heading or subject (Jogo de cartas), before
+// an adverbial phrase with "de" the verb (Jogo de novo); "gosto" governs "de" and stays the verb.
+TEST(PtDisambig, AFirstWordBeforeDeAndANounIsTheNoun) {
+    const struct {
+        const char *word, *next, *kept;
+    } cases[] = {
+        {"Jogo", "cartas", "NConsm"},  {"Acordo", "paz", "NConsm"}, {"Jogo", "novo", "VOip1s"},
+        {"Olho", "relance", "VOip1s"}, {"Gosto", "ler", "VOip1s"},
+    };
+    for (const auto &c : cases) {
+        test::ModuleHarness h("pt-BR");
+        h.param("check", "0");
+        h.param("multitrans", "0");
+        h.start<PtDisambigModule>();
+        auto w = word(c.word, "NConsm;VOip1s");
+        w->comment = "_IC_";
+        h.feed(std::move(w));
+        h.feed(word("de", "SP"));
+        h.feed(word(c.next, ""));
+        h.feed(word(".", "F"));
+        h.flush();
+        ASSERT_FALSE(h.output.empty());
+        EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag.get(), c.kept)
+            << c.word << " de " << c.next;
+    }
+}
+
 // A homograph joined by a hyphen to the clitic pronoun after it is the verb (olho-me, escova-lhe,
 // seco-me, solta-se); a clitic after it without the hyphen belongs to the next verb (o jogo me
 // deixou).
@@ -426,6 +453,15 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"vou", ""}, {"para", ""}, {"casa", "NConsf"}}, 1, para, para},
         {{{"a", "DACsf"}, {"ela", "PA3sf"}, {"para", ""}, {"ler", ""}}, 2, para, para},
         {{{"n\xE3o", "RG"}, {"para", ""}, {"mim", "PC1sm/PC1sf"}}, 1, para, para},
+        // o carro para e arranca; o rel\xF3gio para porque; tudo o que desejo; o que seca; \xE0s
+        // vezes
+        // jogo; que jogo bonito stays open
+        {{{"carro", ""}, {"para", ""}, {"e", "CC"}, {"arranca", ""}}, 1, para, "VOip3s/VOm2s"},
+        {{{"rel\xF3gio", ""}, {"para", ""}, {"porque", "CS"}}, 1, para, "VOip3s/VOm2s"},
+        {{{"tudo", ""}, {"o", "DACsm"}, {"que", "CS"}, {"desejo", ""}}, 3, verb1, "VOip1s"},
+        {{{"o", "DACsm"}, {"que", "CS"}, {"seca", ""}}, 2, fem, "VOip3s/VOm2s"},
+        {{{"\xE0s", "SCpf"}, {"vezes", ""}, {"jogo", ""}}, 2, verb1, "VOip1s"},
+        {{{"mas", "CC"}, {"que", "CS"}, {"jogo", ""}}, 2, verb1, verb1},
         // para com isso!; respeito para com os pais
         {{{"para", ""}, {"com", "SP"}, {"isso", ""}}, 0, para, "VOip3s/VOm2s"},
         {{{"respeito", ""}, {"para", ""}, {"com", "SP"}, {"os", "DACpm"}}, 1, para, para},

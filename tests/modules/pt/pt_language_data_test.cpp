@@ -15,8 +15,8 @@ namespace {
 
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
-constexpr int kBrazilianFloorPermille = 982;
-constexpr int kEuropeanFloorPermille = 927;
+constexpr int kBrazilianFloorPermille = 994;
+constexpr int kEuropeanFloorPermille = 955;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -213,6 +213,24 @@ const HomographRow HOMOGRAPHS[] = {
     {"O pano seco.", "seco", "se'ku", "se'ku"},
     {"Depois do banho seco-me com a toalha.", "seco", "sE'ku", "sE'ku"},
     {"A corda solta-se com o vento.", "solta", "sO'wt9", "sO'lt9"},
+    {"O carro para e arranca.", "para", "pa'r9", "pa'r9"},
+    {"Tudo o que desejo \u00e9 paz.", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Mas \u00e0s vezes jogo xadrez.", "jogo", "GO'gu", "GO'gu"},
+    {"Tudo o que seca ao sol.", "seca", "sE'k9", "sE'k9"},
+    {"Vou \u00e0 praia com a Maria.", "\u00e0", "a", "a"},
+    {"Vou \u00e0 praia com a Maria.", "a", "a", "9"},
+    {"Ele olha para o mar.", "olha", "O'L9", "O'L9"},
+    {"O piloto do avi\u00e3o.", "piloto", "pilo'tu", "pilo'tu"},
+    {"Eu piloto avi\u00f5es.", "piloto", "pilO'tu", "pilO'tu"},
+    {"O esgoto da cidade.", "esgoto", "ezgo'tu", "iGgo'tu"},
+    {"Jogo de cartas \u00e9 divertido.", "Jogo", "Go'gu", "Go'gu"},
+    {"Jogo de novo amanh\u00e3.", "Jogo", "GO'gu", "GO'gu"},
+    {"Olho de relance o jornal.", "Olho", "O'Lu", "O'Lu"},
+    {"O enredo do filme.", "enredo", "en\"Re'du", "en\"Re'du"},
+    {"Eu enredo a trama.", "enredo", "en\"RE'du", "en\"RE'du"},
+    {"Guardo um segredo.", "segredo", "segre'du", "s@gre'du"},
+    {"Um broto de feij\u00e3o.", "broto", "bro'tu", "bro'tu"},
+    {"N\u00e3o esgoto a paci\u00eancia.", "esgoto", "ezgO'tu", "iGgO'tu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".

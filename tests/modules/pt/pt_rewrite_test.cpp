@@ -142,6 +142,42 @@ TEST(PtRewrite, TheGlideOfExBeforeAConsonant) {
               (std::vector<std::string>{"e'str9", "esplika'X", "te'stu", "se'js"}));
 }
 
+// pt-PT: an e before a stressed u is @ (conteudo), before an unstressed one still a glide (video);
+// e before an l that closes its syllable is E (possivelmente); a final e after j is @ (serie);
+// e before a k that closes its syllable is E, before kl @ (seccao, declara), E before a final n
+// (hifen), the stressed @ of a circumflex 9 (parametro); the o of -iona is open, that of idioma
+// closed; cada closes its a, nada keeps it. pt-BR keeps them all.
+TEST(PtRewrite, EuropeanHiatusLAndOpenVowels) {
+    EXPECT_EQ(rewrite("pt-PT", {"kon\"teu'du", "vi'deu", "posivelmen\"'ti", "sE'rji", "fun\"sjo'na",
+                                "idjo'ma", "ka'da", "na'da", "seks9n\"'w", "dekla'ra", "i'fen",
+                                "par@'metru"})
+                  .xsc,
+              (std::vector<std::string>{"kon\"t@u'du", "vi'dju", "pusivElmen\"'t@", "sE'rj@",
+                                        "fun\"sjO'n9", "idjo'm9", "k9'd9", "na'd9", "sEks9n\"'w",
+                                        "d@kla'r9", "i'fEn", "p9r9'm@tru"}));
+    EXPECT_EQ(
+        rewrite("pt-BR", {"kon\"teu'du", "sE'rji", "fun\"sjo'na", "ka'da", "par@'metru"}).xsc,
+        (std::vector<std::string>{"kon\"teu'du", "sE'rji", "fun\"sjo'n9", "ka'd9", "par@'metru"}));
+}
+
+// The crasis a, led by the stress-domain mark, stays open in both voices; pt-PT reduces the
+// article a.
+TEST(PtRewrite, TheCrasisAStaysOpen) {
+    const char crasis[] = {'\xB0', 'a', '\0'};
+    EXPECT_EQ(rewrite("pt-PT", {crasis, "a", "ka'za"}).xsc,
+              (std::vector<std::string>{"a", "9", "ka'z9"}));
+    EXPECT_EQ(rewrite("pt-BR", {crasis, "a"}).xsc, (std::vector<std::string>{"a", "a"}));
+}
+
+// The doubled diphthong of the plural -em (tem, contem with the circumflex): pt-PT says both
+// halves, pt-BR the first; the singular keeps one in both.
+TEST(PtRewrite, TheDoubledDiphthongOfThePluralEm) {
+    EXPECT_EQ(rewrite("pt-PT", {"ten\"'jen\"j", "kon\"ten\"'jen\"j", "ten\"'j"}).xsc,
+              (std::vector<std::string>{"t9n\"'j9n\"j", "kon\"t9n\"'j9n\"j", "t9n\"'j"}));
+    EXPECT_EQ(rewrite("pt-BR", {"ten\"'jen\"j", "kon\"ten\"'jen\"j", "ten\"'j"}).xsc,
+              (std::vector<std::string>{"ten\"'j", "kon\"ten\"'j", "ten\"'j"}));
+}
+
 TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
     EXPECT_EQ(
         rewrite("pt-PT", {"\xB0pe'lu", "\xB0pe'las", "\xB0po'r", "\xB0pa'ra", "pe'lu", "po'rtu",
