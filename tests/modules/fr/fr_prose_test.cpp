@@ -1,9 +1,11 @@
 // A thousand sentences of mixed everyday French (tests/data/fr/prose_1000.txt) read through the
 // full chain of the French test voice: none gives an error-level message, every word token (one
 // with a letter or a digit) gets a reading, and no sign is passed on unread as a mark the cutter
-// could not place (the sign of multiplication, a unit's power ...).
+// could not place (the sign of multiplication, a unit's power ...). Loanwords and foreign names
+// of the news read as French speakers say them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -119,6 +121,42 @@ TEST_F(FrProse, AThousandSentencesReadWithoutAnErrorAndWithAReadingForEveryToken
     printf("French prose: %zu sentences, %zu words, %zu sentences with a fault\n%s", lines.size(),
            words, failed, failures.c_str());
     EXPECT_EQ(failed, 0u);
+}
+
+// The lexicon's readings of loanwords and foreign names, written as in a text: capitalised,
+// hyphenated, in the plural and after a word that links to them.
+TEST_F(FrProse, LoanwordsAndForeignNamesReadAsFrenchSpeakersSayThem) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *text, *word, *reading;
+    } cases[] = {
+        {"Il travaille chez Google depuis deux ans.", "Google", "GOU\"GOE\"L"},
+        {"Une start-up nantaise a lev\xC3\xA9 des fonds.", "start-up", "STARTOE\"P"},
+        {"Les start-ups innovent.", "start-ups", "STARTOE\"P"},
+        {"Le nouvel iPhone sort en septembre.", "iPhone", "AYFONE"},
+        {"Il regarde Netflix le soir.", "Netflix", "NAI\"TFLIKS"},
+        {"Joe Biden a re\xC3\xA7u Angela Merkel \xC3\xA0 Washington.", "Washington",
+         "WACH\"ING\"TON"},
+        {"Vladimir Poutine a parl\xC3\xA9 \xC3\xA0 Donald Trump.", "Poutine", "POU\"TIN"},
+        {"Vladimir Poutine a parl\xC3\xA9 \xC3\xA0 Donald Trump.", "Trump", "TROE\"MP"},
+        {"Une pi\xC3\xA8"
+         "ce de Shakespeare.",
+         "Shakespeare", "CH\"AI\"KSPIR"},
+        {"Michael Jackson chantait.", "Michael", "MAYKOE\"L"},
+        {"Michael Jackson chantait.", "Jackson", "DJAKSON"},
+        {"Beyonc\xC3\xA9 chante ce soir.", "Beyonc\xC3\xA9", "BEI\"YON\"SEI\""},
+        {"Des emails arrivent.", "emails", "ZIMAI\"L"},
+        {"Le manager a un meeting.", "meeting", "MITING\""},
+        {"Il a pass\xC3\xA9 le week-end \xC3\xA0 Lyon.", "week-end", "WIKAI\"ND"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        read(c.text, words);
+        const auto w = std::find_if(words.begin(), words.end(),
+                                    [&](const tools::WordReading &r) { return r.word == c.word; });
+        ASSERT_NE(w, words.end()) << c.word << " in " << c.text;
+        EXPECT_EQ(w->xsc, c.reading) << c.word << " in " << c.text;
+    }
 }
 
 } // namespace
