@@ -1,5 +1,5 @@
 // A thousand sentences of mixed everyday French (tests/data/fr/prose_1000.txt) read through the
-// full chain of the French test voice: none gives an error-level message, every word token (one
+// full chain of the French test voice: none gives an error or a warning, every word token (one
 // with a letter or a digit) gets a reading, and no sign is passed on unread as a mark the cutter
 // could not place (the sign of multiplication, a unit's power ...). Loanwords and foreign names
 // of the news read as French speakers say them.
@@ -91,11 +91,12 @@ protected:
         EXPECT_EQ(engine->speak(input, out), 0) << text;
         return tokens;
     }
+    static int warnings() { return trace.counts[TessivaneTrace::TRACE_WARNING]; }
     inline static TessivaneEngine *engine = nullptr;
     inline static bool engineLoaded = false;
 };
 
-TEST_F(FrProse, AThousandSentencesReadWithoutAnErrorAndWithAReadingForEveryToken) {
+TEST_F(FrProse, AThousandSentencesReadWithoutAMessageAndWithAReadingForEveryToken) {
     ASSERT_TRUE(loaded && engineLoaded);
     const std::vector<std::string> lines =
         test::readDataLines(TESSIVANE_TEST_DATA "/fr/prose_1000.txt");
@@ -103,7 +104,7 @@ TEST_F(FrProse, AThousandSentencesReadWithoutAnErrorAndWithAReadingForEveryToken
     std::string failures;
     size_t failed = 0, words = 0;
     for (const std::string &line : lines) {
-        const int errorsBefore = errors();
+        const int errorsBefore = errors(), warningsBefore = warnings();
         std::string faults;
         for (const Token &t : tokensOf(line)) {
             words += !t.word.empty();
@@ -113,6 +114,8 @@ TEST_F(FrProse, AThousandSentencesReadWithoutAnErrorAndWithAReadingForEveryToken
         }
         if (const int newErrors = errors() - errorsBefore)
             faults += "    " + std::to_string(newErrors) + " error message(s)\n";
+        if (const int newWarnings = warnings() - warningsBefore)
+            faults += "    " + std::to_string(newWarnings) + " warning(s)\n";
         if (faults.empty())
             continue;
         ++failed;
