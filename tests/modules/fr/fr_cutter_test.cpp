@@ -160,6 +160,14 @@ TEST(FrCutter, SentenceMarks) {
         {"le p. Il", {"le _LC_", "p _LC_", ". yes", "Il _IC_"}},
         {"Chap. VI.", {"Chap. _IC_", "6 _NUMBER_", ". yes"}},
         {"l'art. Il", {"l'art _LC_", ". yes", "Il _IC_"}},
+        // After an elided article or preposition an abbreviation keeps its period.
+        {"d'env. 300", {"(", "d' _LC_", "env. _LC_", ")", "300 _NUMBER_"}},
+        {"L'\xE9"
+         "d. de",
+         {"(", "L' _UC_",
+          "\xE9"
+          "d. _LC_",
+          ")", "de _LC_"}},
         {"fin... Suite", {"fin _LC_", "...", "Suite _IC_"}},
         {"S.N.C.F. et", {"S.N.C.F _INITIALS_", ". maybe", "et _LC_"}},
         {"Oui ! non", {"Oui _IC_", "!", "non _LC_"}},
