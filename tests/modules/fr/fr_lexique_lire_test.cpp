@@ -361,6 +361,8 @@ TEST_F(FrNumbers, MeasuresReadTheirUnitAfterTheNumber) {
         {"2 Md\x80", TOKEN_NUMBER, "( deux ) milliards d'euros"},
         {"50 cts", TOKEN_NUMBER, "( cinquante ) centimes"},
         {"1 ct", TOKEN_NUMBER, "( 1_ ) centime"},
+        {"14,90 euros", TOKEN_DECIMAL, "( quatorze ) euros quatre-vingt-dix"},
+        {"0,92 euro", TOKEN_DECIMAL, "quatre-vingt-douze centimes"},
         {"12 M$", TOKEN_NUMBER, "( douze ) millions de dollars"},
         {"150 ch", TOKEN_NUMBER, "( cent cinquante ) chevaux"},
         // A unit per another, the second in the singular after "par".
