@@ -104,6 +104,9 @@ TEST(FrCutter, TokenKinds) {
         // a lone C, D, L or M after a name and a numeral after other words stay numerals.
         {"Louis XIV", {"Louis _IC_", "14 _NUMBER_"}},
         {"Jean-Paul II", {"Jean-Paul _MC_", "2 _NUMBER_"}},
+        // Hyphenated to the name, as streets and schools write it; a hyphenated name stays one.
+        {"Louis-XIV,", {"Louis _IC_", "14 _NUMBER_", ","}},
+        {"Jean-Luc.", {"Jean-Luc _MC_", ". yes"}},
         {"chapitre III", {"chapitre _LC_", "3 _NUMBER_"}},
         {"vitamine C", {"vitamine _LC_", "C _ROMAN_UC_"}},
         {"Vitamine C", {"Vitamine _IC_", "C _ROMAN_UC_"}},
