@@ -1094,10 +1094,20 @@ int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *t, s
         decimalsEnd = i;
     }
     const size_t numberEnd = i;
+    // A unit per another that the table does not hold as one ("g/cm3", "\x80/kWh"): the first
+    // read as a unit alone, then "par" and the second in the singular.
+    const FrMeasureUnit *per = nullptr;
     if (start == 0) {
         if (i < n && isBlank(t[i]))
             i++;
         unit = findUnit(t + i, n - i);
+        const char *slash =
+            unit ? nullptr : static_cast<const char *>(std::memchr(t + i, '/', n - i));
+        if (slash) {
+            const size_t first = static_cast<size_t>(slash - t) - i;
+            per = findUnit(slash + 1, n - i - first - 1);
+            unit = per ? findUnit(t + i, first) : nullptr;
+        }
     } else if (numberEnd != n) {
         return 0;
     }
@@ -1172,6 +1182,10 @@ int fr_readMeasure(const Reporter *reporter, ReadingList &list, const char *t, s
         if (of)
             unitWords(list, of);
         unitWords(list, name);
+    }
+    if (per) {
+        unitWords(list, "par");
+        unitWords(list, per->singular);
     }
     return wordsSince(list, before);
 }

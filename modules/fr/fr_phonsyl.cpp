@@ -77,6 +77,10 @@ size_t FrPhonsylModule::lookupPhonemes(const char *transcription, size_t length,
         } else {
             i += 1;
         }
+        // The mark the letter-to-sound rules leave after a learned prefix (AN"TI'SIPEI") is no
+        // phoneme.
+        if (symbol == "'")
+            continue;
         const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol.c_str()) : nullptr;
         if (!phoneme) {
             if (symbol == "H")

@@ -104,6 +104,9 @@ TEST(FrCutter, TokenKinds) {
         // a lone C, D, L or M after a name and a numeral after other words stay numerals.
         {"Louis XIV", {"Louis _IC_", "14 _NUMBER_"}},
         {"Jean-Paul II", {"Jean-Paul _MC_", "2 _NUMBER_"}},
+        // Hyphenated to the name, as streets and schools write it; a hyphenated name stays one.
+        {"Louis-XIV,", {"Louis _IC_", "14 _NUMBER_", ","}},
+        {"Jean-Luc.", {"Jean-Luc _MC_", ". yes"}},
         {"chapitre III", {"chapitre _LC_", "3 _NUMBER_"}},
         {"vitamine C", {"vitamine _LC_", "C _ROMAN_UC_"}},
         {"Vitamine C", {"Vitamine _IC_", "C _ROMAN_UC_"}},
@@ -160,6 +163,14 @@ TEST(FrCutter, SentenceMarks) {
         {"le p. Il", {"le _LC_", "p _LC_", ". yes", "Il _IC_"}},
         {"Chap. VI.", {"Chap. _IC_", "6 _NUMBER_", ". yes"}},
         {"l'art. Il", {"l'art _LC_", ". yes", "Il _IC_"}},
+        // After an elided article or preposition an abbreviation keeps its period.
+        {"d'env. 300", {"(", "d' _LC_", "env. _LC_", ")", "300 _NUMBER_"}},
+        {"L'\xE9"
+         "d. de",
+         {"(", "L' _UC_",
+          "\xE9"
+          "d. _LC_",
+          ")", "de _LC_"}},
         {"fin... Suite", {"fin _LC_", "...", "Suite _IC_"}},
         {"S.N.C.F. et", {"S.N.C.F _INITIALS_", ". maybe", "et _LC_"}},
         {"Oui ! non", {"Oui _IC_", "!", "non _LC_"}},

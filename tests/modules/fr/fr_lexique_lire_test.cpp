@@ -361,6 +361,16 @@ TEST_F(FrNumbers, MeasuresReadTheirUnitAfterTheNumber) {
         {"2 Md\x80", TOKEN_NUMBER, "( deux ) milliards d'euros"},
         {"50 cts", TOKEN_NUMBER, "( cinquante ) centimes"},
         {"1 ct", TOKEN_NUMBER, "( 1_ ) centime"},
+        {"14,90 euros", TOKEN_DECIMAL, "( quatorze ) euros quatre-vingt-dix"},
+        {"0,92 euro", TOKEN_DECIMAL, "quatre-vingt-douze centimes"},
+        {"12 M$", TOKEN_NUMBER, "( douze ) millions de dollars"},
+        {"150 ch", TOKEN_NUMBER, "( cent cinquante ) chevaux"},
+        // A unit per another, the second in the singular after "par".
+        {"19,3 g/cm3", TOKEN_DECIMAL,
+         "( dix-neuf , virgule trois ) grammes par centim\xE8tre cube"},
+        {"80 \xB5g/m3", TOKEN_NUMBER, "( quatre-vingts ) microgrammes par m\xE8tre cube"},
+        {"1 t/ha", TOKEN_NUMBER, "( une ) tonne par hectare"},
+        {"0,25 \x80/kWh", TOKEN_DECIMAL, "vingt-cinq centimes par kilowattheure"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(read(c.text, c.kinds), c.words) << c.text;

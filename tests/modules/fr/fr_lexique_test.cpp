@@ -136,6 +136,11 @@ TEST_F(FrLexique, CharacterNames) {
                  {0, "NUL"},
                  {0x7F, "SUPRIME"},
                  {'.', "PWIN\""}, // inside an address
+                 // The signs' names as said: dièse, souligné (its gn one phoneme), guillemet.
+                 {'#', "DYAI\"Z"},
+                 {'_', "SOU\"LINJ\"EI\""},
+                 {'"', "GIYMAI\""},
+                 {0xD7, "FWA"},
                  {0x81, ""},
                  {0x9D, ""}};
     for (const Case &c : cases)

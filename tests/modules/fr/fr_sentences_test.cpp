@@ -22,7 +22,7 @@ namespace {
 
 // Sentences read exactly with the mute e and the mid vowels let go, in tenths of a percent of
 // the set: it only rises.
-constexpr int kLenientFloorPermille = 996;
+constexpr int kLenientFloorPermille = 1000;
 // Phoneme errors in tenths of a percent of the reference phonemes: it only falls.
 constexpr int kPhonemeErrorCeilingPermille = 0;
 
