@@ -459,11 +459,18 @@ char *transcribeByRules(const Reporter *module, const TransRules &rules, const c
     HeapText text;
     try {
         // The rules that mark stress read the word with its stressed vowel letters in capitals.
-        std::string marked;
+        char small[128];
+        std::string large;
         if (rules.marksStress && w > 2 && word[0] == ' ' && word[w - 1] == ' ') {
-            marked.assign(word, w);
-            markStressedLetters(word + 1, w - 2, marked.data() + 1);
-            word = marked.c_str();
+            char *marked = small;
+            if (w >= sizeof small) {
+                large.assign(word, w);
+                marked = large.data();
+            }
+            marked[0] = marked[w - 1] = ' ';
+            marked[w] = '\0';
+            markStressedLetters(word + 1, w - 2, marked + 1);
+            word = marked;
         }
         Lattice lattice(module, rules, word);
         lattice.build();

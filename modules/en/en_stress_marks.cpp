@@ -12,26 +12,35 @@ bool isVowelLetter(char c) {
     return c && std::strchr("aeiouy", c);
 }
 
-// A feature text built piece by piece, hashed as the generator hashes it.
+constexpr size_t FEATURES = 17; // a run's
+
+int32_t weightOf(uint64_t hash) {
+    for (uint64_t at = hash & EN_STRESS_MARKS_MASK;; at = (at + 1) & EN_STRESS_MARKS_MASK) {
+        if (enStressMarks[at].key == hash)
+            return enStressMarks[at].weight;
+        if (!enStressMarks[at].key)
+            return 0;
+    }
+}
+
+// A feature text built piece by piece, hashed as the generator hashes it; fetch() adds the hash
+// to the list and starts fetching its cell, so that the cells of a word come in together.
 class Feature {
 public:
-    explicit Feature(const char *name) { add(name, std::strlen(name)); }
+    Feature(const char *name, uint64_t *&list) : list(list) { add(name, std::strlen(name)); }
     Feature &add(const char *text, size_t n) {
         for (size_t i = 0; i < n; i++)
             hash = (hash ^ uint8_t(text[i])) * 0x100000001B3u;
         return *this;
     }
     Feature &add(char c) { return add(&c, 1); }
-    int32_t weight() const {
-        for (uint64_t at = hash & EN_STRESS_MARKS_MASK;; at = (at + 1) & EN_STRESS_MARKS_MASK) {
-            if (enStressMarkKeys[at] == hash)
-                return enStressMarkWeights[at];
-            if (!enStressMarkKeys[at])
-                return 0;
-        }
+    void fetch() {
+        __builtin_prefetch(&enStressMarks[hash & EN_STRESS_MARKS_MASK]);
+        *list++ = hash;
     }
 
 private:
+    uint64_t *&list;
     uint64_t hash = 0xCBF29CE484222325u;
 };
 
@@ -55,6 +64,7 @@ void markStressedLetters(const char *letters, size_t n, char *marked) {
     size_t best = 0;
     if (groups > 1) {
         int64_t bestScore = 0;
+        uint64_t hashes[MAX_GROUPS * FEATURES], *list = hashes;
         const char count = char('0' + (groups < 6 ? groups : 6));
         // The letters of the word's ends as feature texts take them: at most k of them.
         auto last = [&](size_t k) { return letters + n - (k < n ? k : n); };
@@ -79,34 +89,38 @@ void markStressedLetters(const char *letters, size_t n, char *marked) {
                 const size_t at = beforeAll - beforeLength + k;
                 before[k] = g > 0 ? letters[end[g - 1] + at] : at == 0 ? '^' : letters[at - 1];
             }
-            int64_t score = 0;
-            score += Feature("k|").add(place).weight();
-            score += Feature("kn|").add(place).add(count).weight();
-            score += Feature("g|").add(vowels, length).weight();
-            score += Feature("gk|").add(vowels, length).add(place).weight();
-            score += Feature("nx|").add(after, afterLength).weight();
-            score += Feature("nxk|").add(after, afterLength).add(place).weight();
-            score += Feature("pv|").add(before, beforeLength).weight();
-            score += Feature("pvk|").add(before, beforeLength).add(place).weight();
+            Feature("k|", list).add(place).fetch();
+            Feature("kn|", list).add(place).add(count).fetch();
+            Feature("g|", list).add(vowels, length).fetch();
+            Feature("gk|", list).add(vowels, length).add(place).fetch();
+            Feature("nx|", list).add(after, afterLength).fetch();
+            Feature("nxk|", list).add(after, afterLength).add(place).fetch();
+            Feature("pv|", list).add(before, beforeLength).fetch();
+            Feature("pvk|", list).add(before, beforeLength).add(place).fetch();
             for (size_t k = 2; k <= 5; k++) {
                 const char name[] = {'s', char('0' + k), 'k', '|', '\0'};
-                score += Feature(name).add(last(k), most(k)).add(place).weight();
+                Feature(name, list).add(last(k), most(k)).add(place).fetch();
             }
-            score += Feature("p2k|").add(letters, most(2)).add(place).weight();
-            score += Feature("p3k|").add(letters, most(3)).add(place).weight();
-            score += Feature("gnx|")
-                         .add(vowels, length)
-                         .add(after, afterLength < 2 ? afterLength : 2)
-                         .add(place)
-                         .weight();
-            Feature following("ng|");
+            Feature("p2k|", list).add(letters, most(2)).add(place).fetch();
+            Feature("p3k|", list).add(letters, most(3)).add(place).fetch();
+            Feature("gnx|", list)
+                .add(vowels, length)
+                .add(after, afterLength < 2 ? afterLength : 2)
+                .add(place)
+                .fetch();
+            Feature following("ng|", list);
             if (g + 1 < groups)
                 following.add(letters + start[g + 1], end[g + 1] - start[g + 1]);
             else
                 following.add('$');
-            score += following.add(place).weight();
+            following.add(place).fetch();
             const size_t tail = n - start[g] < 6 ? n - start[g] : 6;
-            score += Feature("tail|").add(vowels, tail).weight();
+            Feature("tail|", list).add(vowels, tail).fetch();
+        }
+        for (size_t g = 0; g < groups; g++) {
+            int64_t score = 0;
+            for (size_t k = 0; k < FEATURES; k++)
+                score += weightOf(hashes[g * FEATURES + k]);
             if (g == 0 || score > bestScore) {
                 best = g;
                 bestScore = score;

@@ -8,12 +8,15 @@
 
 namespace tessivane {
 
-// The generated table (tools/gen/en_stress_marks.py): FNV-1a hashes of the feature texts,
-// open-addressed with linear probing (0 an empty cell), and their weights.
+// The generated table (tools/gen/en_stress_marks.py): the FNV-1a hashes of the feature texts
+// with their weights, open-addressed with linear probing (key 0 an empty cell).
+struct StressMarkCell {
+    uint64_t key;
+    int32_t weight;
+};
 extern const char *const EN_STRESS_MARKS_STAMP;
 extern const uint64_t EN_STRESS_MARKS_MASK;
-extern const uint64_t enStressMarkKeys[];
-extern const int32_t enStressMarkWeights[];
+extern const StressMarkCell enStressMarks[];
 
 // Writes the n characters of letters into marked, those of the best vowel run in capitals;
 // characters other than lower-case letters are copied and belong to no run.

@@ -29,7 +29,9 @@ rules are trained on, and read, spellings whose stressed vowel letters are in ca
 vowel letters" below), so that a vowel's tree is a stressed one's or an unstressed one's. With the
 dictionary's own stress the development words would read 68.8 % right; with the chosen marks
 (the best-scored run among the dictionary's stressed ones in 93 % of the development words)
-they read 62.10 % and 91.64 % of the phones, from 60.87 % and 91.49 % unmarked. Marks chosen by
+they read 62.10 % and 91.64 % of the phones, from 60.87 % and 91.49 % unmarked (ten rounds in
+place of six, 62.29 %; with the first four letters, the run with two letters a side, and the
+last six letters as further features, 62.36 % but 140,636 weights). Marks chosen by
 the longest suffix (70 % of the words' stress right), by per-letter trees of the kind of the
 rules (73 %), or only on the vowel itself with the contexts unmarked, read fewer words than no
 marks (58.6 to 61.0 %), as do trees that take the marks of the first reading's full vowels.

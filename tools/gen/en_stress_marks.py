@@ -57,10 +57,8 @@ def main():
            '#include "modules/en/en_stress_marks.h"', "", "namespace tessivane {", "",
            f"const char *const EN_STRESS_MARKS_STAMP = {genlib.c_string(stamp.encode())};",
            f"const uint64_t EN_STRESS_MARKS_MASK = {size - 1};", "",
-           "const uint64_t enStressMarkKeys[] = {"]
-    out += [f"    {k:#x}u," for k in keys]
-    out += ["};", "", "const int32_t enStressMarkWeights[] = {"]
-    out += [f"    {v}," for v in values]
+           "const StressMarkCell enStressMarks[] = {"]
+    out += [f"    {{{k:#x}u, {v}}}," for k, v in zip(keys, values)]
     out += ["};", "", "} // namespace tessivane", ""]
     genlib.emit("\n".join(out), args.output)
 
