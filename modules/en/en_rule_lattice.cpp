@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/core/errors.h"
+#include "modules/en/en_stress_marks.h"
 #include "modules/en/en_syllables.h"
 #include "modules/en/en_trans_rules.h"
 
@@ -457,6 +458,20 @@ char *transcribeByRules(const Reporter *module, const TransRules &rules, const c
         return out;
     HeapText text;
     try {
+        // The rules that mark stress read the word with its stressed vowel letters in capitals.
+        char small[128];
+        std::string large;
+        if (rules.marksStress && w > 2 && word[0] == ' ' && word[w - 1] == ' ') {
+            char *marked = small;
+            if (w >= sizeof small) {
+                large.assign(word, w);
+                marked = large.data();
+            }
+            marked[0] = marked[w - 1] = ' ';
+            marked[w] = '\0';
+            markStressedLetters(word + 1, w - 2, marked + 1);
+            word = marked;
+        }
         Lattice lattice(module, rules, word);
         lattice.build();
         lattice.prune();

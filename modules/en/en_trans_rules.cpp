@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kernel/core/errors.h"
+#include "modules/en/en_stress_marks.h"
 
 namespace tessivane {
 
@@ -266,6 +267,7 @@ int loadTransRules(const Reporter *module, TransRules &rules, const char *path) 
     uint32_t patternCount = 0;
     for (int g = 0; g < TRANS_RULE_GROUPS; g++)
         patternCount += rules.groupCount[g];
+    rules.marksStress = std::strcmp(transRulesStamp(rules), EN_STRESS_MARKS_STAMP) == 0;
     try {
         buildIndex(rules, patternCount);
     } catch (const std::bad_alloc &) {
@@ -282,6 +284,7 @@ void releaseMappedBlock(TransRules &rules) {
     rules.strings = nullptr;
     rules.symbolCount = rules.nodeCount = 0;
     rules.index = RuleIndex();
+    rules.marksStress = false;
 }
 
 const char *transRulesStamp(const TransRules &rules) {

@@ -91,7 +91,8 @@ struct TransRules {
     uint32_t nodeCount = 0;
     uint32_t groupFirst[TRANS_RULE_GROUPS] = {};
     uint32_t groupCount[TRANS_RULE_GROUPS] = {};
-    RuleIndex index; // built at load; empty, every tree is walked
+    RuleIndex index;          // built at load; empty, every tree is walked
+    bool marksStress = false; // the stamp is the stress marks' (en_stress_marks.h)
 
     bool loaded() const { return start != nullptr; }
     RuleSymbol symbol(uint32_t index) const;
@@ -111,7 +112,8 @@ void releaseMappedBlock(TransRules &rules);
 // The rules' build stamp: the first text of the string area (null when nothing is loaded).
 const char *transRulesStamp(const TransRules &rules);
 
-// Writes the transcription of word (a blank, the lower-case letters, a blank) into [out, end):
+// Writes the transcription of word (a blank, the lower-case letters, a blank) into [out, end),
+// read with its stressed vowel letters in capitals when the rules mark stress:
 // at most end - out - 1 characters and a NUL, passed through the schwa, syllable and stress passes
 // (the phone tables must be acquired); returns the position of the NUL. An empty word writes
 // nothing and returns out. Running out of memory throws code 4. The path search recurses once a

@@ -5,7 +5,8 @@ leaves out, CRC-32 of the spelling 0 modulo 10) and writes them in the rule sour
 `tessivane-lexc rules` compiles (modules/en/en_rules_source.h), together with the stress pattern
 table of data/en/en_stress_patterns.tsv's format (--stress).
 
-    en_lts_rules.py [--cmu FILE] [--poslex FILE] -o RULES.txt [--stress STRESS.tsv] [--dev]
+    en_lts_rules.py [--cmu FILE] [--poslex FILE] -o RULES.txt --marks MARKS.tsv
+                    [--stress STRESS.tsv] [--dev]
 
 Method. Letters and phones are aligned one letter to none, one or two phones by the
 expectation-maximisation of Black, Lenzo and Pagel (Issues in building general letter to sound
@@ -22,19 +23,35 @@ as conditions (\\- left, \\+ right, ^ and $ the word's edges); a longer context 
 the most specific rule that holds is read: along a tree's branch the contexts nest, and two
 branches differ in a letter, so no two rules of one weight both hold.
 
+Stress. Most letters read wrong are vowels, a full one for a reduced one or the other way: the
+rules are trained on, and read, spellings whose stressed vowel letters are in capitals
+(data/en/en_stress_marks.tsv, the weights of the features that choose them; see "The stressed
+vowel letters" below), so that a vowel's tree is a stressed one's or an unstressed one's. With the
+dictionary's own stress the development words would read 68.8 % right; with the chosen marks
+(the best-scored run among the dictionary's stressed ones in 93 % of the development words)
+they read 62.10 % and 91.64 % of the phones, from 60.87 % and 91.49 % unmarked (ten rounds in
+place of six, 62.29 %; with the first four letters, the run with two letters a side, and the
+last six letters as further features, 62.36 % but 140,636 weights). Marks chosen by
+the longest suffix (70 % of the words' stress right), by per-letter trees of the kind of the
+rules (73 %), or only on the vowel itself with the contexts unmarked, read fewer words than no
+marks (58.6 to 61.0 %), as do trees that take the marks of the first reading's full vowels.
+
 The stress table: per tag of the tag lexicon and pattern of syllable weights (computed as the
 transcriber computes them) the dictionary's most frequent stress pattern over the training
 words, kept where it differs from what the default rule gives for at least STRESS_MIN_GAIN
 words.
 
 --dev trains without a development tenth of the training words (CRC-32 1 modulo 10) and prints
-the rules' scores on it, read as the rule engine reads them, to choose the settings with. On it
-the settings here, every context that tells its letters apart (MIN_GAIN 1) to twelve letters and
+the rules' scores on it, read as the rule engine reads them, with the letters read wrong by kind
+and the most frequent of them, to choose the settings with. On it (unmarked spellings) the
+settings here, every context that tells its letters apart (MIN_GAIN 1) to twelve letters and
 seven a side, read 60.87 % of the words and 91.49 % of the phones with 50,040 rules; eight
 letters and five a side with MIN_GAIN 2 read 58.37 % and 91.00 % (11,950 rules); fourteen and
 eight, or sixteen and ten, add no more (60.89 %, 50,304 and 50,466 rules); pruning the MIN_GAIN 1
-contexts to those seen twice (13,590 rules) loses the gain (58.0 %). The rule engine's index
-keeps the many rules cheap: it looks for the heaviest rule that holds alone.
+contexts to those seen twice (13,590 rules) loses the gain (58.0 %); the widening side chosen by
+entropy (60.80 %), the union of two trees' rules (60.67 %), twelve alignment rounds (60.92 %)
+or a dearer two-phone emission (60.80 %) gain nothing. The rule engine's index keeps the many
+rules cheap: it looks for the heaviest rule that holds alone.
 
 Deterministic: the same dictionaries give the same files."""
 import argparse
@@ -55,7 +72,7 @@ MAX_CONTEXT, MAX_SIDE = 12, 7
 MIN_GAIN = 1
 STRESS_MIN_GAIN = 2
 ITERATIONS = 6
-STAMP = "en-trained-rules-3"
+STAMP = "en-trained-rules-4"
 UNSEEN = 30.0  # the cost of an emission never counted
 
 
@@ -148,18 +165,141 @@ def train_alignment(words):
     return costs
 
 
+# The stressed vowel letters. Before its letters are read, a word's vowel groups (runs of a, e, i,
+# o, u and y) are scored, each by the sum of the weights of its features, and the letters of the
+# best (the first on a tie) are written in capitals: the rules are trained on, and read, spellings
+# so marked. The weights are an averaged perceptron's (Collins, Discriminative training methods
+# for hidden Markov models, 2002), trained to put the best score on a group that the dictionary
+# stresses; the rules' training words are marked by models trained on the other folds of a
+# three-way split, so that their marks are as often wrong as those of unseen words.
+MARK_EPOCHS, MARK_FOLDS, MARK_SCALE = 6, 3, 1000
+VOWEL_LETTERS = "aeiouy"
+
+
+def vowel_groups(word):
+    """The (start, end) of each run of vowel letters."""
+    groups, start = [], None
+    for i, c in enumerate(word + "."):
+        if c in VOWEL_LETTERS and start is None:
+            start = i
+        elif c not in VOWEL_LETTERS and start is not None:
+            groups.append((start, i))
+            start = None
+    return groups
+
+
+def group_features(word, groups, g):
+    """The features of group g: its place from the word's end (up to 5) and the count of groups
+    (up to 6), its letters, the letters about it and the word's ends; en_stress_marks.cpp
+    computes the same texts."""
+    n = len(groups)
+    start, end = groups[g]
+    place, count = str(min(n - g, 5)), str(min(n, 6))
+    letters = word[start:end]
+    after = word[end:groups[g + 1][0]] if g + 1 < n else word[end:] + "$"
+    before = word[groups[g - 1][1]:start] if g > 0 else "^" + word[:start]
+    following = word[groups[g + 1][0]:groups[g + 1][1]] if g + 1 < n else "$"
+    return ["k|" + place, "kn|" + place + count, "g|" + letters, "gk|" + letters + place,
+            "nx|" + after[:3], "nxk|" + after[:3] + place, "pv|" + before[-2:],
+            "pvk|" + before[-2:] + place, "s2k|" + word[-2:] + place,
+            "s3k|" + word[-3:] + place, "s4k|" + word[-4:] + place,
+            "s5k|" + word[-5:] + place, "p2k|" + word[:2] + place, "p3k|" + word[:3] + place,
+            "gnx|" + letters + after[:2] + place, "ng|" + following + place,
+            "tail|" + word[start:start + 6]]
+
+
+def stressed_groups(word, reading, emissions):
+    """The indices of the vowel groups holding a letter aligned to a stressed vowel."""
+    stressed, k, star = set(), 0, False
+    for t in reading.split():
+        if t == "*":
+            star = True
+        elif t not in MARKS:
+            if star:
+                stressed.add(k)
+            star = False
+            k += 1
+    letters, j = set(), 0
+    for i, e in enumerate(emissions):
+        n = len(e.split())
+        letters |= {i for q in range(j, j + n) if q in stressed}
+        j += n
+    return {g for g, (a, b) in enumerate(vowel_groups(word)) if any(a <= i < b for i in letters)}
+
+
+def train_marks(words, emissions):
+    """The integer weights of the features (zero ones left out)."""
+    data = []
+    for word, _, reading in words:
+        groups = vowel_groups(word)
+        if len(groups) < 2 or not emissions.get(word):
+            continue
+        stressed = stressed_groups(word, reading, emissions[word])
+        if stressed:
+            data.append((stressed, [group_features(word, groups, g) for g in range(len(groups))]))
+    weights, totals, step = defaultdict(float), defaultdict(float), 1
+    for _ in range(MARK_EPOCHS):
+        for stressed, features in data:
+            scores = [sum(weights[f] for f in fs) for fs in features]
+            best = max(range(len(scores)), key=scores.__getitem__)
+            if best not in stressed:
+                target = max(sorted(stressed), key=scores.__getitem__)
+                for f in features[target]:
+                    weights[f] += 1
+                    totals[f] += step
+                for f in features[best]:
+                    weights[f] -= 1
+                    totals[f] -= step
+            step += 1
+    averaged = {f: round(MARK_SCALE * (weights[f] - totals[f] / step)) for f in weights}
+    return {f: w for f, w in averaged.items() if w}
+
+
+def marked(word, weights):
+    """The word with the letters of its best-scored vowel group in capitals."""
+    groups = vowel_groups(word)
+    if not groups:
+        return word
+    scores = [sum(weights.get(f, 0) for f in group_features(word, groups, g))
+              for g in range(len(groups))]
+    start, end = groups[max(range(len(scores)), key=scores.__getitem__)]
+    return word[:start] + word[start:end].upper() + word[end:]
+
+
+def cross_marked(words, emissions):
+    """Each training word marked by a model trained without its fold."""
+    out = {}
+    for fold in range(MARK_FOLDS):
+        weights = train_marks([w for k, w in enumerate(words) if k % MARK_FOLDS != fold],
+                              emissions)
+        out.update({w[0]: marked(w[0], weights) for k, w in enumerate(words)
+                    if k % MARK_FOLDS == fold})
+    return out
+
+
+def write_marks(weights, output):
+    lines = ["# The weights of the features that choose the stressed vowel letters of a word the",
+             "# English letter-to-sound rules read: feature text, weight (thousandths). Made by",
+             "# tools/gen/en_lts_rules.py from CMUDICT 0.4's training words (University of",
+             "# Edinburgh's festlex-cmu; changed: letters aligned, features counted). Do not edit.",
+             "#! language: en", "#! charset: ascii", f"#! stamp: {STAMP}",
+             f"#! features: {len(weights)}"]
+    lines += [f"{f}\t{w}" for f, w in sorted(weights.items())]
+    genlib.emit("\n".join(lines) + "\n", output)
+
+
 def majority(found):
     return max(found.items(), key=lambda kv: (kv[1], kv[0]))
 
 
-def build_rules(words, costs):
-    """Per letter, the rules (depth, left, right, reading), the letter's default first."""
+def build_rules(words, emissions, marks):
+    """Per letter (a capital one of a stressed group), the rules (depth, left, right, reading),
+    the letter's default first, read on the marked spellings."""
     samples = defaultdict(list)
-    for word, phones, _ in words:
-        emissions = align(word, phones, costs)
-        if emissions:
-            padded = "^" + word + "$"
-            for i, e in enumerate(emissions, 1):
+    for word, _, _ in words:
+        if emissions.get(word):
+            padded = "^" + marks[word] + "$"
+            for i, e in enumerate(emissions[word], 1):
                 samples[padded[i]].append((padded, i, e))
     return {letter: letter_rules(samples[letter]) for letter in sorted(samples)}
 
@@ -207,11 +347,12 @@ def split(group, letter_at):
 def write_rules(rules, output):
     lines = ["# The English letter-to-sound rules, trained by tools/gen/en_lts_rules.py on nine",
              "# tenths of CMUDICT 0.4 (University of Edinburgh's festlex-cmu; changed: MRPA",
-             "# phones, letters aligned to phones, rules induced). Do not edit.",
+             "# phones, letters aligned to phones, stressed vowel letters marked, rules",
+             "# induced). Do not edit.",
              f"stamp {STAMP}", "symbol apostrophe '", "symbol hyphen -"]
     patterns = ["pattern _", "  # 1", "pattern -", "  hyphen 1"]
     for letter in sorted(rules, key=lambda c: (c != "'", c)):
-        name = "q" if letter == "'" else letter
+        name = "q" if letter == "'" else letter + "_" if letter.isupper() else letter
         body = []
         # Deeper rules first, so that the trace lists the rule read before those it overrides.
         for n, (depth, left, right, reading) in enumerate(sorted(rules[letter],
@@ -331,11 +472,11 @@ def development(word):
     return zlib.crc32(word.encode("cp1252")) % 10 == 1
 
 
-def read_by_rules(word, index):
-    """The phones the rules give a word: for each letter the reading of its most specific rule
-    that holds, as the rule engine reads them (index: rules_index of the rules)."""
+def letter_readings(word, index):
+    """Each letter's reading ("" none): that of its most specific rule that holds, as the rule
+    engine reads them (index: rules_index of the rules)."""
     padded = "^" + word + "$"
-    phones = []
+    readings = []
     for i in range(1, len(padded) - 1):
         rules = index.get(padded[i], {})
         best = None
@@ -344,9 +485,13 @@ def read_by_rules(word, index):
                 found = rules.get((padded[i - left:i], padded[i + 1:i + 1 + right]))
                 if found and (best is None or found[0] > best[0]):
                     best = found
-        if best and best[1]:
-            phones += best[1].split()
-    return phones
+        readings.append(best[1] if best else "")
+    return readings
+
+
+def read_by_rules(word, index):
+    """The phones the rules give a word."""
+    return " ".join(r for r in letter_readings(word, index) if r).split()
 
 
 def rules_index(rules):
@@ -354,16 +499,35 @@ def rules_index(rules):
             for letter, kept in rules.items()}
 
 
-def score_development(words, rules):
-    """Words and phones right (per cent) of the rules on the development words."""
+def score_development(words, rules, marks, costs=None):
+    """Words and phones right (per cent) of the rules on the development words, and (with the
+    alignment's costs) the letters read wrong by class: (letter, aligned reading, rules'
+    reading) counts."""
     right = errors = length = 0
+    wrong = Counter()
     index = rules_index(rules)
     for word, phones, _ in words:
-        read = read_by_rules(word, index)
+        readings = letter_readings(marks[word], index)
+        read = " ".join(r for r in readings if r).split()
         right += read == phones
         errors += distance(read, phones)
         length += len(phones)
-    return 100 * right / len(words), 100 * (1 - errors / length)
+        emissions = align(word, phones, costs) if costs and read != phones else None
+        for letter, expected, got in zip(marks[word], emissions or (), readings):
+            if expected != got:
+                wrong[(letter, expected, got)] += 1
+    return 100 * right / len(words), 100 * (1 - errors / length), wrong
+
+
+def error_classes(wrong, vowels):
+    """The letters read wrong, summed by kind: a vowel for a vowel, schwa on one side or not, or
+    a consonant or silence."""
+    kinds = Counter()
+    for (_, expected, got), n in wrong.items():
+        found = [p for p in (expected + " " + got).split() if p in vowels]
+        kinds["a vowel, schwa on one side" if "@" in found else
+              "a vowel for another" if found else "a consonant or silence"] += n
+    return kinds
 
 
 def distance(a, b):
@@ -381,11 +545,14 @@ def main():
     parser.add_argument("--cmu", default=lexicon.CMU)
     parser.add_argument("--poslex", default=lexicon.POSLEX)
     parser.add_argument("-o", "--output", required=True)
+    parser.add_argument("--marks", help="the stress marks' weights to write (with the rules)")
     parser.add_argument("--stress", help="the stress pattern table to write")
     parser.add_argument("--dev", action="store_true",
                         help="train without the development tenth and print the rules' scores "
                              "on it instead of writing them")
     args = parser.parse_args()
+    if not args.dev and not args.marks:
+        parser.error("--marks is needed with the rules")
     cmu = lexicon.read_cmu(args.cmu)
     if args.stress:
         write_stress(build_stress(cmu, lexicon.read_poslex(args.poslex)), args.stress)
@@ -396,13 +563,25 @@ def main():
         held = [w for w in words if development(w[0])]
         words = [w for w in words if not development(w[0])]
     costs = train_alignment(words)
-    rules = build_rules(words, costs)
+    emissions = {w: align(w, phones, costs) for w, phones, _ in words}
+    marks = cross_marked(words, emissions)
+    rules = build_rules(words, emissions, marks)
+    weights = train_marks(words, emissions)
     if args.dev:
-        scores = score_development(held, rules)
+        marks = {w: marked(w, weights) for w, _, _ in held}
+        scores = score_development(held, rules, marks, costs)
         print(f"{len(held)} development words: {scores[0]:.2f} % words, {scores[1]:.2f} % phones, "
               f"{sum(len(r) for r in rules.values())} rules")
+        total = sum(scores[2].values())
+        print(f"{total} letters read wrong:")
+        for kind, n in error_classes(scores[2], vowel_values()).most_common():
+            print(f"  {n} ({100 * n / total:.1f} %) {kind}")
+        print("the most frequent (letter: aligned reading -> rules' reading):")
+        for (letter, expected, got), n in scores[2].most_common(30):
+            print(f"  {n} {letter}: {expected or '-'} -> {got or '-'}")
         return
     write_rules(rules, args.output)
+    write_marks(weights, args.marks)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modules/en/en_rules_source.h"
+#include "modules/en/en_stress_marks.h"
 #include "modules/en/en_syllables.h"
 #include "modules/en/en_trans_rules.h"
 
@@ -364,4 +365,91 @@ TEST_F(EnRuleLattice, TheTrainedRulesReadTheSameIndexed) {
     }
     for (const std::string &w : words)
         ASSERT_EQ(read(rules, w), read(walked, w)) << '"' << w << '"';
+}
+
+namespace {
+
+std::string marked(const std::string &letters) {
+    std::string out(letters.size(), '\0');
+    markStressedLetters(letters.data(), letters.size(), out.data());
+    return out;
+}
+
+// The phonemes of a transcription, marks and boundaries left out.
+std::string phonemesOf(const std::string &text) {
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t stop = text.find(' ', at);
+        if (stop == std::string::npos)
+            stop = text.size();
+        std::string token = text.substr(at, stop - at);
+        if (!token.empty() && token.find_first_of(".*~-+|") == std::string::npos)
+            out += (out.empty() ? "" : " ") + token;
+        at = stop + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+// The committed weights mark the stressed vowel letters of words of the well-known stress
+// classes (suffixes that draw or fix the stress, stress counted from the word's end); a word of
+// one run of vowel letters has it marked, one of none is copied, and other characters belong to
+// no run.
+TEST(EnStressMarks, TheTrainedWeightsMarkTheStressedRun) {
+    const struct {
+        const char *word, *marked;
+    } cases[] = {
+        {"nation", "nAtion"},
+        {"national", "nAtional"},
+        {"photograph", "phOtograph"},
+        {"photography", "photOgraphy"},
+        {"photographic", "photogrAphic"},
+        {"ability", "abIlity"},
+        {"economic", "econOmic"},
+        {"economy", "ecOnomy"},
+        {"banana", "banAna"},
+        {"develop", "devElop"},
+        {"tomato", "tomAto"},
+        {"information", "informAtion"},
+        {"university", "univErsity"},
+        {"perfection", "perfEction"},
+        {"volcanic", "volcAnic"},
+        {"o'brien", "O'brien"},
+        {"cat", "cAt"},
+        {"rhythm", "rhYthm"},
+        {"psst", "psst"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(marked(c.word), c.marked) << c.word;
+}
+
+// Rules of the marks' stamp read the word with its stressed run in capitals; rules of another
+// stamp read it as given.
+TEST_F(EnRuleLattice, OnlyRulesOfTheMarksStampReadCapitals) {
+    const std::string body = "symbol b b b\nsymbol n n n\nsymbol a a @\nsymbol A A a\n"
+                             "pattern a\n  a 1\npattern A\n  A 1\npattern b\n  b 1\n"
+                             "pattern n\n  n 1\n";
+    path = ::testing::TempDir() + "en_lattice_marks_" + std::to_string(getpid());
+    loadSource(("stamp " + std::string(EN_STRESS_MARKS_STAMP) + "\n" + body).c_str(), path, rules,
+               false);
+    ASSERT_TRUE(rules.marksStress);
+    TransRules other{nullptr};
+    const std::string otherPath = path + "_other";
+    loadSource(("stamp other\n" + body).c_str(), otherPath, other, false);
+    ASSERT_FALSE(other.marksStress);
+    for (const char *word : {"banana", "ban", "bnn", "nabanana"}) {
+        std::string expected, plain;
+        for (char c : marked(word)) {
+            const char *phoneme = c == 'A' ? "a" : c == 'a' ? "@" : c == 'b' ? "b" : "n";
+            expected += (expected.empty() ? "" : " ") + std::string(phoneme);
+            plain += (plain.empty() ? "" : " ") + std::string(c == 'A' ? "@" : phoneme);
+        }
+        const std::string spaced = std::string(" ") + word + " ";
+        EXPECT_EQ(phonemesOf(read(rules, spaced)), expected) << word;
+        EXPECT_EQ(phonemesOf(read(other, spaced)), plain) << word;
+    }
+    unlink(otherPath.c_str());
 }
