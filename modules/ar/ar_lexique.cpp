@@ -47,6 +47,25 @@ bool isBare(std::string_view text) {
     return true;
 }
 
+// The first group of an entry that `holds` (its tags and readings, both lists separated by ';',
+// in step) into tag and reading; false when none does.
+template <typename Holds>
+bool findGroup(std::string_view tags, std::string_view readings, Holds holds, std::string_view &tag,
+               std::string_view &reading) {
+    size_t tagAt = 0, readingAt = 0;
+    while (tagAt <= tags.size() && readingAt <= readings.size()) {
+        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
+        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
+        tag = tags.substr(tagAt, tagEnd - tagAt);
+        reading = readings.substr(readingAt, readingEnd - readingAt);
+        if (holds(tag, reading))
+            return true;
+        tagAt = tagEnd + 1;
+        readingAt = readingEnd + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry &entry) {
@@ -59,24 +78,19 @@ bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry 
     if (!lookupKey(word.data(), word.size() - 1, bare) || !bare.tags() || !bare.transcriptions())
         return false;
     // The verb's stem group and its reading.
-    const std::string_view tags(bare.tags()), readings(bare.transcriptions());
-    size_t tagAt = 0, readingAt = 0;
-    while (tagAt <= tags.size() && readingAt <= readings.size()) {
-        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
-        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
-        if (tags.substr(tagAt, tagEnd - tagAt) == "Vnass..") {
-            // The damma of the indicative, the fatha of the subjunctive (Vs).
-            std::string reading(readings.substr(readingAt, readingEnd - readingAt));
-            reading += ending == DAMMA ? 'u' : 'a';
-            const char *tag = ending == DAMMA ? "Vnacs.." : "Vsacs..";
-            entry.clear();
-            return entry.setField(LEX_TAGS, tag, std::strlen(tag)) &&
-                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
-        }
-        tagAt = tagEnd + 1;
-        readingAt = readingEnd + 1;
-    }
-    return false;
+    std::string_view stemTag, stemReading;
+    if (!findGroup(
+            bare.tags(), bare.transcriptions(),
+            [](std::string_view t, std::string_view) { return t == "Vnass.."; }, stemTag,
+            stemReading))
+        return false;
+    // The damma of the indicative, the fatha of the subjunctive (Vs).
+    std::string reading(stemReading);
+    reading += ending == DAMMA ? 'u' : 'a';
+    const char *tag = ending == DAMMA ? "Vnacs.." : "Vsacs..";
+    entry.clear();
+    return entry.setField(LEX_TAGS, tag, std::strlen(tag)) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
 }
 
 bool ArLexiqueModule::tanwinOnFinalAlif(const std::string &word, LexiconEntry &entry) {
@@ -141,51 +155,41 @@ bool ArLexiqueModule::doubledYaWithEnding(const std::string &word, LexiconEntry 
         return false;
     // The stem group, its reading ending in the doubled ya (Harabijj); the word's tag that of
     // the whole noun in that state.
-    const std::string_view tags(known.tags()), readings(known.transcriptions());
-    size_t tagAt = 0, readingAt = 0;
-    while (tagAt <= tags.size() && readingAt <= readings.size()) {
-        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
-        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
-        const std::string_view t = tags.substr(tagAt, tagEnd - tagAt);
-        const std::string_view r = readings.substr(readingAt, readingEnd - readingAt);
-        if (t.size() >= 8 && t[0] == 'N' && t.substr(3, 3) == "nss" && r.size() > 2 &&
-            r.substr(r.size() - 2) == "jj") {
-            std::string tag(tanwin ? "Ni" : definite ? "Nd" : "Ns");
-            tag.append("anes.");
-            tag += t[7];
-            std::string reading(r);
-            reading += said[found - endings];
-            entry.clear();
-            return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
-                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
-        }
-        tagAt = tagEnd + 1;
-        readingAt = readingEnd + 1;
-    }
-    return false;
+    std::string_view t, r;
+    if (!findGroup(
+            known.tags(), known.transcriptions(),
+            [](std::string_view t, std::string_view r) {
+                return t.size() >= 8 && t[0] == 'N' && t.substr(3, 3) == "nss" && r.size() > 2 &&
+                       r.substr(r.size() - 2) == "jj";
+            },
+            t, r))
+        return false;
+    std::string tag(tanwin ? "Ni" : definite ? "Nd" : "Ns");
+    tag.append("anes.");
+    tag += t[7];
+    std::string reading(r);
+    reading += said[found - endings];
+    entry.clear();
+    return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
 }
 
 bool ArLexiqueModule::accusativeOf(std::string_view key, std::string &tag, std::string &reading) {
     LexiconEntry known(this);
     if (!lookupKey(key.data(), key.size(), known) || !known.tags() || !known.transcriptions())
         return false;
-    const std::string_view tags(known.tags()), readings(known.transcriptions());
-    size_t tagAt = 0, readingAt = 0;
-    while (tagAt <= tags.size() && readingAt <= readings.size()) {
-        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
-        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
-        const std::string_view t = tags.substr(tagAt, tagEnd - tagAt);
-        const std::string_view r = readings.substr(readingAt, readingEnd - readingAt);
-        if (t.size() == 8 && t.substr(0, 2) == "Ni" && r.size() > 2 &&
-            r.substr(r.size() - 2) == "aN") {
-            tag.assign(t);
-            reading.assign(r);
-            return true;
-        }
-        tagAt = tagEnd + 1;
-        readingAt = readingEnd + 1;
-    }
-    return false;
+    std::string_view t, r;
+    if (!findGroup(
+            known.tags(), known.transcriptions(),
+            [](std::string_view t, std::string_view r) {
+                return t.size() == 8 && t.substr(0, 2) == "Ni" && r.size() > 2 &&
+                       r.substr(r.size() - 2) == "aN";
+            },
+            t, r))
+        return false;
+    tag.assign(t);
+    reading.assign(r);
+    return true;
 }
 
 bool ArLexiqueModule::masculineOfFaiila(std::string_view stem, bool indefinite,
@@ -203,25 +207,21 @@ bool ArLexiqueModule::masculineOfFaiila(std::string_view stem, bool indefinite,
     const auto consonant = [](char c) {
         return std::isalpha(static_cast<unsigned char>(c)) && !std::strchr("auiAUICNR", c);
     };
-    const std::string_view tags(feminine.tags()), readings(feminine.transcriptions());
-    size_t tagAt = 0, readingAt = 0;
-    while (tagAt <= tags.size() && readingAt <= readings.size()) {
-        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
-        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
-        const std::string_view tag = tags.substr(tagAt, tagEnd - tagAt);
-        const std::string_view r = readings.substr(readingAt, readingEnd - readingAt);
-        // The feminine stem group read CaCiiCa with the ta marbuta (kabIraR2").
-        if (tag.substr(0, 8) == "Nianss.f" && r.size() == 9 && r.substr(5) == "aR2\"" &&
-            consonant(r[0]) && r[1] == 'a' && consonant(r[2]) && r[3] == 'I' && consonant(r[4])) {
-            const std::string stemTag = indefinite ? "Nianss.m" : "Nsanss.m";
-            entry.clear();
-            return entry.setField(LEX_TAGS, stemTag.data(), stemTag.size()) &&
-                   entry.setField(LEX_TRANSCRIPTIONS, r.data(), 5);
-        }
-        tagAt = tagEnd + 1;
-        readingAt = readingEnd + 1;
-    }
-    return false;
+    // The feminine stem group read CaCiiCa with the ta marbuta (kabIraR2").
+    std::string_view tag, r;
+    if (!findGroup(
+            feminine.tags(), feminine.transcriptions(),
+            [&](std::string_view tag, std::string_view r) {
+                return tag.substr(0, 8) == "Nianss.f" && r.size() == 9 && r.substr(5) == "aR2\"" &&
+                       consonant(r[0]) && r[1] == 'a' && consonant(r[2]) && r[3] == 'I' &&
+                       consonant(r[4]);
+            },
+            tag, r))
+        return false;
+    const std::string stemTag = indefinite ? "Nianss.m" : "Nsanss.m";
+    entry.clear();
+    return entry.setField(LEX_TAGS, stemTag.data(), stemTag.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, r.data(), 5);
 }
 
 bool ArLexiqueModule::stemOfDefinite(std::string_view stem, bool indefinite, LexiconEntry &entry) {
@@ -245,31 +245,27 @@ bool ArLexiqueModule::stemOfDefinite(std::string_view stem, bool indefinite, Lex
     if (!same)
         return false;
     // The definite stem group, Ndanss.m or Ndanss.f, and its reading.
-    const std::string_view tags(definite.tags()), readings(definite.transcriptions());
-    size_t tagAt = 0, readingAt = 0;
-    while (tagAt <= tags.size() && readingAt <= readings.size()) {
-        const size_t tagEnd = std::min(tags.find(';', tagAt), tags.size());
-        const size_t readingEnd = std::min(readings.find(';', readingAt), readings.size());
-        const std::string_view tag = tags.substr(tagAt, tagEnd - tagAt);
-        const std::string_view reading = readings.substr(readingAt, readingEnd - readingAt);
-        // The article read ga before a moon letter's l (galbajt) or a doubled sun letter
-        // (gaddars): its two letters and the first of the pair go.
-        if (tag.size() == 8 && tag.substr(0, 7) == "Ndanss." && reading.size() > 4 &&
-            reading.substr(0, 2) == "ga" && (reading[2] == 'l' || reading[2] == reading[3])) {
-            // A stem of hamzat al-wasl begins with its hamza when it stands first (al-istiqlaal,
-            // istiqlaalun).
-            std::string read = stem[0] == ALIF ? "g" : "";
-            read.append(reading.substr(3));
-            std::string stemTag(indefinite ? "Ni" : "Ns");
-            stemTag.append(tag.substr(2));
-            entry.clear();
-            return entry.setField(LEX_TAGS, stemTag.data(), stemTag.size()) &&
-                   entry.setField(LEX_TRANSCRIPTIONS, read.data(), read.size());
-        }
-        tagAt = tagEnd + 1;
-        readingAt = readingEnd + 1;
-    }
-    return false;
+    // The article read ga before a moon letter's l (galbajt) or a doubled sun letter
+    // (gaddars): its two letters and the first of the pair go.
+    std::string_view tag, reading;
+    if (!findGroup(
+            definite.tags(), definite.transcriptions(),
+            [](std::string_view tag, std::string_view reading) {
+                return tag.size() == 8 && tag.substr(0, 7) == "Ndanss." && reading.size() > 4 &&
+                       reading.substr(0, 2) == "ga" &&
+                       (reading[2] == 'l' || reading[2] == reading[3]);
+            },
+            tag, reading))
+        return false;
+    // A stem of hamzat al-wasl begins with its hamza when it stands first (al-istiqlaal,
+    // istiqlaalun).
+    std::string read = stem[0] == ALIF ? "g" : "";
+    read.append(reading.substr(3));
+    std::string stemTag(indefinite ? "Ni" : "Ns");
+    stemTag.append(tag.substr(2));
+    entry.clear();
+    return entry.setField(LEX_TAGS, stemTag.data(), stemTag.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, read.data(), read.size());
 }
 
 bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t to,
