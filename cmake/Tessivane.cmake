@@ -29,6 +29,22 @@ function(_tessivane_include_view target folders)
     target_include_directories(${target} PRIVATE ${view})
 endfunction()
 
+# The standard headers that most library sources reach (through kernel/items/items.h and the
+# module interface), precompiled once a library (TESSIVANE_PCH) by clang, which builds the
+# sanitizer trees: they were over half of a library source's compile time there. gcc reads the
+# whole precompiled header (45 MB) for each source: at -O3 that saved less than it cost. C
+# sources, the scanners of the fuzz build (compiled at -O0, see tessivane_scanner_options) and
+# ssdrc.cpp (floating-point options of its own) go without them.
+function(_tessivane_library_pch target)
+    if(NOT TESSIVANE_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        return()
+    endif()
+    target_precompile_headers(${target} PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:<algorithm$<ANGLE-R>;<cstddef$<ANGLE-R>;<cstdint$<ANGLE-R>>"
+        "$<$<COMPILE_LANGUAGE:CXX>:<cstring$<ANGLE-R>;<memory$<ANGLE-R>;<new$<ANGLE-R>>"
+        "$<$<COMPILE_LANGUAGE:CXX>:<string$<ANGLE-R>;<vector$<ANGLE-R>>")
+endfunction()
+
 # tessivane_subsystem(<name> [SOURCES ...] [DEPENDS targets ...] [LIBS external ...])
 # Declares the static library tessivane_<name> from the listed sources, or from every .cpp of the
 # calling folder (not of its subfolders, which are subsystems of their own) when none are listed,
@@ -62,6 +78,7 @@ function(tessivane_subsystem name)
     # Only what include/tessivane/ marks with TESSIVANE_API leaves the shared library.
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                           C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    _tessivane_library_pch(${target})
     if(NOT ARG_TEST)
         set_property(GLOBAL APPEND PROPERTY TESSIVANE_SUBSYSTEMS ${target})
         set_property(GLOBAL APPEND PROPERTY TESSIVANE_EXTERNAL_LIBS ${ARG_LIBS})
@@ -100,13 +117,17 @@ endfunction()
 function(tessivane_scanner_options source)
     set(options -Wno-unused-function -Wno-sign-compare -Wno-unused-parameter
                 -Wno-misleading-indentation)
+    set(skip_pch OFF)
     if(TESSIVANE_FUZZ)
+        # Another optimisation level than its library's precompiled headers.
         list(APPEND options -O0)
+        set(skip_pch ON)
     endif()
     if(TESSIVANE_SANITIZE OR TESSIVANE_FUZZ)
         list(APPEND options -fno-sanitize=bounds,alignment,null,pointer-overflow)
     endif()
-    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${options}")
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${options}"
+                                SKIP_PRECOMPILE_HEADERS ${skip_pch})
 endfunction()
 
 # tessivane_compiled_data(<target> <kind> <source> <output> [ON_DEMAND] [<option>...]): compiles
@@ -252,7 +273,10 @@ function(tessivane_test_suite name folder)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${TESSIVANE_WARNINGS})
+    # The test sources of an optimised tree at -O1: the time of its slow cases is spent in the
+    # libraries, and at -O3 a test source took a third longer to compile.
+    target_compile_options(${name} PRIVATE ${TESSIVANE_WARNINGS}
+                           $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     file(RELATIVE_PATH tested ${PROJECT_SOURCE_DIR}/tests ${folder})
     string(REGEX REPLACE "^(modules|engine)/" "" library ${tested})
