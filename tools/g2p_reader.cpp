@@ -34,7 +34,8 @@ public:
             for (auto &field : fields)
                 if (!body.readString(field))
                     return 1;
-            words.push_back({toUtf8(fields[0], encoding), fields[4], toUtf8(fields[5], encoding)});
+            words.push_back({toUtf8(fields[0], encoding), fields[4], toUtf8(fields[5], encoding),
+                             toUtf8(fields[2], encoding), fields[8]});
         }
         return items.failed() ? 1 : 0;
     }

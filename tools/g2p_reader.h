@@ -13,6 +13,8 @@ struct WordReading {
     std::string word; // the word text, converted to UTF-8
     std::string tag;
     std::string xsc; // the transcription, in the voice's phoneme alphabet with its marks, in UTF-8
+    std::string punct;   // a mark's text, in UTF-8
+    std::string comment; // the cutter's comment (_GARBAGE_ on a mark it could not place)
 };
 
 class G2pReader {

@@ -11,44 +11,12 @@
 #include <vector>
 
 #include "support/g2p_suite.h"
-#include "tessivane/items.h"
 
 using namespace tessivane;
 
 namespace {
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
-
-// One LNGST item leaving the chain: a word with its reading, or a mark with the cutter's comment.
-struct Token {
-    std::string word, xsc, punct, comment;
-};
-
-class TokenCollector : public OutputBinary {
-public:
-    explicit TokenCollector(std::vector<Token> &tokens)
-        : OutputBinary(TESSIVANE_PCM, 24000, BINARY_ITEMS), tokens(tokens) {}
-    int writeItems(const void *data, int bytes) override {
-        ItemReader items(data, bytes > 0 ? static_cast<size_t>(bytes) : 0);
-        while (items.next()) {
-            if (items.type() != TESSIVANE_ITEM_LNGST)
-                continue;
-            ItemBodyReader body = items.fields();
-            int32_t encoding = 0;
-            std::string fields[10]; // word lemma punct eos tag xsc phonetic bracket comment input
-            if (!body.readInt32(encoding))
-                return 1;
-            for (auto &field : fields)
-                if (!body.readString(field))
-                    return 1;
-            tokens.push_back({fields[0], fields[5], fields[2], fields[8]});
-        }
-        return items.failed() ? 1 : 0;
-    }
-
-private:
-    std::vector<Token> &tokens;
-};
 
 bool hasLetterOrDigit(const std::string &text) {
     for (unsigned char c : text)
@@ -59,45 +27,26 @@ bool hasLetterOrDigit(const std::string &text) {
 
 // What is wrong with a token, or "": a word without a reading, or a mark that the cutter could
 // not place and that is no dash (the dashes of dialogue and of ranges are read as pauses).
-std::string fault(const Token &t) {
+std::string fault(const tools::WordReading &t) {
     if (!t.word.empty())
         return hasLetterOrDigit(t.word) && t.xsc.empty() ? "no reading: " + t.word : "";
     if (t.comment.find("_GARBAGE_") == std::string::npos)
         return "";
-    const std::string dashes[] = {"\x96", "\x97", "-"}; // en and em dash in cp1252, hyphen
+    const std::string dashes[] = {"\xE2\x80\x93", "\xE2\x80\x94", "-"}; // en and em dash, hyphen
     for (const std::string &d : dashes)
         if (t.punct == d)
             return "";
     return "mark left unread: " + t.punct;
 }
 
-// The suite's library and trace, and an engine of its own that passes the marks on too.
+// The suite's reader and trace: the reader gives the marks too, each with the cutter's comment.
 class FrProse : public test::G2pSuite<kVoice> {
 protected:
-    static void SetUpTestSuite() {
-        G2pSuite::SetUpTestSuite();
-        engine = new TessivaneEngine;
-        engineLoaded = engine->loadVoice(kVoice) >= 0;
-    }
-    static void TearDownTestSuite() {
-        delete engine;
-        engine = nullptr;
-        G2pSuite::TearDownTestSuite();
-    }
-    static std::vector<Token> tokensOf(const std::string &text) {
-        std::vector<Token> tokens;
-        tools::TextSource input(text, TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr);
-        TokenCollector out(tokens);
-        EXPECT_EQ(engine->speak(input, out), 0) << text;
-        return tokens;
-    }
     static int warnings() { return trace.counts[TessivaneTrace::TRACE_WARNING]; }
-    inline static TessivaneEngine *engine = nullptr;
-    inline static bool engineLoaded = false;
 };
 
 TEST_F(FrProse, AThousandSentencesReadWithoutAMessageAndWithAReadingForEveryToken) {
-    ASSERT_TRUE(loaded && engineLoaded);
+    ASSERT_TRUE(loaded);
     const std::vector<std::string> lines =
         test::readDataLines(TESSIVANE_TEST_DATA "/fr/prose_1000.txt");
     ASSERT_EQ(lines.size(), 1000u);
@@ -106,7 +55,9 @@ TEST_F(FrProse, AThousandSentencesReadWithoutAMessageAndWithAReadingForEveryToke
     for (const std::string &line : lines) {
         const int errorsBefore = errors(), warningsBefore = warnings();
         std::string faults;
-        for (const Token &t : tokensOf(line)) {
+        std::vector<tools::WordReading> tokens;
+        read(line, tokens);
+        for (const tools::WordReading &t : tokens) {
             words += !t.word.empty();
             const std::string f = fault(t);
             if (!f.empty())
