@@ -1006,10 +1006,20 @@ int fr_readNumberSequence(const Reporter *reporter, ReadingList &list, const cha
 
 namespace {
 
+// A blank inside a symbol ("l/100 km") matches a space or a no-break space.
+bool sameSymbol(const char *table, const char *symbol, size_t n) {
+    if (std::strlen(table) != n)
+        return false;
+    for (size_t k = 0; k < n; k++)
+        if (table[k] != symbol[k] && !(table[k] == ' ' && isBlank(symbol[k])))
+            return false;
+    return true;
+}
+
 const FrMeasureUnit *findUnit(const char *symbol, size_t n) {
     for (size_t i = 0; i < frMeasureUnitCount; i++) {
         const FrMeasureUnit &u = frMeasureUnits[i];
-        if (std::strlen(u.symbol) == n && std::memcmp(u.symbol, symbol, n) == 0)
+        if (sameSymbol(u.symbol, symbol, n))
             return &u;
     }
     return nullptr;

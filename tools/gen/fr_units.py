@@ -6,7 +6,7 @@ number reader, frMeasureUnits (modules/fr/fr_units.h). Run by the build:
 
 Source: the header ("#! language: fr", "#! charset: cp1252", "#! units: COUNT"), then one unit a
 line, tab-separated: symbol, singular, plural, gender ("m" or "f"), style ("plain", "currency" or
-"metre"). Other lines starting with "#" and blank lines are comments. Texts are UTF-8 in the
+"metre"); a symbol may hold single blanks between its parts. Other lines starting with "#" and blank lines are comments. Texts are UTF-8 in the
 source and written in the charset.
 """
 import os
@@ -30,7 +30,9 @@ def parse(path, charset):
             if len(fields) != 5:
                 fail_at(path, number, f"{len(fields)} fields, 5 expected")
             symbol, singular, plural, gender, style = fields
-            if not symbol or " " in symbol:
+            # A symbol may hold single inner blanks ("l/100 km"); the reader takes a no-break
+            # space for each.
+            if not symbol or symbol != symbol.strip() or "  " in symbol or "\t" in symbol:
                 fail_at(path, number, f"bad symbol '{symbol}'")
             if not singular.strip() or not plural.strip():
                 fail_at(path, number, "a name is empty")

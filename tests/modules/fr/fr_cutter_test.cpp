@@ -138,6 +138,9 @@ TEST(FrCutter, TokenKinds) {
           "90 km/h _NUMBER_", "20 m\xB2 _NUMBER_",
           "1\xA0"
           "500 \x80 _REAL_NUMBER_"}},
+        // A consumption is one unit, its blank a space or a no-break space.
+        {"5,2 l/100 km 6 L/100\xA0km 6 l/100",
+         {"5,2 l/100 km _DECIMAL_", "6 L/100\xA0km _NUMBER_", "6 l _NUMBER_", "/", "100 _NUMBER_"}},
         {"3 ans 3 kgs 2 l'a",
          {"3 _NUMBER_", "ans _LC_", "3 _NUMBER_", "kgs _LC_", "2 _NUMBER_", "l'a _LC_"}},
     };
