@@ -17,68 +17,74 @@ std::string joined(const std::vector<std::string> &v) {
     return s;
 }
 
-TEST(EspeakMapping, TableOfMnemonics) {
-    struct Case {
-        const char *in, *out;
-    } cases[] = {
-        {"b|O~|Z|'u|r\n", "# B ON J OU R #"},
-        {"s|y|i|v|'i\n", "# S UI V I #"},                         // suivi: [ɥi] is UI
-        {"a|p|y|i|j|'e\n", "# A P UI Y EI #"},                    // appuyez
-        {"n|y|'a|Z\n", "# N U A J #"},                            // [ɥ] before another vowel
-        {"v|u|z2 E|t\n", "# V OU Z AI T #"},                      // vous êtes: liaison
-        {"A~ l|'i|n^\n", "# AN L I NJ #"},                        // en ligne
-        {"i|l i|; a\n", "# I L I A #"},                           // il y a
-        {"b|O~|Z|'u|r\ns|a|l|'y\n", "# B ON J OU R # S A L U #"}, // a comma: two clauses
-        {"l|@ _:|t|r|'E~\n", "# L E # T R IN #"},
-        {"_!a|l _!|u\n", "# A L # OU #"}, // pauses, one glued to a phoneme
-        {"\n\n", "#"},
-    };
-    for (const Case &c : cases) {
+struct Mapped {
+    const char *in, *out;
+};
+struct Refused {
+    const char *in, *named; // the mnemonic the error names
+};
+
+// Maps each case under a voice's mapping and checks that each fault is refused with its
+// mnemonic named; the French mapping, the builder's default, is selected again at the end.
+void expectMapping(const char *voice, std::initializer_list<Mapped> cases,
+                   std::initializer_list<Refused> faults) {
+    selectEspeakMapping(voice);
+    for (const Mapped &c : cases) {
         std::vector<std::string> phones;
         std::string error;
-        ASSERT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << c.in << error;
-        EXPECT_EQ(joined(phones), c.out) << c.in;
+        EXPECT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << voice << ": " << c.in << error;
+        EXPECT_EQ(joined(phones), c.out) << voice << ": " << c.in;
     }
+    for (const Refused &f : faults) {
+        std::vector<std::string> phones;
+        std::string error;
+        EXPECT_FALSE(mapEspeakPhonemes(f.in, phones, error)) << voice << ": " << f.in;
+        EXPECT_NE(error.find(f.named), std::string::npos) << voice << ": " << error;
+    }
+    selectEspeakMapping("fr+f3");
+}
+
+TEST(EspeakMapping, TableOfMnemonics) {
+    expectMapping("fr+f3",
+                  {
+                      {"b|O~|Z|'u|r\n", "# B ON J OU R #"},
+                      {"s|y|i|v|'i\n", "# S UI V I #"},      // suivi: [ɥi] is UI
+                      {"a|p|y|i|j|'e\n", "# A P UI Y EI #"}, // appuyez
+                      {"n|y|'a|Z\n", "# N U A J #"},         // [ɥ] before another vowel
+                      {"v|u|z2 E|t\n", "# V OU Z AI T #"},   // vous êtes: liaison
+                      {"A~ l|'i|n^\n", "# AN L I NJ #"},     // en ligne
+                      {"i|l i|; a\n", "# I L I A #"},        // il y a
+                      {"b|O~|Z|'u|r\ns|a|l|'y\n", "# B ON J OU R # S A L U #"}, // two clauses
+                      {"l|@ _:|t|r|'E~\n", "# L E # T R IN #"},
+                      {"_!a|l _!|u\n", "# A L # OU #"}, // pauses, one glued to a phoneme
+                      {"\n\n", "#"},
+                  },
+                  {});
 }
 
 TEST(EspeakMapping, EnglishSwitchAndUnknownAreErrors) {
-    std::vector<std::string> phones;
-    std::string error;
-    EXPECT_FALSE(mapEspeakPhonemes("(en)|b|l|'u:|t|u:|T|(fr)\n", phones, error));
-    EXPECT_NE(error.find("(en)"), std::string::npos);
-    EXPECT_FALSE(mapEspeakPhonemes("a|Q|a\n", phones, error));
-    EXPECT_NE(error.find("'Q'"), std::string::npos);
+    expectMapping("fr+f3", {}, {{"(en)|b|l|'u:|t|u:|T|(fr)\n", "(en)"}, {"a|Q|a\n", "'Q'"}});
 }
 
 // The English mapping: one voice symbol a mnemonic (what en_ppp writes for the phone), stress
 // and length marks dropped, pauses merged; a switch to English is none, another is an error.
 TEST(EspeakMapping, EnglishTableOfMnemonics) {
-    struct Case {
-        const char *in, *out;
-    } cases[] = {
-        {"D|@2 t|r|'eI|n t|@ b|'O2|s|t|@|n\n", "# dh a t r ai n t a b o s t a n #"},
-        {"p|l|'i:|z h|'oU|l|d\n", "# p l ee z h oa l d #"},
-        {"b|'0|t#|@L b|'V|?|n-\n", "# b o d^ L b u 7 N #"}, // tap, syllabic l and n, glottal
-        {"T|'a|N|k j|u: v|'E|r|i m|'V|tS\n", "# th aa ng k y uu v e r ee m u ch #"},
-        {"dZ|'V|dZ m|'E|Z|3 f|'aI3 k|'A@ m|'o@\n", "# j u j m e zh er f ie k ar m aw #"},
-        {"g|U|d|b|'aI\nT|'3:|z|d|eI\n", "# g oo d b ie # th er z d ai #"}, // two clauses
-        {"_:|_:'E|n|_:|_: z|'i@|r|oU\n", "# e n # z Er r oa #"},
-        {"(en)|h|@|l|'oU|(en)\n", "# h a l oa #"},
-    };
-    selectEspeakMapping("en-us");
-    for (const Case &c : cases) {
-        std::vector<std::string> phones;
-        std::string error;
-        EXPECT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << c.in << error;
-        EXPECT_EQ(joined(phones), c.out) << c.in;
-    }
+    expectMapping(
+        "en-us",
+        {
+            {"D|@2 t|r|'eI|n t|@ b|'O2|s|t|@|n\n", "# dh a t r ai n t a b o s t a n #"},
+            {"p|l|'i:|z h|'oU|l|d\n", "# p l ee z h oa l d #"},
+            {"b|'0|t#|@L b|'V|?|n-\n", "# b o d^ L b u 7 N #"}, // tap, syllabic l and n, glottal
+            {"T|'a|N|k j|u: v|'E|r|i m|'V|tS\n", "# th aa ng k y uu v e r ee m u ch #"},
+            {"dZ|'V|dZ m|'E|Z|3 f|'aI3 k|'A@ m|'o@\n", "# j u j m e zh er f ie k ar m aw #"},
+            {"g|U|d|b|'aI\nT|'3:|z|d|eI\n", "# g oo d b ie # th er z d ai #"}, // two clauses
+            {"_:|_:'E|n|_:|_: z|'i@|r|oU\n", "# e n # z Er r oa #"},
+            {"(en)|h|@|l|'oU|(en)\n", "# h a l oa #"},
+        },
+        {{"(fr)|b|O~|(en)\n", "(fr)"}, {"a|Q|a\n", "'Q'"}});
+    // The helper put the French mapping back.
     std::vector<std::string> phones;
     std::string error;
-    EXPECT_FALSE(mapEspeakPhonemes("(fr)|b|O~|(en)\n", phones, error));
-    EXPECT_NE(error.find("(fr)"), std::string::npos);
-    EXPECT_FALSE(mapEspeakPhonemes("a|Q|a\n", phones, error));
-    EXPECT_NE(error.find("'Q'"), std::string::npos);
-    selectEspeakMapping("fr+f3");
     EXPECT_TRUE(mapEspeakPhonemes("b|O~|Z|'u|r\n", phones, error)) << error;
     EXPECT_EQ(joined(phones), "# B ON J OU R #");
 }
@@ -86,65 +92,38 @@ TEST(EspeakMapping, EnglishTableOfMnemonics) {
 // The Italian mapping: the phonemes of data/it; a geminate espeak-ng writes long is one phone,
 // the vowel glide before a tapped r is the r's, an unstressed i or u before a vowel the glide.
 TEST(EspeakMapping, ItalianTableOfMnemonics) {
-    struct Case {
-        const char *in, *out;
-    } cases[] = {
-        {"g|'a|t:|o\n", "# g a t o #"},
-        {"t|@-|*|'E|n|o\n", "# t r E n o #"},           // treno
-        {"b|U|'O|n|o t|,U|a\n", "# b w O n o t u a #"}, // buono, tua
-        {"b|i|n|'a|R|i|;|o\n", "# b i n a r j o #"},    // binario
-        {"f|'i|l^|o n^|'O|k:|I S|'E|n|a\n", "# f i L o J O k i S E n a #"},
-        {"'E|ss|e|R|e p|'i|ts2:|a m|'E|dz:|o\n", "# E s e r e p i ts a m E dz o #"},
-        {"e|R|*|'o|R|e\n", "# e r r o r e #"}, // errore: two r
-        {"k|w|'i|n|d|i|tS|I|_| 'O|t:|o\n", "# k w i n d i tS i # O t o #"},
-        {"(it)|t|'a|N|g|o|(it)\n", "# t a n g o #"},
-        {"d|,eI m|e|ss|'a|dZ:|I\n", "# d e m e s a dZ i #"}, // dei messaggi
-    };
-    selectEspeakMapping("it");
-    for (const Case &c : cases) {
-        std::vector<std::string> phones;
-        std::string error;
-        EXPECT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << c.in << error;
-        EXPECT_EQ(joined(phones), c.out) << c.in;
-    }
-    std::vector<std::string> phones;
-    std::string error;
-    EXPECT_FALSE(mapEspeakPhonemes("U|n (en)|b|'i:|p|(it)\n", phones, error));
-    EXPECT_NE(error.find("(en)"), std::string::npos);
-    EXPECT_FALSE(mapEspeakPhonemes("p|@-|'a\n", phones, error));
-    EXPECT_NE(error.find("'@-'"), std::string::npos);
-    selectEspeakMapping("fr+f3");
+    expectMapping("it",
+                  {
+                      {"g|'a|t:|o\n", "# g a t o #"},
+                      {"t|@-|*|'E|n|o\n", "# t r E n o #"},           // treno
+                      {"b|U|'O|n|o t|,U|a\n", "# b w O n o t u a #"}, // buono, tua
+                      {"b|i|n|'a|R|i|;|o\n", "# b i n a r j o #"},    // binario
+                      {"f|'i|l^|o n^|'O|k:|I S|'E|n|a\n", "# f i L o J O k i S E n a #"},
+                      {"'E|ss|e|R|e p|'i|ts2:|a m|'E|dz:|o\n", "# E s e r e p i ts a m E dz o #"},
+                      {"e|R|*|'o|R|e\n", "# e r r o r e #"}, // errore: two r
+                      {"k|w|'i|n|d|i|tS|I|_| 'O|t:|o\n", "# k w i n d i tS i # O t o #"},
+                      {"(it)|t|'a|N|g|o|(it)\n", "# t a n g o #"},
+                      {"d|,eI m|e|ss|'a|dZ:|I\n", "# d e m e s a dZ i #"}, // dei messaggi
+                  },
+                  {{"U|n (en)|b|'i:|p|(it)\n", "(en)"}, {"p|@-|'a\n", "'@-'"}});
 }
 
 // The Spanish mapping: a vowel under primary stress is the stressed vowel, the approximants,
 // taps and trill are the Spanish phonemes, a falling diphthong is its vowel and its glide.
 TEST(EspeakMapping, SpanishTableOfMnemonics) {
-    struct Case {
-        const char *in, *out;
-    } cases[] = {
-        {"b|w|'e|n|o|s D|'i|;|a|s\n", "# B W EE N O S DD II A S #"},     // buenos días
-        {"k|,o|n|t|**|a|s|'e|n^|a\n", "# K O N T R A S EE NN A #"},      // contraseña
-        {"p|o|r f|a|B|'o|r\n", "# P O R F A BB OO R #"},                 // por favor
-        {"s|e|Q|'i|D|a\n", "# S E GG II DD A #"},                        // seguida
-        {"p|'e|R2|o J^|'o\n", "# P EE RR O Y OO #"},                     // perro yo
-        {"s|'eI|s ,aU|t|o\n", "# S EE J S A W T O #"},                   // seis auto
-        {"m|'E|x|i|k|o\nt|'e|k|l|a\n", "# M EE X I K O # T EE K L A #"}, // two clauses
-        {"(es)|t|'e|N|g|o|(es)\n", "# T EE NG G O #"},
-    };
-    selectEspeakMapping("es-419+f3");
-    for (const Case &c : cases) {
-        std::vector<std::string> phones;
-        std::string error;
-        EXPECT_TRUE(mapEspeakPhonemes(c.in, phones, error)) << c.in << error;
-        EXPECT_EQ(joined(phones), c.out) << c.in;
-    }
-    std::vector<std::string> phones;
-    std::string error;
-    EXPECT_FALSE(mapEspeakPhonemes("(en)|h|@|l|'oU|(es)\n", phones, error));
-    EXPECT_NE(error.find("(en)"), std::string::npos);
-    EXPECT_FALSE(mapEspeakPhonemes("a|W|a\n", phones, error));
-    EXPECT_NE(error.find("'W'"), std::string::npos);
-    selectEspeakMapping("fr+f3");
+    expectMapping(
+        "es-419+f3",
+        {
+            {"b|w|'e|n|o|s D|'i|;|a|s\n", "# B W EE N O S DD II A S #"},     // buenos días
+            {"k|,o|n|t|**|a|s|'e|n^|a\n", "# K O N T R A S EE NN A #"},      // contraseña
+            {"p|o|r f|a|B|'o|r\n", "# P O R F A BB OO R #"},                 // por favor
+            {"s|e|Q|'i|D|a\n", "# S E GG II DD A #"},                        // seguida
+            {"p|'e|R2|o J^|'o\n", "# P EE RR O Y OO #"},                     // perro yo
+            {"s|'eI|s ,aU|t|o\n", "# S EE J S A W T O #"},                   // seis auto
+            {"m|'E|x|i|k|o\nt|'e|k|l|a\n", "# M EE X I K O # T EE K L A #"}, // two clauses
+            {"(es)|t|'e|N|g|o|(es)\n", "# T EE NG G O #"},
+        },
+        {{"(en)|h|@|l|'oU|(es)\n", "(en)"}, {"a|W|a\n", "'W'"}});
 }
 
 // A Spanish rendering: a diphthong's glide has its own time, the second half of the diphthong's.
