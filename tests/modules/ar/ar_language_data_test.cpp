@@ -84,6 +84,34 @@ protected:
     }
     static void TearDownTestSuite() { TessivaneLibrary::terminate(); }
     static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
+    static int warnings() { return trace.counts[TessivaneTrace::TRACE_WARNING]; }
+
+    // Reads a sentence and checks, with no warning traced while it is read, the scored reading
+    // of its word written `word` and that word's tag where one is given, or, without a word,
+    // the scored reading of the whole sentence.
+    static void expectReading(tools::G2pReader &reader, const char *sentence, const char *word,
+                              const char *reading, const char *tag = nullptr) {
+        const int warningsBefore = warnings();
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(sentence, words), 0) << sentence;
+        if (!word) {
+            EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), reading) << sentence;
+        } else {
+            const tools::WordReading *found = nullptr;
+            std::string all;
+            for (const auto &w : words) {
+                if (w.word == word)
+                    found = &w;
+                all += w.word + "/" + w.tag + "/" + w.xsc + " ";
+            }
+            ASSERT_NE(found, nullptr) << sentence << ": " << all;
+            EXPECT_EQ(scored(found->xsc), reading) << sentence << ": " << all;
+            if (tag)
+                EXPECT_EQ(found->tag, tag) << sentence << ": " << all;
+        }
+        EXPECT_EQ(warnings(), warningsBefore) << sentence;
+    }
+
     static tools::StderrTrace trace;
 };
 
@@ -159,7 +187,7 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
     const int errorsBefore = errors();
     // A word the lexicon cannot reach is done without exhausting the morphology's work limit.
-    const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+    const int warningsBefore = warnings();
     const auto same = [](const std::string &reading, const std::string &reference) {
         return scored(reading) == reference;
     };
@@ -175,7 +203,7 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
         test::expectListScore(test::scoreList(reader, entries, same, 40), part.name, part.floor);
     }
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
-    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << "warning traces";
+    EXPECT_EQ(warnings(), warningsBefore) << "warning traces";
 }
 
 TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
@@ -241,7 +269,7 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
     for (const auto &c : cases) {
-        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+        const int warningsBefore = warnings();
         std::vector<tools::WordReading> words;
         EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
         const std::string reading = tools::G2pReader::joinReadings(words);
@@ -249,7 +277,7 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
         EXPECT_NE(reading.find(part), std::string::npos) << c.sentence << ": " << reading;
         for (unsigned char b : reading)
             EXPECT_LT(b, 0x80) << c.sentence << ": a byte outside ASCII in " << reading;
-        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+        EXPECT_EQ(warnings(), warningsBefore) << c.sentence;
     }
 }
 
@@ -271,13 +299,8 @@ TEST_P(ArabicData, AClockTimeWithSecondsReadsAsHoursMinutesAndSeconds) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
-        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
-        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, nullptr, c.reading);
 }
 
 TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
@@ -332,11 +355,8 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.word, words), 0) << c.word;
-        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.word;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.word, nullptr, c.reading);
 }
 
 TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
@@ -384,13 +404,8 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
-        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
-        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, nullptr, c.reading);
 }
 
 TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
@@ -469,23 +484,8 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
-        const tools::WordReading *found = nullptr;
-        for (const auto &w : words)
-            if (w.word == c.word)
-                found = &w;
-        std::string all;
-        for (const auto &w : words)
-            all += w.word + "/" + w.tag + "/" + w.xsc + " ";
-        ASSERT_NE(found, nullptr) << c.sentence << ": " << all;
-        EXPECT_EQ(scored(found->xsc), c.reading) << c.sentence << ": " << all;
-        if (c.tag)
-            EXPECT_EQ(found->tag, c.tag) << c.sentence << ": " << all;
-        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, c.word, c.reading, c.tag);
 }
 
 TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
@@ -553,11 +553,8 @@ TEST_P(ArabicData, TheNameOfGodInItsPhrases) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
-        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, nullptr, c.reading);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));
