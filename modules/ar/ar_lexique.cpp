@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "modules/ar/ar_language.h"
 
@@ -64,6 +65,55 @@ bool findGroup(std::string_view tags, std::string_view readings, Holds holds, st
         readingAt = readingEnd + 1;
     }
     return false;
+}
+
+// The vowels of the two noun patterns that a bare stem outside the lexicon shows by its letters
+// alone, put into the letter-to-sound rules' reading of its consonants: faa'il, a long a after
+// the first of three consonants (kaatib, shaa'ir, the active participle), and fa'iil, a ya
+// before the last (kabiir, fariiq), each also before the ta marbuta (jaami'a, hadiiqa). Their
+// other readings (faa'al, fu'ayl) are rare beside them; the other shapes (fa'l, fa'al, fi'aal,
+// fu'uul ...) share their letters and are left to the rules (Wright, A Grammar of the Arabic
+// Language, vol. I, on the forms of the nouns; Ryding, A Reference Grammar of Modern Standard
+// Arabic, ch. 5). Empty when the stem has neither shape or the reading does not follow its
+// letters one symbol each.
+std::string patternReading(std::string_view stem, std::string_view rules) {
+    constexpr char ALIF = '\xC7', YA = '\xED', TA_MARBUTA = '\xC9';
+    const bool feminine = !stem.empty() && stem.back() == TA_MARBUTA;
+    const std::string_view root = feminine ? stem.substr(0, stem.size() - 1) : stem;
+    // A consonant letter: not a vowel letter, the ta marbuta or the madda's alif.
+    const auto consonantLetter = [](char c) {
+        return !std::strchr("\xC7\xE6\xED\xEC\xC9\xC2", c);
+    };
+    if (root.size() != 4 || !consonantLetter(root[0]) || !consonantLetter(root[3]))
+        return {};
+    const bool faail = root[1] == ALIF && consonantLetter(root[2]);
+    const bool faiil = root[2] == YA && consonantLetter(root[1]);
+    if (!faail && !faiil)
+        return {};
+    // The reading's symbols, one a letter (the ta marbuta's R1" or R2" one), its marks left out.
+    std::vector<std::string> symbols;
+    for (size_t i = 0; i < rules.size(); i++) {
+        const char c = rules[i];
+        if (c == 'R' && i + 2 < rules.size() && rules[i + 2] == '"') {
+            symbols.emplace_back(rules.substr(i, 3));
+            i += 2;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            symbols.emplace_back(1, c);
+        }
+    }
+    const auto consonant = [&](size_t i) {
+        return symbols[i].size() == 1 && !std::strchr("auiAUIC", symbols[i][0]);
+    };
+    if (symbols.size() != stem.size() || !consonant(0) || !consonant(3) ||
+        (feminine && symbols[4][0] != 'R') || (faail && (symbols[1] != "A" || !consonant(2))) ||
+        (faiil && (!consonant(1) || (symbols[2] != "j" && symbols[2] != "I"))))
+        return {};
+    std::string reading = symbols[0];
+    reading += faail ? "A" + symbols[2] + "i" : "a" + symbols[1] + "I";
+    reading += symbols[3];
+    if (feminine)
+        reading += "a" + symbols[4];
+    return reading;
 }
 
 } // namespace
@@ -313,6 +363,23 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     // A fa'iil stem whose fa'iila the lexicon holds (kabiir beside kabiira).
     if (!definite && masculineOfFaiila(stem, tanwin, entry))
         return true;
+    // A stem the lexicon holds only in the accusative, with the alif of its tanwin (kitaaban),
+    // before another tanwin or a case ending (kitaabun, kitaabu l-waladi): that entry's reading
+    // without its aN, tagged a stem of the entry's gender.
+    if (!definite && rest.size() == 1 && !(rest[0] == '\xF0')) {
+        std::string tag, reading;
+        std::string key(stem);
+        key += ALIF;
+        if (accusativeOf(key, tag, reading)) {
+            reading.resize(reading.size() - 2);
+            std::string stemTag(tanwin ? "Ni" : "Ns");
+            stemTag += "anss.";
+            stemTag += tag[7];
+            entry.clear();
+            return entry.setField(LEX_TAGS, stemTag.data(), stemTag.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+    }
     // The alif with the fathatan after a stem the lexicon holds with that alif, read with the
     // tanwin (kitaaban, kitAbaN): the stem is the reading without the ending's aN, tagged a stem
     // of the entry's gender, after a proclitic too (wa-kitaaban).
@@ -349,7 +416,9 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     tags += feminine ? "anss.f" : "anss.m";
     // Read by the rules even without a vowel letter of its own (a bare word without one is
     // spelled): the ending gives the word its vowel.
-    const std::string reading = readByRules(stem.data(), stem.size(), tags.c_str());
+    std::string reading = readByRules(stem.data(), stem.size(), tags.c_str());
+    if (const std::string vowelled = patternReading(stem, reading); !vowelled.empty())
+        reading = vowelled;
     entry.clear();
     return !reading.empty() && entry.setField(LEX_TAGS, tags.data(), tags.size()) &&
            entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());

@@ -464,8 +464,12 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"رأيت مستوىً جديدا.", "مستوىً", "mustawaN", "Nianes.m"},
         // A stem outside the lexicon: the rules read the alif maqsura and its tanwin as one.
         {"هذا فتىً.", "فتىً", "ftA", nullptr},
-        {"في حديقةٍ كبيرة.", "حديقةٍ", "XdjqR2\"iN", "Nianss.f"},
-        {"ذهب إلى حديقةِ المدينة.", "حديقةِ", "XdjqR2\"i", "Nsanss.f"},
+        // Its letters the shape of faa'il or fa'iil, with the ta marbuta too: their vowels.
+        {"في حديقةٍ كبيرة.", "حديقةٍ", "XadIqaR2\"iN", "Nianss.f"},
+        {"ذهب إلى حديقةِ المدينة.", "حديقةِ", "XadIqaR2\"i", "Nsanss.f"},
+        {"هذا صديقٌ قديم.", "صديقٌ", "vadIquN", "Nianss.m"},
+        {"رأيت كاتباً جديدا.", "كاتباً", "kAtibaN", "Nianss.m"},
+        {"في قاعدةٍ كبيرة.", "قاعدةٍ", "qAHidaR2\"iN", "Nianss.f"},
         {"بابُ البيت مفتوح.", "بابُ", "bAbu", "Nsanss.m"},
         {"جلس أمام بابِ المدرسة.", "بابِ", "bAbi", "Nsanss.m"},
         {"ذهب إلى الجبالِ.", "الجبالِ", "lZbAl", "Ndanss.m"},
@@ -477,6 +481,13 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         // A stem without a vowel letter, which the rules would spell alone.
         {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Nianss.f"},
         {"هذا قلمٌ جديد.", "قلمٌ", "qlmuN", "Nianss.m"},
+        // A stem the lexicon holds only in the accusative, with the alif (kitaaban): that
+        // reading, before the other tanwin and a case ending.
+        {"هذا كتابٌ جديد.", "كتابٌ", "kitAbuN", "Nianss.m"},
+        {"هذا كتابٌ.", "كتابٌ", "kitAb", "Nianss.m"},
+        {"في كتابِ الولد.", "كتابِ", "kitAbi", "Nsanss.m"},
+        // A word's own l before a sun letter is not the article: the tanwin before it stays.
+        {"في بيتٍ لطيف.", "بيتٍ", "bajtiN", nullptr},
         // A first letter that could be a proclitic stays the stem's (kataba, not ka-tab-a).
         {"كتبَ الولد رسالة.", "كتبَ", "ktba", nullptr},
         // A fathatan on a final alif: the alif is the ending's (ghad and -an).
