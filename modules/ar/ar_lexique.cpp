@@ -326,6 +326,21 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     if (from == 0 && to == word.size())
         return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
                doubledYaWithEnding(word, entry);
+    // li- before the article, whose alif the spelling drops (lil-, li-sh-shams): a bare piece
+    // after li- beginning with the article's lam that the lexicon lacks, and ending the word, is
+    // read by the rules as the article's word put back together, a definite noun, so the word
+    // is not spelled letter by letter for want of a vowel letter (the article's hamza drops
+    // after li- in the rewrite).
+    if (to == word.size() && to > from + 2) {
+        std::string key;
+        if (cutPieceKey(word, from, to, key) && isBare(key)) {
+            const std::string tags = key.back() == TA_MARBUTA ? "Ndanes.f" : "Ndanes.m";
+            const std::string reading = readByRules(key.data(), key.size(), tags.c_str());
+            entry.clear();
+            return !reading.empty() && entry.setField(LEX_TAGS, tags.data(), tags.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+    }
     // The ending: one tanwin or short vowel, or the alif with the fathatan (the accusative
     // tanwin of a stem without the ta marbuta is written on an alif).
     const std::string_view rest(word.data() + to, word.size() - to);

@@ -352,6 +352,10 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         {"للبيت", "li lbajt"},
         {"وللمدرسة", "wali lmadrasaR2\""},
         {"لمدرسة", "li madrasaR2\""},
+        // li- before an article word the lexicon lacks: the article's word read by the rules,
+        // not the letters spelled.
+        {"للشمس", "li SSms"},
+        {"وللشمس", "wali SSms"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
