@@ -143,6 +143,30 @@ bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry 
            entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
 }
 
+bool ArLexiqueModule::perfectWithSuffixT(std::string_view word, const char *tag,
+                                         LexiconEntry &entry) {
+    constexpr char TA = '\xCA';
+    if (word.size() < 4 || word.back() != TA || !isBare(word))
+        return false;
+    LexiconEntry verb(this);
+    if (!lookupKey(word.data(), word.size() - 1, verb) || !verb.tags() || !verb.transcriptions())
+        return false;
+    // The perfect's stem group and its reading (gaHlan).
+    std::string_view stemTag, stemReading;
+    if (!findGroup(
+            verb.tags(), verb.transcriptions(),
+            [](std::string_view t, std::string_view) { return t == "Vcass.."; }, stemTag,
+            stemReading))
+        return false;
+    // Undiacritised, the suffix t is read as the third person feminine's -at, the commonest of
+    // the perfect's t suffixes in running text (-tu, -ta and -ti are its other readings).
+    std::string reading(stemReading);
+    reading += "at";
+    entry.clear();
+    return entry.setField(LEX_TAGS, tag, std::strlen(tag)) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+}
+
 bool ArLexiqueModule::tanwinOnFinalAlif(const std::string &word, LexiconEntry &entry) {
     constexpr char ALIF = '\xC7', ALIF_MAQSURA = '\xEC', FATHATAN = '\xF0', FATHA = '\xF3';
     // The fathatan on either side of the final alif or alif maqsura, a fatha before the latter.
@@ -325,7 +349,11 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     // ending apart only after a proclitic, so the word is read whole from its stem group.
     if (from == 0 && to == word.size())
         return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
-               doubledYaWithEnding(word, entry);
+               doubledYaWithEnding(word, entry) || perfectWithSuffixT(word, "Vcacs..", entry);
+    // The same after a proclitic (wa-a'lanat), tagged the whole verb the cut rules join to it.
+    if (to == word.size() &&
+        perfectWithSuffixT(std::string_view(word).substr(from), "Vcaes..", entry))
+        return true;
     // li- before the article, whose alif the spelling drops (lil-, li-sh-shams): a bare piece
     // after li- beginning with the article's lam that the lexicon lacks, and ending the word, is
     // read by the rules as the article's word put back together, a definite noun, so the word

@@ -503,6 +503,29 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         expectReading(reader, c.sentence, c.word, c.reading, c.tag);
 }
 
+TEST_P(ArabicData, APerfectOfTheLexiconWithTheSuffixTReadsAsItsFeminine) {
+    // Undiacritised, a perfect verb's stem of the lexicon and the suffix t are the third person
+    // feminine (-at), alone or after a proclitic, not a word without a vowel letter spelled; the
+    // t takes its helping vowel before the article.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *word;
+        const char *reading;
+        const char *tag;
+    } cases[] = {
+        {"أعلنت", nullptr, "gaHlanat", nullptr},
+        {"أعلنت الوزارة.", "أعلنت", "gaHlanati", "Vcacs.."},
+        {"وأعلنت الوزارة.", nullptr, "wa gaHlanati lwizAraR2\"", nullptr},
+        {"فذهبت إلى المدرسة.", nullptr, "fa Dahabat gila lmadrasaR2\"", nullptr},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, c.word, c.reading, c.tag);
+}
+
 TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
     // In either voice a word that writes its ending is one word of the reading, its proclitic,
     // stem and ending joined, whether the stem comes from the lexicon or from the rules, and
