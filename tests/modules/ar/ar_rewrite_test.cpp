@@ -169,6 +169,8 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"wa", "gislAmuN"}, "ar", {"wa", "gislAm"}, nullptr},
         {{"wa", "gintAZuN"}, "ar", {"wa", "gintAZ"}, nullptr},
         {{"min", "gistixdAmiN"}, "ar", {"mini", "stixdAm"}, " (282): "},
+        {{"munD", "gistiqlAliN"}, "ar", {"munDu", "stiqlAl"}, " (300): "},
+        {{"muD", "gibtidAgi"}, "ar", {"muDu", "btidAg"}, " (299): "},
         {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
         {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
         // The name of God: its a open and back after a or u, plain after i; ya keeps its length.
