@@ -81,9 +81,7 @@ std::string patternReading(std::string_view stem, std::string_view rules) {
     const bool feminine = !stem.empty() && stem.back() == TA_MARBUTA;
     const std::string_view root = feminine ? stem.substr(0, stem.size() - 1) : stem;
     // A consonant letter: not a vowel letter, the ta marbuta or the madda's alif.
-    const auto consonantLetter = [](char c) {
-        return !std::strchr("\xC7\xE6\xED\xEC\xC9\xC2", c);
-    };
+    const auto consonantLetter = [](char c) { return !std::strchr("\xC7\xE6\xED\xEC\xC9\xC2", c); };
     if (root.size() != 4 || !consonantLetter(root[0]) || !consonantLetter(root[3]))
         return {};
     const bool faail = root[1] == ALIF && consonantLetter(root[2]);
