@@ -340,6 +340,21 @@ bool ArLexiqueModule::stemOfDefinite(std::string_view stem, bool indefinite, Lex
            entry.setField(LEX_TRANSCRIPTIONS, read.data(), read.size());
 }
 
+bool ArLexiqueModule::bareOfDefinite(const std::string &word, LexiconEntry &entry) {
+    constexpr char ALIF = '\xC7', LAM = '\xE1';
+    if (word.size() < 3 || !isBare(word) || (word[0] == ALIF && word[1] == LAM) ||
+        !stemOfDefinite(word, true, entry))
+        return false;
+    // The whole indefinite noun as the lexicon writes one: nominative, with its tanwin.
+    std::string tag(entry.tags());
+    tag[4] = 'e'; // Nianss.f: Nianes.f
+    std::string reading(entry.transcriptions());
+    reading += "uN";
+    entry.clear();
+    return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+}
+
 bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t to,
                                     LexiconEntry &entry) {
     constexpr char ALIF = '\xC7', LAM = '\xE1', TA_MARBUTA = '\xC9';
@@ -347,7 +362,8 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     // ending apart only after a proclitic, so the word is read whole from its stem group.
     if (from == 0 && to == word.size())
         return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
-               doubledYaWithEnding(word, entry) || perfectWithSuffixT(word, "Vcacs..", entry);
+               doubledYaWithEnding(word, entry) || perfectWithSuffixT(word, "Vcacs..", entry) ||
+               bareOfDefinite(word, entry);
     // The same after a proclitic (wa-a'lanat), tagged the whole verb the cut rules join to it.
     if (to == word.size() &&
         perfectWithSuffixT(std::string_view(word).substr(from), "Vcaes..", entry))

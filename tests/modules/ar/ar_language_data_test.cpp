@@ -503,10 +503,12 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         expectReading(reader, c.sentence, c.word, c.reading, c.tag);
 }
 
-TEST_P(ArabicData, APerfectOfTheLexiconWithTheSuffixTReadsAsItsFeminine) {
-    // Undiacritised, a perfect verb's stem of the lexicon and the suffix t are the third person
-    // feminine (-at), alone or after a proclitic, not a word without a vowel letter spelled; the
-    // t takes its helping vowel before the article.
+TEST_P(ArabicData, ABareWordTheLexiconKnowsInAnotherFormIsNotSpelled) {
+    // Undiacritised words without a vowel letter, which the lexicon lacks as written: a perfect
+    // verb's stem of the lexicon and the suffix t are the third person feminine (-at), alone or
+    // after a proclitic, the t taking its helping vowel before the article; a noun the lexicon
+    // holds with the article only is the whole indefinite noun, nominative, as the lexicon
+    // writes one (the tanwin dropped in pause).
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
     const struct {
@@ -519,6 +521,8 @@ TEST_P(ArabicData, APerfectOfTheLexiconWithTheSuffixTReadsAsItsFeminine) {
         {"أعلنت الوزارة.", "أعلنت", "gaHlanati", "Vcacs.."},
         {"وأعلنت الوزارة.", nullptr, "wa gaHlanati lwizAraR2\"", nullptr},
         {"فذهبت إلى المدرسة.", nullptr, "fa Dahabat gila lmadrasaR2\"", nullptr},
+        {"هذه بنت صغيرة.", "بنت", "bintuN", "Nianes.f"},
+        {"بنت", nullptr, "bint", nullptr},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
