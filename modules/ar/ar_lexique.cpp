@@ -364,9 +364,11 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
         return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
                doubledYaWithEnding(word, entry) || perfectWithSuffixT(word, "Vcacs..", entry) ||
                bareOfDefinite(word, entry);
-    // The same after a proclitic (wa-a'lanat), tagged the whole verb the cut rules join to it.
+    // The same after a proclitic (wa-a'lanat, wa-bayt), tagged the whole word the cut rules join
+    // to it, as a stem the lexicon holds would be.
     if (to == word.size() &&
-        perfectWithSuffixT(std::string_view(word).substr(from), "Vcaes..", entry))
+        (perfectWithSuffixT(std::string_view(word).substr(from), "Vcaes..", entry) ||
+         bareOfDefinite(word.substr(from), entry)))
         return true;
     // li- before the article, whose alif the spelling drops (lil-, li-sh-shams): a bare piece
     // after li- beginning with the article's lam that the lexicon lacks, and ending the word, is

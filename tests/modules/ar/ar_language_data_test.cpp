@@ -508,7 +508,7 @@ TEST_P(ArabicData, ABareWordTheLexiconKnowsInAnotherFormIsNotSpelled) {
     // verb's stem of the lexicon and the suffix t are the third person feminine (-at), alone or
     // after a proclitic, the t taking its helping vowel before the article; a noun the lexicon
     // holds with the article only is the whole indefinite noun, nominative, as the lexicon
-    // writes one (the tanwin dropped in pause).
+    // writes one (the tanwin dropped in pause), after a proclitic too.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
     const struct {
@@ -523,6 +523,7 @@ TEST_P(ArabicData, ABareWordTheLexiconKnowsInAnotherFormIsNotSpelled) {
         {"فذهبت إلى المدرسة.", nullptr, "fa Dahabat gila lmadrasaR2\"", nullptr},
         {"هذه بنت صغيرة.", "بنت", "bintuN", "Nianes.f"},
         {"بنت", nullptr, "bint", nullptr},
+        {"في بيت وبنت.", nullptr, "fI bajtuN wa bint", nullptr},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
