@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "modules/ar/ar_language.h"
 
@@ -66,6 +67,53 @@ bool findGroup(std::string_view tags, std::string_view readings, Holds holds, st
     return false;
 }
 
+// The vowels of the two noun patterns that a bare stem outside the lexicon shows by its letters
+// alone, put into the letter-to-sound rules' reading of its consonants: faa'il, a long a after
+// the first of three consonants (kaatib, shaa'ir, the active participle), and fa'iil, a ya
+// before the last (kabiir, fariiq), each also before the ta marbuta (jaami'a, hadiiqa). Their
+// other readings (faa'al, fu'ayl) are rare beside them; the other shapes (fa'l, fa'al, fi'aal,
+// fu'uul ...) share their letters and are left to the rules (Wright, A Grammar of the Arabic
+// Language, vol. I, on the forms of the nouns; Ryding, A Reference Grammar of Modern Standard
+// Arabic, ch. 5). Empty when the stem has neither shape or the reading does not follow its
+// letters one symbol each.
+std::string patternReading(std::string_view stem, std::string_view rules) {
+    constexpr char ALIF = '\xC7', YA = '\xED', TA_MARBUTA = '\xC9';
+    const bool feminine = !stem.empty() && stem.back() == TA_MARBUTA;
+    const std::string_view root = feminine ? stem.substr(0, stem.size() - 1) : stem;
+    // A consonant letter: not a vowel letter, the ta marbuta or the madda's alif.
+    const auto consonantLetter = [](char c) { return !std::strchr("\xC7\xE6\xED\xEC\xC9\xC2", c); };
+    if (root.size() != 4 || !consonantLetter(root[0]) || !consonantLetter(root[3]))
+        return {};
+    const bool faail = root[1] == ALIF && consonantLetter(root[2]);
+    const bool faiil = root[2] == YA && consonantLetter(root[1]);
+    if (!faail && !faiil)
+        return {};
+    // The reading's symbols, one a letter (the ta marbuta's R1" or R2" one), its marks left out.
+    std::vector<std::string> symbols;
+    for (size_t i = 0; i < rules.size(); i++) {
+        const char c = rules[i];
+        if (c == 'R' && i + 2 < rules.size() && rules[i + 2] == '"') {
+            symbols.emplace_back(rules.substr(i, 3));
+            i += 2;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            symbols.emplace_back(1, c);
+        }
+    }
+    const auto consonant = [&](size_t i) {
+        return symbols[i].size() == 1 && !std::strchr("auiAUIC", symbols[i][0]);
+    };
+    if (symbols.size() != stem.size() || !consonant(0) || !consonant(3) ||
+        (feminine && symbols[4][0] != 'R') || (faail && (symbols[1] != "A" || !consonant(2))) ||
+        (faiil && (!consonant(1) || (symbols[2] != "j" && symbols[2] != "I"))))
+        return {};
+    std::string reading = symbols[0];
+    reading += faail ? "A" + symbols[2] + "i" : "a" + symbols[1] + "I";
+    reading += symbols[3];
+    if (feminine)
+        reading += "a" + symbols[4];
+    return reading;
+}
+
 } // namespace
 
 bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry &entry) {
@@ -88,6 +136,30 @@ bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry 
     std::string reading(stemReading);
     reading += ending == DAMMA ? 'u' : 'a';
     const char *tag = ending == DAMMA ? "Vnacs.." : "Vsacs..";
+    entry.clear();
+    return entry.setField(LEX_TAGS, tag, std::strlen(tag)) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+}
+
+bool ArLexiqueModule::perfectWithSuffixT(std::string_view word, const char *tag,
+                                         LexiconEntry &entry) {
+    constexpr char TA = '\xCA';
+    if (word.size() < 4 || word.back() != TA || !isBare(word))
+        return false;
+    LexiconEntry verb(this);
+    if (!lookupKey(word.data(), word.size() - 1, verb) || !verb.tags() || !verb.transcriptions())
+        return false;
+    // The perfect's stem group and its reading (gaHlan).
+    std::string_view stemTag, stemReading;
+    if (!findGroup(
+            verb.tags(), verb.transcriptions(),
+            [](std::string_view t, std::string_view) { return t == "Vcass.."; }, stemTag,
+            stemReading))
+        return false;
+    // Undiacritised, the suffix t is read as the third person feminine's -at, the commonest of
+    // the perfect's t suffixes in running text (-tu, -ta and -ti are its other readings).
+    std::string reading(stemReading);
+    reading += "at";
     entry.clear();
     return entry.setField(LEX_TAGS, tag, std::strlen(tag)) &&
            entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
@@ -268,6 +340,21 @@ bool ArLexiqueModule::stemOfDefinite(std::string_view stem, bool indefinite, Lex
            entry.setField(LEX_TRANSCRIPTIONS, read.data(), read.size());
 }
 
+bool ArLexiqueModule::bareOfDefinite(const std::string &word, LexiconEntry &entry) {
+    constexpr char ALIF = '\xC7', LAM = '\xE1';
+    if (word.size() < 3 || !isBare(word) || (word[0] == ALIF && word[1] == LAM) ||
+        !stemOfDefinite(word, true, entry))
+        return false;
+    // The whole indefinite noun as the lexicon writes one: nominative, with its tanwin.
+    std::string tag(entry.tags());
+    tag[4] = 'e'; // Nianss.f: Nianes.f
+    std::string reading(entry.transcriptions());
+    reading += "uN";
+    entry.clear();
+    return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+}
+
 bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t to,
                                     LexiconEntry &entry) {
     constexpr char ALIF = '\xC7', LAM = '\xE1', TA_MARBUTA = '\xC9';
@@ -275,7 +362,29 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     // ending apart only after a proclitic, so the word is read whole from its stem group.
     if (from == 0 && to == word.size())
         return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
-               doubledYaWithEnding(word, entry);
+               doubledYaWithEnding(word, entry) || perfectWithSuffixT(word, "Vcacs..", entry) ||
+               bareOfDefinite(word, entry);
+    // The same after a proclitic (wa-a'lanat, wa-bayt), tagged the whole word the cut rules join
+    // to it, as a stem the lexicon holds would be.
+    if (to == word.size() &&
+        (perfectWithSuffixT(std::string_view(word).substr(from), "Vcaes..", entry) ||
+         bareOfDefinite(word.substr(from), entry)))
+        return true;
+    // li- before the article, whose alif the spelling drops (lil-, li-sh-shams): a bare piece
+    // after li- beginning with the article's lam that the lexicon lacks, and ending the word, is
+    // read by the rules as the article's word put back together, a definite noun, so the word
+    // is not spelled letter by letter for want of a vowel letter (the article's hamza drops
+    // after li- in the rewrite).
+    if (to == word.size() && to > from + 2) {
+        std::string key;
+        if (cutPieceKey(word, from, to, key) && isBare(key)) {
+            const std::string tags = key.back() == TA_MARBUTA ? "Ndanes.f" : "Ndanes.m";
+            const std::string reading = readByRules(key.data(), key.size(), tags.c_str());
+            entry.clear();
+            return !reading.empty() && entry.setField(LEX_TAGS, tags.data(), tags.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+    }
     // The ending: one tanwin or short vowel, or the alif with the fathatan (the accusative
     // tanwin of a stem without the ta marbuta is written on an alif).
     const std::string_view rest(word.data() + to, word.size() - to);
@@ -313,6 +422,23 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     // A fa'iil stem whose fa'iila the lexicon holds (kabiir beside kabiira).
     if (!definite && masculineOfFaiila(stem, tanwin, entry))
         return true;
+    // A stem the lexicon holds only in the accusative, with the alif of its tanwin (kitaaban),
+    // before another tanwin or a case ending (kitaabun, kitaabu l-waladi): that entry's reading
+    // without its aN, tagged a stem of the entry's gender.
+    if (!definite && rest.size() == 1 && !(rest[0] == '\xF0')) {
+        std::string tag, reading;
+        std::string key(stem);
+        key += ALIF;
+        if (accusativeOf(key, tag, reading)) {
+            reading.resize(reading.size() - 2);
+            std::string stemTag(tanwin ? "Ni" : "Ns");
+            stemTag += "anss.";
+            stemTag += tag[7];
+            entry.clear();
+            return entry.setField(LEX_TAGS, stemTag.data(), stemTag.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+    }
     // The alif with the fathatan after a stem the lexicon holds with that alif, read with the
     // tanwin (kitaaban, kitAbaN): the stem is the reading without the ending's aN, tagged a stem
     // of the entry's gender, after a proclitic too (wa-kitaaban).
@@ -349,7 +475,9 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     tags += feminine ? "anss.f" : "anss.m";
     // Read by the rules even without a vowel letter of its own (a bare word without one is
     // spelled): the ending gives the word its vowel.
-    const std::string reading = readByRules(stem.data(), stem.size(), tags.c_str());
+    std::string reading = readByRules(stem.data(), stem.size(), tags.c_str());
+    if (const std::string vowelled = patternReading(stem, reading); !vowelled.empty())
+        reading = vowelled;
     entry.clear();
     return !reading.empty() && entry.setField(LEX_TAGS, tags.data(), tags.size()) &&
            entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());

@@ -28,6 +28,12 @@ private:
     // A bare imperfect verb of the lexicon with a damma or fatha written at its end (ya'malu,
     // ya'mala): its stem group's reading and the ending, as the indicative or the subjunctive.
     bool imperfectWithEnding(const std::string &word, LexiconEntry &entry);
+    // A bare word of a perfect verb's stem of the lexicon and the suffix t (a'lanat): the stem
+    // group's reading and -at, under tag.
+    bool perfectWithSuffixT(std::string_view word, const char *tag, LexiconEntry &entry);
+    // A bare word without the article whose noun the lexicon holds only with it (bint beside
+    // al-bint): the whole indefinite noun, nominative with its tanwin, as the lexicon writes one.
+    bool bareOfDefinite(const std::string &word, LexiconEntry &entry);
     // An adjective or noun stem fa'iil whose feminine fa'iila the lexicon holds (kabiir beside
     // kabiira, Wright, A Grammar of the Arabic Language, on the adjectives of that form): the
     // feminine stem's reading without its ending, masculine.

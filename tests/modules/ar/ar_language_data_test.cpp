@@ -84,6 +84,34 @@ protected:
     }
     static void TearDownTestSuite() { TessivaneLibrary::terminate(); }
     static int errors() { return trace.counts[TessivaneTrace::TRACE_ERROR]; }
+    static int warnings() { return trace.counts[TessivaneTrace::TRACE_WARNING]; }
+
+    // Reads a sentence and checks, with no warning traced while it is read, the scored reading
+    // of its word written `word` and that word's tag where one is given, or, without a word,
+    // the scored reading of the whole sentence.
+    static void expectReading(tools::G2pReader &reader, const char *sentence, const char *word,
+                              const char *reading, const char *tag = nullptr) {
+        const int warningsBefore = warnings();
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(reader.read(sentence, words), 0) << sentence;
+        if (!word) {
+            EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), reading) << sentence;
+        } else {
+            const tools::WordReading *found = nullptr;
+            std::string all;
+            for (const auto &w : words) {
+                if (w.word == word)
+                    found = &w;
+                all += w.word + "/" + w.tag + "/" + w.xsc + " ";
+            }
+            ASSERT_NE(found, nullptr) << sentence << ": " << all;
+            EXPECT_EQ(scored(found->xsc), reading) << sentence << ": " << all;
+            if (tag)
+                EXPECT_EQ(found->tag, tag) << sentence << ": " << all;
+        }
+        EXPECT_EQ(warnings(), warningsBefore) << sentence;
+    }
+
     static tools::StderrTrace trace;
 };
 
@@ -159,7 +187,7 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
     const int errorsBefore = errors();
     // A word the lexicon cannot reach is done without exhausting the morphology's work limit.
-    const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+    const int warningsBefore = warnings();
     const auto same = [](const std::string &reading, const std::string &reference) {
         return scored(reading) == reference;
     };
@@ -175,7 +203,7 @@ TEST_P(ArabicData, TheDevelopmentListReadsAsItsReferences) {
         test::expectListScore(test::scoreList(reader, entries, same, 40), part.name, part.floor);
     }
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
-    EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << "warning traces";
+    EXPECT_EQ(warnings(), warningsBefore) << "warning traces";
 }
 
 TEST_P(ArabicData, SentencesWithNumbersDatesAndTimesReadCompletely) {
@@ -241,7 +269,7 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
     for (const auto &c : cases) {
-        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
+        const int warningsBefore = warnings();
         std::vector<tools::WordReading> words;
         EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
         const std::string reading = tools::G2pReader::joinReadings(words);
@@ -249,7 +277,7 @@ TEST_P(ArabicData, TheReadersWordsAndALoneWaReadFromTheLexicon) {
         EXPECT_NE(reading.find(part), std::string::npos) << c.sentence << ": " << reading;
         for (unsigned char b : reading)
             EXPECT_LT(b, 0x80) << c.sentence << ": a byte outside ASCII in " << reading;
-        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
+        EXPECT_EQ(warnings(), warningsBefore) << c.sentence;
     }
 }
 
@@ -271,13 +299,8 @@ TEST_P(ArabicData, AClockTimeWithSecondsReadsAsHoursMinutesAndSeconds) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
-        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
-        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, nullptr, c.reading);
 }
 
 TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
@@ -329,14 +352,15 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         {"للبيت", "li lbajt"},
         {"وللمدرسة", "wali lmadrasaR2\""},
         {"لمدرسة", "li madrasaR2\""},
+        // li- before an article word the lexicon lacks: the article's word read by the rules,
+        // not the letters spelled.
+        {"للشمس", "li SSms"},
+        {"وللشمس", "wali SSms"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.word, words), 0) << c.word;
-        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.word;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.word, nullptr, c.reading);
 }
 
 TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
@@ -384,13 +408,8 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
-        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
-        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, nullptr, c.reading);
 }
 
 TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
@@ -449,8 +468,12 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"رأيت مستوىً جديدا.", "مستوىً", "mustawaN", "Nianes.m"},
         // A stem outside the lexicon: the rules read the alif maqsura and its tanwin as one.
         {"هذا فتىً.", "فتىً", "ftA", nullptr},
-        {"في حديقةٍ كبيرة.", "حديقةٍ", "XdjqR2\"iN", "Nianss.f"},
-        {"ذهب إلى حديقةِ المدينة.", "حديقةِ", "XdjqR2\"i", "Nsanss.f"},
+        // Its letters the shape of faa'il or fa'iil, with the ta marbuta too: their vowels.
+        {"في حديقةٍ كبيرة.", "حديقةٍ", "XadIqaR2\"iN", "Nianss.f"},
+        {"ذهب إلى حديقةِ المدينة.", "حديقةِ", "XadIqaR2\"i", "Nsanss.f"},
+        {"هذا صديقٌ قديم.", "صديقٌ", "vadIquN", "Nianss.m"},
+        {"رأيت كاتباً جديدا.", "كاتباً", "kAtibaN", "Nianss.m"},
+        {"في قاعدةٍ كبيرة.", "قاعدةٍ", "qAHidaR2\"iN", "Nianss.f"},
         {"بابُ البيت مفتوح.", "بابُ", "bAbu", "Nsanss.m"},
         {"جلس أمام بابِ المدرسة.", "بابِ", "bAbi", "Nsanss.m"},
         {"ذهب إلى الجبالِ.", "الجبالِ", "lZbAl", "Ndanss.m"},
@@ -462,6 +485,13 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         // A stem without a vowel letter, which the rules would spell alone.
         {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Nianss.f"},
         {"هذا قلمٌ جديد.", "قلمٌ", "qlmuN", "Nianss.m"},
+        // A stem the lexicon holds only in the accusative, with the alif (kitaaban): that
+        // reading, before the other tanwin and a case ending.
+        {"هذا كتابٌ جديد.", "كتابٌ", "kitAbuN", "Nianss.m"},
+        {"هذا كتابٌ.", "كتابٌ", "kitAb", "Nianss.m"},
+        {"في كتابِ الولد.", "كتابِ", "kitAbi", "Nsanss.m"},
+        // A word's own l before a sun letter is not the article: the tanwin before it stays.
+        {"في بيتٍ لطيف.", "بيتٍ", "bajtiN", nullptr},
         // A first letter that could be a proclitic stays the stem's (kataba, not ka-tab-a).
         {"كتبَ الولد رسالة.", "كتبَ", "ktba", nullptr},
         // A fathatan on a final alif: the alif is the ending's (ghad and -an).
@@ -469,23 +499,36 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        const int warningsBefore = trace.counts[TessivaneTrace::TRACE_WARNING];
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
-        const tools::WordReading *found = nullptr;
-        for (const auto &w : words)
-            if (w.word == c.word)
-                found = &w;
-        std::string all;
-        for (const auto &w : words)
-            all += w.word + "/" + w.tag + "/" + w.xsc + " ";
-        ASSERT_NE(found, nullptr) << c.sentence << ": " << all;
-        EXPECT_EQ(scored(found->xsc), c.reading) << c.sentence << ": " << all;
-        if (c.tag)
-            EXPECT_EQ(found->tag, c.tag) << c.sentence << ": " << all;
-        EXPECT_EQ(trace.counts[TessivaneTrace::TRACE_WARNING], warningsBefore) << c.sentence;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, c.word, c.reading, c.tag);
+}
+
+TEST_P(ArabicData, ABareWordTheLexiconKnowsInAnotherFormIsNotSpelled) {
+    // Undiacritised words without a vowel letter, which the lexicon lacks as written: a perfect
+    // verb's stem of the lexicon and the suffix t are the third person feminine (-at), alone or
+    // after a proclitic, the t taking its helping vowel before the article; a noun the lexicon
+    // holds with the article only is the whole indefinite noun, nominative, as the lexicon
+    // writes one (the tanwin dropped in pause), after a proclitic too.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *word;
+        const char *reading;
+        const char *tag;
+    } cases[] = {
+        {"أعلنت", nullptr, "gaHlanat", nullptr},
+        {"أعلنت الوزارة.", "أعلنت", "gaHlanati", "Vcacs.."},
+        {"وأعلنت الوزارة.", nullptr, "wa gaHlanati lwizAraR2\"", nullptr},
+        {"فذهبت إلى المدرسة.", nullptr, "fa Dahabat gila lmadrasaR2\"", nullptr},
+        {"هذه بنت صغيرة.", "بنت", "bintuN", "Nianes.f"},
+        {"بنت", nullptr, "bint", nullptr},
+        {"في بيت وبنت.", nullptr, "fI bajtuN wa bint", nullptr},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, c.word, c.reading, c.tag);
 }
 
 TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
@@ -553,11 +596,8 @@ TEST_P(ArabicData, TheNameOfGodInItsPhrases) {
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases) {
-        std::vector<tools::WordReading> words;
-        EXPECT_EQ(reader.read(c.sentence, words), 0) << c.sentence;
-        EXPECT_EQ(scored(tools::G2pReader::joinReadings(words)), c.reading) << c.sentence;
-    }
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, nullptr, c.reading);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));

@@ -127,6 +127,10 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // vocative keeps its length before the name of God; a single consonant keeps it, and so
         // does a word the rules read without its vowels.
         {{"fI", "lbajti"}, "ar", {"fi", "lbajt"}, " (209): "},
+        {{"fI", "llajli"}, "ar", {"fi", "llajl"}, " (209): "},
+        // A word's own l before a single sun letter is not the article, which would have
+        // doubled that letter (laTiif as the rules read it).
+        {{"fI", "lPjfiN"}, "ar", {"fI", "lPjf"}, nullptr},
         {{"gilA", "SSamsi"}, "ar", {"gila", "SSams"}, " (210): "},
         {{"jA", "llAhu"}, "ar", {"jA", "llCh"}, " (208): "},
         {{"fI", "bajtiN"}, "ar", {"fI", "bajt"}, nullptr},
@@ -165,6 +169,8 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"wa", "gislAmuN"}, "ar", {"wa", "gislAm"}, nullptr},
         {{"wa", "gintAZuN"}, "ar", {"wa", "gintAZ"}, nullptr},
         {{"min", "gistixdAmiN"}, "ar", {"mini", "stixdAm"}, " (282): "},
+        {{"munD", "gistiqlAliN"}, "ar", {"munDu", "stiqlAl"}, " (300): "},
+        {{"muD", "gibtidAgi"}, "ar", {"muDu", "btidAg"}, " (299): "},
         {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
         {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
         // The name of God: its a open and back after a or u, plain after i; ya keeps its length.
@@ -192,6 +198,8 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // Cairo's jim, Mesopotamia's qaf.
         {{"Zamal"}, "arb-EG-x-cairo", {"Qamal"}, " (388): "},
         {{"qalb"}, "acm", {"Qalb"}, " (520): "},
+        // Cairo's za the dad.
+        {{"Vulm"}, "arb-EG-x-cairo", {"pulm"}, " (487): "},
     };
     for (const auto &c : cases) {
         Said s = say(c.words, c.language);
@@ -218,6 +226,8 @@ TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
         {{"bajtuN", "maftUXuN"}, {"bajtum", "maftUX"}, " (294): "},
         {{"min", "bajtiN"}, {"mim", "bajt"}, " (265): "},
         {{"kitAbuN", "lwaladi"}, {"kitAbuni", "lwalad"}, " (366): "},
+        {{"kitAbuN", "llajli"}, {"kitAbuni", "llajl"}, " (366): "},
+        {{"kitAbuN", "lPjfuN"}, {"kitAbuN", "lPjf"}, nullptr},
         {{"min", "galmadrasaR2\"i"}, {"mina", "lmadrasaR2\""}, " (267): "},
         // n before another consonant stays (min qabli), an n inside a word (dunjA) and one
         // whose word's final vowel the reading leaves out ('ishruuna); an lA as written (allA).
@@ -231,6 +241,14 @@ TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
         {{"waZad\xFAtu", "kitAbaN"}, {"waZat\xFAtu", "kitAbA"}, " (295): "},
         {{"Hudtu", "gilA"}, {"Huttu", "gilA"}, " (295): "},
         {{"qad", "tamma"}, {"qad", "tamm"}, nullptr},
+        // So do the interdentals' th and dh (labithtu, akhadhtu read labittu, akhattu).
+        {{"labiTtu"}, {"labitt"}, " (296): "},
+        {{"gaxaD\xFAtu", "kitAbaN"}, {"gaxat\xFAtu", "kitAbA"}, " (297): "},
+        // The l of bal, hal and qul merges into a next word's r; another word's l stays.
+        {{"bal", "rafaHahu"}, {"bar", "rafaHah"}, " (298): "},
+        {{"hal", "ragajta"}, {"har", "ragajt"}, " (298): "},
+        {{"qul", "rabbi"}, {"qur", "rabb"}, " (298): "},
+        {{"Habl", "rabbihi"}, {"Habl", "rabbih"}, nullptr},
     };
     for (const auto &c : cases) {
         Said s = say(c.words);
