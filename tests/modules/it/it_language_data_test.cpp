@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 958;
+constexpr int kFloorPermille = 979;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -163,6 +163,31 @@ TEST_F(ItalianData, StressOfEndingsAndOfAu) {
         {"autunno", "awtu'n:o"},
         {"paura", "pau'ra"},
         {"baule", "bau'le"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
+// Word families whose stressed e or o no ending tells, each with the forms of its family and the
+// look-alikes that keep the ending's vowel.
+TEST_F(ItalianData, MidVowelsOfWordFamilies) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"riesce", "rjE'S:e"},         {"escono", "E'skono"},     {"svolta", "zvO'lta"},
+        {"raccolta", "rak:O'lta"},     {"sciolta", "SO'lta"},     {"ascolta", "asko'lta"},
+        {"molta", "mo'lta"},           {"sepolta", "sepo'lta"},   {"abbrevi", "ab:rE'vi"},
+        {"incompleta", "inkomplE'ta"}, {"ricreano", "rikrE'ano"}, {"specchio", "spE'k:jo"},
+        {"invecchia", "invE'k:ja"},    {"orecchio", "ore'k:jo"},  {"apparecchio", "ap:are'k:jo"},
+        {"sposto", "spO'sto"},         {"supposta", "sup:o'sta"}, {"proposta", "propo'sta"},
+        {"costo", "kO'sto"},           {"accosta", "ak:O'sta"},   {"arrosto", "ar:O'sto"},
+        {"scoppio", "skO'p:jo"},       {"doppio", "do'p:jo"},     {"zone", "dz\"O'ne"},
+        {"greci", "grE'tS\"i"},        {"norma", "nO'rma"},       {"terze", "tE'rts\"e"},
+        {"accoda", "ak:o'da"},         {"moda", "mO'da"},         {"vera", "ve'ra"},
+        {"davvero", "dav:e'ro"},       {"severo", "sevE'ro"},     {"prevedano", "preve'dano"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
