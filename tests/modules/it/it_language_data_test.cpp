@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 979;
+constexpr int kFloorPermille = 989;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -188,6 +188,30 @@ TEST_F(ItalianData, MidVowelsOfWordFamilies) {
         {"greci", "grE'tS\"i"},        {"norma", "nO'rma"},       {"terze", "tE'rts\"e"},
         {"accoda", "ak:o'da"},         {"moda", "mO'da"},         {"vera", "ve'ra"},
         {"davvero", "dav:e'ro"},       {"severo", "sevE'ro"},     {"prevedano", "preve'dano"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
+// The present of verbs in -are stressed three vowels from the end (four in -ano), whose forms
+// the endings would read as nouns, beside the participles and nouns that keep the stress of
+// their ending.
+TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"germina", "dZ\"E'rmina"},    {"determinano", "detE'rminano"},
+        {"sterminano", "stE'rminano"}, {"elimina", "eli'mina"},
+        {"discrimina", "diskri'mina"}, {"nomina", "nO'mina"},
+        {"predomina", "predO'mina"},   {"illumina", "il:u'mina"},
+        {"facilita", "fatS\"i'lita"},  {"abilitano", "abi'litano"},
+        {"stabilita", "stabili'ta"},   {"individuano", "indi'vidwano"},
+        {"ignoro", "iJ:O'ro"},         {"interpreti", "intE'rpreti"},
+        {"insolito", "insO'lito"},     {"dollari", "dO'l:ari"},
+        {"sottolinea", "sot:oli'nea"}, {"separano", "sE'parano"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
