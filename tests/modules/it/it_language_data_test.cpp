@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 989;
+constexpr int kFloorPermille = 990;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -197,7 +197,7 @@ TEST_F(ItalianData, MidVowelsOfWordFamilies) {
 
 // The present of verbs in -are stressed three vowels from the end (four in -ano), whose forms
 // the endings would read as nouns, beside the participles and nouns that keep the stress of
-// their ending.
+// their ending; the third plural of the verbs in -entare.
 TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -212,6 +212,9 @@ TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
         {"ignoro", "iJ:O'ro"},         {"interpreti", "intE'rpreti"},
         {"insolito", "insO'lito"},     {"dollari", "dO'l:ari"},
         {"sottolinea", "sot:oli'nea"}, {"separano", "sE'parano"},
+        {"diventano", "divE'ntano"},   {"presentano", "prezE'ntano"},
+        {"commentano", "kom:e'ntano"}, {"aumentano", "awme'ntano"},
+        {"tentano", "tE'ntano"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
