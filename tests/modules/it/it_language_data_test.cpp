@@ -242,9 +242,11 @@ TEST_F(ItalianData, ImperativesWithAPronounAndTheirLookAlikes) {
     }
 }
 
-// A plural in -ati, -ali, -iti ... that opens its sentence before a "!" or a comma is an
-// imperative with its pronoun; inside the sentence, or alone, the participle or adjective.
-TEST_F(ItalianData, ImperativesOpeningASentenceBeforeAnExclamationOrAComma) {
+// A plural in -ati, -ali, -iti ... is an imperative with its pronoun where it opens its sentence
+// before a "!" or a comma, opens it or follows a comma before an adverb of place or of the
+// moment, or follows a comma at the end of a sentence that asks nothing; elsewhere, or alone, the
+// participle or adjective.
+TEST_F(ItalianData, ImperativesWithAPronounByTheirPlaceInTheSentence) {
     ASSERT_TRUE(loaded);
     const struct {
         const char *text, *reading;
@@ -256,6 +258,14 @@ TEST_F(ItalianData, ImperativesOpeningASentenceBeforeAnExclamationOrAComma) {
         {"I ragazzi alzati presto.", "i raga'ts\":i alts\"a'ti prE'sto"},
         {"usati", "uza'ti"},
         {"Amici!", "ami'tS\"i"},
+        {"Siediti qui.", "sjE'diti kwi"},
+        {"Se li trovi, mandali.", "se li trO'vi ma'ndali"},
+        {"Se arrivano, mandali subito.", "se ar:i'vano ma'ndali su'bito"},
+        {"Vieni qui, siediti l\xC3\xAC.", "vjE'ni kwi sjE'diti li'"},
+        {"I libri usati qui costano meno.", "i li'bri uza'ti kwi kO'stano me'no"},
+        {"Sono arrivati, mandali?", "so'no ar:iva'ti manda'li"},
+        {"I vestiti, usati, costano meno.", "i vesti'ti uza'ti kO'stano me'no"},
+        {"Siediti.", "sjedi'ti"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
