@@ -214,7 +214,7 @@ TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
         {"sottolinea", "sot:oli'nea"}, {"separano", "sE'parano"},
         {"diventano", "divE'ntano"},   {"presentano", "prezE'ntano"},
         {"commentano", "kom:e'ntano"}, {"aumentano", "awme'ntano"},
-        {"tentano", "tE'ntano"},
+        {"tentano", "tE'ntano"},       {"considerano", "konsi'derano"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
