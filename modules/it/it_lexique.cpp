@@ -60,13 +60,27 @@ bool hostAndPronoun(const char *w, size_t n) {
     return false;
 }
 
+// Words that follow an imperative and no plural adjective or participle: adverbs of place and
+// of the moment (Siediti qui, mandali subito). Written in cp1252.
+bool afterImperative(const std::string &word) {
+    static const char *const words[] = {"qui",    "qua",  "l\xEC",  "l\xE0",
+                                        "subito", "pure", "adesso", "immediatamente"};
+    std::string lowered(word);
+    for (char &c : lowered)
+        c = lower(c);
+    for (const char *w : words)
+        if (lowered == w)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void ItLexiqueModule::processItem(Item *item) {
     auto *lngst = item->type == ITEM_LNGST ? static_cast<LngstItem *>(item) : nullptr;
     if (lngst && lngst->encoding == encoding_ && !lngst->word.isNull()) {
-        lastWordOpens_ = sentenceWords_ == 0;
         sentenceWords_++;
+        clauseWords_++;
         LexiqueModule::processItem(item);
         return;
     }
@@ -77,38 +91,55 @@ void ItLexiqueModule::processItem(Item *item) {
         arriving_ = nullptr;
         if (sentenceEnd(punct) || !lngst->eos.isNull())
             sentenceWords_ = 0;
+        clauseWords_ = 0;
+        afterComma_ = std::strcmp(punct, ",") == 0;
         return;
     }
     LexiqueModule::processItem(item);
-    if (item->type == ITEM_SGM && static_cast<SgmItem *>(item)->code >= SGM_PHR)
-        sentenceWords_ = 0;
+    if (item->type == ITEM_SGM && static_cast<SgmItem *>(item)->code >= SGM_PHR) {
+        sentenceWords_ = clauseWords_ = 0;
+        afterComma_ = false;
+    }
 }
 
 void ItLexiqueModule::purge() {
     LexiqueModule::purge();
-    sentenceWords_ = 0;
-    lastWordOpens_ = false;
+    sentenceWords_ = clauseWords_ = 0;
+    afterComma_ = false;
     arriving_ = nullptr;
 }
 
 size_t ItLexiqueModule::runTagScanner(const char *word, size_t length, char *out, size_t size) {
     size_t n = LexiqueModule::runTagScanner(word, length, out, size);
-    if (!arriving_ || !lastWordOpens_ || n == 0 ||
-        (std::strcmp(arriving_, "!") != 0 && std::strcmp(arriving_, ",") != 0))
-        return n;
-    // The word the window analyses is the one the punctuation follows.
     const int at = wordsAnalysed();
-    if (at + 1 != wordsAdded() || windowWord(at) == nullptr)
+    // The words from the analysed one to the last one added.
+    const int span = wordsAdded() - at;
+    if (n == 0 || span < 1 || windowWord(at) == nullptr)
         return n;
+    const bool opens = sentenceWords_ == span;
+    const bool afterComma = !opens && afterComma_ && clauseWords_ == span;
+    if (!opens && !afterComma)
+        return n;
+    bool imperative = false;
+    if (span == 1 && arriving_) {
+        // Before the punctuation now arriving: "!" or a comma when the word opens its sentence
+        // (Alzati!, Siediti, per favore.); "!" or the end of a sentence that asks nothing after
+        // a comma (..., mandali.).
+        imperative = std::strcmp(arriving_, "!") == 0 ||
+                     (opens ? std::strcmp(arriving_, ",") == 0
+                            : sentenceEnd(arriving_) && std::strcmp(arriving_, "?") != 0);
+    } else if (span >= 2 && windowWord(at + 1) != nullptr) {
+        imperative = afterImperative(windowWord(at + 1)->text);
+    }
     const std::string &text = windowWord(at)->text;
-    if (text.size() != length || text.compare(0, length, word, length) != 0 ||
+    if (!imperative || text.size() != length || text.compare(0, length, word, length) != 0 ||
         !hostAndPronoun(word, length) || tags().matchList("A.p./N..p.", out) != 1)
         return n;
-    static const char imperative[] = "VOm2sc";
-    if (size < sizeof imperative)
+    static const char tag[] = "VOm2sc";
+    if (size < sizeof tag)
         return n;
-    std::memcpy(out, imperative, sizeof imperative);
-    return sizeof imperative - 1;
+    std::memcpy(out, tag, sizeof tag);
+    return sizeof tag - 1;
 }
 
 ProcessingModule *createItLexiqueModule(const Reporter *owner) {

@@ -29,13 +29,16 @@ public:
 
 protected:
     // The tag guess, with one choice of the sentence's: a plural in -ati, -ali, -ami, -aci,
-    // -iti ... that opens its sentence and is the last word before a "!" or a comma is the
-    // second person imperative with its pronoun (Alzati!, Siediti, per favore).
+    // -iti ... is the second person imperative with its pronoun where it opens its sentence or
+    // follows a comma and comes before "!", before a comma (opening its sentence) or the
+    // sentence's end (after a comma), or before an adverb of place or of the moment (Alzati!,
+    // Siediti, per favore., Siediti qui., Se arrivano, mandali subito.).
     size_t runTagScanner(const char *word, size_t length, char *out, size_t size) override;
 
 private:
     int sentenceWords_ = 0;          // the words of the sentence so far
-    bool lastWordOpens_ = false;     // the last word added opened its sentence
+    int clauseWords_ = 0;            // the words since the last punctuation
+    bool afterComma_ = false;        // that punctuation was a comma
     const char *arriving_ = nullptr; // the punctuation being added, while it analyses the window
 };
 

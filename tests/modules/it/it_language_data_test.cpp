@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 958;
+constexpr int kFloorPermille = 990;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -170,6 +170,58 @@ TEST_F(ItalianData, StressOfEndingsAndOfAu) {
     }
 }
 
+// Word families whose stressed e or o no ending tells, each with the forms of its family and the
+// look-alikes that keep the ending's vowel.
+TEST_F(ItalianData, MidVowelsOfWordFamilies) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"riesce", "rjE'S:e"},         {"escono", "E'skono"},     {"svolta", "zvO'lta"},
+        {"raccolta", "rak:O'lta"},     {"sciolta", "SO'lta"},     {"ascolta", "asko'lta"},
+        {"molta", "mo'lta"},           {"sepolta", "sepo'lta"},   {"abbrevi", "ab:rE'vi"},
+        {"incompleta", "inkomplE'ta"}, {"ricreano", "rikrE'ano"}, {"specchio", "spE'k:jo"},
+        {"invecchia", "invE'k:ja"},    {"orecchio", "ore'k:jo"},  {"apparecchio", "ap:are'k:jo"},
+        {"sposto", "spO'sto"},         {"supposta", "sup:o'sta"}, {"proposta", "propo'sta"},
+        {"costo", "kO'sto"},           {"accosta", "ak:O'sta"},   {"arrosto", "ar:O'sto"},
+        {"scoppio", "skO'p:jo"},       {"doppio", "do'p:jo"},     {"zone", "dz\"O'ne"},
+        {"greci", "grE'tS\"i"},        {"norma", "nO'rma"},       {"terze", "tE'rts\"e"},
+        {"accoda", "ak:o'da"},         {"moda", "mO'da"},         {"vera", "ve'ra"},
+        {"davvero", "dav:e'ro"},       {"severo", "sevE'ro"},     {"prevedano", "preve'dano"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
+// The present of verbs in -are stressed three vowels from the end (four in -ano), whose forms
+// the endings would read as nouns, beside the participles and nouns that keep the stress of
+// their ending; the third plural of the verbs in -entare.
+TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"germina", "dZ\"E'rmina"},    {"determinano", "detE'rminano"},
+        {"sterminano", "stE'rminano"}, {"elimina", "eli'mina"},
+        {"discrimina", "diskri'mina"}, {"nomina", "nO'mina"},
+        {"predomina", "predO'mina"},   {"illumina", "il:u'mina"},
+        {"facilita", "fatS\"i'lita"},  {"abilitano", "abi'litano"},
+        {"stabilita", "stabili'ta"},   {"individuano", "indi'vidwano"},
+        {"ignoro", "iJ:O'ro"},         {"interpreti", "intE'rpreti"},
+        {"insolito", "insO'lito"},     {"dollari", "dO'l:ari"},
+        {"sottolinea", "sot:oli'nea"}, {"separano", "sE'parano"},
+        {"diventano", "divE'ntano"},   {"presentano", "prezE'ntano"},
+        {"commentano", "kom:e'ntano"}, {"aumentano", "awme'ntano"},
+        {"tentano", "tE'ntano"},       {"considerano", "konsi'derano"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
 // Imperatives with one pronoun, stressed within the host with its open or closed vowel, beside
 // the nouns and adjectives of the same endings.
 TEST_F(ItalianData, ImperativesWithAPronounAndTheirLookAlikes) {
@@ -190,9 +242,11 @@ TEST_F(ItalianData, ImperativesWithAPronounAndTheirLookAlikes) {
     }
 }
 
-// A plural in -ati, -ali, -iti ... that opens its sentence before a "!" or a comma is an
-// imperative with its pronoun; inside the sentence, or alone, the participle or adjective.
-TEST_F(ItalianData, ImperativesOpeningASentenceBeforeAnExclamationOrAComma) {
+// A plural in -ati, -ali, -iti ... is an imperative with its pronoun where it opens its sentence
+// before a "!" or a comma, opens it or follows a comma before an adverb of place or of the
+// moment, or follows a comma at the end of a sentence that asks nothing; elsewhere, or alone, the
+// participle or adjective.
+TEST_F(ItalianData, ImperativesWithAPronounByTheirPlaceInTheSentence) {
     ASSERT_TRUE(loaded);
     const struct {
         const char *text, *reading;
@@ -204,6 +258,14 @@ TEST_F(ItalianData, ImperativesOpeningASentenceBeforeAnExclamationOrAComma) {
         {"I ragazzi alzati presto.", "i raga'ts\":i alts\"a'ti prE'sto"},
         {"usati", "uza'ti"},
         {"Amici!", "ami'tS\"i"},
+        {"Siediti qui.", "sjE'diti kwi"},
+        {"Se li trovi, mandali.", "se li trO'vi ma'ndali"},
+        {"Se arrivano, mandali subito.", "se ar:i'vano ma'ndali su'bito"},
+        {"Vieni qui, siediti l\xC3\xAC.", "vjE'ni kwi sjE'diti li'"},
+        {"I libri usati qui costano meno.", "i li'bri uza'ti kwi kO'stano me'no"},
+        {"Sono arrivati, mandali?", "so'no ar:iva'ti manda'li"},
+        {"I vestiti, usati, costano meno.", "i vesti'ti uza'ti kO'stano me'no"},
+        {"Siediti.", "sjedi'ti"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
