@@ -21,8 +21,14 @@ const Charset &cp1252() {
     return charsetTable[TESSIVANE_CP1252 - 1];
 }
 
-bool namesLetters(const char *kind) {
-    if (!kind)
+// The cutter counts y a consonant, so a word whose only vowel letter is a y (shyly, Flynt) comes
+// as consonants; a lower-case y after its first letter makes it a word the rules read.
+bool readsAsWord(const char *kind, const char *token) {
+    return !std::strcmp(kind, "_CONSONANTS_") && token && *token && std::strchr(token + 1, 'y');
+}
+
+bool namesLetters(const char *kind, const char *token) {
+    if (!kind || readsAsWord(kind, token))
         return false;
     for (const char *name : LETTER_BY_LETTER)
         if (!std::strcmp(kind, name))
@@ -137,7 +143,7 @@ char *spellWord(const Reporter *module, const TransRules &rules, const char *tok
     auto at = [&](const char *p) { return charset.charToUnicode(uint8_t(*p)); };
     auto isDigit = [&](const char *p) { return *p && uisdigit(at(p)); };
     auto isLetter = [&](const char *p) { return *p && uisalpha(at(p)); };
-    const bool letterByLetter = namesLetters(kind);
+    const bool letterByLetter = namesLetters(kind, token);
     const char *p = token ? token : "";
     while (*p) {
         if (isDigit(p)) {

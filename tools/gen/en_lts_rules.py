@@ -31,7 +31,13 @@ dictionary's own stress the development words would read 68.8 % right; with the 
 (the best-scored run among the dictionary's stressed ones in 93 % of the development words)
 they read 62.10 % and 91.64 % of the phones, from 60.87 % and 91.49 % unmarked (ten rounds in
 place of six, 62.29 %; with the first four letters, the run with two letters a side, and the
-last six letters as further features, 62.36 % but 140,636 weights). Marks chosen by
+last six letters as further features, 62.36 % but 140,636 weights). Each vowel run judged
+stressed or not on its own (a perceptron over the same features with a sign for a label, every
+run of a positive score marked, so that a word may have two, as 19 % of the development words
+have in the dictionary) read 62.68 % of the development words and 91.82 % of their phones, but
+61.86 % and 91.62 % of the held-out words (read once, for the model that would have been
+committed): not taken. The development figures score the rules' own readings, the held-out ones
+the whole transcriber's. Marks chosen by
 the longest suffix (70 % of the words' stress right), by per-letter trees of the kind of the
 rules (73 %), or only on the vowel itself with the contexts unmarked, read fewer words than no
 marks (58.6 to 61.0 %), as do trees that take the marks of the first reading's full vowels.

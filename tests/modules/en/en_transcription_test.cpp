@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -148,6 +149,26 @@ TEST_F(EnTranscription, TokensAreSpelledPieceByPiece) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(spell(c.token, c.kind, c.variant), c.spoken) << c.token;
+}
+
+// The cutter's consonant words: one whose only vowel letter is a lower-case y after its first
+// letter is read by the rules, the others name their letters.
+TEST_F(EnTranscription, ConsonantWordsWithAVowelYAreReadByTheRules) {
+    const struct {
+        const char *token;
+        bool byRules;
+    } cases[] = {
+        {"shyly", true}, {"Flynt", true}, {"rhythms", true}, {"by", true},  {"Lynch's", true},
+        {"BBC", false},  {"hmm", false},  {"yrs", false},    {"NYC", false}, {"Mr", false},
+    };
+    for (const auto &c : cases) {
+        std::string lowered(c.token);
+        for (char &ch : lowered)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        std::string read = rulesOf(lowered);
+        std::string expected = c.byRules ? read.substr(0, read.size() - 3) : spell(c.token, "_UC_");
+        EXPECT_EQ(spell(c.token, "_CONSONANTS_"), expected) << c.token;
+    }
 }
 
 TEST_F(EnTranscription, LetterRunsGoToTheRulesInChunks) {
