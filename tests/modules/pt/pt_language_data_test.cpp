@@ -16,7 +16,7 @@ namespace {
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
 constexpr int kBrazilianFloorPermille = 994;
-constexpr int kEuropeanFloorPermille = 955;
+constexpr int kEuropeanFloorPermille = 959;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -279,6 +279,62 @@ TEST_F(EuropeanData, HomographsReadAsTheirSentenceChooses) {
     ASSERT_TRUE(loaded);
     for (const HomographRow &r : HOMOGRAPHS)
         EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.european) << r.sentence;
+}
+
+// A vowel before a consonant the spelling dropped, mute in Lisbon (acção, direcção, adoptar), stays
+// open in pt-PT, a not reduced; pt-BR says it closed. The same letters where no consonant was lost
+// (nação, nativo, concentração, atum, proteger, colete) are reduced, and a stressed vowel keeps its
+// own rule (seleto, direto).
+struct DroppedConsonantRow {
+    const char *word, *brazilian, *european;
+};
+const DroppedConsonantRow DROPPED_CONSONANTS[] = {
+    {"sele\u00e7\u00e3o", "sele,s9n\"'w", "s@lE,s9n\"'w"},
+    {"diretor", "dZ\"ire,to'X", "dirE,to'r"},
+    {"cole\u00e7\u00e3o", "kole,s9n\"'w", "kulE,s9n\"'w"},
+    {"objetivo", "obGe,tS\"i'vu", "ObGE,ti'vu"},
+    {"efetivo", "efe,tS\"i'vu", "ifE,ti'vu"},
+    {"prote\u00e7\u00e3o", "prote,s9n\"'w", "prutE,s9n\"'w"},
+    {"rece\u00e7\u00e3o", "Rese,s9n\"'w", "R@sE,s9n\"'w"},
+    {"eletricidade", "ele,trisida'dZ\"i", "ilE,trisida'd@"},
+    {"setor", "se,to'X", "sE,to'r"},
+    {"adotar", "ado,ta'X", "9dO,ta'r"},
+    {"a\u00e7\u00e3o", "a,s9n\"'w", "a,s9n\"'w"},
+    {"rea\u00e7\u00e3o", "Rea,s9n\"'w", "Rja,s9n\"'w"},
+    {"ativo", "a,tS\"i'vu", "a,ti'vu"},
+    {"atual", "a,tua'w", "a,twa'l"},
+    {"exatamente", "eza,tamen\"'tS\"i", "iza,t9men\"'t@"},
+    {"fator", "fa,to'X", "fa,to'r"},
+    {"atra\u00e7\u00e3o", "atra,s9n\"'w", "9tra,s9n\"'w"},
+    {"fra\u00e7\u00e3o", "fra,s9n\"'w", "fra,s9n\"'w"},
+    {"reda\u00e7\u00e3o", "Reda,s9n\"'w", "R@da,s9n\"'w"},
+    {"batizar", "ba,tS\"iza'X", "ba,tiza'r"},
+    {"na\u00e7\u00e3o", "nas9n\"'w", "n9s9n\"'w"},
+    {"nativo", "natS\"i'vu", "n9ti'vu"},
+    {"concentra\u00e7\u00e3o", "kon\"sen\"tras9n\"'w", "kon\"sen\"tr9s9n\"'w"},
+    {"atum", "atun\"'", "9tun\"'"},
+    {"proteger", "proteGe'X", "prut@Ge'r"},
+    {"colete", "kole'tS\"i", "kule't@"},
+    {"seleto", "selE'tu", "s@lE'tu"},
+    {"direto", "dZ\"irE'tu", "dirE'tu"},
+};
+
+std::string readingOfWord(tools::G2pReader &reader, const char *word) {
+    std::vector<tools::WordReading> words;
+    EXPECT_EQ(reader.read(word, words), 0) << word;
+    return tools::G2pReader::joinReadings(words);
+}
+
+TEST_F(BrazilianData, AVowelOfADroppedConsonantIsClosed) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : DROPPED_CONSONANTS)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.brazilian) << r.word;
+}
+
+TEST_F(EuropeanData, AVowelOfADroppedConsonantStaysOpen) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : DROPPED_CONSONANTS)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.european) << r.word;
 }
 
 // Each list is spelt as its variety's word list spells it and holds a word once.
