@@ -257,6 +257,12 @@ const HomographRow HOMOGRAPHS[] = {
     {"Quando seco o cabelo, saio.", "seco", "sE'ku", "sE'ku"},
     {"Quando seco, o pano dobra-se.", "seco", "se'ku", "se'ku"},
     {"Depois solta o c\u00e3o.", "solta", "sO'wt9", "sO'lt9"},
+    {"N\u00e3o o olho mais.", "olho", "O'Lu", "O'Lu"},
+    {"Acho que o jogo foi bom.", "jogo", "Go'gu", "Go'gu"},
+    {"Ela a escova todos os dias.", "escova", "eskO'v9", "iSkO'v9"},
+    {"N\u00e3o o seco ao sol.", "seco", "sE'ku", "sE'ku"},
+    {"Que sede!", "sede", "se'dZ\"i", "se'd@"},
+    {"Que sede bonita tem a empresa.", "sede", "sE'dZ\"i", "sE'd@"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
