@@ -288,7 +288,7 @@ TEST_F(EuropeanData, HomographsReadAsTheirSentenceChooses) {
 }
 
 // A vowel before a consonant the spelling dropped, mute in Lisbon (acção, direcção, adoptar), stays
-// open in pt-PT, a not reduced; pt-BR says it closed. The same letters where no consonant was lost
+// open in pt-PT, a not reduced; pt-BR says it closed; the old spelling reads as the new. The same letters where no consonant was lost
 // (nação, nativo, concentração, atum, proteger, colete) are reduced, and a stressed vowel keeps its
 // own rule (seleto, direto).
 struct DroppedConsonantRow {
@@ -323,6 +323,18 @@ const DroppedConsonantRow DROPPED_CONSONANTS[] = {
     {"colete", "kole'tS\"i", "kule't@"},
     {"seleto", "selE'tu", "s@lE'tu"},
     {"direto", "dZ\"irE'tu", "dirE'tu"},
+    // The pre-reform spellings of Portugal: the consonant mute, the vowel as above. Brazil writes
+    // and says the c of infecção and the p of recepção.
+    {"ac\u00e7\u00e3o", "a,s9n\"'w", "a,s9n\"'w"},
+    {"selec\u00e7\u00e3o", "sele,s9n\"'w", "s@lE,s9n\"'w"},
+    {"selecciona", "sele,sio'n9", "s@lE,sjO'n9"},
+    {"director", "dZ\"ire,to'X", "dirE,to'r"},
+    {"actual", "a,tua'w", "a,twa'l"},
+    {"adoptar", "ado,ta'X", "9dO,ta'r"},
+    {"baptizar", "ba,tS\"iza'X", "ba,tiza'r"},
+    {"\u00f3ptimo", "O'tS\"imu", "O'timu"},
+    {"infec\u00e7\u00e3o", "in\"feks9n\"'w", "in\"fEks9n\"'w"},
+    {"recep\u00e7\u00e3o", "Reseps9n\"'w", "R@s@ps9n\"'w"},
 };
 
 std::string readingOfWord(tools::G2pReader &reader, const char *word) {
