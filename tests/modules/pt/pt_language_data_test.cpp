@@ -263,6 +263,10 @@ const HomographRow HOMOGRAPHS[] = {
     {"N\u00e3o o seco ao sol.", "seco", "sE'ku", "sE'ku"},
     {"Que sede!", "sede", "se'dZ\"i", "se'd@"},
     {"Que sede bonita tem a empresa.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"Governo federal anuncia medidas.", "Governo", "gove'Xnu", "guve'rnu"},
+    {"Acordo comercial foi assinado.", "Acordo", "ako'Xdu", "9ko'rdu"},
+    {"O caso chegou \u00e0 alta corte.", "corte", "ko'XtS\"i", "ko'rt@"},
+    {"A casa fora-lhe dada pelo pai.", "fora", "fo'r9", "fo'r9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
