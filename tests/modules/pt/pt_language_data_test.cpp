@@ -249,6 +249,7 @@ const HomographRow HOMOGRAPHS[] = {
     {"Vieram 21.000 pessoas.", "1", "u'm9", "u'm9"},
     {"Vieram 2.000 pessoas.", "2", "du'9s", "du'9S"},
     {"Vieram 200.000 pessoas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
+    {"Vieram 250.000 pessoas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
     {"Comprei 2 grandes casas.", "2", "du'9s", "du'9S"},
     {"Tenho 1 nova casa.", "1", "u'm9", "u'm9"},
     {"Vi 2 outras pessoas.", "2", "du'9s", "du'9S"},
