@@ -219,6 +219,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Tudo o que desejo \u00e9 paz.", "desejo", "dezE'Gu", "d@zE'Gu"},
     {"Mas \u00e0s vezes jogo xadrez.", "jogo", "GO'gu", "GO'gu"},
     {"Tudo o que seca ao sol.", "seca", "sE'k9", "sE'k9"},
+    {"Sempre que jogo, ganho.", "jogo", "GO'gu", "GO'gu"},
+    {"Assim que seca, guardo a roupa.", "seca", "sE'k9", "sE'k9"},
     {"Vou \u00e0 praia com a Maria.", "\u00e0", "a", "a"},
     {"Vou \u00e0 praia com a Maria.", "a", "a", "9"},
     {"Ele olha para o mar.", "olha", "O'L9", "O'L9"},
