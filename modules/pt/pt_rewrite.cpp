@@ -171,19 +171,19 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // the second half of the doubled diphthong of the plural -em goes (ten"'j).
 // pt-PT: an e or o the letter-to-sound rules mark with the secondary stress before t or s is
 // open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w);
-// e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written circumflex too), a
-// stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at
-// the word's start, @ before a stressed u (conteudo), j before another vowel, E before an l that
-// closes its syllable (-vel, -velmente), before a k that closes it (seccao) and before a final n
-// (hifen), @ elsewhere; a stressed o before n after j is open (funciona, seleciona); an unstressed
-// i or u before a vowel is a glide; o is u (O at the word's start) and a is 9 when unstressed (but
-// ou, oi, au and al keep theirs), and the w of ou goes; the final -em and -ens are 9n"j, both
-// halves of the plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too (serie), as
-// is the unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that
-// closes a syllable is S, or G before a voiced consonant. A clitic's vowel is reduced as an
-// unstressed one, its stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and
-// e of setecentos stay open. Every voice, last: every stress-domain mark goes, the one that leads a
-// clitic as the one a prefix leaves inside the word.
+// e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written circumflex
+// too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at the word's
+// start, @ before a stressed u (conteudo), j before another vowel, E before an l that closes its
+// syllable (-vel, -velmente), before a k that closes it (seccao) and before a final n (hifen), @
+// elsewhere; a stressed o before n after j is open (funciona, seleciona); an unstressed i or u
+// before a vowel is a glide; o is u (O at the word's start) and a is 9 when unstressed (but ou, oi,
+// au and al keep theirs), and the w of ou goes; the final -em and -ens are 9n"j, both halves of the
+// plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too (serie), as is the
+// unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable is
+// S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its stress
+// mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos stay open.
+// Every voice, last: every stress-domain mark goes, the one that leads a clitic as the one a prefix
+// leaves inside the word.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},

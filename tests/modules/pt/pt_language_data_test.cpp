@@ -301,9 +301,9 @@ TEST_F(EuropeanData, HomographsReadAsTheirSentenceChooses) {
 }
 
 // A vowel before a consonant the spelling dropped, mute in Lisbon (acção, direcção, adoptar), stays
-// open in pt-PT, a not reduced; pt-BR says it closed; the old spelling reads as the new. The same letters where no consonant was lost
-// (nação, nativo, concentração, atum, proteger, colete) are reduced, and a stressed vowel keeps its
-// own rule (seleto, direto).
+// open in pt-PT, a not reduced; pt-BR says it closed; the old spelling reads as the new. The same
+// letters where no consonant was lost (nação, nativo, concentração, atum, proteger, colete) are
+// reduced, and a stressed vowel keeps its own rule (seleto, direto).
 struct DroppedConsonantRow {
     const char *word, *brazilian, *european;
 };

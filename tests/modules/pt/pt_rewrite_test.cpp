@@ -125,9 +125,9 @@ TEST(PtRewrite, UnstressedVowelsAndCodas) {
 // that followed it: pt-PT opens e and o and keeps a; pt-BR keeps the mark and the closed vowel. A
 // secondary stress before another consonant (the letters of an acronym) is no such mark.
 TEST(PtRewrite, TheVowelOfADroppedConsonant) {
-    EXPECT_EQ(rewrite("pt-PT", {"sele,sio'na", "ado,ta'r", "dire,to'r", "a,ti'vu", "i,be,Ge'E"}).xsc,
-              (std::vector<std::string>{"s@lE,sjO'n9", "9dO,ta'r", "dirE,to'r", "a,ti'vu",
-                                        "i,be,Ge'E"}));
+    EXPECT_EQ(
+        rewrite("pt-PT", {"sele,sio'na", "ado,ta'r", "dire,to'r", "a,ti'vu", "i,be,Ge'E"}).xsc,
+        (std::vector<std::string>{"s@lE,sjO'n9", "9dO,ta'r", "dirE,to'r", "a,ti'vu", "i,be,Ge'E"}));
     EXPECT_EQ(rewrite("pt-BR", {"sele,sio'na", "a,ti'vu"}).xsc,
               (std::vector<std::string>{"sele,sio'n9", "a,tS\"i'vu"}));
 }
