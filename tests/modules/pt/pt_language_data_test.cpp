@@ -144,6 +144,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Do oeste para o este.", "este", "E'stS\"i", "E'St@"},
     {"A linha este-oeste.", "este", "E'stS\"i", "E'St@"},
     {"Junte meia colher de arroz.", "colher", "koLE'X", "kuLE'r"},
+    {"Estou a colher flores.", "colher", "koLe'X", "kuLe'r"},
+    {"Sei que controle de qualidade \u00e9 essencial.", "controle", "kon\"tro'li", "kon\"tro'l@"},
     {"A casa fora constru\u00edda em 1900.", "fora", "fo'r9", "fo'r9"},
     {"Ela ficou l\u00e1 fora.", "fora", "fO'r9", "fO'r9"},
     {"O livro est\u00e1 sobre a mesa.", "sobre", "so'bri", "so'br@"},
