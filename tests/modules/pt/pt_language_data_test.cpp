@@ -222,6 +222,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Mas \u00e0s vezes jogo xadrez.", "jogo", "GO'gu", "GO'gu"},
     {"Tudo o que seca ao sol.", "seca", "sE'k9", "sE'k9"},
     {"Sempre que jogo, ganho.", "jogo", "GO'gu", "GO'gu"},
+    {"Mas acordo agora.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"O jogo de ontem.", "jogo", "Go'gu", "Go'gu"},
     {"Assim que seca, guardo a roupa.", "seca", "sE'k9", "sE'k9"},
     {"Vou \u00e0 praia com a Maria.", "\u00e0", "a", "a"},
     {"Vou \u00e0 praia com a Maria.", "a", "a", "9"},
