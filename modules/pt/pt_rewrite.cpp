@@ -128,6 +128,11 @@ const RewritePattern SCHWA = {REWRITE_LITERAL, "@", 1, nullptr, nullptr};
 // The stressed a of cada, which Lisbon closes (k9'd9).
 const RewritePattern K_FIRST = {REWRITE_SEQUENCE, nullptr, 0, &WORD_EDGE, &K};
 const RewritePattern CADA_END = {REWRITE_LITERAL, "'d9$", 4, nullptr, nullptr};
+// The e and o the letter-to-sound rules mark with the secondary stress where the spelling dropped
+// a consonant mute in Lisbon before t, c or c cedilla (selecao, adotar): the mark, then t or s.
+// A secondary stress of the lexicon (the compounds, the letters of an acronym) leaves them be.
+const RewritePattern T_OR_S = {REWRITE_ALTERNATIVE, nullptr, 0, &T, &S};
+const RewritePattern DROPPED_CONSONANT_MARK = {REWRITE_SEQUENCE, nullptr, 0, &SECONDARY, &T_OR_S};
 
 enum Replacement {
     TO_9 = 0,
@@ -164,19 +169,21 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
 // is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
 // the second half of the doubled diphthong of the plural -em goes (ten"'j).
-// pt-PT: e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written
-// circumflex too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at
-// the word's start, @ before a stressed u (conteudo), j before another vowel, E before an l that
-// closes its syllable (-vel, -velmente), before a k that closes it (seccao) and before a final n
-// (hifen), @ elsewhere; a stressed o before n after j is open (funciona, seleciona); an unstressed
-// i or u before a vowel is a glide; o is u (O at the word's start) and a is 9 when unstressed (but
-// ou, oi, au and al keep theirs), and the w of ou goes; the final -em and -ens are 9n"j, both
-// halves of the plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too (serie), as
-// is the unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that
-// closes a syllable is S, or G before a voiced consonant. A clitic's vowel is reduced as an
-// unstressed one, its stress mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and
-// e of setecentos stay open. Every voice, last: every stress-domain mark goes, the one that leads a
-// clitic as the one a prefix leaves inside the word.
+// pt-PT: an e or o the letter-to-sound rules mark with the secondary stress before t or s is
+// open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w);
+// e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written circumflex
+// too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at the word's
+// start, @ before a stressed u (conteudo), j before another vowel, E before an l that closes its
+// syllable (-vel, -velmente), before a k that closes it (seccao) and before a final n (hifen), @
+// elsewhere; a stressed o before n after j is open (funciona, seleciona); an unstressed i or u
+// before a vowel is a glide; o is u (O at the word's start) and a is 9 when unstressed (but ou, oi,
+// au and al keep theirs), and the w of ou goes; the final -em and -ens are 9n"j, both halves of the
+// plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too (serie), as is the
+// unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable is
+// S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its stress
+// mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos stay open.
+// Every voice, last: every stress-domain mark goes, the one that leads a clitic as the one a prefix
+// leaves inside the word.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -194,6 +201,8 @@ const RewriteRule ptRewriteRules[] = {
     {&K_FIRST, &A, &CADA_END, TO_9, 88},
     {&N_FIRST, &O, &VE_HUNDREDS, TO_OPEN_O, 79},
     {&S_FIRST, &E, &TE_HUNDREDS, TO_OPEN_E, 80},
+    {nullptr, &E, &DROPPED_CONSONANT_MARK, TO_OPEN_E, 94},
+    {nullptr, &O, &DROPPED_CONSONANT_MARK, TO_OPEN_O, 95},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
     {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
@@ -228,7 +237,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 31, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 33, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

@@ -16,7 +16,7 @@ namespace {
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
 constexpr int kBrazilianFloorPermille = 994;
-constexpr int kEuropeanFloorPermille = 955;
+constexpr int kEuropeanFloorPermille = 959;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -142,6 +142,10 @@ const HomographRow HOMOGRAPHS[] = {
     {"O livro deste autor \u00e9 bom.", "deste", "de'stS\"i", "de'St@"},
     {"Se ele desse uma resposta.", "desse", "dE'si", "dE's@"},
     {"Do oeste para o este.", "este", "E'stS\"i", "E'St@"},
+    {"A linha este-oeste.", "este", "E'stS\"i", "E'St@"},
+    {"Junte meia colher de arroz.", "colher", "koLE'X", "kuLE'r"},
+    {"Estou a colher flores.", "colher", "koLe'X", "kuLe'r"},
+    {"Sei que controle de qualidade \u00e9 essencial.", "controle", "kon\"tro'li", "kon\"tro'l@"},
     {"A casa fora constru\u00edda em 1900.", "fora", "fo'r9", "fo'r9"},
     {"Ela ficou l\u00e1 fora.", "fora", "fO'r9", "fO'r9"},
     {"O livro est\u00e1 sobre a mesa.", "sobre", "so'bri", "so'br@"},
@@ -217,6 +221,10 @@ const HomographRow HOMOGRAPHS[] = {
     {"Tudo o que desejo \u00e9 paz.", "desejo", "dezE'Gu", "d@zE'Gu"},
     {"Mas \u00e0s vezes jogo xadrez.", "jogo", "GO'gu", "GO'gu"},
     {"Tudo o que seca ao sol.", "seca", "sE'k9", "sE'k9"},
+    {"Sempre que jogo, ganho.", "jogo", "GO'gu", "GO'gu"},
+    {"Mas acordo agora.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"O jogo de ontem.", "jogo", "Go'gu", "Go'gu"},
+    {"Assim que seca, guardo a roupa.", "seca", "sE'k9", "sE'k9"},
     {"Vou \u00e0 praia com a Maria.", "\u00e0", "a", "a"},
     {"Vou \u00e0 praia com a Maria.", "a", "a", "9"},
     {"Ele olha para o mar.", "olha", "O'L9", "O'L9"},
@@ -231,6 +239,47 @@ const HomographRow HOMOGRAPHS[] = {
     {"Guardo um segredo.", "segredo", "segre'du", "s@gre'du"},
     {"Um broto de feij\u00e3o.", "broto", "bro'tu", "bro'tu"},
     {"N\u00e3o esgoto a paci\u00eancia.", "esgoto", "ezgO'tu", "iGgO'tu"},
+    {"Isso \u00e9 gosto de cada um.", "gosto", "go'stu", "go'Stu"},
+    {"Foi erro meu.", "erro", "e'Ru", "e'Ru"},
+    {"Eu mesmo acordo as crian\u00e7as.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"Depois almo\u00e7o com a fam\u00edlia.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Por isso jogo xadrez.", "jogo", "GO'gu", "GO'gu"},
+    {"A cidade onde almo\u00e7o \u00e9 bonita.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Mas olho tudo com calma.", "olho", "O'Lu", "O'Lu"},
+    {"Depois seca ao sol.", "seca", "sE'k9", "sE'k9"},
+    {"O pano fica no varal onde seca.", "seca", "sE'k9", "sE'k9"},
+    {"O sol forte seca tudo.", "seca", "sE'k9", "sE'k9"},
+    {"Acho que interesse p\u00fablico vem primeiro.", "interesse", "in\"tere'si", "in\"t@re's@"},
+    {"Espero que lhe sobre tempo.", "sobre", "sO'bri", "sO'br@"},
+    {"A pol\u00edcia me para todo dia.", "para", "pa'r9", "pa'r9"},
+    {"D\u00e1-me para comer.", "para", "pa'r9", "p9r9"},
+    {"O para-brisa partiu.", "para", "pa'r9", "pa'r9"},
+    {"Vieram 21.000 pessoas.", "1", "u'm9", "u'm9"},
+    {"Vieram 2.000 pessoas.", "2", "du'9s", "du'9S"},
+    {"Vieram 200.000 pessoas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
+    {"Vieram 250.000 pessoas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
+    {"Comprei 2 grandes casas.", "2", "du'9s", "du'9S"},
+    {"Tenho 1 nova casa.", "1", "u'm9", "u'm9"},
+    {"Vi 2 outras pessoas.", "2", "du'9s", "du'9S"},
+    {"Comprei 2 grandes carros.", "2", "do'js", "do'jS"},
+    {"Ele fora ao mercado.", "fora", "fo'r9", "fo'r9"},
+    {"Deste-me o livro.", "Deste", "dE'stS\"i", "dE'St@"},
+    {"Corte de Justi\u00e7a decide.", "Corte", "ko'XtS\"i", "ko'rt@"},
+    {"A sede de justi\u00e7a do povo.", "sede", "se'dZ\"i", "se'd@"},
+    {"A sede do governo.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"Quando seco o cabelo, saio.", "seco", "sE'ku", "sE'ku"},
+    {"Quando seco, o pano dobra-se.", "seco", "se'ku", "se'ku"},
+    {"Depois solta o c\u00e3o.", "solta", "sO'wt9", "sO'lt9"},
+    {"N\u00e3o o olho mais.", "olho", "O'Lu", "O'Lu"},
+    {"Acho que o jogo foi bom.", "jogo", "Go'gu", "Go'gu"},
+    {"Ela a escova todos os dias.", "escova", "eskO'v9", "iSkO'v9"},
+    {"N\u00e3o o seco ao sol.", "seco", "sE'ku", "sE'ku"},
+    {"Que sede!", "sede", "se'dZ\"i", "se'd@"},
+    {"Que sede bonita tem a empresa.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"Governo federal anuncia medidas.", "Governo", "gove'Xnu", "guve'rnu"},
+    {"Acordo comercial foi assinado.", "Acordo", "ako'Xdu", "9ko'rdu"},
+    {"O caso chegou \u00e0 alta corte.", "corte", "ko'XtS\"i", "ko'rt@"},
+    {"A casa fora-lhe dada pelo pai.", "fora", "fo'r9", "fo'r9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
@@ -253,6 +302,74 @@ TEST_F(EuropeanData, HomographsReadAsTheirSentenceChooses) {
     ASSERT_TRUE(loaded);
     for (const HomographRow &r : HOMOGRAPHS)
         EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.european) << r.sentence;
+}
+
+// A vowel before a consonant the spelling dropped, mute in Lisbon (acção, direcção, adoptar), stays
+// open in pt-PT, a not reduced; pt-BR says it closed; the old spelling reads as the new. The same
+// letters where no consonant was lost (nação, nativo, concentração, atum, proteger, colete) are
+// reduced, and a stressed vowel keeps its own rule (seleto, direto).
+struct DroppedConsonantRow {
+    const char *word, *brazilian, *european;
+};
+const DroppedConsonantRow DROPPED_CONSONANTS[] = {
+    {"sele\u00e7\u00e3o", "sele,s9n\"'w", "s@lE,s9n\"'w"},
+    {"diretor", "dZ\"ire,to'X", "dirE,to'r"},
+    {"cole\u00e7\u00e3o", "kole,s9n\"'w", "kulE,s9n\"'w"},
+    {"objetivo", "obGe,tS\"i'vu", "ObGE,ti'vu"},
+    {"efetivo", "efe,tS\"i'vu", "ifE,ti'vu"},
+    {"prote\u00e7\u00e3o", "prote,s9n\"'w", "prutE,s9n\"'w"},
+    {"rece\u00e7\u00e3o", "Rese,s9n\"'w", "R@sE,s9n\"'w"},
+    {"eletricidade", "ele,trisida'dZ\"i", "ilE,trisida'd@"},
+    {"setor", "se,to'X", "sE,to'r"},
+    {"adotar", "ado,ta'X", "9dO,ta'r"},
+    {"a\u00e7\u00e3o", "a,s9n\"'w", "a,s9n\"'w"},
+    {"rea\u00e7\u00e3o", "Rea,s9n\"'w", "Rja,s9n\"'w"},
+    {"ativo", "a,tS\"i'vu", "a,ti'vu"},
+    {"atual", "a,tua'w", "a,twa'l"},
+    {"exatamente", "eza,tamen\"'tS\"i", "iza,t9men\"'t@"},
+    {"fator", "fa,to'X", "fa,to'r"},
+    {"atra\u00e7\u00e3o", "atra,s9n\"'w", "9tra,s9n\"'w"},
+    {"fra\u00e7\u00e3o", "fra,s9n\"'w", "fra,s9n\"'w"},
+    {"reda\u00e7\u00e3o", "Reda,s9n\"'w", "R@da,s9n\"'w"},
+    {"batizar", "ba,tS\"iza'X", "ba,tiza'r"},
+    {"na\u00e7\u00e3o", "nas9n\"'w", "n9s9n\"'w"},
+    {"nativo", "natS\"i'vu", "n9ti'vu"},
+    {"concentra\u00e7\u00e3o", "kon\"sen\"tras9n\"'w", "kon\"sen\"tr9s9n\"'w"},
+    {"atum", "atun\"'", "9tun\"'"},
+    {"proteger", "proteGe'X", "prut@Ge'r"},
+    {"colete", "kole'tS\"i", "kule't@"},
+    {"seleto", "selE'tu", "s@lE'tu"},
+    {"direto", "dZ\"irE'tu", "dirE'tu"},
+    // The pre-reform spellings of Portugal: the consonant mute, the vowel as above. Brazil writes
+    // and says the c of infecção and the p of recepção.
+    {"ac\u00e7\u00e3o", "a,s9n\"'w", "a,s9n\"'w"},
+    {"selec\u00e7\u00e3o", "sele,s9n\"'w", "s@lE,s9n\"'w"},
+    {"selecciona", "sele,sio'n9", "s@lE,sjO'n9"},
+    {"director", "dZ\"ire,to'X", "dirE,to'r"},
+    {"actual", "a,tua'w", "a,twa'l"},
+    {"adoptar", "ado,ta'X", "9dO,ta'r"},
+    {"baptizar", "ba,tS\"iza'X", "ba,tiza'r"},
+    {"\u00f3ptimo", "O'tS\"imu", "O'timu"},
+    {"infec\u00e7\u00e3o", "in\"feks9n\"'w", "in\"fEks9n\"'w"},
+    {"recep\u00e7\u00e3o", "Reseps9n\"'w", "R@s@ps9n\"'w"},
+};
+
+std::string readingOfWord(tools::G2pReader &reader, const char *word) {
+    std::vector<tools::WordReading> words;
+    EXPECT_EQ(reader.read(word, words), 0) << word;
+    return tools::G2pReader::joinReadings(words);
+}
+
+TEST_F(BrazilianData, AVowelOfADroppedConsonantIsClosed) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : DROPPED_CONSONANTS)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.brazilian) << r.word;
+}
+
+TEST_F(EuropeanData, AVowelOfADroppedConsonantStaysOpen) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : DROPPED_CONSONANTS)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.european) << r.word;
 }
 
 // Each list is spelt as its variety's word list spells it and holds a word once.

@@ -121,6 +121,17 @@ TEST(PtRewrite, UnstressedVowelsAndCodas) {
                                         "no,rmawmen\"'t@", "Ori'G9n\"j", "pusi'vEl"}));
 }
 
+// The vowel of a consonant the spelling dropped, marked with the secondary stress before the t or s
+// that followed it: pt-PT opens e and o and keeps a; pt-BR keeps the mark and the closed vowel. A
+// secondary stress before another consonant (the letters of an acronym) is no such mark.
+TEST(PtRewrite, TheVowelOfADroppedConsonant) {
+    EXPECT_EQ(
+        rewrite("pt-PT", {"sele,sio'na", "ado,ta'r", "dire,to'r", "a,ti'vu", "i,be,Ge'E"}).xsc,
+        (std::vector<std::string>{"s@lE,sjO'n9", "9dO,ta'r", "dirE,to'r", "a,ti'vu", "i,be,Ge'E"}));
+    EXPECT_EQ(rewrite("pt-BR", {"sele,sio'na", "a,ti'vu"}).xsc,
+              (std::vector<std::string>{"sele,sio'n9", "a,tS\"i'vu"}));
+}
+
 // A clitic, whose reading the lexicon leads with the stress-domain mark, loses its stress in
 // pt-PT and has its vowels reduced; pt-BR keeps it; the mark goes in both. The hundreds of sete and
 // nove keep their open vowel in pt-PT, which reduces the same vowel elsewhere (noventa).
