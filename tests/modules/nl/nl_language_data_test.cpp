@@ -1,5 +1,5 @@
 // The Dutch text chain read as tessivane-g2p reads it, over the test voice of the whole chain:
-// the development and held-out lists are scored against their hand-written references, and
+// the development, test and regression lists are scored against their hand-written references, and
 // sentences of ordinary text with numbers, dates, times and amounts read completely without an
 // error trace.
 #include <gtest/gtest.h>
@@ -45,9 +45,13 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
     return scored(reading, false) == scored(reference, false);
 }
 
-// The held-out list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kHeldOutFloorPermille = 916;
-constexpr int kHeldOutPhonemeFloorPermille = 933;
+// The test list's figures, never tuned on: the rules were not written to read its words.
+constexpr int kTestFloorPermille = 646;
+constexpr int kTestPhonemeFloorPermille = 730;
+
+// The regression list's figures: it was held out once, and its failures were read since.
+constexpr int kRegressionFloorPermille = 916;
+constexpr int kRegressionPhonemeFloorPermille = 933;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {
@@ -92,19 +96,34 @@ TEST_F(DutchData, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
-// The held-out list is scored without showing its failures: its words are not read to mend rules.
-TEST_F(DutchData, TheHeldOutListReadsAsItsReferences) {
+// The test list is scored without showing its failures: its words are not read to mend rules.
+TEST_F(DutchData, TheTestListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
     const std::vector<Entry> entries =
-        test::readWordTable(TESSIVANE_TEST_DATA "/nl/heldout_words.tsv");
+        test::readWordTable(TESSIVANE_TEST_DATA "/nl/test_words.tsv");
+    ASSERT_EQ(entries.size(), 300u);
+    const int errorsBefore = errors();
+    printf("test list: ");
+    test::expectListScore(test::scoreList(*reader, entries, sameWithStress, 0), "Dutch",
+                          kTestFloorPermille);
+    printf("test list, phonemes only: ");
+    test::expectListScore(test::scoreList(*reader, entries, samePhonemes, 0), "Dutch",
+                          kTestPhonemeFloorPermille);
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+TEST_F(DutchData, TheRegressionListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    const std::vector<Entry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/nl/regression_words.tsv");
     ASSERT_GE(entries.size(), 300u);
     const int errorsBefore = errors();
-    printf("held out: ");
+    printf("regression list: ");
     test::expectListScore(test::scoreList(*reader, entries, sameWithStress, 0), "Dutch",
-                          kHeldOutFloorPermille);
-    printf("held out, phonemes only: ");
+                          kRegressionFloorPermille);
+    printf("regression list, phonemes only: ");
     test::expectListScore(test::scoreList(*reader, entries, samePhonemes, 0), "Dutch",
-                          kHeldOutPhonemeFloorPermille);
+                          kRegressionPhonemeFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
@@ -118,10 +137,49 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
         EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
     }
     EXPECT_GE(seen.size(), 1000u);
-    // The held-out words: in the word list, in neither the development list nor each other.
-    for (const Entry &e : test::readWordTable(TESSIVANE_TEST_DATA "/nl/heldout_words.tsv")) {
-        EXPECT_TRUE(known.count(e.word)) << e.word;
-        EXPECT_TRUE(seen.insert(e.word).second) << e.word << " in the development list or twice";
+    // The regression and test words: in the word list, in neither the development list nor
+    // each other.
+    for (const char *list : {"/nl/regression_words.tsv", "/nl/test_words.tsv"})
+        for (const Entry &e : test::readWordTable(TESSIVANE_TEST_DATA + std::string(list))) {
+            EXPECT_TRUE(known.count(e.word)) << e.word;
+            EXPECT_TRUE(seen.insert(e.word).second) << e.word << " in another list or twice";
+        }
+}
+
+// The test words are as their selection took them: lower-case letters only, 4 to 12 letters,
+// none an entry of the lexicon. The lexicon is in cp1252, whose letters from 0xC0 are those of
+// Latin-1: they are compared in UTF-8.
+TEST(DutchWordList, TheTestWordsAreNoLexiconEntries) {
+    std::set<std::string> lexicon;
+    for (const std::string &line :
+         test::readDataLines(TESSIVANE_TEST_DATA "/../../data/nl/nl_lexicon.txt")) {
+        std::string word;
+        for (unsigned char c : line.substr(0, line.find('\t'))) {
+            if (c >= 0xC0) {
+                word += static_cast<char>(0xC3);
+                c = static_cast<unsigned char>(c - 0x40);
+            }
+            word += static_cast<char>(c);
+        }
+        lexicon.insert(word);
+    }
+    const std::vector<Entry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/nl/test_words.tsv");
+    ASSERT_EQ(entries.size(), 300u);
+    for (const Entry &e : entries) {
+        size_t letters = 0;
+        bool plain = true;
+        for (size_t i = 0; i < e.word.size(); ++i, ++letters) {
+            const unsigned char c = static_cast<unsigned char>(e.word[i]);
+            if (c == 0xC3 && i + 1 < e.word.size()) { // ë, ï or é in UTF-8
+                const unsigned char next = static_cast<unsigned char>(e.word[++i]);
+                plain = plain && (next == 0xAB || next == 0xAF || next == 0xA9);
+            } else {
+                plain = plain && c >= 'a' && c <= 'z';
+            }
+        }
+        EXPECT_TRUE(plain && letters >= 4 && letters <= 12) << e.word;
+        EXPECT_FALSE(lexicon.count(e.word)) << e.word << " is a lexicon entry";
     }
 }
 
