@@ -4,6 +4,7 @@
 // error trace.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 967;
-constexpr int kPhonemeFloorPermille = 973;
+constexpr int kFloorPermille = 970;
+constexpr int kPhonemeFloorPermille = 976;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 
@@ -35,23 +36,45 @@ std::string scored(const std::string &reading, bool stress = true) {
     return out;
 }
 
+// A scored reference with every n before a labial stop read m and before a velar read NG": the
+// place assimilation the Netherlands' rewriting adds at a morpheme's edge (aanbod, ongeveer,
+// aankoop), optional in speech (Booij 1995), which the references do not write.
+std::string assimilated(const std::string &scoredReference) {
+    std::string out;
+    for (size_t i = 0; i < scoredReference.size(); ++i) {
+        const char next = i + 1 < scoredReference.size() ? scoredReference[i + 1] : 0;
+        if (scoredReference[i] == 'n' && next && std::strchr("pb", next))
+            out += 'm';
+        else if (scoredReference[i] == 'n' && next && std::strchr("kgX", next))
+            out += "NG\"";
+        else
+            out += scoredReference[i];
+    }
+    return out;
+}
+
 using Entry = test::WordRow;
 
+// A reading is right when it is the reference, or the reference with its nasals assimilated.
+bool sameScored(const std::string &reading, const std::string &reference) {
+    return reading == reference || reading == assimilated(reference);
+}
+
 bool sameWithStress(const std::string &reading, const std::string &reference) {
-    return scored(reading) == scored(reference);
+    return sameScored(scored(reading), scored(reference));
 }
 
 bool samePhonemes(const std::string &reading, const std::string &reference) {
-    return scored(reading, false) == scored(reference, false);
+    return sameScored(scored(reading, false), scored(reference, false));
 }
 
 // The test list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kTestFloorPermille = 646;
-constexpr int kTestPhonemeFloorPermille = 730;
+constexpr int kTestFloorPermille = 696;
+constexpr int kTestPhonemeFloorPermille = 790;
 
 // The regression list's figures: it was held out once, and its failures were read since.
-constexpr int kRegressionFloorPermille = 916;
-constexpr int kRegressionPhonemeFloorPermille = 933;
+constexpr int kRegressionFloorPermille = 923;
+constexpr int kRegressionPhonemeFloorPermille = 940;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {
@@ -76,6 +99,27 @@ TEST(DutchScoring, MarksAndTheContextualSoundsAreDropped) {
     for (const auto &c : cases)
         EXPECT_EQ(scored(c.reading), c.scored) << c.reading;
     EXPECT_EQ(scored("ma'.k@n", false), "mak@");
+}
+
+// The nasal's place assimilation is let go, and only it: n read m before p or b, NG" before k,
+// g or the velar fricative; not m or NG" where the reference has another consonant, nor an n
+// read where the reference writes m or NG" itself (lamp, bank).
+TEST(DutchScoring, OnlyTheNasalsAssimilationIsLetGo) {
+    const struct {
+        const char *reading, *reference;
+        bool same;
+    } cases[] = {
+        {"%ONG\"X@ve:'r", "On.X@.ve:'r", true},
+        {"a'NG\"kop", "a'n.kop", true},
+        {"a'm.bOt", "a'n.bOt", true},
+        {"a'n.bOt", "a'n.bOt", true},
+        {"I'm.m@", "I'n.m@", false},
+        {"lA'np", "lA'mp", false},
+        {"bA'nk", "bA'NG\"k", false},
+        {"a'm.dOt", "a'n.dOt", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sameWithStress(c.reading, c.reference), c.same) << c.reading;
 }
 
 TEST_F(DutchData, TheVoiceLoadsWithoutAnErrorLine) {
