@@ -171,10 +171,38 @@ bool endsInForm(const std::string &word, const std::string &ending) {
     return formLength(word, ending) > 0;
 }
 
+size_t vowelGroups(const std::string &s) {
+    size_t groups = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::strchr("aeiouy", s[i]) && (i == 0 || !std::strchr("aeiouy", s[i - 1])))
+            ++groups;
+    return groups;
+}
+
+// The -es of loans and of feminine nouns of two syllables after c, a consonant and r, or ns
+// (proces, succes, adres, congres, prinses), with the plural -essen; not a word's plural -s after
+// its -e (bendes, types, cerises), nor a compound's last member (schertsproces, ijsprinses).
+bool stressedEs(const std::string &word) {
+    std::string stem;
+    if (word.size() > 4 && endsWith(word, "es"))
+        stem = word.substr(0, word.size() - 2);
+    else if (word.size() > 7 && endsWith(word, "essen"))
+        stem = word.substr(0, word.size() - 5);
+    else
+        return false;
+    const size_t n = stem.size();
+    if (vowelGroups(stem) != 1 || n < 3)
+        return false;
+    return stem[n - 1] == 'c' || (stem[n - 1] == 'r' && isConsonantLetter(stem[n - 2])) ||
+           (stem[n - 1] == 's' && stem[n - 2] == 'n');
+}
+
 bool isFinalStressed(const std::string &word) {
     for (const char *e : FINAL_EXCEPTIONS)
         if (endsInForm(word, e))
             return false;
+    if (stressedEs(word))
+        return true;
     for (const char *e : FINAL_ENDINGS)
         if (word.size() > std::strlen(e) && endsInForm(word, e))
             return true;
@@ -224,14 +252,6 @@ const char *particleOf(const std::string &word) {
             return p;
     }
     return nullptr;
-}
-
-size_t vowelGroups(const std::string &s) {
-    size_t groups = 0;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (std::strchr("aeiouy", s[i]) && (i == 0 || !std::strchr("aeiouy", s[i - 1])))
-            ++groups;
-    return groups;
 }
 
 enum class ErenVerb { Unknown, Loan, Native };

@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 970;
+constexpr int kFloorPermille = 971;
 constexpr int kPhonemeFloorPermille = 976;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
@@ -73,7 +73,7 @@ constexpr int kTestFloorPermille = 696;
 constexpr int kTestPhonemeFloorPermille = 790;
 
 // The regression list's figures: it was held out once, and its failures were read since.
-constexpr int kRegressionFloorPermille = 923;
+constexpr int kRegressionFloorPermille = 926;
 constexpr int kRegressionPhonemeFloorPermille = 940;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.

@@ -159,6 +159,14 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"helmet", "hElmEt", "hE'lmEt"},       // a sonorant after the sonorant: native
         {"beerton", "be:rtOn", "be:'rtOn"},    // a double vowel before: a compound
         {"zomerzon", "zom@rzOn", "zo'm@rzOn"}, // three syllables: a compound
+        // The -es of loans and feminine nouns of two syllables, and its plural.
+        {"proces", "prosEs", "prosE's"},
+        {"congres", "kONG\"rEs", "kONG\"rE's"},
+        {"prinses", "prInsEs", "prInsE's"},
+        {"prinsessen", "prInsEs@n", "prInsE's@n"},
+        {"redes", "redEs", "re'dEs"},                       // the plural -s of a word in -e
+        {"schertsproces", "sxErtsprosEs", "sxE'rtsprosEs"}, // a compound's member
+        {"broodmes", "brotmEs", "bro'tmEs"},
     };
     expectStressed(cases, std::size(cases));
 }
