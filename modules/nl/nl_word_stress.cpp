@@ -302,6 +302,20 @@ std::string mended(const std::string &spelling, std::string t) {
     if (startsWith(spelling, "onge") && spelling.size() > 5 && isConsonantLetter(spelling[4]) &&
         startsWith(t, "OnX") && t.size() > 4 && std::strchr("eE", t[3]))
         t[3] = '@';
+    // The s of the loans' pre- and re- before a vowel is voiced (president, presenteren,
+    // reserve, resultaat), but in the English research.
+    for (const char *lead : {"pres", "res"}) {
+        const size_t n = std::strlen(lead);
+        if (startsWith(spelling, lead) && spelling.size() > n + 1 &&
+            std::strchr("aeiouy", spelling[n]) && !startsWith(spelling, "research") &&
+            t.size() > 4 && t[0] == lead[0]) {
+            const size_t at = t.find('s', 1);
+            if (at != std::string::npos && at <= n) {
+                t[at] = 'z';
+                break;
+            }
+        }
+    }
     // The loan prefix tele- reads its second e as a schwa (telefoon, telegram).
     if (startsWith(spelling, "tele") && spelling.size() > 5 && startsWith(t, "tel") &&
         t.size() > 4 && std::strchr("eE", t[3]))

@@ -213,7 +213,11 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"medewerker", "me'.d@.wErkEr", "me'.d@.wErk@r"}, // mended under the rules' stress
         // -eren after a stem of two vowels: the loan verb's stressed -eer.
         {"accepteren", "AksEpt@r@n", "AksEpte:'r@n"},
-        {"presenteren", "presEnt@r@n", "presEnte:'r@n"},
+        {"presenteren", "presEnt@r@n", "prezEnte:'r@n"},
+        // The s of pre- and re- before a vowel voiced, not in research.
+        {"president", "presidEnt", "prezidE'nt"},
+        {"resultaat", "rEsYltat", "rEzYlta't"},
+        {"research", "risY:rtS", "risY:'rtS"},
         // A native stem in -er of one vowel past a prefix, or a vowel before -eren: unchanged.
         {"veranderen", "vErAnd@r@n", "v@rA'nd@r@n"},
         {"herinneren", "hErIn@r@n", "hErI'n@r@n"},
