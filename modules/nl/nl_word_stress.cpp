@@ -316,6 +316,10 @@ std::string mended(const std::string &spelling, std::string t) {
             }
         }
     }
+    // The French chau- reads S and o (chauffeur, chauvinisme, chaussee).
+    if (const size_t c = spelling.find("chau"); c != std::string::npos)
+        if (const size_t at = t.find("xOw"); at != std::string::npos)
+            t.replace(at, 3, "So");
     // The loan prefix tele- reads its second e as a schwa (telefoon, telegram).
     if (startsWith(spelling, "tele") && spelling.size() > 5 && startsWith(t, "tel") &&
         t.size() > 4 && std::strchr("eE", t[3]))

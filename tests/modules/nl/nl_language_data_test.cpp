@@ -73,8 +73,8 @@ constexpr int kTestFloorPermille = 696;
 constexpr int kTestPhonemeFloorPermille = 790;
 
 // The regression list's figures: it was held out once, and its failures were read since.
-constexpr int kRegressionFloorPermille = 926;
-constexpr int kRegressionPhonemeFloorPermille = 940;
+constexpr int kRegressionFloorPermille = 930;
+constexpr int kRegressionPhonemeFloorPermille = 943;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {

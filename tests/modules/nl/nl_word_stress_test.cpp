@@ -218,6 +218,8 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"president", "presidEnt", "prezidE'nt"},
         {"resultaat", "rEsYltat", "rEzYlta't"},
         {"research", "risY:rtS", "risY:'rtS"},
+        // The French chau-: S and o.
+        {"chauffeur", "xOwfEU\":r", "SofEU\":'r"},
         // A native stem in -er of one vowel past a prefix, or a vowel before -eren: unchanged.
         {"veranderen", "vErAnd@r@n", "v@rA'nd@r@n"},
         {"herinneren", "hErIn@r@n", "hErI'n@r@n"},
