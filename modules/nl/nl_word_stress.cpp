@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "modules/nl/nl_morph_scanner.h"
@@ -158,10 +159,19 @@ std::vector<std::string> formsOf(const std::string &ending) {
     return forms;
 }
 
+// The forms of one of the endings the rules list, built once (null for another ending).
+const std::vector<std::string> *knownForms(const std::string &ending);
+
 // The length of the word's tail that is the ending or one of its forms (0: none).
 size_t formLength(const std::string &word, const std::string &ending) {
     size_t best = 0;
-    for (const std::string &form : formsOf(ending))
+    std::vector<std::string> own;
+    const std::vector<std::string> *forms = knownForms(ending);
+    if (!forms) {
+        own = formsOf(ending);
+        forms = &own;
+    }
+    for (const std::string &form : *forms)
         if (form.size() > best && endsWith(word, form))
             best = form.size();
     return best;
@@ -497,22 +507,33 @@ const std::vector<std::string> &compoundMembers() {
     return members;
 }
 
-// The forms of the compound members by their last letter, each with its member's index: a word
-// is matched against those its last letter ends, not against every member.
+// A form of a compound member, with its member's index.
 struct MemberForm {
     size_t member;
     std::string form;
 };
-const std::vector<MemberForm> &memberFormsEnding(unsigned char last) {
-    static const std::vector<std::vector<MemberForm>> table = [] {
-        std::vector<std::vector<MemberForm>> out(256);
+// The forms of the compound members by their last two letters, each with its member's index
+// (a form of one letter under that letter alone): a word is matched against those that end as
+// it does, not against every member.
+const std::vector<MemberForm> &memberFormsEnding(const std::string &spelling) {
+    static const std::unordered_map<unsigned, std::vector<MemberForm>> table = [] {
+        std::unordered_map<unsigned, std::vector<MemberForm>> out;
         const std::vector<std::string> &members = compoundMembers();
         for (size_t m = 0; m < members.size(); ++m)
-            for (std::string &form : formsOf(members[m]))
-                out[static_cast<unsigned char>(form.back())].push_back({m, std::move(form)});
+            for (std::string &form : formsOf(members[m])) {
+                const size_t n = form.size();
+                const unsigned key = static_cast<unsigned char>(form[n - 1]) |
+                                     (n >= 2 ? static_cast<unsigned char>(form[n - 2]) << 8 : 0u);
+                out[key].push_back({m, std::move(form)});
+            }
         return out;
     }();
-    return table[last];
+    static const std::vector<MemberForm> none;
+    const size_t n = spelling.size();
+    const unsigned key = static_cast<unsigned char>(spelling[n - 1]) |
+                         (n >= 2 ? static_cast<unsigned char>(spelling[n - 2]) << 8 : 0u);
+    const auto at = table.find(key);
+    return at == table.end() ? none : at->second;
 }
 
 // The length of the longest form of each member that ends the spelling, by member (0: none).
@@ -520,9 +541,14 @@ std::vector<size_t> memberFormLengths(const std::string &spelling) {
     std::vector<size_t> lengths(compoundMembers().size(), 0);
     if (spelling.empty())
         return lengths;
-    for (const MemberForm &f : memberFormsEnding(static_cast<unsigned char>(spelling.back())))
+    for (const MemberForm &f : memberFormsEnding(spelling))
         if (f.form.size() > lengths[f.member] && endsWith(spelling, f.form))
             lengths[f.member] = f.form.size();
+    // A member's form of one letter, under its letter alone.
+    if (spelling.size() >= 2)
+        for (const MemberForm &f : memberFormsEnding(spelling.substr(spelling.size() - 1)))
+            if (f.form.size() > lengths[f.member])
+                lengths[f.member] = f.form.size();
     return lengths;
 }
 
@@ -572,6 +598,21 @@ std::string firstMemberOf(const std::string &spelling) {
 // -loos.
 constexpr const char *UNSTRESSED_HEAVY[] = {"aam",   "vond", "land", "heid", "dom",
                                             "schap", "isch", "aard", "loos"};
+
+const std::vector<std::string> *knownForms(const std::string &ending) {
+    static const std::unordered_map<std::string, std::vector<std::string>> table = [] {
+        std::unordered_map<std::string, std::vector<std::string>> out;
+        for (const char *e : FINAL_ENDINGS)
+            out.emplace(e, formsOf(e));
+        for (const char *e : FINAL_EXCEPTIONS)
+            out.emplace(e, formsOf(e));
+        for (const char *e : UNSTRESSED_HEAVY)
+            out.emplace(e, formsOf(e));
+        return out;
+    }();
+    const auto at = table.find(ending);
+    return at == table.end() ? nullptr : &at->second;
+}
 
 // The spelling's vowels as runs of vowel letters (ij one vowel), each its run.
 std::vector<std::string> vowelRuns(const std::string &spelling) {
