@@ -381,6 +381,17 @@ std::string mended(const std::string &spelling, std::string t) {
             t[t.rfind("Etj@")] = '@';
         if (endsWith(spelling, "jes") && endsWith(t, "Es"))
             t[t.size() - 2] = '@';
+        // The plural -s after a word's final e keeps its schwa (garages, bendes, types), where
+        // the ending is not the stressed -es of loans and feminine nouns (proces, lerares).
+        // Nor the native mes, les, bes and fles that end compounds (broodmes, bijles, zuigfles).
+        bool stressedTail =
+            isFinalStressed(spelling) || endsWith(spelling, "fles") ||
+            (n > 4 && std::strchr("mlb", spelling[n - 3]) && (isConsonantLetter(spelling[n - 4])));
+        for (size_t k = 1; k + 4 <= n && !stressedTail; ++k)
+            stressedTail = stressedEs(spelling.substr(k)); // schertsproces, ijsprinses
+        if (n > 4 && endsWith(spelling, "es") && isConsonantLetter(spelling[n - 3]) &&
+            endsWith(t, "Es") && !stressedTail)
+            t[t.size() - 2] = '@';
         // The d before the diminutive's j closes its syllable and is devoiced (hondje, paardje:
         // t, which the j then palatalises; Booij 1995, section 4.4).
         if ((endsWith(spelling, "dje") || endsWith(spelling, "djes")) &&

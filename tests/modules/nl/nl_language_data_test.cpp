@@ -69,8 +69,8 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The test list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kTestFloorPermille = 696;
-constexpr int kTestPhonemeFloorPermille = 790;
+constexpr int kTestFloorPermille = 703;
+constexpr int kTestPhonemeFloorPermille = 796;
 
 // The regression list's figures: it was held out once, and its failures were read since.
 constexpr int kRegressionFloorPermille = 930;

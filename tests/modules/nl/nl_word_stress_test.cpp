@@ -164,7 +164,7 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"congres", "kONG\"rEs", "kONG\"rE's"},
         {"prinses", "prInsEs", "prInsE's"},
         {"prinsessen", "prInsEs@n", "prInsE's@n"},
-        {"redes", "redEs", "re'dEs"},                       // the plural -s of a word in -e
+        {"redes", "redEs", "re\'d@s"}, // the plural -s of a word in -e: a schwa
         {"schertsproces", "sxErtsprosEs", "sxE'rtsprosEs"}, // a compound's member
         {"broodmes", "brotmEs", "bro'tmEs"},
     };
@@ -218,6 +218,10 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"president", "presidEnt", "prezidE'nt"},
         {"resultaat", "rEsYltat", "rEzYlta't"},
         {"research", "risY:rtS", "risY:'rtS"},
+        // The plural -s of a word in -e keeps its schwa; the native mes and fles their vowel.
+        {"garages", "Xara'ZEs", "Xara'Z@s"},
+        {"zakmes", "zAkmEs", "zA'kmEs"},
+        {"wijnfles", "wEjnflEs", "wE'jnflEs"},
         // The French chau-: S and o.
         {"chauffeur", "xOwfEU\":r", "SofEU\":'r"},
         // A native stem in -er of one vowel past a prefix, or a vowel before -eren: unchanged.
