@@ -190,23 +190,9 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
         }
 }
 
-// The test words are as their selection took them: lower-case letters only, 4 to 12 letters,
-// none an entry of the lexicon. The lexicon is in cp1252, whose letters from 0xC0 are those of
-// Latin-1: they are compared in UTF-8.
-TEST(DutchWordList, TheTestWordsAreNoLexiconEntries) {
-    std::set<std::string> lexicon;
-    for (const std::string &line :
-         test::readDataLines(TESSIVANE_TEST_DATA "/../../data/nl/nl_lexicon.txt")) {
-        std::string word;
-        for (unsigned char c : line.substr(0, line.find('\t'))) {
-            if (c >= 0xC0) {
-                word += static_cast<char>(0xC3);
-                c = static_cast<unsigned char>(c - 0x40);
-            }
-            word += static_cast<char>(c);
-        }
-        lexicon.insert(word);
-    }
+// The test words are as their selection took them: lower-case letters only, 4 to 12 letters
+// (that none stands in the lexicon or the development list, nl.test_list checks).
+TEST(DutchWordList, TheTestWordsAreAsTheirSelectionTookThem) {
     const std::vector<Entry> entries =
         test::readWordTable(TESSIVANE_TEST_DATA "/nl/test_words.tsv");
     ASSERT_EQ(entries.size(), 300u);
@@ -223,7 +209,6 @@ TEST(DutchWordList, TheTestWordsAreNoLexiconEntries) {
             }
         }
         EXPECT_TRUE(plain && letters >= 4 && letters <= 12) << e.word;
-        EXPECT_FALSE(lexicon.count(e.word)) << e.word << " is a lexicon entry";
     }
 }
 
