@@ -159,26 +159,22 @@ std::vector<std::string> formsOf(const std::string &ending) {
     return forms;
 }
 
-// The forms of one of the endings the rules list, built once (null for another ending).
-const std::vector<std::string> *knownForms(const std::string &ending);
+// The forms of each ending of a list, built once for the list.
+using FormTable = std::vector<std::vector<std::string>>;
 
-// The length of the word's tail that is the ending or one of its forms (0: none).
-size_t formLength(const std::string &word, const std::string &ending) {
-    size_t best = 0;
-    std::vector<std::string> own;
-    const std::vector<std::string> *forms = knownForms(ending);
-    if (!forms) {
-        own = formsOf(ending);
-        forms = &own;
-    }
-    for (const std::string &form : *forms)
-        if (form.size() > best && endsWith(word, form))
-            best = form.size();
-    return best;
+template <size_t N> FormTable formTable(const char *const (&endings)[N]) {
+    FormTable table;
+    for (const char *e : endings)
+        table.push_back(formsOf(e));
+    return table;
 }
 
-bool endsInForm(const std::string &word, const std::string &ending) {
-    return formLength(word, ending) > 0;
+// Whether one of the forms ends the word.
+bool endsInAForm(const std::string &word, const std::vector<std::string> &forms) {
+    for (const std::string &form : forms)
+        if (endsWith(word, form))
+            return true;
+    return false;
 }
 
 size_t vowelGroups(const std::string &s) {
@@ -208,13 +204,15 @@ bool stressedEs(const std::string &word) {
 }
 
 bool isFinalStressed(const std::string &word) {
-    for (const char *e : FINAL_EXCEPTIONS)
-        if (endsInForm(word, e))
+    static const FormTable exceptions = formTable(FINAL_EXCEPTIONS);
+    static const FormTable endings = formTable(FINAL_ENDINGS);
+    for (const std::vector<std::string> &forms : exceptions)
+        if (endsInAForm(word, forms))
             return false;
     if (stressedEs(word))
         return true;
-    for (const char *e : FINAL_ENDINGS)
-        if (word.size() > std::strlen(e) && endsInForm(word, e))
+    for (size_t e = 0; e < endings.size(); ++e)
+        if (word.size() > std::strlen(FINAL_ENDINGS[e]) && endsInAForm(word, endings[e]))
             return true;
     return false;
 }
@@ -384,14 +382,16 @@ std::string mended(const std::string &spelling, std::string t) {
         // The plural -s after a word's final e keeps its schwa (garages, bendes, types), where
         // the ending is not the stressed -es of loans and feminine nouns (proces, lerares).
         // Nor the native mes, les, bes and fles that end compounds (broodmes, bijles, zuigfles).
-        bool stressedTail =
-            isFinalStressed(spelling) || endsWith(spelling, "fles") ||
-            (n > 4 && std::strchr("mlb", spelling[n - 3]) && (isConsonantLetter(spelling[n - 4])));
-        for (size_t k = 1; k + 4 <= n && !stressedTail; ++k)
-            stressedTail = stressedEs(spelling.substr(k)); // schertsproces, ijsprinses
         if (n > 4 && endsWith(spelling, "es") && isConsonantLetter(spelling[n - 3]) &&
-            endsWith(t, "Es") && !stressedTail)
-            t[t.size() - 2] = '@';
+            endsWith(t, "Es")) {
+            bool stressedTail =
+                isFinalStressed(spelling) || endsWith(spelling, "fles") ||
+                (std::strchr("mlb", spelling[n - 3]) && isConsonantLetter(spelling[n - 4]));
+            for (size_t k = 1; k + 4 <= n && !stressedTail; ++k)
+                stressedTail = stressedEs(spelling.substr(k)); // schertsproces, ijsprinses
+            if (!stressedTail)
+                t[t.size() - 2] = '@';
+        }
         // The d before the diminutive's j closes its syllable and is devoiced (hondje, paardje:
         // t, which the j then palatalises; Booij 1995, section 4.4).
         if ((endsWith(spelling, "dje") || endsWith(spelling, "djes")) &&
@@ -610,21 +610,6 @@ std::string firstMemberOf(const std::string &spelling) {
 constexpr const char *UNSTRESSED_HEAVY[] = {"aam",   "vond", "land", "heid", "dom",
                                             "schap", "isch", "aard", "loos"};
 
-const std::vector<std::string> *knownForms(const std::string &ending) {
-    static const std::unordered_map<std::string, std::vector<std::string>> table = [] {
-        std::unordered_map<std::string, std::vector<std::string>> out;
-        for (const char *e : FINAL_ENDINGS)
-            out.emplace(e, formsOf(e));
-        for (const char *e : FINAL_EXCEPTIONS)
-            out.emplace(e, formsOf(e));
-        for (const char *e : UNSTRESSED_HEAVY)
-            out.emplace(e, formsOf(e));
-        return out;
-    }();
-    const auto at = table.find(ending);
-    return at == table.end() ? nullptr : &at->second;
-}
-
 // The spelling's vowels as runs of vowel letters (ij one vowel), each its run.
 std::vector<std::string> vowelRuns(const std::string &spelling) {
     std::vector<std::string> runs;
@@ -655,8 +640,9 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
     if (full.size() < 2 || nuclei.size() < 2 || full.back() != nuclei.back() ||
         full[full.size() - 2] != nuclei[nuclei.size() - 2])
         return false;
-    for (const char *e : UNSTRESSED_HEAVY)
-        if (endsInForm(spelling, e))
+    static const FormTable unstressed = formTable(UNSTRESSED_HEAVY);
+    for (const std::vector<std::string> &forms : unstressed)
+        if (endsInAForm(spelling, forms))
             return false;
     // A single e before one sonorant and the verb's -t or the -d of -erd is the schwa of a
     // native stem (lettert, ademt, wingerd; not after the c of a loan: dessert), a vowel spelt
