@@ -341,10 +341,23 @@ std::string mended(const std::string &spelling, std::string t) {
             if (next < t.size() && std::strchr("sSf", t[next]))
                 t[i] = 'x';
         }
-    const std::vector<Symbol> symbols = symbolsOf(t);
-    const std::vector<size_t> nuclei = nucleiOf(symbols);
+    std::vector<Symbol> symbols = symbolsOf(t);
+    std::vector<size_t> nuclei = nucleiOf(symbols);
     if (nuclei.empty())
         return t;
+    // The y of loans before st and ch opens its syllable and is a tense i (systeem,
+    // psychologie, mysterie), where the spelling's vowels are the transcription's one by one.
+    if (nuclei.size() == vowelGroups(spelling))
+        for (size_t at = spelling.find('y'); at != std::string::npos && at + 2 < spelling.size();
+             at = spelling.find('y', at + 1)) {
+            const bool open =
+                spelling.compare(at + 1, 2, "st") == 0 || spelling.compare(at + 1, 2, "ch") == 0;
+            if (!open || (at > 0 && std::strchr("aeiouy", spelling[at - 1])))
+                continue;
+            const Symbol &v = symbols[nuclei[vowelGroups(spelling.substr(0, at))]];
+            if (v.length == 1 && t[v.begin] == 'I')
+                t[v.begin] = 'i';
+        }
     if (nuclei.size() >= 2) {
         const Symbol &last = symbols[nuclei.back()];
         size_t end = last.begin + 1;

@@ -188,8 +188,8 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"ongeval", "OnXevAl", "O'nX@vAl"},
         {"boezem", "buzEm", "bu'z@m"}, // the native -em a schwa, not the loans' -eem
         {"wasem", "wasEm", "wa's@m"},
-        {"bezems", "b@zEms", "be'z@ms"}, // its be- no prefix
-        {"systeem", "sIstem", "sIste'm"},
+        {"bezems", "b@zEms", "be'z@ms"},  // its be- no prefix
+        {"systeem", "sIstem", "siste'm"}, // the loan's y before st: i
         {"hoogste", "hoXst@", "ho'xst@"}, // g voiceless before s or f, at its syllable's end
         {"zuigfles", "zOE\"jX.flEs", "zOE\"j'x.flEs"},
         {"hondje", "hOndj@", "hO'ntj@"}, // the d before the diminutive's j devoiced
@@ -222,6 +222,9 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"garages", "Xara'ZEs", "Xara'Z@s"},
         {"zakmes", "zAkmEs", "zA'kmEs"},
         {"wijnfles", "wEjnflEs", "wE'jnflEs"},
+        // The y of loans before st and ch: i.
+        {"psychologie", "psIxoloXi'", "psixoloXi'"},
+        {"mysterie", "mIste:ri", "miste:'ri"},
         // The French chau-: S and o.
         {"chauffeur", "xOwfEU\":r", "SofEU\":'r"},
         // A native stem in -er of one vowel past a prefix, or a vowel before -eren: unchanged.
