@@ -42,210 +42,212 @@ constexpr RewritePattern p33 = {REWRITE_LITERAL, "p", 1, nullptr, nullptr};
 constexpr RewritePattern p34 = {REWRITE_LITERAL, "k", 1, nullptr, nullptr};
 constexpr RewritePattern p35 = {REWRITE_SEQUENCE, nullptr, 0, &p15, &p28};
 constexpr RewritePattern p36 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p35};
-constexpr RewritePattern p37 = {REWRITE_SEQUENCE, nullptr, 0, &p24, &p21};
-constexpr RewritePattern p38 = {REWRITE_LITERAL, "v", 1, nullptr, nullptr};
-constexpr RewritePattern p39 = {REWRITE_LITERAL, "z", 1, nullptr, nullptr};
-constexpr RewritePattern p40 = {REWRITE_LITERAL, "X", 1, nullptr, nullptr};
-constexpr RewritePattern p41 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p24};
-constexpr RewritePattern p42 = {REWRITE_LITERAL, "Z", 1, nullptr, nullptr};
-constexpr RewritePattern p43 = {REWRITE_LITERAL, "h", 1, nullptr, nullptr};
-constexpr RewritePattern p44 = {REWRITE_ALTERNATIVE, nullptr, 0, &p25, &p43};
-constexpr RewritePattern p45 = {REWRITE_ALTERNATIVE, nullptr, 0, &p24, &p44};
-constexpr RewritePattern p46 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p45};
-constexpr RewritePattern p47 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p26};
-constexpr RewritePattern p48 = {REWRITE_LITERAL, "j", 1, nullptr, nullptr};
-constexpr RewritePattern p49 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p48};
-constexpr RewritePattern p50 = {REWRITE_LITERAL, "l", 1, nullptr, nullptr};
-constexpr RewritePattern p51 = {REWRITE_LITERAL, "r", 1, nullptr, nullptr};
-constexpr RewritePattern p52 = {REWRITE_ALTERNATIVE, nullptr, 0, &p50, &p51};
-constexpr RewritePattern p53 = {REWRITE_ALTERNATIVE, nullptr, 0, &p2, &p52};
-constexpr RewritePattern p54 = {REWRITE_LITERAL, "w", 1, nullptr, nullptr};
-constexpr RewritePattern p55 = {REWRITE_ALTERNATIVE, nullptr, 0, &p54, &p7};
-constexpr RewritePattern p56 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p55};
-constexpr RewritePattern p57 = {REWRITE_LITERAL, "E", 1, nullptr, nullptr};
-constexpr RewritePattern p58 = {REWRITE_LITERAL, "jj", 2, nullptr, nullptr};
-constexpr RewritePattern p59 = {REWRITE_LITERAL, "ff", 2, nullptr, nullptr};
-constexpr RewritePattern p60 = {REWRITE_LITERAL, "f.f", 3, nullptr, nullptr};
-constexpr RewritePattern p61 = {REWRITE_LITERAL, "bb", 2, nullptr, nullptr};
-constexpr RewritePattern p62 = {REWRITE_LITERAL, "b.b", 3, nullptr, nullptr};
-constexpr RewritePattern p63 = {REWRITE_LITERAL, "dd", 2, nullptr, nullptr};
-constexpr RewritePattern p64 = {REWRITE_LITERAL, "d.d", 3, nullptr, nullptr};
-constexpr RewritePattern p65 = {REWRITE_LITERAL, "s.s", 3, nullptr, nullptr};
-constexpr RewritePattern p66 = {REWRITE_LITERAL, "ss", 2, nullptr, nullptr};
-constexpr RewritePattern p67 = {REWRITE_LITERAL, "$v", 2, nullptr, nullptr};
-constexpr RewritePattern p68 = {REWRITE_SEQUENCE, nullptr, 0, &p51, &p4};
-constexpr RewritePattern p69 = {REWRITE_LITERAL, "$X", 2, nullptr, nullptr};
-constexpr RewritePattern p70 = {REWRITE_LITERAL, "$b", 2, nullptr, nullptr};
-constexpr RewritePattern p71 = {REWRITE_CLASS, nullptr, 26, nullptr, nullptr};
-constexpr RewritePattern p72 = {REWRITE_CLASS, nullptr, 10, nullptr, nullptr};
-constexpr RewritePattern p73 = {REWRITE_ALTERNATIVE, nullptr, 0, &p72, &p20};
-constexpr RewritePattern p74 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p21};
-constexpr RewritePattern p75 = {REWRITE_SEQUENCE, nullptr, 0, &p71, &p74};
-constexpr RewritePattern p76 = {REWRITE_CLASS, nullptr, 27, nullptr, nullptr};
-constexpr RewritePattern p77 = {REWRITE_LITERAL, "a", 1, nullptr, nullptr};
-constexpr RewritePattern p78 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p74};
-constexpr RewritePattern p79 = {REWRITE_LITERAL, "o", 1, nullptr, nullptr};
-constexpr RewritePattern p80 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p74};
-constexpr RewritePattern p81 = {REWRITE_LITERAL, "y", 1, nullptr, nullptr};
-constexpr RewritePattern p82 = {REWRITE_SEQUENCE, nullptr, 0, &p81, &p74};
-constexpr RewritePattern p83 = {REWRITE_LITERAL, "u", 1, nullptr, nullptr};
-constexpr RewritePattern p84 = {REWRITE_SEQUENCE, nullptr, 0, &p83, &p74};
-constexpr RewritePattern p85 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p21};
-constexpr RewritePattern p86 = {REWRITE_CLASS, nullptr, 25, nullptr, nullptr};
-constexpr RewritePattern p87 = {REWRITE_LITERAL, ":", 1, nullptr, nullptr};
-constexpr RewritePattern p88 = {REWRITE_ALTERNATIVE, nullptr, 0, &p87, &p20};
-constexpr RewritePattern p89 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p4};
-constexpr RewritePattern p90 = {REWRITE_SEQUENCE, nullptr, 0, &p88, &p89};
-constexpr RewritePattern p91 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p90};
-constexpr RewritePattern p92 = {REWRITE_LITERAL, "A", 1, nullptr, nullptr};
-constexpr RewritePattern p93 = {REWRITE_CLASS, nullptr, 11, nullptr, nullptr};
-constexpr RewritePattern p94 = {REWRITE_CLASS, nullptr, 17, nullptr, nullptr};
-constexpr RewritePattern p95 = {REWRITE_SEQUENCE, nullptr, 0, &p94, &p86};
-constexpr RewritePattern p96 = {REWRITE_SEQUENCE, nullptr, 0, &p93, &p95};
-constexpr RewritePattern p97 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p96};
-constexpr RewritePattern p98 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p97};
-constexpr RewritePattern p99 = {REWRITE_NEGATION, nullptr, 0, &p23, nullptr};
-constexpr RewritePattern p100 = {REWRITE_LITERAL, "O", 1, nullptr, nullptr};
-constexpr RewritePattern p101 = {REWRITE_CLASS, nullptr, 4, nullptr, nullptr};
-constexpr RewritePattern p102 = {REWRITE_ALTERNATIVE, nullptr, 0, &p93, &p101};
-constexpr RewritePattern p103 = {REWRITE_SEQUENCE, nullptr, 0, &p102, &p95};
-constexpr RewritePattern p104 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p103};
-constexpr RewritePattern p105 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p104};
-constexpr RewritePattern p106 = {REWRITE_LITERAL, "I", 1, nullptr, nullptr};
-constexpr RewritePattern p107 = {REWRITE_LITERAL, "Y", 1, nullptr, nullptr};
-constexpr RewritePattern p108 = {REWRITE_LITERAL, "sj", 2, nullptr, nullptr};
-constexpr RewritePattern p109 = {REWRITE_ALTERNATIVE, nullptr, 0, &p31, &p20};
-constexpr RewritePattern p110 = {REWRITE_SEQUENCE, nullptr, 0, &p109, &p23};
-constexpr RewritePattern p111 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p110};
-constexpr RewritePattern p112 = {REWRITE_LITERAL, "s.j", 3, nullptr, nullptr};
-constexpr RewritePattern p113 = {REWRITE_LITERAL, "tj", 2, nullptr, nullptr};
-constexpr RewritePattern p114 = {REWRITE_LITERAL, "t.j", 3, nullptr, nullptr};
-constexpr RewritePattern p115 = {REWRITE_LITERAL, "|", 1, nullptr, nullptr};
-constexpr RewritePattern p116 = {REWRITE_SEQUENCE, nullptr, 0, &p115, &p22};
-constexpr RewritePattern p117 = {REWRITE_SEQUENCE, nullptr, 0, &p26, &p115};
-constexpr RewritePattern p118 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p23};
-constexpr RewritePattern p119 = {REWRITE_SEQUENCE, nullptr, 0, &p86, &p118};
-constexpr RewritePattern p120 = {REWRITE_LITERAL, "#", 1, nullptr, nullptr};
-constexpr RewritePattern p121 = {REWRITE_NEGATION, nullptr, 0, &p22, nullptr};
-constexpr RewritePattern p122 = {REWRITE_SEQUENCE, nullptr, 0, &p115, &p121};
-constexpr RewritePattern p123 = {REWRITE_LITERAL, "NG\"", 3, nullptr, nullptr};
-constexpr RewritePattern p124 = {REWRITE_SEQUENCE, nullptr, 0, &p123, &p21};
-constexpr RewritePattern p125 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p124};
-constexpr RewritePattern p126 = {REWRITE_LITERAL, "$%", 2, nullptr, nullptr};
-constexpr RewritePattern p127 = {REWRITE_CLASS, nullptr, 18, nullptr, nullptr};
-constexpr RewritePattern p128 = {REWRITE_SEQUENCE, nullptr, 0, &p127, &p88};
-constexpr RewritePattern p129 = {REWRITE_SEQUENCE, nullptr, 0, &p126, &p128};
-constexpr RewritePattern p130 = {REWRITE_CLASS, nullptr, 21, nullptr, nullptr};
-constexpr RewritePattern p131 = {REWRITE_ALTERNATIVE, nullptr, 0, &p130, &p20};
-constexpr RewritePattern p132 = {REWRITE_LITERAL, "t@", 2, nullptr, nullptr};
-constexpr RewritePattern p133 = {REWRITE_ALTERNATIVE, nullptr, 0, &p32, &p40};
-constexpr RewritePattern p134 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p133};
-constexpr RewritePattern p135 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p134};
+constexpr RewritePattern p37 = {REWRITE_SEQUENCE, nullptr, 0, &p9, &p28};
+constexpr RewritePattern p38 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p37};
+constexpr RewritePattern p39 = {REWRITE_SEQUENCE, nullptr, 0, &p24, &p21};
+constexpr RewritePattern p40 = {REWRITE_LITERAL, "v", 1, nullptr, nullptr};
+constexpr RewritePattern p41 = {REWRITE_LITERAL, "z", 1, nullptr, nullptr};
+constexpr RewritePattern p42 = {REWRITE_LITERAL, "X", 1, nullptr, nullptr};
+constexpr RewritePattern p43 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p24};
+constexpr RewritePattern p44 = {REWRITE_LITERAL, "Z", 1, nullptr, nullptr};
+constexpr RewritePattern p45 = {REWRITE_LITERAL, "h", 1, nullptr, nullptr};
+constexpr RewritePattern p46 = {REWRITE_ALTERNATIVE, nullptr, 0, &p25, &p45};
+constexpr RewritePattern p47 = {REWRITE_ALTERNATIVE, nullptr, 0, &p24, &p46};
+constexpr RewritePattern p48 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p47};
+constexpr RewritePattern p49 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p26};
+constexpr RewritePattern p50 = {REWRITE_LITERAL, "j", 1, nullptr, nullptr};
+constexpr RewritePattern p51 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p50};
+constexpr RewritePattern p52 = {REWRITE_LITERAL, "l", 1, nullptr, nullptr};
+constexpr RewritePattern p53 = {REWRITE_LITERAL, "r", 1, nullptr, nullptr};
+constexpr RewritePattern p54 = {REWRITE_ALTERNATIVE, nullptr, 0, &p52, &p53};
+constexpr RewritePattern p55 = {REWRITE_ALTERNATIVE, nullptr, 0, &p2, &p54};
+constexpr RewritePattern p56 = {REWRITE_LITERAL, "w", 1, nullptr, nullptr};
+constexpr RewritePattern p57 = {REWRITE_ALTERNATIVE, nullptr, 0, &p56, &p7};
+constexpr RewritePattern p58 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p57};
+constexpr RewritePattern p59 = {REWRITE_LITERAL, "E", 1, nullptr, nullptr};
+constexpr RewritePattern p60 = {REWRITE_LITERAL, "jj", 2, nullptr, nullptr};
+constexpr RewritePattern p61 = {REWRITE_LITERAL, "ff", 2, nullptr, nullptr};
+constexpr RewritePattern p62 = {REWRITE_LITERAL, "f.f", 3, nullptr, nullptr};
+constexpr RewritePattern p63 = {REWRITE_LITERAL, "bb", 2, nullptr, nullptr};
+constexpr RewritePattern p64 = {REWRITE_LITERAL, "b.b", 3, nullptr, nullptr};
+constexpr RewritePattern p65 = {REWRITE_LITERAL, "dd", 2, nullptr, nullptr};
+constexpr RewritePattern p66 = {REWRITE_LITERAL, "d.d", 3, nullptr, nullptr};
+constexpr RewritePattern p67 = {REWRITE_LITERAL, "s.s", 3, nullptr, nullptr};
+constexpr RewritePattern p68 = {REWRITE_LITERAL, "ss", 2, nullptr, nullptr};
+constexpr RewritePattern p69 = {REWRITE_LITERAL, "$v", 2, nullptr, nullptr};
+constexpr RewritePattern p70 = {REWRITE_SEQUENCE, nullptr, 0, &p53, &p4};
+constexpr RewritePattern p71 = {REWRITE_LITERAL, "$X", 2, nullptr, nullptr};
+constexpr RewritePattern p72 = {REWRITE_LITERAL, "$b", 2, nullptr, nullptr};
+constexpr RewritePattern p73 = {REWRITE_CLASS, nullptr, 26, nullptr, nullptr};
+constexpr RewritePattern p74 = {REWRITE_CLASS, nullptr, 10, nullptr, nullptr};
+constexpr RewritePattern p75 = {REWRITE_ALTERNATIVE, nullptr, 0, &p74, &p20};
+constexpr RewritePattern p76 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p21};
+constexpr RewritePattern p77 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p76};
+constexpr RewritePattern p78 = {REWRITE_CLASS, nullptr, 27, nullptr, nullptr};
+constexpr RewritePattern p79 = {REWRITE_LITERAL, "a", 1, nullptr, nullptr};
+constexpr RewritePattern p80 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p76};
+constexpr RewritePattern p81 = {REWRITE_LITERAL, "o", 1, nullptr, nullptr};
+constexpr RewritePattern p82 = {REWRITE_SEQUENCE, nullptr, 0, &p81, &p76};
+constexpr RewritePattern p83 = {REWRITE_LITERAL, "y", 1, nullptr, nullptr};
+constexpr RewritePattern p84 = {REWRITE_SEQUENCE, nullptr, 0, &p83, &p76};
+constexpr RewritePattern p85 = {REWRITE_LITERAL, "u", 1, nullptr, nullptr};
+constexpr RewritePattern p86 = {REWRITE_SEQUENCE, nullptr, 0, &p85, &p76};
+constexpr RewritePattern p87 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p21};
+constexpr RewritePattern p88 = {REWRITE_CLASS, nullptr, 25, nullptr, nullptr};
+constexpr RewritePattern p89 = {REWRITE_LITERAL, ":", 1, nullptr, nullptr};
+constexpr RewritePattern p90 = {REWRITE_ALTERNATIVE, nullptr, 0, &p89, &p20};
+constexpr RewritePattern p91 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p4};
+constexpr RewritePattern p92 = {REWRITE_SEQUENCE, nullptr, 0, &p90, &p91};
+constexpr RewritePattern p93 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p92};
+constexpr RewritePattern p94 = {REWRITE_LITERAL, "A", 1, nullptr, nullptr};
+constexpr RewritePattern p95 = {REWRITE_CLASS, nullptr, 11, nullptr, nullptr};
+constexpr RewritePattern p96 = {REWRITE_CLASS, nullptr, 17, nullptr, nullptr};
+constexpr RewritePattern p97 = {REWRITE_SEQUENCE, nullptr, 0, &p96, &p88};
+constexpr RewritePattern p98 = {REWRITE_SEQUENCE, nullptr, 0, &p95, &p97};
+constexpr RewritePattern p99 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p98};
+constexpr RewritePattern p100 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p99};
+constexpr RewritePattern p101 = {REWRITE_NEGATION, nullptr, 0, &p23, nullptr};
+constexpr RewritePattern p102 = {REWRITE_LITERAL, "O", 1, nullptr, nullptr};
+constexpr RewritePattern p103 = {REWRITE_CLASS, nullptr, 4, nullptr, nullptr};
+constexpr RewritePattern p104 = {REWRITE_ALTERNATIVE, nullptr, 0, &p95, &p103};
+constexpr RewritePattern p105 = {REWRITE_SEQUENCE, nullptr, 0, &p104, &p97};
+constexpr RewritePattern p106 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p105};
+constexpr RewritePattern p107 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p106};
+constexpr RewritePattern p108 = {REWRITE_LITERAL, "I", 1, nullptr, nullptr};
+constexpr RewritePattern p109 = {REWRITE_LITERAL, "Y", 1, nullptr, nullptr};
+constexpr RewritePattern p110 = {REWRITE_LITERAL, "sj", 2, nullptr, nullptr};
+constexpr RewritePattern p111 = {REWRITE_ALTERNATIVE, nullptr, 0, &p31, &p20};
+constexpr RewritePattern p112 = {REWRITE_SEQUENCE, nullptr, 0, &p111, &p23};
+constexpr RewritePattern p113 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p112};
+constexpr RewritePattern p114 = {REWRITE_LITERAL, "s.j", 3, nullptr, nullptr};
+constexpr RewritePattern p115 = {REWRITE_LITERAL, "tj", 2, nullptr, nullptr};
+constexpr RewritePattern p116 = {REWRITE_LITERAL, "t.j", 3, nullptr, nullptr};
+constexpr RewritePattern p117 = {REWRITE_LITERAL, "|", 1, nullptr, nullptr};
+constexpr RewritePattern p118 = {REWRITE_SEQUENCE, nullptr, 0, &p117, &p22};
+constexpr RewritePattern p119 = {REWRITE_SEQUENCE, nullptr, 0, &p26, &p117};
+constexpr RewritePattern p120 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p23};
+constexpr RewritePattern p121 = {REWRITE_SEQUENCE, nullptr, 0, &p88, &p120};
+constexpr RewritePattern p122 = {REWRITE_LITERAL, "#", 1, nullptr, nullptr};
+constexpr RewritePattern p123 = {REWRITE_NEGATION, nullptr, 0, &p22, nullptr};
+constexpr RewritePattern p124 = {REWRITE_SEQUENCE, nullptr, 0, &p117, &p123};
+constexpr RewritePattern p125 = {REWRITE_LITERAL, "NG\"", 3, nullptr, nullptr};
+constexpr RewritePattern p126 = {REWRITE_SEQUENCE, nullptr, 0, &p125, &p21};
+constexpr RewritePattern p127 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p126};
+constexpr RewritePattern p128 = {REWRITE_LITERAL, "$%", 2, nullptr, nullptr};
+constexpr RewritePattern p129 = {REWRITE_CLASS, nullptr, 18, nullptr, nullptr};
+constexpr RewritePattern p130 = {REWRITE_SEQUENCE, nullptr, 0, &p129, &p90};
+constexpr RewritePattern p131 = {REWRITE_SEQUENCE, nullptr, 0, &p128, &p130};
+constexpr RewritePattern p132 = {REWRITE_CLASS, nullptr, 21, nullptr, nullptr};
+constexpr RewritePattern p133 = {REWRITE_ALTERNATIVE, nullptr, 0, &p132, &p20};
+constexpr RewritePattern p134 = {REWRITE_LITERAL, "t@", 2, nullptr, nullptr};
+constexpr RewritePattern p135 = {REWRITE_ALTERNATIVE, nullptr, 0, &p32, &p42};
 constexpr RewritePattern p136 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p135};
-constexpr RewritePattern p137 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p136};
-constexpr RewritePattern p138 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p137};
-constexpr RewritePattern p139 = {REWRITE_SEQUENCE, nullptr, 0, &p92, &p138};
-constexpr RewritePattern p140 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p139};
-constexpr RewritePattern p141 = {REWRITE_SEQUENCE, nullptr, 0, &p131, &p140};
+constexpr RewritePattern p137 = {REWRITE_SEQUENCE, nullptr, 0, &p134, &p136};
+constexpr RewritePattern p138 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p137};
+constexpr RewritePattern p139 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p138};
+constexpr RewritePattern p140 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p139};
+constexpr RewritePattern p141 = {REWRITE_SEQUENCE, nullptr, 0, &p94, &p140};
 constexpr RewritePattern p142 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p141};
-constexpr RewritePattern p143 = {REWRITE_SEQUENCE, nullptr, 0, &p131, &p128};
-constexpr RewritePattern p144 = {REWRITE_SEQUENCE, nullptr, 0, &p131, &p143};
-constexpr RewritePattern p145 = {REWRITE_SEQUENCE, nullptr, 0, &p131, &p144};
-constexpr RewritePattern p146 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p145};
-constexpr RewritePattern p147 = {REWRITE_SEQUENCE, nullptr, 0, &p133, &p23};
-constexpr RewritePattern p148 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p147};
-constexpr RewritePattern p149 = {REWRITE_SEQUENCE, nullptr, 0, &p10, &p148};
-constexpr RewritePattern p150 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p149};
-constexpr RewritePattern p151 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p150};
-constexpr RewritePattern p152 = {REWRITE_SEQUENCE, nullptr, 0, &p92, &p151};
-constexpr RewritePattern p153 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p152};
-constexpr RewritePattern p154 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p153};
-constexpr RewritePattern p155 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p154};
-constexpr RewritePattern p156 = {REWRITE_SEQUENCE, nullptr, 0, &p51, &p23};
-constexpr RewritePattern p157 = {REWRITE_SEQUENCE, nullptr, 0, &p87, &p156};
-constexpr RewritePattern p158 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p157};
-constexpr RewritePattern p159 = {REWRITE_SEQUENCE, nullptr, 0, &p9, &p158};
-constexpr RewritePattern p160 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p159};
-constexpr RewritePattern p161 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p160};
-constexpr RewritePattern p162 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p161};
-constexpr RewritePattern p163 = {REWRITE_SEQUENCE, nullptr, 0, &p31, &p23};
-constexpr RewritePattern p164 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p163};
-constexpr RewritePattern p165 = {REWRITE_SEQUENCE, nullptr, 0, &p50, &p164};
-constexpr RewritePattern p166 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p165};
-constexpr RewritePattern p167 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p166};
-constexpr RewritePattern p168 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p167};
-constexpr RewritePattern p169 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p23};
-constexpr RewritePattern p170 = {REWRITE_SEQUENCE, nullptr, 0, &p39, &p169};
-constexpr RewritePattern p171 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p170};
-constexpr RewritePattern p172 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p171};
-constexpr RewritePattern p173 = {REWRITE_SEQUENCE, nullptr, 0, &p50, &p172};
-constexpr RewritePattern p174 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p173};
-constexpr RewritePattern p175 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p174};
-constexpr RewritePattern p176 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p175};
-constexpr RewritePattern p177 = {REWRITE_SEQUENCE, nullptr, 0, &p10, &p23};
-constexpr RewritePattern p178 = {REWRITE_SEQUENCE, nullptr, 0, &p48, &p177};
-constexpr RewritePattern p179 = {REWRITE_SEQUENCE, nullptr, 0, &p57, &p178};
-constexpr RewritePattern p180 = {REWRITE_SEQUENCE, nullptr, 0, &p43, &p179};
-constexpr RewritePattern p181 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p180};
-constexpr RewritePattern p182 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p181};
-constexpr RewritePattern p183 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p182};
-constexpr RewritePattern p184 = {REWRITE_LITERAL, "e", 1, nullptr, nullptr};
-constexpr RewritePattern p185 = {REWRITE_SEQUENCE, nullptr, 0, &p2, &p23};
-constexpr RewritePattern p186 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p185};
-constexpr RewritePattern p187 = {REWRITE_SEQUENCE, nullptr, 0, &p15, &p186};
-constexpr RewritePattern p188 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p187};
-constexpr RewritePattern p189 = {REWRITE_SEQUENCE, nullptr, 0, &p184, &p188};
-constexpr RewritePattern p190 = {REWRITE_SEQUENCE, nullptr, 0, &p43, &p189};
-constexpr RewritePattern p191 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p190};
-constexpr RewritePattern p192 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p191};
-constexpr RewritePattern p193 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p192};
-constexpr RewritePattern p194 = {REWRITE_SEQUENCE, nullptr, 0, &p33, &p23};
-constexpr RewritePattern p195 = {REWRITE_SEQUENCE, nullptr, 0, &p92, &p194};
-constexpr RewritePattern p196 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p195};
-constexpr RewritePattern p197 = {REWRITE_SEQUENCE, nullptr, 0, &p31, &p196};
-constexpr RewritePattern p198 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p197};
-constexpr RewritePattern p199 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p198};
-constexpr RewritePattern p200 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p199};
-constexpr RewritePattern p201 = {REWRITE_SEQUENCE, nullptr, 0, &p7, &p23};
-constexpr RewritePattern p202 = {REWRITE_SEQUENCE, nullptr, 0, &p77, &p201};
-constexpr RewritePattern p203 = {REWRITE_SEQUENCE, nullptr, 0, &p39, &p202};
-constexpr RewritePattern p204 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p203};
-constexpr RewritePattern p205 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p204};
-constexpr RewritePattern p206 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p205};
-constexpr RewritePattern p207 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p23};
-constexpr RewritePattern p208 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p128};
-constexpr RewritePattern p209 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p207};
-constexpr RewritePattern p210 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p209};
-constexpr RewritePattern p211 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p128};
-constexpr RewritePattern p212 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p211};
-constexpr RewritePattern p213 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p211};
+constexpr RewritePattern p143 = {REWRITE_SEQUENCE, nullptr, 0, &p133, &p142};
+constexpr RewritePattern p144 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p143};
+constexpr RewritePattern p145 = {REWRITE_SEQUENCE, nullptr, 0, &p133, &p130};
+constexpr RewritePattern p146 = {REWRITE_SEQUENCE, nullptr, 0, &p133, &p145};
+constexpr RewritePattern p147 = {REWRITE_SEQUENCE, nullptr, 0, &p133, &p146};
+constexpr RewritePattern p148 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p147};
+constexpr RewritePattern p149 = {REWRITE_SEQUENCE, nullptr, 0, &p135, &p23};
+constexpr RewritePattern p150 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p149};
+constexpr RewritePattern p151 = {REWRITE_SEQUENCE, nullptr, 0, &p10, &p150};
+constexpr RewritePattern p152 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p151};
+constexpr RewritePattern p153 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p152};
+constexpr RewritePattern p154 = {REWRITE_SEQUENCE, nullptr, 0, &p94, &p153};
+constexpr RewritePattern p155 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p154};
+constexpr RewritePattern p156 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p155};
+constexpr RewritePattern p157 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p156};
+constexpr RewritePattern p158 = {REWRITE_SEQUENCE, nullptr, 0, &p53, &p23};
+constexpr RewritePattern p159 = {REWRITE_SEQUENCE, nullptr, 0, &p89, &p158};
+constexpr RewritePattern p160 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p159};
+constexpr RewritePattern p161 = {REWRITE_SEQUENCE, nullptr, 0, &p9, &p160};
+constexpr RewritePattern p162 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p161};
+constexpr RewritePattern p163 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p162};
+constexpr RewritePattern p164 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p163};
+constexpr RewritePattern p165 = {REWRITE_SEQUENCE, nullptr, 0, &p31, &p23};
+constexpr RewritePattern p166 = {REWRITE_SEQUENCE, nullptr, 0, &p81, &p165};
+constexpr RewritePattern p167 = {REWRITE_SEQUENCE, nullptr, 0, &p52, &p166};
+constexpr RewritePattern p168 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p167};
+constexpr RewritePattern p169 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p168};
+constexpr RewritePattern p170 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p169};
+constexpr RewritePattern p171 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p23};
+constexpr RewritePattern p172 = {REWRITE_SEQUENCE, nullptr, 0, &p41, &p171};
+constexpr RewritePattern p173 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p172};
+constexpr RewritePattern p174 = {REWRITE_SEQUENCE, nullptr, 0, &p81, &p173};
+constexpr RewritePattern p175 = {REWRITE_SEQUENCE, nullptr, 0, &p52, &p174};
+constexpr RewritePattern p176 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p175};
+constexpr RewritePattern p177 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p176};
+constexpr RewritePattern p178 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p177};
+constexpr RewritePattern p179 = {REWRITE_SEQUENCE, nullptr, 0, &p10, &p23};
+constexpr RewritePattern p180 = {REWRITE_SEQUENCE, nullptr, 0, &p50, &p179};
+constexpr RewritePattern p181 = {REWRITE_SEQUENCE, nullptr, 0, &p59, &p180};
+constexpr RewritePattern p182 = {REWRITE_SEQUENCE, nullptr, 0, &p45, &p181};
+constexpr RewritePattern p183 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p182};
+constexpr RewritePattern p184 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p183};
+constexpr RewritePattern p185 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p184};
+constexpr RewritePattern p186 = {REWRITE_LITERAL, "e", 1, nullptr, nullptr};
+constexpr RewritePattern p187 = {REWRITE_SEQUENCE, nullptr, 0, &p2, &p23};
+constexpr RewritePattern p188 = {REWRITE_SEQUENCE, nullptr, 0, &p1, &p187};
+constexpr RewritePattern p189 = {REWRITE_SEQUENCE, nullptr, 0, &p15, &p188};
+constexpr RewritePattern p190 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p189};
+constexpr RewritePattern p191 = {REWRITE_SEQUENCE, nullptr, 0, &p186, &p190};
+constexpr RewritePattern p192 = {REWRITE_SEQUENCE, nullptr, 0, &p45, &p191};
+constexpr RewritePattern p193 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p192};
+constexpr RewritePattern p194 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p193};
+constexpr RewritePattern p195 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p194};
+constexpr RewritePattern p196 = {REWRITE_SEQUENCE, nullptr, 0, &p33, &p23};
+constexpr RewritePattern p197 = {REWRITE_SEQUENCE, nullptr, 0, &p94, &p196};
+constexpr RewritePattern p198 = {REWRITE_SEQUENCE, nullptr, 0, &p32, &p197};
+constexpr RewritePattern p199 = {REWRITE_SEQUENCE, nullptr, 0, &p31, &p198};
+constexpr RewritePattern p200 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p199};
+constexpr RewritePattern p201 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p200};
+constexpr RewritePattern p202 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p201};
+constexpr RewritePattern p203 = {REWRITE_SEQUENCE, nullptr, 0, &p7, &p23};
+constexpr RewritePattern p204 = {REWRITE_SEQUENCE, nullptr, 0, &p79, &p203};
+constexpr RewritePattern p205 = {REWRITE_SEQUENCE, nullptr, 0, &p41, &p204};
+constexpr RewritePattern p206 = {REWRITE_SEQUENCE, nullptr, 0, &p4, &p205};
+constexpr RewritePattern p207 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p206};
+constexpr RewritePattern p208 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p207};
+constexpr RewritePattern p209 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p23};
+constexpr RewritePattern p210 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p130};
+constexpr RewritePattern p211 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p209};
+constexpr RewritePattern p212 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p211};
+constexpr RewritePattern p213 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p130};
 constexpr RewritePattern p214 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p213};
-constexpr RewritePattern p215 = {REWRITE_SEQUENCE, nullptr, 0, &p130, &p213};
+constexpr RewritePattern p215 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p213};
 constexpr RewritePattern p216 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p215};
-constexpr RewritePattern p217 = {REWRITE_LITERAL, "%", 1, nullptr, nullptr};
-constexpr RewritePattern p218 = {REWRITE_ALTERNATIVE, nullptr, 0, &p23, &p217};
-constexpr RewritePattern p219 = {REWRITE_NEGATION, nullptr, 0, &p218, nullptr};
-constexpr RewritePattern p220 = {REWRITE_LITERAL, "@n", 2, nullptr, nullptr};
-constexpr RewritePattern p221 = {REWRITE_CLASS, nullptr, 33, nullptr, nullptr};
-constexpr RewritePattern p222 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p221};
-constexpr RewritePattern p223 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p40};
-constexpr RewritePattern p224 = {REWRITE_LITERAL, "sij", 3, nullptr, nullptr};
-constexpr RewritePattern p225 = {REWRITE_ALTERNATIVE, nullptr, 0, &p77, &p184};
-constexpr RewritePattern p226 = {REWRITE_SEQUENCE, nullptr, 0, &p88, &p50};
-constexpr RewritePattern p227 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p226};
-constexpr RewritePattern p228 = {REWRITE_SEQUENCE, nullptr, 0, &p225, &p227};
-constexpr RewritePattern p229 = {REWRITE_LITERAL, "j@", 2, nullptr, nullptr};
-constexpr RewritePattern p230 = {REWRITE_LITERAL, "m@", 2, nullptr, nullptr};
-constexpr RewritePattern p231 = {REWRITE_LITERAL, "d@r", 3, nullptr, nullptr};
-constexpr RewritePattern p232 = {REWRITE_LITERAL, "$E", 2, nullptr, nullptr};
-constexpr RewritePattern p233 = {REWRITE_SEQUENCE, nullptr, 0, &p232, &p73};
-constexpr RewritePattern p234 = {REWRITE_LITERAL, "k.s", 3, nullptr, nullptr};
-constexpr RewritePattern p235 = {REWRITE_NEGATION, nullptr, 0, &p50, nullptr};
-constexpr RewritePattern p236 = {REWRITE_SEQUENCE, nullptr, 0, &p73, &p235};
-constexpr RewritePattern p237 = {REWRITE_SEQUENCE, nullptr, 0, &p127, &p236};
-constexpr RewritePattern p238 = {REWRITE_LITERAL, "e:'r.t@x", 8, nullptr, nullptr};
-constexpr RewritePattern p239 = {REWRITE_LITERAL, "e:'.v@n.t@x", 11, nullptr, nullptr};
-constexpr RewritePattern p240 = {REWRITE_LITERAL, "..", 2, nullptr, nullptr};
+constexpr RewritePattern p217 = {REWRITE_SEQUENCE, nullptr, 0, &p132, &p215};
+constexpr RewritePattern p218 = {REWRITE_SEQUENCE, nullptr, 0, &p23, &p217};
+constexpr RewritePattern p219 = {REWRITE_LITERAL, "%", 1, nullptr, nullptr};
+constexpr RewritePattern p220 = {REWRITE_ALTERNATIVE, nullptr, 0, &p23, &p219};
+constexpr RewritePattern p221 = {REWRITE_NEGATION, nullptr, 0, &p220, nullptr};
+constexpr RewritePattern p222 = {REWRITE_LITERAL, "@n", 2, nullptr, nullptr};
+constexpr RewritePattern p223 = {REWRITE_CLASS, nullptr, 33, nullptr, nullptr};
+constexpr RewritePattern p224 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p223};
+constexpr RewritePattern p225 = {REWRITE_SEQUENCE, nullptr, 0, &p21, &p42};
+constexpr RewritePattern p226 = {REWRITE_LITERAL, "sij", 3, nullptr, nullptr};
+constexpr RewritePattern p227 = {REWRITE_ALTERNATIVE, nullptr, 0, &p79, &p186};
+constexpr RewritePattern p228 = {REWRITE_SEQUENCE, nullptr, 0, &p90, &p52};
+constexpr RewritePattern p229 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p228};
+constexpr RewritePattern p230 = {REWRITE_SEQUENCE, nullptr, 0, &p227, &p229};
+constexpr RewritePattern p231 = {REWRITE_LITERAL, "j@", 2, nullptr, nullptr};
+constexpr RewritePattern p232 = {REWRITE_LITERAL, "m@", 2, nullptr, nullptr};
+constexpr RewritePattern p233 = {REWRITE_LITERAL, "d@r", 3, nullptr, nullptr};
+constexpr RewritePattern p234 = {REWRITE_LITERAL, "$E", 2, nullptr, nullptr};
+constexpr RewritePattern p235 = {REWRITE_SEQUENCE, nullptr, 0, &p234, &p75};
+constexpr RewritePattern p236 = {REWRITE_LITERAL, "k.s", 3, nullptr, nullptr};
+constexpr RewritePattern p237 = {REWRITE_NEGATION, nullptr, 0, &p52, nullptr};
+constexpr RewritePattern p238 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p237};
+constexpr RewritePattern p239 = {REWRITE_SEQUENCE, nullptr, 0, &p129, &p238};
+constexpr RewritePattern p240 = {REWRITE_LITERAL, "e:'r.t@x", 8, nullptr, nullptr};
+constexpr RewritePattern p241 = {REWRITE_LITERAL, "e:'.v@n.t@x", 11, nullptr, nullptr};
+constexpr RewritePattern p242 = {REWRITE_LITERAL, "..", 2, nullptr, nullptr};
 
 } // namespace
 
@@ -367,120 +369,122 @@ const RewriteRule nlRewriteRules[] = {
     {nullptr, &p32, &p30, 15, 67},
     {nullptr, &p33, &p30, 17, 68},
     {nullptr, &p34, &p36, 16, 69},
-    {&p37, &p38, nullptr, 18, 75},
-    {&p37, &p39, nullptr, 5, 76},
-    {&p37, &p40, nullptr, 20, 77},
-    {nullptr, &p38, &p41, 18, 78},
-    {nullptr, &p39, &p41, 5, 79},
-    {nullptr, &p40, &p41, 20, 80},
-    {nullptr, &p38, &p23, 18, 83},
-    {nullptr, &p39, &p23, 5, 84},
-    {nullptr, &p42, &p23, 19, 85},
-    {nullptr, &p40, &p23, 20, 86},
-    {nullptr, &p15, &p46, 7, 87},
-    {nullptr, &p9, &p47, 6, 88},
-    {nullptr, &p40, &p49, 20, 89},
-    {&p53, &p15, &p56, 7, 90},
-    {&p57, &p58, nullptr, 23, 100},
-    {&p31, &p32, &p47, 11, 110},
-    {nullptr, &p59, nullptr, 18, 126},
-    {nullptr, &p60, nullptr, 21, 127},
-    {nullptr, &p61, nullptr, 17, 128},
-    {nullptr, &p62, nullptr, 22, 129},
-    {nullptr, &p63, nullptr, 8, 130},
-    {nullptr, &p64, nullptr, 10, 131},
-    {nullptr, &p65, nullptr, 39, 132},
-    {nullptr, &p66, nullptr, 5, 133},
-    {&p67, &p57, &p68, 0, 143},
-    {&p69, &p57, &p4, 0, 150},
-    {&p70, &p57, &p4, 0, 151},
-    {&p75, nullptr, &p76, 23, 189},
-    {&p78, nullptr, &p76, 23, 190},
-    {&p80, nullptr, &p76, 24, 191},
-    {&p82, nullptr, &p76, 24, 192},
-    {&p84, nullptr, &p76, 24, 193},
-    {&p85, nullptr, &p86, 25, 203},
-    {&p91, nullptr, &p86, 25, 204},
-    {nullptr, &p92, &p98, 30, 210},
-    {&p99, &p100, &p105, 28, 211},
-    {nullptr, &p57, &p98, 26, 212},
-    {nullptr, &p106, &p98, 29, 213},
-    {nullptr, &p107, &p98, 27, 214},
-    {nullptr, &p108, &p111, 19, 233},
-    {nullptr, &p112, &p111, 31, 234},
-    {nullptr, &p113, &p111, 33, 235},
-    {nullptr, &p114, &p111, 32, 236},
-    {nullptr, &p19, &p116, 12, 251},
-    {nullptr, &p31, &p116, 13, 252},
-    {nullptr, &p32, &p116, 15, 253},
-    {nullptr, &p33, &p116, 17, 254},
-    {nullptr, &p10, &p116, 8, 255},
-    {nullptr, &p34, &p116, 16, 256},
-    {&p117, &p38, nullptr, 18, 260},
-    {&p117, &p39, nullptr, 5, 261},
-    {&p117, &p40, nullptr, 20, 262},
-    {&p119, nullptr, &p86, 25, 275},
-    {&p120, nullptr, &p86, 25, 281},
-    {nullptr, &p15, &p122, 7, 282},
-    {nullptr, &p15, &p120, 7, 284},
-    {&p1, &p125, &p1, 34, 289},
-    {&p129, nullptr, &p142, 35, 296},
-    {&p146, nullptr, &p153, 35, 300},
-    {&p146, nullptr, &p154, 35, 301},
-    {&p146, nullptr, &p155, 35, 302},
-    {&p146, nullptr, &p160, 35, 303},
-    {&p146, nullptr, &p161, 35, 304},
-    {&p146, nullptr, &p162, 35, 305},
-    {&p146, nullptr, &p166, 35, 306},
-    {&p146, nullptr, &p167, 35, 307},
-    {&p146, nullptr, &p168, 35, 308},
-    {&p146, nullptr, &p174, 35, 309},
-    {&p146, nullptr, &p175, 35, 310},
-    {&p146, nullptr, &p176, 35, 311},
-    {&p146, nullptr, &p181, 35, 312},
-    {&p146, nullptr, &p182, 35, 313},
-    {&p146, nullptr, &p183, 35, 314},
-    {&p146, nullptr, &p191, 35, 315},
-    {&p146, nullptr, &p192, 35, 316},
-    {&p146, nullptr, &p193, 35, 317},
-    {&p146, nullptr, &p198, 35, 318},
-    {&p146, nullptr, &p199, 35, 319},
-    {&p146, nullptr, &p200, 35, 320},
-    {&p146, nullptr, &p204, 35, 321},
-    {&p146, nullptr, &p205, 35, 322},
-    {&p146, nullptr, &p206, 35, 323},
-    {&p129, nullptr, &p207, 35, 422},
-    {&p208, nullptr, &p209, 35, 424},
-    {&p208, nullptr, &p210, 35, 425},
-    {&p212, nullptr, &p23, 35, 426},
-    {&p212, nullptr, &p207, 35, 427},
-    {&p212, nullptr, &p209, 35, 428},
-    {&p212, nullptr, &p210, 35, 429},
-    {&p214, nullptr, &p23, 35, 430},
-    {&p214, nullptr, &p207, 35, 431},
-    {&p214, nullptr, &p209, 35, 432},
-    {&p214, nullptr, &p210, 35, 433},
-    {&p216, nullptr, &p23, 35, 434},
-    {&p216, nullptr, &p207, 35, 435},
-    {&p216, nullptr, &p209, 35, 436},
-    {&p216, nullptr, &p210, 35, 437},
-    {&p219, &p220, &p23, 0, 449},
-    {nullptr, &p2, &p222, 36, 450},
-    {nullptr, &p2, &p223, 37, 451},
-    {nullptr, &p224, &p228, 19, 455},
-    {&p92, &p2, &p229, 11, 460},
-    {nullptr, &p31, &p230, 13, 472},
-    {&p231, &p10, nullptr, 8, 490},
-    {&p233, &p234, &p237, 42, 517},
-    {&p120, &p38, &p238, 18, 552},
-    {&p120, &p39, &p239, 5, 553},
-    {nullptr, &p240, nullptr, 46, 642},
+    {nullptr, &p10, &p38, 8, 70},
+    {nullptr, &p34, &p38, 16, 71},
+    {&p39, &p40, nullptr, 18, 75},
+    {&p39, &p41, nullptr, 5, 76},
+    {&p39, &p42, nullptr, 20, 77},
+    {nullptr, &p40, &p43, 18, 78},
+    {nullptr, &p41, &p43, 5, 79},
+    {nullptr, &p42, &p43, 20, 80},
+    {nullptr, &p40, &p23, 18, 83},
+    {nullptr, &p41, &p23, 5, 84},
+    {nullptr, &p44, &p23, 19, 85},
+    {nullptr, &p42, &p23, 20, 86},
+    {nullptr, &p15, &p48, 7, 87},
+    {nullptr, &p9, &p49, 6, 88},
+    {nullptr, &p42, &p51, 20, 89},
+    {&p55, &p15, &p58, 7, 90},
+    {&p59, &p60, nullptr, 23, 100},
+    {&p31, &p32, &p49, 11, 110},
+    {nullptr, &p61, nullptr, 18, 126},
+    {nullptr, &p62, nullptr, 21, 127},
+    {nullptr, &p63, nullptr, 17, 128},
+    {nullptr, &p64, nullptr, 22, 129},
+    {nullptr, &p65, nullptr, 8, 130},
+    {nullptr, &p66, nullptr, 10, 131},
+    {nullptr, &p67, nullptr, 39, 132},
+    {nullptr, &p68, nullptr, 5, 133},
+    {&p69, &p59, &p70, 0, 143},
+    {&p71, &p59, &p4, 0, 150},
+    {&p72, &p59, &p4, 0, 151},
+    {&p77, nullptr, &p78, 23, 189},
+    {&p80, nullptr, &p78, 23, 190},
+    {&p82, nullptr, &p78, 24, 191},
+    {&p84, nullptr, &p78, 24, 192},
+    {&p86, nullptr, &p78, 24, 193},
+    {&p87, nullptr, &p88, 25, 203},
+    {&p93, nullptr, &p88, 25, 204},
+    {nullptr, &p94, &p100, 30, 210},
+    {&p101, &p102, &p107, 28, 211},
+    {nullptr, &p59, &p100, 26, 212},
+    {nullptr, &p108, &p100, 29, 213},
+    {nullptr, &p109, &p100, 27, 214},
+    {nullptr, &p110, &p113, 19, 233},
+    {nullptr, &p114, &p113, 31, 234},
+    {nullptr, &p115, &p113, 33, 235},
+    {nullptr, &p116, &p113, 32, 236},
+    {nullptr, &p19, &p118, 12, 251},
+    {nullptr, &p31, &p118, 13, 252},
+    {nullptr, &p32, &p118, 15, 253},
+    {nullptr, &p33, &p118, 17, 254},
+    {nullptr, &p10, &p118, 8, 255},
+    {nullptr, &p34, &p118, 16, 256},
+    {&p119, &p40, nullptr, 18, 260},
+    {&p119, &p41, nullptr, 5, 261},
+    {&p119, &p42, nullptr, 20, 262},
+    {&p121, nullptr, &p88, 25, 275},
+    {&p122, nullptr, &p88, 25, 281},
+    {nullptr, &p15, &p124, 7, 282},
+    {nullptr, &p15, &p122, 7, 284},
+    {&p1, &p127, &p1, 34, 289},
+    {&p131, nullptr, &p144, 35, 296},
+    {&p148, nullptr, &p155, 35, 300},
+    {&p148, nullptr, &p156, 35, 301},
+    {&p148, nullptr, &p157, 35, 302},
+    {&p148, nullptr, &p162, 35, 303},
+    {&p148, nullptr, &p163, 35, 304},
+    {&p148, nullptr, &p164, 35, 305},
+    {&p148, nullptr, &p168, 35, 306},
+    {&p148, nullptr, &p169, 35, 307},
+    {&p148, nullptr, &p170, 35, 308},
+    {&p148, nullptr, &p176, 35, 309},
+    {&p148, nullptr, &p177, 35, 310},
+    {&p148, nullptr, &p178, 35, 311},
+    {&p148, nullptr, &p183, 35, 312},
+    {&p148, nullptr, &p184, 35, 313},
+    {&p148, nullptr, &p185, 35, 314},
+    {&p148, nullptr, &p193, 35, 315},
+    {&p148, nullptr, &p194, 35, 316},
+    {&p148, nullptr, &p195, 35, 317},
+    {&p148, nullptr, &p200, 35, 318},
+    {&p148, nullptr, &p201, 35, 319},
+    {&p148, nullptr, &p202, 35, 320},
+    {&p148, nullptr, &p206, 35, 321},
+    {&p148, nullptr, &p207, 35, 322},
+    {&p148, nullptr, &p208, 35, 323},
+    {&p131, nullptr, &p209, 35, 422},
+    {&p210, nullptr, &p211, 35, 424},
+    {&p210, nullptr, &p212, 35, 425},
+    {&p214, nullptr, &p23, 35, 426},
+    {&p214, nullptr, &p209, 35, 427},
+    {&p214, nullptr, &p211, 35, 428},
+    {&p214, nullptr, &p212, 35, 429},
+    {&p216, nullptr, &p23, 35, 430},
+    {&p216, nullptr, &p209, 35, 431},
+    {&p216, nullptr, &p211, 35, 432},
+    {&p216, nullptr, &p212, 35, 433},
+    {&p218, nullptr, &p23, 35, 434},
+    {&p218, nullptr, &p209, 35, 435},
+    {&p218, nullptr, &p211, 35, 436},
+    {&p218, nullptr, &p212, 35, 437},
+    {&p221, &p222, &p23, 0, 449},
+    {nullptr, &p2, &p224, 36, 450},
+    {nullptr, &p2, &p225, 37, 451},
+    {nullptr, &p226, &p230, 19, 455},
+    {&p94, &p2, &p231, 11, 460},
+    {nullptr, &p31, &p232, 13, 472},
+    {&p233, &p10, nullptr, 8, 490},
+    {&p235, &p236, &p239, 42, 517},
+    {&p122, &p40, &p240, 18, 552},
+    {&p122, &p41, &p241, 5, 553},
+    {nullptr, &p242, nullptr, 46, 642},
     {nullptr, &p4, &p23, 11, 643},
     {nullptr, nullptr, nullptr, -1, -1},
 };
 
 const RewriteBlock nlRewriteBlocks[] = {
-    {nullptr, nullptr, 3, 0},     {nullptr, nullptr, 26, 0},    {nullptr, nullptr, 8, 0},
+    {nullptr, nullptr, 3, 0},     {nullptr, nullptr, 28, 0},    {nullptr, nullptr, 8, 0},
     {nullptr, nullptr, 3, 0},     {nullptr, nullptr, 5, 0},     {nullptr, nullptr, 2, 0},
     {nullptr, nullptr, 5, 0},     {nullptr, nullptr, 4, 0},     {nullptr, nullptr, 13, 1},
     {nullptr, nullptr, 1, 0},     {nullptr, nullptr, 25, 0},    {nullptr, nullptr, 15, 0},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "modules/nl/nl_morph_scanner.h"
@@ -158,25 +159,60 @@ std::vector<std::string> formsOf(const std::string &ending) {
     return forms;
 }
 
-// The length of the word's tail that is the ending or one of its forms (0: none).
-size_t formLength(const std::string &word, const std::string &ending) {
-    size_t best = 0;
-    for (const std::string &form : formsOf(ending))
-        if (form.size() > best && endsWith(word, form))
-            best = form.size();
-    return best;
+// The forms of each ending of a list, built once for the list.
+using FormTable = std::vector<std::vector<std::string>>;
+
+template <size_t N> FormTable formTable(const char *const (&endings)[N]) {
+    FormTable table;
+    for (const char *e : endings)
+        table.push_back(formsOf(e));
+    return table;
 }
 
-bool endsInForm(const std::string &word, const std::string &ending) {
-    return formLength(word, ending) > 0;
+// Whether one of the forms ends the word.
+bool endsInAForm(const std::string &word, const std::vector<std::string> &forms) {
+    for (const std::string &form : forms)
+        if (endsWith(word, form))
+            return true;
+    return false;
+}
+
+size_t vowelGroups(const std::string &s) {
+    size_t groups = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::strchr("aeiouy", s[i]) && (i == 0 || !std::strchr("aeiouy", s[i - 1])))
+            ++groups;
+    return groups;
+}
+
+// The -es of loans and of feminine nouns of two syllables after c, a consonant and r, or ns
+// (proces, succes, adres, congres, prinses), with the plural -essen; not a word's plural -s after
+// its -e (bendes, types, cerises), nor a compound's last member (schertsproces, ijsprinses).
+bool stressedEs(const std::string &word) {
+    std::string stem;
+    if (word.size() > 4 && endsWith(word, "es"))
+        stem = word.substr(0, word.size() - 2);
+    else if (word.size() > 7 && endsWith(word, "essen"))
+        stem = word.substr(0, word.size() - 5);
+    else
+        return false;
+    const size_t n = stem.size();
+    if (vowelGroups(stem) != 1 || n < 3)
+        return false;
+    return stem[n - 1] == 'c' || (stem[n - 1] == 'r' && isConsonantLetter(stem[n - 2])) ||
+           (stem[n - 1] == 's' && stem[n - 2] == 'n');
 }
 
 bool isFinalStressed(const std::string &word) {
-    for (const char *e : FINAL_EXCEPTIONS)
-        if (endsInForm(word, e))
+    static const FormTable exceptions = formTable(FINAL_EXCEPTIONS);
+    static const FormTable endings = formTable(FINAL_ENDINGS);
+    for (const std::vector<std::string> &forms : exceptions)
+        if (endsInAForm(word, forms))
             return false;
-    for (const char *e : FINAL_ENDINGS)
-        if (word.size() > std::strlen(e) && endsInForm(word, e))
+    if (stressedEs(word))
+        return true;
+    for (size_t e = 0; e < endings.size(); ++e)
+        if (word.size() > std::strlen(FINAL_ENDINGS[e]) && endsInAForm(word, endings[e]))
             return true;
     return false;
 }
@@ -224,14 +260,6 @@ const char *particleOf(const std::string &word) {
             return p;
     }
     return nullptr;
-}
-
-size_t vowelGroups(const std::string &s) {
-    size_t groups = 0;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (std::strchr("aeiouy", s[i]) && (i == 0 || !std::strchr("aeiouy", s[i - 1])))
-            ++groups;
-    return groups;
 }
 
 enum class ErenVerb { Unknown, Loan, Native };
@@ -282,6 +310,24 @@ std::string mended(const std::string &spelling, std::string t) {
     if (startsWith(spelling, "onge") && spelling.size() > 5 && isConsonantLetter(spelling[4]) &&
         startsWith(t, "OnX") && t.size() > 4 && std::strchr("eE", t[3]))
         t[3] = '@';
+    // The s of the loans' pre- and re- before a vowel is voiced (president, presenteren,
+    // reserve, resultaat), but in the English research.
+    for (const char *lead : {"pres", "res"}) {
+        const size_t n = std::strlen(lead);
+        if (startsWith(spelling, lead) && spelling.size() > n + 1 &&
+            std::strchr("aeiouy", spelling[n]) && !startsWith(spelling, "research") &&
+            t.size() > 4 && t[0] == lead[0]) {
+            const size_t at = t.find('s', 1);
+            if (at != std::string::npos && at <= n) {
+                t[at] = 'z';
+                break;
+            }
+        }
+    }
+    // The French chau- reads S and o (chauffeur, chauvinisme, chaussee).
+    if (const size_t c = spelling.find("chau"); c != std::string::npos)
+        if (const size_t at = t.find("xOw"); at != std::string::npos)
+            t.replace(at, 3, "So");
     // The loan prefix tele- reads its second e as a schwa (telefoon, telegram).
     if (startsWith(spelling, "tele") && spelling.size() > 5 && startsWith(t, "tel") &&
         t.size() > 4 && std::strchr("eE", t[3]))
@@ -295,10 +341,23 @@ std::string mended(const std::string &spelling, std::string t) {
             if (next < t.size() && std::strchr("sSf", t[next]))
                 t[i] = 'x';
         }
-    const std::vector<Symbol> symbols = symbolsOf(t);
-    const std::vector<size_t> nuclei = nucleiOf(symbols);
+    std::vector<Symbol> symbols = symbolsOf(t);
+    std::vector<size_t> nuclei = nucleiOf(symbols);
     if (nuclei.empty())
         return t;
+    // The y of loans before st and ch opens its syllable and is a tense i (systeem,
+    // psychologie, mysterie), where the spelling's vowels are the transcription's one by one.
+    if (nuclei.size() == vowelGroups(spelling))
+        for (size_t at = spelling.find('y'); at != std::string::npos && at + 2 < spelling.size();
+             at = spelling.find('y', at + 1)) {
+            const bool open =
+                spelling.compare(at + 1, 2, "st") == 0 || spelling.compare(at + 1, 2, "ch") == 0;
+            if (!open || (at > 0 && std::strchr("aeiouy", spelling[at - 1])))
+                continue;
+            const Symbol &v = symbols[nuclei[vowelGroups(spelling.substr(0, at))]];
+            if (v.length == 1 && t[v.begin] == 'I')
+                t[v.begin] = 'i';
+        }
     if (nuclei.size() >= 2) {
         const Symbol &last = symbols[nuclei.back()];
         size_t end = last.begin + 1;
@@ -333,6 +392,19 @@ std::string mended(const std::string &spelling, std::string t) {
             t[t.rfind("Etj@")] = '@';
         if (endsWith(spelling, "jes") && endsWith(t, "Es"))
             t[t.size() - 2] = '@';
+        // The plural -s after a word's final e keeps its schwa (garages, bendes, types), where
+        // the ending is not the stressed -es of loans and feminine nouns (proces, lerares).
+        // Nor the native mes, les, bes and fles that end compounds (broodmes, bijles, zuigfles).
+        if (n > 4 && endsWith(spelling, "es") && isConsonantLetter(spelling[n - 3]) &&
+            endsWith(t, "Es")) {
+            bool stressedTail =
+                isFinalStressed(spelling) || endsWith(spelling, "fles") ||
+                (std::strchr("mlb", spelling[n - 3]) && isConsonantLetter(spelling[n - 4]));
+            for (size_t k = 1; k + 4 <= n && !stressedTail; ++k)
+                stressedTail = stressedEs(spelling.substr(k)); // schertsproces, ijsprinses
+            if (!stressedTail)
+                t[t.size() - 2] = '@';
+        }
         // The d before the diminutive's j closes its syllable and is devoiced (hondje, paardje:
         // t, which the j then palatalises; Booij 1995, section 4.4).
         if ((endsWith(spelling, "dje") || endsWith(spelling, "djes")) &&
@@ -459,22 +531,33 @@ const std::vector<std::string> &compoundMembers() {
     return members;
 }
 
-// The forms of the compound members by their last letter, each with its member's index: a word
-// is matched against those its last letter ends, not against every member.
+// A form of a compound member, with its member's index.
 struct MemberForm {
     size_t member;
     std::string form;
 };
-const std::vector<MemberForm> &memberFormsEnding(unsigned char last) {
-    static const std::vector<std::vector<MemberForm>> table = [] {
-        std::vector<std::vector<MemberForm>> out(256);
+// The forms of the compound members by their last two letters, each with its member's index
+// (a form of one letter under that letter alone): a word is matched against those that end as
+// it does, not against every member.
+const std::vector<MemberForm> &memberFormsEnding(const std::string &spelling) {
+    static const std::unordered_map<unsigned, std::vector<MemberForm>> table = [] {
+        std::unordered_map<unsigned, std::vector<MemberForm>> out;
         const std::vector<std::string> &members = compoundMembers();
         for (size_t m = 0; m < members.size(); ++m)
-            for (std::string &form : formsOf(members[m]))
-                out[static_cast<unsigned char>(form.back())].push_back({m, std::move(form)});
+            for (std::string &form : formsOf(members[m])) {
+                const size_t n = form.size();
+                const unsigned key = static_cast<unsigned char>(form[n - 1]) |
+                                     (n >= 2 ? static_cast<unsigned char>(form[n - 2]) << 8 : 0u);
+                out[key].push_back({m, std::move(form)});
+            }
         return out;
     }();
-    return table[last];
+    static const std::vector<MemberForm> none;
+    const size_t n = spelling.size();
+    const unsigned key = static_cast<unsigned char>(spelling[n - 1]) |
+                         (n >= 2 ? static_cast<unsigned char>(spelling[n - 2]) << 8 : 0u);
+    const auto at = table.find(key);
+    return at == table.end() ? none : at->second;
 }
 
 // The length of the longest form of each member that ends the spelling, by member (0: none).
@@ -482,9 +565,14 @@ std::vector<size_t> memberFormLengths(const std::string &spelling) {
     std::vector<size_t> lengths(compoundMembers().size(), 0);
     if (spelling.empty())
         return lengths;
-    for (const MemberForm &f : memberFormsEnding(static_cast<unsigned char>(spelling.back())))
+    for (const MemberForm &f : memberFormsEnding(spelling))
         if (f.form.size() > lengths[f.member] && endsWith(spelling, f.form))
             lengths[f.member] = f.form.size();
+    // A member's form of one letter, under its letter alone.
+    if (spelling.size() >= 2)
+        for (const MemberForm &f : memberFormsEnding(spelling.substr(spelling.size() - 1)))
+            if (f.form.size() > lengths[f.member])
+                lengths[f.member] = f.form.size();
     return lengths;
 }
 
@@ -565,8 +653,9 @@ bool superheavyFinal(const std::string &t, const std::vector<Symbol> &symbols,
     if (full.size() < 2 || nuclei.size() < 2 || full.back() != nuclei.back() ||
         full[full.size() - 2] != nuclei[nuclei.size() - 2])
         return false;
-    for (const char *e : UNSTRESSED_HEAVY)
-        if (endsInForm(spelling, e))
+    static const FormTable unstressed = formTable(UNSTRESSED_HEAVY);
+    for (const std::vector<std::string> &forms : unstressed)
+        if (endsInAForm(spelling, forms))
             return false;
     // A single e before one sonorant and the verb's -t or the -d of -erd is the schwa of a
     // native stem (lettert, ademt, wingerd; not after the c of a loan: dessert), a vowel spelt

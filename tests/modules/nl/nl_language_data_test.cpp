@@ -1,9 +1,10 @@
 // The Dutch text chain read as tessivane-g2p reads it, over the test voice of the whole chain:
-// the development and held-out lists are scored against their hand-written references, and
+// the development, test and regression lists are scored against their hand-written references, and
 // sentences of ordinary text with numbers, dates, times and amounts read completely without an
 // error trace.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 967;
-constexpr int kPhonemeFloorPermille = 973;
+constexpr int kFloorPermille = 975;
+constexpr int kPhonemeFloorPermille = 979;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 
@@ -35,19 +36,45 @@ std::string scored(const std::string &reading, bool stress = true) {
     return out;
 }
 
+// A scored reference with every n before a labial stop read m and before a velar read NG": the
+// place assimilation the Netherlands' rewriting adds at a morpheme's edge (aanbod, ongeveer,
+// aankoop), optional in speech (Booij 1995), which the references do not write.
+std::string assimilated(const std::string &scoredReference) {
+    std::string out;
+    for (size_t i = 0; i < scoredReference.size(); ++i) {
+        const char next = i + 1 < scoredReference.size() ? scoredReference[i + 1] : 0;
+        if (scoredReference[i] == 'n' && next && std::strchr("pb", next))
+            out += 'm';
+        else if (scoredReference[i] == 'n' && next && std::strchr("kgX", next))
+            out += "NG\"";
+        else
+            out += scoredReference[i];
+    }
+    return out;
+}
+
 using Entry = test::WordRow;
 
+// A reading is right when it is the reference, or the reference with its nasals assimilated.
+bool sameScored(const std::string &reading, const std::string &reference) {
+    return reading == reference || reading == assimilated(reference);
+}
+
 bool sameWithStress(const std::string &reading, const std::string &reference) {
-    return scored(reading) == scored(reference);
+    return sameScored(scored(reading), scored(reference));
 }
 
 bool samePhonemes(const std::string &reading, const std::string &reference) {
-    return scored(reading, false) == scored(reference, false);
+    return sameScored(scored(reading, false), scored(reference, false));
 }
 
-// The held-out list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kHeldOutFloorPermille = 916;
-constexpr int kHeldOutPhonemeFloorPermille = 933;
+// The test list's figures, never tuned on: the rules were not written to read its words.
+constexpr int kTestFloorPermille = 703;
+constexpr int kTestPhonemeFloorPermille = 796;
+
+// The regression list's figures: it was held out once, and its failures were read since.
+constexpr int kRegressionFloorPermille = 930;
+constexpr int kRegressionPhonemeFloorPermille = 943;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {
@@ -74,6 +101,27 @@ TEST(DutchScoring, MarksAndTheContextualSoundsAreDropped) {
     EXPECT_EQ(scored("ma'.k@n", false), "mak@");
 }
 
+// The nasal's place assimilation is let go, and only it: n read m before p or b, NG" before k,
+// g or the velar fricative; not m or NG" where the reference has another consonant, nor an n
+// read where the reference writes m or NG" itself (lamp, bank).
+TEST(DutchScoring, OnlyTheNasalsAssimilationIsLetGo) {
+    const struct {
+        const char *reading, *reference;
+        bool same;
+    } cases[] = {
+        {"%ONG\"X@ve:'r", "On.X@.ve:'r", true},
+        {"a'NG\"kop", "a'n.kop", true},
+        {"a'm.bOt", "a'n.bOt", true},
+        {"a'n.bOt", "a'n.bOt", true},
+        {"I'm.m@", "I'n.m@", false},
+        {"lA'np", "lA'mp", false},
+        {"bA'nk", "bA'NG\"k", false},
+        {"a'm.dOt", "a'n.dOt", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sameWithStress(c.reading, c.reference), c.same) << c.reading;
+}
+
 TEST_F(DutchData, TheVoiceLoadsWithoutAnErrorLine) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loadErrors, 0);
@@ -92,19 +140,34 @@ TEST_F(DutchData, TheDevelopmentListReadsAsItsReferences) {
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
-// The held-out list is scored without showing its failures: its words are not read to mend rules.
-TEST_F(DutchData, TheHeldOutListReadsAsItsReferences) {
+// The test list is scored without showing its failures: its words are not read to mend rules.
+TEST_F(DutchData, TheTestListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
     const std::vector<Entry> entries =
-        test::readWordTable(TESSIVANE_TEST_DATA "/nl/heldout_words.tsv");
+        test::readWordTable(TESSIVANE_TEST_DATA "/nl/test_words.tsv");
+    ASSERT_EQ(entries.size(), 300u);
+    const int errorsBefore = errors();
+    printf("test list: ");
+    test::expectListScore(test::scoreList(*reader, entries, sameWithStress, 0), "Dutch",
+                          kTestFloorPermille);
+    printf("test list, phonemes only: ");
+    test::expectListScore(test::scoreList(*reader, entries, samePhonemes, 0), "Dutch",
+                          kTestPhonemeFloorPermille);
+    EXPECT_EQ(errors(), errorsBefore) << "error traces";
+}
+
+TEST_F(DutchData, TheRegressionListReadsAsItsReferences) {
+    ASSERT_TRUE(loaded);
+    const std::vector<Entry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/nl/regression_words.tsv");
     ASSERT_GE(entries.size(), 300u);
     const int errorsBefore = errors();
-    printf("held out: ");
+    printf("regression list: ");
     test::expectListScore(test::scoreList(*reader, entries, sameWithStress, 0), "Dutch",
-                          kHeldOutFloorPermille);
-    printf("held out, phonemes only: ");
+                          kRegressionFloorPermille);
+    printf("regression list, phonemes only: ");
     test::expectListScore(test::scoreList(*reader, entries, samePhonemes, 0), "Dutch",
-                          kHeldOutPhonemeFloorPermille);
+                          kRegressionPhonemeFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 
@@ -118,10 +181,34 @@ TEST(DutchWordList, TheDevelopmentListIsSpeltAsTheWordList) {
         EXPECT_TRUE(seen.insert(e.word).second) << e.word << " twice";
     }
     EXPECT_GE(seen.size(), 1000u);
-    // The held-out words: in the word list, in neither the development list nor each other.
-    for (const Entry &e : test::readWordTable(TESSIVANE_TEST_DATA "/nl/heldout_words.tsv")) {
-        EXPECT_TRUE(known.count(e.word)) << e.word;
-        EXPECT_TRUE(seen.insert(e.word).second) << e.word << " in the development list or twice";
+    // The regression and test words: in the word list, in neither the development list nor
+    // each other.
+    for (const char *list : {"/nl/regression_words.tsv", "/nl/test_words.tsv"})
+        for (const Entry &e : test::readWordTable(TESSIVANE_TEST_DATA + std::string(list))) {
+            EXPECT_TRUE(known.count(e.word)) << e.word;
+            EXPECT_TRUE(seen.insert(e.word).second) << e.word << " in another list or twice";
+        }
+}
+
+// The test words are as their selection took them: lower-case letters only, 4 to 12 letters
+// (that none stands in the lexicon or the development list, nl.test_list checks).
+TEST(DutchWordList, TheTestWordsAreAsTheirSelectionTookThem) {
+    const std::vector<Entry> entries =
+        test::readWordTable(TESSIVANE_TEST_DATA "/nl/test_words.tsv");
+    ASSERT_EQ(entries.size(), 300u);
+    for (const Entry &e : entries) {
+        size_t letters = 0;
+        bool plain = true;
+        for (size_t i = 0; i < e.word.size(); ++i, ++letters) {
+            const unsigned char c = static_cast<unsigned char>(e.word[i]);
+            if (c == 0xC3 && i + 1 < e.word.size()) { // ë, ï or é in UTF-8
+                const unsigned char next = static_cast<unsigned char>(e.word[++i]);
+                plain = plain && (next == 0xAB || next == 0xAF || next == 0xA9);
+            } else {
+                plain = plain && c >= 'a' && c <= 'z';
+            }
+        }
+        EXPECT_TRUE(plain && letters >= 4 && letters <= 12) << e.word;
     }
 }
 

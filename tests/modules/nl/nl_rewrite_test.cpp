@@ -105,6 +105,9 @@ TEST(NlRewrite, VoicingStressGlidesAndGlottalStops) {
         {{{"hE'v"}}, {"hE'f"}, " (83): "},
         {{{"hEbt"}}, {"hE'pt"}, " (55): "},
         {{{"hO'ft.stE,d"}}, {"hO'ft.stE,t"}, " (284): "},
+        // t and k voiced before b, as p and the fricatives are (ontbijt, boekbinder).
+        {{{"Ont.bE'jt"}}, {"%Ond.bE'jt"}, " (70): "},
+        {{{"bu'k.bIn.d@r"}}, {"bu'g.bIn.d@r"}, " (71): "},
         // Across words in a phrase, not across a phrase break.
         {{{"O'f"}, {"bO'm"}}, {"%O'v", "bO'm"}, " (251): "},
         {{{"O'f", -1, true}, {"bO'm"}}, {"%O'f", "bO'm"}, " (281): "},

@@ -159,6 +159,14 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"helmet", "hElmEt", "hE'lmEt"},       // a sonorant after the sonorant: native
         {"beerton", "be:rtOn", "be:'rtOn"},    // a double vowel before: a compound
         {"zomerzon", "zom@rzOn", "zo'm@rzOn"}, // three syllables: a compound
+        // The -es of loans and feminine nouns of two syllables, and its plural.
+        {"proces", "prosEs", "prosE's"},
+        {"congres", "kONG\"rEs", "kONG\"rE's"},
+        {"prinses", "prInsEs", "prInsE's"},
+        {"prinsessen", "prInsEs@n", "prInsE's@n"},
+        {"redes", "redEs", "re\'d@s"}, // the plural -s of a word in -e: a schwa
+        {"schertsproces", "sxErtsprosEs", "sxE'rtsprosEs"}, // a compound's member
+        {"broodmes", "brotmEs", "bro'tmEs"},
     };
     expectStressed(cases, std::size(cases));
 }
@@ -180,8 +188,8 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"ongeval", "OnXevAl", "O'nX@vAl"},
         {"boezem", "buzEm", "bu'z@m"}, // the native -em a schwa, not the loans' -eem
         {"wasem", "wasEm", "wa's@m"},
-        {"bezems", "b@zEms", "be'z@ms"}, // its be- no prefix
-        {"systeem", "sIstem", "sIste'm"},
+        {"bezems", "b@zEms", "be'z@ms"},  // its be- no prefix
+        {"systeem", "sIstem", "siste'm"}, // the loan's y before st: i
         {"hoogste", "hoXst@", "ho'xst@"}, // g voiceless before s or f, at its syllable's end
         {"zuigfles", "zOE\"jX.flEs", "zOE\"j'x.flEs"},
         {"hondje", "hOndj@", "hO'ntj@"}, // the d before the diminutive's j devoiced
@@ -205,7 +213,20 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"medewerker", "me'.d@.wErkEr", "me'.d@.wErk@r"}, // mended under the rules' stress
         // -eren after a stem of two vowels: the loan verb's stressed -eer.
         {"accepteren", "AksEpt@r@n", "AksEpte:'r@n"},
-        {"presenteren", "presEnt@r@n", "presEnte:'r@n"},
+        {"presenteren", "presEnt@r@n", "prezEnte:'r@n"},
+        // The s of pre- and re- before a vowel voiced, not in research.
+        {"president", "presidEnt", "prezidE'nt"},
+        {"resultaat", "rEsYltat", "rEzYlta't"},
+        {"research", "risY:rtS", "risY:'rtS"},
+        // The plural -s of a word in -e keeps its schwa; the native mes and fles their vowel.
+        {"garages", "Xara'ZEs", "Xara'Z@s"},
+        {"zakmes", "zAkmEs", "zA'kmEs"},
+        {"wijnfles", "wEjnflEs", "wE'jnflEs"},
+        // The y of loans before st and ch: i.
+        {"psychologie", "psIxoloXi'", "psixoloXi'"},
+        {"mysterie", "mIste:ri", "miste:'ri"},
+        // The French chau-: S and o.
+        {"chauffeur", "xOwfEU\":r", "SofEU\":'r"},
         // A native stem in -er of one vowel past a prefix, or a vowel before -eren: unchanged.
         {"veranderen", "vErAnd@r@n", "v@rA'nd@r@n"},
         {"herinneren", "hErIn@r@n", "hErI'n@r@n"},
