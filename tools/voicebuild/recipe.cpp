@@ -70,7 +70,7 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
         const bool once = single != singles.end() || key == "chain" || key == "records" ||
                           key == "espeak-rate" || key == "signal-budget" ||
                           key == "articulation-rate" || key == "targets" ||
-                          key == "doubled-phones" || lists.count(key);
+                          key == "doubled-phones" || key == "fit-prosody" || lists.count(key);
         if (once && !seen.insert(key).second)
             return bad("a second");
         if (single != singles.end()) {
@@ -102,6 +102,10 @@ bool parseVoiceRecipe(const std::string &content, const std::string &folder, Voi
             if (f.size() != 2 || f[1] != "chain")
                 return bad("'chain' wanted in");
             recipe.fitDoubledPhones = true;
+        } else if (key == "fit-prosody") {
+            if (f.size() != 2 || f[1] != "fr")
+                return bad("'fr' wanted in");
+            recipe.fitProsody = f[1];
         } else if (key == "copy") {
             if (f.size() != 3 || f[1].empty() || f[2].empty() || f[1][0] == '/' ||
                 ("/" + f[1] + "/").find("/../") != std::string::npos)

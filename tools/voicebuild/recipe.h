@@ -50,6 +50,9 @@ struct VoiceRecipe {
     // "doubled-phones chain": a phone the text chain doubles and the labels hold once, or the
     // reverse, is timed as the chain counts it (see timeChainPhones).
     bool fitDoubledPhones = false;
+    // "fit-prosody fr": the copied French prosody settings are fitted to the speaker (see
+    // prosody_fit.h); empty when the recipe has none.
+    std::string fitProsody;
     SubstituteTable substitutes;
     PhoneClasses classes;
 };

@@ -24,7 +24,7 @@ const char *const usageText =
     "         label every prompt's phones: DIR/labels/\n"
     "  marks DIR [--jobs N]  place the pitch marks: DIR/marks/\n"
     "  voice --recipe FILE --work DIR --voice VOICE_DIR [--lexicon FILE] [--rules FILE]\n"
-    "        [--data DIR] [--copyright FILE] [--name NAME]\n"
+    "        [--data DIR] [--copyright FILE] [--name NAME] [--fit-prosody fr]\n"
     "         write the voice folder from the work folder\n"
     "  all    every stage in turn, with the options of all of them and --threads N\n";
 

@@ -2,6 +2,7 @@
 
 #include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/pitchmarks.h"
+#include "tools/voicebuild/prosody_fit.h"
 #include "tools/voicebuild/progress.h"
 
 #include <algorithm>
@@ -241,6 +242,7 @@ public:
                     phone.durationMs += length;
                 }
                 phone.index = index;
+                phone.startValue = startValue;
                 phone.phonemeClass = cls;
                 phone.subclass = sub;
                 phones.push_back(std::move(phone));
@@ -265,6 +267,7 @@ public:
 // features), or for a label the chain lacks, the label's name without features.
 struct TimedPhone {
     ChainPhone phone;
+    int chain = -1; // the chain phone it is, or -1
     int64_t start = 0, end = 0;
     bool breakBefore = true; // not contiguous with the previous timed phone
 };
@@ -778,6 +781,7 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
                 t.phone.name = l.name;
                 t.phone.index = indexOf(l.name);
             }
+            t.chain = l.chain;
             t.start = l.start;
             t.end = std::min<int64_t>(l.end, static_cast<int64_t>(p.samples.size()));
             if (indexOf(t.phone.name) < 0 || t.end <= t.start) {
@@ -794,6 +798,22 @@ bool writeVoice(const VoiceWriterOptions &o, VoiceReport &report, std::string &e
     report.prompts = static_cast<int>(prompts.size());
     logf(log, "voice: %d prompts read by the text chain (%d skipped)\n", report.prompts,
          report.promptsSkipped);
+    // The recipe's prosody settings fitted to the speaker, in place of the copied defaults.
+    if (recipe.fitProsody == "fr") {
+        std::vector<FitPrompt> fit;
+        for (const PromptData &p : prompts) {
+            FitPrompt f;
+            f.text = p.text;
+            f.chain = &p.chain;
+            f.marks = &p.marks;
+            f.voicing = &p.voicing;
+            for (const TimedPhone &t : p.timed)
+                f.phones.push_back({t.chain, t.start, t.end});
+            fit.push_back(std::move(f));
+        }
+        if (!fitFrProsody(reader, analysis, o.output, fit, log, error))
+            return false;
+    }
 
     // The level of each phoneme: the median rms of its middles over the corpus.
     std::vector<std::vector<double>> levels(static_cast<size_t>(n));
@@ -1101,10 +1121,10 @@ int runVoice(const std::vector<std::string> &args) {
         std::fprintf(stderr,
                      "usage: tessivane-voicebuild voice --recipe FILE --work DIR --voice DIR "
                      "[--lexicon FILE] [--rules FILE] [--data DIR] [--copyright FILE] "
-                     "[--name NAME]\n");
+                     "[--name NAME] [--fit-prosody fr]\n");
         return 2;
     };
-    std::string recipePath, dataDir;
+    std::string recipePath, dataDir, fitProsody;
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string &key = args[i];
         if (i + 1 >= args.size())
@@ -1124,6 +1144,8 @@ int runVoice(const std::vector<std::string> &args) {
             o.copyright = value;
         else if (key == "--name")
             o.identifier = value;
+        else if (key == "--fit-prosody" && value == "fr")
+            fitProsody = value;
         else
             return usage();
     }
@@ -1137,6 +1159,8 @@ int runVoice(const std::vector<std::string> &args) {
     }
     if (!dataDir.empty())
         o.recipe.dataDir = dataDir;
+    if (!fitProsody.empty())
+        o.recipe.fitProsody = fitProsody;
     if (!writeVoice(o, report, error)) {
         std::fprintf(stderr, "tessivane-voicebuild voice: %s\n", error.c_str());
         return 1;

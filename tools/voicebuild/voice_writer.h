@@ -26,6 +26,7 @@ struct ChainPhone {
     int phonemeClass = 0;
     int subclass = 0;
     int durationMs = 0;
+    int startValue = 0; // the pitch the phoneme starts at (Hz)
     int8_t contextClass = -1;
     int8_t positionClass = -1;
     int8_t melodyClass = -1;
@@ -135,7 +136,7 @@ bool readPromptList(const std::string &path,
                     std::vector<std::pair<std::string, std::string>> &prompts, std::string &error);
 
 // voice --recipe FILE --work DIR --voice DIR [--lexicon FILE] [--rules FILE] [--data DIR]
-//       [--copyright FILE] [--name NAME]
+//       [--copyright FILE] [--name NAME] [--fit-prosody fr]
 // Writes the voice folder from the work folder and prints its figures. Returns 0 on success,
 // else prints the fault and returns 1 (2 on bad usage).
 int runVoice(const std::vector<std::string> &args);

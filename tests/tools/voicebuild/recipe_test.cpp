@@ -103,6 +103,8 @@ TEST(Recipe, FaultsAreNamed) {
         {"voicing\tp\n", "a voiceless and a voiced"},
         {"readme\ta\tb\n", "one text"},
         {"doubled-phones\tchain\n", "a second"},
+        {"fit-prosody\ten\n", "'fr' wanted"},
+        {"fit-prosody\tfr\nfit-prosody\tfr\n", "a second"},
         {"-targets\t", "no 'targets'"},
         {"variants\ta\tee|\n", "a variant named twice"},
         {"variants\ta\tx\nneighbours\tx\ty\n", "has neighbours of its own"},

@@ -18,6 +18,7 @@
 #include "tools/voicebuild/inventory.h"
 #include "tools/voicebuild/synthetic_work.h"
 #include "tools/voicebuild/voice_writer.h"
+#include "tools/voicebuild/prosody_fit.h"
 
 using namespace tessivane;
 using namespace tessivane::test;
@@ -395,6 +396,14 @@ protected:
         o.recipe.articulationRate = 0.8;
         VoiceReport report3;
         ASSERT_TRUE(writeVoice(o, report3, error)) << error;
+        // The same voice with its prosody fitted to the recordings, twice.
+        o.recipe.articulationRate = 0;
+        o.recipe.fitProsody = "fr";
+        for (const char *name : {"/fitted", "/fitted-again"}) {
+            o.output = dir->path + name;
+            VoiceReport report;
+            ASSERT_TRUE(writeVoice(o, report, error)) << error;
+        }
     }
     static void TearDownTestSuite() {
         delete dir;
@@ -555,6 +564,31 @@ TEST_F(SyntheticVoice, TheRecipesArticulationRateIsTheVoicesDefault) {
     ASSERT_GT(before, 0u);
     EXPECT_GT(after, before * 7 / 10);
     EXPECT_LT(after, before * 9 / 10);
+}
+
+// The prompts were recorded at the lengths the default settings give them (50 ms at least): a fit
+// gives the defaults back, its files load and the voice speaks, and a second fit writes the same
+// bytes.
+TEST_F(SyntheticVoice, AFitToTheDefaultsOwnLengthsGivesThemBack) {
+    const std::string fitted = dir->path + "/fitted";
+    FrProsodySettings fit, defaults;
+    std::string error;
+    ASSERT_TRUE(readFrProsody(fitted + "/prosody", fit, error)) << error;
+    ASSERT_TRUE(readFrProsody(dir->path + "/voice/prosody", defaults, error)) << error;
+    ASSERT_EQ(fit.durint.size(), defaults.durint.size());
+    for (size_t k = 0; k < fit.durint.size(); ++k) {
+        EXPECT_GE(fit.durint[k].duration * 100, defaults.durint[k].duration * 85) << fit.durint[k].name;
+        EXPECT_LE(fit.durint[k].duration * 100, defaults.durint[k].duration * 118) << fit.durint[k].name;
+        EXPECT_EQ(fit.durint[k].category, defaults.durint[k].category);
+    }
+    EXPECT_NE(fileBytes(fitted + "/prosody/durint"), fileBytes(dir->path + "/voice/prosody/durint"));
+    for (const char *file : {"durint", "data.voy", "data.con", "donmel", "donmark"})
+        EXPECT_EQ(fileBytes(fitted + "/prosody/" + file),
+                  fileBytes(dir->path + "/fitted-again/prosody/" + file))
+            << file;
+    std::string errors;
+    EXPECT_FALSE(speak(fitted + "/voice.xml", "Merci, au revoir.", errors).empty());
+    EXPECT_EQ(errors, "");
 }
 
 } // namespace
