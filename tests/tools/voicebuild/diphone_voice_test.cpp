@@ -143,7 +143,7 @@ TEST(DiphoneGroup, FaultsNameTheirEntry) {
     FakeDiphone outside = twoDiphones()[0];
     outside.times = {0.0005f, 0.001f, 0.01f};
     const std::pair<std::string, std::string> cases[] = {
-        {good.substr(0, good.size() / 2), "aa-pau"},
+        {good.substr(0, good.size() / 2), "pau-aa: offsets outside the file"},
         {replaced("NumEntries 2", "NumEntries 3"), "index line 3"},
         {replaced("pau-aa", "pauaa"), "pauaa"},
         {replaced(".snd", ".wav"), "pau-aa: no snd signal"},
