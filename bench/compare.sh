@@ -13,6 +13,8 @@
 #     standard output, for one sentence, median of 21 runs (start-up and voice loading included).
 # bench/speak adds the in-process figures of a host that keeps its engine loaded: first audio
 # from the speak call, and the anonymous peak that leaves out the mapped voice files.
+# A second table sets the English voices (the recorded one and the diphone one, through
+# tessivane-say) beside flite's kal16 on the English text, measured the same way.
 # espeak-ng, flite and time are installed from Debian (apt-get) when absent.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -154,3 +156,35 @@ echo "(code, data files and heap; bench/speak: VmHWM). anon: highest RssAnon, th
 echo "beyond mapped files (programs: sampled every 0.2 ms). first: wall time to the first sound"
 echo "byte on a pipe, process start included (bench/speak: from the speak call, engine loaded)."
 echo "Ratios (/us) are to tessivane-say, measured the same way. flite speaks the English text."
+
+# The English voices beside flite's kal16 (the diphones the diphone voice is rebuilt from).
+en_voices=
+for v in en-prompts en-kal; do
+    if [ -e "$build/voices/$v/voice.xml" ]; then
+        en_voices="$en_voices $v"
+    else
+        echo "compare.sh: $build/voices/$v is not built (cmake --build $build --target tessivane_voices): left out" >&2
+    fi
+done
+: > "$work/results"
+for v in $en_voices; do
+    measure "tessivane-say/$v" "$work/$v.wav" "$say" -v "$build/voices/$v/voice.xml" -r 16000 \
+        -f "$en_text" -o "$work/$v.wav"
+    first_byte_ms "$say" -v "$build/voices/$v/voice.xml" -r 16000 -o - "$en_sentence" > "$work/first-$v"
+done
+measure flite/kal16 "$work/kal16.wav" flite -voice kal16 -f "$en_text" -o "$work/kal16.wav"
+first_byte_ms flite -voice kal16 -t "$en_sentence" -o /dev/stdout > "$work/first-kal16"
+echo
+echo "== English, 16 kHz: $(wc -w < "$en_text") words; ratios to flite/kal16"
+printf '%-24s %9s %8s %8s %9s %9s %9s %8s %8s %8s %8s\n' program "audio s" "CPU s" "x RT" \
+    "peak MiB" "anon MiB" "first ms" "xRT/k16" "peak/k16" "anon/k16" "first/k16"
+kal=$(awk '$1 == "flite/kal16" { print }' "$work/results")
+kal_first=$(cat "$work/first-kal16")
+while read -r name audio cpu rss anon; do
+    first=$(cat "$work/first-${name#*/}")
+    echo "$kal" | awk -v n="$name" -v a="$audio" -v c="$cpu" -v r="$rss" -v an="$anon" \
+        -v f="$first" -v kf="$kal_first" '{
+        x = a / c; m = r / 1024; q = an / 1024
+        printf "%-24s %9.2f %8.4f %8.1f %9.2f %9.2f %9.1f %8.2f %8.2f %8.2f %8.2f\n", n, a, c, x, m, q, f, x / ($2 / $3), m / ($4 / 1024), q / ($5 / 1024), f / kf }'
+done < "$work/results"
+echo "The same measures as above; every program writes 16 kHz audio (tessivane-say asked for it)."

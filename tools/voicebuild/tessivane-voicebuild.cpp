@@ -7,6 +7,7 @@
 
 #include "tools/voicebuild/align.h"
 #include "tools/voicebuild/corpus_reader.h"
+#include "tools/voicebuild/diphone_voice.h"
 #include "tools/voicebuild/pitchmarks.h"
 #include "tools/voicebuild/voice_writer.h"
 
@@ -26,7 +27,9 @@ const char *const usageText =
     "  voice --recipe FILE --work DIR --voice VOICE_DIR [--lexicon FILE] [--rules FILE]\n"
     "        [--data DIR] [--copyright FILE] [--name NAME] [--fit-prosody fr]\n"
     "         write the voice folder from the work folder\n"
-    "  all    every stage in turn, with the options of all of them and --threads N\n";
+    "  all    every stage in turn, with the options of all of them and --threads N\n"
+    "  diphone --recipe FILE --voice VOICE_DIR [--lexicon FILE] [--rules FILE]\n"
+    "         write a diphone voice folder from the grouped LPC diphones its recipe names\n";
 
 int usage() {
     std::fputs(usageText, stderr);
@@ -95,6 +98,8 @@ int main(int argc, char **argv) {
     }
     if (command == "align")
         return runAlign(args);
+    if (command == "diphone")
+        return runDiphone(args);
     std::fprintf(stderr, "tessivane-voicebuild: unknown command '%s'\n", command.c_str());
     return usage();
 }
