@@ -34,15 +34,51 @@ endfunction()
 # sanitizer trees: they were over half of a library source's compile time there. gcc reads the
 # whole precompiled header (45 MB) for each source: at -O3 that saved less than it cost. C
 # sources, the scanners of the fuzz build (compiled at -O0, see tessivane_scanner_options) and
-# ssdrc.cpp (floating-point options of its own) go without them.
+# ssdrc.cpp (floating-point options of its own) go without them. Every library compiles with the
+# same options, so one header, precompiled by an object library of one empty source with those
+# options, serves them all (each library compiled its own: 3.4 CPU-s apiece under ASan).
 function(_tessivane_library_pch target)
     if(NOT TESSIVANE_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         return()
     endif()
-    target_precompile_headers(${target} PRIVATE
-        "$<$<COMPILE_LANGUAGE:CXX>:<algorithm$<ANGLE-R>;<cstddef$<ANGLE-R>;<cstdint$<ANGLE-R>>"
-        "$<$<COMPILE_LANGUAGE:CXX>:<cstring$<ANGLE-R>;<memory$<ANGLE-R>;<new$<ANGLE-R>>"
-        "$<$<COMPILE_LANGUAGE:CXX>:<string$<ANGLE-R>;<vector$<ANGLE-R>>")
+    if(NOT TARGET tessivane_library_pch)
+        add_library(tessivane_library_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+        target_compile_options(tessivane_library_pch PRIVATE ${TESSIVANE_WARNINGS})
+        set_target_properties(tessivane_library_pch PROPERTIES CXX_VISIBILITY_PRESET hidden
+                              C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+        target_precompile_headers(tessivane_library_pch PRIVATE
+            "$<$<COMPILE_LANGUAGE:CXX>:<algorithm$<ANGLE-R>;<cstddef$<ANGLE-R>;<cstdint$<ANGLE-R>>"
+            "$<$<COMPILE_LANGUAGE:CXX>:<cstring$<ANGLE-R>;<memory$<ANGLE-R>;<new$<ANGLE-R>>"
+            "$<$<COMPILE_LANGUAGE:CXX>:<string$<ANGLE-R>;<vector$<ANGLE-R>>")
+    endif()
+    target_precompile_headers(${target} REUSE_FROM tessivane_library_pch)
+endfunction()
+
+# The test programs' precompiled header, made once by a program of one empty source compiled as
+# they are (options, definitions, GoogleTest's own flags) and used by each; each program compiled
+# its own (6 CPU-s apiece by clang under ASan, 10 CPU-s by gcc). A program given options or
+# definitions of its own must not use it (clang refuses a header precompiled with other macros).
+function(_tessivane_test_pch target)
+    if(NOT TARGET tessivane_test_pch)
+        add_executable(tessivane_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+        _tessivane_test_options(tessivane_test_pch)
+        target_link_libraries(tessivane_test_pch PRIVATE GTest::gtest GTest::gmock
+                              GTest::gtest_main)
+        target_precompile_headers(tessivane_test_pch PRIVATE <gtest/gtest.h> <cstdint> <cstring>
+                                  <memory> <string> <vector>)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM tessivane_test_pch)
+endfunction()
+
+# The compile options and definitions of a test program.
+function(_tessivane_test_options name)
+    # The test sources of an optimised tree at -O1: the time of its slow cases is spent in the
+    # libraries, and at -O3 a test source took a third longer to compile.
+    target_compile_options(${name} PRIVATE ${TESSIVANE_WARNINGS}
+                           $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE TESSIVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                               TESSIVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
 # tessivane_subsystem(<name> [SOURCES ...] [DEPENDS targets ...] [LIBS external ...])
@@ -273,11 +309,7 @@ function(tessivane_test_suite name folder)
         return()
     endif()
     add_executable(${name} ${sources})
-    # The test sources of an optimised tree at -O1: the time of its slow cases is spent in the
-    # libraries, and at -O3 a test source took a third longer to compile.
-    target_compile_options(${name} PRIVATE ${TESSIVANE_WARNINGS}
-                           $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    _tessivane_test_options(${name})
     file(RELATIVE_PATH tested ${PROJECT_SOURCE_DIR}/tests ${folder})
     string(REGEX REPLACE "^(modules|engine)/" "" library ${tested})
     string(REPLACE "/" "_" library tessivane_${library})
@@ -286,18 +318,9 @@ function(tessivane_test_suite name folder)
     endif()
     target_link_libraries(${name} PRIVATE ${library} ${ARG_LINK} GTest::gtest GTest::gmock
                           GTest::gtest_main)
-    target_compile_definitions(${name} PRIVATE TESSIVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-                               TESSIVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
-    # GoogleTest's headers are most of a test source's compile time: compiled once a program.
+    # GoogleTest's headers are most of a test source's compile time: compiled once for all.
     if(TESSIVANE_PCH)
-        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <cstdint> <cstring> <memory>
-                                  <string> <vector>)
-    endif()
-    # lld links a test program in under half the time of ld.bfd.
-    include(CheckLinkerFlag)
-    check_linker_flag(CXX -fuse-ld=lld TESSIVANE_HAVE_LLD)
-    if(TESSIVANE_HAVE_LLD)
-        target_link_options(${name} PRIVATE -fuse-ld=lld)
+        _tessivane_test_pch(${name})
     endif()
 
     # One discovery per label set; the labels are set after discovery by an include file, as
