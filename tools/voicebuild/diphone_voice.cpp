@@ -38,29 +38,6 @@ bool writeFile(const std::string &path, const std::string &bytes, std::string &e
     return true;
 }
 
-std::string xmlEscape(const std::string &s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The voice configuration: the markup's lexicons (except, before alpha), the recipe's text
 // modules, then groupe, select over the DIPHONE matrix, consigne, rgl, tds, the resampler, audio
 // and volume. Pitch and durations are the prosody's (the units' own are read by none). The

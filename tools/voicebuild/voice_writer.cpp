@@ -2,8 +2,8 @@
 
 #include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/pitchmarks.h"
-#include "tools/voicebuild/prosody_fit.h"
 #include "tools/voicebuild/progress.h"
+#include "tools/voicebuild/prosody_fit.h"
 
 #include <algorithm>
 #include <array>
@@ -74,6 +74,8 @@ void logf(FILE *log, const char *format, ...) {
     std::fflush(log);
 }
 
+} // namespace
+
 std::string xmlEscape(const std::string &s) {
     std::string out;
     for (char c : s) {
@@ -96,6 +98,8 @@ std::string xmlEscape(const std::string &s) {
     }
     return out;
 }
+
+namespace {
 
 // The voice configuration: the except module of the markup's lexicons (named "lexicon", before
 // alpha; not in the analysis voice, whose readings the units are cut by), the recipe's text modules

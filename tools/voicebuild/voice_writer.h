@@ -135,6 +135,9 @@ bool readVoicePhonemes(const std::string &path, std::vector<VoicePhoneme> &phone
 bool readPromptList(const std::string &path,
                     std::vector<std::pair<std::string, std::string>> &prompts, std::string &error);
 
+// The text with &, <, > and " written as entities, for an XML attribute value.
+std::string xmlEscape(const std::string &s);
+
 // voice --recipe FILE --work DIR --voice DIR [--lexicon FILE] [--rules FILE] [--data DIR]
 //       [--copyright FILE] [--name NAME] [--fit-prosody fr]
 // Writes the voice folder from the work folder and prints its figures. Returns 0 on success,
