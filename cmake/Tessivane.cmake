@@ -278,19 +278,24 @@ function(_tessivane_test_groups name filter)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
-# tessivane_test_suite(<name> <folder> [SLOW filter] [THREADS filter] [LINK targets...]): one
+# tessivane_test_suite(<name> <folder> [SLOW filter] [THREADS filter] [LINK targets...]
+#                      [EXCLUDE sources...]): one
 # GoogleTest program per test folder. It links the library of the folder it tests
 # (tests/kernel/core -> tessivane_kernel_core, tests/modules/fr -> tessivane_fr, tests/engine ->
 # tessivane_engine, tests/engine/markup -> tessivane_markup) with the libraries that one declares,
 # and the LINK targets; never the whole library, so a change relinks only the programs it reaches.
+# EXCLUDE names the folder's sources left out of this tree.
 # SLOW and THREADS are GoogleTest filters ("Suite.*:Other.Case") of the cases labelled slow (voice
 # builds and whole corpora: run once, in the Release tree) and threads (threads or state shared by
 # engines: the ThreadSanitizer stage); a case matching both is slow. Every case also carries the
 # program's name as a label (scripts/test.sh --quick); programs with slow or threads cases are
 # dependencies of the slow_tests or threads_tests target (tests/CMakeLists.txt).
 function(tessivane_test_suite name folder)
-    cmake_parse_arguments(ARG "" "SLOW;THREADS" "LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "SLOW;THREADS" "LINK;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    foreach(left_out ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${folder}/${left_out})
+    endforeach()
     # A tree that runs only the slow or only the threads cases builds its program from the
     # sources that define them; the other cases are another tree's.
     if(TESSIVANE_TEST_CASES STREQUAL "slow")
