@@ -33,11 +33,14 @@
 
 #include <tessivane/tessivane.h>
 
+#include "tool_support.h"
+
 #include "tools/voicebuild/corpus.h"
 #include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/pitchmarks.h"
 
 using namespace tessivane;
+using tools::TextSource;
 namespace vb = tessivane::voicebuild;
 
 namespace {
@@ -182,21 +185,6 @@ public:
         std::vfprintf(stderr, format, args);
         std::fputc('\n', stderr);
     }
-};
-
-class Text : public InputText {
-public:
-    explicit Text(std::string t) : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8), t(std::move(t)) {}
-    int readText(char *buffer, int size) override {
-        size_t n = std::min(static_cast<size_t>(size), t.size() - at);
-        std::memcpy(buffer, t.data() + at, n);
-        at += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    std::string t;
-    size_t at = 0;
 };
 
 struct Pho {
@@ -505,7 +493,8 @@ int measure(const std::string &voiceDir, const std::string &work, const std::str
                 continue;
             }
             Collect units, speech;
-            Text t1(text), t2(text);
+            TextSource t1(text, TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr),
+                t2(text, TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr);
             if (rglEngine.speak(t1, units) != 0 || tdsEngine.speak(t2, speech) != 0 ||
                 units.broken || speech.broken) {
                 std::fprintf(stderr, "voice_quality: %s could not be spoken\n", name.c_str());

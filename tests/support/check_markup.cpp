@@ -28,27 +28,14 @@
 
 #include <tessivane/tessivane.h>
 
+#include "tool_support.h"
+
 using namespace tessivane;
+using tools::TextSource;
 
 namespace {
 
 constexpr int RATE = 24000;
-
-class Text : public InputText {
-public:
-    Text(std::string t, TESSIVANE_PARSING parsing)
-        : InputText(parsing, TESSIVANE_UTF8), t(std::move(t)) {}
-    int readText(char *buffer, int size) override {
-        size_t n = std::min(static_cast<size_t>(size), t.size() - at);
-        std::memcpy(buffer, t.data() + at, n);
-        at += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    std::string t;
-    size_t at = 0;
-};
 
 class Samples : public OutputSignal {
 public:
@@ -179,7 +166,7 @@ int main(int argc, char **argv) {
             return 1;
         }
         auto speak = [&](const std::string &text, TESSIVANE_PARSING parsing, Figures &figures) {
-            Text input(text, parsing);
+            TextSource input(text, parsing, TESSIVANE_UTF8, nullptr);
             Samples out;
             if (voice.speak(input, out) != 0)
                 return false;
@@ -187,7 +174,7 @@ int main(int argc, char **argv) {
             return true;
         };
         auto phones = [&](const std::string &text, TESSIVANE_PARSING parsing, std::string &out) {
-            Text input(text, parsing);
+            TextSource input(text, parsing, TESSIVANE_UTF8, nullptr);
             Phones p;
             if (voice.speak(input, p) != 0)
                 return false;

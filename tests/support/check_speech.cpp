@@ -15,25 +15,12 @@
 
 #include <tessivane/tessivane.h>
 
+#include "tool_support.h"
+
 using namespace tessivane;
+using tools::TextSource;
 
 namespace {
-
-class Text : public InputText {
-public:
-    explicit Text(std::string t)
-        : InputText(TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8), t(std::move(t)) {}
-    int readText(char *buffer, int size) override {
-        size_t n = std::min(static_cast<size_t>(size), t.size() - at);
-        std::memcpy(buffer, t.data() + at, n);
-        at += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    std::string t;
-    size_t at = 0;
-};
 
 class Samples : public OutputSignal {
 public:
@@ -99,7 +86,8 @@ int main(int argc, char **argv) {
             return 1;
         }
         for (int k = 4; k < argc; ++k) {
-            Text text(argv[k]), again(argv[k]);
+            TextSource text(argv[k], TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr),
+                again(argv[k], TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr);
             Samples out;
             Pauses pauses;
             if (voice.speak(text, out) != 0 || analysis.speak(again, pauses) != 0 ||
