@@ -62,7 +62,9 @@ uint32_t fnv1a(const std::string &s) {
     return h;
 }
 
-bool heldOut(const std::string &name) { return fnv1a(name) % 10 == 0; }
+bool heldOut(const std::string &name) {
+    return fnv1a(name) % 10 == 0;
+}
 
 // The words of a text, lower-cased (ASCII letters; other bytes kept), punctuation dropped.
 std::vector<std::string> wordsOf(const std::string &text) {
@@ -341,7 +343,8 @@ std::vector<std::vector<double>> melCepstra(const Spectra &s, size_t a, size_t b
 }
 
 // Mean distortion in dB along the DTW path (steps right, down, diagonal).
-double dtwMcd(const std::vector<std::vector<double>> &x, const std::vector<std::vector<double>> &y) {
+double dtwMcd(const std::vector<std::vector<double>> &x,
+              const std::vector<std::vector<double>> &y) {
     const size_t n = x.size(), m = y.size();
     if (n == 0 || m == 0)
         return NAN;
@@ -395,7 +398,9 @@ F0Stats f0Of(const std::vector<int16_t> &x) {
     if (v.size() < 5)
         return s;
     std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))]; };
+    auto at = [&](double q) {
+        return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+    };
     s.median = at(0.5);
     s.rangeSt = 12 * std::log2(at(0.95) / at(0.05));
     return s;
@@ -408,8 +413,9 @@ std::vector<int64_t> fluxSpikes(const Spectra &s, size_t a, size_t b) {
     for (size_t t = a + 1; t < b; ++t) {
         double sum = 0;
         for (int k = 1; k <= FFT / 2; ++k) {
-            double d = (s.logMag[t][static_cast<size_t>(k)] - s.logMag[t - 1][static_cast<size_t>(k)]) *
-                       20 / std::log(10.0);
+            double d =
+                (s.logMag[t][static_cast<size_t>(k)] - s.logMag[t - 1][static_cast<size_t>(k)]) *
+                20 / std::log(10.0);
             sum += d * d;
         }
         flux.push_back(std::sqrt(sum / (FFT / 2)));
@@ -463,7 +469,8 @@ int measure(const std::string &voiceDir, const std::string &work, const std::str
         std::fprintf(stderr, "voice_quality: no held-out prompts in %s\n", heldPath.c_str());
         return 1;
     }
-    const std::string rglXml = voiceDir + "/measure-rgl.xml", tdsXml = voiceDir + "/measure-tds.xml";
+    const std::string rglXml = voiceDir + "/measure-rgl.xml",
+                      tdsXml = voiceDir + "/measure-tds.xml";
     if (!shortenedConfig(voiceDir + "/voice.xml", "rgl", rglXml) ||
         !shortenedConfig(voiceDir + "/voice.xml", "tds", tdsXml)) {
         std::fprintf(stderr, "voice_quality: cannot write the measuring configurations in %s\n",
@@ -510,10 +517,10 @@ int measure(const std::string &voiceDir, const std::string &work, const std::str
                 d[j] = static_cast<int>(j);
             for (size_t i = 1; i <= n; ++i)
                 for (size_t j = 1; j <= m; ++j)
-                    d[i * (m + 1) + j] = std::min(
-                        {d[(i - 1) * (m + 1) + j - 1] +
-                             (units.phos[i - 1].label == speech.phos[j - 1].label ? 0 : 2),
-                         d[(i - 1) * (m + 1) + j] + 1, d[i * (m + 1) + j - 1] + 1});
+                    d[i * (m + 1) + j] =
+                        std::min({d[(i - 1) * (m + 1) + j - 1] +
+                                      (units.phos[i - 1].label == speech.phos[j - 1].label ? 0 : 2),
+                                  d[(i - 1) * (m + 1) + j] + 1, d[i * (m + 1) + j - 1] + 1});
             std::vector<int> joinOf(m, 0);
             for (size_t i = n, j = m; i > 0 && j > 0;) {
                 if (d[i * (m + 1) + j] ==

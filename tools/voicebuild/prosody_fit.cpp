@@ -6,8 +6,8 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 namespace tessivane::voicebuild {
 
@@ -142,8 +142,7 @@ double f0Between(const FitPrompt &p, int64_t a, int64_t b) {
     std::vector<double> f;
     const std::vector<int64_t> &m = *p.marks;
     for (size_t k = 0; k + 1 < m.size(); ++k)
-        if (m[k] >= a && m[k + 1] <= b && (*p.voicing)[k] && (*p.voicing)[k + 1] &&
-            m[k + 1] > m[k])
+        if (m[k] >= a && m[k + 1] <= b && (*p.voicing)[k] && (*p.voicing)[k + 1] && m[k + 1] > m[k])
             f.push_back(double(RATE) / double(m[k + 1] - m[k]));
     return f.size() >= 2 ? median(f) : NAN;
 }
@@ -182,7 +181,8 @@ bool readFrProsody(const std::string &folder, FrProsodySettings &s, std::string 
 }
 
 bool writeFrProsody(const std::string &folder, const FrProsodySettings &s, std::string &error) {
-    std::string durint = s.durintHead + "// Fitted to this voice's speaker by tessivane-voicebuild.\n";
+    std::string durint =
+        s.durintHead + "// Fitted to this voice's speaker by tessivane-voicebuild.\n";
     for (const auto &ph : s.durint) {
         char line[64];
         std::snprintf(line, sizeof line, "%-4s %4d %d\n", ph.name.c_str(), ph.duration,
@@ -190,10 +190,9 @@ bool writeFrProsody(const std::string &folder, const FrProsodySettings &s, std::
         durint += line;
     }
     return writeWholeFile(folder + "/durint", durint, error) &&
-           writeWholeFile(folder + "/data.voy", intRowsText(s.vowelsHead, s.vowels, true),
+           writeWholeFile(folder + "/data.voy", intRowsText(s.vowelsHead, s.vowels, true), error) &&
+           writeWholeFile(folder + "/data.con", intRowsText(s.consonantsHead, s.consonants, true),
                           error) &&
-           writeWholeFile(folder + "/data.con",
-                          intRowsText(s.consonantsHead, s.consonants, true), error) &&
            writeWholeFile(folder + "/donmel", intRowsText(s.donmelHead, s.donmel, false), error);
 }
 
@@ -258,7 +257,8 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
             const int x = static_cast<int>(std::lround((ratio - 1) * 10));
             const bool vowel = normal.phonemeClass == VOWEL;
             const auto &table = vowel ? defaults.vowels : defaults.consonants;
-            if (x < 0 || x >= static_cast<int>(table.size()) || std::fabs(ratio - 1 - 0.1 * x) > 0.04)
+            if (x < 0 || x >= static_cast<int>(table.size()) ||
+                std::fabs(ratio - 1 - 0.1 * x) > 0.04)
                 continue;
             Observation o;
             o.name = normal.name;
@@ -297,7 +297,8 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
         D[ph.name] = ph.duration;
     auto T = [&](const Observation &o) {
         const auto &row = (o.vowel ? fit.vowels : fit.consonants)[static_cast<size_t>(o.cls)];
-        return (row[static_cast<size_t>(2 * o.category)] + row[static_cast<size_t>(2 * o.category + 1)]) /
+        return (row[static_cast<size_t>(2 * o.category)] +
+                row[static_cast<size_t>(2 * o.category + 1)]) /
                200.0;
     };
     // Class factors as doubles, per table, class and category.
@@ -334,7 +335,8 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
         }
         std::map<std::string, std::vector<double>> perPhoneme;
         for (const Observation &o : obs)
-            perPhoneme[o.name].push_back(o.actual / (factor[{o.vowel, o.cls, o.category}] * o.base));
+            perPhoneme[o.name].push_back(o.actual /
+                                         (factor[{o.vowel, o.cls, o.category}] * o.base));
         std::vector<double> vowelScale, consonantScale;
         for (const auto &ph : defaults.durint) {
             auto it = perPhoneme.find(ph.name);
@@ -349,7 +351,8 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
         const double cs = consonantScale.empty() ? 1 : median(consonantScale);
         for (const auto &ph : defaults.durint) {
             auto it = perPhoneme.find(ph.name);
-            if (ph.name != "#" && (it == perPhoneme.end() || static_cast<int>(it->second.size()) < MIN_PHONEME))
+            if (ph.name != "#" &&
+                (it == perPhoneme.end() || static_cast<int>(it->second.size()) < MIN_PHONEME))
                 D[ph.name] = ph.duration * (vowelNames.count(ph.name) ? vs : cs);
         }
     }
@@ -377,7 +380,8 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
                 const double mean = (def[x][2 * g] + def[x][2 * g + 1]) / 2.0;
                 const double want = 100 * factor[{vowel, int(x), int(g)}];
                 const double k = mean > 0 ? want / mean : 1;
-                table[x][2 * g] = std::clamp(static_cast<int>(std::lround(def[x][2 * g] * k)), 10, 1000);
+                table[x][2 * g] =
+                    std::clamp(static_cast<int>(std::lround(def[x][2 * g] * k)), 10, 1000);
                 table[x][2 * g + 1] =
                     std::clamp(static_cast<int>(std::lround(def[x][2 * g + 1] * k)), 10, 1000);
             }
@@ -421,7 +425,8 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
         if (log)
             std::fprintf(log, "prosody: pitch not fitted (%.0f vowels with F0)\n", m);
     } else {
-        const double slope = std::clamp((m * sxy - sx * sy) / std::max(m * sxx - sx * sx, 1e-9), 0.2, 5.0);
+        const double slope =
+            std::clamp((m * sxy - sx * sy) / std::max(m * sxx - sx * sx, 1e-9), 0.2, 5.0);
         const double offset = (sy - slope * sx) / m;
         for (auto &row : fit.donmel)
             for (int c = 0; c < 5; ++c) {

@@ -158,7 +158,7 @@ TEST_F(EnTranscription, ConsonantWordsWithAVowelYAreReadByTheRules) {
         const char *token;
         bool byRules;
     } cases[] = {
-        {"shyly", true}, {"Flynt", true}, {"rhythms", true}, {"by", true},  {"Lynch's", true},
+        {"shyly", true}, {"Flynt", true}, {"rhythms", true}, {"by", true},   {"Lynch's", true},
         {"BBC", false},  {"hmm", false},  {"yrs", false},    {"NYC", false}, {"Mr", false},
     };
     for (const auto &c : cases) {

@@ -372,8 +372,7 @@ TEST_F(FrNumbers, MeasuresReadTheirUnitAfterTheNumber) {
         {"1 t/ha", TOKEN_NUMBER, "( une ) tonne par hectare"},
         {"0,25 \x80/kWh", TOKEN_DECIMAL, "vingt-cinq centimes par kilowattheure"},
         // A consumption reads "aux cent kilom\xE8tres", not "par".
-        {"5,2 l/100 km", TOKEN_DECIMAL,
-         "( cinq , virgule deux ) litres aux cent kilom\xE8tres"},
+        {"5,2 l/100 km", TOKEN_DECIMAL, "( cinq , virgule deux ) litres aux cent kilom\xE8tres"},
         {"1 L/100\xA0km", TOKEN_NUMBER, "( 1_ ) litre aux cent kilom\xE8tres"},
     };
     for (const Case &c : cases)

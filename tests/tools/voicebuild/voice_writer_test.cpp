@@ -16,9 +16,9 @@
 #include "support/capture_trace.h"
 #include "support/test_util.h"
 #include "tools/voicebuild/inventory.h"
+#include "tools/voicebuild/prosody_fit.h"
 #include "tools/voicebuild/synthetic_work.h"
 #include "tools/voicebuild/voice_writer.h"
-#include "tools/voicebuild/prosody_fit.h"
 
 using namespace tessivane;
 using namespace tessivane::test;
@@ -577,11 +577,14 @@ TEST_F(SyntheticVoice, AFitToTheDefaultsOwnLengthsGivesThemBack) {
     ASSERT_TRUE(readFrProsody(dir->path + "/voice/prosody", defaults, error)) << error;
     ASSERT_EQ(fit.durint.size(), defaults.durint.size());
     for (size_t k = 0; k < fit.durint.size(); ++k) {
-        EXPECT_GE(fit.durint[k].duration * 100, defaults.durint[k].duration * 85) << fit.durint[k].name;
-        EXPECT_LE(fit.durint[k].duration * 100, defaults.durint[k].duration * 118) << fit.durint[k].name;
+        EXPECT_GE(fit.durint[k].duration * 100, defaults.durint[k].duration * 85)
+            << fit.durint[k].name;
+        EXPECT_LE(fit.durint[k].duration * 100, defaults.durint[k].duration * 118)
+            << fit.durint[k].name;
         EXPECT_EQ(fit.durint[k].category, defaults.durint[k].category);
     }
-    EXPECT_NE(fileBytes(fitted + "/prosody/durint"), fileBytes(dir->path + "/voice/prosody/durint"));
+    EXPECT_NE(fileBytes(fitted + "/prosody/durint"),
+              fileBytes(dir->path + "/voice/prosody/durint"));
     for (const char *file : {"durint", "data.voy", "data.con", "donmel", "donmark"})
         EXPECT_EQ(fileBytes(fitted + "/prosody/" + file),
                   fileBytes(dir->path + "/fitted-again/prosody/" + file))
