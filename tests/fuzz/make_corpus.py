@@ -1181,6 +1181,38 @@ def voice_recipe_seeds():
     }
 
 
+def diphone_group_seeds():
+    """Grouped LPC diphone databases: one unit in each byte order, and files the reader refuses
+    (cut short, an offset past the end, marks that fall back)."""
+    def f32(v, little):
+        return struct.pack("<f" if little else ">f", v)
+
+    def group(times, middle=1, little=True, order=1, mulaw=None, shift=0):
+        mulaw = mulaw if mulaw is not None else bytes([0x80] + [0xFF] * 23)
+        track = ("EST_File Track\nDataType binary\nNumFrames %d\nByteOrder %s\nNumChannels %d\n"
+                 "BreaksPresent true\nCommentChar ;\n\nEST_Header_End\n"
+                 % (len(times), "01" if little else "10", order + 1)).encode()
+        for t in times:
+            track += f32(t, little) + f32(1.0, little) + f32(1000.0, little)
+            track += b"".join(f32(0.25, little) for _ in range(order))
+        signal = b".snd" + struct.pack(">IIIII", 24, len(mulaw), 1, 16000, 1) + mulaw
+        index = b"pau-aa 0 %d %d\n" % (len(track) + shift, middle)
+        return (b"EST_File index\nDataType ascii\nNumEntries 1\nIndexName test\n"
+                b"DataFormat grouped\nVersion 2\ntrack_file_format est_binary\n"
+                b"sig_file_format snd\nEST_Header_End\n" + index + track + signal)
+
+    good = group([0.0005, 0.001, 0.0015])
+    return {
+        "little": good,
+        "big": group([0.0005, 0.001, 0.0015], little=False),
+        "order-2": group([0.0005, 0.001], middle=0, order=2),
+        "cut": good[: len(good) // 2],
+        "signal-past-end": group([0.0005, 0.001, 0.0015], shift=4096),
+        "falling-marks": group([0.001, 0.0005, 0.0015]),
+        "late-middle": group([0.0005, 0.001], middle=5),
+    }
+
+
 def voicebuild_work_seeds():
     """The voice writer's readers: a phoneme list, a prompt list and phone labels (the first byte
     chooses the reader), valid ones and the faults they refuse."""
@@ -1478,6 +1510,7 @@ def main():
                          ("fr_words", fr_words_seeds), ("unit_signal", unit_signal_seeds),
                          ("voicebuild_work", voicebuild_work_seeds),
                          ("voice_recipe", voice_recipe_seeds),
+                         ("diphone_group", diphone_group_seeds),
                          ("pitch_marks", pitch_marks_seeds), ("de_text", de_text_seeds),
                          ("de_twolevel", de_twolevel_seeds), ("speak_fr", speak_fr_seeds),
                          ("es_text", es_text_seeds), ("es_scanners", es_scanners_seeds),
