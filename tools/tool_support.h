@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <tessivane/tessivane.h>
 
@@ -17,7 +18,8 @@ inline const char *levelName(int level) {
 }
 
 // Engine messages go to standard error, up to the chosen verbosity: errors, then warnings,
-// then information, then traces. Every message shown is counted by its level.
+// then information, then traces. Every message is counted by its level, shown or not: a checker
+// sets verbosity 0 and reads counts[0] for whether an error came.
 class StderrTrace : public TessivaneTrace {
 public:
     int verbosity = 1;
@@ -33,6 +35,18 @@ public:
         fprintf(stderr, "[%s] %s #%d: ", levelName(level), name ? name : "?", engineNumber);
         vfprintf(stderr, format, args);
         fputc('\n', stderr);
+    }
+};
+
+// 16-bit samples kept in memory, as a checker reads them back.
+class SampleBuffer : public OutputSignal {
+public:
+    explicit SampleBuffer(int rate) : OutputSignal(TESSIVANE_PCM, rate) {}
+    std::vector<int16_t> samples;
+    int writeSignal(const void *data, int bytes) override {
+        const auto *s = static_cast<const int16_t *>(data);
+        samples.insert(samples.end(), s, s + bytes / 2);
+        return 0;
     }
 };
 

@@ -177,18 +177,6 @@ bool shortenedConfig(const std::string &voiceXml, const std::string &last, const
     return vb::writeWholeFile(out, text, error);
 }
 
-class Trace : public TessivaneTrace {
-public:
-    void output(TraceLevel level, int, const char *name, const void *, const char *format,
-                va_list args) override {
-        if (level != 0)
-            return;
-        std::fprintf(stderr, "[error] %s: ", name ? name : "?");
-        std::vfprintf(stderr, format, args);
-        std::fputc('\n', stderr);
-    }
-};
-
 struct Pho {
     std::string label;
     int cls = 0;
@@ -477,7 +465,8 @@ int measure(const std::string &voiceDir, const std::string &work, const std::str
                      voiceDir.c_str());
         return 1;
     }
-    Trace trace;
+    tools::StderrTrace trace;
+    trace.verbosity = 0;
     if (TessivaneLibrary::init(&trace) != 0)
         return 1;
     int status = 0;

@@ -37,17 +37,6 @@ namespace {
 
 constexpr int RATE = 24000;
 
-class Samples : public OutputSignal {
-public:
-    Samples() : OutputSignal(TESSIVANE_PCM, RATE) {}
-    std::vector<int16_t> samples;
-    int writeSignal(const void *data, int bytes) override {
-        const auto *s = static_cast<const int16_t *>(data);
-        samples.insert(samples.end(), s, s + bytes / 2);
-        return 0;
-    }
-};
-
 // The phone names of the PHO items, pauses left out.
 class Phones : public OutputBinary {
 public:
@@ -71,20 +60,6 @@ public:
         }
         return 0;
     }
-};
-
-class Errors : public TessivaneTrace {
-public:
-    void output(TraceLevel level, int, const char *name, const void *, const char *format,
-                va_list args) override {
-        if (level != 0)
-            return;
-        std::fprintf(stderr, "[error] %s: ", name ? name : "?");
-        std::vfprintf(stderr, format, args);
-        std::fputc('\n', stderr);
-        ++errors;
-    }
-    int errors = 0;
 };
 
 struct Figures {
@@ -155,7 +130,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "check_markup: cannot read %s\n", argv[2]);
         return 2;
     }
-    Errors trace;
+    tools::StderrTrace trace;
+    trace.verbosity = 0;
     if (TessivaneLibrary::init(&trace) != 0)
         return 1;
     int faults = 0;
@@ -167,7 +143,7 @@ int main(int argc, char **argv) {
         }
         auto speak = [&](const std::string &text, TESSIVANE_PARSING parsing, Figures &figures) {
             TextSource input(text, parsing, TESSIVANE_UTF8, nullptr);
-            Samples out;
+            tools::SampleBuffer out(RATE);
             if (voice.speak(input, out) != 0)
                 return false;
             figures = measure(out.samples);
@@ -265,7 +241,7 @@ int main(int argc, char **argv) {
         }
     }
     TessivaneLibrary::terminate();
-    if (trace.errors)
+    if (trace.counts[0])
         ++faults;
     return faults ? 1 : 0;
 }

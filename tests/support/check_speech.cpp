@@ -22,17 +22,6 @@ using tools::TextSource;
 
 namespace {
 
-class Samples : public OutputSignal {
-public:
-    Samples() : OutputSignal(TESSIVANE_PCM, 24000) {}
-    std::vector<int16_t> samples;
-    int writeSignal(const void *data, int bytes) override {
-        const auto *s = static_cast<const int16_t *>(data);
-        samples.insert(samples.end(), s, s + bytes / 2);
-        return 0;
-    }
-};
-
 // The longest SIL item of the reading, in ms.
 class Pauses : public OutputBinary {
 public:
@@ -51,20 +40,6 @@ public:
     }
 };
 
-class Quiet : public TessivaneTrace {
-public:
-    void output(TraceLevel level, int, const char *name, const void *, const char *format,
-                va_list args) override {
-        if (level != 0)
-            return;
-        std::fprintf(stderr, "[error] %s: ", name ? name : "?");
-        std::vfprintf(stderr, format, args);
-        std::fputc('\n', stderr);
-        ++errors;
-    }
-    int errors = 0;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -74,7 +49,8 @@ int main(int argc, char **argv) {
     }
     const std::string dir = argv[1];
     const double minLength = std::atof(argv[2]), maxLength = std::atof(argv[3]);
-    Quiet trace;
+    tools::StderrTrace trace;
+    trace.verbosity = 0;
     if (TessivaneLibrary::init(&trace) != 0)
         return 1;
     int faults = 0;
@@ -88,7 +64,7 @@ int main(int argc, char **argv) {
         for (int k = 4; k < argc; ++k) {
             TextSource text(argv[k], TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr),
                 again(argv[k], TESSIVANE_PARSING_PLAIN, TESSIVANE_UTF8, nullptr);
-            Samples out;
+            tools::SampleBuffer out(24000);
             Pauses pauses;
             if (voice.speak(text, out) != 0 || analysis.speak(again, pauses) != 0 ||
                 out.samples.empty()) {
@@ -136,7 +112,7 @@ int main(int argc, char **argv) {
         }
     }
     TessivaneLibrary::terminate();
-    if (trace.errors)
+    if (trace.counts[0])
         ++faults;
     return faults ? 1 : 0;
 }
