@@ -143,8 +143,9 @@ void EsAccentModule::placeStress(LngstItem &word) {
         return;
     const char *xsc = word.xsc.get();
     const size_t length = std::strlen(xsc);
-    std::vector<const Phoneme *> p;
-    p.reserve(length);
+    // The word's phonemes, in a vector kept from word to word.
+    std::vector<const Phoneme *> &p = phones_;
+    p.clear();
     for (size_t i = 0; i < length;) {
         const size_t symbolLength = i + 2 < length && xsc[i + 2] == CLOSING_MARK ? 2 : 1;
         if (const Phoneme *phoneme = symbolPhoneme(xsc + i, symbolLength))
@@ -157,8 +158,9 @@ void EsAccentModule::placeStress(LngstItem &word) {
     const char *text = word.word.isNull() ? "" : word.word.get();
     int changed = 0;
     int stemEnd = n - 1;
-    if (!word.tag.isNull() && tagSet.matchList("RG.", word.tag.get()) == 1 && n > 5 &&
-        std::strlen(text) > 5 && endsWith(text, "mente")) {
+    // The spelling is tested before the tag, which costs more and seldom decides.
+    if (n > 5 && std::strlen(text) > 5 && endsWith(text, "mente") && !word.tag.isNull() &&
+        tagSet.matchList("RG.", word.tag.get()) == 1) {
         changed += stressVowel(p[static_cast<size_t>(n - 4)]);
         stemEnd = n - 6;
     }

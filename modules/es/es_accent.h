@@ -40,6 +40,7 @@ private:
     const PhonemeList *phonemes_ = nullptr;
     std::unordered_map<uint16_t, const Phoneme *> symbols_;
     LngstItem *held_ = nullptr;
+    std::vector<const Phoneme *> phones_;
     TagSet tagSet;
     int16_t emphasis_ = 0;
 };

@@ -40,20 +40,22 @@ void FfPromotModule::weightGroups(std::vector<PromotWord> &words, std::vector<Pr
 void FfPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
                                        std::vector<PromotGroup> &groups, int count) {
     const int last = groups[static_cast<size_t>(count - 1)].lastWord;
+    auto levelOfTag = [this](const char *tags) {
+        if (tagSet.matchList("D", tags) || tagSet.matchList("S", tags) ||
+            tagSet.matchList("C", tags))
+            return 1;
+        return tagSet.matchList("F", tags) && tagSet.matchList("I", tags) ? 0 : 2;
+    };
     for (int i = 0; i <= last; i++) {
         PromotWord &w = words[static_cast<size_t>(i)];
-        const char *tags = w.tag.c_str();
         w.mel = 0;
         // The window's last word always has the pause weightGroups gave it.
         if (w.pause != 0 && i < last)
             w.mel = 3;
         else if (w.tag.empty())
             continue;
-        else if (tagSet.matchList("D", tags) || tagSet.matchList("S", tags) ||
-                 tagSet.matchList("C", tags))
-            w.mel = 1;
-        else if (!(tagSet.matchList("F", tags) && tagSet.matchList("I", tags)))
-            w.mel = 2;
+        else
+            w.mel = tagLevels_.get(w.tag, levelOfTag);
     }
     setGroupEnds(words, groups, count, 3);
 }

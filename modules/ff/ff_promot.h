@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "modules/polyglot/promot.h"
+#include "modules/wo/wo_tag_levels.h"
 
 namespace tessivane {
 
@@ -24,6 +25,9 @@ public:
 protected:
     FfPromotModule(const Reporter *owner, LanguageCode language, int encoding,
                    const Charset *charset, const TagNode *tagTree);
+
+private:
+    TagLevels tagLevels_;
 };
 
 ProcessingModule *createFfPromotModule(const Reporter *owner);

@@ -44,15 +44,17 @@ void WoPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
                 return true;
         return false;
     };
+    // 1 or 2 by the first list a tag matches, 0 for neither (the word's level is kept).
+    auto levelOfTag = [&](const char *tags) {
+        return matchesOne(LEVEL_ONE, tags) ? 1 : matchesOne(LEVEL_TWO, tags) ? 2 : 0;
+    };
     for (int i = 0; i <= last; i++) {
         PromotWord &w = words[static_cast<size_t>(i)];
         // The window's last word always has the pause weightGroups gave it.
         if (w.pause != 0)
             w.mel = 3;
-        else if (matchesOne(LEVEL_ONE, w.tag.c_str()))
-            w.mel = 1;
-        else if (matchesOne(LEVEL_TWO, w.tag.c_str()))
-            w.mel = 2;
+        else if (const int level = tagLevels_.get(w.tag, levelOfTag); level != 0)
+            w.mel = level;
     }
     setGroupEnds(words, groups, count, 3);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modules/polyglot/promot.h"
+#include "modules/wo/wo_tag_levels.h"
 
 namespace tessivane {
 
@@ -19,6 +20,9 @@ public:
                       int count) override;
     void setBreakStrengths(std::vector<PromotWord> &words, std::vector<PromotGroup> &groups,
                            int count) override;
+
+private:
+    TagLevels tagLevels_;
 };
 
 ProcessingModule *createWoPromotModule(const Reporter *owner);

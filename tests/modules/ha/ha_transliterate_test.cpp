@@ -1,5 +1,7 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "kernel/items/items.h"
 #include "modules/dje/dje_transliterate.h"
 #include "modules/ha/ha_transliterate.h"
+#include "support/test_util.h"
 
 using namespace tessivane;
 
@@ -46,8 +49,9 @@ void expectRespelled(Driver driver, const std::vector<Case> &cases) {
         std::optional<std::string> result;
         driver(nullptr, text.data(), text.size(), result, nullptr);
         ASSERT_EQ(result.has_value(), c.result.has_value());
-        if (result)
+        if (result) {
             EXPECT_EQ(*result, utf8(*c.result));
+        }
     }
 }
 
@@ -123,6 +127,54 @@ TEST(HaTransliterate, ModuleRespellsWordsKeepingTheirInput) {
             EXPECT_STREQ(item.inputText.get(), w.input);
         } else {
             EXPECT_FALSE(item.inputText.get() && *item.inputText.get()) << w.text;
+        }
+    }
+}
+
+// The drivers pass by the words no rule can change: every rule text of both rule files, read
+// from the files, is one the test holds may change (so a word holding it is one too), and the
+// words it passes by are plain ASCII with no apostrophe and no doubled vowel letter.
+TEST(HaTransliterate, WordsNoRuleCanChangeArePassedBy) {
+    for (const char *file :
+         {"/../../modules/ha/ha_transliteration.l", "/../../modules/dje/dje_transliteration.l"}) {
+        const std::string source = test::readFile(std::string(TESSIVANE_TEST_DATA) + file);
+        ASSERT_FALSE(source.empty()) << file;
+        std::istringstream lines(source);
+        int rules = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("<PASS_", 0) != 0)
+                continue;
+            const size_t start = line.find('>') + 1, end = line.find(' ', start);
+            std::string text;
+            for (size_t i = start; i < end; i++) {
+                if (line.compare(i, 2, "\\x") == 0) {
+                    text += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+                    i += 3;
+                } else {
+                    text += line[i];
+                }
+            }
+            EXPECT_TRUE(hzTransliterationMayChange(text.data(), text.size())) << line;
+            rules++;
+        }
+        EXPECT_GT(rules, 150) << file;
+    }
+    const struct {
+        const char *text;
+        bool mayChange;
+    } words[] = {
+        {"sannu", false}, {"Najeriya", false}, {"aA", false},  {"", false},
+        {"kaara", true},  {"ZUU", true},       {"'yar", true}, {"k\xC9\x99", true},
+        {"Sannu", false}, {"iyo", false},      {"yaa", true},  {"b'", true},
+    };
+    for (const auto &w : words) {
+        EXPECT_EQ(hzTransliterationMayChange(w.text, std::strlen(w.text)), w.mayChange) << w.text;
+        for (Driver driver : {Driver(ha_transliterateWord), Driver(dje_transliterateWord)}) {
+            std::optional<std::string> result;
+            driver(nullptr, w.text, std::strlen(w.text), result, nullptr);
+            if (!w.mayChange) {
+                EXPECT_FALSE(result.has_value()) << w.text;
+            }
         }
     }
 }
