@@ -353,6 +353,15 @@ const DroppedConsonantRow DROPPED_CONSONANTS[] = {
     {"adoptar", "ado,ta'X", "9dO,ta'r"},
     {"baptizar", "ba,tS\"iza'X", "ba,tiza'r"},
     {"\u00f3ptimo", "O'tS\"imu", "O'timu"},
+    {"objecto", "obGE'tu", "ObGE'tu"},
+    {"projecto", "proGE'tu", "pruGE'tu"},
+    {"exacto", "eza'tu", "iza'tu"},
+    {"directa", "dZ\"irE't9", "dirE't9"},
+    {"acto", "a'tu", "a'tu"},
+    // Where Lisbon says the k, it stays.
+    {"facto", "fa'ktu", "fa'ktu"},
+    {"contacto", "kon\"ta'ktu", "kon\"ta'ktu"},
+    {"aspecto", "aspE'ktu", "9SpE'ktu"},
     {"infec\u00e7\u00e3o", "in\"feks9n\"'w", "in\"fEks9n\"'w"},
     {"recep\u00e7\u00e3o", "Reseps9n\"'w", "R@s@ps9n\"'w"},
 };
