@@ -283,6 +283,23 @@ const HomographRow HOMOGRAPHS[] = {
     {"Acordo comercial foi assinado.", "Acordo", "ako'Xdu", "9ko'rdu"},
     {"O caso chegou \u00e0 alta corte.", "corte", "ko'XtS\"i", "ko'rt@"},
     {"A casa fora-lhe dada pelo pai.", "fora", "fo'r9", "fo'r9"},
+    {"Apoio \u00e9 fundamental.", "Apoio", "apo'ju", "9po'ju"},
+    {"Jogo termina empatado.", "Jogo", "Go'gu", "Go'gu"},
+    {"Desemprego cresce no pa\u00eds.", "Desemprego", "dezen\"pre'gu", "d@zen\"pre'gu"},
+    {"Apoio financeiro chega amanh\u00e3.", "Apoio", "apo'ju", "9po'ju"},
+    {"Acordo prev\u00ea aumento.", "Acordo", "ako'Xdu", "9ko'rdu"},
+    {"Eu corro e jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Leio e desejo mais.", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Pe\u00e7o desculpa e olho de novo.", "olho", "O'Lu", "O'Lu"},
+    {"Por vezes jogo xadrez.", "jogo", "GO'gu", "GO'gu"},
+    {"\u00c0s vezes, jogo futebol.", "jogo", "GO'gu", "GO'gu"},
+    {"Depois, almo\u00e7o em casa.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Espero que isso interesse.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Espero que o Estado controle os gastos.", "controle", "kon\"trO'li", "kon\"trO'l@"},
+    {"Talvez o tema interesse aos jovens.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Embora o assunto interesse a muitos.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Espero que o n\u00edvel de interesse seja alto.", "interesse", "in\"tere'si", "in\"t@re's@"},
+    {"O trabalho e apoio da equipe.", "apoio", "apo'ju", "9po'ju"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
