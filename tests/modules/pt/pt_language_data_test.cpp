@@ -300,6 +300,14 @@ const HomographRow HOMOGRAPHS[] = {
     {"Embora o assunto interesse a muitos.", "interesse", "in\"terE'si", "in\"t@rE's@"},
     {"Espero que o n\u00edvel de interesse seja alto.", "interesse", "in\"tere'si", "in\"t@re's@"},
     {"O trabalho e apoio da equipe.", "apoio", "apo'ju", "9po'ju"},
+    {"O sol seca e queima.", "seca", "sE'k9", "sE'k9"},
+    {"A pol\u00edcia cerca e prende.", "cerca", "sE'Xk9", "sE'rk9"},
+    {"Ela lava e seca.", "seca", "sE'k9", "sE'k9"},
+    {"Lavo e seco a lou\u00e7a.", "seco", "sE'ku", "sE'ku"},
+    {"Primeiro seco e passo a roupa.", "seco", "sE'ku", "sE'ku"},
+    {"Em casa, almo\u00e7o e durmo.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"O pano seco e limpo.", "seco", "se'ku", "se'ku"},
+    {"A roupa seca e dobrada.", "seca", "se'k9", "se'k9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
