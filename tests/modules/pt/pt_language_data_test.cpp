@@ -332,6 +332,26 @@ TEST_F(EuropeanData, HomographsReadAsTheirSentenceChooses) {
         EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.european) << r.sentence;
 }
 
+// The pronouns that follow a preposition are stressed and keep their vowel in Lisbon, where the
+// clitic before a verb reduces its own (para ti, em si; te vejo).
+const HomographRow PRONOUNS[] = {
+    {"Isto \u00e9 para ti.", "ti", "tS\"i'", "ti'"},
+    {"Penso em ti e em si.", "si", "si'", "si'"},
+    {"Eu te vejo.", "te", "tS\"i", "t@"},
+};
+
+TEST_F(BrazilianData, PronounsAfterAPrepositionKeepTheirStress) {
+    ASSERT_TRUE(loaded);
+    for (const HomographRow &r : PRONOUNS)
+        EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.brazilian) << r.sentence;
+}
+
+TEST_F(EuropeanData, PronounsAfterAPrepositionKeepTheirStress) {
+    ASSERT_TRUE(loaded);
+    for (const HomographRow &r : PRONOUNS)
+        EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.european) << r.sentence;
+}
+
 // A vowel before a consonant the spelling dropped, mute in Lisbon (acção, direcção, adoptar), stays
 // open in pt-PT, a not reduced; pt-BR says it closed; the old spelling reads as the new. The same
 // letters where no consonant was lost (nação, nativo, concentração, atum, proteger, colete) are
