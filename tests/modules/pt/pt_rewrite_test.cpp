@@ -121,6 +121,15 @@ TEST(PtRewrite, UnstressedVowelsAndCodas) {
                                         "no,rmawmen\"'t@", "Ori'G9n\"j", "pusi'vEl"}));
 }
 
+// pt-PT keeps an unstressed o open before an l that closes its syllable, as it keeps e there;
+// before l and a vowel, or another consonant, o is u; pt-BR has its own closed o and w.
+TEST(PtRewrite, EuropeanOBeforeAClosingL) {
+    EXPECT_EQ(
+        rewrite("pt-PT", {"Rezolve'r", "volta'r", "solda'du", "volu'mi", "kon\"trola'r"}).xsc,
+        (std::vector<std::string>{"R@zOlve'r", "vOlta'r", "sOlda'du", "vulu'm@", "kon\"trula'r"}));
+    EXPECT_EQ(rewrite("pt-BR", {"Rezolve'r"}).xsc, (std::vector<std::string>{"Rezowve'X"}));
+}
+
 // The vowel of a consonant the spelling dropped, marked with the secondary stress before the t or s
 // that followed it: pt-PT opens e and o and keeps a; pt-BR keeps the mark and the closed vowel. A
 // secondary stress before another consonant (the letters of an acronym) is no such mark.
