@@ -308,6 +308,16 @@ const HomographRow HOMOGRAPHS[] = {
     {"Em casa, almo\u00e7o e durmo.", "almo\u00e7o", "awmO'su", "almO'su"},
     {"O pano seco e limpo.", "seco", "se'ku", "se'ku"},
     {"A roupa seca e dobrada.", "seca", "se'k9", "se'k9"},
+    {"Vieram 1 ou 2 pessoas.", "1", "u'm9", "u'm9"},
+    {"Comprei 2 ou 3 camisas.", "2", "du'9s", "du'9S"},
+    {"Fiz 1 a 2 viagens.", "1", "u'm9", "u'm9"},
+    {"Chegaram 200 ou 300 cartas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
+    {"Tenho 2 ou 3 carros.", "2", "do'js", "do'jS"},
+    {"Vi 1 das casas.", "1", "u'm9", "u'm9"},
+    {"S\u00f3 2 das pessoas vieram.", "2", "du'9s", "du'9S"},
+    {"Vi 2 dos carros.", "2", "do'js", "do'jS"},
+    {"S\u00e3o 2 e meia.", "2", "du'9s", "du'9S"},
+    {"\u00c0 1 e meia.", "1", "u'm9", "u'm9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
