@@ -318,6 +318,12 @@ const HomographRow HOMOGRAPHS[] = {
     {"Vi 2 dos carros.", "2", "do'js", "do'jS"},
     {"S\u00e3o 2 e meia.", "2", "du'9s", "du'9S"},
     {"\u00c0 1 e meia.", "1", "u'm9", "u'm9"},
+    {"Maria seca bem a lou\u00e7a.", "seca", "sE'k9", "sE'k9"},
+    {"A roupa seca depressa.", "seca", "sE'k9", "sE'k9"},
+    {"Uma seca bem longa.", "seca", "se'k9", "se'k9"},
+    {"O rel\u00f3gio para \u00e0s vezes.", "para", "pa'r9", "pa'r9"},
+    {"J\u00e1 seco a lou\u00e7a.", "seco", "sE'ku", "sE'ku"},
+    {"O pano j\u00e1 seco.", "seco", "se'ku", "se'ku"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
