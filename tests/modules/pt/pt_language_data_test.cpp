@@ -324,6 +324,17 @@ const HomographRow HOMOGRAPHS[] = {
     {"O rel\u00f3gio para \u00e0s vezes.", "para", "pa'r9", "pa'r9"},
     {"J\u00e1 seco a lou\u00e7a.", "seco", "sE'ku", "sE'ku"},
     {"O pano j\u00e1 seco.", "seco", "se'ku", "se'ku"},
+    {"Saio \u00e0s 2.", "2", "du'9s", "du'9S"},
+    {"Trabalho das 2 \u00e0s 4.", "2", "du'9s", "du'9S"},
+    {"Chego \u00e0 1.", "1", "u'm9", "u'm9"},
+    {"Abre a partir da 1.", "1", "u'm9", "u'm9"},
+    {"Vi-os \u00e0s 21.", "1", "u'm9", "u'm9"},
+    {"Saio \u00e0s 22.", "2", "du'9s", "du'9S"},
+    {"Vi 1 em cada 3 casas.", "1", "u'm9", "u'm9"},
+    {"H\u00e1 2 anos.", "2", "do'js", "do'jS"},
+    {"Quanto deste por isso?", "deste", "dE'stS\"i", "dE'St@"},
+    {"Onde deste com ele?", "deste", "dE'stS\"i", "dE'St@"},
+    {"Vi 2 em cada 10 casas.", "2", "du'9s", "du'9S"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
