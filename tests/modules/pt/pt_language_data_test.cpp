@@ -335,6 +335,13 @@ const HomographRow HOMOGRAPHS[] = {
     {"Quanto deste por isso?", "deste", "dE'stS\"i", "dE'St@"},
     {"Onde deste com ele?", "deste", "dE'stS\"i", "dE'St@"},
     {"Vi 2 em cada 10 casas.", "2", "du'9s", "du'9S"},
+    {"Come com colher.", "colher", "koLE'X", "kuLE'r"},
+    {"Mexa com colher de pau.", "colher", "koLE'X", "kuLE'r"},
+    {"Nunca fora t\u00e3o feliz.", "fora", "fo'r9", "fo'r9"},
+    {"J\u00e1 fora de casa.", "fora", "fO'r9", "fO'r9"},
+    {"Fica a este de Lisboa.", "este", "E'stS\"i", "E'St@"},
+    {"A cidade fica a este do rio.", "este", "E'stS\"i", "E'St@"},
+    {"Dei o livro a este homem.", "este", "e'stS\"i", "e'St@"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
