@@ -133,6 +133,10 @@ const RewritePattern CADA_END = {REWRITE_LITERAL, "'d9$", 4, nullptr, nullptr};
 // A secondary stress of the lexicon (the compounds, the letters of an acronym) leaves them be.
 const RewritePattern T_OR_S = {REWRITE_ALTERNATIVE, nullptr, 0, &T, &S};
 const RewritePattern DROPPED_CONSONANT_MARK = {REWRITE_SEQUENCE, nullptr, 0, &SECONDARY, &T_OR_S};
+// The o the letter-to-sound rules mark before an r that closes its syllable (normal): the mark, r
+// and a consonant. The lexicon's secondary stress before r and a vowel (p.ex.) is no such mark.
+const RewritePattern R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &R, &CONSONANT};
+const RewritePattern MARKED_BEFORE_R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &SECONDARY, &R_CODA};
 
 enum Replacement {
     TO_9 = 0,
@@ -170,7 +174,8 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
 // the second half of the doubled diphthong of the plural -em goes (ten"'j).
 // pt-PT: an e or o the letter-to-sound rules mark with the secondary stress before t or s is
-// open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w);
+// open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w),
+// and so is a marked o before r and a consonant (normal nO,rma'l);
 // e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written circumflex
 // too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at the word's
 // start, @ before a stressed u (conteudo), j before another vowel, E before an l that closes its
@@ -204,6 +209,7 @@ const RewriteRule ptRewriteRules[] = {
     {&S_FIRST, &E, &TE_HUNDREDS, TO_OPEN_E, 80},
     {nullptr, &E, &DROPPED_CONSONANT_MARK, TO_OPEN_E, 94},
     {nullptr, &O, &DROPPED_CONSONANT_MARK, TO_OPEN_O, 95},
+    {nullptr, &O, &MARKED_BEFORE_R_CODA, TO_OPEN_O, 97},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
     {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
@@ -239,7 +245,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 34, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 35, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };
