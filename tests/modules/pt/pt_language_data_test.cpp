@@ -342,6 +342,12 @@ const HomographRow HOMOGRAPHS[] = {
     {"Fica a este de Lisboa.", "este", "E'stS\"i", "E'St@"},
     {"A cidade fica a este do rio.", "este", "E'stS\"i", "E'St@"},
     {"Dei o livro a este homem.", "este", "e'stS\"i", "e'St@"},
+    {"O c\u00e3o tem muito pelo.", "pelo", "pe'lu", "pe'lu"},
+    {"Pelo e pele de animais.", "Pelo", "pe'lu", "pe'lu"},
+    {"Os gatos largam pelos e penas.", "pelos", "pe'lus", "pe'luS"},
+    {"H\u00e1 pelos no sof\u00e1.", "pelos", "pe'lus", "pe'luS"},
+    {"H\u00e1 pelos vistos problemas.", "pelos", "pe'lus", "p@luS"},
+    {"A pele do rosto.", "pele", "pE'li", "pE'l@"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
