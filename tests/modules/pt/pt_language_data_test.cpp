@@ -348,6 +348,13 @@ const HomographRow HOMOGRAPHS[] = {
     {"H\u00e1 pelos no sof\u00e1.", "pelos", "pe'lus", "pe'luS"},
     {"H\u00e1 pelos vistos problemas.", "pelos", "pe'lus", "p@luS"},
     {"A pele do rosto.", "pele", "pE'li", "pE'l@"},
+    {"A costa este dos Estados Unidos.", "este", "E'stS\"i", "E'St@"},
+    {"Na zona este.", "este", "E'stS\"i", "E'St@"},
+    {"A costa este ver\u00e3o est\u00e1 cheia.", "este", "e'stS\"i", "e'St@"},
+    {"A empresa tem sede social em Lisboa.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"Tem sede pr\u00f3pria no centro.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"Tenho sede de \u00e1gua.", "sede", "se'dZ\"i", "se'd@"},
+    {"Eu c\u00e1 jogo \u00e0 bola.", "jogo", "GO'gu", "GO'gu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
