@@ -355,6 +355,12 @@ const HomographRow HOMOGRAPHS[] = {
     {"Tem sede pr\u00f3pria no centro.", "sede", "sE'dZ\"i", "sE'd@"},
     {"Tenho sede de \u00e1gua.", "sede", "se'dZ\"i", "se'd@"},
     {"Eu c\u00e1 jogo \u00e0 bola.", "jogo", "GO'gu", "GO'gu"},
+    {"Deixe o feij\u00e3o de molho.", "molho", "mO'Lu", "mO'Lu"},
+    {"O feij\u00e3o fica de molho.", "molho", "mO'Lu", "mO'Lu"},
+    {"Um pouco de molho.", "molho", "mo'Lu", "mo'Lu"},
+    {"Que interesse tem isso?", "interesse", "in\"tere'si", "in\"t@re's@"},
+    {"Que controle temos?", "controle", "kon\"tro'li", "kon\"tro'l@"},
+    {"Espero que interesse.", "interesse", "in\"terE'si", "in\"t@rE's@"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
