@@ -361,6 +361,9 @@ const HomographRow HOMOGRAPHS[] = {
     {"Que interesse tem isso?", "interesse", "in\"tere'si", "in\"t@re's@"},
     {"Que controle temos?", "controle", "kon\"tro'li", "kon\"tro'l@"},
     {"Espero que interesse.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"O vento solta as folhas.", "solta", "sO'wt9", "sO'lt9"},
+    {"A m\u00e3o solta a corda.", "solta", "sO'wt9", "sO'lt9"},
+    {"Deixei a corda solta ao vento.", "solta", "so'wt9", "so'lt9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
