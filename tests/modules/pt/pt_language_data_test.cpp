@@ -364,6 +364,11 @@ const HomographRow HOMOGRAPHS[] = {
     {"O vento solta as folhas.", "solta", "sO'wt9", "sO'lt9"},
     {"A m\u00e3o solta a corda.", "solta", "sO'wt9", "sO'lt9"},
     {"Deixei a corda solta ao vento.", "solta", "so'wt9", "so'lt9"},
+    {"Gosto n\u00e3o se discute.", "Gosto", "go'stu", "go'Stu"},
+    {"Acordo n\u00e3o sai.", "Acordo", "ako'Xdu", "9ko'rdu"},
+    {"Desejo n\u00e3o ser incomodado.", "Desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Apoio total \u00e0 greve.", "Apoio", "apo'ju", "9po'ju"},
+    {"Olho vivo.", "Olho", "o'Lu", "o'Lu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
