@@ -369,6 +369,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Desejo n\u00e3o ser incomodado.", "Desejo", "dezE'Gu", "d@zE'Gu"},
     {"Apoio total \u00e0 greve.", "Apoio", "apo'ju", "9po'ju"},
     {"Olho vivo.", "Olho", "o'Lu", "o'Lu"},
+    {"Erro fatal ou irrecuper\u00e1vel.", "Erro", "e'Ru", "e'Ru"},
+    {"Erro grave no sistema.", "Erro", "e'Ru", "e'Ru"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
