@@ -371,6 +371,14 @@ const HomographRow HOMOGRAPHS[] = {
     {"Olho vivo.", "Olho", "o'Lu", "o'Lu"},
     {"Erro fatal ou irrecuper\u00e1vel.", "Erro", "e'Ru", "e'Ru"},
     {"Erro grave no sistema.", "Erro", "e'Ru", "e'Ru"},
+    {"S\u00f3 1 vez.", "1", "u'm9", "u'm9"},
+    {"Foi 1 s\u00f3 vez.", "1", "u'm9", "u'm9"},
+    {"Vi 2 mulheres.", "2", "du'9s", "du'9S"},
+    {"Vi 2 mulheres.", "mulheres", "muLE'ris", "muLE'r@S"},
+    {"Tenho 2 irm\u00e3s.", "2", "du'9s", "du'9S"},
+    {"Teve 1 filha.", "1", "u'm9", "u'm9"},
+    {"Li 1.001 noites.", "1", "u'm9", "u'm9"},
+    {"H\u00e1 2 m\u00e3es.", "2", "du'9s", "du'9S"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
