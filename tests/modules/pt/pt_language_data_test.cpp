@@ -379,6 +379,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Teve 1 filha.", "1", "u'm9", "u'm9"},
     {"Li 1.001 noites.", "1", "u'm9", "u'm9"},
     {"H\u00e1 2 m\u00e3es.", "2", "du'9s", "du'9S"},
+    {"Se fora poss\u00edvel, iria.", "fora", "fo'r9", "fo'r9"},
+    {"Como se fora um rei.", "fora", "fo'r9", "fo'r9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
