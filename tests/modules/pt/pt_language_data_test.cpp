@@ -381,6 +381,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"H\u00e1 2 m\u00e3es.", "2", "du'9s", "du'9S"},
     {"Se fora poss\u00edvel, iria.", "fora", "fo'r9", "fo'r9"},
     {"Como se fora um rei.", "fora", "fo'r9", "fo'r9"},
+    {"Colher de pau \u00e9 \u00fatil.", "Colher", "koLE'X", "kuLE'r"},
+    {"Hora de colher arroz.", "colher", "koLe'X", "kuLe'r"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
