@@ -383,6 +383,10 @@ const HomographRow HOMOGRAPHS[] = {
     {"Como se fora um rei.", "fora", "fo'r9", "fo'r9"},
     {"Colher de pau \u00e9 \u00fatil.", "Colher", "koLE'X", "kuLE'r"},
     {"Hora de colher arroz.", "colher", "koLe'X", "kuLe'r"},
+    {"Essa op\u00e7\u00e3o for\u00e7a man a exibir tudo.", "for\u00e7a", "fO'Xs9", "fO'rs9"},
+    {"A for\u00e7a de um a outro.", "for\u00e7a", "fo'Xs9", "fo'rs9"},
+    {"Espero que tamb\u00e9m interesse aos jovens.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Amanh\u00e3 cedo acordo \u00e0s seis.", "acordo", "akO'Xdu", "9kO'rdu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
