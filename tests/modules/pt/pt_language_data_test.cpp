@@ -387,6 +387,9 @@ const HomographRow HOMOGRAPHS[] = {
     {"A for\u00e7a de um a outro.", "for\u00e7a", "fo'Xs9", "fo'rs9"},
     {"Espero que tamb\u00e9m interesse aos jovens.", "interesse", "in\"terE'si", "in\"t@rE's@"},
     {"Amanh\u00e3 cedo acordo \u00e0s seis.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"A tinta que seca r\u00e1pido.", "seca", "sE'k9", "sE'k9"},
+    {"Ela mesma seca a roupa.", "seca", "sE'k9", "sE'k9"},
+    {"A mesma for\u00e7a.", "for\u00e7a", "fo'Xs9", "fo'rs9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
