@@ -133,6 +133,10 @@ const RewritePattern CADA_END = {REWRITE_LITERAL, "'d9$", 4, nullptr, nullptr};
 // A secondary stress of the lexicon (the compounds, the letters of an acronym) leaves them be.
 const RewritePattern T_OR_S = {REWRITE_ALTERNATIVE, nullptr, 0, &T, &S};
 const RewritePattern DROPPED_CONSONANT_MARK = {REWRITE_SEQUENCE, nullptr, 0, &SECONDARY, &T_OR_S};
+// The o the letter-to-sound rules mark before an r that closes its syllable (normal): the mark, r
+// and a consonant. The lexicon's secondary stress before r and a vowel (p.ex.) is no such mark.
+const RewritePattern R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &R, &CONSONANT};
+const RewritePattern MARKED_BEFORE_R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &SECONDARY, &R_CODA};
 
 enum Replacement {
     TO_9 = 0,
@@ -170,20 +174,22 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
 // the second half of the doubled diphthong of the plural -em goes (ten"'j).
 // pt-PT: an e or o the letter-to-sound rules mark with the secondary stress before t or s is
-// open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w);
+// open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w),
+// and so is a marked o before r and a consonant (normal nO,rma'l);
 // e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written circumflex
 // too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at the word's
 // start, @ before a stressed u (conteudo), j before another vowel, E before an l that closes its
 // syllable (-vel, -velmente), before a k that closes it (seccao) and before a final n (hifen), @
-// elsewhere; a stressed o before n after j is open (funciona, seleciona); an unstressed i or u
-// before a vowel is a glide; o is u (O at the word's start) and a is 9 when unstressed (but ou, oi,
-// au and al keep theirs), and the w of ou goes; the final -em and -ens are 9n"j, both halves of the
-// plural -em too (t9n"'j9n"j); a final i (the final e) is @, after j too (serie), as is the
-// unstressed i of a word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable is
-// S, or G before a voiced consonant. A clitic's vowel is reduced as an unstressed one, its stress
-// mark gone (pelo p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos stay open.
-// Every voice, last: every stress-domain mark goes, the one that leads a clitic as the one a prefix
-// leaves inside the word.
+// elsewhere; an unstressed o before an l that closes its syllable is open (resolver, voltar); a
+// stressed o before n after j is open (funciona, seleciona); an unstressed i or u before a vowel is
+// a glide; o is u (O at the word's start) and a is 9 when unstressed (but ou, oi, au and al keep
+// theirs), and the w of ou goes; the final -em and -ens are 9n"j, both halves of the plural -em too
+// (t9n"'j9n"j); a final i (the final e) is @, after j too (serie), as is the unstressed i of a
+// word-initial dis- before a consonant (d@Spuni'vEl); s that closes a syllable is S, or G before a
+// voiced consonant. A clitic's vowel is reduced as an unstressed one, its stress mark gone (pelo
+// p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos stay open. Every voice,
+// last: every stress-domain mark goes, the one that leads a clitic as the one a prefix leaves
+// inside the word.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -203,6 +209,7 @@ const RewriteRule ptRewriteRules[] = {
     {&S_FIRST, &E, &TE_HUNDREDS, TO_OPEN_E, 80},
     {nullptr, &E, &DROPPED_CONSONANT_MARK, TO_OPEN_E, 94},
     {nullptr, &O, &DROPPED_CONSONANT_MARK, TO_OPEN_O, 95},
+    {nullptr, &O, &MARKED_BEFORE_R_CODA, TO_OPEN_O, 97},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
     {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
@@ -216,6 +223,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &I, &UNSTRESSED_BEFORE_VOWEL, TO_J, 71},
     {nullptr, &U, &UNSTRESSED_BEFORE_VOWEL, TO_W, 72},
     {&GLIDE_J, &O, &STRESSED_N, TO_OPEN_O, 87},
+    {nullptr, &O, &L_CODA, TO_OPEN_O, 96},
     {&WORD_EDGE, &O, &O_REDUCED, TO_OPEN_O, 75},
     {nullptr, &O, &O_REDUCED, TO_U, 61},
     {&O_BEFORE, &GLIDE_W, nullptr, TO_NOTHING, 73},
@@ -237,7 +245,7 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 33, REWRITE_BLOCK_GUESSED},
+    {"pt-PT\0", nullptr, 35, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 1, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };

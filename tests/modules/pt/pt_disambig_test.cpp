@@ -358,12 +358,12 @@ TEST(PtDisambig, HomographsInSentences) {
         {{{"e", "CC"}, {"olho", ""}, {"para", "SP"}, {"o", "DACsm"}}, 1, verb1, "VOip1s"},
         {{{"e", "CC"}, {"come\xE7o", ""}, {"o", "DACsm"}, {"trabalho", ""}}, 1, verb1, "VOip1s"},
         {{{"esse", "DDDsm"}, {"jogo", ""}}, 1, verb1, "NConsm"},
-        // n\xE3o h\xE1 acordo que; desejo que venhas; gosto do mar; o gosto de ler; jogo de
+        // n\xE3o h\xE1 acordo que; desejo que venhas; gosto do mar; o gosto de ler; jogo de novo
         {{{"n\xE3o", "RG"}, {"h\xE1", ""}, {"acordo", ""}, {"que", "CS"}}, 2, verb1, "NConsm"},
         {{{"mas", "CC"}, {"desejo", ""}, {"que", "CS"}, {"venhas", ""}}, 1, verb1, "VOip1s"},
         {{{"mas", "CC"}, {"gosto", ""}, {"do", "SCsm"}, {"mar", ""}}, 1, verb1, "VOip1s"},
         {{{"o", "DACsm"}, {"gosto", ""}, {"de", "SP"}, {"ler", ""}}, 1, verb1, "NConsm"},
-        {{{"mas", "CC"}, {"jogo", ""}, {"de", "SP"}, {"novo", ""}}, 1, verb1, verb1},
+        {{{"mas", "CC"}, {"jogo", ""}, {"de", "SP"}, {"novo", ""}}, 1, verb1, "VOip1s"},
         // desejo sinceramente; eu s\xF3 jogo; um s\xF3 jogo
         {{{"mas", "CC"}, {"desejo", ""}, {"sinceramente", "RGm"}}, 1, verb1, "VOip1s"},
         {{{"eu", "PA1sm/PA1sf"}, {"s\xF3", ""}, {"jogo", ""}}, 2, verb1, "VOip1s"},

@@ -16,7 +16,7 @@ namespace {
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
 constexpr int kBrazilianFloorPermille = 994;
-constexpr int kEuropeanFloorPermille = 959;
+constexpr int kEuropeanFloorPermille = 962;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -258,6 +258,9 @@ const HomographRow HOMOGRAPHS[] = {
     {"Vieram 2.000 pessoas.", "2", "du'9s", "du'9S"},
     {"Vieram 200.000 pessoas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
     {"Vieram 250.000 pessoas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
+    {"Vieram 222.222 pessoas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
+    {"Vieram 222.222 pessoas.", "2", "du'9s", "du'9S"},
+    {"Chegaram 999.999 cartas.", "novecentos", "novesen\"'t9s", "nOv@sen\"'t9S"},
     {"Comprei 2 grandes casas.", "2", "du'9s", "du'9S"},
     {"Tenho 1 nova casa.", "1", "u'm9", "u'm9"},
     {"Vi 2 outras pessoas.", "2", "du'9s", "du'9S"},
@@ -280,6 +283,113 @@ const HomographRow HOMOGRAPHS[] = {
     {"Acordo comercial foi assinado.", "Acordo", "ako'Xdu", "9ko'rdu"},
     {"O caso chegou \u00e0 alta corte.", "corte", "ko'XtS\"i", "ko'rt@"},
     {"A casa fora-lhe dada pelo pai.", "fora", "fo'r9", "fo'r9"},
+    {"Apoio \u00e9 fundamental.", "Apoio", "apo'ju", "9po'ju"},
+    {"Jogo termina empatado.", "Jogo", "Go'gu", "Go'gu"},
+    {"Desemprego cresce no pa\u00eds.", "Desemprego", "dezen\"pre'gu", "d@zen\"pre'gu"},
+    {"Apoio financeiro chega amanh\u00e3.", "Apoio", "apo'ju", "9po'ju"},
+    {"Acordo prev\u00ea aumento.", "Acordo", "ako'Xdu", "9ko'rdu"},
+    {"Eu corro e jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Leio e desejo mais.", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Pe\u00e7o desculpa e olho de novo.", "olho", "O'Lu", "O'Lu"},
+    {"Por vezes jogo xadrez.", "jogo", "GO'gu", "GO'gu"},
+    {"\u00c0s vezes, jogo futebol.", "jogo", "GO'gu", "GO'gu"},
+    {"Depois, almo\u00e7o em casa.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Espero que isso interesse.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Espero que o Estado controle os gastos.", "controle", "kon\"trO'li", "kon\"trO'l@"},
+    {"Talvez o tema interesse aos jovens.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Embora o assunto interesse a muitos.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Espero que o n\u00edvel de interesse seja alto.", "interesse", "in\"tere'si", "in\"t@re's@"},
+    {"O trabalho e apoio da equipe.", "apoio", "apo'ju", "9po'ju"},
+    {"O sol seca e queima.", "seca", "sE'k9", "sE'k9"},
+    {"A pol\u00edcia cerca e prende.", "cerca", "sE'Xk9", "sE'rk9"},
+    {"Ela lava e seca.", "seca", "sE'k9", "sE'k9"},
+    {"Lavo e seco a lou\u00e7a.", "seco", "sE'ku", "sE'ku"},
+    {"Primeiro seco e passo a roupa.", "seco", "sE'ku", "sE'ku"},
+    {"Em casa, almo\u00e7o e durmo.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"O pano seco e limpo.", "seco", "se'ku", "se'ku"},
+    {"A roupa seca e dobrada.", "seca", "se'k9", "se'k9"},
+    {"Vieram 1 ou 2 pessoas.", "1", "u'm9", "u'm9"},
+    {"Comprei 2 ou 3 camisas.", "2", "du'9s", "du'9S"},
+    {"Fiz 1 a 2 viagens.", "1", "u'm9", "u'm9"},
+    {"Chegaram 200 ou 300 cartas.", "duzentos", "duzen\"'t9s", "duzen\"'t9S"},
+    {"Tenho 2 ou 3 carros.", "2", "do'js", "do'jS"},
+    {"Vi 1 das casas.", "1", "u'm9", "u'm9"},
+    {"S\u00f3 2 das pessoas vieram.", "2", "du'9s", "du'9S"},
+    {"Vi 2 dos carros.", "2", "do'js", "do'jS"},
+    {"S\u00e3o 2 e meia.", "2", "du'9s", "du'9S"},
+    {"\u00c0 1 e meia.", "1", "u'm9", "u'm9"},
+    {"Maria seca bem a lou\u00e7a.", "seca", "sE'k9", "sE'k9"},
+    {"A roupa seca depressa.", "seca", "sE'k9", "sE'k9"},
+    {"Uma seca bem longa.", "seca", "se'k9", "se'k9"},
+    {"O rel\u00f3gio para \u00e0s vezes.", "para", "pa'r9", "pa'r9"},
+    {"J\u00e1 seco a lou\u00e7a.", "seco", "sE'ku", "sE'ku"},
+    {"O pano j\u00e1 seco.", "seco", "se'ku", "se'ku"},
+    {"Saio \u00e0s 2.", "2", "du'9s", "du'9S"},
+    {"Trabalho das 2 \u00e0s 4.", "2", "du'9s", "du'9S"},
+    {"Chego \u00e0 1.", "1", "u'm9", "u'm9"},
+    {"Abre a partir da 1.", "1", "u'm9", "u'm9"},
+    {"Vi-os \u00e0s 21.", "1", "u'm9", "u'm9"},
+    {"Saio \u00e0s 22.", "2", "du'9s", "du'9S"},
+    {"Vi 1 em cada 3 casas.", "1", "u'm9", "u'm9"},
+    {"H\u00e1 2 anos.", "2", "do'js", "do'jS"},
+    {"Quanto deste por isso?", "deste", "dE'stS\"i", "dE'St@"},
+    {"Onde deste com ele?", "deste", "dE'stS\"i", "dE'St@"},
+    {"Vi 2 em cada 10 casas.", "2", "du'9s", "du'9S"},
+    {"Come com colher.", "colher", "koLE'X", "kuLE'r"},
+    {"Mexa com colher de pau.", "colher", "koLE'X", "kuLE'r"},
+    {"Nunca fora t\u00e3o feliz.", "fora", "fo'r9", "fo'r9"},
+    {"J\u00e1 fora de casa.", "fora", "fO'r9", "fO'r9"},
+    {"Fica a este de Lisboa.", "este", "E'stS\"i", "E'St@"},
+    {"A cidade fica a este do rio.", "este", "E'stS\"i", "E'St@"},
+    {"Dei o livro a este homem.", "este", "e'stS\"i", "e'St@"},
+    {"O c\u00e3o tem muito pelo.", "pelo", "pe'lu", "pe'lu"},
+    {"Pelo e pele de animais.", "Pelo", "pe'lu", "pe'lu"},
+    {"Os gatos largam pelos e penas.", "pelos", "pe'lus", "pe'luS"},
+    {"H\u00e1 pelos no sof\u00e1.", "pelos", "pe'lus", "pe'luS"},
+    {"H\u00e1 pelos vistos problemas.", "pelos", "pe'lus", "p@luS"},
+    {"A pele do rosto.", "pele", "pE'li", "pE'l@"},
+    {"A costa este dos Estados Unidos.", "este", "E'stS\"i", "E'St@"},
+    {"Na zona este.", "este", "E'stS\"i", "E'St@"},
+    {"A costa este ver\u00e3o est\u00e1 cheia.", "este", "e'stS\"i", "e'St@"},
+    {"A empresa tem sede social em Lisboa.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"Tem sede pr\u00f3pria no centro.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"Tenho sede de \u00e1gua.", "sede", "se'dZ\"i", "se'd@"},
+    {"Eu c\u00e1 jogo \u00e0 bola.", "jogo", "GO'gu", "GO'gu"},
+    {"Deixe o feij\u00e3o de molho.", "molho", "mO'Lu", "mO'Lu"},
+    {"O feij\u00e3o fica de molho.", "molho", "mO'Lu", "mO'Lu"},
+    {"Um pouco de molho.", "molho", "mo'Lu", "mo'Lu"},
+    {"Que interesse tem isso?", "interesse", "in\"tere'si", "in\"t@re's@"},
+    {"Que controle temos?", "controle", "kon\"tro'li", "kon\"tro'l@"},
+    {"Espero que interesse.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"O vento solta as folhas.", "solta", "sO'wt9", "sO'lt9"},
+    {"A m\u00e3o solta a corda.", "solta", "sO'wt9", "sO'lt9"},
+    {"Deixei a corda solta ao vento.", "solta", "so'wt9", "so'lt9"},
+    {"Gosto n\u00e3o se discute.", "Gosto", "go'stu", "go'Stu"},
+    {"Acordo n\u00e3o sai.", "Acordo", "ako'Xdu", "9ko'rdu"},
+    {"Desejo n\u00e3o ser incomodado.", "Desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Apoio total \u00e0 greve.", "Apoio", "apo'ju", "9po'ju"},
+    {"Olho vivo.", "Olho", "o'Lu", "o'Lu"},
+    {"Erro fatal ou irrecuper\u00e1vel.", "Erro", "e'Ru", "e'Ru"},
+    {"Erro grave no sistema.", "Erro", "e'Ru", "e'Ru"},
+    {"S\u00f3 1 vez.", "1", "u'm9", "u'm9"},
+    {"Foi 1 s\u00f3 vez.", "1", "u'm9", "u'm9"},
+    {"Vi 2 mulheres.", "2", "du'9s", "du'9S"},
+    {"Vi 2 mulheres.", "mulheres", "muLE'ris", "muLE'r@S"},
+    {"Tenho 2 irm\u00e3s.", "2", "du'9s", "du'9S"},
+    {"Teve 1 filha.", "1", "u'm9", "u'm9"},
+    {"Li 1.001 noites.", "1", "u'm9", "u'm9"},
+    {"H\u00e1 2 m\u00e3es.", "2", "du'9s", "du'9S"},
+    {"Se fora poss\u00edvel, iria.", "fora", "fo'r9", "fo'r9"},
+    {"Como se fora um rei.", "fora", "fo'r9", "fo'r9"},
+    {"Colher de pau \u00e9 \u00fatil.", "Colher", "koLE'X", "kuLE'r"},
+    {"Hora de colher arroz.", "colher", "koLe'X", "kuLe'r"},
+    {"Essa op\u00e7\u00e3o for\u00e7a man a exibir tudo.", "for\u00e7a", "fO'Xs9", "fO'rs9"},
+    {"A for\u00e7a de um a outro.", "for\u00e7a", "fo'Xs9", "fo'rs9"},
+    {"Espero que tamb\u00e9m interesse aos jovens.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Amanh\u00e3 cedo acordo \u00e0s seis.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"A tinta que seca r\u00e1pido.", "seca", "sE'k9", "sE'k9"},
+    {"Ela mesma seca a roupa.", "seca", "sE'k9", "sE'k9"},
+    {"A mesma for\u00e7a.", "for\u00e7a", "fo'Xs9", "fo'rs9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
@@ -301,6 +411,26 @@ TEST_F(BrazilianData, HomographsReadAsTheirSentenceChooses) {
 TEST_F(EuropeanData, HomographsReadAsTheirSentenceChooses) {
     ASSERT_TRUE(loaded);
     for (const HomographRow &r : HOMOGRAPHS)
+        EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.european) << r.sentence;
+}
+
+// The pronouns that follow a preposition are stressed and keep their vowel in Lisbon, where the
+// clitic before a verb reduces its own (para ti, em si; te vejo).
+const HomographRow PRONOUNS[] = {
+    {"Isto \u00e9 para ti.", "ti", "tS\"i'", "ti'"},
+    {"Penso em ti e em si.", "si", "si'", "si'"},
+    {"Eu te vejo.", "te", "tS\"i", "t@"},
+};
+
+TEST_F(BrazilianData, PronounsAfterAPrepositionKeepTheirStress) {
+    ASSERT_TRUE(loaded);
+    for (const HomographRow &r : PRONOUNS)
+        EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.brazilian) << r.sentence;
+}
+
+TEST_F(EuropeanData, PronounsAfterAPrepositionKeepTheirStress) {
+    ASSERT_TRUE(loaded);
+    for (const HomographRow &r : PRONOUNS)
         EXPECT_EQ(readingOf(*reader, r.sentence, r.word), r.european) << r.sentence;
 }
 
@@ -350,6 +480,15 @@ const DroppedConsonantRow DROPPED_CONSONANTS[] = {
     {"adoptar", "ado,ta'X", "9dO,ta'r"},
     {"baptizar", "ba,tS\"iza'X", "ba,tiza'r"},
     {"\u00f3ptimo", "O'tS\"imu", "O'timu"},
+    {"objecto", "obGE'tu", "ObGE'tu"},
+    {"projecto", "proGE'tu", "pruGE'tu"},
+    {"exacto", "eza'tu", "iza'tu"},
+    {"directa", "dZ\"irE't9", "dirE't9"},
+    {"acto", "a'tu", "a'tu"},
+    // Where Lisbon says the k, it stays.
+    {"facto", "fa'ktu", "fa'ktu"},
+    {"contacto", "kon\"ta'ktu", "kon\"ta'ktu"},
+    {"aspecto", "aspE'ktu", "9SpE'ktu"},
     {"infec\u00e7\u00e3o", "in\"feks9n\"'w", "in\"fEks9n\"'w"},
     {"recep\u00e7\u00e3o", "Reseps9n\"'w", "R@s@ps9n\"'w"},
 };

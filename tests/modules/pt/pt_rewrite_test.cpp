@@ -118,7 +118,21 @@ TEST(PtRewrite, UnstressedVowelsAndCodas) {
               (std::vector<std::string>{"f9'jtu", "k9'm9", "t9'J9", "iSta'r", "Rja'l", "v9rja'vEl",
                                         "m9nwa'l", "o'tru", "awto'r", "alt@ra'r", "t9n\"'j",
                                         "pO'd9n\"j", "nu'm@ru", "pa'Gin9", "pr@d@finis9n\"'w",
-                                        "no,rmawmen\"'t@", "Ori'G9n\"j", "pusi'vEl"}));
+                                        "nO,rmawmen\"'t@", "Ori'G9n\"j", "pusi'vEl"}));
+}
+
+// pt-PT keeps an unstressed o open before an l that closes its syllable, as it keeps e there;
+// before l and a vowel, or another consonant, o is u; pt-BR has its own closed o and w. An o the
+// letter-to-sound rules mark before an r that closes its syllable (normal) is open too; the
+// lexicon's secondary stress before r and a vowel (p.ex., por exemplo) is no such mark.
+TEST(PtRewrite, EuropeanOBeforeAClosingL) {
+    EXPECT_EQ(
+        rewrite("pt-PT", {"Rezolve'r", "volta'r", "solda'du", "volu'mi", "kon\"trola'r"}).xsc,
+        (std::vector<std::string>{"R@zOlve'r", "vOlta'r", "sOlda'du", "vulu'm@", "kon\"trula'r"}));
+    EXPECT_EQ(rewrite("pt-PT", {"no,rma'l", "po,rezen\"'plu"}).xsc,
+              (std::vector<std::string>{"nO,rma'l", "po,r@zen\"'plu"}));
+    EXPECT_EQ(rewrite("pt-BR", {"Rezolve'r"}).xsc, (std::vector<std::string>{"Rezowve'X"}));
+    EXPECT_EQ(rewrite("pt-BR", {"no,rma'l"}).xsc, (std::vector<std::string>{"no,Xma'w"}));
 }
 
 // The vowel of a consonant the spelling dropped, marked with the secondary stress before the t or s
