@@ -363,6 +363,63 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         expectReading(reader, c.word, nullptr, c.reading);
 }
 
+TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
+    // Undiacritised words outside the lexicon made of a stem the lexicon holds and a pronoun
+    // suffix, after a proclitic or not: one word, the suffix joined to a perfect verb by its -a,
+    // to a noun and an imperfect verb by the nominative's and the indicative's -u; in pause the
+    // suffix's last vowel drops. After a perfect, -naa is the subject's "we", no object.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *word;
+        const char *reading;
+    } cases[] = {
+        {"فسأله المعلم عن الدرس.", "فسأله", "fasagalahu"},
+        {"فسأله", "فسأله", "fasagalah"},
+        {"سأله المعلم.", "سأله", "sagalahu"},
+        {"قرأه الطالب في البيت.", "قرأه", "qaragahu"},
+        {"فبدأها أمس.", "فبدأها", "fabadagahA"},
+        // A long vowel at the word's end shortens before the article's cluster.
+        {"فبدأها الوزير.", "فبدأها", "fabadagaha"},
+        {"هذا مشروعي.", "مشروعي", "maSrUHI"},
+        {"قال إن مشروعه كبير.", "مشروعه", "maSrUHuhu"},
+        {"هذا برنامجنا.", "برنامجنا", "barnAmaZunA"},
+        {"ما هدفكم؟", "هدفكم", "hadafukum"},
+        {"وتعرفه المدينة.", "وتعرفه", "wataHrifuhu"},
+        {"ذهبنا إلى البحر.", "ذهبنا", "DahabnA"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, c.word, c.reading);
+}
+
+TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
+    // Bare words of the tagged corpus that the lexicon knew in no form, which the rules spelled
+    // or read without vowels: nouns and adjectives, indefinite or with the article, and verbs.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *word;
+        const char *reading;
+    } cases[] = {
+        {"هذا بحر كبير.", "بحر", "baXruN"},
+        {"هذه حملة جديدة.", "حملة", "XamlaR2\"uN"},
+        {"ذهبنا إلى البحر.", "البحر", "lbaXr"},
+        {"الطقس بارد.", "الطقس", "gaPPaqsu"},
+        {"سأل المعلم الطالب.", "سأل", "sagala"},
+        {"تبدأ الحملة غدا.", "الحملة", "lXamlaR2\"u"},
+        {"شرب الولد الحليب.", "الحليب", "lXalIb"},
+        {"هذا هو المعلم.", "المعلم", "lmuHallim"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, c.word, c.reading);
+}
+
 TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     // A partly vowelled word whose bare form the lexicon holds: the ending it writes (a tanwin,
     // a short vowel, the alif with the fathatan, a perfect verb's fatha) is cut off the stem, the
@@ -395,7 +452,7 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         {"وذهبَ الولد.", "waDahaba lwalad"},
         // An imperfect verb's mood ending after a proclitic: the indicative's damma, the
         // subjunctive's fatha after li- of purpose.
-        {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmktbR2\""},
+        {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmaktabaR2\""},
         {"سيبدأُ الاجتماع غدا.", "sajabdagu liZtimAHu GdA"},
         {"سافر الوزير ليشاركَ في الاجتماع.", "sAfara lwazIru lijuSArika fi liZtimAH"},
         {"ويعملُ", "wajaHmal"},
@@ -483,8 +540,11 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"شرب الولد ماءً.", "ماءً", "mAgA", "Nianss.m"},
         {"شرب ماءً كثيرا.", "ماءً", "mAgaN", "Nianss.m"},
         // A stem without a vowel letter, which the rules would spell alone.
-        {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Nianss.f"},
-        {"هذا قلمٌ جديد.", "قلمٌ", "qlmuN", "Nianss.m"},
+        {"في مزرعةٍ كبيرة.", "مزرعةٍ", "mzrHR2\"iN", "Nianss.f"},
+        {"هذا جبلٌ جديد.", "جبلٌ", "ZbluN", "Nianss.m"},
+        // Such a stem that the lexicon holds with the article.
+        {"في مكتبةٍ كبيرة.", "مكتبةٍ", "maktabaR2\"iN", "Nianss.f"},
+        {"هذا قلمٌ جديد.", "قلمٌ", "qalamuN", "Nianss.m"},
         // A stem the lexicon holds only in the accusative, with the alif (kitaaban): that
         // reading, before the other tanwin and a case ending.
         {"هذا كتابٌ جديد.", "كتابٌ", "kitAbuN", "Nianss.m"},
