@@ -23,7 +23,13 @@ ArLexiqueModule::ArLexiqueModule(const Reporter *owner)
 
 bool ArLexiqueModule::cutPieceKey(const std::string &word, size_t from, size_t to,
                                   std::string &key) {
-    constexpr char LAM = '\xE1', ALIF = '\xC7';
+    constexpr char LAM = '\xE1', ALIF = '\xC7', TA = '\xCA', TA_MARBUTA = '\xC9';
+    // A stem of at least two letters and its ta before the suffix that ends the word.
+    if (to < word.size() && to >= from + 3 && word[to - 1] == TA) {
+        key.assign(word, from, to - from - 1);
+        key += TA_MARBUTA;
+        return true;
+    }
     // The proclitic is the lam alone or after wa- or fa- (wa-li-l-, fa-li-l-).
     const bool afterLi = (from == 1 && word[0] == LAM) ||
                          (from == 2 && word[1] == LAM && (word[0] == '\xE6' || word[0] == '\xDD'));

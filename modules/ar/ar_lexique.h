@@ -13,7 +13,9 @@ public:
 
 protected:
     // li- before the article drops the article's alif (lil-madrasa, written l-lmdrsa): the stem
-    // after a lam proclitic, itself beginning with lam, is looked up with the alif restored.
+    // after a lam proclitic, itself beginning with lam, is looked up with the alif restored. A
+    // suffix written after the ta marbuta opens it into ta (madrasatuhu, written mdrsth): a stem
+    // ending in ta before a suffix is looked up with its ta marbuta.
     bool cutPieceKey(const std::string &word, size_t from, size_t to, std::string &key) override;
     // A bare noun stem the lexicon lacks before the case ending written on it (baytun, kitaaban):
     // the stem's tags follow from the ending and its own article and ta marbuta, its reading

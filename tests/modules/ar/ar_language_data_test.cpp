@@ -388,6 +388,13 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
         {"ما هدفكم؟", "هدفكم", "hadafukum"},
         {"وتعرفه المدينة.", "وتعرفه", "wataHrifuhu"},
         {"ذهبنا إلى البحر.", "ذهبنا", "DahabnA"},
+        // The ta marbuta written as ta before the suffix: the stem the lexicon holds with it.
+        {"ذهب إلى مدرسته مع أخيه.", "مدرسته", "madrasaR2\"uhu"},
+        {"هذه مدرستها.", "مدرستها", "madrasaR2\"uhA"},
+        {"وشركته كبيرة.", "وشركته", "waSarikaR2\"uhu"},
+        // A stem's own ta stays (waqt, not waqa).
+        {"ليس لدي وقتك.", "وقتك", "waqtuk"},
+        {"هذه أختكم.", "أختكم", "guxtukum"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
