@@ -147,6 +147,39 @@ bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry 
            entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
 }
 
+bool ArLexiqueModule::imperfectWithSuffix(std::string_view word, LexiconEntry &entry) {
+    if (word.size() < 4 || !isBare(word))
+        return false;
+    // The longest suffix first (-humaa before -hum before -hu); a stem of at least two letters.
+    for (size_t length = std::min<size_t>(3, word.size() - 3); length >= 1; length--) {
+        const std::string_view stem = word.substr(0, word.size() - length);
+        const std::string_view suffix = word.substr(stem.size());
+        LexiconEntry verb(this), pronoun(this);
+        std::string_view stemTag, stemReading, suffixTag, suffixReading;
+        if (lookupKey(suffix.data(), suffix.size(), pronoun) && pronoun.tags() &&
+            pronoun.transcriptions() &&
+            findGroup(
+                pronoun.tags(), pronoun.transcriptions(),
+                [](std::string_view t, std::string_view) {
+                    return t.find("Cem") != std::string_view::npos;
+                },
+                suffixTag, suffixReading) &&
+            lookupKey(stem.data(), stem.size(), verb) && verb.tags() && verb.transcriptions() &&
+            findGroup(
+                verb.tags(), verb.transcriptions(),
+                [](std::string_view t, std::string_view) { return t == "Vnass.."; }, stemTag,
+                stemReading)) {
+            std::string reading(stemReading);
+            reading += suffixReading;
+            constexpr std::string_view tag = "Vnacs..";
+            entry.clear();
+            return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+    }
+    return false;
+}
+
 bool ArLexiqueModule::perfectWithSuffixT(std::string_view word, const char *tag,
                                          LexiconEntry &entry) {
     constexpr char TA = '\xCA';
@@ -369,7 +402,7 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     if (from == 0 && to == word.size())
         return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
                doubledYaWithEnding(word, entry) || perfectWithSuffixT(word, "Vcacs..", entry) ||
-               bareOfDefinite(word, entry);
+               imperfectWithSuffix(word, entry) || bareOfDefinite(word, entry);
     // The same after a proclitic (wa-a'lanat, wa-bayt), tagged the whole word the cut rules join
     // to it, as a stem the lexicon holds would be.
     if (to == word.size() &&

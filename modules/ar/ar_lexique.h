@@ -30,6 +30,10 @@ private:
     // A bare imperfect verb of the lexicon with a damma or fatha written at its end (ya'malu,
     // ya'mala): its stem group's reading and the ending, as the indicative or the subjunctive.
     bool imperfectWithEnding(const std::string &word, LexiconEntry &entry);
+    // A bare imperfect verb of the lexicon and a pronoun suffix (ya'rifuhu), which the cut rules
+    // take apart only after a proclitic: the stem group's reading and the suffix's after an
+    // imperfect, a whole imperfect verb.
+    bool imperfectWithSuffix(std::string_view word, LexiconEntry &entry);
     // A bare word of a perfect verb's stem of the lexicon and the suffix t (a'lanat): the stem
     // group's reading and -at, under tag.
     bool perfectWithSuffixT(std::string_view word, const char *tag, LexiconEntry &entry);

@@ -387,6 +387,10 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
         {"هذا برنامجنا.", "برنامجنا", "barnAmaZunA"},
         {"ما هدفكم؟", "هدفكم", "hadafukum"},
         {"وتعرفه المدينة.", "وتعرفه", "wataHrifuhu"},
+        // Without a proclitic the imperfect verb and its suffix are one word read whole.
+        {"يعرفه الجميع.", "يعرفه", "jaHrifuhu"},
+        {"هل تعرفها؟", "تعرفها", "taHrifuhA"},
+        {"الطالب يعملهما.", "يعملهما", "jaHmaluhumA"},
         {"ذهبنا إلى البحر.", "ذهبنا", "DahabnA"},
         // The ta marbuta written as ta before the suffix: the stem the lexicon holds with it.
         {"ذهب إلى مدرسته مع أخيه.", "مدرسته", "madrasaR2\"uhu"},
