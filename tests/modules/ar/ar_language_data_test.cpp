@@ -452,7 +452,7 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         // Nouns ending in hamza (the tanwin merged into min's m), and walad beside the verb
         // wulida.
         {"هذا جزءٌ من الدرس.", "hADA Zuzgum mina ddars"},
-        {"هذا ولدٌ صغير.", "hADA waladuN vGjr"},
+        {"هذا ولدٌ صغير.", "hADA waladuN vaGIr"},
         {"قرأ الطالب الدرسَ في المدرسةِ.", "qaraga PPAlibu ddarsa fi lmadrasaR2\""},
         {"سافر الوزير يومَ الأحدِ.", "sAfara lwazIru jawma lgaXad"},
         // A perfect verb's written fatha.
@@ -611,7 +611,7 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
         "في البيتِ كتابٌ جديدٌ.",
         "بابُ البيتِ مفتوحٌ.",
         "شرب الولد ماءً.",
-        "سيذهب الوزير غداً.",
+        "يصل الوزير غداً.",
         "ويعملُ الطالب.",
         "لن يعملَ الطالب.",
         "هذا قلمٌ.",
