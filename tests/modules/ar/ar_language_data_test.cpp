@@ -396,6 +396,12 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
         {"ذهب إلى مدرسته مع أخيه.", "مدرسته", "madrasaR2\"uhu"},
         {"هذه مدرستها.", "مدرستها", "madrasaR2\"uhA"},
         {"وشركته كبيرة.", "وشركته", "waSarikaR2\"uhu"},
+        // A preposition ending in -a takes the suffix as it is, after wa- too.
+        {"جلس أمامه.", "أمامه", "gamAmah"},
+        {"عندها سيارة جديدة.", "عندها", "HindahA"},
+        {"وصل بعدهم.", "بعدهم", "baHdahum"},
+        {"وبينهم صديق قديم.", "وبينهم", "wabajnahum"},
+        {"هو مثلك.", "مثلك", "miTlak"},
         // A stem's own ta stays (waqt, not waqa).
         {"ليس لدي وقتك.", "وقتك", "waqtuk"},
         {"هذه أختكم.", "أختكم", "guxtukum"},
