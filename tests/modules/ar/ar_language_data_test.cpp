@@ -422,14 +422,17 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         const char *word;
         const char *reading;
     } cases[] = {
+        // Indefinite nouns.
         {"هذا بحر كبير.", "بحر", "baXruN"},
         {"هذه حملة جديدة.", "حملة", "XamlaR2\"uN"},
+        // With the article, its hamza dropped after a vowel, its l assimilated to a sun letter.
         {"ذهبنا إلى البحر.", "البحر", "lbaXr"},
         {"الطقس بارد.", "الطقس", "gaPPaqsu"},
-        {"سأل المعلم الطالب.", "سأل", "sagala"},
         {"تبدأ الحملة غدا.", "الحملة", "lXamlaR2\"u"},
         {"شرب الولد الحليب.", "الحليب", "lXalIb"},
         {"هذا هو المعلم.", "المعلم", "lmuHallim"},
+        // A verb.
+        {"سأل المعلم الطالب.", "سأل", "sagala"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);

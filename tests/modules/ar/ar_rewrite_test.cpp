@@ -87,7 +87,9 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         {{"madrasaR2\"a", "kabIraR2\"uN"}, "ar", {"madrasaR2\"a", "kabIraR2\""}, " (144): "},
         {{"madrasaR2\"uN"}, "ar-x-classic", {"madrasaR2\""}, " (144): "},
         {{"galXadIqaR2\"i"}, "ar-x-classic", {"galXadIqaR2\""}, " (145): "},
-        {{"madrasaR2\"uN", "kabIraR2\"uN"}, "ar-x-classic", {"madrasaR2\"uN", "kabIraR2\""},
+        {{"madrasaR2\"uN", "kabIraR2\"uN"},
+         "ar-x-classic",
+         {"madrasaR2\"uN", "kabIraR2\""},
          " (144): "},
         // The article's l before a sun letter.
         {{"galS.Sams"}, "ar", {"gaS.Sams"}, " (115): "},
