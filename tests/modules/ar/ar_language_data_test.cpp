@@ -402,6 +402,9 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
         {"وصل بعدهم.", "بعدهم", "baHdahum"},
         {"وبينهم صديق قديم.", "وبينهم", "wabajnahum"},
         {"هو مثلك.", "مثلك", "miTlak"},
+        // After a perfect, the suffix t and a pronoun: -at, as a bare t reads.
+        {"سألته المعلمة عن الدرس.", "سألته", "sagalathu"},
+        {"فسألته.", "فسألته", "fasagalath"},
         // A stem's own ta stays (waqt, not waqa).
         {"ليس لدي وقتك.", "وقتك", "waqtuk"},
         {"هذه أختكم.", "أختكم", "guxtukum"},
@@ -433,6 +436,10 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"هذا هو المعلم.", "المعلم", "lmuHallim"},
         // A verb.
         {"سأل المعلم الطالب.", "سأل", "sagala"},
+        // The accusative tanwin written as a bare alif after a noun's stem, in pause -aa.
+        {"لم يكن الجو باردا اليوم.", "باردا", "bAridani"},
+        {"رأيت ولدا.", "ولدا", "waladA"},
+        {"رأيت بيتا وولدا.", "وولدا", "wawaladA"},
     };
     tools::G2pReader reader;
     ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
