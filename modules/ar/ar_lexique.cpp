@@ -424,9 +424,16 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
                    entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
         }
     }
+    // A noun the lexicon holds only with the article before a bare pronoun suffix or the bare
+    // alif of the accusative: its stem in construct ('amaluhu, from al-'amal) or indefinite.
+    const std::string_view rest(word.data() + to, word.size() - to);
+    if (!rest.empty() && isBare(rest) && to >= from + 2 &&
+        isBare(std::string_view(word).substr(from, to - from)) &&
+        !(word[from] == ALIF && word[from + 1] == LAM))
+        return stemOfDefinite(std::string_view(word).substr(from, to - from), rest == "\xC7",
+                              entry);
     // The ending: one tanwin or short vowel, or the alif with the fathatan (the accusative
     // tanwin of a stem without the ta marbuta is written on an alif).
-    const std::string_view rest(word.data() + to, word.size() - to);
     const bool tanwin = rest.size() == 1 ? rest[0] >= '\xF0' && rest[0] <= '\xF2'
                                          : rest == std::string_view("\xC7\xF0", 2);
     const bool vowel =

@@ -402,6 +402,11 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
         {"وصل بعدهم.", "بعدهم", "baHdahum"},
         {"وبينهم صديق قديم.", "وبينهم", "wabajnahum"},
         {"هو مثلك.", "مثلك", "miTlak"},
+        // A noun the lexicon holds only with the article: its stem in construct before the
+        // suffix, indefinite before the alif of the accusative.
+        {"سألته عن عمله فقال إنه مشغول.", "عمله", "Hamaluhu"},
+        {"هذا بابه.", "بابه", "bAbuh"},
+        {"وجد بابا كبيرا.", "بابا", "bAbaN"},
         // After a perfect, the suffix t and a pronoun: -at, as a bare t reads.
         {"سألته المعلمة عن الدرس.", "سألته", "sagalathu"},
         {"فسألته.", "فسألته", "fasagalath"},
