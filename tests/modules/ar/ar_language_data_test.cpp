@@ -406,6 +406,7 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
         // suffix, indefinite before the alif of the accusative.
         {"سألته عن عمله فقال إنه مشغول.", "عمله", "Hamaluhu"},
         {"هذا بابه.", "بابه", "bAbuh"},
+        {"كتب الولد رسالة إلى صديقه.", "صديقه", "vadIquh"},
         {"وجد بابا كبيرا.", "بابا", "bAbaN"},
         // After a perfect, the suffix t and a pronoun: -at, as a bare t reads.
         {"سألته المعلمة عن الدرس.", "سألته", "sagalathu"},
@@ -439,6 +440,7 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"تبدأ الحملة غدا.", "الحملة", "lXamlaR2\"u"},
         {"شرب الولد الحليب.", "الحليب", "lXalIb"},
         {"هذا هو المعلم.", "المعلم", "lmuHallim"},
+        {"وجدت الشرطة السيارة.", "الشرطة", "SSurPaR2\"u"},
         // A verb.
         {"سأل المعلم الطالب.", "سأل", "sagala"},
         // The accusative tanwin written as a bare alif after a noun's stem, in pause -aa.
