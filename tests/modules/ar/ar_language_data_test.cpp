@@ -441,6 +441,11 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"شرب الولد الحليب.", "الحليب", "lXalIb"},
         {"هذا هو المعلم.", "المعلم", "lmuHallim"},
         {"وجدت الشرطة السيارة.", "الشرطة", "SSurPaR2\"u"},
+        // Number words before their counted noun, in construct; words the rules spelled.
+        {"يعمل منذ عشر سنوات.", "عشر", "HaSru"},
+        {"قرأ خمس كلمات.", "خمس", "xamsu"},
+        {"هذه كلمة جديدة.", "كلمة", "kalimaR2\"uN"},
+        {"هذا مهندس.", "مهندس", "muhandis"},
         // A verb.
         {"سأل المعلم الطالب.", "سأل", "sagala"},
         // The accusative tanwin written as a bare alif after a noun's stem, in pause -aa.
