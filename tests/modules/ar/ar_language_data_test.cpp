@@ -446,6 +446,8 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"قرأ خمس كلمات.", "خمس", "xamsu"},
         {"هذه كلمة جديدة.", "كلمة", "kalimaR2\"uN"},
         {"هذا مهندس.", "مهندس", "muhandis"},
+        {"هذه المدينة أكبر من القرية.", "أكبر", "gakbaru"},
+        {"هدأت الريح.", "هدأت", "hadagati"},
         // A verb.
         {"سأل المعلم الطالب.", "سأل", "sagala"},
         // The accusative tanwin written as a bare alif after a noun's stem, in pause -aa.
