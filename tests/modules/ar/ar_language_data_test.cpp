@@ -441,6 +441,7 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"شرب الولد الحليب.", "الحليب", "lXalIb"},
         {"هذا هو المعلم.", "المعلم", "lmuHallim"},
         {"وجدت الشرطة السيارة.", "الشرطة", "SSurPaR2\"u"},
+        {"يحب الناس البحر في الصيف.", "الصيف", "vvajf"},
         // Number words before their counted noun, in construct; words the rules spelled.
         {"يعمل منذ عشر سنوات.", "عشر", "HaSru"},
         {"قرأ خمس كلمات.", "خمس", "xamsu"},
