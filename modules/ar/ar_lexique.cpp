@@ -23,7 +23,13 @@ ArLexiqueModule::ArLexiqueModule(const Reporter *owner)
 
 bool ArLexiqueModule::cutPieceKey(const std::string &word, size_t from, size_t to,
                                   std::string &key) {
-    constexpr char LAM = '\xE1', ALIF = '\xC7';
+    constexpr char LAM = '\xE1', ALIF = '\xC7', TA = '\xCA', TA_MARBUTA = '\xC9';
+    // A stem of at least two letters and its ta before the suffix that ends the word.
+    if (to < word.size() && to >= from + 3 && word[to - 1] == TA) {
+        key.assign(word, from, to - from - 1);
+        key += TA_MARBUTA;
+        return true;
+    }
     // The proclitic is the lam alone or after wa- or fa- (wa-li-l-, fa-li-l-).
     const bool afterLi = (from == 1 && word[0] == LAM) ||
                          (from == 2 && word[1] == LAM && (word[0] == '\xE6' || word[0] == '\xDD'));
@@ -139,6 +145,39 @@ bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry 
     entry.clear();
     return entry.setField(LEX_TAGS, tag, std::strlen(tag)) &&
            entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+}
+
+bool ArLexiqueModule::imperfectWithSuffix(std::string_view word, LexiconEntry &entry) {
+    if (word.size() < 4 || !isBare(word))
+        return false;
+    // The longest suffix first (-humaa before -hum before -hu); a stem of at least two letters.
+    for (size_t length = std::min<size_t>(3, word.size() - 3); length >= 1; length--) {
+        const std::string_view stem = word.substr(0, word.size() - length);
+        const std::string_view suffix = word.substr(stem.size());
+        LexiconEntry verb(this), pronoun(this);
+        std::string_view stemTag, stemReading, suffixTag, suffixReading;
+        if (lookupKey(suffix.data(), suffix.size(), pronoun) && pronoun.tags() &&
+            pronoun.transcriptions() &&
+            findGroup(
+                pronoun.tags(), pronoun.transcriptions(),
+                [](std::string_view t, std::string_view) {
+                    return t.find("Cem") != std::string_view::npos;
+                },
+                suffixTag, suffixReading) &&
+            lookupKey(stem.data(), stem.size(), verb) && verb.tags() && verb.transcriptions() &&
+            findGroup(
+                verb.tags(), verb.transcriptions(),
+                [](std::string_view t, std::string_view) { return t == "Vnass.."; }, stemTag,
+                stemReading)) {
+            std::string reading(stemReading);
+            reading += suffixReading;
+            constexpr std::string_view tag = "Vnacs..";
+            entry.clear();
+            return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+                   entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
+        }
+    }
+    return false;
 }
 
 bool ArLexiqueModule::perfectWithSuffixT(std::string_view word, const char *tag,
@@ -363,7 +402,7 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     if (from == 0 && to == word.size())
         return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
                doubledYaWithEnding(word, entry) || perfectWithSuffixT(word, "Vcacs..", entry) ||
-               bareOfDefinite(word, entry);
+               imperfectWithSuffix(word, entry) || bareOfDefinite(word, entry);
     // The same after a proclitic (wa-a'lanat, wa-bayt), tagged the whole word the cut rules join
     // to it, as a stem the lexicon holds would be.
     if (to == word.size() &&
@@ -385,9 +424,16 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
                    entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
         }
     }
+    // A noun the lexicon holds only with the article before a bare pronoun suffix or the bare
+    // alif of the accusative: its stem in construct ('amaluhu, from al-'amal) or indefinite.
+    const std::string_view rest(word.data() + to, word.size() - to);
+    if (!rest.empty() && isBare(rest) && to >= from + 2 &&
+        isBare(std::string_view(word).substr(from, to - from)) &&
+        !(word[from] == ALIF && word[from + 1] == LAM))
+        return stemOfDefinite(std::string_view(word).substr(from, to - from), rest == "\xC7",
+                              entry);
     // The ending: one tanwin or short vowel, or the alif with the fathatan (the accusative
     // tanwin of a stem without the ta marbuta is written on an alif).
-    const std::string_view rest(word.data() + to, word.size() - to);
     const bool tanwin = rest.size() == 1 ? rest[0] >= '\xF0' && rest[0] <= '\xF2'
                                          : rest == std::string_view("\xC7\xF0", 2);
     const bool vowel =

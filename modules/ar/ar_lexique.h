@@ -13,7 +13,9 @@ public:
 
 protected:
     // li- before the article drops the article's alif (lil-madrasa, written l-lmdrsa): the stem
-    // after a lam proclitic, itself beginning with lam, is looked up with the alif restored.
+    // after a lam proclitic, itself beginning with lam, is looked up with the alif restored. A
+    // suffix written after the ta marbuta opens it into ta (madrasatuhu, written mdrsth): a stem
+    // ending in ta before a suffix is looked up with its ta marbuta.
     bool cutPieceKey(const std::string &word, size_t from, size_t to, std::string &key) override;
     // A bare noun stem the lexicon lacks before the case ending written on it (baytun, kitaaban):
     // the stem's tags follow from the ending and its own article and ta marbuta, its reading
@@ -28,6 +30,10 @@ private:
     // A bare imperfect verb of the lexicon with a damma or fatha written at its end (ya'malu,
     // ya'mala): its stem group's reading and the ending, as the indicative or the subjunctive.
     bool imperfectWithEnding(const std::string &word, LexiconEntry &entry);
+    // A bare imperfect verb of the lexicon and a pronoun suffix (ya'rifuhu), which the cut rules
+    // take apart only after a proclitic: the stem group's reading and the suffix's after an
+    // imperfect, a whole imperfect verb.
+    bool imperfectWithSuffix(std::string_view word, LexiconEntry &entry);
     // A bare word of a perfect verb's stem of the lexicon and the suffix t (a'lanat): the stem
     // group's reading and -at, under tag.
     bool perfectWithSuffixT(std::string_view word, const char *tag, LexiconEntry &entry);

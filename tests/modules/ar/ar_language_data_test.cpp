@@ -363,6 +363,105 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         expectReading(reader, c.word, nullptr, c.reading);
 }
 
+TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
+    // Undiacritised words outside the lexicon made of a stem the lexicon holds and a pronoun
+    // suffix, after a proclitic or not: one word, the suffix joined to a perfect verb by its -a,
+    // to a noun and an imperfect verb by the nominative's and the indicative's -u; in pause the
+    // suffix's last vowel drops. After a perfect, -naa is the subject's "we", no object.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *word;
+        const char *reading;
+    } cases[] = {
+        {"فسأله المعلم عن الدرس.", "فسأله", "fasagalahu"},
+        {"فسأله", "فسأله", "fasagalah"},
+        {"سأله المعلم.", "سأله", "sagalahu"},
+        {"قرأه الطالب في البيت.", "قرأه", "qaragahu"},
+        {"فبدأها أمس.", "فبدأها", "fabadagahA"},
+        // A long vowel at the word's end shortens before the article's cluster.
+        {"فبدأها الوزير.", "فبدأها", "fabadagaha"},
+        {"هذا مشروعي.", "مشروعي", "maSrUHI"},
+        {"قال إن مشروعه كبير.", "مشروعه", "maSrUHuhu"},
+        {"هذا برنامجنا.", "برنامجنا", "barnAmaZunA"},
+        {"ما هدفكم؟", "هدفكم", "hadafukum"},
+        {"وتعرفه المدينة.", "وتعرفه", "wataHrifuhu"},
+        // Without a proclitic the imperfect verb and its suffix are one word read whole.
+        {"يعرفه الجميع.", "يعرفه", "jaHrifuhu"},
+        {"هل تعرفها؟", "تعرفها", "taHrifuhA"},
+        {"الطالب يعملهما.", "يعملهما", "jaHmaluhumA"},
+        {"ذهبنا إلى البحر.", "ذهبنا", "DahabnA"},
+        // The ta marbuta written as ta before the suffix: the stem the lexicon holds with it.
+        {"ذهب إلى مدرسته مع أخيه.", "مدرسته", "madrasaR2\"uhu"},
+        {"هذه مدرستها.", "مدرستها", "madrasaR2\"uhA"},
+        {"وشركته كبيرة.", "وشركته", "waSarikaR2\"uhu"},
+        // A preposition ending in -a takes the suffix as it is, after wa- too.
+        {"جلس أمامه.", "أمامه", "gamAmah"},
+        {"عندها سيارة جديدة.", "عندها", "HindahA"},
+        {"وصل بعدهم.", "بعدهم", "baHdahum"},
+        {"وبينهم صديق قديم.", "وبينهم", "wabajnahum"},
+        {"هو مثلك.", "مثلك", "miTlak"},
+        // A noun the lexicon holds only with the article: its stem in construct before the
+        // suffix, indefinite before the alif of the accusative.
+        {"سألته عن عمله فقال إنه مشغول.", "عمله", "Hamaluhu"},
+        {"هذا بابه.", "بابه", "bAbuh"},
+        {"كتب الولد رسالة إلى صديقه.", "صديقه", "vadIquh"},
+        {"وجد بابا كبيرا.", "بابا", "bAbaN"},
+        // After a perfect, the suffix t and a pronoun: -at, as a bare t reads.
+        {"سألته المعلمة عن الدرس.", "سألته", "sagalathu"},
+        {"فسألته.", "فسألته", "fasagalath"},
+        // A stem's own ta stays (waqt, not waqa).
+        {"ليس لدي وقتك.", "وقتك", "waqtuk"},
+        {"هذه أختكم.", "أختكم", "guxtukum"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, c.word, c.reading);
+}
+
+TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
+    // Bare words of the tagged corpus that the lexicon knew in no form, which the rules spelled
+    // or read without vowels: nouns and adjectives, indefinite or with the article, and verbs.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const struct {
+        const char *sentence;
+        const char *word;
+        const char *reading;
+    } cases[] = {
+        // Indefinite nouns.
+        {"هذا بحر كبير.", "بحر", "baXruN"},
+        {"هذه حملة جديدة.", "حملة", "XamlaR2\"uN"},
+        // With the article, its hamza dropped after a vowel, its l assimilated to a sun letter.
+        {"ذهبنا إلى البحر.", "البحر", "lbaXr"},
+        {"الطقس بارد.", "الطقس", "gaPPaqsu"},
+        {"تبدأ الحملة غدا.", "الحملة", "lXamlaR2\"u"},
+        {"شرب الولد الحليب.", "الحليب", "lXalIb"},
+        {"هذا هو المعلم.", "المعلم", "lmuHallim"},
+        {"وجدت الشرطة السيارة.", "الشرطة", "SSurPaR2\"u"},
+        {"يحب الناس البحر في الصيف.", "الصيف", "vvajf"},
+        // Number words before their counted noun, in construct; words the rules spelled.
+        {"يعمل منذ عشر سنوات.", "عشر", "HaSru"},
+        {"قرأ خمس كلمات.", "خمس", "xamsu"},
+        {"هذه كلمة جديدة.", "كلمة", "kalimaR2\"uN"},
+        {"هذا مهندس.", "مهندس", "muhandis"},
+        {"هذه المدينة أكبر من القرية.", "أكبر", "gakbaru"},
+        {"هدأت الريح.", "هدأت", "hadagati"},
+        // A verb.
+        {"سأل المعلم الطالب.", "سأل", "sagala"},
+        // The accusative tanwin written as a bare alif after a noun's stem, in pause -aa.
+        {"لم يكن الجو باردا اليوم.", "باردا", "bAridani"},
+        {"رأيت ولدا.", "ولدا", "waladA"},
+        {"رأيت بيتا وولدا.", "وولدا", "wawaladA"},
+    };
+    tools::G2pReader reader;
+    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+    for (const auto &c : cases)
+        expectReading(reader, c.sentence, c.word, c.reading);
+}
+
 TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     // A partly vowelled word whose bare form the lexicon holds: the ending it writes (a tanwin,
     // a short vowel, the alif with the fathatan, a perfect verb's fatha) is cut off the stem, the
@@ -384,7 +483,7 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         // Nouns ending in hamza (the tanwin merged into min's m), and walad beside the verb
         // wulida.
         {"هذا جزءٌ من الدرس.", "hADA Zuzgum mina ddars"},
-        {"هذا ولدٌ صغير.", "hADA waladuN vGjr"},
+        {"هذا ولدٌ صغير.", "hADA waladuN vaGIr"},
         {"قرأ الطالب الدرسَ في المدرسةِ.", "qaraga PPAlibu ddarsa fi lmadrasaR2\""},
         {"سافر الوزير يومَ الأحدِ.", "sAfara lwazIru jawma lgaXad"},
         // A perfect verb's written fatha.
@@ -395,7 +494,7 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         {"وذهبَ الولد.", "waDahaba lwalad"},
         // An imperfect verb's mood ending after a proclitic: the indicative's damma, the
         // subjunctive's fatha after li- of purpose.
-        {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmktbR2\""},
+        {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmaktabaR2\""},
         {"سيبدأُ الاجتماع غدا.", "sajabdagu liZtimAHu GdA"},
         {"سافر الوزير ليشاركَ في الاجتماع.", "sAfara lwazIru lijuSArika fi liZtimAH"},
         {"ويعملُ", "wajaHmal"},
@@ -483,8 +582,11 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"شرب الولد ماءً.", "ماءً", "mAgA", "Nianss.m"},
         {"شرب ماءً كثيرا.", "ماءً", "mAgaN", "Nianss.m"},
         // A stem without a vowel letter, which the rules would spell alone.
-        {"في مكتبةٍ كبيرة.", "مكتبةٍ", "mktbR2\"iN", "Nianss.f"},
-        {"هذا قلمٌ جديد.", "قلمٌ", "qlmuN", "Nianss.m"},
+        {"في مزرعةٍ كبيرة.", "مزرعةٍ", "mzrHR2\"iN", "Nianss.f"},
+        {"هذا جبلٌ جديد.", "جبلٌ", "ZbluN", "Nianss.m"},
+        // Such a stem that the lexicon holds with the article.
+        {"في مكتبةٍ كبيرة.", "مكتبةٍ", "maktabaR2\"iN", "Nianss.f"},
+        {"هذا قلمٌ جديد.", "قلمٌ", "qalamuN", "Nianss.m"},
         // A stem the lexicon holds only in the accusative, with the alif (kitaaban): that
         // reading, before the other tanwin and a case ending.
         {"هذا كتابٌ جديد.", "كتابٌ", "kitAbuN", "Nianss.m"},
@@ -540,7 +642,7 @@ TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
         "في البيتِ كتابٌ جديدٌ.",
         "بابُ البيتِ مفتوحٌ.",
         "شرب الولد ماءً.",
-        "سيذهب الوزير غداً.",
+        "يصل الوزير غداً.",
         "ويعملُ الطالب.",
         "لن يعملَ الطالب.",
         "هذا قلمٌ.",

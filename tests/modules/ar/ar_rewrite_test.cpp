@@ -81,9 +81,16 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         // Pausal forms: the tanwin and the ta marbuta at the sentence's end.
         {{"kitAbuN"}, "ar", {"kitAb"}, " (157): "},
         {{"madrasatuN"}, "ar", {"madrasah"}, " (141): "},
-        // A final short vowel after the two-byte ta marbuta symbol, as after a consonant.
-        {{"galXadIqaR2\"u"}, "ar", {"galXadIqaR2\""}, " (161): "},
-        {{"madrasaR2\"a", "kabIraR2\"uN"}, "ar", {"madrasaR2\"a", "kabIraR2\""}, " (157): "},
+        // The ending after the ta marbuta symbol drops in pause, the classical reading's too:
+        // the feminine ending reads -ah in pause in every reading.
+        {{"galXadIqaR2\"u"}, "ar", {"galXadIqaR2\""}, " (145): "},
+        {{"madrasaR2\"a", "kabIraR2\"uN"}, "ar", {"madrasaR2\"a", "kabIraR2\""}, " (144): "},
+        {{"madrasaR2\"uN"}, "ar-x-classic", {"madrasaR2\""}, " (144): "},
+        {{"galXadIqaR2\"i"}, "ar-x-classic", {"galXadIqaR2\""}, " (145): "},
+        {{"madrasaR2\"uN", "kabIraR2\"uN"},
+         "ar-x-classic",
+         {"madrasaR2\"uN", "kabIraR2\""},
+         " (144): "},
         // The article's l before a sun letter.
         {{"galS.Sams"}, "ar", {"gaS.Sams"}, " (115): "},
         // The varieties: Egyptian qaf and interdentals; the classical reading keeps its
@@ -186,6 +193,17 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
         {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasaR2\""}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
+        // So before an article already written without its hamza (l before a moon letter or
+        // l, or a doubled sun letter); a word's own l before a single sun letter is no article.
+        {{"min", "lwaladi"}, "ar", {"mina", "lwalad"}, " (368): "},
+        {{"Han", "lbajti"}, "ar", {"Hani", "lbajt"}, " (369): "},
+        {{"lahum", "lkitAbu"}, "ar", {"lahumu", "lkitAb"}, " (370): "},
+        {{"kAnat", "lbintu"}, "ar", {"kAnati", "lbint"}, " (374): "},
+        {{"kitAbuN", "SSamsi"}, "ar", {"kitAbuni", "SSams"}, " (367): "},
+        {{"lam", "jakun", "lwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (376): "},
+        {{"munD", "lHAmi"}, "ar", {"munDu", "lHAm"}, " (375): "},
+        {{"min", "lPjfiN"}, "ar", {"min", "lPjf"}, nullptr},
+        {{"lam", "jakun", "lPjfaN"}, "ar", {"lam", "jakun", "lPjfA"}, nullptr},
         // At the sentence's start the article keeps its hamza; a consonant before a word that
         // is not the article takes no vowel.
         {{"galbajtu", "kabIruN"}, "ar", {"galbajtu", "kabIr"}, nullptr},
