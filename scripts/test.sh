@@ -4,7 +4,7 @@
 #   release build    in the Release tree build/ (scripts/configure-release, shared with demo.sh),
 #                    what the tests labelled slow need
 #   voices           the voices, built there once by the optimised voice builder, side by side,
-#                    each builder with its share of the cores as threads (tools/voicebuild)
+#                    each builder with its share of half the cores as threads (tools/voicebuild)
 #   slow tests       ctest -L slow in build/: voice builds, whole corpora
 #   sanitizer build  the Debug tree build-test/ under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                    built by clang where it is installed (it compiles the tests in half gcc's
