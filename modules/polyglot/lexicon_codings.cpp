@@ -710,8 +710,9 @@ bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
     // An empty model fails on the first step, as every context is outside it.
     if (!model || modelLength == 0)
         return false;
-    return modelLength >= LEX_ARITH_MODEL_SIZE ? arithEncode<true>(model, modelLength, symbols, out)
-                                               : arithEncode<false>(model, modelLength, symbols, out);
+    return modelLength >= LEX_ARITH_MODEL_SIZE
+               ? arithEncode<true>(model, modelLength, symbols, out)
+               : arithEncode<false>(model, modelLength, symbols, out);
 }
 
 std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
