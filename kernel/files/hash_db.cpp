@@ -1,5 +1,6 @@
 #include "kernel/files/hash_db.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 #include <vector>
 
 #include "kernel/files/mapped_file.h"
@@ -289,26 +289,35 @@ bool allocateTable(HashDb &db, uint32_t requested) {
     return true;
 }
 
-struct KeyHash {
-    size_t operator()(std::string_view key) const {
-        return hashdb_hash(reinterpret_cast<const uint8_t *>(key.data()), key.size());
+// Whether two keys of a chain are equal. The keys of a chain share its bucket, so a key
+// repeated anywhere in the file is repeated within one chain; a long chain is sorted, a short
+// one compared pair by pair.
+bool repeatsKey(std::vector<std::string_view> &keys) {
+    if (keys.size() <= 16) {
+        for (size_t i = 1; i < keys.size(); i++)
+            for (size_t j = 0; j < i; j++)
+                if (keys[i] == keys[j])
+                    return true;
+        return false;
     }
-};
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
 
 // Every slot must belong to exactly one chain, in the bucket of its key, and no key may appear
 // twice: otherwise look-ups would miss records and iteration could cycle.
 bool validateChains(const HashDb &db) {
     std::vector<bool> seen;
-    std::unordered_set<std::string_view, KeyHash> keys;
+    std::vector<std::string_view> keys;
     try {
         seen.assign(db.recordCount, false);
-        keys.reserve(db.recordCount);
     } catch (const std::bad_alloc &) {
         return false;
     }
     uint64_t visited = 0;
     for (uint32_t bucket = 0; bucket < db.bucketCount; bucket++) {
         uint64_t slot = db.imageHead(bucket);
+        keys.clear();
         while (slot != 0) {
             if (!db.validSlot(slot))
                 return false;
@@ -324,13 +333,14 @@ bool validateChains(const HashDb &db) {
             if (db.bucketOf(key) != bucket)
                 return false;
             try {
-                if (!keys.emplace(reinterpret_cast<const char *>(key.data), key.length).second)
-                    return false;
+                keys.emplace_back(reinterpret_cast<const char *>(key.data), key.length);
             } catch (const std::bad_alloc &) {
                 return false;
             }
             slot = load32(db.image + slot + 4);
         }
+        if (repeatsKey(keys))
+            return false;
     }
     return visited == db.recordCount;
 }

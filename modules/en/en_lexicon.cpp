@@ -16,8 +16,11 @@ const char *const EN_ARITHMETIC_STAMP = "Fri Mar 31 12:14:28 2017";
 const char *const EN_TRANSLATE_STAMP = "Fri Mar 31 12:14:15 2017";
 
 const uint8_t *enArithmeticModel() {
+    // Held over every context, those past the model as zero counts, which fail as contexts
+    // outside it do: the coders then read it without bounds checks.
     static const std::vector<uint8_t> model = [] {
-        std::vector<uint8_t> m(EN_ARITH_MODEL_SIZE, 0x11);
+        std::vector<uint8_t> m(LEX_ARITH_MODEL_SIZE, 0);
+        std::fill(m.begin(), m.begin() + EN_ARITH_MODEL_SIZE, uint8_t{0x11});
         for (int i = 0; i < kEnModelCountCount; i++)
             m[kEnModelCounts[i].context] = kEnModelCounts[i].counts;
         return m;
@@ -246,7 +249,7 @@ int EnLexicon::writeHeaderField(int field, const char *text) {
 }
 
 bool EnLexicon::codeKey(const char *word, size_t n) {
-    return lexArithEncodeInto(enArithmeticModel(), EN_ARITH_MODEL_SIZE,
+    return lexArithEncodeInto(enArithmeticModel(), LEX_ARITH_MODEL_SIZE,
                               reinterpret_cast<const uint8_t *>(word), n, symbols, key) &&
            !key.empty() && key.size() < 256;
 }
@@ -261,7 +264,7 @@ int EnLexicon::lookup(const char *word, EnLexiconEntry *entry) {
     HashDatum value = hashdb_fetch(store, HashDatum{key.data(), key.size()});
     if (value.length == 0)
         return 0;
-    if (!lexArithDecodeInto(enArithmeticModel(), EN_ARITH_MODEL_SIZE, value.data, value.length,
+    if (!lexArithDecodeInto(enArithmeticModel(), LEX_ARITH_MODEL_SIZE, value.data, value.length,
                             symbols, translated) ||
         translated.empty() ||
         !lexTranslateDecodeInto(enTranslateTable(), translated.data(), translated.size(),
@@ -283,13 +286,13 @@ int EnLexicon::storeRecord(const char *word, const uint8_t *record, size_t n) {
     std::vector<uint8_t> translated;
     if (!check.parse(record, n) || !lexTranslateEncode(enTranslateTable(), record, n, translated))
         return -2;
-    std::vector<uint8_t> value = lex_arith_encode(enArithmeticModel(), EN_ARITH_MODEL_SIZE,
+    std::vector<uint8_t> value = lex_arith_encode(enArithmeticModel(), LEX_ARITH_MODEL_SIZE,
                                                   translated.data(), translated.size());
     if (value.empty() || value.size() >= 256)
         return -2;
     // The value must read back as the record it stands for.
     std::vector<uint8_t> back =
-        lex_arith_decode(enArithmeticModel(), EN_ARITH_MODEL_SIZE, value.data(), value.size());
+        lex_arith_decode(enArithmeticModel(), LEX_ARITH_MODEL_SIZE, value.data(), value.size());
     std::vector<uint8_t> expandedBack;
     if (!lexTranslateDecodeInto(enTranslateTable(), back.data(), back.size(), kMaxRecord,
                                 expandedBack) ||

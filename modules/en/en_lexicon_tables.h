@@ -28,8 +28,8 @@ constexpr size_t EN_ARITH_MODEL_SIZE = 130778;
 extern const char *const EN_ARITHMETIC_STAMP;
 extern const char *const EN_TRANSLATE_STAMP;
 
-// The English coding tables, built once: the model of EN_ARITH_MODEL_SIZE bytes and the
-// TRANSLATE table of LEX_TRANSLATE_SIZE records.
+// The English coding tables, built once: the model of EN_ARITH_MODEL_SIZE bytes, followed by
+// zero counts up to LEX_ARITH_MODEL_SIZE, and the TRANSLATE table of LEX_TRANSLATE_SIZE records.
 const uint8_t *enArithmeticModel();
 const TranslateRecord *enTranslateTable();
 

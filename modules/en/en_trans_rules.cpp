@@ -114,21 +114,75 @@ bool exactConditions(const TransRules &r, uint16_t symbol) {
     return before <= 1 && after <= 1;
 }
 
+// The tries' edges while they are built: node and letter to child, by open addressing.
+class EdgeTable {
+public:
+    // The child of node by letter, made by make() when there is none.
+    template <class Make> uint32_t find(uint32_t node, uint8_t letter, Make &&make) {
+        if (2 * (count + 1) > keys.size())
+            grow();
+        const uint64_t key = (uint64_t(node) << 8 | letter) + 1;
+        for (size_t at = slotOf(key);; at = (at + 1) & (keys.size() - 1)) {
+            if (keys[at] == key)
+                return children[at];
+            if (keys[at] == 0) {
+                const uint32_t child = make();
+                keys[at] = key;
+                children[at] = child;
+                count++;
+                return child;
+            }
+        }
+    }
+
+private:
+    size_t slotOf(uint64_t key) const {
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (keys.size() - 1);
+    }
+    void grow() {
+        std::vector<uint64_t> oldKeys(std::max<size_t>(1024, 2 * keys.size()), 0);
+        std::vector<uint32_t> oldChildren(oldKeys.size());
+        oldKeys.swap(keys);
+        oldChildren.swap(children);
+        for (size_t k = 0; k < oldKeys.size(); k++) {
+            if (oldKeys[k] == 0)
+                continue;
+            size_t at = slotOf(oldKeys[k]);
+            while (keys[at] != 0)
+                at = (at + 1) & (keys.size() - 1);
+            keys[at] = oldKeys[k];
+            children[at] = oldChildren[k];
+        }
+    }
+
+    std::vector<uint64_t> keys; // node << 8 | letter, plus one; 0: free
+    std::vector<uint32_t> children;
+    size_t count = 0;
+};
+
 void buildIndex(TransRules &r, uint32_t patternCount) {
-    struct BuildNode {
-        std::map<uint8_t, uint32_t> children;
-        uint32_t right = RuleIndex::NONE;
-        std::vector<uint32_t> leaves;
+    // Nodes are numbered as they are made; their edges and leaves are gathered by node at the end.
+    struct Edge {
+        uint32_t node, child;
+        uint8_t letter;
     };
-    std::vector<BuildNode> nodes;
-    auto childOf = [&nodes](uint32_t node, uint8_t letter) {
-        auto found = nodes[node].children.find(letter);
-        if (found != nodes[node].children.end())
-            return found->second;
-        uint32_t made = uint32_t(nodes.size());
-        nodes.emplace_back();
-        nodes[node].children[letter] = made;
-        return made;
+    struct Leaf {
+        uint32_t node, at;
+    };
+    std::vector<uint32_t> rightOf; // per node: its right trie, or NONE
+    std::vector<Edge> edges;
+    std::vector<Leaf> leaves;
+    EdgeTable table;
+    auto makeNode = [&rightOf] {
+        rightOf.push_back(RuleIndex::NONE);
+        return uint32_t(rightOf.size() - 1);
+    };
+    auto childOf = [&](uint32_t node, uint8_t letter) {
+        return table.find(node, letter, [&] {
+            const uint32_t made = makeNode();
+            edges.push_back({node, made, letter});
+            return made;
+        });
     };
     RuleIndex &index = r.index;
     index.patternRoot.assign(patternCount, RuleIndex::NONE);
@@ -155,8 +209,7 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
             break;
         if (!flat)
             continue;
-        const uint32_t root = uint32_t(nodes.size());
-        nodes.emplace_back();
+        const uint32_t root = makeNode();
         for (uint32_t at = first; budget > 0;) {
             ContextNode n = r.node(at);
             std::string_view before = longestLiteral(r, n.symbol, '-');
@@ -170,15 +223,14 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
             uint32_t node = root;
             for (size_t k = before.size(); k-- > 0;)
                 node = childOf(node, before[k] == '^' ? ' ' : uint8_t(before[k]));
-            if (nodes[node].right == RuleIndex::NONE) {
-                uint32_t made = uint32_t(nodes.size());
-                nodes.emplace_back();
-                nodes[node].right = made;
+            if (rightOf[node] == RuleIndex::NONE) {
+                const uint32_t made = makeNode();
+                rightOf[node] = made;
             }
-            node = nodes[node].right;
+            node = rightOf[node];
             for (char c : after)
                 node = childOf(node, c == '$' ? ' ' : uint8_t(c));
-            nodes[node].leaves.push_back(at);
+            leaves.push_back({node, at});
             if (!n.next) {
                 index.patternRoot[p] = rootOfTree[first] = root;
                 break;
@@ -188,40 +240,60 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
         if (budget == 0)
             break;
     }
-    // Each node's leaves heaviest first, then in the tree's order.
-    auto heavier = [&r](uint32_t a, uint32_t b) {
-        uint16_t wa = r.node(a).weight, wb = r.node(b).weight;
-        return wa != wb ? wa > wb : a < b;
+    // Each node's edges in ascending letters, its leaves heaviest first, then in the tree's
+    // order.
+    const size_t nodeCount = rightOf.size();
+    std::vector<uint32_t> edgeCount(nodeCount, 0), leafCount(nodeCount, 0);
+    for (const Edge &e : edges)
+        edgeCount[e.node]++;
+    for (const Leaf &leaf : leaves)
+        leafCount[leaf.node]++;
+    // Gathered by node (counting, in order), then each node's few sorted.
+    auto gather = [nodeCount](auto &items, const std::vector<uint32_t> &counts, auto before) {
+        std::vector<uint32_t> start(nodeCount + 1, 0);
+        for (size_t k = 0; k < nodeCount; k++)
+            start[k + 1] = start[k] + counts[k];
+        auto sorted = items;
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (const auto &item : items)
+            sorted[next[item.node]++] = item;
+        for (size_t k = 0; k < nodeCount; k++)
+            std::sort(sorted.begin() + start[k], sorted.begin() + start[k + 1], before);
+        items.swap(sorted);
     };
-    for (BuildNode &n : nodes)
-        std::sort(n.leaves.begin(), n.leaves.end(), heavier);
+    gather(edges, edgeCount, [](const Edge &a, const Edge &b) { return a.letter < b.letter; });
+    gather(leaves, leafCount, [&r](const Leaf &a, const Leaf &b) {
+        uint16_t wa = r.node(a.at).weight, wb = r.node(b.at).weight;
+        return wa != wb ? wa > wb : a.at < b.at;
+    });
     // Every tree indexed: a path's score is a product of at most one leaf weight a letter.
     if (std::find(index.patternRoot.begin(), index.patternRoot.end(), RuleIndex::NONE) ==
         index.patternRoot.end()) {
         uint16_t heaviest = 0;
-        for (const BuildNode &n : nodes)
-            for (uint32_t leaf : n.leaves)
-                heaviest = std::max(heaviest, r.node(leaf).weight);
+        for (const Leaf &leaf : leaves)
+            heaviest = std::max(heaviest, r.node(leaf.at).weight);
         index.heaviestWord = heaviest <= 1 ? SIZE_MAX : size_t(1000 / std::log2(double(heaviest)));
     }
-    std::vector<uint32_t> offset(nodes.size());
+    std::vector<uint32_t> offset(nodeCount);
     uint64_t cells = 0;
-    for (size_t k = 0; k < nodes.size(); k++) {
+    for (size_t k = 0; k < nodeCount; k++) {
         offset[k] = uint32_t(cells);
-        cells += 3 + 2 * nodes[k].children.size() + 3 * nodes[k].leaves.size();
+        cells += 3 + 2 * uint64_t(edgeCount[k]) + 3 * uint64_t(leafCount[k]);
         if (cells >= RuleIndex::NONE)
             throw std::bad_alloc();
     }
     index.cells.reserve(cells);
-    for (const BuildNode &n : nodes) {
-        index.cells.push_back(n.right == RuleIndex::NONE ? RuleIndex::NONE : offset[n.right]);
-        index.cells.push_back(uint32_t(n.children.size()));
-        index.cells.push_back(uint32_t(n.leaves.size()));
-        for (const auto &[letter, child] : n.children) {
-            index.cells.push_back(letter);
-            index.cells.push_back(offset[child]);
+    size_t nextEdge = 0, nextLeaf = 0;
+    for (size_t k = 0; k < nodeCount; k++) {
+        index.cells.push_back(rightOf[k] == RuleIndex::NONE ? RuleIndex::NONE : offset[rightOf[k]]);
+        index.cells.push_back(edgeCount[k]);
+        index.cells.push_back(leafCount[k]);
+        for (const size_t end = nextEdge + edgeCount[k]; nextEdge < end; nextEdge++) {
+            index.cells.push_back(edges[nextEdge].letter);
+            index.cells.push_back(offset[edges[nextEdge].child]);
         }
-        for (uint32_t leaf : n.leaves) {
+        for (const size_t end = nextLeaf + leafCount[k]; nextLeaf < end; nextLeaf++) {
+            const uint32_t leaf = leaves[nextLeaf].at;
             ContextNode c = r.node(leaf);
             index.cells.push_back(leaf);
             index.cells.push_back(uint32_t(c.weight) << 16 | c.symbol);

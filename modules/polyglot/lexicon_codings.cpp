@@ -453,51 +453,85 @@ constexpr int arithmeticSplit(int z, int o, int range) {
     }
 }
 
-// Every coding step the coders meet, worked out once: for each model byte, range (17 to 32,
-// held as range - 17) and part of the range taken (0 lower, 1 upper), what is added to the low
-// end, the range after its doublings and their number. The coders spend most of their time here,
-// nine times a symbol, and a step is then one load.
+// Every coding step the coders meet, worked out once: for each model byte and range (17 to 32,
+// held as range - 17), the two parts of the range the next bit may take. A step is then one load.
 struct StepTable {
-    static constexpr uint16_t INVALID = 0x8000; // a zero count: the step cannot be coded
-    // Bits 0-3: the next range - 17; 4-6: the doublings; 7-11: the amount added to the low end.
-    uint16_t step[256][16][2];
-    // Whether the upper part of the range stands for a one bit.
-    bool upperIsOne[256];
-    static constexpr int next(uint16_t e) { return e & 15; }
-    static constexpr int doublings(uint16_t e) { return (e >> 4) & 7; }
-    static constexpr int added(uint16_t e) { return (e >> 7) & 31; }
-    constexpr StepTable() : step(), upperIsOne() {
+    static constexpr uint32_t INVALID = 0x80000000u; // a zero count: the step cannot be coded
+    // The encoder's steps by the bit coded. Bits 0-3: the next range - 17; 4-6: the doublings;
+    // 7-11: the amount added to the low end; INVALID >> 16.
+    uint16_t encode[256][16][2];
+    // The decoder's steps. Bits 0-4: where the upper part starts; 5: set when the lower part
+    // stands for a one bit; 8-14 and 16-22: the next range - 17 and doublings after the lower
+    // and after the upper part (as the encoder's bits 0-6); INVALID.
+    uint32_t decode[256][16];
+    // The encoder's next range - 17 by model byte and bit, for every range at once: 4 bits a
+    // range, so that the range's chain through a symbol's steps waits on no load.
+    uint64_t nextRanges[256][2];
+    static constexpr int next(uint32_t e) { return e & 15; }
+    static constexpr int doublings(uint32_t e) { return (e >> 4) & 7; }
+    static constexpr int added(uint32_t e) { return (e >> 7) & 31; }
+    constexpr StepTable() : encode(), decode(), nextRanges() {
         for (int c = 0; c < 256; c++) {
-            int z = c & 15, o = c >> 4;
-            upperIsOne[c] = z >= o;
+            const int z = c & 15, o = c >> 4;
+            const bool upperIsOne = z >= o;
             for (int state = 0; state < 16; state++) {
                 const int range = state + 17;
                 const int q = z != 0 && o != 0 ? arithmeticSplit(z, o, range) : 0;
+                if (q == 0) {
+                    encode[c][state][0] = encode[c][state][1] = INVALID >> 16;
+                    decode[c][state] = INVALID;
+                    continue;
+                }
+                uint16_t parts[2];
                 for (int upper = 0; upper < 2; upper++) {
-                    if (q == 0) {
-                        step[c][state][upper] = INVALID;
-                        continue;
-                    }
                     int left = upper ? q : range - q, shift = 0;
                     while (left <= 16) {
                         left *= 2;
                         shift++;
                     }
-                    step[c][state][upper] = static_cast<uint16_t>((left - 17) | (shift << 4) |
-                                                                  ((upper ? range - q : 0) << 7));
+                    parts[upper] = static_cast<uint16_t>((left - 17) | (shift << 4) |
+                                                         ((upper ? range - q : 0) << 7));
                 }
+                encode[c][state][1] = parts[upperIsOne ? 1 : 0];
+                encode[c][state][0] = parts[upperIsOne ? 0 : 1];
+                for (int bit = 0; bit < 2; bit++)
+                    nextRanges[c][bit] |= static_cast<uint64_t>(next(encode[c][state][bit]))
+                                          << (4 * state);
+                decode[c][state] = static_cast<uint32_t>(range - q) | (upperIsOne ? 0u : 32u) |
+                                   static_cast<uint32_t>(parts[0] & 127) << 8 |
+                                   static_cast<uint32_t>(parts[1] & 127) << 16;
             }
         }
     }
+    // A step that does not double adds nothing: the low end's last bits then stay as the last
+    // doubling left them, which the encoder's ending relies on.
+    constexpr bool stillStepsAddNothing() const {
+        for (int c = 0; c < 256; c++)
+            for (int state = 0; state < 16; state++)
+                for (int bit = 0; bit < 2; bit++) {
+                    const uint16_t e = encode[c][state][bit];
+                    if (!(e & (INVALID >> 16)) && doublings(e) == 0 && added(e) != 0)
+                        return false;
+                }
+        return true;
+    }
 };
 constexpr StepTable kSteps;
+static_assert(kSteps.stillStepsAddNothing());
 
-// The counts of a context; one outside the model reads as zero counts, which fail like a zero
-// count. Read without a branch: the coders read them ahead of the steps that need them.
+// The counts of a context. A model of LEX_ARITH_MODEL_SIZE bytes or more holds every context;
+// a shorter one reads as zero counts past its end, which fail like a zero count, read without a
+// branch.
+template <bool Whole>
 inline uint8_t countsAt(const uint8_t *model, size_t modelLength, uint32_t context) {
-    const bool inside = context < modelLength;
-    const uint8_t counts = model[inside ? context : 0];
-    return inside ? counts : 0;
+    if constexpr (Whole) {
+        (void)modelLength;
+        return model[context];
+    } else {
+        const bool inside = context < modelLength;
+        const uint8_t counts = model[inside ? context : 0];
+        return inside ? counts : 0;
+    }
 }
 
 // Adds one to the code written so far, from its last byte up.
@@ -507,36 +541,21 @@ void carryInto(std::vector<uint8_t> &out) {
             break;
 }
 
-} // namespace
-
-std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
-                                      const uint8_t *bytes, size_t n) {
-    std::vector<uint16_t> symbols;
-    std::vector<uint8_t> out;
-    if (!lexArithEncodeInto(model, modelLength, bytes, n, symbols, out))
-        out.clear();
-    return out;
-}
-
-bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
-                        std::vector<uint16_t> &symbols, std::vector<uint8_t> &out) {
-    lexLzCompressInto(bytes, n, symbols);
-    symbols.push_back(LEX_END_SYMBOL);
-    out.clear();
-    // An empty model fails on the first step, as every context is outside it.
-    if (!model || modelLength == 0)
-        return false;
+template <bool Whole>
+bool arithEncode(const uint8_t *model, size_t modelLength, const std::vector<uint16_t> &symbols,
+                 std::vector<uint8_t> &out) {
     // The low end of the interval as a binary fraction, its bits written as they leave the
     // window and a carry added into those written. The coder's first bit, always 0 as the
     // interval starts in the lower half, is not written: the window starts 5 bits wide. acc
     // holds the window's held bits and a carry above them.
     uint64_t acc = 0;
     int held = 5, state = 32 - 17; // the range, 32, less 17
-    bool doubled = false;
-    // Whether the last doubling had the interval across a multiple of 32, where a coder of
-    // deferred bits would have deferred one: its ending depends on it.
-    bool straddled = false;
+    // The range after the last doubling, -1 before any: the ending depends on whether that
+    // doubling had the interval across a multiple of 32, where a coder of deferred bits would
+    // have deferred one.
+    int lastDoubled = -1;
     uint32_t context = 0;
+    uint32_t invalid = 0;
     for (uint16_t symbol : symbols) {
         // Whole bytes leave the window, keeping at least 8 bits: a symbol doubles at most 45
         // times, so the window and its carry stay within 64 bits.
@@ -550,30 +569,31 @@ bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
             acc &= (uint64_t{1} << held) - 1;
         }
         // The contexts follow from the symbol alone: their counts are all read first, before
-        // the coding waits on each. A context outside the model reads as zero counts, which fail
-        // like a zero count.
+        // the coding waits on each.
         uint8_t symbolCounts[9];
         for (int b = 8; b >= 0; b--) {
-            symbolCounts[8 - b] = countsAt(model, modelLength, context);
+            symbolCounts[8 - b] = countsAt<Whole>(model, modelLength, context);
             context = ((context * 2) & 0x1FFFF) | ((symbol >> b) & 1u);
         }
         for (int b = 8; b >= 0; b--) {
             const int bit = (symbol >> b) & 1;
             const uint8_t counts = symbolCounts[8 - b];
-            const uint16_t e = kSteps.step[counts][state][(bit == 1) == kSteps.upperIsOne[counts]];
-            if (e & StepTable::INVALID) {
-                out.clear();
-                return false;
-            }
+            const uint16_t e = kSteps.encode[counts][state][bit];
+            invalid |= e;
             const int shift = StepTable::doublings(e);
-            state = StepTable::next(e);
+            state = static_cast<int>((kSteps.nextRanges[counts][bit] >> (4 * state)) & 15);
             acc = (acc + static_cast<uint64_t>(StepTable::added(e))) << shift;
             held += shift;
-            straddled = shift ? (acc & 63) + static_cast<uint64_t>(state + 17) > 64 : straddled;
-            doubled |= shift != 0;
+            lastDoubled = shift ? state : lastDoubled;
+        }
+        // A zero count fails the coding; the steps after it changed nothing that is kept.
+        if (invalid & (StepTable::INVALID >> 16)) {
+            out.clear();
+            return false;
         }
     }
-    if (doubled) {
+    if (lastDoubled >= 0) {
+        const bool straddled = (acc & 63) + static_cast<uint64_t>(lastDoubled + 17) > 64;
         // The ending: the low end's last 6 bits as a coder of deferred bits holds them, then
         // the shortest code that stays in the interval, as that coder writes it.
         const uint64_t low = (acc + (straddled ? 32 : 0)) & 63;
@@ -601,6 +621,100 @@ bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t 
     return true;
 }
 
+template <bool Whole>
+bool arithDecode(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
+                 std::vector<uint16_t> &symbols) {
+    // Past its end the input reads as zero bits; a sound coding ends within a few of them.
+    constexpr uint64_t kMaxBitsPastEnd = 64;
+    constexpr size_t kMaxSymbols = 1 << 16;
+    const uint64_t total = static_cast<uint64_t>(n) * 8;
+    // The code's offset into the interval in the top 5 bits of x, always below the range (each
+    // part taken keeps it below the part's size, which the doublings make the next range), then
+    // the next input bits loaded and a marker bit below them, which tells how many there are.
+    // Whole bytes are loaded while at least 9 bits are free, once a symbol: its nine steps take
+    // at most 45 bits.
+    uint64_t x = 0;
+    int held = -5;
+    size_t loaded = 0;
+    auto refill = [&] {
+        if (held > 50)
+            return;
+        x &= x - 1; // the marker off
+        do {
+            x |= static_cast<uint64_t>(loaded < n ? bytes[loaded] : 0) << (51 - held);
+            loaded++;
+            held += 8;
+        } while (held <= 50);
+        x |= uint64_t{1} << (58 - held);
+    };
+    x = 1;
+    refill();
+    uint32_t state = 32 - 17; // the range less 17
+    uint32_t counts = countsAt<Whole>(model, modelLength, 0);
+    uint32_t context = 0;
+    uint32_t invalid = 0;
+    for (;;) {
+        refill();
+        for (int b = 0; b < 9; b++) {
+            // The counts after either bit are read before the bit is known, off the path that
+            // waits for it.
+            const uint32_t after = (context * 2) & 0x1FFFF;
+            const uint32_t afterZero = countsAt<Whole>(model, modelLength, after);
+            const uint32_t afterOne = countsAt<Whole>(model, modelLength, after | 1);
+            const uint32_t e = kSteps.decode[counts][state];
+            invalid |= e;
+            // The upper part starts at the threshold, e's low 5 bits, here aligned with x's top.
+            const uint64_t threshold = static_cast<uint64_t>(e) << 59;
+            uint32_t part = e >> 8, bit = (counts & 15) < (counts >> 4) ? 1 : 0;
+            if (x >= threshold) {
+                x -= threshold;
+                part = e >> 16;
+                bit ^= 1;
+            }
+            state = static_cast<uint32_t>(StepTable::next(part));
+            x <<= StepTable::doublings(part);
+            context = after | bit;
+            counts = bit ? afterOne : afterZero;
+        }
+        held = 58 - std::countr_zero(x);
+        // A zero count fails the decoding; the steps after it are not kept.
+        if (invalid & StepTable::INVALID)
+            return false;
+        // The context's last 9 bits are the symbol's.
+        const uint32_t symbol = context & 511;
+        if (symbol == LEX_END_SYMBOL)
+            return true;
+        const uint64_t position = static_cast<uint64_t>(loaded) * 8 - static_cast<uint64_t>(held);
+        if (symbols.size() >= kMaxSymbols || position > total + kMaxBitsPastEnd)
+            return false;
+        symbols.push_back(static_cast<uint16_t>(symbol));
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> lex_arith_encode(const uint8_t *model, size_t modelLength,
+                                      const uint8_t *bytes, size_t n) {
+    std::vector<uint16_t> symbols;
+    std::vector<uint8_t> out;
+    if (!lexArithEncodeInto(model, modelLength, bytes, n, symbols, out))
+        out.clear();
+    return out;
+}
+
+bool lexArithEncodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
+                        std::vector<uint16_t> &symbols, std::vector<uint8_t> &out) {
+    lexLzCompressInto(bytes, n, symbols);
+    symbols.push_back(LEX_END_SYMBOL);
+    out.clear();
+    // An empty model fails on the first step, as every context is outside it.
+    if (!model || modelLength == 0)
+        return false;
+    return modelLength >= LEX_ARITH_MODEL_SIZE
+               ? arithEncode<true>(model, modelLength, symbols, out)
+               : arithEncode<false>(model, modelLength, symbols, out);
+}
+
 std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
                                       const uint8_t *bytes, size_t n) {
     std::vector<uint16_t> symbols;
@@ -612,69 +726,14 @@ std::vector<uint8_t> lex_arith_decode(const uint8_t *model, size_t modelLength,
 
 bool lexArithDecodeInto(const uint8_t *model, size_t modelLength, const uint8_t *bytes, size_t n,
                         std::vector<uint16_t> &symbols, std::vector<uint8_t> &out) {
-    // Past its end the input reads as zero bits; a sound coding ends within a few of them.
-    constexpr uint64_t kMaxBitsPastEnd = 64;
-    constexpr size_t kMaxSymbols = 1 << 16;
     symbols.clear();
     out.clear();
     if (!model || modelLength == 0)
         return false;
-    const uint64_t total = static_cast<uint64_t>(n) * 8;
-    // The next input bits from the top of window down; whole bytes are loaded while at least 8
-    // bits of window are free, once a symbol: its nine steps take at most 45 bits.
-    uint64_t window = 0;
-    int held = 0;
-    size_t loaded = 0;
-    auto refill = [&] {
-        while (held <= 56) {
-            window |= static_cast<uint64_t>(loaded < n ? bytes[loaded] : 0) << (56 - held);
-            loaded++;
-            held += 8;
-        }
-    };
-    refill();
-    int value = static_cast<int>(window >> 59);
-    window <<= 5;
-    held -= 5;
-    int state = 32 - 17; // the range less 17
-    uint8_t counts = countsAt(model, modelLength, 0);
-    uint32_t next = 0; // the context after a zero bit
-    for (;;) {
-        refill();
-        int symbol = 0;
-        for (int b = 0; b < 9; b++) {
-            // Both possible next contexts are read before the bit is known, off the path that
-            // waits for it; so are both possible steps.
-            next = (next * 2) & 0x1FFFF;
-            const uint8_t afterZero = countsAt(model, modelLength, next);
-            const uint8_t afterOne = countsAt(model, modelLength, next | 1);
-            const uint16_t lower = kSteps.step[counts][state][0];
-            const uint16_t upperStep = kSteps.step[counts][state][1];
-            const int threshold = StepTable::added(upperStep);
-            if ((lower & StepTable::INVALID) || value >= state + 17)
-                return false;
-            const bool upper = value >= threshold;
-            const uint16_t e = upper ? upperStep : lower;
-            const int shift = StepTable::doublings(e);
-            state = StepTable::next(e);
-            // The doublings take their bits from the window (none when shift is 0).
-            value = ((value - StepTable::added(e)) << shift) |
-                    static_cast<int>((window >> (63 - shift)) >> 1);
-            window <<= shift;
-            held -= shift;
-            const int bit = upper == kSteps.upperIsOne[counts] ? 1 : 0;
-            next |= static_cast<uint32_t>(bit);
-            counts = bit ? afterOne : afterZero;
-            symbol = symbol * 2 + bit;
-        }
-        if (symbol == LEX_END_SYMBOL)
-            break;
-        const uint64_t position = static_cast<uint64_t>(loaded) * 8 - static_cast<uint64_t>(held);
-        if (symbols.size() >= kMaxSymbols || position > total + kMaxBitsPastEnd)
-            return false;
-        symbols.push_back(static_cast<uint16_t>(symbol));
-    }
-    if (!lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out)) {
+    const bool decoded = modelLength >= LEX_ARITH_MODEL_SIZE
+                             ? arithDecode<true>(model, modelLength, bytes, n, symbols)
+                             : arithDecode<false>(model, modelLength, bytes, n, symbols);
+    if (!decoded || !lexLzExpandInto(symbols.data(), symbols.size(), SIZE_MAX, out)) {
         out.clear();
         return false;
     }

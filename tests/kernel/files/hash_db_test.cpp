@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -378,4 +379,35 @@ TEST_F(HashDbTest, StoreInsideArchive) {
                           &reported),
               nullptr);
     EXPECT_EQ(reported, "cannot open '" + archive + "@data/none.db': error code 3");
+}
+
+TEST_F(HashDbTest, ARepeatedKeyIsFoundInShortAndLongChains) {
+    // One bucket: every record in one chain, short (pairs compared) or long (sorted).
+    for (int count : {5, 40}) {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (int k = 0; k < count; k++)
+            pairs.push_back({"k" + std::to_string(10 + k), "v"});
+        build(pairs, "", 1);
+        const auto good = readBytes(path);
+        ASSERT_EQ(field(good, 4), 1u);
+        HashDb *db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
+        ASSERT_NE(db, nullptr) << count;
+        for (const auto &[k, v] : pairs)
+            EXPECT_EQ(text(hashdb_fetch(db, datum(k))), v) << k;
+        hashdb_close(db);
+        auto keyAt = [&](int k) {
+            std::string key = pairs[k].first;
+            auto at = std::search(good.begin(), good.end(), key.begin(), key.end());
+            return static_cast<size_t>(at - good.begin());
+        };
+        // The first key copied over others, near and far in the chain.
+        for (int other : {1, 2, count - 1}) {
+            auto bad = good;
+            memcpy(bad.data() + keyAt(other), pairs[0].first.data(), 3);
+            writeBytes(path, bad);
+            db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
+            EXPECT_EQ(db, nullptr) << count << " keys, key 0 over key " << other;
+            hashdb_close(db);
+        }
+    }
 }
