@@ -92,8 +92,7 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
             continue;
         }
         // The emptied link stays with the fifo for a later item.
-        std::unique_ptr<Item> item = data->detach();
-        fifo.remove(link, true);
+        std::unique_ptr<Item> item = fifo.takeOldestItem();
         if (dumpOutput)
             item->dump(*stage.module);
         deliver(next, std::move(item), sink);
