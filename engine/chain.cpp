@@ -109,7 +109,11 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
         Item *raw = item.get();
         to->node->fifo.pushItem(std::move(item), 0);
         to->module->processItem(raw);
-        drain(next, sink);
+        // No call when the next stage has nothing to release: empty, or held back by a lock.
+        FifoLink *first = to->node->fifo.oldest;
+        DataLink *held = first ? first->asDataLink() : nullptr;
+        if (first && !(held && held->locked))
+            drain(next, sink);
     }
 }
 
