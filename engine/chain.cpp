@@ -82,7 +82,10 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
     ChainStage &stage = stages[index];
     ItemFifo &fifo = stage.node->fifo;
     const bool dumpOutput = stage.config && stage.config->getInfoOutput();
-    size_t next = nextActive(index + 1);
+    // What deliver does for the next stage, with what it reads of the stage read once.
+    const size_t next = nextActive(index + 1);
+    ChainStage *to = next < stages.size() ? &stages[next] : nullptr;
+    const bool dumpInput = to && to->config && to->config->getInfoInput();
     while (FifoLink *link = fifo.oldest) {
         DataLink *data = link->asDataLink();
         if (data && data->locked)
@@ -92,11 +95,25 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
             continue;
         }
         // The emptied link stays with the fifo for a later item.
-        std::unique_ptr<Item> item = data->detach();
-        fifo.remove(link, true);
+        std::unique_ptr<Item> item = fifo.takeOldestItem();
         if (dumpOutput)
             item->dump(*stage.module);
-        deliver(next, std::move(item), sink);
+        if (checkpoint)
+            checkpoint(checkpointData);
+        if (!to) {
+            sink.accept(std::move(item));
+            continue;
+        }
+        if (dumpInput)
+            item->dump(*to->module);
+        Item *raw = item.get();
+        to->node->fifo.pushItem(std::move(item), 0);
+        to->module->processItem(raw);
+        // No call when the next stage has nothing to release: empty, or held back by a lock.
+        FifoLink *first = to->node->fifo.oldest;
+        DataLink *held = first ? first->asDataLink() : nullptr;
+        if (first && !(held && held->locked))
+            drain(next, sink);
     }
 }
 

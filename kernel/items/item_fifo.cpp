@@ -16,6 +16,7 @@ LinkData::~LinkData() = default;
 
 DataLink::DataLink(const Reporter *owner, std::unique_ptr<Item> carried, int32_t locked)
     : FifoLink(owner), item(std::move(carried)), locked(locked) {
+    carriesItem = true;
     if (item)
         item->link = this;
 }
@@ -32,18 +33,6 @@ void DataLink::releaseContents() {
         privateData.reset();
     }
     item.reset();
-}
-
-void DataLink::attach(std::unique_ptr<Item> newItem) {
-    item = std::move(newItem);
-    if (item)
-        item->link = this;
-}
-
-std::unique_ptr<Item> DataLink::detach() {
-    if (item)
-        item->link = nullptr;
-    return std::move(item);
 }
 
 ItemFifo::~ItemFifo() {
@@ -146,72 +135,19 @@ void ItemFifo::setPrivateData(DataLink *link, std::unique_ptr<LinkData> data) {
     link->privateData = std::move(data);
 }
 
-FifoLink *ItemFifo::firstVisibleLink() const {
-    FifoLink *link = oldest;
-    while (link && link->hidden)
-        link = link->newer;
-    return link;
+void ItemFifo::refuseLinked(std::unique_ptr<Item> &item, const char *operation) const {
+    // The item belongs to the link it is in, not to the caller.
+    item.release();
+    fail(owner, ERR_MISUSE, "%s : item already linked", operation);
 }
 
-FifoLink *ItemFifo::lastVisibleLink() const {
-    FifoLink *link = newest;
-    while (link && link->hidden)
-        link = link->older;
-    return link;
-}
-
-FifoLink *ItemFifo::nextVisibleLink(const FifoLink *link) {
-    FifoLink *next = link ? link->newer : nullptr;
-    while (next && next->hidden)
-        next = next->newer;
-    return next;
-}
-
-FifoLink *ItemFifo::previousVisibleLink(const FifoLink *link) {
-    FifoLink *previous = link ? link->older : nullptr;
-    while (previous && previous->hidden)
-        previous = previous->older;
-    return previous;
-}
-
-void ItemFifo::checkUnlinked(std::unique_ptr<Item> &item, const char *operation) const {
-    if (item && item->link) {
-        // The item belongs to the link it is in, not to the caller.
-        item.release();
-        fail(owner, ERR_MISUSE, "%s : item already linked", operation);
-    }
-}
-
-DataLink *ItemFifo::makeLink(std::unique_ptr<Item> item, int32_t locked) {
-    DataLink *link = spareLinks;
-    if (link) {
-        spareLinks = static_cast<DataLink *>(link->older);
-        --spareCount;
-        link->older = nullptr;
-        link->owner = owner;
-        link->locked = locked;
-    } else {
-        link = new (std::nothrow) DataLink(owner, nullptr, locked);
-        if (!link)
-            throwError(ERR_MEMORY);
-        link->recyclable = true;
-    }
-    if (++linksInUse > spareLimit)
-        spareLimit = std::min(linksInUse, SPARE_LINK_LIMIT);
+DataLink *ItemFifo::makeNewLink(std::unique_ptr<Item> item, int32_t locked) {
+    DataLink *link = new (std::nothrow) DataLink(owner, nullptr, locked);
+    if (!link)
+        throwError(ERR_MEMORY);
+    link->recyclable = true;
+    countLinkInUse();
     link->attach(std::move(item));
-    return link;
-}
-
-DataLink *ItemFifo::linkOf(const Item *item) const {
-    if (!item || !item->link || item->link->fifo != this)
-        return nullptr;
-    return item->link;
-}
-
-DataLink *ItemFifo::pushItem(std::unique_ptr<Item> item, int32_t locked) {
-    checkUnlinked(item, "pushItem");
-    DataLink *link = makeLink(std::move(item), locked);
-    push(link);
     return link;
 }
 
@@ -291,78 +227,6 @@ void ItemFifo::setPrivateData(const Item *item, std::unique_ptr<LinkData> data) 
     if (!link)
         throwError(ERR_MISUSE);
     link->privateData = std::move(data);
-}
-
-namespace {
-
-Item *itemOf(FifoLink *link) {
-    if (!link)
-        return nullptr;
-    DataLink *data = link->asDataLink();
-    return data ? data->item.get() : nullptr;
-}
-
-// Walks visible links from start until an item of the type; null at the end, at a visible link
-// without an item, or at stop.
-template <class Step>
-Item *findOfType(FifoLink *start, int type, Step step, const FifoLink *stop = nullptr) {
-    for (FifoLink *link = start; link && link != stop; link = step(link)) {
-        Item *item = itemOf(link);
-        if (!item)
-            return nullptr;
-        if (item->type == type)
-            return item;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-Item *ItemFifo::getFirstItem() const {
-    return itemOf(firstVisibleLink());
-}
-
-Item *ItemFifo::getLastItem() const {
-    return itemOf(lastVisibleLink());
-}
-
-Item *ItemFifo::getNextItem(const Item *item) const {
-    if (!item || !item->link)
-        return nullptr;
-    return itemOf(nextVisibleLink(item->link));
-}
-
-Item *ItemFifo::getPrevItem(const Item *item) const {
-    if (!item || !item->link)
-        return nullptr;
-    return itemOf(previousVisibleLink(item->link));
-}
-
-Item *ItemFifo::getFirstItemOfType(int type) const {
-    return findOfType(firstVisibleLink(), type, nextVisibleLink);
-}
-
-Item *ItemFifo::getLastItemOfType(int type) const {
-    return findOfType(lastVisibleLink(), type, previousVisibleLink);
-}
-
-Item *ItemFifo::getNextItemOfType(const Item *item, int type) const {
-    if (!item || !item->link)
-        return nullptr;
-    return findOfType(nextVisibleLink(item->link), type, nextVisibleLink);
-}
-
-Item *ItemFifo::getPrevItemOfType(const Item *item, int type) const {
-    if (!item || !item->link)
-        return nullptr;
-    return findOfType(previousVisibleLink(item->link), type, previousVisibleLink);
-}
-
-Item *ItemFifo::getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const {
-    if (!item || !item->link)
-        return nullptr;
-    const FifoLink *stop = end ? end->link : nullptr;
-    return findOfType(nextVisibleLink(item->link), type, nextVisibleLink, stop);
 }
 
 } // namespace tessivane

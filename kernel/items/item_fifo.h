@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -26,13 +27,19 @@ public:
     virtual void dump(Reporter &reporter, bool printLock) const = 0;
 
     // The link as a data link, null for other links.
-    virtual DataLink *asDataLink() { return nullptr; }
+    DataLink *asDataLink();
 
     const Reporter *owner;
     ItemFifo *fifo = nullptr;
     FifoLink *newer = nullptr;
     FifoLink *older = nullptr;
     int32_t hidden = 0; // item queries pass over a link whose flag is set
+
+private:
+    friend class DataLink;
+    // Set by DataLink's constructor: the walks over a fifo tell the kinds apart without a
+    // virtual call.
+    bool carriesItem = false;
 };
 
 // Data a module attaches to the link of one of its items. The link owns it: replacing it,
@@ -57,12 +64,19 @@ public:
     // Appends the item in serialised form; nothing without an item or for an OUTPUT item.
     void write(GrowableBuffer &out) const override;
     void dump(Reporter &reporter, bool printLock) const override;
-    DataLink *asDataLink() override { return this; }
 
     // Replaces the carried item (destroying the previous one) and points it at this link.
-    void attach(std::unique_ptr<Item> newItem);
+    void attach(std::unique_ptr<Item> newItem) {
+        item = std::move(newItem);
+        if (item)
+            item->link = this;
+    }
     // Gives the item back to the caller, unlinked.
-    std::unique_ptr<Item> detach();
+    std::unique_ptr<Item> detach() {
+        if (item)
+            item->link = nullptr;
+        return std::move(item);
+    }
 
     std::unique_ptr<Item> item;
     int32_t locked = 0;
@@ -75,6 +89,10 @@ private:
 
     bool recyclable = false; // made by a fifo, which may keep it for a later item once free
 };
+
+inline DataLink *FifoLink::asDataLink() {
+    return carriesItem ? static_cast<DataLink *>(this) : nullptr;
+}
 
 // The chain of links of one module, oldest to newest in stream order. The fifo owns the links
 // it holds: destroying it destroys them with their items. The links it makes for items are kept
@@ -104,18 +122,70 @@ public:
     LinkData *getPrivateData(DataLink *link) const;
     // Replaces the link's private data, destroying what it had.
     void setPrivateData(DataLink *link, std::unique_ptr<LinkData> data);
-    FifoLink *firstVisibleLink() const;
-    FifoLink *lastVisibleLink() const;
-    static FifoLink *nextVisibleLink(const FifoLink *link);
-    static FifoLink *previousVisibleLink(const FifoLink *link);
+    FifoLink *firstVisibleLink() const {
+        FifoLink *link = oldest;
+        while (link && link->hidden)
+            link = link->newer;
+        return link;
+    }
+    FifoLink *lastVisibleLink() const {
+        FifoLink *link = newest;
+        while (link && link->hidden)
+            link = link->older;
+        return link;
+    }
+    static FifoLink *nextVisibleLink(const FifoLink *link) {
+        FifoLink *next = link ? link->newer : nullptr;
+        while (next && next->hidden)
+            next = next->newer;
+        return next;
+    }
+    static FifoLink *previousVisibleLink(const FifoLink *link) {
+        FifoLink *previous = link ? link->older : nullptr;
+        while (previous && previous->hidden)
+            previous = previous->older;
+        return previous;
+    }
 
     // Item operations. They take the item over in every case: when they throw, the item is
     // destroyed with its owning pointer, except an item that already has a link, which belongs
     // to that link and is left there ("... : item already linked", 5). A reference that is not
     // linked in this fifo throws 5; a link that cannot be allocated throws 4.
-    DataLink *pushItem(std::unique_ptr<Item> item, int32_t locked);
+    DataLink *pushItem(std::unique_ptr<Item> item, int32_t locked) {
+        checkUnlinked(item, "pushItem");
+        DataLink *link = makeLink(std::move(item), locked);
+        linkNewest(link);
+        return link;
+    }
     DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
     DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
+    // Unlinks the oldest link, which must be a data link carrying an item, and hands the item
+    // back; the emptied link is kept for a later item (destroyed, with a warning, when it
+    // still holds private data).
+    std::unique_ptr<Item> takeOldestItem() {
+        DataLink *link = static_cast<DataLink *>(oldest);
+        oldest = link->newer;
+        if (oldest)
+            oldest->older = nullptr;
+        else
+            newest = nullptr;
+        link->fifo = nullptr;
+        link->newer = nullptr;
+        std::unique_ptr<Item> item = std::move(link->item);
+        item->link = nullptr;
+        if (link->privateData || !link->recyclable || spareCount >= spareLimit) {
+            releaseLink(link);
+        } else {
+            if (linksInUse > 0)
+                --linksInUse;
+            link->hidden = 0;
+            link->locked = 0;
+            link->older = spareLinks;
+            spareLinks = link;
+            ++spareCount;
+        }
+        return item;
+    }
     void lockItem(Item *item);
     void unlockItem(Item *item);
     // The item's lock flag; 5 when it is not linked in this fifo.
@@ -134,16 +204,28 @@ public:
     }
 
     // Queries over visible links; locked items are returned like any other.
-    Item *getFirstItem() const;
-    Item *getLastItem() const;
-    Item *getNextItem(const Item *item) const;
-    Item *getPrevItem(const Item *item) const;
-    Item *getFirstItemOfType(int type) const;
-    Item *getLastItemOfType(int type) const;
-    Item *getNextItemOfType(const Item *item, int type) const;
-    Item *getPrevItemOfType(const Item *item, int type) const;
+    Item *getFirstItem() const { return itemOf(firstVisibleLink()); }
+    Item *getLastItem() const { return itemOf(lastVisibleLink()); }
+    Item *getNextItem(const Item *item) const {
+        return item && item->link ? itemOf(nextVisibleLink(item->link)) : nullptr;
+    }
+    Item *getPrevItem(const Item *item) const {
+        return item && item->link ? itemOf(previousVisibleLink(item->link)) : nullptr;
+    }
+    Item *getFirstItemOfType(int type) const { return findNewer(firstVisibleLink(), type); }
+    Item *getLastItemOfType(int type) const { return findOlder(lastVisibleLink(), type); }
+    Item *getNextItemOfType(const Item *item, int type) const {
+        return item && item->link ? findNewer(nextVisibleLink(item->link), type) : nullptr;
+    }
+    Item *getPrevItemOfType(const Item *item, int type) const {
+        return item && item->link ? findOlder(previousVisibleLink(item->link), type) : nullptr;
+    }
     // As getNextItemOfType, stopping (null) when the walk reaches end.
-    Item *getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const;
+    Item *getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const {
+        if (!item || !item->link)
+            return nullptr;
+        return findNewer(nextVisibleLink(item->link), type, end ? end->link : nullptr);
+    }
 
     FifoLink *oldest = nullptr;
     FifoLink *newest = nullptr;
@@ -155,11 +237,73 @@ private:
     static constexpr int SPARE_LINK_FLOOR = 64;
     static constexpr int SPARE_LINK_LIMIT = 4096;
 
-    void checkUnlinked(std::unique_ptr<Item> &item, const char *operation) const;
-    DataLink *makeLink(std::unique_ptr<Item> item, int32_t locked);
+    void checkUnlinked(std::unique_ptr<Item> &item, const char *operation) const {
+        if (item && item->link)
+            refuseLinked(item, operation);
+    }
+    [[noreturn]] void refuseLinked(std::unique_ptr<Item> &item, const char *operation) const;
+    // A free link carrying item: a spare one, else a new one.
+    DataLink *makeLink(std::unique_ptr<Item> item, int32_t locked) {
+        DataLink *link = spareLinks;
+        if (!link)
+            return makeNewLink(std::move(item), locked);
+        spareLinks = static_cast<DataLink *>(link->older);
+        --spareCount;
+        link->older = nullptr;
+        link->owner = owner;
+        link->locked = locked;
+        countLinkInUse();
+        link->attach(std::move(item));
+        return link;
+    }
+    DataLink *makeNewLink(std::unique_ptr<Item> item, int32_t locked);
+    void countLinkInUse() {
+        if (++linksInUse > spareLimit)
+            spareLimit = std::min(linksInUse, SPARE_LINK_LIMIT);
+    }
+    // Links a free link at the newest end.
+    void linkNewest(FifoLink *link) {
+        link->fifo = this;
+        link->older = newest;
+        if (newest)
+            newest->newer = link;
+        else
+            oldest = link;
+        newest = link;
+    }
     // Destroys an unlinked link, or empties it and keeps it as a spare.
     void releaseLink(FifoLink *link);
-    DataLink *linkOf(const Item *item) const;
+    DataLink *linkOf(const Item *item) const {
+        if (!item || !item->link || item->link->fifo != this)
+            return nullptr;
+        return item->link;
+    }
+    static Item *itemOf(FifoLink *link) {
+        DataLink *data = link ? link->asDataLink() : nullptr;
+        return data ? data->item.get() : nullptr;
+    }
+    // Walk visible links from start until an item of the type; null at the end, at a visible
+    // link without an item, or at stop.
+    static Item *findNewer(FifoLink *start, int type, const FifoLink *stop = nullptr) {
+        for (FifoLink *link = start; link && link != stop; link = nextVisibleLink(link)) {
+            Item *item = itemOf(link);
+            if (!item)
+                return nullptr;
+            if (item->type == type)
+                return item;
+        }
+        return nullptr;
+    }
+    static Item *findOlder(FifoLink *start, int type) {
+        for (FifoLink *link = start; link; link = previousVisibleLink(link)) {
+            Item *item = itemOf(link);
+            if (!item)
+                return nullptr;
+            if (item->type == type)
+                return item;
+        }
+        return nullptr;
+    }
 
     const Reporter *owner;
     DataLink *spareLinks = nullptr; // chained through their older pointers

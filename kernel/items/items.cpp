@@ -92,6 +92,11 @@ constexpr size_t POOL_LARGEST = 512;
 constexpr size_t POOL_CLASSES = POOL_LARGEST / POOL_STEP;
 constexpr size_t POOL_KEPT_BYTES = size_t(4) << 20;
 
+size_t classOf(size_t size) {
+    return (size + POOL_STEP - 1) / POOL_STEP - 1;
+}
+
+#ifdef TESSIVANE_POOL_POISON
 // The kept blocks are listed outside themselves: a leak checker does not read a poisoned block,
 // so a chain through the blocks would show every block after the first as leaked.
 class ItemPool {
@@ -103,8 +108,6 @@ public:
             while (void *block = pop(c))
                 ::operator delete(block);
     }
-
-    static size_t classOf(size_t size) { return (size + POOL_STEP - 1) / POOL_STEP - 1; }
 
     void *pop(size_t c) {
         std::vector<void *> &blocks = kept[c];
@@ -145,12 +148,69 @@ private:
 thread_local bool ItemPool::alive = false;
 thread_local ItemPool pool;
 
+void *popBlock(size_t c) {
+    // Touching pool makes the thread's pool (and sets alive) on first use.
+    return pool.pop(c);
+}
+
+bool pushBlock(size_t c, void *block) noexcept {
+    return ItemPool::alive && pool.push(c, block);
+}
+#else
+// The kept blocks are chained through their first word. The heads live in plain thread-local
+// storage, which costs no initialisation check at each item; the object that frees the kept
+// blocks when the thread ends is made when the thread keeps its first block.
+struct PoolHeads {
+    void *first[POOL_CLASSES];
+    size_t keptBytes;
+    bool registered; // the releaser below is made
+    bool ended;      // the thread's pool is released: blocks go straight back
+};
+constinit thread_local PoolHeads heads{};
+
+struct PoolReleaser {
+    void touch() {}
+    ~PoolReleaser() {
+        heads.ended = true;
+        for (size_t c = 0; c < POOL_CLASSES; ++c)
+            while (void *block = heads.first[c]) {
+                heads.first[c] = *static_cast<void **>(block);
+                ::operator delete(block);
+            }
+        heads.keptBytes = 0;
+    }
+};
+thread_local PoolReleaser releaser;
+
+void *popBlock(size_t c) {
+    void *block = heads.first[c];
+    if (block) {
+        heads.first[c] = *static_cast<void **>(block);
+        heads.keptBytes -= (c + 1) * POOL_STEP;
+    }
+    return block;
+}
+
+bool pushBlock(size_t c, void *block) noexcept {
+    const size_t bytes = (c + 1) * POOL_STEP;
+    if (heads.ended || heads.keptBytes + bytes > POOL_KEPT_BYTES)
+        return false;
+    if (!heads.registered) {
+        heads.registered = true;
+        releaser.touch();
+    }
+    *static_cast<void **>(block) = heads.first[c];
+    heads.first[c] = block;
+    heads.keptBytes += bytes;
+    return true;
+}
+#endif
+
 void *takeBlock(size_t size) {
     if (size == 0 || size > POOL_LARGEST)
         return ::operator new(size, std::nothrow);
-    size_t c = ItemPool::classOf(size);
-    // Touching pool makes the thread's pool (and sets alive) on first use.
-    if (void *block = pool.pop(c))
+    size_t c = classOf(size);
+    if (void *block = popBlock(c))
         return block;
     return ::operator new((c + 1) * POOL_STEP, std::nothrow);
 }
@@ -175,8 +235,7 @@ void Item::operator delete(void *block, const std::nothrow_t &) noexcept {
 void Item::operator delete(void *block, size_t size) noexcept {
     if (!block)
         return;
-    if (size == 0 || size > POOL_LARGEST || !ItemPool::alive ||
-        !pool.push(ItemPool::classOf(size), block))
+    if (size == 0 || size > POOL_LARGEST || !pushBlock(classOf(size), block))
         ::operator delete(block);
 }
 

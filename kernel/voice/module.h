@@ -4,6 +4,7 @@
 
 #include "kernel/core/reporter.h"
 #include "kernel/items/item_fifo.h"
+#include "kernel/voice/module_node.h"
 
 namespace tessivane {
 
@@ -76,13 +77,21 @@ public:
     // over whatever happens: when they throw, the item is destroyed, except one already linked,
     // which stays in its link. A module that keeps an item removed without destroy owns it
     // through the pointer handed back.
-    DataLink *pushItem(std::unique_ptr<Item> item, int32_t locked);
-    DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
-    DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
-    void lockItem(Item *item);
-    void unlockItem(Item *item);
-    int32_t getLinkValue(const Item *item) const;
-    std::unique_ptr<Item> removeItem(Item *item, bool destroy);
+    DataLink *pushItem(std::unique_ptr<Item> item, int32_t locked) {
+        return node->fifo.pushItem(std::move(item), locked);
+    }
+    DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked) {
+        return node->fifo.insertItemAfter(reference, std::move(item), locked);
+    }
+    DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked) {
+        return node->fifo.insertItemBefore(reference, std::move(item), locked);
+    }
+    void lockItem(Item *item) { node->fifo.lockItem(item); }
+    void unlockItem(Item *item) { node->fifo.unlockItem(item); }
+    int32_t getLinkValue(const Item *item) const { return node->fifo.getLinkValue(item); }
+    std::unique_ptr<Item> removeItem(Item *item, bool destroy) {
+        return node->fifo.removeItem(item, destroy);
+    }
     // Data attached to an item's link, owned by the link (see LinkData).
     LinkData *getPrivateData(const Item *item) const;
     void setPrivateData(const Item *item, std::unique_ptr<LinkData> data);
@@ -90,16 +99,22 @@ public:
     template <class T> T *getPrivateDataAs(const Item *item) const {
         return dynamic_cast<T *>(getPrivateData(item));
     }
-    Item *getFirstItem() const;
-    Item *getLastItem() const;
-    Item *getFirstItemOfType(int type) const;
-    Item *getLastItemOfType(int type) const;
-    Item *getNextItem(const Item *item) const;
-    Item *getPrevItem(const Item *item) const;
-    Item *getNextItemOfType(const Item *item, int type) const;
-    Item *getPrevItemOfType(const Item *item, int type) const;
+    Item *getFirstItem() const { return node->fifo.getFirstItem(); }
+    Item *getLastItem() const { return node->fifo.getLastItem(); }
+    Item *getFirstItemOfType(int type) const { return node->fifo.getFirstItemOfType(type); }
+    Item *getLastItemOfType(int type) const { return node->fifo.getLastItemOfType(type); }
+    Item *getNextItem(const Item *item) const { return node->fifo.getNextItem(item); }
+    Item *getPrevItem(const Item *item) const { return node->fifo.getPrevItem(item); }
+    Item *getNextItemOfType(const Item *item, int type) const {
+        return node->fifo.getNextItemOfType(item, type);
+    }
+    Item *getPrevItemOfType(const Item *item, int type) const {
+        return node->fifo.getPrevItemOfType(item, type);
+    }
     // Null when the walk meets end before an item of that type.
-    Item *getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const;
+    Item *getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const {
+        return node->fifo.getNextItemOfTypeUntil(item, type, end);
+    }
 
     // Attaches the module to its node and element; from then on it reports under its id.
     void attach(ModuleNode *moduleNode, ModuleConfig *moduleConfig);

@@ -162,78 +162,12 @@ void ProcessingModule::setErrorFlag() {
     node->errorFlag = 1;
 }
 
-DataLink *ProcessingModule::pushItem(std::unique_ptr<Item> item, int32_t locked) {
-    return node->fifo.pushItem(std::move(item), locked);
-}
-
-DataLink *ProcessingModule::insertItemAfter(const Item *reference, std::unique_ptr<Item> item,
-                                            int32_t locked) {
-    return node->fifo.insertItemAfter(reference, std::move(item), locked);
-}
-
-DataLink *ProcessingModule::insertItemBefore(const Item *reference, std::unique_ptr<Item> item,
-                                             int32_t locked) {
-    return node->fifo.insertItemBefore(reference, std::move(item), locked);
-}
-
-void ProcessingModule::lockItem(Item *item) {
-    node->fifo.lockItem(item);
-}
-
-void ProcessingModule::unlockItem(Item *item) {
-    node->fifo.unlockItem(item);
-}
-
-int32_t ProcessingModule::getLinkValue(const Item *item) const {
-    return node->fifo.getLinkValue(item);
-}
-
-std::unique_ptr<Item> ProcessingModule::removeItem(Item *item, bool destroy) {
-    return node->fifo.removeItem(item, destroy);
-}
-
 LinkData *ProcessingModule::getPrivateData(const Item *item) const {
     return node->fifo.getPrivateData(item);
 }
 
 void ProcessingModule::setPrivateData(const Item *item, std::unique_ptr<LinkData> data) {
     node->fifo.setPrivateData(item, std::move(data));
-}
-
-Item *ProcessingModule::getFirstItem() const {
-    return node->fifo.getFirstItem();
-}
-
-Item *ProcessingModule::getLastItem() const {
-    return node->fifo.getLastItem();
-}
-
-Item *ProcessingModule::getFirstItemOfType(int type) const {
-    return node->fifo.getFirstItemOfType(type);
-}
-
-Item *ProcessingModule::getLastItemOfType(int type) const {
-    return node->fifo.getLastItemOfType(type);
-}
-
-Item *ProcessingModule::getNextItem(const Item *item) const {
-    return node->fifo.getNextItem(item);
-}
-
-Item *ProcessingModule::getPrevItem(const Item *item) const {
-    return node->fifo.getPrevItem(item);
-}
-
-Item *ProcessingModule::getNextItemOfType(const Item *item, int type) const {
-    return node->fifo.getNextItemOfType(item, type);
-}
-
-Item *ProcessingModule::getPrevItemOfType(const Item *item, int type) const {
-    return node->fifo.getPrevItemOfType(item, type);
-}
-
-Item *ProcessingModule::getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const {
-    return node->fifo.getNextItemOfTypeUntil(item, type, end);
 }
 
 } // namespace tessivane

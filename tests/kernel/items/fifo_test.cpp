@@ -358,3 +358,32 @@ TEST_F(FifoTest, DestroyingTheFifoDestroysItsLinks) {
     fifo2.reset(); // the sanitizer build checks nothing leaks
     SUCCEED();
 }
+
+// The scheduler's move of the oldest item: items come back oldest first and unlinked, and the
+// emptied links serve later items, except one still holding private data, destroyed with the
+// warning a destroyed link gives.
+TEST_F(FifoTest, TakingTheOldestItemKeepsItsLink) {
+    SgmItem *a = pushed(1);
+    DataLink *aLink = a->link;
+    SgmItem *b = pushed(2, 1);
+    std::unique_ptr<Item> taken = fifo.takeOldestItem();
+    EXPECT_EQ(taken.get(), a);
+    EXPECT_EQ(a->link, nullptr);
+    EXPECT_EQ(order(), (std::vector<int>{2}));
+    EXPECT_EQ(fifo.oldest, b->link);
+    EXPECT_EQ(b->link->older, nullptr);
+    EXPECT_EQ(fifo.pushItem(std::move(taken), 0), aLink);
+    EXPECT_EQ(order(), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(trace.records.empty());
+
+    int destroyed = 0;
+    fifo.setPrivateData(b, std::make_unique<CountedData>(&destroyed));
+    taken = fifo.takeOldestItem();
+    EXPECT_EQ(taken.get(), b);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(trace.contains(
+        "DataLink::~DataLink(), found private data that should have already been deleted"));
+    EXPECT_EQ(fifo.takeOldestItem().get(), a);
+    EXPECT_TRUE(fifo.isEmpty());
+    EXPECT_EQ(fifo.newest, nullptr);
+}
