@@ -129,6 +129,7 @@ LexiconStore::LexiconStore(const Reporter *module, const Charset *charset)
             charset->removeDiacritics(&byte, &length);
         plainChanges[b] = b >= 0x80 || length != 1 || byte != static_cast<char>(b);
     }
+    asciiPlain = std::none_of(plainChanges, plainChanges + 0x80, [](bool b) { return b; });
 }
 
 LexiconStore::~LexiconStore() {
@@ -398,6 +399,12 @@ int LexiconStore::lookup(const char *key, size_t n, LexiconEntry &entry) {
 
 bool LexiconStore::plainDiffers(const char *key, size_t n) {
     size_t i = 0;
+    if (asciiPlain) // eight bytes a step up to the first that is not ASCII
+        for (uint64_t chunk; i + 8 <= n; i += 8) {
+            std::memcpy(&chunk, key + i, 8);
+            if (chunk & 0x8080808080808080ull)
+                break;
+        }
     while (i < n && !plainChanges[static_cast<uint8_t>(key[i])])
         i++;
     if (i == n)

@@ -140,6 +140,7 @@ private:
     // Bytes that removing diacritics may change or drop; a key without one is its own plain
     // spelling.
     bool plainChanges[256] = {};
+    bool asciiPlain = false; // no ASCII byte is in plainChanges
     // The key filter: three bits a key in one word of the table.
     std::vector<uint64_t> filterBits;
     // With buildKeyFilterLater, the look-ups left before the filter is built; 0 for none.
