@@ -23,6 +23,31 @@ const Charset *charsetOf(const LanguageRecord &language) {
     return &charsetTable[language.encoding - 1];
 }
 
+// A scanner's working copy of its text and some NULs after it: on the stack for a word, as
+// nearly every text is, on the heap for a longer one.
+class ScanCopy {
+public:
+    ScanCopy(const char *text, size_t length, size_t nuls) {
+        char *at = local;
+        if (length + nuls > sizeof local) {
+            heap.resize(length + nuls);
+            at = heap.data();
+        }
+        if (length)
+            std::memcpy(at, text, length);
+        std::memset(at + length, 0, nuls);
+        begin = at;
+    }
+    ScanCopy(const ScanCopy &) = delete;
+    ScanCopy &operator=(const ScanCopy &) = delete;
+    char *data() { return begin; }
+
+private:
+    char local[512];
+    std::vector<char> heap;
+    char *begin;
+};
+
 // Copies text into out (NUL-terminated, at most size bytes with it); a text that does not fit is
 // refused with a warning, never cut short. Returns the length copied.
 size_t copyOut(const Reporter &module, const char *what, const TextBuffer &text, char *out,
@@ -75,9 +100,7 @@ const MorphRule *LexiqueModule::morphTable() {
 int LexiqueModule::runMorphScanner(const char *word, size_t length, LexResultList &results) {
     if (!record_ || !record_->morphScanner || length == 0 || length - 1 > record_->morphWordMax)
         return 0;
-    std::vector<char> buffer(word, word + length);
-    buffer.push_back('\0');
-    buffer.push_back('\0');
+    ScanCopy buffer(word, length, 2);
     return record_->morphScanner(buffer.data(), length - 1, &results);
 }
 const char *LexiqueModule::morphTagPatterns() {
@@ -95,7 +118,7 @@ size_t LexiqueModule::runTagScanner(const char *word, size_t length, char *out, 
     if (!record_ || !record_->tagScanner)
         return 0;
     // The word is followed by its newline and two NULs; the scanner works in place on a copy.
-    std::vector<char> text(word, word + length + 3);
+    ScanCopy text(word, length + 3, 0);
     TagScannerContext context{verbose() ? 1 : 0, this, 0};
     TextBuffer tags;
     if (record_->tagScanner(text.data(), length, context, &tagSet, tags) <= 0)
@@ -115,9 +138,7 @@ size_t LexiqueModule::runTransScanner(const char *word, size_t length, char *out
     TextBuffer text;
     if (record_ && record_->transScanner && record_->transRules) {
         // The scanner works in place on a copy of the text and two NULs.
-        std::vector<char> input(word, word + length);
-        input.push_back('\0');
-        input.push_back('\0');
+        ScanCopy input(word, length, 2);
         int origin = readOriginMarker(tags, tags ? std::strlen(tags) : 0, record_->origins,
                                       record_->noOrigin);
         TransScannerContext context{&tagSet, this, tags, origin, verbose() ? 1 : 0};

@@ -18,6 +18,9 @@ namespace {
 // Bound on a value's LZ expansion: a record is at most LEX_RECORD_SIZE bytes, and no sound
 // coding of one expands to more before its TRANSLATE pass.
 constexpr size_t kMaxExpanded = 2048;
+// Slots of the found records (a power of two): the common words of a text, at a few tens of
+// kilobytes.
+constexpr size_t kFoundSlots = 512;
 
 HashDatum datum(const void *bytes, size_t n) {
     return {static_cast<const uint8_t *>(bytes), n};
@@ -126,6 +129,7 @@ LexiconStore::LexiconStore(const Reporter *module, const Charset *charset)
             charset->removeDiacritics(&byte, &length);
         plainChanges[b] = b >= 0x80 || length != 1 || byte != static_cast<char>(b);
     }
+    asciiPlain = std::none_of(plainChanges, plainChanges + 0x80, [](bool b) { return b; });
 }
 
 LexiconStore::~LexiconStore() {
@@ -225,6 +229,7 @@ int LexiconStore::close() {
     writable = 0;
     codings = nullptr;
     filterBits.clear();
+    foundRecords.clear();
     lookupsBeforeFilter = 0;
     memset(keyLengths, 0, sizeof keyLengths);
     return result;
@@ -294,33 +299,66 @@ int LexiconStore::lookupDirect(const char *key, size_t n, LexiconEntry &entry) {
     entry.clear();
     if (lookupsBeforeFilter && --lookupsBeforeFilter == 0)
         buildKeyFilter();
-    if (!db || !keyMayExist(key, n) || (!filterBits.empty() && !filterHolds(key, n)) ||
-        !codeKey(key, n, coded))
+    if (!db || !keyMayExist(key, n))
+        return 0;
+    const uint64_t h = filterHash(key, n);
+    if (!filterBits.empty() && !filterHoldsHash(h))
+        return 0;
+    FoundRecord *slot = nullptr;
+    if (!writable) {
+        if (foundRecords.empty())
+            foundRecords.resize(kFoundSlots);
+        slot = &foundRecords[(h >> 20) & (kFoundSlots - 1)];
+        if (slot->key.size() == n && !slot->record.empty() &&
+            std::memcmp(slot->key.data(), key, n) == 0 &&
+            entry.decode(reinterpret_cast<const uint8_t *>(slot->record.data()),
+                         slot->record.size()))
+            return 1;
+    }
+    if (!codeKey(key, n, coded))
         return 0;
     HashDatum value = hashdb_fetch(db, datum(coded.data(), coded.size()));
     if (!value.data)
         return 0;
-    if (decodeValue(value.data, static_cast<size_t>(value.length), entry))
+    size_t length = 0;
+    const uint8_t *bytes = decodeRecord(value.data, static_cast<size_t>(value.length), length);
+    if (bytes && entry.decode(bytes, length)) {
+        if (slot) {
+            try {
+                slot->key.assign(key, n);
+                slot->record.assign(reinterpret_cast<const char *>(bytes), length);
+            } catch (const std::bad_alloc &) {
+                slot->record.clear(); // the slot stays empty
+            }
+        }
         return 1;
+    }
+    entry.clear();
     if (module)
         module->reportWarning("corrupt lexicon entry for '%.*s'", static_cast<int>(n), key);
     return 0;
 }
 
+const uint8_t *LexiconStore::decodeRecord(const uint8_t *value, size_t n, size_t &length) {
+    if (!codings)
+        return nullptr;
+    length = decoder.decodeExpand(value, n, expanded.data(), expanded.size());
+    if (length == SIZE_MAX)
+        return nullptr;
+    if (identityTranslate)
+        return length <= LEX_RECORD_SIZE ? expanded.data() : nullptr;
+    if (!lexTranslateDecodeInto(codings->translate, expanded.data(), length, LEX_RECORD_SIZE,
+                                record))
+        return nullptr;
+    length = record.size();
+    return record.data();
+}
+
 int LexiconStore::decodeValue(const uint8_t *value, size_t n, LexiconEntry &entry) {
     entry.clear();
-    if (!codings)
-        return 0;
-    size_t length = decoder.decodeExpand(value, n, expanded.data(), expanded.size());
-    if (length == SIZE_MAX)
-        return 0;
-    if (identityTranslate)
-        return length <= LEX_RECORD_SIZE && entry.decode(expanded.data(), length) ? 1 : 0;
-    return lexTranslateDecodeInto(codings->translate, expanded.data(), length, LEX_RECORD_SIZE,
-                                  record) &&
-                   entry.decode(record.data(), record.size())
-               ? 1
-               : 0;
+    size_t length = 0;
+    const uint8_t *bytes = decodeRecord(value, n, length);
+    return bytes && entry.decode(bytes, length) ? 1 : 0;
 }
 
 bool LexiconStore::decodeKey(const uint8_t *value, size_t n, std::string &key) {
@@ -361,6 +399,12 @@ int LexiconStore::lookup(const char *key, size_t n, LexiconEntry &entry) {
 
 bool LexiconStore::plainDiffers(const char *key, size_t n) {
     size_t i = 0;
+    if (asciiPlain) // eight bytes a step up to the first that is not ASCII
+        for (uint64_t chunk; i + 8 <= n; i += 8) {
+            std::memcpy(&chunk, key + i, 8);
+            if (chunk & 0x8080808080808080ull)
+                break;
+        }
     while (i < n && !plainChanges[static_cast<uint8_t>(key[i])])
         i++;
     if (i == n)
@@ -378,7 +422,10 @@ bool LexiconStore::plainDiffers(const char *key, size_t n) {
 }
 
 bool LexiconStore::filterHolds(const char *key, size_t n) const {
-    uint64_t h = filterHash(key, n);
+    return filterHoldsHash(filterHash(key, n));
+}
+
+bool LexiconStore::filterHoldsHash(uint64_t h) const {
     uint64_t want = filterBitsOf(h);
     return (filterBits[h & (filterBits.size() - 1)] & want) == want;
 }

@@ -115,9 +115,12 @@ public:
 
 private:
     int lookupDirect(const char *key, size_t n, LexiconEntry &entry);
+    // The record bytes of a coded value (its lengths and texts), null when it does not decode.
+    const uint8_t *decodeRecord(const uint8_t *value, size_t n, size_t &length);
     bool keyMayExist(const char *key, size_t n) const;
     bool testHeader();
     bool filterHolds(const char *key, size_t n) const;
+    bool filterHoldsHash(uint64_t h) const;
     // The key's spelling without diacritics into plainKey; false when it is the key itself.
     bool plainDiffers(const char *key, size_t n);
 
@@ -137,10 +140,19 @@ private:
     // Bytes that removing diacritics may change or drop; a key without one is its own plain
     // spelling.
     bool plainChanges[256] = {};
+    bool asciiPlain = false; // no ASCII byte is in plainChanges
     // The key filter: three bits a key in one word of the table.
     std::vector<uint64_t> filterBits;
     // With buildKeyFilterLater, the look-ups left before the filter is built; 0 for none.
     uint64_t lookupsBeforeFilter = 0;
+    // The records of recent found look-ups of a read-only store, one a slot chosen by the key's
+    // filter hash: a text repeats its common words, and copying a record costs less than coding
+    // the key, fetching and decoding it again.
+    struct FoundRecord {
+        std::string key;
+        std::string record;
+    };
+    std::vector<FoundRecord> foundRecords;
 };
 
 } // namespace tessivane

@@ -1180,8 +1180,29 @@ void LexiqueModule::resolveForms(LexiconEntry &entry, const char *key, size_t le
     }
 }
 
+namespace {
+
+// One word given an entry's analyses, the lexicon named as the origin of what it lacked.
+void fillOneWord(LexiqueModule &lexique, const char *transcriptions, const char *tags,
+                 const char *lemmas, LexiqueWord &w) {
+    if (w.transcriptions.empty() && w.pronType == LEX_ORIGIN_NONE)
+        w.pronType = LEX_ORIGIN_LEXICON;
+    if (w.tags.empty() && w.tagType == LEX_ORIGIN_NONE)
+        w.tagType = LEX_ORIGIN_LEXICON;
+    if (w.lemmas.empty() && w.lemmaType == LEX_ORIGIN_NONE)
+        w.lemmaType = LEX_ORIGIN_LEXICON;
+    lexique.setAlternatives(transcriptions, tags, lemmas, w);
+}
+
+} // namespace
+
 void LexiqueModule::fillFromEntry(const LexiconEntry &entry, const char *key, size_t length,
                                   LexiqueWord *const *words, int count) {
+    if (count == 1 && entry.tags() && entry.transcriptions()) {
+        // Nothing to guess: the entry's fields as they are, without copies.
+        fillOneWord(*this, entry.transcriptions(), entry.tags(), entry.lemmas(), *words[0]);
+        return;
+    }
     std::string tags = entry.field(LEX_TAGS);
     std::string transcriptions = entry.field(LEX_TRANSCRIPTIONS);
     bool guessedTags = false;
@@ -1193,14 +1214,7 @@ void LexiqueModule::fillFromEntry(const LexiconEntry &entry, const char *key, si
         transcriptions = guessTranscriptions(key, length, guessedTags ? nullptr : orNull(tags),
                                              guessedTags ? &tags : nullptr);
     if (count == 1) {
-        LexiqueWord &w = *words[0];
-        if (w.transcriptions.empty() && w.pronType == LEX_ORIGIN_NONE)
-            w.pronType = LEX_ORIGIN_LEXICON;
-        if (w.tags.empty() && w.tagType == LEX_ORIGIN_NONE)
-            w.tagType = LEX_ORIGIN_LEXICON;
-        if (w.lemmas.empty() && w.lemmaType == LEX_ORIGIN_NONE)
-            w.lemmaType = LEX_ORIGIN_LEXICON;
-        setAlternatives(orNull(transcriptions), orNull(tags), entry.lemmas(), w);
+        fillOneWord(*this, orNull(transcriptions), orNull(tags), entry.lemmas(), *words[0]);
         return;
     }
     if (guessedTags)

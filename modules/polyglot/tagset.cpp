@@ -23,13 +23,34 @@ struct Walk {
 
     bool ended() const { return pos >= length; }
     // The symbol of the current position that the body continues with, or null.
+    // The first byte is compared before the rest, as most alternatives differ there.
     const TagNode *take() const {
-        for (const TagNode *n = node; n; n = n->alternative)
-            if (n->length <= length - pos && memcmp(n->symbol, text + pos, n->length) == 0)
+        const size_t left = length - pos;
+        const char *at = text + pos;
+        for (const TagNode *n = node; n; n = n->alternative) {
+            const uint32_t k = n->length;
+            if (k == 0)
                 return n;
+            if (k <= left && n->symbol[0] == at[0] &&
+                (k == 1 || memcmp(n->symbol + 1, at + 1, k - 1) == 0))
+                return n;
+        }
         return nullptr;
     }
 };
+
+// The length of the tag at p, up to "/", ";" or the end, and its "_" (null for none).
+size_t tagSpan(const char *p, const char *&suffix) {
+    suffix = nullptr;
+    size_t n = 0;
+    for (;; n++) {
+        const char c = p[n];
+        if (c == '/' || c == ';' || c == 0)
+            return n;
+        if (c == '_' && !suffix)
+            suffix = p + n;
+    }
+}
 
 bool isWildcard(const TagNode *n) {
     return n->length == 1 && n->symbol[0] == '.';
@@ -125,10 +146,15 @@ int TagSet::compareBodies(const char *a, size_t lengthA, const char *b, size_t l
 
 int TagSet::compareWithSuffix(const char *a, const char *suffixA, size_t lengthA, const char *b,
                               const char *suffixB, size_t lengthB) const {
-    size_t bodyA = suffixA ? suffixA - a : lengthA;
-    size_t bodyB = suffixB ? suffixB - b : lengthB;
-    if (compareBodies(a, bodyA, b, bodyB) != 0)
+    // A suffix marks the first "_", so the body before it holds none.
+    size_t bodyA = suffixA ? suffixA - a : bodyLength(a, lengthA);
+    size_t bodyB = suffixB ? suffixB - b : bodyLength(b, lengthB);
+    if (bodyA == 0 || bodyB == 0) {
+        if (bodyA != bodyB)
+            return 1;
+    } else if (walk(a, bodyA, b, bodyB, nullptr, 0) < 0) {
         return 1;
+    }
     if (suffixA && suffixB) {
         size_t na = lengthA - bodyA, nb = lengthB - bodyB;
         if (na != nb || memcmp(suffixA, suffixB, na) != 0)
@@ -195,9 +221,8 @@ int TagSet::matchIn(const char *tag, const char *suffix, size_t length, const ch
         return 0;
     const char *p = list;
     for (;;) {
-        size_t n = strcspn(p, "/;");
-        const void *u = memchr(p, '_', n);
-        const char *s = u ? static_cast<const char *>(u) : nullptr;
+        const char *s;
+        size_t n = tagSpan(p, s);
         if (compareWithSuffix(tag, suffix, length, p, s, n) == 0)
             return 1;
         char stop = p[n];
@@ -226,9 +251,9 @@ int TagSet::matchList(const char *patterns, const char *tags) const {
         return 0;
     const char *p = patterns;
     for (;;) {
-        size_t n = strcspn(p, "/;");
-        const void *u = memchr(p, '_', n);
-        if (matchFirstGroup(p, u ? static_cast<const char *>(u) : nullptr, n, tags))
+        const char *u;
+        size_t n = tagSpan(p, u);
+        if (matchFirstGroup(p, u, n, tags))
             return 1;
         if (p[n] != '/')
             return 0;
@@ -241,9 +266,9 @@ int TagSet::matchAlternatives(const char *listA, const char *listB) const {
         return 0;
     const char *p = listA;
     for (;;) {
-        size_t n = strcspn(p, "/;");
-        const void *u = memchr(p, '_', n);
-        if (matchAny(p, u ? static_cast<const char *>(u) : nullptr, n, listB))
+        const char *u;
+        size_t n = tagSpan(p, u);
+        if (matchAny(p, u, n, listB))
             return 1;
         if (p[n] == 0)
             return 0;

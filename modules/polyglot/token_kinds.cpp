@@ -1,5 +1,7 @@
 #include "modules/polyglot/token_kinds.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace tessivane {
@@ -64,6 +66,18 @@ bool bitAcceptsName(uint32_t bit, const char *name) {
 } // namespace
 
 const char *tokenKindName(uint32_t code) {
+    if (code == 0)
+        return nullptr;
+    if ((code & (code - 1)) == 0) { // a single bit, as most words' kinds: by its position
+        static const std::array<const char *, 32> byBit = [] {
+            std::array<const char *, 32> names{};
+            for (const auto &k : kindNames)
+                if ((k.code & (k.code - 1)) == 0)
+                    names[static_cast<size_t>(std::countr_zero(k.code))] = k.name;
+            return names;
+        }();
+        return byBit[static_cast<size_t>(std::countr_zero(code))];
+    }
     for (const auto &k : kindNames)
         if (k.code == code)
             return k.name;
@@ -71,10 +85,11 @@ const char *tokenKindName(uint32_t code) {
 }
 
 uint32_t tokenKindCode(const char *name) {
-    if (!name)
+    if (!name || name[0] != '_')
         return 0;
+    // Names differ mostly in their second byte, compared before the whole name.
     for (const auto &k : kindNames)
-        if (same(k.name, name))
+        if (k.name[1] == name[1] && same(k.name, name))
             return k.code;
     return 0;
 }

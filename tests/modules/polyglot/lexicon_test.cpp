@@ -607,6 +607,39 @@ TEST_F(Lexicons, TheKeyFilterFindsWhatTheStoreFinds) {
     EXPECT_EQ(written.lookup("zzzz", b), 1);
 }
 
+// Found records are kept between look-ups: a repeated look-up, one after a colliding key, and
+// one after the store is opened on another file all answer as the file does.
+TEST_F(Lexicons, RepeatedLookUpsAnswerAsTheFileDoes) {
+    std::string first = "[entries]\n", second = "[entries]\n";
+    std::vector<std::string> keys;
+    for (int i = 0; i < 1500; i++) {
+        std::string key = "k" + std::to_string(i * 7919 % 100003);
+        keys.push_back(key);
+        first += key + "\tka" + std::to_string(i) + "\tNCtesm\n";
+        if (i % 3)
+            second += key + "\tsi" + std::to_string(i) + "\tNCtesm\n";
+    }
+    const std::string paths[2] = {compile(first, "first"), compile(second, "second")};
+    LexiconStore store(&module, utf8());
+    LexiconEntry entry;
+    for (int file = 0; file < 2; file++) {
+        ASSERT_EQ(store.open(paths[file].c_str(), "r", &builtinLexiconCodings().codings()), 1);
+        for (int round = 0; round < 3; round++)
+            for (size_t k = round == 1 ? 0 : keys.size() / 2; k < keys.size(); k++) {
+                const size_t i = round == 2 ? keys.size() - 1 - k : k;
+                const std::string &key = keys[i];
+                const bool held = file == 0 || i % 3 != 0;
+                ASSERT_EQ(store.lookup(key.c_str(), key.size(), entry), held ? 1 : 0) << key;
+                const std::string want = held ? (file ? "si" : "ka") + std::to_string(i) : "";
+                ASSERT_EQ(std::string(entry.field(LEX_TRANSCRIPTIONS),
+                                      entry.fieldLength(LEX_TRANSCRIPTIONS)),
+                          want)
+                    << key;
+                ASSERT_STREQ(entry.tags(), held ? "NCtesm" : nullptr) << key;
+            }
+    }
+}
+
 TEST_F(Lexicons, CompiledSourceRoundTripsEveryEntry) {
     std::mt19937 random(11);
     auto word = [&](int minimum, int maximum) {
