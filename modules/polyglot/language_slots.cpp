@@ -23,13 +23,28 @@ const Charset *charsetOf(const LanguageRecord &language) {
     return &charsetTable[language.encoding - 1];
 }
 
+// Under AddressSanitizer every copy is on the heap at its exact size, so that a scanner reading
+// past its NULs is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSIVANE_SCAN_COPY_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSIVANE_SCAN_COPY_ON_HEAP 1
+#endif
+#endif
+#ifdef TESSIVANE_SCAN_COPY_ON_HEAP
+constexpr size_t SCAN_COPY_LOCAL = 0;
+#else
+constexpr size_t SCAN_COPY_LOCAL = 512;
+#endif
+
 // A scanner's working copy of its text and some NULs after it: on the stack for a word, as
 // nearly every text is, on the heap for a longer one.
 class ScanCopy {
 public:
     ScanCopy(const char *text, size_t length, size_t nuls) {
         char *at = local;
-        if (length + nuls > sizeof local) {
+        if (length + nuls > SCAN_COPY_LOCAL) {
             heap.resize(length + nuls);
             at = heap.data();
         }
@@ -43,7 +58,7 @@ public:
     char *data() { return begin; }
 
 private:
-    char local[512];
+    char local[SCAN_COPY_LOCAL > 0 ? SCAN_COPY_LOCAL : 1];
     std::vector<char> heap;
     char *begin;
 };
