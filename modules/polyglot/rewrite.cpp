@@ -486,10 +486,15 @@ bool RewriteModule::firstSequence(TranscriptionParser &parser, const char *text,
     return result == 0 && sink.got;
 }
 
-bool RewriteModule::firstSequence(RewriteWord &word, const char *text, size_t length) {
-    if (word.parsed && std::string_view(word.parsedText) == std::string_view(text, length))
+bool RewriteModule::firstSequence(RewriteWord &word, const char *text, size_t length,
+                                  bool withGraph) {
+    if (word.parsed && (word.graph || !withGraph) &&
+        std::string_view(word.parsedText) == std::string_view(text, length))
         return word.parsedResult;
-    word.parsedResult = firstSequence(word.parser, text, length, word.ids);
+    // A text without alternatives needs its graph only where a group was enumerated.
+    word.graph =
+        withGraph || !TranscriptionParser::linearSequence(&alphabet, text, length, word.ids);
+    word.parsedResult = !word.graph || firstSequence(word.parser, text, length, word.ids);
     word.parsedText.assign(text, length);
     word.parsed = true;
     return word.parsedResult;
@@ -560,6 +565,9 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
             }
             continue;
         }
+        // The group, rewritten by an earlier block, may hold no alternative any longer; its
+        // graph is walked all the same.
+        firstSequence(word, text.data(), text.size(), true);
         TranscriptionParser fresh(&alphabet);
         fresh.newGraph();
         AlternativeRun run{place, &block, &fresh};

@@ -79,7 +79,7 @@ enum RewriteWordFlags : int32_t {
 
 struct RewriteWord {
     explicit RewriteWord(const PhonemeAlphabet *alphabet) : parser(alphabet) {}
-    TranscriptionParser parser; // of the current group
+    TranscriptionParser parser; // of the current group, while graph is set
     std::vector<int32_t> ids;   // first sequence of the current group
     std::string transcription;  // the item's, then the rewritten one
     int32_t flags = 0;
@@ -88,6 +88,7 @@ struct RewriteWord {
     std::string parsedText;
     bool parsed = false;
     bool parsedResult = false;
+    bool graph = false; // parser holds parsedText's graph
 };
 
 class RewriteModule : public ProcessingModule {
@@ -196,8 +197,9 @@ private:
     // The first sequence of text's group into ids; false when it has none.
     bool firstSequence(TranscriptionParser &parser, const char *text, size_t length,
                        std::vector<int32_t> &ids);
-    // The same into the word's parser and ids, unless they already hold the text's.
-    bool firstSequence(RewriteWord &word, const char *text, size_t length);
+    // The same into the word's ids, unless they already hold the text's; into its parser too
+    // withGraph or when the text holds alternatives.
+    bool firstSequence(RewriteWord &word, const char *text, size_t length, bool withGraph = false);
     std::string symbolsOf(const std::vector<int32_t> &ids) const;
 
     struct SequenceSink;
