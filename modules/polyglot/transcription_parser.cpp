@@ -126,6 +126,7 @@ bool TranscriptionParser::linearSequence(const PhonemeAlphabet *alphabet, const 
     // The steps of build over a text without groups: each symbol or mark a node of one path.
     guardMemory([&] {
         ids.clear();
+        ids.reserve(length); // no more ids than bytes
         const char separator = alphabet ? alphabet->getSeparator() : 0;
         size_t i = 0;
         while (i < length) {
