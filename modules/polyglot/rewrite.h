@@ -89,6 +89,15 @@ struct RewriteWord {
     bool parsed = false;
     bool parsedResult = false;
     bool graph = false; // parser holds parsedText's graph
+
+    // Ready for another word, its storage kept.
+    void clear() {
+        ids.clear();
+        transcription.clear();
+        flags = 0;
+        parsedText.clear();
+        parsed = parsedResult = graph = false;
+    }
 };
 
 class RewriteModule : public ProcessingModule {
@@ -181,6 +190,8 @@ private:
     void releaseWords();
     void writeBack(LngstItem *item, RewriteWord &word);
     void clearWindow();
+    // The word at place leaves the window, kept for a later one.
+    void retireWord(int place);
     void rewriteWord(int place);
     // Rewrites group text with every applying block; true when it changed.
     bool rewriteGroup(int place, std::string &text);
@@ -221,6 +232,7 @@ private:
     int multitrans_ = 0;
     LngstItem *items_[WINDOW] = {};
     std::unique_ptr<RewriteWord> words_[WINDOW];
+    std::vector<std::unique_ptr<RewriteWord>> spareWords_;
     int first_ = WINDOW;
     bool final_ = false;
     bool stgPending_ = false;
