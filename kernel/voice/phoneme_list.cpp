@@ -1,10 +1,12 @@
 #include "kernel/voice/phoneme_list.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 #include "kernel/core/shared_table.h"
@@ -55,6 +57,8 @@ void PhonemeList::add(const char *name, int32_t phonemeClass, int32_t subclass, 
     }
     byName.try_emplace(p->name, p.get());
     byFolded[folded].push_back(p.get());
+    addShort(p->name, p.get(), false);
+    addShort(folded, p.get(), true);
     phonemes.push_back(std::move(p));
 }
 
@@ -111,9 +115,44 @@ std::unique_ptr<PhonemeList> loadVoicePhonemeList(const VoiceConfig &voice) {
     return list;
 }
 
+void PhonemeList::addShort(const std::string &name, const Phoneme *phoneme, bool folded) {
+    if (!shortReady_) {
+        std::fill(std::begin(exactShort_), std::end(exactShort_), -1);
+        std::fill(std::begin(foldedShort_), std::end(foldedShort_), -1);
+        shortReady_ = true;
+    }
+    if (name.empty() || name.size() > 2)
+        return;
+    const auto second = static_cast<uint8_t>(name.size() == 2 ? name[1] : 0);
+    int32_t *link = &(folded ? foldedShort_ : exactShort_)[static_cast<uint8_t>(name[0])];
+    for (; *link >= 0; link = &shortNames_[static_cast<size_t>(*link)].next)
+        if (shortNames_[static_cast<size_t>(*link)].second == second)
+            return; // the first phoneme of the name keeps it
+    *link = static_cast<int32_t>(shortNames_.size());
+    shortNames_.push_back({second, -1, phoneme});
+}
+
+const Phoneme *PhonemeList::findShort(const char *name, size_t length, bool folded) const {
+    if (!shortReady_)
+        return nullptr;
+    auto fold = [folded](char c) {
+        auto b = static_cast<uint8_t>(c);
+        return folded && b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b - 'A' + 'a') : b;
+    };
+    const uint8_t first = fold(name[0]);
+    const uint8_t second = length == 2 ? fold(name[1]) : 0;
+    for (int32_t i = (folded ? foldedShort_ : exactShort_)[first]; i >= 0;
+         i = shortNames_[static_cast<size_t>(i)].next)
+        if (shortNames_[static_cast<size_t>(i)].second == second)
+            return shortNames_[static_cast<size_t>(i)].phoneme;
+    return nullptr;
+}
+
 const Phoneme *PhonemeList::findExact(const char *name) const {
     if (!name)
         return nullptr;
+    if (name[0] && (!name[1] || !name[2]))
+        return findShort(name, name[1] ? 2 : 1, false);
     auto found = byName.find(std::string_view(name));
     return found != byName.end() ? found->second : nullptr;
 }
@@ -160,7 +199,26 @@ const Phoneme *PhonemeList::getPhonemeByIndex(int32_t index) const {
 const Phoneme *PhonemeList::getPhoneme(const char *name) const {
     if (caseFlag)
         return findExact(name);
-    return name ? findIgnoringCase(name) : nullptr;
+    if (!name)
+        return nullptr;
+    // Over ASCII names an ASCII name of one or two bytes is found in the lowered chains.
+    if (asciiNames && name[0] && static_cast<uint8_t>(name[0]) <= 127 &&
+        (!name[1] || (static_cast<uint8_t>(name[1]) <= 127 && !name[2])))
+        return findShort(name, name[1] ? 2 : 1, true);
+    return findIgnoringCase(name);
+}
+
+const Phoneme *PhonemeList::getPhoneme(const char *name, size_t length) const {
+    if (!name)
+        return nullptr;
+    const void *nul = memchr(name, 0, length);
+    if (nul)
+        length = static_cast<size_t>(static_cast<const char *>(nul) - name);
+    if (length == 1 || length == 2) {
+        const char text[3] = {name[0], length == 2 ? name[1] : '\0', '\0'};
+        return getPhoneme(text);
+    }
+    return getPhoneme(std::string(name, length).c_str());
 }
 
 const Phoneme *PhonemeList::findPhonemeByClass(int32_t phonemeClass, int32_t subclass) const {

@@ -38,6 +38,8 @@ public:
     const Phoneme *getPhonemeByIndex(int32_t index) const;
     // Exact when the case flag is set, otherwise ignoring ASCII case.
     const Phoneme *getPhoneme(const char *name) const;
+    // The same for the name of the first length bytes at name, up to a NUL among them.
+    const Phoneme *getPhoneme(const char *name, size_t length) const;
     const Phoneme *findPhonemeByClass(int32_t phonemeClass, int32_t subclass) const;
     int32_t getPhonemeClass(const char *name) const;
     int32_t getPhonemeSubclass(const char *name) const;
@@ -48,6 +50,10 @@ public:
 
 private:
     const Phoneme *findExact(const char *name) const;
+    // A name of one or two bytes (length), exact or ASCII-lowered (folded), from the short
+    // names' chains.
+    const Phoneme *findShort(const char *name, size_t length, bool folded) const;
+    void addShort(const std::string &name, const Phoneme *phoneme, bool folded);
     const Phoneme *findIgnoringCase(const char *name) const;
     std::vector<std::unique_ptr<Phoneme>> phonemes; // in increasing index order
 
@@ -63,6 +69,18 @@ private:
     NameIndex<const Phoneme *> byName;                // the first phoneme of each name
     NameIndex<std::vector<const Phoneme *>> byFolded; // the phonemes of each ASCII-lowered name
     bool asciiNames = true;                           // no name holds a byte above 127
+    // Names of one or two bytes, which readers look up one symbol at a time, chained by their
+    // first byte (second 0 for a one-byte name), the first phoneme of each name only: as
+    // written, and ASCII-lowered.
+    struct ShortName {
+        uint8_t second;
+        int32_t next;
+        const Phoneme *phoneme;
+    };
+    int32_t exactShort_[256];
+    int32_t foldedShort_[256];
+    std::vector<ShortName> shortNames_;
+    bool shortReady_ = false;
 };
 
 struct MetaEntry {

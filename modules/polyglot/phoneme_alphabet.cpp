@@ -48,6 +48,8 @@ PhonemeAlphabet::PhonemeAlphabet(const PhonemeEntry *rows, char separator)
 void PhonemeAlphabet::buildIndex() {
     for (int32_t &row : firstRow)
         row = -1;
+    for (int32_t &row : singleRow)
+        row = -1;
     nextRow.assign(static_cast<size_t>(count), -1);
     symbolLength.assign(static_cast<size_t>(count), 0);
     int32_t lastRow[256];
@@ -58,6 +60,8 @@ void PhonemeAlphabet::buildIndex() {
         if (!s || !*s)
             continue;
         auto c = static_cast<uint8_t>(s[0]);
+        if (singleRow[c] < 0 && symbolLength[static_cast<size_t>(i)] == 1)
+            singleRow[c] = i;
         if (firstRow[c] < 0)
             firstRow[c] = i;
         else
@@ -93,6 +97,10 @@ int32_t PhonemeAlphabet::find(const char *text) const {
 int32_t PhonemeAlphabet::find(const char *text, size_t length) const {
     if (!text || length == 0)
         return -1;
+    // A row of one byte and one of three (two and a quote) never both match: before no quote
+    // the first one-byte row of the byte is the first match.
+    if (!separator && !(length >= 3 && text[2] == '"'))
+        return singleRow[static_cast<uint8_t>(text[0])];
     // As compareSymbol over every row in order: a row matches only where its first byte does.
     for (int32_t i = firstRow[static_cast<uint8_t>(text[0])]; i >= 0;
          i = nextRow[static_cast<size_t>(i)]) {

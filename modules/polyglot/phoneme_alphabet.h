@@ -80,6 +80,9 @@ private:
     // Rows by the first byte of their symbol, in row order, so that find tries only the rows
     // that can match: the first row of each byte, the next row of each row (-1 ends a chain).
     int32_t firstRow[256];
+    // Without a separator a one-byte symbol matches where no quote closes a two-byte one: the
+    // first such row of each byte, so that find walks a chain only before a quote.
+    int32_t singleRow[256];
     std::vector<int32_t> nextRow;
     std::vector<uint32_t> symbolLength;
 };

@@ -135,12 +135,12 @@ size_t PhonsylModule::lookupSymbols(const char *transcription, size_t length,
     for (size_t i = 0; i < length && transcription[i];) {
         size_t width =
             i + 2 < length && transcription[i + 1] && transcription[i + 2] == '"' ? 2 : 1;
-        std::string symbol(transcription + i, width);
+        const char *symbol = transcription + i;
         i += width == 2 ? 3 : 1;
-        const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol.c_str()) : nullptr;
+        const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol, width) : nullptr;
         if (!phoneme) {
-            reportWarning("Phoneme '%s' not found in phonemes list '%s'", symbol.c_str(),
-                          phonemeListName());
+            reportWarning("Phoneme '%.*s' not found in phonemes list '%s'", static_cast<int>(width),
+                          symbol, phonemeListName());
             continue;
         }
         entries[n++] = {phoneme, -1, nullptr};
@@ -162,12 +162,12 @@ size_t PhonsylModule::readSymbols(const char *transcription, size_t length, Phon
         if (how.firstReading && transcription[i] == ';')
             break;
         const size_t width = i + 2 < length && transcription[i + 2] == '"' ? 2 : 1;
-        const std::string symbol(transcription + i, width);
+        const char *symbol = transcription + i;
         i += width == 2 ? 3 : 1;
-        const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol.c_str()) : nullptr;
+        const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol, width) : nullptr;
         if (!phoneme) {
-            reportWarning("Phoneme '%s' not found in phonemes list '%s'", symbol.c_str(),
-                          phonemeListName());
+            reportWarning("Phoneme '%.*s' not found in phonemes list '%s'", static_cast<int>(width),
+                          symbol, phonemeListName());
             continue;
         }
         if (how.lengthen && phoneme == prev && phoneme->phonemeClass == 1) {

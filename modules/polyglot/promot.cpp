@@ -230,7 +230,6 @@ bool PromotModule::isPunctuation(const PromotWord &word) const {
 }
 
 int PromotModule::addWord(LngstItem *item) {
-    const char *bracketName = tokenKindName(static_cast<uint32_t>(bracketKind_));
     if (isBracket(item, "(")) {
         openBracket(item, bracketKind_, bracketDepth_);
         bracketStart_ = count_;
@@ -302,7 +301,9 @@ int PromotModule::addWord(LngstItem *item) {
     if (pauseLevel_ != PAUSE_PUNCTUATION || bracketStart_ >= 0 || !nonEmpty(item->punct) ||
         item->punct.get()[0] == '/' || !item->phonetic.isNull())
         return 0;
-    const char *kind = !item->comment.isNull() ? item->comment.get() : bracketName;
+    // The word's own kind, else that of the bracket it stands in.
+    const char *kind = !item->comment.isNull() ? item->comment.get()
+                                               : tokenKindName(static_cast<uint32_t>(bracketKind_));
     if (std::strcmp(item->punct, "-") == 0 &&
         matchTokenKinds(TOKEN_HYPHEN | TOKEN_DATE | TOKEN_NUMBER_SEQUENCE, 0, kind))
         return 0;

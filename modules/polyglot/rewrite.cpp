@@ -320,10 +320,16 @@ void RewriteModule::indexBlock(CompiledBlock &block) const {
     }
 }
 
+void RewriteModule::retireWord(int place) {
+    if (words_[place] && spareWords_.size() < WINDOW)
+        spareWords_.push_back(std::move(words_[place]));
+    words_[place].reset();
+}
+
 void RewriteModule::clearWindow() {
     for (int p = 0; p < WINDOW; ++p) {
         items_[p] = nullptr;
-        words_[p].reset();
+        retireWord(p);
     }
     first_ = WINDOW;
 }
@@ -399,13 +405,20 @@ int RewriteModule::addWord(LngstItem *item) {
             words_[p] = std::move(words_[p + 1]);
         }
     }
-    auto word = std::make_unique<RewriteWord>(&alphabet);
+    std::unique_ptr<RewriteWord> word;
+    if (spareWords_.empty()) {
+        word = std::make_unique<RewriteWord>(&alphabet);
+    } else {
+        word = std::move(spareWords_.back());
+        spareWords_.pop_back();
+        word->clear();
+    }
     word->transcription = item->xsc.get();
     size_t groupEnd = word->transcription.find(';');
     if (groupEnd != std::string::npos)
         word->flags |= RW_MORE_GROUPS;
-    std::string group = word->transcription.substr(0, groupEnd);
-    if (group.find('<') != std::string::npos)
+    const std::string_view group = std::string_view(word->transcription).substr(0, groupEnd);
+    if (group.find('<') != std::string_view::npos)
         word->flags |= RW_ALTERNATIVES;
     if (stgPending_)
         word->flags |= RW_STG_BEFORE;
@@ -449,7 +462,7 @@ void RewriteModule::releaseWords() {
     releaseOwnWords(*this, encoding_, stop, [&](LngstItem *word) {
         if (first_ < WINDOW && word == items_[first_]) {
             writeBack(word, *words_[first_]);
-            words_[first_].reset();
+            retireWord(first_);
             items_[first_] = nullptr;
             ++first_;
         }
@@ -486,10 +499,15 @@ bool RewriteModule::firstSequence(TranscriptionParser &parser, const char *text,
     return result == 0 && sink.got;
 }
 
-bool RewriteModule::firstSequence(RewriteWord &word, const char *text, size_t length) {
-    if (word.parsed && std::string_view(word.parsedText) == std::string_view(text, length))
+bool RewriteModule::firstSequence(RewriteWord &word, const char *text, size_t length,
+                                  bool withGraph) {
+    if (word.parsed && (word.graph || !withGraph) &&
+        std::string_view(word.parsedText) == std::string_view(text, length))
         return word.parsedResult;
-    word.parsedResult = firstSequence(word.parser, text, length, word.ids);
+    // A text without alternatives needs its graph only where a group was enumerated.
+    word.graph =
+        withGraph || !TranscriptionParser::linearSequence(&alphabet, text, length, word.ids);
+    word.parsedResult = !word.graph || firstSequence(word.parser, text, length, word.ids);
     word.parsedText.assign(text, length);
     word.parsed = true;
     return word.parsedResult;
@@ -560,6 +578,9 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
             }
             continue;
         }
+        // The group, rewritten by an earlier block, may hold no alternative any longer; its
+        // graph is walked all the same.
+        firstSequence(word, text.data(), text.size(), true);
         TranscriptionParser fresh(&alphabet);
         fresh.newGraph();
         AlternativeRun run{place, &block, &fresh};

@@ -79,7 +79,7 @@ enum RewriteWordFlags : int32_t {
 
 struct RewriteWord {
     explicit RewriteWord(const PhonemeAlphabet *alphabet) : parser(alphabet) {}
-    TranscriptionParser parser; // of the current group
+    TranscriptionParser parser; // of the current group, while graph is set
     std::vector<int32_t> ids;   // first sequence of the current group
     std::string transcription;  // the item's, then the rewritten one
     int32_t flags = 0;
@@ -88,6 +88,16 @@ struct RewriteWord {
     std::string parsedText;
     bool parsed = false;
     bool parsedResult = false;
+    bool graph = false; // parser holds parsedText's graph
+
+    // Ready for another word, its storage kept.
+    void clear() {
+        ids.clear();
+        transcription.clear();
+        flags = 0;
+        parsedText.clear();
+        parsed = parsedResult = graph = false;
+    }
 };
 
 class RewriteModule : public ProcessingModule {
@@ -180,6 +190,8 @@ private:
     void releaseWords();
     void writeBack(LngstItem *item, RewriteWord &word);
     void clearWindow();
+    // The word at place leaves the window, kept for a later one.
+    void retireWord(int place);
     void rewriteWord(int place);
     // Rewrites group text with every applying block; true when it changed.
     bool rewriteGroup(int place, std::string &text);
@@ -196,8 +208,9 @@ private:
     // The first sequence of text's group into ids; false when it has none.
     bool firstSequence(TranscriptionParser &parser, const char *text, size_t length,
                        std::vector<int32_t> &ids);
-    // The same into the word's parser and ids, unless they already hold the text's.
-    bool firstSequence(RewriteWord &word, const char *text, size_t length);
+    // The same into the word's ids, unless they already hold the text's; into its parser too
+    // withGraph or when the text holds alternatives.
+    bool firstSequence(RewriteWord &word, const char *text, size_t length, bool withGraph = false);
     std::string symbolsOf(const std::vector<int32_t> &ids) const;
 
     struct SequenceSink;
@@ -219,6 +232,7 @@ private:
     int multitrans_ = 0;
     LngstItem *items_[WINDOW] = {};
     std::unique_ptr<RewriteWord> words_[WINDOW];
+    std::vector<std::unique_ptr<RewriteWord>> spareWords_;
     int first_ = WINDOW;
     bool final_ = false;
     bool stgPending_ = false;

@@ -44,6 +44,9 @@ std::vector<int32_t> firstPronunciation(const PhonemeAlphabet &alphabet, const c
     if (!xsc || !*xsc)
         return {};
     size_t n = std::strcspn(xsc, ";");
+    std::vector<int32_t> ids;
+    if (TranscriptionParser::linearSequence(&alphabet, xsc, n, ids))
+        return ids;
     // The parser of the thread, its graph's storage kept from word to word; nothing it calls
     // comes back here.
     thread_local struct {

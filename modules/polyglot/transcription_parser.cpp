@@ -116,6 +116,35 @@ void TranscriptionParser::newGraph() {
         throwError(ERR_MEMORY);
 }
 
+bool TranscriptionParser::linearSequence(const PhonemeAlphabet *alphabet, const char *text,
+                                         size_t length, std::vector<int32_t> &ids) {
+    if (length > MAX_TEXT_LENGTH)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] == '<' || text[i] == '+' || text[i] == '>')
+            return false;
+    // The steps of build over a text without groups: each symbol or mark a node of one path.
+    guardMemory([&] {
+        ids.clear();
+        ids.reserve(length); // no more ids than bytes
+        const char separator = alphabet ? alphabet->getSeparator() : 0;
+        size_t i = 0;
+        while (i < length) {
+            if (separator && text[i] == separator) {
+                ++i;
+                continue;
+            }
+            int32_t symbol = alphabet ? alphabet->find(text + i, length - i) : -1;
+            int32_t code = symbol >= 0 ? symbol : markCodeOf(static_cast<uint8_t>(text[i]));
+            if (code != MARK_NONE)
+                ids.push_back(code);
+            i += alphabet ? alphabet->advance(text + i, length - i) : 1;
+        }
+        return 0;
+    });
+    return true;
+}
+
 bool TranscriptionParser::parse(const char *text, size_t length) {
     if (length > MAX_TEXT_LENGTH - (graph ? graph->textLength : 0))
         return false;

@@ -76,6 +76,12 @@ public:
     static constexpr size_t MAX_TEXT_LENGTH = 1024;
     static constexpr int MAX_GROUP_DEPTH = 16;
 
+    // The one sequence of an alternative that holds no group ("<", "+" or ">" byte) into ids,
+    // as parsing it and enumerating its first path would give it, without building a graph.
+    // False, with ids left alone, for any other text and one longer than MAX_TEXT_LENGTH.
+    static bool linearSequence(const PhonemeAlphabet *alphabet, const char *text, size_t length,
+                               std::vector<int32_t> &ids);
+
     explicit TranscriptionParser(const PhonemeAlphabet *alphabet) : alphabet(alphabet) {}
     virtual ~TranscriptionParser() = default;
 

@@ -94,6 +94,46 @@ TEST(PhonemeList, LookupsByName) {
     }
 }
 
+// A name given by its length is the bytes before the first NUL among them: one- and two-byte
+// names, a name given twice, a byte beyond ASCII, with and without case.
+TEST(PhonemeList, LookupsByLength) {
+    struct Case {
+        std::string query;
+        int ignoringCase, exact;
+    } cases[] = {{"a", 0, 0},
+                 {"A", 0, 1},
+                 {"ab", 4, 4},
+                 {"AB", 4, -1},
+                 {"p:", 2, 2},
+                 {"P:", 2, 3},
+                 {std::string("a\0b", 3), 0, 0},
+                 {"\xe9", 6, 6},
+                 {"\xc9", 7, 7},
+                 {"", -1, -1},
+                 {"p:x", -1, -1},
+                 {std::string("\0a", 2), -1, -1}};
+    for (bool beyondAscii : {false, true}) {
+        PhonemeList list;
+        for (const char *name : {"a", "A", "p:", "P:", "ab", "a"})
+            list.add(name, 1, 0, 0);
+        if (beyondAscii) {
+            list.add("\xe9", 1, 0, 0);
+            list.add("\xc9", 1, 0, 0);
+        }
+        for (uint32_t exact : {0u, 1u}) {
+            list.caseFlag = exact;
+            for (const Case &c : cases) {
+                const bool listed = c.query.find_first_of("\xe9\xc9") == std::string::npos;
+                const int expected = exact ? c.exact : c.ignoringCase;
+                const Phoneme *p = list.getPhoneme(c.query.data(), c.query.size());
+                EXPECT_EQ(p ? p->index : -1, listed || beyondAscii ? expected : -1)
+                    << c.query << (exact ? " exact" : " ignoring case");
+                EXPECT_EQ(p, list.getPhoneme(c.query.c_str())) << c.query;
+            }
+        }
+    }
+}
+
 TEST(PhonemeList, LoadsTheAlphabetFile) {
     test::ScratchDir files{"phonemes"};
     Loader l;

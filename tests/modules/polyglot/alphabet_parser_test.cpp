@@ -306,3 +306,45 @@ TEST(TranscriptionParser, AReusedParserReadsAndWritesAsAFreshOne) {
     english.parse("h  e l ou", 9);
     EXPECT_EQ(english.toText(), std::optional<std::string>("h e l ou"));
 }
+
+// A text without groups is read without a graph into the path parsing it gives: symbols of one
+// and two letters, marks, bytes that are neither, separators and a NUL among them.
+TEST(TranscriptionParser, ALinearTextGivesTheParsedPath) {
+    PhonemeAlphabet fr(FRENCH), en(ENGLISH);
+    const std::pair<const PhonemeAlphabet *, std::string> texts[] = {
+        {&fr, ""},
+        {&fr, "BONJOUR"},
+        {&fr, "AN\"CH\"ON\""},
+        {&fr, "B(Z/T)A-|E"},
+        {&fr, "#A$B\xA7\"Q"},
+        {&fr, "A\"B"},
+        {&fr, std::string("A\0B", 3)},
+        {&fr, "AN\""},
+        {&fr, "AN"},
+        {&en, "h e l ou"},
+        {&en, "  h  e | l ou  "},
+        {&en, "aab aa"},
+        {&fr, std::string(TranscriptionParser::MAX_TEXT_LENGTH, 'A')}};
+    for (const auto &[alphabet, text] : texts) {
+        std::vector<int32_t> ids{99};
+        ASSERT_TRUE(TranscriptionParser::linearSequence(alphabet, text.data(), text.size(), ids))
+            << text;
+        TranscriptionParser parser(alphabet);
+        parser.newGraph();
+        ASSERT_TRUE(parser.parse(text.data(), text.size())) << text;
+        Collector all;
+        std::vector<int32_t> buffer(text.size() + 2);
+        EXPECT_EQ(parser.enumerate(0, &all, buffer.data(), buffer.size(), nullptr), 0);
+        ASSERT_EQ(all.seen.size(), 1u) << text;
+        EXPECT_EQ(ids, all.seen[0]) << text;
+    }
+    // Groups need the graph, and a text too long for the parser is refused as it refuses it.
+    const std::string refused[] = {"B<A+O>T", "A+B", "A>B", "<>",
+                                   std::string(TranscriptionParser::MAX_TEXT_LENGTH + 1, 'A')};
+    for (const std::string &text : refused) {
+        std::vector<int32_t> ids{99};
+        EXPECT_FALSE(TranscriptionParser::linearSequence(&fr, text.data(), text.size(), ids))
+            << text;
+        EXPECT_EQ(ids, std::vector<int32_t>{99}) << text;
+    }
+}
