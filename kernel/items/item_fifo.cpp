@@ -70,13 +70,7 @@ void ItemFifo::releaseLink(FifoLink *link) {
 void ItemFifo::push(FifoLink *link) {
     if (!link || link->fifo || link->newer || link->older)
         throwError(ERR_MISUSE);
-    link->fifo = this;
-    link->older = newest;
-    if (newest)
-        newest->newer = link;
-    else
-        oldest = link;
-    newest = link;
+    linkNewest(link);
 }
 
 void ItemFifo::insertAfter(FifoLink *reference, FifoLink *link) {
