@@ -89,6 +89,14 @@ int checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, size_
 
 int anySequencePasses(const PhonemeAlphabet &alphabet, const char *transcription, size_t length,
                       SequenceCheck check) {
+    // A transcription without groups is its one sequence: checked without building a graph.
+    if (length > 0) {
+        thread_local std::vector<int32_t> ids;
+        if (TranscriptionParser::linearSequence(&alphabet, transcription, length, ids)) {
+            const int passes = check ? check(alphabet, ids.data(), ids.size()) : 1;
+            return passes > 0 ? 1 : 0;
+        }
+    }
     TranscriptionParser parser(&alphabet);
     parser.newGraph();
     parser.parse(transcription, length);
