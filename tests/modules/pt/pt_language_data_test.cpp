@@ -16,7 +16,7 @@ namespace {
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
 constexpr int kBrazilianFloorPermille = 994;
-constexpr int kEuropeanFloorPermille = 962;
+constexpr int kEuropeanFloorPermille = 965;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -512,6 +512,36 @@ TEST_F(EuropeanData, AVowelOfADroppedConsonantStaysOpen) {
 }
 
 // Each list is spelt as its variety's word list spells it and holds a word once.
+// An adverb in -mente keeps the quality of its base's stressed vowel, which Lisbon does not
+// reduce (rápida, fácil, grave, séria, óbvia), where a base stressed on another vowel reduces
+// its a (sabida, política) and a before a nasal stays nasal (dinâmica, franca).
+const DroppedConsonantRow ADVERBS[] = {
+    {"rapidamente", "Ra,pidamen\"'tS\"i", "Ra,pid9men\"'t@"},
+    {"facilmente", "fa,siwmen\"'tS\"i", "fa,silmen\"'t@"},
+    {"adequadamente", "adekwa,damen\"'tS\"i", "9d@kwa,d9men\"'t@"},
+    {"praticamente", "pra,tS\"ikamen\"'tS\"i", "pra,tik9men\"'t@"},
+    {"necessariamente", "nesesa,riamen\"'tS\"i", "n@s@sa,rj9men\"'t@"},
+    {"particularmente", "paXtS\"ikula,Xmen\"'tS\"i", "p9rtikula,rmen\"'t@"},
+    {"gravemente", "gra,vemen\"'tS\"i", "gra,v@men\"'t@"},
+    {"seriamente", "sEriamen\"'tS\"i", "sErj9men\"'t@"},
+    {"obviamente", "Obviamen\"'tS\"i", "Obvj9men\"'t@"},
+    {"sabidamente", "sabidamen\"'tS\"i", "s9bid9men\"'t@"},
+    {"politicamente", "politS\"ikamen\"'tS\"i", "pulitik9men\"'t@"},
+    {"francamente", "fr9n\"kamen\"'tS\"i", "fr9n\"k9men\"'t@"},
+};
+
+TEST_F(BrazilianData, AnAdverbKeepsItsBasesStressedVowel) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : ADVERBS)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.brazilian) << r.word;
+}
+
+TEST_F(EuropeanData, AnAdverbKeepsItsBasesStressedVowel) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : ADVERBS)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.european) << r.word;
+}
+
 TEST(PtWordLists, TheDevelopmentListsAreSpeltAsTheWordLists) {
     const struct {
         const char *list, *words;
