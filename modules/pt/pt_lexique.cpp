@@ -4,14 +4,17 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "kernel/core/errors.h"
 #include "modules/polyglot/lexicon_codings.h"
 #include "modules/polyglot/lexicon_source.h"
+#include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/phonotactics.h"
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/vowel_letter.h"
 #include "modules/pt/pt_language.h"
+#include "modules/pt/pt_morph_scanner.h"
 
 namespace tessivane {
 
@@ -28,6 +31,49 @@ ProcessingModule *PtLexiqueModule::create(const Reporter *owner) {
 
 ProcessingModule *createPtLexiqueModule(const Reporter *owner) {
     return PtLexiqueModule::create(owner);
+}
+
+namespace {
+
+// The morphology line that pairs a masculine in -e with a feminine in -a.
+constexpr int32_t E_A_LINE = 30;
+
+bool isContraction(const char *tags) {
+    return tags && tags[0] == 'S' && tags[1] == 'C';
+}
+
+// A copy of the record's morphology table whose e-a records keep their other tag pairs.
+struct PtMorphTable {
+    std::vector<MorphRule> rules;
+    std::vector<MorphTagCondition> conditions;
+
+    PtMorphTable() : rules(ptMorphRules, ptMorphRules + ptMorphRuleCount) {
+        const MorphTagCondition *original = nullptr;
+        for (const MorphRule &r : rules)
+            if (r.line == E_A_LINE)
+                original = r.conditions;
+        size_t count = 0;
+        for (const MorphTagCondition *c = original; c; c = c->next)
+            count++;
+        conditions.reserve(count); // the links below point into it
+        for (const MorphTagCondition *c = original; c; c = c->next)
+            if (!isContraction(c->first) && !isContraction(c->second))
+                conditions.push_back(*c);
+        if (conditions.empty()) // a record without pairs would pass any tags
+            return;
+        for (size_t i = 0; i < conditions.size(); i++)
+            conditions[i].next = i + 1 < conditions.size() ? &conditions[i + 1] : nullptr;
+        for (MorphRule &r : rules)
+            if (r.line == E_A_LINE && r.conditions == original)
+                r.conditions = conditions.data();
+    }
+};
+
+} // namespace
+
+const MorphRule *PtLexiqueModule::morphTable() {
+    static const PtMorphTable table;
+    return table.rules.data();
 }
 
 const OwnedLexiconCodings &ptLexiconCodings() {

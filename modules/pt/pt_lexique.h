@@ -17,6 +17,11 @@ public:
     explicit PtLexiqueModule(const Reporter *owner);
     // The module, or null when memory runs out.
     static ProcessingModule *create(const Reporter *owner);
+
+    // The record's morphology table without the contractions of its e-a line (deste, desta):
+    // the lexicon lists every contraction, so the pair could only make "pele" and "nume" of
+    // "pela" and "numa".
+    const MorphRule *morphTable() override;
 };
 
 ProcessingModule *createPtLexiqueModule(const Reporter *owner);

@@ -91,7 +91,21 @@ TEST(PtLexique, SlotsAndCodeStrings) {
     EXPECT_STREQ(m.punctuationTag(".", 1), "F");
     EXPECT_EQ(m.cutRules()->program, nullptr);
     EXPECT_EQ(m.diacrRules()->program, nullptr);
-    EXPECT_EQ(m.morphTable(), ptMorphTable());
+    // The record's morphology, but the e-a line pairs no contractions.
+    const MorphRule *table = m.morphTable();
+    for (size_t i = 0; i < ptMorphRuleCount; i++) {
+        const MorphRule &own = table[i], &record = ptMorphTable()[i];
+        ASSERT_EQ(own.line, record.line) << i;
+        if (record.line != 30) {
+            EXPECT_EQ(own.conditions, record.conditions) << i;
+            continue;
+        }
+        std::string pairs;
+        for (const MorphTagCondition *c = own.conditions; c; c = c->next)
+            pairs += std::string(c->first) + "=" + c->second + " ";
+        EXPECT_EQ(pairs, "N..sm=N..sf V.ip3s/V.ip4s/V.m2s=V.m3s/V.m4s/V.sp1s/V.sp3s/V.sp4s "
+                         "V.sp1s/V.sp3s/V.sp4s=V.ip3s/V.ip4s ");
+    }
     const char *const *names = m.codeStrings();
     struct Case {
         uint8_t byte;
@@ -107,8 +121,9 @@ TEST(PtLexique, SlotsAndCodeStrings) {
     for (int b = 1; b < 256; ++b) {
         const bool unnamed = b >= 0x81 && b <= 0x9F && b != 0x8C && b != 0x9C;
         EXPECT_EQ(std::string(names[b]).empty(), unnamed) << b;
-        if (b >= 'a' && b <= 'z')
+        if (b >= 'a' && b <= 'z') {
             EXPECT_STREQ(names[b], names[b - 'a' + 'A']) << b;
+        }
     }
     for (const char *letter : {"f", "j", "l", "m", "n", "r", "s"}) {
         const std::string name = names[static_cast<uint8_t>(*letter)];
@@ -146,12 +161,14 @@ TEST(PtLexique, VowelLettersAndPronounceability) {
 
 // The words through the lexique with a lexicon of three infinitives, each word that left as
 // "word|tags|lemma"; trace gets the lexique's trace.
-std::vector<std::string> lexique(const std::vector<const char *> &words, std::string &trace) {
+const char THREE_INFINITIVES[] = "dormir\tdurm'ir\t" INFINITIVE "\tdormir\n"
+                                 "chegar\tS@g'ar\t" INFINITIVE "\tchegar\n"
+                                 "pedir\tp@d'ir\t" INFINITIVE "\tpedir\n";
+
+std::vector<std::string> lexique(const std::vector<const char *> &words, std::string &trace,
+                                 const char *entries = THREE_INFINITIVES) {
     test::ScratchDir dir;
-    std::string lexicon = writeLexicon(dir, stampFields(),
-                                       "dormir\tdurm'ir\t" INFINITIVE "\tdormir\n"
-                                       "chegar\tS@g'ar\t" INFINITIVE "\tchegar\n"
-                                       "pedir\tp@d'ir\t" INFINITIVE "\tpedir\n");
+    std::string lexicon = writeLexicon(dir, stampFields(), entries);
     test::ModuleHarness h("pt-BR");
     h.config = h.voice->addModule(4, "verbose", "test", nullptr, nullptr, nullptr, nullptr, "1");
     start(h, lexicon);
@@ -200,6 +217,21 @@ TEST(PtLexiqueMorph, VerbFormsGetTheirInfinitivesAsLemmas) {
         EXPECT_NE(trace.find(applied), std::string::npos) << applied << "\n" << trace;
     for (size_t i : {4u, 6u})
         EXPECT_EQ(left[i].substr(left[i].size() - 2), "||") << left[i];
+}
+
+// A masculine in -e is the pair of a feminine noun in -a, but no contraction: the lexicon lists
+// them all, and "pela" and "numa" have no masculine "pele" or "nume".
+TEST(PtLexiqueMorph, NoContractionIsDerivedFromAFeminineInA) {
+    std::string trace;
+    std::vector<std::string> left = lexique({"pele", "nume", "mestre", "pelas"}, trace,
+                                            "pela\tp@la\tSCsf\tpor\n"
+                                            "numa\tnuma\tSCsf\tem\n"
+                                            "mestra\tmEstra\tNConsf\tmestre\n");
+    ASSERT_EQ(left.size(), 4u);
+    EXPECT_EQ(left[0], "pele||");
+    EXPECT_EQ(left[1], "nume||");
+    EXPECT_EQ(left[2], "mestre|N..sm|");
+    EXPECT_EQ(left[3], "pelas|SCp.|por"); // the plural still pairs contractions
 }
 
 } // namespace
