@@ -491,11 +491,14 @@ TEST(PtDisambig, HomographsInSentences) {
          "RG."},
         {{{"de", "SP"}, {"cor", ""}, {"e", "CC"}, {"salteado", ""}}, 1, "NConsf;RG.", "RG."},
         {{{"l\xE1pis", ""}, {"de", "SP"}, {"cor", ""}}, 2, "NConsf;RG.", "NConsf;RG."},
-        // tu deste o livro; o livro deste autor; se ele desse; desse modo
+        // tu deste o livro; o livro deste autor; se ele desse; desse modo; n\xE3o desse jeito; se
+        // desse jeito
         {{{"tu", "PA2sm/PA2sf"}, {"deste", ""}}, 1, deste, "VOis2s"},
         {{{"livro", ""}, {"deste", ""}, {"autor", ""}}, 1, deste, deste},
         {{{"ele", "PA3sm"}, {"desse", ""}, {"uma", "DAIsf"}}, 1, desse, "VOsi1s/VOsi3s"},
-        {{{"desse", ""}, {"modo", ""}}, 0, desse, desse},
+        {{{"desse", ""}, {"modo", ""}}, 0, desse, "SOsm"},
+        {{{"n\xE3o", "RG"}, {"desse", ""}, {"jeito", ""}}, 1, desse, "SOsm"},
+        {{{"se", "PC3sm/PC3sf"}, {"desse", ""}, {"jeito", ""}}, 1, desse, "VOsi1s/VOsi3s"},
         // do oeste para o este; este livro
         {{{"o", "DACsm"}, {"este", ""}}, 1, "DDDsm;NConsm", "NConsm"},
         {{{"este", ""}, {"livro", ""}}, 0, "DDDsm;NConsm", "DDDsm;NConsm"},

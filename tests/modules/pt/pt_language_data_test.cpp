@@ -390,6 +390,17 @@ const HomographRow HOMOGRAPHS[] = {
     {"A tinta que seca r\u00e1pido.", "seca", "sE'k9", "sE'k9"},
     {"Ela mesma seca a roupa.", "seca", "sE'k9", "sE'k9"},
     {"A mesma for\u00e7a.", "for\u00e7a", "fo'Xs9", "fo'rs9"},
+    {"Erro meu.", "Erro", "e'Ru", "e'Ru"},
+    {"Jogo nosso.", "Jogo", "Go'gu", "Go'gu"},
+    {"O pa\u00eds que governo.", "governo", "govE'Xnu", "guvE'rnu"},
+    {"O que sobre fica para voc\u00ea.", "sobre", "sO'bri", "sO'br@"},
+    {"De este a oeste.", "este", "E'stS\"i", "E'St@"},
+    {"De oeste a este.", "este", "E'stS\"i", "E'St@"},
+    {"N\u00e3o desse jeito.", "desse", "de'si", "de's@"},
+    {"Sede fortes e corajosos.", "Sede", "se'dZ\"i", "se'd@"},
+    {"Leve a forma ao forno.", "forma", "fo'Xm9", "fo'rm9"},
+    {"Unte a forma com manteiga.", "forma", "fo'Xm9", "fo'rm9"},
+    {"Despeje na forma untada.", "forma", "fo'Xm9", "fo'rm9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
