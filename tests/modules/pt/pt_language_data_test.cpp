@@ -401,6 +401,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Leve a forma ao forno.", "forma", "fo'Xm9", "fo'rm9"},
     {"Unte a forma com manteiga.", "forma", "fo'Xm9", "fo'rm9"},
     {"Despeje na forma untada.", "forma", "fo'Xm9", "fo'rm9"},
+    {"A vida que desejo \u00e9 simples.", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Quanto desejo voltar!", "desejo", "dezE'Gu", "d@zE'Gu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
