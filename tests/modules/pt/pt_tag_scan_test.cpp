@@ -73,7 +73,14 @@ TEST_F(PtTagScan, WordsInTheirGroups) {
         {"cansado", 0, 99},
         {"falando", 0, 105},
         {"fot\xF3grafos", 0, 38}, // the anywhere rule at "grafos"
-        {"na\xE7\xE3o", 0, 0},
+        {"p\xE3o", 0, 0},
+        {"na\xE7\xE3o", 0, 35}, // a feminine in -\xE7\xE3o
+        {"raz\xF5"
+         "es",
+         0, 36},
+        {"lim\xF5"
+         "es",
+         0, 38}, // the rule of the other plurals, masculine
         {"Lisboa", 1, 106},
         {"Aguiarense", 1, 106}, // "uiar" before any ending
         {"Beaucourt", 2, 107},
@@ -148,7 +155,7 @@ TEST_F(PtTagScan, TheTraceNamesTheRuleLine) {
     scan("b\xEDpedes", {0}, 1);
     EXPECT_EQ(trace.texts(), "pt_lexique_tagrules (554): rule applied\n");
     trace.records.clear();
-    scan("na\xE7\xE3o", {0, 23, -1}, 1); // no rule, or no group: nothing traced
+    scan("p\xE3o", {0, 23, -1}, 1); // no rule, or no group: nothing traced
     scan("b\xEDpedes", {0}, 0);
     EXPECT_TRUE(trace.records.empty());
 }

@@ -97,7 +97,14 @@ TEST_F(PtTagging, WordsThroughTheGroups) {
     };
     const Case cases[] = {
         {"", "-"},
-        {"na\xE7\xE3o", "-"},                  // no rule of group 0, no consonants only
+        {"p\xE3o", "-"},           // no rule of group 0, no consonants only
+        {"na\xE7\xE3o", "NConsf"}, // the nouns in -\xE7\xE3o and -s\xE3o are feminine
+        {"vers\xF5"
+         "es",
+         "NConpf"},
+        {"lim\xF5"
+         "es",
+         "NConpm"},                            // the other -\xF5es stay masculine
         {"Bellini", "NConsm;NP.n.._ita"},      // group 0 row 37, then group 8
         {"Lisboa", "NPon.."},                  // a tag from group 1 ends the walk
         {"Beaucourt", "AQ.nsm/NConsm/NP.n.."}, // "NP.n.._fra" is covered by "NP.n.."
