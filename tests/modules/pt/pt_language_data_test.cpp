@@ -409,6 +409,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Despeje na forma untada.", "forma", "fo'Xm9", "fo'rm9"},
     {"A vida que desejo \u00e9 simples.", "desejo", "dezE'Gu", "d@zE'Gu"},
     {"Quanto desejo voltar!", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Eu sempre seco o cabelo.", "seco", "sE'ku", "sE'ku"},
+    {"Eu mesmo seco.", "seco", "sE'ku", "sE'ku"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
