@@ -411,6 +411,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Quanto desejo voltar!", "desejo", "dezE'Gu", "d@zE'Gu"},
     {"Eu sempre seco o cabelo.", "seco", "sE'ku", "sE'ku"},
     {"Eu mesmo seco.", "seco", "sE'ku", "sE'ku"},
+    {"Pelo do gato no sof\u00e1.", "Pelo", "pe'lu", "pe'lu"},
+    {"Pelos do c\u00e3o por toda a casa.", "Pelos", "pe'lus", "pe'luS"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
