@@ -21,22 +21,21 @@ enum KeyType : int32_t {
 
 // One value: the integer in the low half of the word, the double or the pointer.
 struct Keyval {
-    Pool *pool;
+    Keyval *nextInSlot; // the next record whose key hashes to the same slot
     uint64_t value;
     Keyval *smaller;
     Keyval *larger;
     int32_t type;
     const char *key;
 
-    // Stores key, type and value (a KEY_STRING text as a copy in the pool); false, with a
-    // message for an unknown type, when nothing could be stored.
-    bool init(const char *name, int32_t valueType, uint64_t word);
+    // Stores key, type and value (a KEY_STRING text as a copy in pool); false, with a message
+    // for an unknown type, when nothing could be stored.
+    bool init(Pool &pool, const char *name, int32_t valueType, uint64_t word);
 };
 
 // The records of a cell in increasing order of key address, with a finger on the record last
-// searched for or inserted. A small table by key address finds most records without a search:
-// a slot holds one record whose key hashes to it; its overflow bit says another such record may
-// exist, found only by the search.
+// searched for or inserted. A small table by key address finds records without a search: each
+// slot chains the records whose keys hash to it.
 struct Entry {
     static constexpr int SLOTS = 16;
     Pool *pool;
@@ -44,7 +43,6 @@ struct Entry {
     int32_t fingerIndex;
     Keyval *finger;
     Keyval *slots[SLOTS];
-    uint32_t overflow;
 };
 
 struct Cell {
