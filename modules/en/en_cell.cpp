@@ -365,6 +365,13 @@ int32_t cell_get_value_type(const char *key, const Cell *cell) {
     return nullCell(cell, "cell_get_value_type") ? 0 : entry_get_type(cell->entry, key);
 }
 
+int32_t cell_iget_or_zero(const char *key, const Cell *cell) {
+    if (!cell || nullCell(cell, "cell_get_value_type"))
+        return 0;
+    const Keyval *record = find(cell->entry, key);
+    return record && record->type == KEY_INTEGER ? integerOf(record->value) : 0;
+}
+
 void cell_zap_key(const char *key, Cell *cell) {
     if (!nullCell(cell, "cell_zap_key"))
         entry_zap_key(cell->entry, key);

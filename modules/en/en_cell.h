@@ -68,6 +68,9 @@ double cell_fget(const char *key, const Cell *cell);
 const char *cell_pget(const char *key, const Cell *cell);
 // The key's type, 0 when it is absent (no message).
 int32_t cell_get_value_type(const char *key, const Cell *cell);
+// The key's integer, 0 without a cell or without an integer under the key (no message but for a
+// cell without records, as cell_get_value_type).
+int32_t cell_iget_or_zero(const char *key, const Cell *cell);
 void cell_zap_key(const char *key, Cell *cell);
 
 // The entry behind a cell. A missing key reads as a zero word with a message.
