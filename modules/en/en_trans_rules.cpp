@@ -161,6 +161,12 @@ private:
     size_t count = 0;
 };
 
+// The longest word whose path's product of weights cannot overflow, the heaviest leaf's weight
+// given.
+size_t heaviestWordFor(uint16_t heaviest) {
+    return heaviest <= 1 ? SIZE_MAX : size_t(1000 / std::log2(double(heaviest)));
+}
+
 void buildIndex(TransRules &r, uint32_t patternCount) {
     // Nodes are numbered as they are made; their edges and leaves are gathered by node at the end.
     struct Edge {
@@ -272,7 +278,7 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
         uint16_t heaviest = 0;
         for (const Leaf &leaf : leaves)
             heaviest = std::max(heaviest, r.node(leaf.at).weight);
-        index.heaviestWord = heaviest <= 1 ? SIZE_MAX : size_t(1000 / std::log2(double(heaviest)));
+        index.heaviestWord = heaviestWordFor(heaviest);
     }
     std::vector<uint32_t> offset(nodeCount);
     uint64_t cellCount = 0;
@@ -352,6 +358,7 @@ bool readStoredIndex(TransRules &r, uint64_t size) {
             return false;
     }
     auto node = [&](uint32_t offset) { return offset < cellCount && starts[offset] != 0; };
+    uint16_t heaviestLeaf = 0;
     for (uint32_t k = 0; k < cellCount;) {
         const uint32_t edges = cells[k + 1], leaves = cells[k + 2];
         if (cells[k] != RuleIndex::NONE && !node(cells[k]))
@@ -366,15 +373,23 @@ bool readStoredIndex(TransRules &r, uint64_t size) {
             const ContextNode c = r.node(p[0]);
             if ((uint32_t(c.weight) << 16 | c.symbol) != p[1])
                 return false;
+            heaviestLeaf = std::max(heaviestLeaf, c.weight);
         }
         k = uint32_t(p - cells);
     }
-    for (uint32_t p = 0; p < patternCount; p++)
+    bool everyTree = true;
+    for (uint32_t p = 0; p < patternCount; p++) {
         if (roots[p] != RuleIndex::NONE && !node(roots[p]))
             return false;
+        everyTree = everyTree && roots[p] != RuleIndex::NONE;
+    }
+    // Only the heaviest leaf is taken where the index says so: as the build would say it.
+    const size_t heaviestWord = everyTree ? heaviestWordFor(heaviestLeaf) : 0;
+    if (heaviestWord != (heaviest == RuleIndex::NONE ? SIZE_MAX : heaviest))
+        return false;
     r.index.patternRoot = std::span<const uint32_t>(roots, patternCount);
     r.index.cells = std::span<const uint32_t>(cells, cellCount);
-    r.index.heaviestWord = heaviest == RuleIndex::NONE ? SIZE_MAX : heaviest;
+    r.index.heaviestWord = heaviestWord;
     r.index.stored = true;
     return true;
 }

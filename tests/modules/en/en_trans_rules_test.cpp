@@ -171,6 +171,7 @@ TEST(EnTransRules, AStoredIndexFailingACheckIsBuiltAnew) {
     } cases[] = {
         {"pattern count", at, 1},
         {"cell count", at + 4, 1},
+        {"the longest word of the heaviest leaves", at + 8, 1},
         {"a root inside a node", roots + 4, 1},
         {"a right trie inside a node", cells, 1},
         {"an edge count past the cells", cells + 4 * 4, 1},
