@@ -72,7 +72,7 @@ bool copyText(Pool &pool, const char *text, const char *&copy) {
 
 Entry *newEntry(Pool &pool) {
     void *memory = pool_alloc(sizeof(Entry), pool);
-    return memory ? new (memory) Entry{&pool, 0, 0, nullptr, {}, 0} : nullptr;
+    return memory ? new (memory) Entry{&pool, 0, 0, nullptr, {}} : nullptr;
 }
 
 int slotOf(const char *key) {
@@ -81,11 +81,9 @@ int slotOf(const char *key) {
 
 // Enters a new record in the slot table.
 void enterSlot(Entry *entry, Keyval *record) {
-    const int slot = slotOf(record->key);
-    if (!entry->slots[slot])
-        entry->slots[slot] = record;
-    else
-        entry->overflow |= 1u << slot;
+    Keyval *&slot = entry->slots[slotOf(record->key)];
+    record->nextInSlot = slot;
+    slot = record;
 }
 
 void walkFingerTo(Entry *entry, int32_t index) {
@@ -124,15 +122,12 @@ int search(Entry *entry, const char *key) {
     }
 }
 
-// The key's record, null when the cell has none; the search runs only for an overflowed slot.
+// The key's record, null when the cell has none.
 Keyval *find(Entry *entry, const char *key) {
-    const int slot = slotOf(key);
-    Keyval *record = entry->slots[slot];
-    if (record && record->key == key)
-        return record;
-    if (!(entry->overflow & (1u << slot)))
-        return nullptr;
-    return search(entry, key) == 0 ? entry->finger : nullptr;
+    Keyval *record = entry->slots[slotOf(key)];
+    while (record && record->key != key)
+        record = record->nextInSlot;
+    return record;
 }
 
 // Puts a record next to the finger (after it for side +1) and moves the finger to it.
@@ -169,7 +164,7 @@ bool nullCell(const Cell *cell, const char *operation) {
 
 } // namespace
 
-bool Keyval::init(const char *name, int32_t valueType, uint64_t word) {
+bool Keyval::init(Pool &pool, const char *name, int32_t valueType, uint64_t word) {
     if (!knownType(valueType)) {
         tarch_error("%s (Keyval::init): key type unknown", SOURCE);
         return false;
@@ -181,7 +176,7 @@ bool Keyval::init(const char *name, int32_t valueType, uint64_t word) {
         return true;
     }
     const char *copy;
-    if (!copyText(*pool, pointerOf(word), copy))
+    if (!copyText(pool, pointerOf(word), copy))
         return false;
     value = wordOf(copy);
     return true;
@@ -220,8 +215,8 @@ void entry_set(Entry *entry, const char *key, int32_t type, uint64_t value) {
     void *memory = pool_alloc(sizeof(Keyval), *entry->pool);
     if (!memory)
         return;
-    auto *record = new (memory) Keyval{entry->pool, 0, nullptr, nullptr, 0, nullptr};
-    if (!record->init(key, type, value))
+    auto *record = new (memory) Keyval{nullptr, 0, nullptr, nullptr, 0, nullptr};
+    if (!record->init(*entry->pool, key, type, value))
         return;
     insertAtFinger(entry, record, side);
 }
@@ -232,9 +227,10 @@ void entry_zap_key(Entry *entry, const char *key) {
         return;
     }
     Keyval *record = entry->finger;
-    Keyval *&slot = entry->slots[slotOf(key)];
-    if (slot == record)
-        slot = nullptr;
+    Keyval **slot = &entry->slots[slotOf(key)];
+    while (*slot != record)
+        slot = &(*slot)->nextInSlot;
+    *slot = record->nextInSlot;
     if (record->smaller)
         record->smaller->larger = record->larger;
     if (record->larger)
@@ -269,7 +265,6 @@ void entry_free(Entry *entry) {
     entry->fingerIndex = 0;
     entry->finger = nullptr;
     std::fill(std::begin(entry->slots), std::end(entry->slots), nullptr);
-    entry->overflow = 0;
 }
 
 CellPtr cell_new() {
@@ -314,7 +309,7 @@ CellPtr cell_copy(const Cell *cell) {
         if (!memory)
             return nullptr;
         auto *made =
-            new (memory) Keyval{to->pool, record->value, last, nullptr, record->type, record->key};
+            new (memory) Keyval{nullptr, record->value, last, nullptr, record->type, record->key};
         if (record->type == KEY_STRING) {
             const char *text;
             if (!copyText(copy->pool, pointerOf(record->value), text))
@@ -368,6 +363,13 @@ const char *cell_pget(const char *key, const Cell *cell) {
 
 int32_t cell_get_value_type(const char *key, const Cell *cell) {
     return nullCell(cell, "cell_get_value_type") ? 0 : entry_get_type(cell->entry, key);
+}
+
+int32_t cell_iget_or_zero(const char *key, const Cell *cell) {
+    if (!cell || nullCell(cell, "cell_get_value_type"))
+        return 0;
+    const Keyval *record = find(cell->entry, key);
+    return record && record->type == KEY_INTEGER ? integerOf(record->value) : 0;
 }
 
 void cell_zap_key(const char *key, Cell *cell) {

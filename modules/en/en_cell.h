@@ -21,22 +21,21 @@ enum KeyType : int32_t {
 
 // One value: the integer in the low half of the word, the double or the pointer.
 struct Keyval {
-    Pool *pool;
+    Keyval *nextInSlot; // the next record whose key hashes to the same slot
     uint64_t value;
     Keyval *smaller;
     Keyval *larger;
     int32_t type;
     const char *key;
 
-    // Stores key, type and value (a KEY_STRING text as a copy in the pool); false, with a
-    // message for an unknown type, when nothing could be stored.
-    bool init(const char *name, int32_t valueType, uint64_t word);
+    // Stores key, type and value (a KEY_STRING text as a copy in pool); false, with a message
+    // for an unknown type, when nothing could be stored.
+    bool init(Pool &pool, const char *name, int32_t valueType, uint64_t word);
 };
 
 // The records of a cell in increasing order of key address, with a finger on the record last
-// searched for or inserted. A small table by key address finds most records without a search:
-// a slot holds one record whose key hashes to it; its overflow bit says another such record may
-// exist, found only by the search.
+// searched for or inserted. A small table by key address finds records without a search: each
+// slot chains the records whose keys hash to it.
 struct Entry {
     static constexpr int SLOTS = 16;
     Pool *pool;
@@ -44,7 +43,6 @@ struct Entry {
     int32_t fingerIndex;
     Keyval *finger;
     Keyval *slots[SLOTS];
-    uint32_t overflow;
 };
 
 struct Cell {
@@ -70,6 +68,9 @@ double cell_fget(const char *key, const Cell *cell);
 const char *cell_pget(const char *key, const Cell *cell);
 // The key's type, 0 when it is absent (no message).
 int32_t cell_get_value_type(const char *key, const Cell *cell);
+// The key's integer, 0 without a cell or without an integer under the key (no message but for a
+// cell without records, as cell_get_value_type).
+int32_t cell_iget_or_zero(const char *key, const Cell *cell);
 void cell_zap_key(const char *key, Cell *cell);
 
 // The entry behind a cell. A missing key reads as a zero word with a message.

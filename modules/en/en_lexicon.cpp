@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
+
+#include <sys/stat.h>
 
 #include "kernel/core/reporter.h"
 #include "kernel/files/hash_db.h"
@@ -79,7 +82,86 @@ int fieldTest(HashDatum header, int field, const char *text) {
     return text ? stampDiffers(stamp, text) : 1;
 }
 
+// Read-only stores shared by every lexicon of the process that opens the same file (the tagger
+// and the transcriber of each engine read one): each file is mapped and its chains checked once,
+// and freed with its last user. A file is known by its device, inode, size and modification
+// time, so a file replaced or rewritten since is opened afresh. A store is only read once open,
+// so its users on other threads need no lock; each lexicon keeps its own coding buffers.
+struct SharedStore {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    long long modified;
+    HashDb *store;
+    int users;
+};
+std::mutex sharedLock;
+std::vector<SharedStore> sharedStores;
+
+bool identify(const char *path, SharedStore &s) {
+    struct stat st;
+    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool sameFile(const SharedStore &a, const SharedStore &b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified == b.modified;
+}
+
+// The shared store of the file at path, opened on first use; null when it cannot be opened.
+// *shared tells whether the store came from the table (a path that names no plain file, such as
+// an archive member, gets a store of its own).
+HashDb *acquireStore(const char *path, const Reporter *owner, bool *shared) {
+    SharedStore wanted{};
+    *shared = identify(path, wanted);
+    if (!*shared)
+        return hashdb_open(path, 0, HASHDB_READ, 0444, reportStoreError,
+                           const_cast<Reporter *>(owner));
+    std::lock_guard<std::mutex> lock(sharedLock);
+    for (SharedStore &s : sharedStores)
+        if (sameFile(s, wanted)) {
+            s.users++;
+            return s.store;
+        }
+    // Opened under the lock, so that two first users do not both check the file. A read-only
+    // store reports only while it opens, to the reporter of the user opening it.
+    wanted.store =
+        hashdb_open(path, 0, HASHDB_READ, 0444, reportStoreError, const_cast<Reporter *>(owner));
+    if (!wanted.store)
+        return nullptr;
+    wanted.users = 1;
+    try {
+        sharedStores.push_back(wanted);
+    } catch (const std::bad_alloc &) {
+        *shared = false;
+    }
+    return wanted.store;
+}
+
+void releaseStore(HashDb *store) {
+    std::lock_guard<std::mutex> lock(sharedLock);
+    for (size_t k = 0; k < sharedStores.size(); k++)
+        if (sharedStores[k].store == store) {
+            if (--sharedStores[k].users == 0) {
+                hashdb_close(store);
+                sharedStores.erase(sharedStores.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+            return;
+        }
+}
+
 } // namespace
+
+size_t sharedEnLexiconFiles() {
+    std::lock_guard<std::mutex> lock(sharedLock);
+    return sharedStores.size();
+}
 
 std::unique_ptr<EnLexiconEntry> EnLexiconEntry::allocate() {
     return std::unique_ptr<EnLexiconEntry>(new (std::nothrow) EnLexiconEntry());
@@ -173,9 +255,13 @@ int EnLexicon::open(const char *path, const char *mode) {
         flags = HASHDB_TRUNCATE, permissions = 0644;
     else if (mode && strcmp(mode, "r+") == 0)
         flags = HASHDB_CREATE, permissions = 0644;
-    store =
-        hashdb_open(path, 0, flags, permissions, reportStoreError, const_cast<Reporter *>(owner));
+    if (flags == HASHDB_READ)
+        store = acquireStore(path, owner, &shared);
+    else
+        store = hashdb_open(path, 0, flags, permissions, reportStoreError,
+                            const_cast<Reporter *>(owner));
     if (!store) {
+        shared = false;
         // The store reports only some of its failures; a missing file would go unnoticed.
         if (owner)
             owner->reportError("cannot open lexicon file '%s'", path ? path : "");
@@ -217,8 +303,13 @@ bool EnLexicon::headerValid() {
 }
 
 int EnLexicon::close() {
-    int result = store ? hashdb_close(store) : 0;
+    int result = 0;
+    if (store && shared)
+        releaseStore(store);
+    else if (store)
+        result = hashdb_close(store);
     store = nullptr;
+    shared = false;
     return result;
 }
 

@@ -63,7 +63,8 @@ public:
     ~EnLexicon() { close(); }
 
     // Modes: "w" an existing file read-write, "w+" created empty, "r+" created when missing;
-    // anything else (or null) read-only and mapped. 1 open, 0 on failure (reported).
+    // anything else (or null) read-only and mapped, the file's store shared with every other
+    // lexicon of the process that has it open read-only. 1 open, 0 on failure (reported).
     int open(const char *path, const char *mode);
     // 0, or -1 when a writable store could not be written back (reported).
     int close();
@@ -86,10 +87,14 @@ private:
 
     const Reporter *owner;
     HashDb *store = nullptr;
+    bool shared = false; // a read-only store held with the other lexicons of the same file
     // Buffers reused from look-up to look-up.
     std::vector<uint8_t> key, translated, expanded;
     std::vector<uint16_t> symbols;
 };
+
+// The files whose read-only stores the process's lexicons share now.
+size_t sharedEnLexiconFiles();
 
 int openEnLexicon(EnLexicon &lexicon, const char *path, const char *mode);
 void closeEnLexicon(EnLexicon &lexicon);

@@ -250,7 +250,10 @@ int32_t formOf(const Reporter *reporter, const ANode *node) {
 
 int weightOf(const Reporter *reporter, const ANode *node, int32_t form) {
     int weight = 1;
-    for (const ANode *child : childrenOf(node)) {
+    for (const XLink *l = node->ring->next; l != node->ring; l = l->next) {
+        const ANode *child = l->target;
+        if (!isChildOf(node, child))
+            continue;
         int32_t childForm = formOf(reporter, child);
         if (form == PROSODIC_GROUP || childForm == PROSODIC_GROUP)
             weight += form == PROSODIC_MERGE && childForm == PROSODIC_GROUP ? 1 : 0;
@@ -419,8 +422,9 @@ int stressedSyllables(const ANode *node, const DList *words, const DList *syllab
     collectWords(node, words, members);
     int count = 0;
     for (const ANode *word : members)
-        for (const ANode *syllable : linksIn(word, syllables))
-            if (optionalInteger(cellkey::lex_stress, syllable->cell) != 0)
+        for (const XLink *l = word->ring->next; l != word->ring; l = l->next)
+            if (l->target && l->target->list == syllables && l->target != word->parent &&
+                optionalInteger(cellkey::lex_stress, l->target->cell) != 0)
                 ++count;
     return count;
 }

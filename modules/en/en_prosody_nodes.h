@@ -15,7 +15,7 @@
 namespace tessivane::prosody {
 
 inline int32_t optionalInteger(const char *key, const Cell *cell) {
-    return cell && cell_get_value_type(key, cell) == KEY_INTEGER ? cell_iget(key, cell) : 0;
+    return cell_iget_or_zero(key, cell);
 }
 
 inline bool isChildOf(const ANode *node, const ANode *target) {

@@ -193,6 +193,10 @@ bool buildTransRules(const std::string &source, std::vector<uint8_t> &file, std:
         }
     }
     file.insert(file.end(), strings.begin(), strings.end());
+    // The engine reads the index of the trees from the file rather than building it at load.
+    if (!appendRuleIndex(file))
+        return fault(error, patternLines.empty() ? 1 : patternLines.back(),
+                     "the rules cannot be indexed");
     return true;
 }
 

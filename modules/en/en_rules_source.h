@@ -16,8 +16,8 @@
 
 namespace tessivane {
 
-// The rules file of a source text, the same bytes for the same text. False with "LINE: reason"
-// in *error.
+// The rules file of a source text with the index of its trees, the same bytes for the same text.
+// False with "LINE: reason" in *error.
 bool buildTransRules(const std::string &source, std::vector<uint8_t> &file, std::string *error);
 // Compiles a source file into a rules file. False with "SOURCE (LINE): reason" or a file error
 // in *error, leaving no output file.

@@ -1,6 +1,7 @@
 #include "modules/en/en_trans_rules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -160,6 +161,12 @@ private:
     size_t count = 0;
 };
 
+// The longest word whose path's product of weights cannot overflow, the heaviest leaf's weight
+// given.
+size_t heaviestWordFor(uint16_t heaviest) {
+    return heaviest <= 1 ? SIZE_MAX : size_t(1000 / std::log2(double(heaviest)));
+}
+
 void buildIndex(TransRules &r, uint32_t patternCount) {
     // Nodes are numbered as they are made; their edges and leaves are gathered by node at the end.
     struct Edge {
@@ -184,8 +191,8 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
             return made;
         });
     };
-    RuleIndex &index = r.index;
-    index.patternRoot.assign(patternCount, RuleIndex::NONE);
+    RuleIndex index;
+    std::vector<uint32_t> roots(patternCount, RuleIndex::NONE);
     // Patterns may share a tree; the work is bounded so that a file whose trees overlap or whose
     // literals are huge leaves its remaining patterns to the walk.
     std::map<uint32_t, uint32_t> rootOfTree;
@@ -194,7 +201,7 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
         const uint32_t first = r.pattern(p).firstNode;
         auto shared = rootOfTree.find(first);
         if (shared != rootOfTree.end()) {
-            index.patternRoot[p] = shared->second;
+            roots[p] = shared->second;
             continue;
         }
         bool flat = true;
@@ -232,7 +239,7 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
                 node = childOf(node, c == '$' ? ' ' : uint8_t(c));
             leaves.push_back({node, at});
             if (!n.next) {
-                index.patternRoot[p] = rootOfTree[first] = root;
+                roots[p] = rootOfTree[first] = root;
                 break;
             }
             at += n.next;
@@ -267,45 +274,163 @@ void buildIndex(TransRules &r, uint32_t patternCount) {
         return wa != wb ? wa > wb : a.at < b.at;
     });
     // Every tree indexed: a path's score is a product of at most one leaf weight a letter.
-    if (std::find(index.patternRoot.begin(), index.patternRoot.end(), RuleIndex::NONE) ==
-        index.patternRoot.end()) {
+    if (std::find(roots.begin(), roots.end(), RuleIndex::NONE) == roots.end()) {
         uint16_t heaviest = 0;
         for (const Leaf &leaf : leaves)
             heaviest = std::max(heaviest, r.node(leaf.at).weight);
-        index.heaviestWord = heaviest <= 1 ? SIZE_MAX : size_t(1000 / std::log2(double(heaviest)));
+        index.heaviestWord = heaviestWordFor(heaviest);
     }
     std::vector<uint32_t> offset(nodeCount);
-    uint64_t cells = 0;
+    uint64_t cellCount = 0;
     for (size_t k = 0; k < nodeCount; k++) {
-        offset[k] = uint32_t(cells);
-        cells += 3 + 2 * uint64_t(edgeCount[k]) + 3 * uint64_t(leafCount[k]);
-        if (cells >= RuleIndex::NONE)
+        offset[k] = uint32_t(cellCount);
+        cellCount += 3 + 2 * uint64_t(edgeCount[k]) + 3 * uint64_t(leafCount[k]);
+        if (cellCount >= RuleIndex::NONE)
             throw std::bad_alloc();
     }
-    index.cells.reserve(cells);
+    index.owned.reserve(patternCount + cellCount);
+    index.owned.resize(patternCount);
     size_t nextEdge = 0, nextLeaf = 0;
     for (size_t k = 0; k < nodeCount; k++) {
-        index.cells.push_back(rightOf[k] == RuleIndex::NONE ? RuleIndex::NONE : offset[rightOf[k]]);
-        index.cells.push_back(edgeCount[k]);
-        index.cells.push_back(leafCount[k]);
+        index.owned.push_back(rightOf[k] == RuleIndex::NONE ? RuleIndex::NONE : offset[rightOf[k]]);
+        index.owned.push_back(edgeCount[k]);
+        index.owned.push_back(leafCount[k]);
         for (const size_t end = nextEdge + edgeCount[k]; nextEdge < end; nextEdge++) {
-            index.cells.push_back(edges[nextEdge].letter);
-            index.cells.push_back(offset[edges[nextEdge].child]);
+            index.owned.push_back(edges[nextEdge].letter);
+            index.owned.push_back(offset[edges[nextEdge].child]);
         }
         for (const size_t end = nextLeaf + leafCount[k]; nextLeaf < end; nextLeaf++) {
             const uint32_t leaf = leaves[nextLeaf].at;
             ContextNode c = r.node(leaf);
-            index.cells.push_back(leaf);
-            index.cells.push_back(uint32_t(c.weight) << 16 | c.symbol);
-            index.cells.push_back(exactConditions(r, c.symbol));
+            index.owned.push_back(leaf);
+            index.owned.push_back(uint32_t(c.weight) << 16 | c.symbol);
+            index.owned.push_back(exactConditions(r, c.symbol));
         }
     }
-    for (uint32_t &root : index.patternRoot)
-        if (root != RuleIndex::NONE)
-            root = offset[root];
+    for (uint32_t p = 0; p < patternCount; p++)
+        index.owned[p] = roots[p] == RuleIndex::NONE ? RuleIndex::NONE : offset[roots[p]];
+    index.patternRoot = std::span<const uint32_t>(index.owned.data(), patternCount);
+    index.cells = std::span<const uint32_t>(index.owned.data() + patternCount, cellCount);
+    r.index = std::move(index);
+}
+
+constexpr char INDEX_TAG[4] = {'R', 'I', 'D', 'X'};
+constexpr size_t INDEX_TRAILER = 9; // the block's offset, the tag, a NUL
+constexpr size_t INDEX_HEAD = 12;   // pattern count, cell count, heaviestWord
+
+uint32_t patternTotal(const TransRules &r) {
+    uint32_t count = 0;
+    for (int g = 0; g < TRANS_RULE_GROUPS; g++)
+        count += r.groupCount[g];
+    return count;
+}
+
+// The index the file stores, checked as an outside table: every node inside the cells and every
+// offset a node's start, so that the walk never leaves them; every leaf the file's node of that
+// symbol and weight. False, leaving no index, when the file holds none or one that fails a check
+// (it is then built).
+bool readStoredIndex(TransRules &r, uint64_t size) {
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const uint8_t *data = r.start;
+    const uint64_t stringArea = uint64_t(reinterpret_cast<const uint8_t *>(r.strings) - data);
+    if (size < stringArea + INDEX_TRAILER + INDEX_HEAD ||
+        std::memcmp(data + size - 5, INDEX_TAG, 4) != 0)
+        return false;
+    const uint64_t at = u32(data + size - INDEX_TRAILER);
+    if (at % 4 != 0 || at <= stringArea || at + INDEX_HEAD > size - INDEX_TRAILER ||
+        reinterpret_cast<uintptr_t>(data + at) % alignof(uint32_t) != 0)
+        return false;
+    const uint32_t patternCount = u32(data + at), cellCount = u32(data + at + 4),
+                   heaviest = u32(data + at + 8);
+    if (patternCount != patternTotal(r) ||
+        at + INDEX_HEAD + 4 * (uint64_t(patternCount) + cellCount) != size - INDEX_TRAILER)
+        return false;
+    const auto *roots = reinterpret_cast<const uint32_t *>(data + at + INDEX_HEAD);
+    const uint32_t *cells = roots + patternCount;
+    std::vector<uint8_t> starts(cellCount, 0);
+    for (uint64_t k = 0; k < cellCount;) {
+        if (k + 3 > cellCount)
+            return false;
+        starts[k] = 1;
+        k += 3 + 2 * uint64_t(cells[k + 1]) + 3 * uint64_t(cells[k + 2]);
+        if (k > cellCount)
+            return false;
+    }
+    auto node = [&](uint32_t offset) { return offset < cellCount && starts[offset] != 0; };
+    uint16_t heaviestLeaf = 0;
+    for (uint32_t k = 0; k < cellCount;) {
+        const uint32_t edges = cells[k + 1], leaves = cells[k + 2];
+        if (cells[k] != RuleIndex::NONE && !node(cells[k]))
+            return false;
+        const uint32_t *p = cells + k + 3;
+        for (uint32_t e = 0; e < edges; e++, p += 2)
+            if (p[0] > 0xFF || (e > 0 && p[0] <= p[-2]) || !node(p[1]))
+                return false;
+        for (uint32_t l = 0; l < leaves; l++, p += 3) {
+            if (p[0] >= r.nodeCount || p[2] > 1)
+                return false;
+            const ContextNode c = r.node(p[0]);
+            if ((uint32_t(c.weight) << 16 | c.symbol) != p[1])
+                return false;
+            heaviestLeaf = std::max(heaviestLeaf, c.weight);
+        }
+        k = uint32_t(p - cells);
+    }
+    bool everyTree = true;
+    for (uint32_t p = 0; p < patternCount; p++) {
+        if (roots[p] != RuleIndex::NONE && !node(roots[p]))
+            return false;
+        everyTree = everyTree && roots[p] != RuleIndex::NONE;
+    }
+    // Only the heaviest leaf is taken where the index says so: as the build would say it.
+    const size_t heaviestWord = everyTree ? heaviestWordFor(heaviestLeaf) : 0;
+    if (heaviestWord != (heaviest == RuleIndex::NONE ? SIZE_MAX : heaviest))
+        return false;
+    r.index.patternRoot = std::span<const uint32_t>(roots, patternCount);
+    r.index.cells = std::span<const uint32_t>(cells, cellCount);
+    r.index.heaviestWord = heaviestWord;
+    r.index.stored = true;
+    return true;
 }
 
 } // namespace
+
+bool appendRuleIndex(std::vector<uint8_t> &file) {
+    TransRules rules(nullptr);
+    if (!consistent(file.data(), file.size(), rules))
+        return false;
+    try {
+        buildIndex(rules, patternTotal(rules));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    const RuleIndex &index = rules.index;
+    if (index.heaviestWord != SIZE_MAX && index.heaviestWord >= RuleIndex::NONE)
+        return false;
+    std::vector<uint8_t> block;
+    auto push32 = [&block](uint32_t v) {
+        for (int i = 0; i < 4; i++)
+            block.push_back(uint8_t(v >> (8 * i)));
+    };
+    while ((file.size() + block.size()) % 4 != 0)
+        block.push_back(0);
+    const uint32_t at = uint32_t(file.size() + block.size());
+    push32(uint32_t(index.patternRoot.size()));
+    push32(uint32_t(index.cells.size()));
+    push32(index.heaviestWord == SIZE_MAX ? RuleIndex::NONE : uint32_t(index.heaviestWord));
+    for (uint32_t root : index.patternRoot)
+        push32(root);
+    for (uint32_t cell : index.cells)
+        push32(cell);
+    push32(at);
+    block.insert(block.end(), INDEX_TAG, INDEX_TAG + 4);
+    block.push_back(0);
+    if (file.size() + block.size() > 0xFFFFFFFFu)
+        return false;
+    file.insert(file.end(), block.begin(), block.end());
+    return true;
+}
 
 RuleSymbol TransRules::symbol(uint32_t index) const {
     const uint8_t *p = symbols + 12 * index;
@@ -336,12 +461,10 @@ int loadTransRules(const Reporter *module, TransRules &rules, const char *path) 
         releaseMappedBlock(rules);
         fail(module, ERR_MISUSE, "read corrupted data from file %s", path);
     }
-    uint32_t patternCount = 0;
-    for (int g = 0; g < TRANS_RULE_GROUPS; g++)
-        patternCount += rules.groupCount[g];
     rules.marksStress = std::strcmp(transRulesStamp(rules), EN_STRESS_MARKS_STAMP) == 0;
     try {
-        buildIndex(rules, patternCount);
+        if (!readStoredIndex(rules, rules.part.size))
+            buildIndex(rules, patternTotal(rules));
     } catch (const std::bad_alloc &) {
         releaseMappedBlock(rules);
         fail(module, ERR_MEMORY, "en_transcri: out of memory");

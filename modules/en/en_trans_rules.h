@@ -1,6 +1,7 @@
 #pragma once
 // The English letter-to-sound rules file, used in place through the shared file table.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "kernel/files/mapped_file.h"
@@ -52,9 +53,16 @@ struct RuleIndex {
         uint16_t symbol, weight;
         bool exact;
     };
-    std::vector<uint32_t> patternRoot; // per pattern in file order, its root; NONE: walked
-    std::vector<uint32_t> cells;
+    RuleIndex() = default;
+    RuleIndex(RuleIndex &&) = default;
+    RuleIndex &operator=(RuleIndex &&) = default;
+
+    // Views of the rules file's stored index, or of owned when it was built at load.
+    std::span<const uint32_t> patternRoot; // per pattern in file order, its root; NONE: walked
+    std::span<const uint32_t> cells;
     size_t heaviestWord = 0; // 0: every candidate is added
+    bool stored = false;     // read from the rules file rather than built
+    std::vector<uint32_t> owned;
 
     bool empty() const { return patternRoot.empty(); }
     uint32_t right(uint32_t node) const { return cells[node]; }
@@ -91,7 +99,7 @@ struct TransRules {
     uint32_t nodeCount = 0;
     uint32_t groupFirst[TRANS_RULE_GROUPS] = {};
     uint32_t groupCount[TRANS_RULE_GROUPS] = {};
-    RuleIndex index;          // built at load; empty, every tree is walked
+    RuleIndex index;          // stored in the file or built at load; empty, every tree is walked
     bool marksStress = false; // the stamp is the stress marks' (en_stress_marks.h)
 
     bool loaded() const { return start != nullptr; }
@@ -103,9 +111,16 @@ struct TransRules {
     }
 };
 
-// 0 when loaded (the index built); -1, doing nothing, when rules are held already. A file that
-// fails any layout or bounds check is reported as "read corrupted data from file <path>" and throws
-// code 5.
+// Appends to a rules file the index of its trees, as loadTransRules reads it in place of building
+// it: after the string area's texts, aligned to four bytes, the pattern count, the cell count and
+// heaviestWord (0xFFFFFFFF for no limit), each pattern's root and the cells, all little-endian;
+// then that block's offset, "RIDX" and a NUL, so that the file still ends its last text. False
+// when the file does not load.
+bool appendRuleIndex(std::vector<uint8_t> &file);
+
+// 0 when loaded (the index read from the file where it holds one that checks out, else built);
+// -1, doing nothing, when rules are held already. A file that fails any layout or bounds check is
+// reported as "read corrupted data from file <path>" and throws code 5.
 int loadTransRules(const Reporter *module, TransRules &rules, const char *path);
 // Gives the file back to the shared table; nothing when nothing is loaded.
 void releaseMappedBlock(TransRules &rules);

@@ -60,6 +60,11 @@ TEST_F(EnCell, StoresEachTypeUnderItsKey) {
     cell_iset(keyInt, 12, cell.get());
     EXPECT_EQ(cell_iget(keyInt, cell.get()), 12);
     EXPECT_EQ(cell->entry->count, 4);
+    // Only an integer reads through cell_iget_or_zero; anything else, or nothing, is 0.
+    EXPECT_EQ(cell_iget_or_zero(keyInt, cell.get()), 12);
+    for (const char *key : {keyFloat, keyText, keyOther, keyTextTwin})
+        EXPECT_EQ(cell_iget_or_zero(key, cell.get()), 0) << key;
+    EXPECT_EQ(cell_iget_or_zero(keyInt, nullptr), 0);
     EXPECT_TRUE(trace.records.empty());
 }
 

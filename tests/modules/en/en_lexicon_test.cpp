@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -411,6 +413,76 @@ TEST(EnLexicon, CorruptValuesAreNotFound) {
         EXPECT_EQ(entry->textLength, 0);
         EXPECT_EQ(entry->tagCount, 0);
     }
+    unlink(path.c_str());
+}
+
+// Looks up every word of kSource and says whether each reads as compiled.
+bool readsTheSource(EnLexicon &lexicon, EnLexiconEntry &entry) {
+    const std::pair<const char *, const char *> words[] = {
+        {"cat", "k a t"}, {"record", "r e . k oo d"}, {"present", "p r e . z @ n t"}, {"oh", "ou"}};
+    for (const auto &[word, text] : words)
+        if (lookupEnLexicon(lexicon, word, &entry) != 1 ||
+            std::strcmp(entry.textForTag(nullptr), text) != 0)
+            return false;
+    return lookupEnLexicon(lexicon, "dog", &entry) == 0;
+}
+
+TEST(EnLexicon, ReadOnlyOpensOfOneFileShareItsStore) {
+    std::string error;
+    std::string path = compileSource("shared", kSource, kRules.c_str(), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    ASSERT_EQ(sharedEnLexiconFiles(), 0u);
+    auto entry = EnLexiconEntry::allocate();
+    {
+        Lexicon a, b, writer;
+        ASSERT_EQ(a.lexicon.open(path.c_str(), nullptr), 1);
+        // The same file by another spelling of its path.
+        const std::string other = ::testing::TempDir() + "./" + path.substr(path.rfind('/') + 1);
+        ASSERT_EQ(b.lexicon.open(other.c_str(), nullptr), 1);
+        EXPECT_EQ(sharedEnLexiconFiles(), 1u);
+        EXPECT_TRUE(readsTheSource(a.lexicon, *entry));
+        EXPECT_TRUE(readsTheSource(b.lexicon, *entry));
+        EXPECT_EQ(checkEnLexiconHeader(b.lexicon, 3, kRules.c_str()), 0);
+        // A writable open keeps its own store.
+        ASSERT_EQ(writer.lexicon.open(path.c_str(), "w"), 1);
+        EXPECT_EQ(sharedEnLexiconFiles(), 1u);
+        writer.lexicon.close();
+        // The writer replaced the file: a new reader opens it afresh, the old ones keep theirs.
+        Lexicon c;
+        ASSERT_EQ(c.lexicon.open(path.c_str(), nullptr), 1);
+        EXPECT_EQ(sharedEnLexiconFiles(), 2u);
+        a.lexicon.close();
+        EXPECT_TRUE(readsTheSource(b.lexicon, *entry));
+        b.lexicon.close();
+        EXPECT_EQ(sharedEnLexiconFiles(), 1u);
+        EXPECT_TRUE(readsTheSource(c.lexicon, *entry));
+        // A file that does not open holds nothing.
+        EXPECT_EQ(b.lexicon.open((path + ".missing").c_str(), nullptr), 0);
+        EXPECT_EQ(sharedEnLexiconFiles(), 1u);
+    }
+    EXPECT_EQ(sharedEnLexiconFiles(), 0u);
+    unlink(path.c_str());
+}
+
+TEST(EnLexicon, SharedStoresServeManyThreads) {
+    std::string error;
+    std::string path = compileSource("threads", kSource, kRules.c_str(), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; t++)
+        threads.emplace_back([&] {
+            auto entry = EnLexiconEntry::allocate();
+            for (int round = 0; round < 50; round++) {
+                EnLexicon lexicon(nullptr);
+                if (lexicon.open(path.c_str(), nullptr) != 1 || !readsTheSource(lexicon, *entry))
+                    failures++;
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(sharedEnLexiconFiles(), 0u);
     unlink(path.c_str());
 }
 

@@ -338,6 +338,8 @@ TEST_F(EnRuleLattice, TheTrainedRulesReadTheSameIndexed) {
     ASSERT_EQ(loadTransRules(nullptr, walked, path.c_str()), 0);
     walked.index = RuleIndex();
     ASSERT_FALSE(rules.index.empty());
+    // The compiled file's own index is read, not built again.
+    EXPECT_TRUE(rules.index.stored);
 
     std::vector<std::string> words;
     std::ifstream sentences(TESSIVANE_TEST_DATA "/en/en_dev_sentences.txt");

@@ -116,3 +116,78 @@ TEST(EnTransRules, EveryLayoutAndBoundsFaultIsCorruptData) {
         unlink(path.c_str());
     }
 }
+
+namespace {
+
+// The index as loaded: its roots, its cells and the longest word read by the heaviest leaves.
+struct LoadedIndex {
+    std::vector<uint32_t> roots, cells;
+    size_t heaviestWord;
+    bool stored;
+    bool operator==(const LoadedIndex &) const = default;
+};
+
+LoadedIndex loadedIndex(const std::vector<uint8_t> &file, const std::string &name) {
+    std::string path = written(file, name);
+    TransRules rules(nullptr);
+    EXPECT_EQ(loadTransRules(nullptr, rules, path.c_str()), 0) << name;
+    unlink(path.c_str());
+    const RuleIndex &index = rules.index;
+    return {{index.patternRoot.begin(), index.patternRoot.end()},
+            {index.cells.begin(), index.cells.end()},
+            index.heaviestWord,
+            index.stored};
+}
+
+} // namespace
+
+TEST(EnTransRules, TheStoredIndexIsTheOneBuiltAtLoad) {
+    const std::vector<uint8_t> file = rulesFile();
+    // The block's offset, "RIDX" and a NUL end the file; without them the index is built.
+    ASSERT_EQ(std::string(file.end() - 5, file.end()), std::string("RIDX", 5));
+    const size_t at = get32(file, file.size() - 9);
+    ASSERT_EQ(at % 4, 0u);
+    const std::vector<uint8_t> bare(file.begin(), file.begin() + at);
+    ASSERT_EQ(bare.back(), 0);
+    LoadedIndex stored = loadedIndex(file, "stored"), built = loadedIndex(bare, "bare");
+    EXPECT_TRUE(stored.stored);
+    EXPECT_FALSE(built.stored);
+    built.stored = true;
+    EXPECT_EQ(stored, built);
+    // Pattern b's tree: its root, the right trie's root with the edge "a", the leaf under it.
+    EXPECT_EQ(stored.roots, (std::vector<uint32_t>{RuleIndex::NONE, 0}));
+    EXPECT_EQ(stored.cells.size(), 14u);
+}
+
+TEST(EnTransRules, AStoredIndexFailingACheckIsBuiltAnew) {
+    const std::vector<uint8_t> good = rulesFile();
+    const size_t trailer = good.size() - 9, at = get32(good, trailer);
+    const size_t roots = at + 12, cells = roots + 8;
+    const LoadedIndex built = loadedIndex({good.begin(), good.begin() + long(at)}, "bare");
+    const struct {
+        const char *fault;
+        size_t at;
+        int64_t change;
+    } cases[] = {
+        {"pattern count", at, 1},
+        {"cell count", at + 4, 1},
+        {"the longest word of the heaviest leaves", at + 8, 1},
+        {"a root inside a node", roots + 4, 1},
+        {"a right trie inside a node", cells, 1},
+        {"an edge count past the cells", cells + 4 * 4, 1},
+        {"a letter past a byte", cells + 4 * 6, 0x100},
+        {"an edge's child inside a node", cells + 4 * 7, 1},
+        {"a leaf past the nodes", cells + 4 * 11, 100},
+        {"a leaf's weight", cells + 4 * 12, 1 << 16},
+        {"a leaf's symbol", cells + 4 * 12, 1},
+        {"exact neither 0 nor 1", cells + 4 * 13, 2},
+        {"a block off its alignment", trailer, 1},
+        {"a block past the cells' start", trailer, 4},
+        {"the tag", trailer + 4, 1},
+    };
+    for (const auto &c : cases) {
+        std::vector<uint8_t> file = good;
+        put32(file, c.at, uint32_t(int64_t(get32(file, c.at)) + c.change));
+        EXPECT_EQ(loadedIndex(file, "fault"), built) << c.fault;
+    }
+}
