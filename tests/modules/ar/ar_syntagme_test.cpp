@@ -16,21 +16,36 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
         (std::vector<int32_t>{2, 812}));
     ASSERT_EQ(arSyntagmeTables.syllableTests.size(), 2u);
     EXPECT_EQ(arSyntagmeTables.wordLists[0], nullptr);
-    // The leaves in the order the rules are tried (each rule's twice, one for either outcome
-    // of its first node); the last one always applies.
+    // The root's chain of alternatives holds the rules in the order they are tried, one leaf
+    // each; every node is in one rule's branch, and the last rule, a leaf alone, always applies.
+    const auto &nodes = arSyntagmeTables.nodes;
     std::vector<int32_t> lines;
-    for (const SyntagmeNode &n : arSyntagmeTables.nodes)
-        if ((n.test.flags & STEST_TYPE_MASK) == STEST_RESULT &&
-            (lines.empty() || n.line != lines.back()))
-            lines.push_back(n.line);
-    ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ((std::vector<int32_t>(lines.begin(), lines.begin() + 7)),
-              (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54}));
-    EXPECT_EQ(lines.back(), 110);
-    EXPECT_EQ(arSyntagmeTables.nodes.size(), 128u);
-    const SyntagmeNode &root = arSyntagmeTables.nodes[0];
-    EXPECT_EQ(root.line, -1);
-    EXPECT_GE(root.sibling, 0);
+    size_t reached = 0;
+    for (int32_t head = 0; head >= 0; head = nodes[static_cast<size_t>(head)].sibling) {
+        std::vector<int32_t> pending = {head};
+        std::vector<int32_t> leaves;
+        while (!pending.empty()) {
+            const SyntagmeNode &n = nodes[static_cast<size_t>(pending.back())];
+            pending.pop_back();
+            reached++;
+            if ((n.test.flags & STEST_TYPE_MASK) == STEST_RESULT)
+                leaves.push_back(n.line);
+            for (int32_t next : {n.ifTrue, n.ifFalse})
+                if (next >= 0)
+                    pending.push_back(next);
+        }
+        ASSERT_FALSE(leaves.empty()) << "the rule at node " << head << " has no leaf";
+        for (int32_t line : leaves)
+            EXPECT_EQ(line, leaves.front()) << "node " << head;
+        lines.push_back(leaves.front());
+    }
+    EXPECT_EQ(reached, nodes.size());
+    EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54, 56, 60, 64, 66, 68, 70, 72,
+                                           74, 76, 78, 80, 100, 110}));
+    const SyntagmeNode &last = nodes.back();
+    EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
+    EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
+    EXPECT_EQ(nodes[0].line, -1);
 }
 
 TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
