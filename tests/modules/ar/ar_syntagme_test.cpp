@@ -40,8 +40,8 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
         lines.push_back(leaves.front());
     }
     EXPECT_EQ(reached, nodes.size());
-    EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54, 56, 60, 64, 66, 68, 70, 72,
-                                           74, 76, 78, 80, 100, 110}));
+    EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54, 56, 57, 60, 64, 66, 67,
+                                           68, 69, 70, 72, 74, 75, 76, 78, 80, 82, 83, 100, 110}));
     const SyntagmeNode &last = nodes.back();
     EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
     EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
@@ -56,6 +56,9 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
     const char *bal = "\xC8\xE1", *immaa = "\xC5\xE3\xC7", *hiina = "\xCD\xED\xE4";
     const char *in = "\xC5\xE4", *biAnna = "\xC8\xC3\xE4", *umm = "\xC3\xE3";
     const char *allaati = "\xC7\xE1\xE1\xC7\xCA\xED";
+    // ammaa, kamaa, lam, yaa, ayyuhaa.
+    const char *ammaa = "\xC3\xE3\xC7", *kamaa = "\xDF\xE3\xC7", *lam = "\xE1\xE3";
+    const char *yaa = "\xED\xC7", *ayyuhaa = "\xC3\xED\xE5\xC7";
     struct Case {
         std::vector<std::pair<const char *, const char *>> words; // text, tag ("F": a mark)
         Strings expected;
@@ -92,6 +95,26 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
         // am is also umm ("mother") unvowelled: no boundary before it.
         {{{bayt, "Ns.nes.m"}, {umm, "Ns.nes.f"}, {bayt, "Ns.nes.m"}, {".", "F"}},
          {bayt, umm, bayt, ".", "STG18"}},
+        // A dash after a word: a break longer than a comma's, after the dash.
+        {{{bayt, "Ns.nes.m"}, {"-", "F"}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "-", "STG35", bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {"\x97", "F"}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "\x97", "STG35", bayt, ".", "STG18"}},
+        // ammaa opens a clause; kamaa a clause of manner.
+        {{{kataba, "Vcaes.."}, {ammaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG130", ammaa, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {kamaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG140", kamaa, kataba, ".", "STG18"}},
+        // A nominative noun, lam and a verb, as with qad; lam after a verb gets no boundary.
+        {{{bayt, "Ns.nes.m"}, {lam, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {bayt, "STG110", lam, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {lam, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, lam, kataba, ".", "STG18"}},
+        // Before the vocative yaa, and before ayyuhaa only without yaa.
+        {{{kataba, "Vcaes.."}, {yaa, "R..."}, {ayyuhaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG100", yaa, ayyuhaa, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {ayyuhaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG100", ayyuhaa, bayt, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"},
           {"(", "F"},
           {bayt, "Ns.nes.m"},
