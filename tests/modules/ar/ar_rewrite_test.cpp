@@ -218,6 +218,12 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"qalb"}, "acm", {"Qalb"}, " (520): "},
         // Cairo's za the dad.
         {{"Vulm"}, "arb-EG-x-cairo", {"pulm"}, " (487): "},
+        // Cairo shortens a long vowel ending a word, within the sentence and at its end; a
+        // long vowel inside the word stays, as it does in the standard reading.
+        {{"katabU", "kitAbuN"}, "arb-EG-x-cairo", {"katabu", "kitAb"}, " (391): "},
+        {{"hADA", "mivrI"}, "arb-EG-x-cairo", {"hAda", "mivri"}, " (390): "},
+        {{"mA", "qAla"}, "arb-EG-x-cairo", {"ma", "gAl"}, " (389): "},
+        {{"hADA", "mivrI"}, "ar", {"hADA", "mivrI"}, nullptr},
     };
     for (const auto &c : cases) {
         Said s = say(c.words, c.language);
