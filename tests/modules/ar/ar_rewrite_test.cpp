@@ -203,6 +203,11 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"lam", "jakun", "lwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (376): "},
         {{"munD", "lHAmi"}, "ar", {"munDu", "lHAm"}, " (375): "},
         {{"min", "lPjfiN"}, "ar", {"min", "lPjf"}, nullptr},
+        // Nor is li- joined to a word the rules read without its vowels (li-akhiihaa): the
+        // article's moon letter has a vowel after it.
+        {{"kitAbuN", "lgxjhA"}, "ar", {"kitAbuN", "lgxjhA"}, nullptr},
+        {{"fI", "lgxjhA"}, "ar", {"fI", "lgxjhA"}, nullptr},
+        {{"kAnat", "lgbjhA"}, "ar", {"kAnat", "lgbjhA"}, nullptr},
         {{"lam", "jakun", "lPjfaN"}, "ar", {"lam", "jakun", "lPjfA"}, nullptr},
         // At the sentence's start the article keeps its hamza; a consonant before a word that
         // is not the article takes no vowel.
