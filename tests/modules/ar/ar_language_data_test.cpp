@@ -369,6 +369,10 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         // not the letters spelled.
         {"للشمس", "li SSms"},
         {"وللشمس", "wali SSms"},
+        // li- before akh or ab and a suffix (li-akhiihaa), the letters a stem and suffix that the
+        // rules read without vowels before.
+        {"لأخيها", "li gaxIhA"},
+        {"ولأبيه", "wali gabIh"},
     };
     expectReadings(cases);
 }
@@ -420,6 +424,10 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
         // A stem's own ta stays (waqt, not waqa).
         {"ليس لدي وقتك.", "وقتك", "waqtuk"},
         {"هذه أختكم.", "أختكم", "guxtukum"},
+        // akh and ab: their case the long vowel written before the suffix.
+        {"رأى أخاه في المدينة.", "أخاه", "gaxAhu"},
+        {"قال أبوه إنه مشغول.", "أبوه", "gabUhu"},
+        {"ذهب مع أخيه إلى المدرسة.", "أخيه", "gaxIhi"},
     };
     expectReadings(cases);
 }
