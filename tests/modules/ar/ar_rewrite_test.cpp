@@ -180,6 +180,12 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"muD", "gibtidAgi"}, "ar", {"muDu", "btidAg"}, " (299): "},
         {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
         {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
+        // The diphthong aw ending a verb takes u; law and aw ("or") take i.
+        {{"ramaw", "galhadafa"}, "ar", {"ramawu", "lhadaf"}, " (301): "},
+        {{"gistaraw", "gibnahu"}, "ar", {"gistarawu", "bnah"}, " (302): "},
+        {{"ramaw", "lhadafa"}, "ar", {"ramawu", "lhadaf"}, " (377): "},
+        {{"gaw", "galbintu"}, "ar", {"gawi", "lbint"}, " (288): "},
+        {{"law", "lwaladu"}, "ar", {"lawi", "lwalad"}, " (376): "},
         // The name of God: its a open and back after a or u, plain after i; ya keeps its length.
         {{"gallAhu", "gakbaru"}, "ar", {"gallChu", "gakbar"}, " (79): "},
         {{"wa", "gallAhi"}, "ar", {"wa", "llCh"}, " (79): "},
