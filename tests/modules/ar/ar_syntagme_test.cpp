@@ -41,7 +41,8 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
     }
     EXPECT_EQ(reached, nodes.size());
     EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54, 56, 57, 60, 64, 66, 67,
-                                           68, 69, 70, 72, 74, 75, 76, 78, 80, 82, 83, 100, 110}));
+                                           68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 80, 82, 83, 100,
+                                           110}));
     const SyntagmeNode &last = nodes.back();
     EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
     EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
@@ -59,6 +60,8 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
     // ammaa, kamaa, lam, yaa, ayyuhaa.
     const char *ammaa = "\xC3\xE3\xC7", *kamaa = "\xDF\xE3\xC7", *lam = "\xE1\xE3";
     const char *yaa = "\xED\xC7", *ayyuhaa = "\xC3\xED\xE5\xC7";
+    // falammaa, rubbamaa.
+    const char *falammaa = "\xDD\xE1\xE3\xC7", *rubbamaa = "\xD1\xC8\xE3\xC7";
     struct Case {
         std::vector<std::pair<const char *, const char *>> words; // text, tag ("F": a mark)
         Strings expected;
@@ -105,6 +108,11 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
          {kataba, "STG130", ammaa, bayt, ".", "STG18"}},
         {{{kataba, "Vcaes.."}, {kamaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
          {kataba, "STG140", kamaa, kataba, ".", "STG18"}},
+        // A clause of time (fa-lammaa), and rubbamaa.
+        {{{kataba, "Vcaes.."}, {falammaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG140", falammaa, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {rubbamaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG120", rubbamaa, kataba, ".", "STG18"}},
         // A nominative noun, lam and a verb, as with qad; lam after a verb gets no boundary.
         {{{bayt, "Ns.nes.m"}, {lam, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
          {bayt, "STG110", lam, kataba, ".", "STG18"}},
