@@ -134,3 +134,25 @@ TEST(ArTrans, TracesAndRefusal) {
     EXPECT_EQ(ar_transRuleLength(278), 0);
     EXPECT_EQ(ar_transStrings[ar_transStringIndex[266]].length, 1); // the sukun's byte
 }
+
+TEST(ArTrans, TwoProcliticsBeforeTheArticle) {
+    // wa- or fa- before bi- or ka- and the article, without vowels or with them: the article's l
+    // before a sun letter doubles that letter, before a moon letter it stays (it was read letter
+    // by letter, the alif as a long vowel).
+    const struct {
+        const char *word;
+        const char *text;
+    } cases[] = {
+        {"\xE6\xC8\xC7\xE1\xD4\xE3\xD3", "wabiSSms"},                      // wabishshams
+        {"\xDD\xC8\xC7\xE1\xCA\xDD\xC7\xCD", "fabittfAX"},                 // fabittuffaah
+        {"\xE6\xDF\xC7\xE1\xC8\xED\xCA", "wakalbjt"},                      // wakalbayt
+        {"\xDD\xDF\xC7\xE1\xD1\xCC\xE1", "fakarrZl"},                      // fakarrajul
+        {"\xE6\xF3\xC8\xF6\xC7\xE1\xD4\xF3\xE3\xFA\xD3\xF6", "wabiSSam\xFAsi"}, // wabishshamsi
+        {"\xDD\xF3\xC8\xF6\xC7\xE1\xDF\xF6\xCA\xF3\xC7\xC8\xF6", "fabilkitAbi"}, // fabilkitaabi
+        // One proclitic, as before.
+        {"\xE6\xC7\xE1\xD4\xE3\xD3", "waSSms"},
+        {"\xC8\xC7\xE1\xC8\xED\xCA", "bilbjt"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
+}
