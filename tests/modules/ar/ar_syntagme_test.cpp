@@ -40,7 +40,7 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
         lines.push_back(leaves.front());
     }
     EXPECT_EQ(reached, nodes.size());
-    EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54, 56, 57, 60, 64, 66, 67,
+    EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 66, 67,
                                            68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 80, 82, 83, 100,
                                            110}));
     const SyntagmeNode &last = nodes.back();
@@ -71,6 +71,11 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
         {{{bayt, "Ns.nes.m"}, {".", "F"}}, {bayt, ".", "STG18"}},
         // A closing bracket before the question mark: the break goes after the question mark.
         {{{kataba, "Vcaes.."}, {")", "F"}, {"?", "F"}}, {kataba, ")", "?", "STG48"}},
+        // So before a comma and a full stop: their breaks after them, the sentence's end
+        // included.
+        {{{kataba, "Vcaes.."}, {")", "F"}, {".", "F"}}, {kataba, ")", ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {"\xBB", "F"}, {"\xA1", "F"}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "\xBB", "\xA1", "STG33", bayt, ".", "STG18"}},
         // A nominative noun, qad and a verb: a boundary between the noun and qad.
         {{{bayt, "Ns.nes.m"}, {qad, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
          {bayt, "STG110", qad, kataba, ".", "STG18"}},
