@@ -157,6 +157,13 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // The wasl nouns: wa-bnu, not wa-'ibnu; Isma'il keeps its hamza.
         {{"wa", "gibnu", "kabIruN"}, "ar", {"wa", "bnu", "kabIr"}, " (32): "},
         {{"wa", "gismAHIlu"}, "ar", {"wa", "gismAHIl"}, nullptr},
+        // With the sukun a vowelled text writes on the cluster's first consonant: ra'aytu ibna,
+        // fii istikhdaami, min al-ijtimaa'i, wa-nqasama, wa-ismuhu.
+        {{"ragaj\xFAtu", "gib\xFAna", "HammI"}, "ar", {"ragaj\xFAtu", "b\xFAna", "HammI"}, " (32): "},
+        {{"fI", "gis\xFAtix\xFA" "dAmi"}, "ar", {"fi", "s\xFAtix\xFA" "dAm"}, " (78): "},
+        {{"min", "galiZ\xFAtimAHi"}, "ar", {"mina", "liZ\xFAtimAH"}, " (267): "},
+        {{"wa", "gin\xFAqasama"}, "ar", {"wa", "n\xFAqasam"}, " (78): "},
+        {{"wa", "gis\xFAmuhu"}, "ar", {"wa", "s\xFAmuh"}, " (32): "},
         // The helping vowels before the article: min takes a, the pronoun hum u, the perfect's
         // -at and the tanwin i; the article's hamza then drops.
         {{"min", "galbajti"}, "ar", {"mina", "lbajt"}, " (267): "},
