@@ -191,6 +191,7 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"ramaw", "galhadafa"}, "ar", {"ramawu", "lhadaf"}, " (301): "},
         {{"gistaraw", "gibnahu"}, "ar", {"gistarawu", "bnah"}, " (302): "},
         {{"ramaw", "lhadafa"}, "ar", {"ramawu", "lhadaf"}, " (377): "},
+        {{"ramaw\xFA", "galkuraR2\"a"}, "ar", {"ramawu", "lkuraR2\""}, " (301): "},
         {{"gaw", "galbintu"}, "ar", {"gawi", "lbint"}, " (288): "},
         {{"law", "lwaladu"}, "ar", {"lawi", "lwalad"}, " (376): "},
         // The name of God: its a open and back after a or u, plain after i; ya keeps its length.

@@ -156,3 +156,22 @@ TEST(ArTrans, TwoProcliticsBeforeTheArticle) {
     for (const auto &c : cases)
         EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
 }
+
+TEST(ArTrans, TheBareAlifOfHamzatAlWaslIsSilent) {
+    // The article before a wasl word with the kasra written on its alif, wa- or fa- before a
+    // wasl word whose cluster writes its sukun, and the alif after the plural's waw; an alif
+    // after wa- before a vowelled consonant is the long vowel (waahid).
+    const struct {
+        const char *word;
+        const char *text;
+    } cases[] = {
+        {"\xC7\xE1\xC7\xF6\xCC\xFA\xCA\xF6\xE3\xF3\xC7\xDA\xF5", "galiZ\xFAtimAHu"},
+        {"\xE6\xF3\xC7\xE1\xC7\xF6\xCC\xFA\xCA\xF6\xE3\xF3\xC7\xDA\xF5", "waliZ\xFAtimAHu"},
+        {"\xE6\xF3\xC7\xD3\xFA\xE3\xF5\xE5\xF5", "was\xFAmuhu"},
+        {"\xDD\xF3\xC7\xD3\xFA\xCA\xF3\xCE\xFA\xCF\xF3\xE3\xF3", "fas\xFAtax\xFA" "dama"},
+        {"\xD1\xF3\xE3\xF3\xE6\xFA\xC7", "ramaw\xFA"},
+        {"\xE6\xF3\xC7\xCD\xF6\xCF\xF1", "wAXiduN"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
+}
