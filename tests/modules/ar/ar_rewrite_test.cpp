@@ -164,6 +164,9 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"min", "galiZ\xFAtimAHi"}, "ar", {"mina", "liZ\xFAtimAH"}, " (267): "},
         {{"wa", "gin\xFAqasama"}, "ar", {"wa", "n\xFAqasam"}, " (78): "},
         {{"wa", "gis\xFAmuhu"}, "ar", {"wa", "s\xFAmuh"}, " (32): "},
+        // ibn before a long vowel (yaa bnii, "my son") and ism before -ii ("my name").
+        {{"jA", "gib\xFAnI"}, "ar", {"ja", "b\xFAnI"}, " (203): "},
+        {{"mA", "gismI"}, "ar", {"ma", "smI"}, " (32): "},
         // The helping vowels before the article: min takes a, the pronoun hum u, the perfect's
         // -at and the tanwin i; the article's hamza then drops.
         {{"min", "galbajti"}, "ar", {"mina", "lbajt"}, " (267): "},

@@ -171,6 +171,9 @@ TEST(ArTrans, TheBareAlifOfHamzatAlWaslIsSilent) {
         {"\xDD\xF3\xC7\xD3\xFA\xCA\xF3\xCE\xFA\xCF\xF3\xE3\xF3", "fas\xFAtax\xFA" "dama"},
         {"\xD1\xF3\xE3\xF3\xE6\xFA\xC7", "ramaw\xFA"},
         {"\xE6\xF3\xC7\xCD\xF6\xCF\xF1", "wAXiduN"},
+        // The relative pronoun written with one lam and its shadda, before or after the fatha.
+        {"\xC7\xE1\xF8\xF3\xD0\xF6\xED\xE4\xF3", "gallaDIna"},
+        {"\xC7\xE1\xF3\xF8\xCA\xF6\xED", "gallatI"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
