@@ -190,6 +190,12 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"muD", "gibtidAgi"}, "ar", {"muDu", "btidAg"}, " (299): "},
         {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
         {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
+        // In place of a sukun written on the word's last consonant.
+        {{"gan\xFAtum\xFA", "gaPPullAbu"}, "ar", {"gan\xFAtumu", "PPullAb"}, " (278): "},
+        {{"min\xFA", "galbajti"}, "ar", {"mina", "lbajt"}, " (267): "},
+        {{"lam\xFA", "jakun\xFA", "galwaladu"}, "ar", {"lam\xFA", "jakuni", "lwalad"}, " (303): "},
+        {{"min\xFA", "lwaladi"}, "ar", {"mina", "lwalad"}, " (368): "},
+        {{"lam", "jakun\xFA", "lwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (378): "},
         // The diphthong aw ending a verb takes u; law and aw ("or") take i.
         {{"ramaw", "galhadafa"}, "ar", {"ramawu", "lhadaf"}, " (301): "},
         {{"gistaraw", "gibnahu"}, "ar", {"gistarawu", "bnah"}, " (302): "},
