@@ -213,6 +213,11 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"HbdAllh"}, "ar", {"HabdallCh"}, " (81): "},
         {{"jAllh", "jA"}, "ar", {"jAllCh", "jA"}, " (82): "},
         {{"HbdAllhi"}, "ar", {"HbdAllh"}, nullptr},
+        // wa-llaahi, fa-llaahu, bi-llaahi and ta-llaahi with their vowels written.
+        {{"wallhi"}, "ar", {"wallCh"}, " (83): "},
+        {{"fallhu", "gakbaru"}, "ar", {"fallChu", "gakbar"}, " (84): "},
+        {{"billhi", "HalajhI"}, "ar", {"billAhi", "HalajhI"}, " (85): "},
+        {{"tAllhi"}, "ar", {"tallCh"}, " (86): "},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
         {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasaR2\""}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
