@@ -159,8 +159,11 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"wa", "gismAHIlu"}, "ar", {"wa", "gismAHIl"}, nullptr},
         // With the sukun a vowelled text writes on the cluster's first consonant: ra'aytu ibna,
         // fii istikhdaami, min al-ijtimaa'i, wa-nqasama, wa-ismuhu.
-        {{"ragaj\xFAtu", "gib\xFAna", "HammI"}, "ar", {"ragaj\xFAtu", "b\xFAna", "HammI"}, " (32): "},
-        {{"fI", "gis\xFAtix\xFA" "dAmi"}, "ar", {"fi", "s\xFAtix\xFA" "dAm"}, " (78): "},
+        {{"ragaj\xFAtu", "gib\xFAna", "HammI"},
+         "ar",
+         {"ragaj\xFAtu", "b\xFAna", "HammI"},
+         " (32): "},
+        {{"fI", "gis\xFAtix\372dAmi"}, "ar", {"fi", "s\xFAtix\372dAm"}, " (78): "},
         {{"min", "galiZ\xFAtimAHi"}, "ar", {"mina", "liZ\xFAtimAH"}, " (267): "},
         {{"wa", "gin\xFAqasama"}, "ar", {"wa", "n\xFAqasam"}, " (78): "},
         {{"wa", "gis\xFAmuhu"}, "ar", {"wa", "s\xFAmuh"}, " (32): "},

@@ -40,9 +40,9 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
         lines.push_back(leaves.front());
     }
     EXPECT_EQ(reached, nodes.size());
-    EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 66, 67,
-                                           68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 80, 82, 83, 100,
-                                           110}));
+    EXPECT_EQ(lines,
+              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 66,  67,
+                                    68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 80, 82, 83, 100, 110}));
     const SyntagmeNode &last = nodes.back();
     EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
     EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);

@@ -143,11 +143,11 @@ TEST(ArTrans, TwoProcliticsBeforeTheArticle) {
         const char *word;
         const char *text;
     } cases[] = {
-        {"\xE6\xC8\xC7\xE1\xD4\xE3\xD3", "wabiSSms"},                      // wabishshams
-        {"\xDD\xC8\xC7\xE1\xCA\xDD\xC7\xCD", "fabittfAX"},                 // fabittuffaah
-        {"\xE6\xDF\xC7\xE1\xC8\xED\xCA", "wakalbjt"},                      // wakalbayt
-        {"\xDD\xDF\xC7\xE1\xD1\xCC\xE1", "fakarrZl"},                      // fakarrajul
-        {"\xE6\xF3\xC8\xF6\xC7\xE1\xD4\xF3\xE3\xFA\xD3\xF6", "wabiSSam\xFAsi"}, // wabishshamsi
+        {"\xE6\xC8\xC7\xE1\xD4\xE3\xD3", "wabiSSms"},                            // wabishshams
+        {"\xDD\xC8\xC7\xE1\xCA\xDD\xC7\xCD", "fabittfAX"},                       // fabittuffaah
+        {"\xE6\xDF\xC7\xE1\xC8\xED\xCA", "wakalbjt"},                            // wakalbayt
+        {"\xDD\xDF\xC7\xE1\xD1\xCC\xE1", "fakarrZl"},                            // fakarrajul
+        {"\xE6\xF3\xC8\xF6\xC7\xE1\xD4\xF3\xE3\xFA\xD3\xF6", "wabiSSam\xFAsi"},  // wabishshamsi
         {"\xDD\xF3\xC8\xF6\xC7\xE1\xDF\xF6\xCA\xF3\xC7\xC8\xF6", "fabilkitAbi"}, // fabilkitaabi
         // One proclitic, as before.
         {"\xE6\xC7\xE1\xD4\xE3\xD3", "waSSms"},
@@ -168,7 +168,7 @@ TEST(ArTrans, TheBareAlifOfHamzatAlWaslIsSilent) {
         {"\xC7\xE1\xC7\xF6\xCC\xFA\xCA\xF6\xE3\xF3\xC7\xDA\xF5", "galiZ\xFAtimAHu"},
         {"\xE6\xF3\xC7\xE1\xC7\xF6\xCC\xFA\xCA\xF6\xE3\xF3\xC7\xDA\xF5", "waliZ\xFAtimAHu"},
         {"\xE6\xF3\xC7\xD3\xFA\xE3\xF5\xE5\xF5", "was\xFAmuhu"},
-        {"\xDD\xF3\xC7\xD3\xFA\xCA\xF3\xCE\xFA\xCF\xF3\xE3\xF3", "fas\xFAtax\xFA" "dama"},
+        {"\xDD\xF3\xC7\xD3\xFA\xCA\xF3\xCE\xFA\xCF\xF3\xE3\xF3", "fas\xFAtax\372dama"},
         {"\xD1\xF3\xE3\xF3\xE6\xFA\xC7", "ramaw\xFA"},
         {"\xE6\xF3\xC7\xCD\xF6\xCF\xF1", "wAXiduN"},
         // The relative pronoun written with one lam and its shadda, before or after the fatha.
