@@ -285,6 +285,10 @@ TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
         {{"min", "mAgiN"}, {"mim", "mAg"}, " (293): "},
         {{"bajtuN", "maftUXuN"}, {"bajtum", "maftUX"}, " (294): "},
         {{"min", "bajtiN"}, {"mim", "bajt"}, " (265): "},
+        // With the sukun written on the n, or on the l of bal.
+        {{"min\xFA", "laXmiN"}, {"mil", "laXm"}, " (289): "},
+        {{"min\xFA", "bajtiN"}, {"mim\xFA", "bajt"}, " (304): "},
+        {{"bal\xFA", "rafaHahu"}, {"bar", "rafaHah"}, " (298): "},
         {{"kitAbuN", "lwaladi"}, {"kitAbuni", "lwalad"}, " (366): "},
         {{"kitAbuN", "llajli"}, {"kitAbuni", "llajl"}, " (366): "},
         {{"kitAbuN", "lPjfuN"}, {"kitAbuN", "lPjf"}, nullptr},
