@@ -178,3 +178,22 @@ TEST(ArTrans, TheBareAlifOfHamzatAlWaslIsSilent) {
     for (const auto &c : cases)
         EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
 }
+
+TEST(ArTrans, AProcliticBeforeTheWaslOfFormsEightAndTen) {
+    // Unvowelled: wa-, fa-, bi- or li- before a bare alif, a consonant and t; the alif a long
+    // vowel before t itself, w, y or l (baatat, baayt).
+    const struct {
+        const char *word;
+        const char *text;
+    } cases[] = {
+        {"\xC8\xC7\xD3\xCA\xCE\xCF\xC7\xE3", "bistxdAm"}, // bi-stikhdaam
+        {"\xE1\xC7\xD3\xCA\xDE\xC8\xC7\xE1", "listqbAl"}, // li-stiqbaal
+        {"\xE6\xC7\xCC\xCA\xE3\xDA", "waZtmH"},           // wa-jtama'a
+        {"\xDD\xC7\xD3\xCA\xE3\xDA", "fastmH"},           // fa-stama'a
+        {"\xC8\xC7\xCA\xCA", "bAtt"},                     // baatat
+        {"\xC8\xC7\xED\xCA", "bAjt"},                     // baayt
+        {"\xE6\xC7\xCD\xCF", "wAXd"},                     // waahid
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
+}
