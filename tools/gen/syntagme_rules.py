@@ -7,8 +7,13 @@ Conditions are joined by " + ", each [!]<type>:<operand>@<offset>, type kinds (a
 (a "/" list) or tags (a tag list), offset the tested word from the current one. Each rule starts
 at a node whose test holds either way, so that it always runs, with the next rule as its
 alternative; its conditions follow in a chain to its leaf, and a rule that fails or tests a word
-outside the window passes on to the next one; the rule's conditions are written once for each
-outcome of that node's test, so that every node has one parent."""
+outside the window passes on to the next one. A rule's head is a test that can always be
+evaluated: one of its own tests of the current word, its other tests chained after it; or, for a
+rule that tests a later word, whether the current word ends the sentence (the mask 2 of the
+table), as no later word is then in the window; a rule without conditions is its leaf alone and
+comes last. Only a rule that tests earlier words alone gets a head of its own, a kind test of the
+current word, its conditions written once for either outcome, so that every node has one
+parent."""
 import argparse
 import os
 import re
@@ -78,25 +83,47 @@ def main():
     genlib.check_header_count(path, header, "rules", len(rules))
 
     nodes = []  # (type, offset, operand, ifTrue, ifFalse, sibling, line)
+    # The kind mask of the word that ends the sentence (the word's position bit 2).
+    last_word = masks.index(2) if 2 in masks else None
+
+    def test_node(test, onward):
+        kind, offset, operand, negated = test
+        return (kind, offset, operand, -1 if negated else onward, onward if negated else -1, -1,
+                -1)
 
     def chain(tests, result, line):
         first = len(nodes)
-        for kind, offset, operand, negated in tests:
-            onward = len(nodes) + 1
-            nodes.append((kind, offset, operand, -1 if negated else onward,
-                          onward if negated else -1, -1, -1))
+        for test in tests:
+            nodes.append(test_node(test, len(nodes) + 1))
         nodes.append((0, 0, result, -1, -1, -1, line))
         return first
 
+    heads = []
     for k, (line, tests, result) in enumerate(rules):
         head = len(nodes)
-        nodes.append(None)
-        # A kind test of the current word, which is always in the window, leads either way to
-        # a copy of the rule's conditions (a node has one parent).
-        yes = chain(tests, result, line)
-        no = chain(tests, result, line)
-        sibling = -1 if k + 1 == len(rules) else len(nodes)
-        nodes[head] = (1, 0, 0, yes, no, sibling, -1)
+        heads.append(head)
+        current = [t for t in tests if t[1] == 0]
+        if current:
+            # The test of the current word first: the rule's tests are a conjunction.
+            chain(current[:1] + [t for t in tests if t is not current[0]], result, line)
+        elif not tests:
+            genlib.check(k + 1 == len(rules),
+                         f"{path}:{line}: a rule without conditions leaves the rules after it "
+                         "untried")
+            chain([], result, line)
+        elif last_word is not None and any(0 < t[1] != 50 for t in tests):
+            nodes.append(None)
+            chain(tests, result, line)
+            nodes[head] = (1, 0, last_word, -1, head + 1, -1, -1)
+        else:
+            # A kind test of the current word, which is always in the window, leads either way
+            # to a copy of the rule's conditions (a node has one parent).
+            nodes.append(None)
+            yes = chain(tests, result, line)
+            no = chain(tests, result, line)
+            nodes[head] = (1, 0, 0, yes, no, -1, -1)
+    for head, after in zip(heads, heads[1:]):
+        nodes[head] = nodes[head][:5] + (after,) + nodes[head][6:]
 
     def flags(kind, offset):
         return kind | (offset & 127) << 3

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,19 @@ std::string voicePath(const char *language) {
     return std::string(TESSIVANE_BUILD_DIR) + "/voices-test/ar/voice-text-" + language + ".xml";
 }
 
+// A sentence and what it reads: the scored reading of its word written `word` and, where one is
+// given, that word's tag; or, without a word, the scored reading of the whole sentence.
+struct ReadingCase {
+    ReadingCase(const char *sentence, const char *reading) : sentence(sentence), reading(reading) {}
+    ReadingCase(const char *sentence, const char *word, const char *reading,
+                const char *tag = nullptr)
+        : sentence(sentence), word(word), reading(reading), tag(tag) {}
+    const char *sentence;
+    const char *word = nullptr;
+    const char *reading;
+    const char *tag = nullptr;
+};
+
 class ArabicData : public ::testing::TestWithParam<const char *> {
 protected:
     static void SetUpTestSuite() {
@@ -110,6 +124,14 @@ protected:
                 EXPECT_EQ(found->tag, tag) << sentence << ": " << all;
         }
         EXPECT_EQ(warnings(), warningsBefore) << sentence;
+    }
+
+    // Reads every case through the voice of the test's parameter, as expectReading does.
+    void expectReadings(std::span<const ReadingCase> cases) const {
+        tools::G2pReader reader;
+        ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
+        for (const ReadingCase &c : cases)
+            expectReading(reader, c.sentence, c.word, c.reading, c.tag);
     }
 
     static tools::StderrTrace trace;
@@ -287,20 +309,14 @@ TEST_P(ArabicData, AClockTimeWithSecondsReadsAsHoursMinutesAndSeconds) {
     // and the long vowel shortens.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
-    const struct {
-        const char *sentence;
-        const char *reading;
-    } cases[] = {
+    const ReadingCase cases[] = {
         {"وصل في 10:00:02.", "wavala fi lHASir wa TAnijatAn"},
         {"وصل في 12:30:00.", "wavala fi TTAnijaHaSar HaSar wannivf"},
         {"وصل في 10:00:05.", "wavala fi lHASir wa xamsaR2\" TawAnij"},
         {"وصل في 14:05:10.", "wavala fi TTAnI wa xamsaR2\" daqAgiq wa HaSaraR2\" TawAnij masAgA"},
         {"وصل في 9:15:30.", "wavala fi ttAsiH warrubH wa TalATIn TAnijaR2\""},
     };
-    tools::G2pReader reader;
-    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases)
-        expectReading(reader, c.sentence, nullptr, c.reading);
+    expectReadings(cases);
 }
 
 TEST_P(ArabicData, AVerbAndNounSpellingKeepsBothGroupsForTheDisambiguation) {
@@ -333,10 +349,7 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
     // article's hamza dropped after the proclitic's vowel; the last word in pause.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
-    const struct {
-        const char *word;
-        const char *reading;
-    } cases[] = {
+    const ReadingCase cases[] = {
         {"والبيت", "wa lbajt"},
         {"بالمدرسة", "bi lmadrasaR2\""},
         {"بمدرسة", "bi madrasaR2\""},
@@ -356,11 +369,12 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         // not the letters spelled.
         {"للشمس", "li SSms"},
         {"وللشمس", "wali SSms"},
+        // li- before akh or ab and a suffix (li-akhiihaa), the letters a stem and suffix that the
+        // rules read without vowels before.
+        {"لأخيها", "li gaxIhA"},
+        {"ولأبيه", "wali gabIh"},
     };
-    tools::G2pReader reader;
-    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases)
-        expectReading(reader, c.word, nullptr, c.reading);
+    expectReadings(cases);
 }
 
 TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
@@ -370,11 +384,7 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
     // suffix's last vowel drops. After a perfect, -naa is the subject's "we", no object.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
-    const struct {
-        const char *sentence;
-        const char *word;
-        const char *reading;
-    } cases[] = {
+    const ReadingCase cases[] = {
         {"فسأله المعلم عن الدرس.", "فسأله", "fasagalahu"},
         {"فسأله", "فسأله", "fasagalah"},
         {"سأله المعلم.", "سأله", "sagalahu"},
@@ -414,11 +424,12 @@ TEST_P(ArabicData, APronounSuffixIsCutOffAStemTheLexiconVowels) {
         // A stem's own ta stays (waqt, not waqa).
         {"ليس لدي وقتك.", "وقتك", "waqtuk"},
         {"هذه أختكم.", "أختكم", "guxtukum"},
+        // akh and ab: their case the long vowel written before the suffix.
+        {"رأى أخاه في المدينة.", "أخاه", "gaxAhu"},
+        {"قال أبوه إنه مشغول.", "أبوه", "gabUhu"},
+        {"ذهب مع أخيه إلى المدرسة.", "أخيه", "gaxIhi"},
     };
-    tools::G2pReader reader;
-    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases)
-        expectReading(reader, c.sentence, c.word, c.reading);
+    expectReadings(cases);
 }
 
 TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
@@ -426,11 +437,7 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
     // or read without vowels: nouns and adjectives, indefinite or with the article, and verbs.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
-    const struct {
-        const char *sentence;
-        const char *word;
-        const char *reading;
-    } cases[] = {
+    const ReadingCase cases[] = {
         // Indefinite nouns.
         {"هذا بحر كبير.", "بحر", "baXruN"},
         {"هذه حملة جديدة.", "حملة", "XamlaR2\"uN"},
@@ -456,10 +463,7 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"رأيت ولدا.", "ولدا", "waladA"},
         {"رأيت بيتا وولدا.", "وولدا", "wawaladA"},
     };
-    tools::G2pReader reader;
-    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases)
-        expectReading(reader, c.sentence, c.word, c.reading);
+    expectReadings(cases);
 }
 
 TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
@@ -470,10 +474,7 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     // bare word keeps the whole word's reading.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
-    const struct {
-        const char *sentence;
-        const char *reading;
-    } cases[] = {
+    const ReadingCase cases[] = {
         {"مدرسةً", "madrasaR2\""},
         {"مدرسة", "madrasaR2\""},
         {"زار الوزير مدرسةً كبيرةً.", "zAra lwazIru madrasaR2\"aN kabIraR2\""},
@@ -505,10 +506,7 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
         {"يعملُ", "jaHmal"},
         {"ويعمل الطالب.", "wa jaHmalu PPAlib"},
     };
-    tools::G2pReader reader;
-    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases)
-        expectReading(reader, c.sentence, nullptr, c.reading);
+    expectReadings(cases);
 }
 
 TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
@@ -518,12 +516,7 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
     // word with the stem's tag.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
-    const struct {
-        const char *sentence;
-        const char *word; // the word looked at, and its reading and tag
-        const char *reading;
-        const char *tag;
-    } cases[] = {
+    const ReadingCase cases[] = {
         // A stem the lexicon holds with the article only: its reading without the article,
         // vowelled, of the entry's gender, after a proclitic too.
         {"هذا بيتٌ.", "بيتٌ", "bajt", "Nianss.m"},
@@ -599,10 +592,7 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         // A fathatan on a final alif: the alif is the ending's (ghad and -an).
         {"سيذهب الوزير غداً.", "غداً", "GdA", "Nianss.m"},
     };
-    tools::G2pReader reader;
-    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases)
-        expectReading(reader, c.sentence, c.word, c.reading, c.tag);
+    expectReadings(cases);
 }
 
 TEST_P(ArabicData, ABareWordTheLexiconKnowsInAnotherFormIsNotSpelled) {
@@ -613,12 +603,7 @@ TEST_P(ArabicData, ABareWordTheLexiconKnowsInAnotherFormIsNotSpelled) {
     // writes one (the tanwin dropped in pause), after a proclitic too.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
-    const struct {
-        const char *sentence;
-        const char *word;
-        const char *reading;
-        const char *tag;
-    } cases[] = {
+    const ReadingCase cases[] = {
         {"أعلنت", nullptr, "gaHlanat", nullptr},
         {"أعلنت الوزارة.", "أعلنت", "gaHlanati", "Vcacs.."},
         {"وأعلنت الوزارة.", nullptr, "wa gaHlanati lwizAraR2\"", nullptr},
@@ -627,10 +612,7 @@ TEST_P(ArabicData, ABareWordTheLexiconKnowsInAnotherFormIsNotSpelled) {
         {"بنت", nullptr, "bint", nullptr},
         {"في بيت وبنت.", nullptr, "fI bajtuN wa bint", nullptr},
     };
-    tools::G2pReader reader;
-    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases)
-        expectReading(reader, c.sentence, c.word, c.reading, c.tag);
+    expectReadings(cases);
 }
 
 TEST_P(ArabicData, AWordWithAWrittenEndingStaysOneWord) {
@@ -687,19 +669,13 @@ TEST_P(ArabicData, TheNameOfGodInItsPhrases) {
     // Its long a open and back (C) after a or u, plain after i; lillaahi from the lexicon.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
-    const struct {
-        const char *sentence;
-        const char *reading;
-    } cases[] = {
+    const ReadingCase cases[] = {
         {"الحمد لله", "galXamdu lillAh"},
         {"عبد الله", "Habdu llCh"},
         {"إن شاء الله", "ginna SAga llCh"},
         {"بالله", "bi llAh"},
     };
-    tools::G2pReader reader;
-    ASSERT_EQ(reader.loadVoice(voicePath(GetParam())), 0);
-    for (const auto &c : cases)
-        expectReading(reader, c.sentence, nullptr, c.reading);
+    expectReadings(cases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));

@@ -157,6 +157,19 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // The wasl nouns: wa-bnu, not wa-'ibnu; Isma'il keeps its hamza.
         {{"wa", "gibnu", "kabIruN"}, "ar", {"wa", "bnu", "kabIr"}, " (32): "},
         {{"wa", "gismAHIlu"}, "ar", {"wa", "gismAHIl"}, nullptr},
+        // With the sukun a vowelled text writes on the cluster's first consonant: ra'aytu ibna,
+        // fii istikhdaami, min al-ijtimaa'i, wa-nqasama, wa-ismuhu.
+        {{"ragaj\xFAtu", "gib\xFAna", "HammI"},
+         "ar",
+         {"ragaj\xFAtu", "b\xFAna", "HammI"},
+         " (32): "},
+        {{"fI", "gis\xFAtix\372dAmi"}, "ar", {"fi", "s\xFAtix\372dAm"}, " (78): "},
+        {{"min", "galiZ\xFAtimAHi"}, "ar", {"mina", "liZ\xFAtimAH"}, " (267): "},
+        {{"wa", "gin\xFAqasama"}, "ar", {"wa", "n\xFAqasam"}, " (78): "},
+        {{"wa", "gis\xFAmuhu"}, "ar", {"wa", "s\xFAmuh"}, " (32): "},
+        // ibn before a long vowel (yaa bnii, "my son") and ism before -ii ("my name").
+        {{"jA", "gib\xFAnI"}, "ar", {"ja", "b\xFAnI"}, " (203): "},
+        {{"mA", "gismI"}, "ar", {"ma", "smI"}, " (32): "},
         // The helping vowels before the article: min takes a, the pronoun hum u, the perfect's
         // -at and the tanwin i; the article's hamza then drops.
         {{"min", "galbajti"}, "ar", {"mina", "lbajt"}, " (267): "},
@@ -180,6 +193,19 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"muD", "gibtidAgi"}, "ar", {"muDu", "btidAg"}, " (299): "},
         {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
         {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
+        // In place of a sukun written on the word's last consonant.
+        {{"gan\xFAtum\xFA", "gaPPullAbu"}, "ar", {"gan\xFAtumu", "PPullAb"}, " (278): "},
+        {{"min\xFA", "galbajti"}, "ar", {"mina", "lbajt"}, " (267): "},
+        {{"lam\xFA", "jakun\xFA", "galwaladu"}, "ar", {"lam\xFA", "jakuni", "lwalad"}, " (303): "},
+        {{"min\xFA", "lwaladi"}, "ar", {"mina", "lwalad"}, " (368): "},
+        {{"lam", "jakun\xFA", "lwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (378): "},
+        // The diphthong aw ending a verb takes u; law and aw ("or") take i.
+        {{"ramaw", "galhadafa"}, "ar", {"ramawu", "lhadaf"}, " (301): "},
+        {{"gistaraw", "gibnahu"}, "ar", {"gistarawu", "bnah"}, " (302): "},
+        {{"ramaw", "lhadafa"}, "ar", {"ramawu", "lhadaf"}, " (377): "},
+        {{"ramaw\xFA", "galkuraR2\"a"}, "ar", {"ramawu", "lkuraR2\""}, " (301): "},
+        {{"gaw", "galbintu"}, "ar", {"gawi", "lbint"}, " (288): "},
+        {{"law", "lwaladu"}, "ar", {"lawi", "lwalad"}, " (376): "},
         // The name of God: its a open and back after a or u, plain after i; ya keeps its length.
         {{"gallAhu", "gakbaru"}, "ar", {"gallChu", "gakbar"}, " (79): "},
         {{"wa", "gallAhi"}, "ar", {"wa", "llCh"}, " (79): "},
@@ -190,6 +216,11 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"HbdAllh"}, "ar", {"HabdallCh"}, " (81): "},
         {{"jAllh", "jA"}, "ar", {"jAllCh", "jA"}, " (82): "},
         {{"HbdAllhi"}, "ar", {"HbdAllh"}, nullptr},
+        // wa-llaahi, fa-llaahu, bi-llaahi and ta-llaahi with their vowels written.
+        {{"wallhi"}, "ar", {"wallCh"}, " (83): "},
+        {{"fallhu", "gakbaru"}, "ar", {"fallChu", "gakbar"}, " (84): "},
+        {{"billhi", "HalajhI"}, "ar", {"billAhi", "HalajhI"}, " (85): "},
+        {{"tAllhi"}, "ar", {"tallCh"}, " (86): "},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
         {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasaR2\""}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
@@ -203,6 +234,11 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"lam", "jakun", "lwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (376): "},
         {{"munD", "lHAmi"}, "ar", {"munDu", "lHAm"}, " (375): "},
         {{"min", "lPjfiN"}, "ar", {"min", "lPjf"}, nullptr},
+        // Nor is li- joined to a word the rules read without its vowels (li-akhiihaa): the
+        // article's moon letter has a vowel after it.
+        {{"kitAbuN", "lgxjhA"}, "ar", {"kitAbuN", "lgxjhA"}, nullptr},
+        {{"fI", "lgxjhA"}, "ar", {"fI", "lgxjhA"}, nullptr},
+        {{"kAnat", "lgbjhA"}, "ar", {"kAnat", "lgbjhA"}, nullptr},
         {{"lam", "jakun", "lPjfaN"}, "ar", {"lam", "jakun", "lPjfA"}, nullptr},
         // At the sentence's start the article keeps its hamza; a consonant before a word that
         // is not the article takes no vowel.
@@ -218,6 +254,12 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"qalb"}, "acm", {"Qalb"}, " (520): "},
         // Cairo's za the dad.
         {{"Vulm"}, "arb-EG-x-cairo", {"pulm"}, " (487): "},
+        // Cairo shortens a long vowel ending a word, within the sentence and at its end; a
+        // long vowel inside the word stays, as it does in the standard reading.
+        {{"katabU", "kitAbuN"}, "arb-EG-x-cairo", {"katabu", "kitAb"}, " (391): "},
+        {{"hADA", "mivrI"}, "arb-EG-x-cairo", {"hAda", "mivri"}, " (390): "},
+        {{"mA", "qAla"}, "arb-EG-x-cairo", {"ma", "gAl"}, " (389): "},
+        {{"hADA", "mivrI"}, "ar", {"hADA", "mivrI"}, nullptr},
     };
     for (const auto &c : cases) {
         Said s = say(c.words, c.language);
@@ -243,6 +285,10 @@ TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
         {{"min", "mAgiN"}, {"mim", "mAg"}, " (293): "},
         {{"bajtuN", "maftUXuN"}, {"bajtum", "maftUX"}, " (294): "},
         {{"min", "bajtiN"}, {"mim", "bajt"}, " (265): "},
+        // With the sukun written on the n, or on the l of bal.
+        {{"min\xFA", "laXmiN"}, {"mil", "laXm"}, " (289): "},
+        {{"min\xFA", "bajtiN"}, {"mim\xFA", "bajt"}, " (304): "},
+        {{"bal\xFA", "rafaHahu"}, {"bar", "rafaHah"}, " (298): "},
         {{"kitAbuN", "lwaladi"}, {"kitAbuni", "lwalad"}, " (366): "},
         {{"kitAbuN", "llajli"}, {"kitAbuni", "llajl"}, " (366): "},
         {{"kitAbuN", "lPjfuN"}, {"kitAbuN", "lPjf"}, nullptr},

@@ -16,21 +16,37 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
         (std::vector<int32_t>{2, 812}));
     ASSERT_EQ(arSyntagmeTables.syllableTests.size(), 2u);
     EXPECT_EQ(arSyntagmeTables.wordLists[0], nullptr);
-    // The leaves in the order the rules are tried (each rule's twice, one for either outcome
-    // of its first node); the last one always applies.
+    // The root's chain of alternatives holds the rules in the order they are tried, one leaf
+    // each; every node is in one rule's branch, and the last rule, a leaf alone, always applies.
+    const auto &nodes = arSyntagmeTables.nodes;
     std::vector<int32_t> lines;
-    for (const SyntagmeNode &n : arSyntagmeTables.nodes)
-        if ((n.test.flags & STEST_TYPE_MASK) == STEST_RESULT &&
-            (lines.empty() || n.line != lines.back()))
-            lines.push_back(n.line);
-    ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ((std::vector<int32_t>(lines.begin(), lines.begin() + 7)),
-              (std::vector<int32_t>{29, 30, 34, 45, 50, 53, 54}));
-    EXPECT_EQ(lines.back(), 110);
-    EXPECT_EQ(arSyntagmeTables.nodes.size(), 128u);
-    const SyntagmeNode &root = arSyntagmeTables.nodes[0];
-    EXPECT_EQ(root.line, -1);
-    EXPECT_GE(root.sibling, 0);
+    size_t reached = 0;
+    for (int32_t head = 0; head >= 0; head = nodes[static_cast<size_t>(head)].sibling) {
+        std::vector<int32_t> pending = {head};
+        std::vector<int32_t> leaves;
+        while (!pending.empty()) {
+            const SyntagmeNode &n = nodes[static_cast<size_t>(pending.back())];
+            pending.pop_back();
+            reached++;
+            if ((n.test.flags & STEST_TYPE_MASK) == STEST_RESULT)
+                leaves.push_back(n.line);
+            for (int32_t next : {n.ifTrue, n.ifFalse})
+                if (next >= 0)
+                    pending.push_back(next);
+        }
+        ASSERT_FALSE(leaves.empty()) << "the rule at node " << head << " has no leaf";
+        for (int32_t line : leaves)
+            EXPECT_EQ(line, leaves.front()) << "node " << head;
+        lines.push_back(leaves.front());
+    }
+    EXPECT_EQ(reached, nodes.size());
+    EXPECT_EQ(lines,
+              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 66,  67,
+                                    68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 80, 82, 83, 100, 110}));
+    const SyntagmeNode &last = nodes.back();
+    EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
+    EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
+    EXPECT_EQ(nodes[0].line, -1);
 }
 
 TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
@@ -41,6 +57,11 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
     const char *bal = "\xC8\xE1", *immaa = "\xC5\xE3\xC7", *hiina = "\xCD\xED\xE4";
     const char *in = "\xC5\xE4", *biAnna = "\xC8\xC3\xE4", *umm = "\xC3\xE3";
     const char *allaati = "\xC7\xE1\xE1\xC7\xCA\xED";
+    // ammaa, kamaa, lam, yaa, ayyuhaa.
+    const char *ammaa = "\xC3\xE3\xC7", *kamaa = "\xDF\xE3\xC7", *lam = "\xE1\xE3";
+    const char *yaa = "\xED\xC7", *ayyuhaa = "\xC3\xED\xE5\xC7";
+    // falammaa, rubbamaa.
+    const char *falammaa = "\xDD\xE1\xE3\xC7", *rubbamaa = "\xD1\xC8\xE3\xC7";
     struct Case {
         std::vector<std::pair<const char *, const char *>> words; // text, tag ("F": a mark)
         Strings expected;
@@ -50,6 +71,11 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
         {{{bayt, "Ns.nes.m"}, {".", "F"}}, {bayt, ".", "STG18"}},
         // A closing bracket before the question mark: the break goes after the question mark.
         {{{kataba, "Vcaes.."}, {")", "F"}, {"?", "F"}}, {kataba, ")", "?", "STG48"}},
+        // So before a comma and a full stop: their breaks after them, the sentence's end
+        // included.
+        {{{kataba, "Vcaes.."}, {")", "F"}, {".", "F"}}, {kataba, ")", ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {"\xBB", "F"}, {"\xA1", "F"}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "\xBB", "\xA1", "STG33", bayt, ".", "STG18"}},
         // A nominative noun, qad and a verb: a boundary between the noun and qad.
         {{{bayt, "Ns.nes.m"}, {qad, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
          {bayt, "STG110", qad, kataba, ".", "STG18"}},
@@ -77,6 +103,31 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
         // am is also umm ("mother") unvowelled: no boundary before it.
         {{{bayt, "Ns.nes.m"}, {umm, "Ns.nes.f"}, {bayt, "Ns.nes.m"}, {".", "F"}},
          {bayt, umm, bayt, ".", "STG18"}},
+        // A dash after a word: a break longer than a comma's, after the dash.
+        {{{bayt, "Ns.nes.m"}, {"-", "F"}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "-", "STG35", bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {"\x97", "F"}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "\x97", "STG35", bayt, ".", "STG18"}},
+        // ammaa opens a clause; kamaa a clause of manner.
+        {{{kataba, "Vcaes.."}, {ammaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG130", ammaa, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {kamaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG140", kamaa, kataba, ".", "STG18"}},
+        // A clause of time (fa-lammaa), and rubbamaa.
+        {{{kataba, "Vcaes.."}, {falammaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG140", falammaa, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {rubbamaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG120", rubbamaa, kataba, ".", "STG18"}},
+        // A nominative noun, lam and a verb, as with qad; lam after a verb gets no boundary.
+        {{{bayt, "Ns.nes.m"}, {lam, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {bayt, "STG110", lam, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {lam, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, lam, kataba, ".", "STG18"}},
+        // Before the vocative yaa, and before ayyuhaa only without yaa.
+        {{{kataba, "Vcaes.."}, {yaa, "R..."}, {ayyuhaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG100", yaa, ayyuhaa, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {ayyuhaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG100", ayyuhaa, bayt, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"},
           {"(", "F"},
           {bayt, "Ns.nes.m"},

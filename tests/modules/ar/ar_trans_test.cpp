@@ -134,3 +134,66 @@ TEST(ArTrans, TracesAndRefusal) {
     EXPECT_EQ(ar_transRuleLength(278), 0);
     EXPECT_EQ(ar_transStrings[ar_transStringIndex[266]].length, 1); // the sukun's byte
 }
+
+TEST(ArTrans, TwoProcliticsBeforeTheArticle) {
+    // wa- or fa- before bi- or ka- and the article, without vowels or with them: the article's l
+    // before a sun letter doubles that letter, before a moon letter it stays (it was read letter
+    // by letter, the alif as a long vowel).
+    const struct {
+        const char *word;
+        const char *text;
+    } cases[] = {
+        {"\xE6\xC8\xC7\xE1\xD4\xE3\xD3", "wabiSSms"},                            // wabishshams
+        {"\xDD\xC8\xC7\xE1\xCA\xDD\xC7\xCD", "fabittfAX"},                       // fabittuffaah
+        {"\xE6\xDF\xC7\xE1\xC8\xED\xCA", "wakalbjt"},                            // wakalbayt
+        {"\xDD\xDF\xC7\xE1\xD1\xCC\xE1", "fakarrZl"},                            // fakarrajul
+        {"\xE6\xF3\xC8\xF6\xC7\xE1\xD4\xF3\xE3\xFA\xD3\xF6", "wabiSSam\xFAsi"},  // wabishshamsi
+        {"\xDD\xF3\xC8\xF6\xC7\xE1\xDF\xF6\xCA\xF3\xC7\xC8\xF6", "fabilkitAbi"}, // fabilkitaabi
+        // One proclitic, as before.
+        {"\xE6\xC7\xE1\xD4\xE3\xD3", "waSSms"},
+        {"\xC8\xC7\xE1\xC8\xED\xCA", "bilbjt"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
+}
+
+TEST(ArTrans, TheBareAlifOfHamzatAlWaslIsSilent) {
+    // The article before a wasl word with the kasra written on its alif, wa- or fa- before a
+    // wasl word whose cluster writes its sukun, and the alif after the plural's waw; an alif
+    // after wa- before a vowelled consonant is the long vowel (waahid).
+    const struct {
+        const char *word;
+        const char *text;
+    } cases[] = {
+        {"\xC7\xE1\xC7\xF6\xCC\xFA\xCA\xF6\xE3\xF3\xC7\xDA\xF5", "galiZ\xFAtimAHu"},
+        {"\xE6\xF3\xC7\xE1\xC7\xF6\xCC\xFA\xCA\xF6\xE3\xF3\xC7\xDA\xF5", "waliZ\xFAtimAHu"},
+        {"\xE6\xF3\xC7\xD3\xFA\xE3\xF5\xE5\xF5", "was\xFAmuhu"},
+        {"\xDD\xF3\xC7\xD3\xFA\xCA\xF3\xCE\xFA\xCF\xF3\xE3\xF3", "fas\xFAtax\372dama"},
+        {"\xD1\xF3\xE3\xF3\xE6\xFA\xC7", "ramaw\xFA"},
+        {"\xE6\xF3\xC7\xCD\xF6\xCF\xF1", "wAXiduN"},
+        // The relative pronoun written with one lam and its shadda, before or after the fatha.
+        {"\xC7\xE1\xF8\xF3\xD0\xF6\xED\xE4\xF3", "gallaDIna"},
+        {"\xC7\xE1\xF3\xF8\xCA\xF6\xED", "gallatI"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
+}
+
+TEST(ArTrans, AProcliticBeforeTheWaslOfFormsEightAndTen) {
+    // Unvowelled: wa-, fa-, bi- or li- before a bare alif, a consonant and t; the alif a long
+    // vowel before t itself, w, y or l (baatat, baayt).
+    const struct {
+        const char *word;
+        const char *text;
+    } cases[] = {
+        {"\xC8\xC7\xD3\xCA\xCE\xCF\xC7\xE3", "bistxdAm"}, // bi-stikhdaam
+        {"\xE1\xC7\xD3\xCA\xDE\xC8\xC7\xE1", "listqbAl"}, // li-stiqbaal
+        {"\xE6\xC7\xCC\xCA\xE3\xDA", "waZtmH"},           // wa-jtama'a
+        {"\xDD\xC7\xD3\xCA\xE3\xDA", "fastmH"},           // fa-stama'a
+        {"\xC8\xC7\xCA\xCA", "bAtt"},                     // baatat
+        {"\xC8\xC7\xED\xCA", "bAjt"},                     // baayt
+        {"\xE6\xC7\xCD\xCF", "wAXd"},                     // waahid
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(transcribe(c.word).text, c.text) << c.text;
+}
