@@ -1,6 +1,8 @@
 #include "modules/polyglot/promot.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include <tessivane/io.h>
 
@@ -46,7 +48,24 @@ constexpr MarkLists CP1252_MARKS = {
 PromotModule::PromotModule(const Reporter *owner, LanguageCode language, int encoding,
                            const Charset *charset)
     : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
-      alphabet(language) {}
+      alphabet(language) {
+    const MarkLists &marks = encoding_ == TESSIVANE_CP1252 ? CP1252_MARKS : UTF8_MARKS;
+    const char *const lists[] = {marks.pause, marks.opening, marks.closing, marks.exclamation,
+                                 marks.question};
+    for (size_t k = 0; k < std::size(lists); k++)
+        foldWordList(charset_, lists[k], marks_[k].chars, marks_[k].ends);
+}
+
+bool PromotModule::FoldedMarks::holds(const std::vector<uint32_t> &word) const {
+    uint32_t start = 0;
+    for (uint32_t end : ends) {
+        if (end - start == word.size() &&
+            std::equal(word.begin(), word.end(), chars.begin() + start))
+            return true;
+        start = end;
+    }
+    return false;
+}
 
 PromotModule::~PromotModule() = default;
 
@@ -515,18 +534,18 @@ int16_t PromotModule::punctuationClassUtf8(const PromotWord *words, int count) c
     const PromotWord &w = words[count - 1];
     if (!tagSet.matchList(punctuationTag(), w.tag.c_str()))
         return PUNCT_CLASS_NONE;
-    const MarkLists &marks = encoding_ == TESSIVANE_CP1252 ? CP1252_MARKS : UTF8_MARKS;
     const char *text = w.text.c_str();
-    const size_t length = w.text.size();
-    if (wordInList(charset_, text, length, marks.pause) || std::strncmp(text, "..", 2) == 0)
+    foldedText_.clear();
+    foldWord(charset_, text, w.text.size(), foldedText_);
+    if (marks_[MARKS_PAUSE].holds(foldedText_) || std::strncmp(text, "..", 2) == 0)
         return PUNCT_CLASS_PAUSE;
-    if (wordInList(charset_, text, length, marks.opening))
+    if (marks_[MARKS_OPENING].holds(foldedText_))
         return PUNCT_CLASS_OPENING;
-    if (wordInList(charset_, text, length, marks.closing))
+    if (marks_[MARKS_CLOSING].holds(foldedText_))
         return PUNCT_CLASS_CLOSING;
-    if (wordInList(charset_, text, length, marks.exclamation) || text[0] == '!')
+    if (marks_[MARKS_EXCLAMATION].holds(foldedText_) || text[0] == '!')
         return PUNCT_CLASS_EXCLAMATION;
-    if (wordInList(charset_, text, length, marks.question))
+    if (marks_[MARKS_QUESTION].holds(foldedText_))
         return PUNCT_CLASS_QUESTION;
     if (text[0] == '.')
         return PUNCT_CLASS_FULL_STOP;

@@ -133,6 +133,17 @@ private:
     bool isPunctuation(const PromotWord &word) const;
     void enterHeld();
 
+    // A class of punctuation marks folded as wordInList compares them: the marks' characters
+    // one after another and the end of each mark.
+    struct FoldedMarks {
+        std::vector<uint32_t> chars;
+        std::vector<uint32_t> ends;
+        bool holds(const std::vector<uint32_t> &word) const;
+    };
+    enum { MARKS_PAUSE, MARKS_OPENING, MARKS_CLOSING, MARKS_EXCLAMATION, MARKS_QUESTION };
+    FoldedMarks marks_[5];
+    mutable std::vector<uint32_t> foldedText_; // the word being classified, reused
+
     int pauseLevel_ = PAUSE_SYNTAGMA;
     float bisectionWeight_ = 0.5f;
     std::vector<PromotGroup> groups_;
