@@ -12,6 +12,7 @@
 #include "modules/polyglot/syntagme.h"
 #include "modules/polyglot/text_buffer.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/transcription_parser.h"
 #include "modules/polyglot/word_items.h"
 
 namespace tessivane {
@@ -244,6 +245,16 @@ void PromotModule::processItem(Item *item) {
     }
 }
 
+int32_t PromotModule::firstPronunciationVowels(const char *xsc) const {
+    // A transcription without groups is read into a vector kept from word to word.
+    if (xsc && *xsc) {
+        thread_local std::vector<int32_t> ids;
+        if (TranscriptionParser::linearSequence(&alphabet, xsc, std::strcspn(xsc, ";"), ids))
+            return countVowels(alphabet, ids);
+    }
+    return countVowels(alphabet, firstPronunciation(alphabet, xsc));
+}
+
 bool PromotModule::isPunctuation(const PromotWord &word) const {
     return tagSet.matchTag(word.tag.c_str(), word.tag.size(), punctuationTag()) != 0;
 }
@@ -284,13 +295,12 @@ int PromotModule::addWord(LngstItem *item) {
     const char *text = nonEmpty(item->word)    ? item->word.get()
                        : !item->punct.isNull() ? item->punct.get()
                                                : "";
-    std::vector<int32_t> phonemes = firstPronunciation(alphabet, item->xsc);
+    const int32_t syllables = firstPronunciationVowels(item->xsc);
     const bool continues = !item->tag.isNull() && std::strcmp(item->tag, "-") == 0;
     if (continues && count_ > first_) {
         PromotWord &last = words_[static_cast<size_t>(count_ - 1)];
         last.item = item;
-        last.syllables += countVowels(alphabet, phonemes);
-        last.phonemes.insert(last.phonemes.end(), phonemes.begin(), phonemes.end());
+        last.syllables += syllables;
         last.text += ' ';
         last.text += text;
         last.lemma += ' ';
@@ -306,8 +316,7 @@ int PromotModule::addWord(LngstItem *item) {
         w.text = text;
         w.lemma = item->lemma.isNull() ? "" : item->lemma.get();
         w.hasInputText = nonEmpty(item->inputText) ? 1 : 0;
-        w.syllables = countVowels(alphabet, phonemes);
-        w.phonemes = std::move(phonemes);
+        w.syllables = syllables;
         w.mel = nonEmpty(item->word) ? -1 : -2;
         const char *eos = item->eos;
         w.eos = eos && std::strcmp(eos, "yes") == 0     ? 0
