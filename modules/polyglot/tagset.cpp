@@ -92,7 +92,7 @@ int TagSet::isValid(const char *text, size_t length) const {
 long TagSet::walk(const char *a, size_t lengthA, const char *b, size_t lengthB, char *out,
                   size_t size) const {
     // While the walks stand at one node they take symbols that must agree; a symbol is taken
-    // only where the body begins with its text, and the walks part only at a wildcard. So
+    // only where the body begins with its text, and the walks separate only at a wildcard. So
     // bodies whose first bytes differ, neither the wildcard's, never agree.
     if (lengthA && lengthB && a[0] != b[0] && a[0] != '.' && b[0] != '.')
         return -1;
