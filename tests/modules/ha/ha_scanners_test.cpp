@@ -257,19 +257,8 @@ void transAlone(char *word, size_t length, char **outText, size_t *outLength, ui
 // words among them), and a run made while the kept scanner is in a run reads as it does.
 TEST(HaTrans, KeptScannersReadAsNewOnes) {
     const char *const words[] = {
-        "sannu",
-        "\xC6\x99"
-        "as\xC4\x81",
-        "r\xC3\xACg\xC4\x81",
-        "'yar",
-        "GIDA",
-        "kaa",
-        "tsuntsu",
-        "",
-        "\x02gida\x03",
-        "h\xC3\xA3\xC3\xA3r\xC3\xAC",
-        "NIYAMEY",
-        "uwa",
+        "sannu", "ƙasā",         "r\xC3\xACg\xC4\x81",         "'yar",    "GIDA", "kaa", "tsuntsu",
+        "",      "\x02gida\x03", "h\xC3\xA3\xC3\xA3r\xC3\xAC", "NIYAMEY", "uwa",
     };
     const struct {
         test::TransDriver kept, alone;
