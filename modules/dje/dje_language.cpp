@@ -16,7 +16,6 @@
 #include "modules/polyglot/vowel_letter.h"
 
 TESSIVANE_SCANNER(dje_lex_morph, tessivane::LexResultList *)
-TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
@@ -48,7 +47,7 @@ const LanguageRecord zarmaLanguage{
     &dje_transRuleOutputs,
     &runRejectMorphScanner<dje_lex_morph_traits>,
     &djeTagScan,
-    &runTransScanner<dje_lex_trans_traits>,
+    &djeTransScan,
     &readNumbers,
     &haIsPronounceable,
     &hasVowelLetterUtf8,

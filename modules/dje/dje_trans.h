@@ -34,6 +34,10 @@ void dje_runTransScanner(char *word, size_t length, char **outText, size_t *outL
                          uint16_t *ruleIndexes, const char *tags, const TagSet *tagSet,
                          int traceFlag, Reporter *module);
 
+// runTransScanner over dje_lex_trans with the scanner kept by the thread: the record's slot.
+bool djeTransScan(char *word, size_t length, TransScannerContext &context,
+                  const TransRuleOutputs &rules, TextBuffer &out, int *perByte);
+
 // The byte length of rule's phoneme text (1 to 474); 0 for any other number.
 uint8_t dje_transRuleLength(uint16_t rule);
 

@@ -15,7 +15,6 @@
 #include "modules/polyglot/vowel_letter.h"
 
 TESSIVANE_SCANNER(ha_lex_morph, tessivane::LexResultList *)
-TESSIVANE_SCANNER(ha_lex_trans, tessivane::TransScannerContext *)
 
 namespace tessivane {
 
@@ -47,7 +46,7 @@ const LanguageRecord hausaLanguage{
     &ha_transRuleOutputs,
     &runRejectMorphScanner<ha_lex_morph_traits>,
     &haTagScan,
-    &runTransScanner<ha_lex_trans_traits>,
+    &haTransScan,
     &readNumbers,
     &haIsPronounceable,
     &hasVowelLetterUtf8,

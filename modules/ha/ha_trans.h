@@ -32,6 +32,10 @@ void ha_runTransScanner(char *word, size_t length, char **outText, size_t *outLe
                         uint16_t *ruleNumbers, const char *tags, const TagSet *tagSet,
                         int traceFlag, Reporter *module);
 
+// runTransScanner over ha_lex_trans with the scanner kept by the thread: the record's slot.
+bool haTransScan(char *word, size_t length, TransScannerContext &context,
+                 const TransRuleOutputs &rules, TextBuffer &out, int *perByte);
+
 // The byte length of rule's phoneme text (1 to 266); 0 for any other number.
 uint8_t ha_transRuleLength(uint16_t rule);
 

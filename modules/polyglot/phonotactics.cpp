@@ -1,5 +1,6 @@
 #include "modules/polyglot/phonotactics.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -39,8 +40,9 @@ private:
 } // namespace
 
 int checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, size_t count) {
-    std::vector<Pair> pairs;
-    pairs.reserve(count);
+    // Kept from call to call, so that a check does not allocate; nothing below calls back here.
+    thread_local std::vector<Pair> pairs;
+    pairs.clear();
     for (size_t i = 0; i < count; ++i) {
         int32_t c = ids[i] < 0 ? -1 : alphabet.phonemeClass(ids[i]);
         if (c != -1)
@@ -97,7 +99,17 @@ int anySequencePasses(const PhonemeAlphabet &alphabet, const char *transcription
             return passes > 0 ? 1 : 0;
         }
     }
-    TranscriptionParser parser(&alphabet);
+    // The parser of the thread, its graph's storage kept from word to word; the check it
+    // calls does not come back here.
+    thread_local struct {
+        const PhonemeAlphabet *alphabet = nullptr;
+        std::unique_ptr<TranscriptionParser> parser;
+    } kept;
+    if (!kept.parser || kept.alphabet != &alphabet) {
+        kept.parser = std::make_unique<TranscriptionParser>(&alphabet);
+        kept.alphabet = &alphabet;
+    }
+    TranscriptionParser &parser = *kept.parser;
     parser.newGraph();
     parser.parse(transcription, length);
     CheckVisitor visitor(alphabet, check);

@@ -1,6 +1,8 @@
 #include "modules/polyglot/promot.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include <tessivane/io.h>
 
@@ -10,6 +12,7 @@
 #include "modules/polyglot/syntagme.h"
 #include "modules/polyglot/text_buffer.h"
 #include "modules/polyglot/token_kinds.h"
+#include "modules/polyglot/transcription_parser.h"
 #include "modules/polyglot/word_items.h"
 
 namespace tessivane {
@@ -46,7 +49,24 @@ constexpr MarkLists CP1252_MARKS = {
 PromotModule::PromotModule(const Reporter *owner, LanguageCode language, int encoding,
                            const Charset *charset)
     : ProcessingModule(owner), language_(language), encoding_(encoding), charset_(charset),
-      alphabet(language) {}
+      alphabet(language) {
+    const MarkLists &marks = encoding_ == TESSIVANE_CP1252 ? CP1252_MARKS : UTF8_MARKS;
+    const char *const lists[] = {marks.pause, marks.opening, marks.closing, marks.exclamation,
+                                 marks.question};
+    for (size_t k = 0; k < std::size(lists); k++)
+        foldWordList(charset_, lists[k], marks_[k].chars, marks_[k].ends);
+}
+
+bool PromotModule::FoldedMarks::holds(const std::vector<uint32_t> &word) const {
+    uint32_t start = 0;
+    for (uint32_t end : ends) {
+        if (end - start == word.size() &&
+            std::equal(word.begin(), word.end(), chars.begin() + start))
+            return true;
+        start = end;
+    }
+    return false;
+}
 
 PromotModule::~PromotModule() = default;
 
@@ -225,6 +245,16 @@ void PromotModule::processItem(Item *item) {
     }
 }
 
+int32_t PromotModule::firstPronunciationVowels(const char *xsc) const {
+    // A transcription without groups is read into a vector kept from word to word.
+    if (xsc && *xsc) {
+        thread_local std::vector<int32_t> ids;
+        if (TranscriptionParser::linearSequence(&alphabet, xsc, std::strcspn(xsc, ";"), ids))
+            return countVowels(alphabet, ids);
+    }
+    return countVowels(alphabet, firstPronunciation(alphabet, xsc));
+}
+
 bool PromotModule::isPunctuation(const PromotWord &word) const {
     return tagSet.matchTag(word.tag.c_str(), word.tag.size(), punctuationTag()) != 0;
 }
@@ -265,13 +295,12 @@ int PromotModule::addWord(LngstItem *item) {
     const char *text = nonEmpty(item->word)    ? item->word.get()
                        : !item->punct.isNull() ? item->punct.get()
                                                : "";
-    std::vector<int32_t> phonemes = firstPronunciation(alphabet, item->xsc);
+    const int32_t syllables = firstPronunciationVowels(item->xsc);
     const bool continues = !item->tag.isNull() && std::strcmp(item->tag, "-") == 0;
     if (continues && count_ > first_) {
         PromotWord &last = words_[static_cast<size_t>(count_ - 1)];
         last.item = item;
-        last.syllables += countVowels(alphabet, phonemes);
-        last.phonemes.insert(last.phonemes.end(), phonemes.begin(), phonemes.end());
+        last.syllables += syllables;
         last.text += ' ';
         last.text += text;
         last.lemma += ' ';
@@ -287,8 +316,7 @@ int PromotModule::addWord(LngstItem *item) {
         w.text = text;
         w.lemma = item->lemma.isNull() ? "" : item->lemma.get();
         w.hasInputText = nonEmpty(item->inputText) ? 1 : 0;
-        w.syllables = countVowels(alphabet, phonemes);
-        w.phonemes = std::move(phonemes);
+        w.syllables = syllables;
         w.mel = nonEmpty(item->word) ? -1 : -2;
         const char *eos = item->eos;
         w.eos = eos && std::strcmp(eos, "yes") == 0     ? 0
@@ -515,18 +543,18 @@ int16_t PromotModule::punctuationClassUtf8(const PromotWord *words, int count) c
     const PromotWord &w = words[count - 1];
     if (!tagSet.matchList(punctuationTag(), w.tag.c_str()))
         return PUNCT_CLASS_NONE;
-    const MarkLists &marks = encoding_ == TESSIVANE_CP1252 ? CP1252_MARKS : UTF8_MARKS;
     const char *text = w.text.c_str();
-    const size_t length = w.text.size();
-    if (wordInList(charset_, text, length, marks.pause) || std::strncmp(text, "..", 2) == 0)
+    foldedText_.clear();
+    foldWord(charset_, text, w.text.size(), foldedText_);
+    if (marks_[MARKS_PAUSE].holds(foldedText_) || std::strncmp(text, "..", 2) == 0)
         return PUNCT_CLASS_PAUSE;
-    if (wordInList(charset_, text, length, marks.opening))
+    if (marks_[MARKS_OPENING].holds(foldedText_))
         return PUNCT_CLASS_OPENING;
-    if (wordInList(charset_, text, length, marks.closing))
+    if (marks_[MARKS_CLOSING].holds(foldedText_))
         return PUNCT_CLASS_CLOSING;
-    if (wordInList(charset_, text, length, marks.exclamation) || text[0] == '!')
+    if (marks_[MARKS_EXCLAMATION].holds(foldedText_) || text[0] == '!')
         return PUNCT_CLASS_EXCLAMATION;
-    if (wordInList(charset_, text, length, marks.question))
+    if (marks_[MARKS_QUESTION].holds(foldedText_))
         return PUNCT_CLASS_QUESTION;
     if (text[0] == '.')
         return PUNCT_CLASS_FULL_STOP;

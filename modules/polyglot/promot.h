@@ -38,7 +38,6 @@ struct PromotWord {
     std::string text;
     std::string lemma;
     int hasInputText = 0;
-    std::vector<int32_t> phonemes; // of the first pronunciation
     int32_t syllables = 0;
     int32_t eos = 2;  // 0 "yes", 1 "maybe", 2 otherwise
     int16_t mel = -1; // the break level after the word; -1 a word, -2 punctuation, when none
@@ -131,7 +130,20 @@ private:
     void runPhrasing();
     void emitWords();
     bool isPunctuation(const PromotWord &word) const;
+    // The vowels of the first pronunciation of the transcription xsc (null or empty: none).
+    int32_t firstPronunciationVowels(const char *xsc) const;
     void enterHeld();
+
+    // A class of punctuation marks folded as wordInList compares them: the marks' characters
+    // one after another and the end of each mark.
+    struct FoldedMarks {
+        std::vector<uint32_t> chars;
+        std::vector<uint32_t> ends;
+        bool holds(const std::vector<uint32_t> &word) const;
+    };
+    enum { MARKS_PAUSE, MARKS_OPENING, MARKS_CLOSING, MARKS_EXCLAMATION, MARKS_QUESTION };
+    FoldedMarks marks_[5];
+    mutable std::vector<uint32_t> foldedText_; // the word being classified, reused
 
     int pauseLevel_ = PAUSE_SYNTAGMA;
     float bisectionWeight_ = 0.5f;

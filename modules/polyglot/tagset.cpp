@@ -91,6 +91,11 @@ int TagSet::isValid(const char *text, size_t length) const {
 
 long TagSet::walk(const char *a, size_t lengthA, const char *b, size_t lengthB, char *out,
                   size_t size) const {
+    // While the walks stand at one node they take symbols that must agree; a symbol is taken
+    // only where the body begins with its text, and the walks separate only at a wildcard. So
+    // bodies whose first bytes differ, neither the wildcard's, never agree.
+    if (lengthA && lengthB && a[0] != b[0] && a[0] != '.' && b[0] != '.')
+        return -1;
     size_t written = 0;
     Walk wa{a, lengthA, 0, root};
     Walk wb{b, lengthB, 0, root};

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kernel/core/reporter.h"
+#include "modules/dje/dje_trans.h"
+#include "modules/ha/ha_kept_scanner.h"
 #include "modules/ha/ha_morph_scanner.h"
 #include "modules/ha/ha_tag_scanner.h"
 #include "modules/ha/ha_tags.h"
@@ -230,4 +233,61 @@ TEST(HaTrans, TracesEmptyTextsAndRefusals) {
     ha_runTransScanner(empty.data(), 0, &text, &size, nullptr, nullptr, nullptr, 0, nullptr);
     EXPECT_EQ(size, 0u);
     delete[] text;
+}
+
+TESSIVANE_SCANNER(ha_lex_trans, tessivane::TransScannerContext *)
+TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)
+TESSIVANE_SCANNER(ha_lex_tag, tessivane::TagScannerContext *)
+void ha_lex_tag_set_extra(tessivane::TagScannerContext *context, void *scanner);
+void ha_lex_trans_set_extra(tessivane::TransScannerContext *context, void *scanner);
+
+namespace {
+
+// The letter-to-sound drivers over scanners made and destroyed for each word.
+template <class T, const TransRuleOutputs &Rules>
+void transAlone(char *word, size_t length, char **outText, size_t *outLength, uint16_t *rules,
+                const char *tags, const TagSet *tagSet, int trace, Reporter *module) {
+    runTransRulesWithoutOrigin<T>(Rules, word, length, outText, outLength, rules, tags, tagSet,
+                                  trace, module);
+}
+
+} // namespace
+
+// The scanners the thread keeps read each word as new ones do, word after word (empty and framed
+// words among them), and a run made while the kept scanner is in a run reads as it does.
+TEST(HaTrans, KeptScannersReadAsNewOnes) {
+    const char *const words[] = {
+        "sannu", "ƙasā",         "r\xC3\xACg\xC4\x81",         "'yar",    "GIDA", "kaa", "tsuntsu",
+        "",      "\x02gida\x03", "h\xC3\xA3\xC3\xA3r\xC3\xAC", "NIYAMEY", "uwa",
+    };
+    const struct {
+        test::TransDriver kept, alone;
+    } drivers[] = {
+        {&ha_runTransScanner, &transAlone<ha_lex_trans_traits, ha_transRuleOutputs>},
+        {&dje_runTransScanner, &transAlone<dje_lex_trans_traits, dje_transRuleOutputs>},
+    };
+    auto same = [](test::TransDriver a, test::TransDriver b, const char *word) {
+        const test::Transcription x = test::transcribe(a, word), y = test::transcribe(b, word);
+        return x.written == y.written && x.text == y.text && x.size == y.size && x.rules == y.rules;
+    };
+    std::vector<std::string> tags;
+    for (const char *w : words)
+        tags.push_back(tag(w));
+    for (const auto &d : drivers)
+        for (size_t i = 0; i < std::size(words); i++) {
+            const char *w = words[std::size(words) - 1 - i];
+            EXPECT_TRUE(same(d.kept, d.alone, w)) << w;
+            EXPECT_EQ(tag(w), tags[std::size(words) - 1 - i]) << w;
+        }
+    using KeptTag = KeptScannerTraits<ha_lex_tag_traits, ::ha_lex_tag_set_extra>;
+    using KeptTrans = KeptScannerTraits<ha_lex_trans_traits, ::ha_lex_trans_set_extra>;
+    TagScannerContext tagContext{0, nullptr, 0};
+    TransScannerContext transContext{nullptr, nullptr, nullptr, 0, 0};
+    ScannerRun<KeptTag> heldTag(&tagContext);
+    ScannerRun<KeptTrans> heldTrans(&transContext);
+    ASSERT_TRUE(heldTag.created() && heldTrans.created());
+    for (size_t i = 0; i < std::size(words); i++) {
+        EXPECT_TRUE(same(drivers[0].kept, drivers[0].alone, words[i])) << words[i];
+        EXPECT_EQ(tag(words[i]), tags[i]) << words[i];
+    }
 }

@@ -39,6 +39,46 @@ TEST(TagSet, CompatibilityOverTheTree) {
     }
 }
 
+// Tags whose first bytes differ agree only through a wildcard, even where an empty first
+// symbol lets a tag begin at a later position.
+namespace {
+const TagNode wildcardRoot[] = {
+    {1, "A", &wildcardRoot[1], &wildcardRoot[3]},
+    {1, "B", &wildcardRoot[2], &wildcardRoot[3]},
+    {1, ".", nullptr, &wildcardRoot[3]},
+    {1, "x", nullptr, nullptr},
+};
+const TagNode emptyRoot[] = {
+    {1, "A", &emptyRoot[1], &emptyRoot[2]},
+    {0, "", nullptr, &emptyRoot[3]},
+    {1, "x", nullptr, &emptyRoot[3]},
+    {1, "y", &emptyRoot[4], nullptr},
+    {1, ".", nullptr, nullptr},
+};
+} // namespace
+
+TEST(TagSet, FirstBytesThatDiffer) {
+    const struct {
+        const TagNode *tree;
+        TagPair pair;
+    } cases[] = {
+        {wildcardRoot, {"Ax", "Bx", false}},     {wildcardRoot, {"Ax", ".x", true}},
+        {wildcardRoot, {".x", "Bx", true}},      {wildcardRoot, {"Ax_s", ".x_s", true}},
+        {wildcardRoot, {"Ax_s", "Bx_s", false}}, {emptyRoot, {"Axy", "y", false}},
+        {emptyRoot, {"Ax.", "y", false}},        {emptyRoot, {"y", ".", true}},
+        {emptyRoot, {"y_s", "Axy_s", false}},
+    };
+    for (const auto &c : cases) {
+        TagSet tags(c.tree);
+        EXPECT_EQ(compare(tags, c.pair.a, c.pair.b) == 0, c.pair.agree)
+            << c.pair.a << " / " << c.pair.b;
+        EXPECT_EQ(compare(tags, c.pair.b, c.pair.a) == 0, c.pair.agree)
+            << c.pair.b << " / " << c.pair.a;
+        EXPECT_EQ(tags.matchList(c.pair.a, c.pair.b) == 1, c.pair.agree)
+            << c.pair.a << " in " << c.pair.b;
+    }
+}
+
 TEST(TagSet, Validity) {
     TagSet tags(test::zzTagTree);
     EXPECT_TRUE(tags.isValid("F", 1));
@@ -103,6 +143,8 @@ TEST(TagSet, CompiledTagsCompareAsTheirTexts) {
           "Xyz",      "V.nn_eng", "VCn.",   "NCtesm_x", "F_x",    "NCtesmm"}},
         {TagSet(withEmpty), {"Ax", "x", "A.", ".", "", "A", "Axx", "y", "x_a", "A._a"}},
         {TagSet(looping), {"", "a", "_a", "a_a"}},
+        {TagSet(wildcardRoot), {"Ax", "Bx", ".x", "A", "x", "Ax_s", ".x_s"}},
+        {TagSet(emptyRoot), {"Axy", "y", "xy", ".", "Ax.", "Ay", "A.y", "y_s", "Axy_s"}},
         {TagSet(), {"", "F", "_x"}},
     };
     for (const auto &set : sets) {
