@@ -120,8 +120,11 @@ struct DisambigWord {
     bool definite = false; // tags of one reading with no wildcard
     bool tagsCompiled = false;
     // The text's folded characters, made when a word test first needs them after the text
-    // changed (textFolded false).
+    // changed (textFolded false), and the test strings whose word lists hold them: entries
+    // [listsFirst, listsFirst + listsCount) of the module's sorted list numbers.
     std::vector<uint32_t> foldedText;
+    uint32_t listsFirst = 0;
+    uint32_t listsCount = 0;
     bool textFolded = false;
 
     void clear();
@@ -204,10 +207,13 @@ private:
     // The elements of a condition in elements_, made at its first use (count 0 until then).
     // firstHere: the first element stands at the word itself and needs a word there, so that
     // the condition fails at once when that word fails its tests.
+    // hereList: the words list the word itself must be in (the first test of such a first
+    // element is a words test), -1 if none.
     struct ConditionElements {
         uint32_t first = 0;
         uint32_t count = 0;
         bool firstHere = false;
+        int32_t hereList = -1;
     };
 
     void checkTables() const;
@@ -288,12 +294,22 @@ private:
     std::vector<TagPattern> listPatterns_;
     std::vector<TagPattern> wordPatterns_;
     std::vector<uint32_t> wordPatternFirst_;
-    // Per test string: its "/" alternatives folded for a words test, the ends of those of string
-    // k in wordListEnds_ from wordListFirst_[k] to wordListFirst_[k + 1], each end an index
-    // into wordListChars_ (the previous end its start).
-    std::vector<uint32_t> wordListChars_;
-    std::vector<uint32_t> wordListEnds_;
-    std::vector<uint32_t> wordListFirst_;
+    // Every "/" alternative of the test strings folded for a words test, once: an open-addressed
+    // table by the folded characters' hash, each slot naming its characters in foldedChars_ and
+    // the sorted numbers of the strings that hold it in foldedLists_. A word finds its lists
+    // with one probe when it is folded, and a words test is then a search of those few.
+    struct FoldedSlot {
+        uint64_t hash = 0;
+        uint32_t charsFirst = 0;
+        uint32_t charsCount = UINT32_MAX; // UINT32_MAX: the slot is free
+        uint32_t listsFirst = 0;
+        uint32_t listsCount = 0;
+    };
+    void indexWordLists();
+    void findWordLists(DisambigWord &word) const;
+    std::vector<FoldedSlot> foldedSlots_;
+    std::vector<uint32_t> foldedChars_;
+    std::vector<uint32_t> foldedLists_;
     std::vector<ConditionElements> conditionElements_;
     // The condition tables, taken once at init for the tests run at every word.
     std::span<const ConditionTest> tests_;

@@ -40,6 +40,30 @@ std::vector<Span> alternatives(const char *list) {
     return out;
 }
 
+uint64_t hashFolded(const uint32_t *chars, size_t n) {
+    uint64_t h = 0xCBF29CE484222325u ^ n;
+    for (size_t i = 0; i < n; i++)
+        h = (h ^ chars[i]) * 0x100000001B3u;
+    return h ^ (h >> 32);
+}
+
+// The slot of slots (a power of two long, never full) that holds the n folded characters at
+// chars, else the free slot where they would go.
+template <class Slot>
+size_t probeFolded(const std::vector<Slot> &slots, const std::vector<uint32_t> &stored,
+                   const uint32_t *chars, size_t n) {
+    const uint64_t h = hashFolded(chars, n);
+    const size_t mask = slots.size() - 1;
+    for (size_t at = static_cast<size_t>(h) & mask;; at = (at + 1) & mask) {
+        const Slot &s = slots[at];
+        if (s.charsCount == UINT32_MAX)
+            return at;
+        if (s.hash == h && s.charsCount == n &&
+            std::equal(chars, chars + n, stored.data() + s.charsFirst))
+            return at;
+    }
+}
+
 std::vector<std::string> splitGroups(const char *text) {
     std::vector<std::string> out;
     for (const char *p = text;;) {
@@ -79,15 +103,7 @@ void DisambigModule::compilePatterns() {
         }
     }
     wordPatternFirst_[strings.size()] = static_cast<uint32_t>(wordPatterns_.size());
-    wordListChars_.clear();
-    wordListEnds_.clear();
-    wordListFirst_.assign(strings.size() + 1, 0);
-    for (size_t k = 0; k < strings.size(); k++) {
-        wordListFirst_[k] = static_cast<uint32_t>(wordListEnds_.size());
-        if (strings[k])
-            foldWordList(charset_, strings[k], wordListChars_, wordListEnds_);
-    }
-    wordListFirst_[strings.size()] = static_cast<uint32_t>(wordListEnds_.size());
+    indexWordLists();
     tests_ = conditionBlocks();
     kindMasks_ = kindMasks();
     subRuleRefs_ = subRuleRefs();
@@ -178,22 +194,67 @@ bool DisambigModule::matchAnyCompiled(const DisambigWord &word, TagPattern patte
     return false;
 }
 
+void DisambigModule::indexWordLists() {
+    auto strings = testStrings();
+    std::vector<uint32_t> chars, ends, owners;
+    for (size_t k = 0; k < strings.size(); k++)
+        if (strings[k]) {
+            foldWordList(charset_, strings[k], chars, ends);
+            owners.resize(ends.size(), static_cast<uint32_t>(k));
+        }
+    size_t size = 16;
+    while (size < 2 * ends.size())
+        size *= 2;
+    foldedSlots_.assign(size, FoldedSlot{});
+    foldedChars_.clear();
+    foldedLists_.clear();
+    // (slot, string) for every alternative, grouped by slot below.
+    std::vector<std::pair<size_t, uint32_t>> holders;
+    for (size_t e = 0; e < ends.size(); e++) {
+        const uint32_t from = e > 0 ? ends[e - 1] : 0;
+        const uint32_t *c = chars.data() + from;
+        const size_t n = ends[e] - from;
+        const size_t at = probeFolded(foldedSlots_, foldedChars_, c, n);
+        FoldedSlot &slot = foldedSlots_[at];
+        if (slot.charsCount == UINT32_MAX) {
+            slot.hash = hashFolded(c, n);
+            slot.charsFirst = static_cast<uint32_t>(foldedChars_.size());
+            slot.charsCount = static_cast<uint32_t>(n);
+            foldedChars_.insert(foldedChars_.end(), c, c + n);
+        }
+        holders.emplace_back(at, owners[e]);
+    }
+    std::sort(holders.begin(), holders.end());
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    for (size_t i = 0; i < holders.size(); i++) {
+        FoldedSlot &slot = foldedSlots_[holders[i].first];
+        if (slot.listsCount == 0)
+            slot.listsFirst = static_cast<uint32_t>(foldedLists_.size());
+        slot.listsCount++;
+        foldedLists_.push_back(holders[i].second);
+    }
+}
+
+void DisambigModule::findWordLists(DisambigWord &word) const {
+    const uint32_t *c = word.foldedText.data();
+    const size_t n = word.foldedText.size();
+    const FoldedSlot &slot = foldedSlots_[probeFolded(foldedSlots_, foldedChars_, c, n)];
+    word.listsFirst = slot.listsFirst;
+    word.listsCount = slot.charsCount == UINT32_MAX ? 0 : slot.listsCount;
+}
+
 // wordInList over the folded alternatives of test string list.
 bool DisambigModule::wordInCompiledList(DisambigWord &word, size_t list) const {
+    if (word.textFolded && word.listsCount == 0)
+        return false;
     if (!word.textFolded) {
         word.foldedText.clear();
         foldWord(charset_, word.text, word.textLength, word.foldedText);
+        findWordLists(word);
         word.textFolded = true;
     }
-    const uint32_t *chars = wordListChars_.data();
-    const size_t n = word.foldedText.size();
-    for (uint32_t e = wordListFirst_[list]; e < wordListFirst_[list + 1]; e++) {
-        const uint32_t from = e > 0 ? wordListEnds_[e - 1] : 0;
-        if (wordListEnds_[e] - from == n &&
-            std::equal(chars + from, chars + from + n, word.foldedText.begin()))
-            return true;
-    }
-    return false;
+    const uint32_t *first = foldedLists_.data() + word.listsFirst;
+    return std::binary_search(first, first + word.listsCount, static_cast<uint32_t>(list));
 }
 
 int DisambigModule::windowIndex(int place, int offset) const {
@@ -362,8 +423,18 @@ int DisambigModule::matchCondition(int place, int32_t first) {
         range.count = static_cast<uint32_t>(elements_.size()) - range.first;
         const Element &e = elements_[range.first];
         range.firstHere = (e.anchor == ANCHOR_HERE || e.anchor == ANCHOR_CONTINUE) && e.min > 0;
+        const ConditionTest &t = tests[static_cast<size_t>(e.first)];
+        if (range.firstHere && (t.flags & COND_TYPE_MASK) == CTEST_WORDS &&
+            !(t.flags & COND_NEGATE))
+            range.hereList = static_cast<int32_t>(t.operand);
     }
     // The first try of such an element, at offset 0, finds no match: nothing else is tried.
+    // Most conditions begin with a list the word must be in, which most words are in none of.
+    if (range.hereList >= 0) {
+        DisambigWord *word = wordAt(place, 0);
+        if (!word || !wordInCompiledList(*word, static_cast<size_t>(range.hereList)))
+            return 0;
+    }
     if (range.firstHere && !runTests(elements_[range.first].first, place, 0))
         return 0;
     failedList_.clear();
