@@ -119,6 +119,11 @@ struct DisambigWord {
     int32_t tagGroups = 0;
     bool definite = false; // tags of one reading with no wildcard
     bool tagsCompiled = false;
+    // The answers of the rules' cover patterns for these tags, by the pattern's first
+    // alternative: the passes ask the same few classes of a word again and again.
+    static constexpr int COVER_MEMO = 32;
+    uint32_t coverKeys[COVER_MEMO];
+    int8_t coverResults[COVER_MEMO];
     // The text's folded characters, made when a word test first needs them after the text
     // changed (textFolded false), and the test strings whose word lists hold them: entries
     // [listsFirst, listsFirst + listsCount) of the module's sorted list numbers.
@@ -223,6 +228,8 @@ private:
     const DisambigWord &compiledWord(DisambigWord &word) const;
     static void compileTags(const TagSet &tagSet, DisambigWord &word);
     int cover(const DisambigWord &word, const CompiledTags &patterns, TagPattern pattern) const;
+    // cover of the word's tags (not null) by a pattern of the rules, remembered for the tags.
+    int coverByRule(DisambigWord &word, TagPattern pattern) const;
     bool matchAnyCompiled(const DisambigWord &word, TagPattern pattern) const;
     bool wordInCompiledList(DisambigWord &word, size_t list) const;
     bool failedBefore(uint32_t key) const;

@@ -129,6 +129,7 @@ void DisambigModule::compilePattern(const char *text, bool cover, TagPattern &ou
 }
 
 void DisambigModule::compileTags(const TagSet &tagSet, DisambigWord &word) {
+    std::fill(std::begin(word.coverKeys), std::end(word.coverKeys), UINT32_MAX);
     word.compiledTags.clear();
     word.tagGroups = 0;
     word.definite = word.tags && !std::strpbrk(word.tags, "/;.");
@@ -182,6 +183,19 @@ int DisambigModule::cover(const DisambigWord &word, const CompiledTags &patterns
             return 0;
     }
     return 1;
+}
+
+int DisambigModule::coverByRule(DisambigWord &word, TagPattern pattern) const {
+    compiledWord(word);
+    // Too many groups warns at every try, so it is not remembered.
+    if (word.tagGroups > MAX_TAG_GROUPS)
+        return cover(word, patterns_, pattern);
+    const size_t at = pattern.first % DisambigWord::COVER_MEMO;
+    if (word.coverKeys[at] != pattern.first) {
+        word.coverResults[at] = static_cast<int8_t>(cover(word, patterns_, pattern));
+        word.coverKeys[at] = pattern.first;
+    }
+    return word.coverResults[at];
 }
 
 bool DisambigModule::matchAnyCompiled(const DisambigWord &word, TagPattern pattern) const {
@@ -275,6 +289,7 @@ int DisambigModule::runPass(int pass, int place) {
     auto exec = execEntries();
     size_t i = static_cast<size_t>(passFirstEntry()[pass]);
     int depth = 0, result = 0;
+    const DisambigWord *here = wordAt(place, 0);
     while (i < exec.size()) {
         const ExecEntry &e = exec[i];
         switch (e.type) {
@@ -285,6 +300,12 @@ int DisambigModule::runPass(int pass, int place) {
                 break;
             }
             depth++;
+            // A word already known to be in no list fails a condition that asks for one.
+            if (here && here->textFolded && here->listsCount == 0 &&
+                conditionElements_[static_cast<size_t>(e.operand)].hereList >= 0) {
+                i = static_cast<size_t>(e.target);
+                break;
+            }
             i = matchCondition(place, e.operand) ? i + 1 : static_cast<size_t>(e.target);
             break;
         case EXEC_GOTO:
@@ -333,10 +354,10 @@ int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
         // The result check depends on the result and on whether the class is multi-word.
         int64_t resultKey = int64_t{a.resultIndex} * 2 + (a.classIndex < 0 ? 1 : 0);
         if (resultKey != lastResult) {
-            resultMatch = a.classIndex >= 0 && word.tags
-                              ? cover(compiledWord(word), patterns_,
-                                      coverPatterns_[static_cast<size_t>(a.resultIndex)])
-                              : 1;
+            resultMatch =
+                a.classIndex >= 0 && word.tags
+                    ? coverByRule(word, coverPatterns_[static_cast<size_t>(a.resultIndex)])
+                    : 1;
             lastResult = resultKey;
         }
         if (!resultMatch)
@@ -368,16 +389,14 @@ int DisambigModule::matchClass(int32_t classIndex, int place) const {
         return word->tagType != 2 && (!nullTestUntaggedOnly || !word->tags || !*word->tags) ? 1 : 0;
     if (classIndex > 0)
         return word->tagType != 2 && word->tags &&
-                       cover(compiledWord(*word), patterns_,
-                             coverPatterns_[static_cast<size_t>(classIndex)])
+                       coverByRule(*word, coverPatterns_[static_cast<size_t>(classIndex)])
                    ? 1
                    : 0;
     const size_t k = static_cast<size_t>(-static_cast<int64_t>(classIndex));
     const uint32_t first = wordPatternFirst_[k], words = wordPatternFirst_[k + 1] - first;
     for (uint32_t n = 0; n < words; n++) {
         DisambigWord *w = wordAt(place, static_cast<int>(n));
-        if (!w || w->tagType == 2 || !w->tags ||
-            !cover(compiledWord(*w), patterns_, wordPatterns_[first + n]))
+        if (!w || w->tagType == 2 || !w->tags || !coverByRule(*w, wordPatterns_[first + n]))
             return 0;
     }
     return static_cast<int>(words);
