@@ -251,6 +251,7 @@ private:
     DisambigWord *wordAt(int place, int offset) const;
     int applyActions(const ExecEntry &entry, int place, int depth);
     int matchClass(int32_t classIndex, int place) const;
+    ConditionElements &conditionRange(int32_t first);
     int matchCondition(int place, int32_t first);
     bool matchElements(const Element *elements, size_t count, size_t i, int place, int end,
                        int direction, int slack);
@@ -318,6 +319,9 @@ private:
     std::vector<uint32_t> foldedChars_;
     std::vector<uint32_t> foldedLists_;
     std::vector<ConditionElements> conditionElements_;
+    // Per exec entry that opens a block asking for a list: the last of the run of such blocks
+    // it starts, each the entry after the one before's end; -1 for other entries.
+    std::vector<int32_t> listRuns_;
     // The condition tables, taken once at init for the tests run at every word.
     std::span<const ConditionTest> tests_;
     std::span<const int32_t> kindMasks_;

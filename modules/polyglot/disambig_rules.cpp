@@ -109,6 +109,23 @@ void DisambigModule::compilePatterns() {
     subRuleRefs_ = subRuleRefs();
     conditionElements_.assign(tests_.size(), ConditionElements{});
     elements_.clear();
+    // Runs of blocks each asking for a list the word must be in, one after the other's end:
+    // a word in no list fails them all.
+    auto exec = execEntries();
+    listRuns_.assign(exec.size(), -1);
+    auto asksList = [&](size_t i) {
+        const ExecEntry &e = exec[i];
+        return (e.type == EXEC_IF || (e.type == EXEC_PASS && e.operand != -1)) &&
+               conditionRange(e.operand).hereList >= 0;
+    };
+    for (size_t i = exec.size(); i-- > 0;) {
+        if (!asksList(i))
+            continue;
+        const size_t end = static_cast<size_t>(exec[i].target);
+        listRuns_[i] = end + 1 < exec.size() && exec[end].type == EXEC_ENDIF && asksList(end + 1)
+                           ? listRuns_[end + 1]
+                           : static_cast<int32_t>(i);
+    }
 }
 
 // A cover pattern ends at a blank, its alternatives separated by "/" and ";"; a list runs to the
@@ -300,10 +317,10 @@ int DisambigModule::runPass(int pass, int place) {
                 break;
             }
             depth++;
-            // A word already known to be in no list fails a condition that asks for one.
-            if (here && here->textFolded && here->listsCount == 0 &&
-                conditionElements_[static_cast<size_t>(e.operand)].hereList >= 0) {
-                i = static_cast<size_t>(e.target);
+            // A word already known to be in no list fails a condition that asks for one, and
+            // each block that follows its end asking for one.
+            if (here && here->textFolded && here->listsCount == 0 && listRuns_[i] >= 0) {
+                i = static_cast<size_t>(exec[static_cast<size_t>(listRuns_[i])].target);
                 break;
             }
             i = matchCondition(place, e.operand) ? i + 1 : static_cast<size_t>(e.target);
@@ -422,9 +439,7 @@ int DisambigModule::tagsCover(const char *tags, const char *pattern) const {
     return cover(word, compiled, TagPattern{0, static_cast<uint32_t>(compiled.tags.size())});
 }
 
-int DisambigModule::matchCondition(int place, int32_t first) {
-    if (first < 0)
-        return 1;
+DisambigModule::ConditionElements &DisambigModule::conditionRange(int32_t first) {
     ConditionElements &range = conditionElements_[static_cast<size_t>(first)];
     if (range.count == 0) {
         auto tests = tests_;
@@ -447,6 +462,13 @@ int DisambigModule::matchCondition(int place, int32_t first) {
             !(t.flags & COND_NEGATE))
             range.hereList = static_cast<int32_t>(t.operand);
     }
+    return range;
+}
+
+int DisambigModule::matchCondition(int place, int32_t first) {
+    if (first < 0)
+        return 1;
+    const ConditionElements &range = conditionRange(first);
     // The first try of such an element, at offset 0, finds no match: nothing else is tried.
     // Most conditions begin with a list the word must be in, which most words are in none of.
     if (range.hereList >= 0) {
