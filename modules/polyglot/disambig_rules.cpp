@@ -356,6 +356,13 @@ int DisambigModule::runPass(int pass, int place) {
 int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
     auto actions = actionTable();
     DisambigWord &word = *ring_[place];
+    // A word of one definite reading stops at the first class it matches, changed by no rule but
+    // one joining words: without such a row, nothing need be tried.
+    if (word.tags && compiledWord(word).definite &&
+        std::none_of(actions.begin() + entry.operand,
+                     actions.begin() + entry.operand + entry.target,
+                     [](const DisambigAction &a) { return a.classIndex < 0; }))
+        return 1;
     int64_t lastClass = INT64_MIN, lastResult = INT64_MIN;
     int classMatch = 0, resultMatch = 0;
     for (int32_t r = entry.operand; r < entry.operand + entry.target; r++) {
