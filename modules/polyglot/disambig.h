@@ -119,9 +119,17 @@ struct DisambigWord {
     int32_t tagGroups = 0;
     bool definite = false; // tags of one reading with no wildcard
     bool tagsCompiled = false;
+    // The answers of the rules' cover patterns for these tags, by the pattern's first
+    // alternative: the passes ask the same few classes of a word again and again.
+    static constexpr int COVER_MEMO = 32;
+    uint32_t coverKeys[COVER_MEMO];
+    int8_t coverResults[COVER_MEMO];
     // The text's folded characters, made when a word test first needs them after the text
-    // changed (textFolded false).
+    // changed (textFolded false), and the test strings whose word lists hold them: entries
+    // [listsFirst, listsFirst + listsCount) of the module's sorted list numbers.
     std::vector<uint32_t> foldedText;
+    uint32_t listsFirst = 0;
+    uint32_t listsCount = 0;
     bool textFolded = false;
 
     void clear();
@@ -204,10 +212,13 @@ private:
     // The elements of a condition in elements_, made at its first use (count 0 until then).
     // firstHere: the first element stands at the word itself and needs a word there, so that
     // the condition fails at once when that word fails its tests.
+    // hereList: the words list the word itself must be in (the first test of such a first
+    // element is a words test), -1 if none.
     struct ConditionElements {
         uint32_t first = 0;
         uint32_t count = 0;
         bool firstHere = false;
+        int32_t hereList = -1;
     };
 
     void checkTables() const;
@@ -217,6 +228,8 @@ private:
     const DisambigWord &compiledWord(DisambigWord &word) const;
     static void compileTags(const TagSet &tagSet, DisambigWord &word);
     int cover(const DisambigWord &word, const CompiledTags &patterns, TagPattern pattern) const;
+    // cover of the word's tags (not null) by a pattern of the rules, remembered for the tags.
+    int coverByRule(DisambigWord &word, TagPattern pattern) const;
     bool matchAnyCompiled(const DisambigWord &word, TagPattern pattern) const;
     bool wordInCompiledList(DisambigWord &word, size_t list) const;
     bool failedBefore(uint32_t key) const;
@@ -238,6 +251,7 @@ private:
     DisambigWord *wordAt(int place, int offset) const;
     int applyActions(const ExecEntry &entry, int place, int depth);
     int matchClass(int32_t classIndex, int place) const;
+    ConditionElements &conditionRange(int32_t first);
     int matchCondition(int place, int32_t first);
     bool matchElements(const Element *elements, size_t count, size_t i, int place, int end,
                        int direction, int slack);
@@ -288,13 +302,26 @@ private:
     std::vector<TagPattern> listPatterns_;
     std::vector<TagPattern> wordPatterns_;
     std::vector<uint32_t> wordPatternFirst_;
-    // Per test string: its "/" alternatives folded for a words test, the ends of those of string
-    // k in wordListEnds_ from wordListFirst_[k] to wordListFirst_[k + 1], each end an index
-    // into wordListChars_ (the previous end its start).
-    std::vector<uint32_t> wordListChars_;
-    std::vector<uint32_t> wordListEnds_;
-    std::vector<uint32_t> wordListFirst_;
+    // Every "/" alternative of the test strings folded for a words test, once: an open-addressed
+    // table by the folded characters' hash, each slot naming its characters in foldedChars_ and
+    // the sorted numbers of the strings that hold it in foldedLists_. A word finds its lists
+    // with one probe when it is folded, and a words test is then a search of those few.
+    struct FoldedSlot {
+        uint64_t hash = 0;
+        uint32_t charsFirst = 0;
+        uint32_t charsCount = UINT32_MAX; // UINT32_MAX: the slot is free
+        uint32_t listsFirst = 0;
+        uint32_t listsCount = 0;
+    };
+    void indexWordLists();
+    void findWordLists(DisambigWord &word) const;
+    std::vector<FoldedSlot> foldedSlots_;
+    std::vector<uint32_t> foldedChars_;
+    std::vector<uint32_t> foldedLists_;
     std::vector<ConditionElements> conditionElements_;
+    // Per exec entry that opens a block asking for a list: the last of the run of such blocks
+    // it starts, each the entry after the one before's end; -1 for other entries.
+    std::vector<int32_t> listRuns_;
     // The condition tables, taken once at init for the tests run at every word.
     std::span<const ConditionTest> tests_;
     std::span<const int32_t> kindMasks_;

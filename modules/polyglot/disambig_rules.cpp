@@ -40,6 +40,30 @@ std::vector<Span> alternatives(const char *list) {
     return out;
 }
 
+uint64_t hashFolded(const uint32_t *chars, size_t n) {
+    uint64_t h = 0xCBF29CE484222325u ^ n;
+    for (size_t i = 0; i < n; i++)
+        h = (h ^ chars[i]) * 0x100000001B3u;
+    return h ^ (h >> 32);
+}
+
+// The slot of slots (a power of two long, never full) that holds the n folded characters at
+// chars, else the free slot where they would go.
+template <class Slot>
+size_t probeFolded(const std::vector<Slot> &slots, const std::vector<uint32_t> &stored,
+                   const uint32_t *chars, size_t n) {
+    const uint64_t h = hashFolded(chars, n);
+    const size_t mask = slots.size() - 1;
+    for (size_t at = static_cast<size_t>(h) & mask;; at = (at + 1) & mask) {
+        const Slot &s = slots[at];
+        if (s.charsCount == UINT32_MAX)
+            return at;
+        if (s.hash == h && s.charsCount == n &&
+            std::equal(chars, chars + n, stored.data() + s.charsFirst))
+            return at;
+    }
+}
+
 std::vector<std::string> splitGroups(const char *text) {
     std::vector<std::string> out;
     for (const char *p = text;;) {
@@ -79,20 +103,29 @@ void DisambigModule::compilePatterns() {
         }
     }
     wordPatternFirst_[strings.size()] = static_cast<uint32_t>(wordPatterns_.size());
-    wordListChars_.clear();
-    wordListEnds_.clear();
-    wordListFirst_.assign(strings.size() + 1, 0);
-    for (size_t k = 0; k < strings.size(); k++) {
-        wordListFirst_[k] = static_cast<uint32_t>(wordListEnds_.size());
-        if (strings[k])
-            foldWordList(charset_, strings[k], wordListChars_, wordListEnds_);
-    }
-    wordListFirst_[strings.size()] = static_cast<uint32_t>(wordListEnds_.size());
+    indexWordLists();
     tests_ = conditionBlocks();
     kindMasks_ = kindMasks();
     subRuleRefs_ = subRuleRefs();
     conditionElements_.assign(tests_.size(), ConditionElements{});
     elements_.clear();
+    // Runs of blocks each asking for a list the word must be in, one after the other's end:
+    // a word in no list fails them all.
+    auto exec = execEntries();
+    listRuns_.assign(exec.size(), -1);
+    auto asksList = [&](size_t i) {
+        const ExecEntry &e = exec[i];
+        return (e.type == EXEC_IF || (e.type == EXEC_PASS && e.operand != -1)) &&
+               conditionRange(e.operand).hereList >= 0;
+    };
+    for (size_t i = exec.size(); i-- > 0;) {
+        if (!asksList(i))
+            continue;
+        const size_t end = static_cast<size_t>(exec[i].target);
+        listRuns_[i] = end + 1 < exec.size() && exec[end].type == EXEC_ENDIF && asksList(end + 1)
+                           ? listRuns_[end + 1]
+                           : static_cast<int32_t>(i);
+    }
 }
 
 // A cover pattern ends at a blank, its alternatives separated by "/" and ";"; a list runs to the
@@ -113,6 +146,7 @@ void DisambigModule::compilePattern(const char *text, bool cover, TagPattern &ou
 }
 
 void DisambigModule::compileTags(const TagSet &tagSet, DisambigWord &word) {
+    std::fill(std::begin(word.coverKeys), std::end(word.coverKeys), UINT32_MAX);
     word.compiledTags.clear();
     word.tagGroups = 0;
     word.definite = word.tags && !std::strpbrk(word.tags, "/;.");
@@ -168,6 +202,19 @@ int DisambigModule::cover(const DisambigWord &word, const CompiledTags &patterns
     return 1;
 }
 
+int DisambigModule::coverByRule(DisambigWord &word, TagPattern pattern) const {
+    compiledWord(word);
+    // Too many groups warns at every try, so it is not remembered.
+    if (word.tagGroups > MAX_TAG_GROUPS)
+        return cover(word, patterns_, pattern);
+    const size_t at = pattern.first % DisambigWord::COVER_MEMO;
+    if (word.coverKeys[at] != pattern.first) {
+        word.coverResults[at] = static_cast<int8_t>(cover(word, patterns_, pattern));
+        word.coverKeys[at] = pattern.first;
+    }
+    return word.coverResults[at];
+}
+
 bool DisambigModule::matchAnyCompiled(const DisambigWord &word, TagPattern pattern) const {
     const TagWalkStep *patternSteps = patterns_.steps.data();
     const TagWalkStep *tagSteps = word.compiledTags.steps.data();
@@ -178,22 +225,67 @@ bool DisambigModule::matchAnyCompiled(const DisambigWord &word, TagPattern patte
     return false;
 }
 
+void DisambigModule::indexWordLists() {
+    auto strings = testStrings();
+    std::vector<uint32_t> chars, ends, owners;
+    for (size_t k = 0; k < strings.size(); k++)
+        if (strings[k]) {
+            foldWordList(charset_, strings[k], chars, ends);
+            owners.resize(ends.size(), static_cast<uint32_t>(k));
+        }
+    size_t size = 16;
+    while (size < 2 * ends.size())
+        size *= 2;
+    foldedSlots_.assign(size, FoldedSlot{});
+    foldedChars_.clear();
+    foldedLists_.clear();
+    // (slot, string) for every alternative, grouped by slot below.
+    std::vector<std::pair<size_t, uint32_t>> holders;
+    for (size_t e = 0; e < ends.size(); e++) {
+        const uint32_t from = e > 0 ? ends[e - 1] : 0;
+        const uint32_t *c = chars.data() + from;
+        const size_t n = ends[e] - from;
+        const size_t at = probeFolded(foldedSlots_, foldedChars_, c, n);
+        FoldedSlot &slot = foldedSlots_[at];
+        if (slot.charsCount == UINT32_MAX) {
+            slot.hash = hashFolded(c, n);
+            slot.charsFirst = static_cast<uint32_t>(foldedChars_.size());
+            slot.charsCount = static_cast<uint32_t>(n);
+            foldedChars_.insert(foldedChars_.end(), c, c + n);
+        }
+        holders.emplace_back(at, owners[e]);
+    }
+    std::sort(holders.begin(), holders.end());
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    for (size_t i = 0; i < holders.size(); i++) {
+        FoldedSlot &slot = foldedSlots_[holders[i].first];
+        if (slot.listsCount == 0)
+            slot.listsFirst = static_cast<uint32_t>(foldedLists_.size());
+        slot.listsCount++;
+        foldedLists_.push_back(holders[i].second);
+    }
+}
+
+void DisambigModule::findWordLists(DisambigWord &word) const {
+    const uint32_t *c = word.foldedText.data();
+    const size_t n = word.foldedText.size();
+    const FoldedSlot &slot = foldedSlots_[probeFolded(foldedSlots_, foldedChars_, c, n)];
+    word.listsFirst = slot.listsFirst;
+    word.listsCount = slot.charsCount == UINT32_MAX ? 0 : slot.listsCount;
+}
+
 // wordInList over the folded alternatives of test string list.
 bool DisambigModule::wordInCompiledList(DisambigWord &word, size_t list) const {
+    if (word.textFolded && word.listsCount == 0)
+        return false;
     if (!word.textFolded) {
         word.foldedText.clear();
         foldWord(charset_, word.text, word.textLength, word.foldedText);
+        findWordLists(word);
         word.textFolded = true;
     }
-    const uint32_t *chars = wordListChars_.data();
-    const size_t n = word.foldedText.size();
-    for (uint32_t e = wordListFirst_[list]; e < wordListFirst_[list + 1]; e++) {
-        const uint32_t from = e > 0 ? wordListEnds_[e - 1] : 0;
-        if (wordListEnds_[e] - from == n &&
-            std::equal(chars + from, chars + from + n, word.foldedText.begin()))
-            return true;
-    }
-    return false;
+    const uint32_t *first = foldedLists_.data() + word.listsFirst;
+    return std::binary_search(first, first + word.listsCount, static_cast<uint32_t>(list));
 }
 
 int DisambigModule::windowIndex(int place, int offset) const {
@@ -214,6 +306,7 @@ int DisambigModule::runPass(int pass, int place) {
     auto exec = execEntries();
     size_t i = static_cast<size_t>(passFirstEntry()[pass]);
     int depth = 0, result = 0;
+    const DisambigWord *here = wordAt(place, 0);
     while (i < exec.size()) {
         const ExecEntry &e = exec[i];
         switch (e.type) {
@@ -224,6 +317,12 @@ int DisambigModule::runPass(int pass, int place) {
                 break;
             }
             depth++;
+            // A word already known to be in no list fails a condition that asks for one, and
+            // each block that follows its end asking for one.
+            if (here && here->textFolded && here->listsCount == 0 && listRuns_[i] >= 0) {
+                i = static_cast<size_t>(exec[static_cast<size_t>(listRuns_[i])].target);
+                break;
+            }
             i = matchCondition(place, e.operand) ? i + 1 : static_cast<size_t>(e.target);
             break;
         case EXEC_GOTO:
@@ -257,6 +356,13 @@ int DisambigModule::runPass(int pass, int place) {
 int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
     auto actions = actionTable();
     DisambigWord &word = *ring_[place];
+    // A word of one definite reading stops at the first class it matches, changed by no rule but
+    // one joining words: without such a row, nothing need be tried.
+    if (word.tags && compiledWord(word).definite &&
+        std::none_of(actions.begin() + entry.operand,
+                     actions.begin() + entry.operand + entry.target,
+                     [](const DisambigAction &a) { return a.classIndex < 0; }))
+        return 1;
     int64_t lastClass = INT64_MIN, lastResult = INT64_MIN;
     int classMatch = 0, resultMatch = 0;
     for (int32_t r = entry.operand; r < entry.operand + entry.target; r++) {
@@ -272,10 +378,10 @@ int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
         // The result check depends on the result and on whether the class is multi-word.
         int64_t resultKey = int64_t{a.resultIndex} * 2 + (a.classIndex < 0 ? 1 : 0);
         if (resultKey != lastResult) {
-            resultMatch = a.classIndex >= 0 && word.tags
-                              ? cover(compiledWord(word), patterns_,
-                                      coverPatterns_[static_cast<size_t>(a.resultIndex)])
-                              : 1;
+            resultMatch =
+                a.classIndex >= 0 && word.tags
+                    ? coverByRule(word, coverPatterns_[static_cast<size_t>(a.resultIndex)])
+                    : 1;
             lastResult = resultKey;
         }
         if (!resultMatch)
@@ -307,16 +413,14 @@ int DisambigModule::matchClass(int32_t classIndex, int place) const {
         return word->tagType != 2 && (!nullTestUntaggedOnly || !word->tags || !*word->tags) ? 1 : 0;
     if (classIndex > 0)
         return word->tagType != 2 && word->tags &&
-                       cover(compiledWord(*word), patterns_,
-                             coverPatterns_[static_cast<size_t>(classIndex)])
+                       coverByRule(*word, coverPatterns_[static_cast<size_t>(classIndex)])
                    ? 1
                    : 0;
     const size_t k = static_cast<size_t>(-static_cast<int64_t>(classIndex));
     const uint32_t first = wordPatternFirst_[k], words = wordPatternFirst_[k + 1] - first;
     for (uint32_t n = 0; n < words; n++) {
         DisambigWord *w = wordAt(place, static_cast<int>(n));
-        if (!w || w->tagType == 2 || !w->tags ||
-            !cover(compiledWord(*w), patterns_, wordPatterns_[first + n]))
+        if (!w || w->tagType == 2 || !w->tags || !coverByRule(*w, wordPatterns_[first + n]))
             return 0;
     }
     return static_cast<int>(words);
@@ -342,9 +446,7 @@ int DisambigModule::tagsCover(const char *tags, const char *pattern) const {
     return cover(word, compiled, TagPattern{0, static_cast<uint32_t>(compiled.tags.size())});
 }
 
-int DisambigModule::matchCondition(int place, int32_t first) {
-    if (first < 0)
-        return 1;
+DisambigModule::ConditionElements &DisambigModule::conditionRange(int32_t first) {
     ConditionElements &range = conditionElements_[static_cast<size_t>(first)];
     if (range.count == 0) {
         auto tests = tests_;
@@ -362,8 +464,25 @@ int DisambigModule::matchCondition(int place, int32_t first) {
         range.count = static_cast<uint32_t>(elements_.size()) - range.first;
         const Element &e = elements_[range.first];
         range.firstHere = (e.anchor == ANCHOR_HERE || e.anchor == ANCHOR_CONTINUE) && e.min > 0;
+        const ConditionTest &t = tests[static_cast<size_t>(e.first)];
+        if (range.firstHere && (t.flags & COND_TYPE_MASK) == CTEST_WORDS &&
+            !(t.flags & COND_NEGATE))
+            range.hereList = static_cast<int32_t>(t.operand);
     }
+    return range;
+}
+
+int DisambigModule::matchCondition(int place, int32_t first) {
+    if (first < 0)
+        return 1;
+    const ConditionElements &range = conditionRange(first);
     // The first try of such an element, at offset 0, finds no match: nothing else is tried.
+    // Most conditions begin with a list the word must be in, which most words are in none of.
+    if (range.hereList >= 0) {
+        DisambigWord *word = wordAt(place, 0);
+        if (!word || !wordInCompiledList(*word, static_cast<size_t>(range.hereList)))
+            return 0;
+    }
     if (range.firstHere && !runTests(elements_[range.first].first, place, 0))
         return 0;
     failedList_.clear();

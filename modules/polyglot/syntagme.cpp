@@ -88,6 +88,20 @@ SyntagmeModule::~SyntagmeModule() = default;
 void SyntagmeModule::init() {
     trace_ = isVerbose();
     checkTables();
+    auto lists = wordLists();
+    listTags_.clear();
+    listFirst_.assign(lists.size() + 1, 0);
+    for (size_t k = 0; k < lists.size(); k++) {
+        listFirst_[k] = static_cast<uint32_t>(listTags_.tags.size());
+        for (const char *p = lists[k]; p;) {
+            const size_t n = std::strcspn(p, "/;");
+            tagSet.compile(p, n, 0, listTags_);
+            if (p[n] != '/')
+                break;
+            p += n + 1;
+        }
+    }
+    listFirst_[lists.size()] = static_cast<uint32_t>(listTags_.tags.size());
     clearWindow();
 }
 
@@ -239,6 +253,7 @@ bool SyntagmeModule::addWord(LngstItem *item) {
     w = SyntagmeWord();
     w.item = item;
     w.tag = item->tag.isNull() ? "" : item->tag.get();
+    slotCompiled_[&w - words_] = false;
     w.text = text;
     w.textLength = std::strlen(text);
     w.kindName = !item->comment.isNull() ? item->comment.get()
@@ -356,7 +371,7 @@ int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
     case STEST_TAGS:
         if (secondWord)
             return second ? tagSet.matchList(second->tag, w->tag) != 0 : -1;
-        return tagSet.matchList(wordLists()[op], w->tag) != 0;
+        return matchCompiledList(*w, op);
     case STEST_SYLLABLES: {
         const SyllableTest &s = subTests()[op];
         switch (s.op) {
@@ -375,6 +390,28 @@ int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
     default:
         return -1;
     }
+}
+
+bool SyntagmeModule::matchCompiledList(const SyntagmeWord &word, size_t list) const {
+    const size_t slot = static_cast<size_t>(&word - words_);
+    CompiledTags &tags = slotTags_[slot];
+    if (!slotCompiled_[slot]) {
+        tags.clear();
+        for (const char *t = word.tag;;) {
+            const size_t n = std::strcspn(t, "/;");
+            tagSet.compile(t, n, 0, tags);
+            if (t[n] != '/')
+                break;
+            t += n + 1;
+        }
+        slotCompiled_[slot] = true;
+    }
+    const TagWalkStep *listSteps = listTags_.steps.data(), *tagSteps = tags.steps.data();
+    for (uint32_t k = listFirst_[list]; k < listFirst_[list + 1]; k++)
+        for (const CompiledTag &t : tags.tags)
+            if (tagSet.compareCompiled(listTags_.tags[k], listSteps, t, tagSteps) == 0)
+                return true;
+    return false;
 }
 
 void SyntagmeModule::releaseWords() {

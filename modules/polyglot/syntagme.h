@@ -126,6 +126,8 @@ private:
     // The result value of the subtree at node, or NO_RESULT.
     int applyRule(int32_t node, int index);
     int evalTest(const SyntagmeTest &test, int index) const;
+    // TagSet::matchList of word list list and the word's tags, over their compiled forms.
+    bool matchCompiledList(const SyntagmeWord &word, size_t list) const;
     const SyntagmeWord *wordAtCode(int index, int code) const;
     void releaseWords();
     void clearWindow();
@@ -143,6 +145,14 @@ private:
     int bracketKind_ = 0;
     int bracketDepth_ = 0;
     int16_t previousValue_ = -1;
+    // The word lists compiled against the tag set, as a tag test reads them (the "/"
+    // alternatives before any ";"): those of list k from listFirst_[k] to listFirst_[k + 1].
+    CompiledTags listTags_;
+    std::vector<uint32_t> listFirst_;
+    // Per window slot, the first ";" group of its word's tags compiled, made at the word's
+    // first tag test; the storage is kept from word to word.
+    mutable CompiledTags slotTags_[WINDOW];
+    mutable bool slotCompiled_[WINDOW] = {};
 };
 
 } // namespace tessivane

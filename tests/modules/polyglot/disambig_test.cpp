@@ -166,6 +166,46 @@ TEST_F(Disambig, DefiniteReadingEndsTheActionRun) {
         EXPECT_EQ(tagsOf(i), cases[i].after) << cases[i].tags;
 }
 
+// A words test takes a word equal, ignoring case, to one alternative of its own list, though
+// other lists of the rules hold the word too.
+TEST(DisambigWords, WordTestFindsTheWordsOfItsListOnly) {
+    const char *const lists[] = {"casa/Perro", "perro/gato", "a\\/b", "ca", "\xC3\xA1rbol/x"};
+    const struct {
+        const char *word;
+        const char *inLists; // one character a list: 1 when the word is in it
+    } cases[] = {
+        {"CASA", "10000"},  {"perro", "11000"}, {"gato", "01000"},
+        {"a/b", "00100"},   {"b", "00000"},     {"ca", "00010"},
+        {"Ca", "00010"},    {"casas", "00000"}, {"\xC3\x81rbol", "00001"},
+        {"arbol", "00000"}, {"X", "00001"},     {"pe", "00000"},
+    };
+    for (size_t k = 0; k < std::size(lists); k++) {
+        ZzRules rules;
+        std::vector<int32_t> strings;
+        for (const char *list : lists)
+            strings.push_back(rules.string(list));
+        int32_t cls = rules.string("NCte..");
+        int32_t res = rules.string("NCtesm");
+        int32_t cond = rules.condition(
+            {{element(CTEST_WORDS, ANCHOR_HERE, 1, 1, false), static_cast<uint32_t>(strings[k])}});
+        rules.pass({{cls, res, cond, 10}});
+        test::ModuleHarness h;
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        h.start<ZzDisambig>(&rules);
+        for (const auto &c : cases)
+            h.feed(word(c.word, "NCtesm/NCtesf"));
+        h.feed(phrase());
+        ASSERT_EQ(h.output.size(), std::size(cases) + 1);
+        for (size_t i = 0; i < std::size(cases); i++) {
+            const auto &w = static_cast<const LngstItem &>(*h.output[i]);
+            EXPECT_EQ(std::string(w.tag.get()),
+                      cases[i].inLists[k] == '1' ? "NCtesm" : "NCtesm/NCtesf")
+                << cases[i].word << " in " << lists[k];
+        }
+    }
+}
+
 TEST_F(Disambig, ConditionElementIsTriedGreedyFirstThenWithLess) {
     int32_t cls = rules.string("NCte..");
     int32_t res = rules.string("NCtesm");

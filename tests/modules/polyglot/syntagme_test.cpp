@@ -188,6 +188,44 @@ TEST_F(Syntagme, SiblingIsTriedWhenTheBranchGivesNothing) {
     EXPECT_EQ(output(), (Strings{"a", "b", "STG5", "c", "STG6", "d", "SGM48"}));
 }
 
+// A tag test reads the "/" alternatives of its list before any ";" against those of the word's
+// first ";" group, as TagSet::matchList does; a word tested from several places keeps its answer.
+TEST(SyntagmeTags, TagTestReadsTheListAndTheWordsFirstGroup) {
+    const struct {
+        const char *list;
+        const char *tags;
+        bool matches;
+    } cases[] = {
+        {"NCtesm", "NCtesm", true},        {"VCnn/F", "NCtesm/F", true},
+        {"F", "NCtesm;F", false},          {"F;NCtesm", "NCtesm", false},
+        {"NC..sm", "NCtesm", true},        {"NC..sf", "NCtesm", false},
+        {"NCtesm_x", "NCtesm_y", false},   {"NCtesm_x", "NCtesm_x", true},
+        {"NCtesm_x", "NCtesm", true},      {"F", "", false},
+        {"VCnn/NC..s.", "F/NCtesf", true},
+    };
+    const TagSet tags(test::zzTagTree);
+    for (const auto &c : cases) {
+        EXPECT_EQ(tags.matchList(c.list, c.tags) != 0, c.matches) << c.list << " " << c.tags;
+        ZzTree tree;
+        const int32_t list = tree.list(c.list);
+        // The word is tested as the next word of the one before (untagged) and as itself.
+        tree.node(STEST_TAGS | at(0), list, 1, 2);
+        tree.node(STEST_RESULT, tree.result(0, 0, 5));
+        tree.node(STEST_TAGS | at(1), list, 3, -1);
+        tree.node(STEST_RESULT, tree.result(0, 0, 3));
+        test::ModuleHarness h;
+        h.start<ZzSyntagme>(&tree);
+        h.feed(word("a", ""));
+        h.feed(word("b", c.tags));
+        h.feed(sgm(SGM_PHR));
+        Strings out;
+        for (const auto &item : h.output)
+            if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == SGM_STG)
+                out.push_back(std::to_string(static_cast<const SgmItem &>(*item).number));
+        EXPECT_EQ(out, c.matches ? (Strings{"3", "5"}) : (Strings{})) << c.list << " " << c.tags;
+    }
+}
+
 TEST_F(Syntagme, LastWordOffsetWaitsForTheSentenceEnd) {
     int32_t f = tree.list("F");
     tree.node(STEST_TAGS | at(SYNTAGME_LAST_WORD), f, 1, -1);
