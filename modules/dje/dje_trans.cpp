@@ -1,7 +1,5 @@
 #include "modules/dje/dje_trans.h"
 
-TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 void dje_runTransScanner(char *word, size_t length, char **outText, size_t *outLength,

@@ -38,3 +38,6 @@ void dje_runTransScanner(char *word, size_t length, char **outText, size_t *outL
 uint8_t dje_transRuleLength(uint16_t rule);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)

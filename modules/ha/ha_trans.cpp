@@ -1,7 +1,5 @@
 #include "modules/ha/ha_trans.h"
 
-TESSIVANE_SCANNER(ha_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 void ha_runTransScanner(char *word, size_t length, char **outText, size_t *outLength,

@@ -36,3 +36,6 @@ void ha_runTransScanner(char *word, size_t length, char **outText, size_t *outLe
 uint8_t ha_transRuleLength(uint16_t rule);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(ha_lex_trans, tessivane::TransScannerContext *)
