@@ -81,6 +81,19 @@ function(_tessivane_test_options name)
                                TESSIVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
+# Generated sources (tables, scanners) compile apart from a library's batches: their names are
+# the generators' own, not kept distinct from the library's.
+function(_tessivane_unity_generated_apart target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        get_source_file_property(generated ${source} GENERATED)
+        string(FIND "${source}" "${PROJECT_BINARY_DIR}/" in_build)
+        if(generated OR in_build EQUAL 0)
+            set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
 # tessivane_subsystem(<name> [SOURCES ...] [DEPENDS targets ...] [LIBS external ...])
 # Declares the static library tessivane_<name> from the listed sources, or from every .cpp of the
 # calling folder (not of its subfolders, which are subsystems of their own) when none are listed,
@@ -115,6 +128,13 @@ function(tessivane_subsystem name)
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                           C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     _tessivane_library_pch(${target})
+    if(TESSIVANE_UNITY_BATCH GREATER 0)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                              UNITY_BUILD_BATCH_SIZE ${TESSIVANE_UNITY_BATCH})
+        # Once the folder has added its generated sources too.
+        cmake_language(EVAL CODE
+                       "cmake_language(DEFER CALL _tessivane_unity_generated_apart ${target})")
+    endif()
     if(NOT ARG_TEST)
         set_property(GLOBAL APPEND PROPERTY TESSIVANE_SUBSYSTEMS ${target})
         set_property(GLOBAL APPEND PROPERTY TESSIVANE_EXTERNAL_LIBS ${ARG_LIBS})

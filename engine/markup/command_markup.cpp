@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/markup/markup_values.h"
+
 namespace tessivane {
 
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 int countLines(std::string_view text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -112,7 +110,7 @@ void CommandMarkupParser::scan(bool last, std::vector<CommandEvent> &events) {
             if (head.size() <= open.size() && !last && open.substr(0, head.size()) == head)
                 break;
             if (head.substr(0, open.size()) != open ||
-                (head.size() > open.size() && !isSpace(head.back()) && head.back() != '>' &&
+                (head.size() > open.size() && !isMarkupSpace(head.back()) && head.back() != '>' &&
                  head.back() != '/'))
                 fail(line, "document root is not", "tilt");
             size_t end = p.find('>');
@@ -128,7 +126,7 @@ void CommandMarkupParser::scan(bool last, std::vector<CommandEvent> &events) {
         }
         if (state == EMPTY_ROOT || state == AFTER_ROOT) {
             // Only white space may follow the root.
-            for (; i < p.size() && isSpace(p[i]); i++)
+            for (; i < p.size() && isMarkupSpace(p[i]); i++)
                 line += p[i] == '\n';
             if (i < p.size())
                 fail(line,
@@ -202,7 +200,7 @@ void CommandMarkupParser::scan(bool last, std::vector<CommandEvent> &events) {
 // `inside` is the command with its leading backslash, without the closing one.
 void CommandMarkupParser::parseCommand(std::string_view inside, int line, CommandEvent &event) {
     size_t nameEnd = 1;
-    while (nameEnd < inside.size() && inside[nameEnd] != '=' && !isSpace(inside[nameEnd]))
+    while (nameEnd < inside.size() && inside[nameEnd] != '=' && !isMarkupSpace(inside[nameEnd]))
         nameEnd++;
     std::string_view name = inside.substr(0, nameEnd);
     event.command = findMarkupCommand(name);
@@ -220,7 +218,7 @@ void CommandMarkupParser::parseCommand(std::string_view inside, int line, Comman
             return value;
         }
         size_t start = k;
-        while (k < inside.size() && !isSpace(inside[k]))
+        while (k < inside.size() && !isMarkupSpace(inside[k]))
             k++;
         return std::string(inside.substr(start, k - start));
     };
@@ -239,12 +237,12 @@ void CommandMarkupParser::parseCommand(std::string_view inside, int line, Comman
         addAttribute(list->attributes[0], readValue(k));
     }
     while (k < inside.size()) {
-        if (isSpace(inside[k])) {
+        if (isMarkupSpace(inside[k])) {
             k++;
             continue;
         }
         size_t start = k;
-        while (k < inside.size() && inside[k] != '=' && !isSpace(inside[k]))
+        while (k < inside.size() && inside[k] != '=' && !isMarkupSpace(inside[k]))
             k++;
         std::string_view attributeName = inside.substr(start, k - start);
         if (attributeName.substr(0, 4) == "xml:")

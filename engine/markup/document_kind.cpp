@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/markup/markup_values.h"
+
 namespace tessivane {
 
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 enum PrologStep { PROLOG_DONE, PROLOG_OPEN, PROLOG_SHORT };
 
@@ -61,7 +59,7 @@ bool startsWithPart(std::string_view text, std::string_view what) {
 // document type declaration.
 PrologStep skipProlog(std::string_view text, size_t &i) {
     for (;;) {
-        while (i < text.size() && isSpace(text[i]))
+        while (i < text.size() && isMarkupSpace(text[i]))
             i++;
         std::string_view rest = text.substr(i);
         size_t end;
@@ -81,7 +79,7 @@ PrologStep skipProlog(std::string_view text, size_t &i) {
 }
 
 bool isNameEnd(char c) {
-    return isSpace(c) || c == '>' || c == '/';
+    return isMarkupSpace(c) || c == '>' || c == '/';
 }
 
 } // namespace

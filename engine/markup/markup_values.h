@@ -5,6 +5,11 @@
 
 namespace tessivane {
 
+// XML's white space: space, tab, line feed and carriage return.
+inline bool isMarkupSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // A time designation: "300ms", "1.5s", in SSML 1.1 also with a leading "+"; with bareMillis a
 // plain number counts as milliseconds. Result in whole milliseconds (rounded), 0 to 2^31-1.
 bool parseMarkupTime(std::string_view text, bool bareMillis, int &millis);

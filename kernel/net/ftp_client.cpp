@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kernel/net/protocol_text.h"
 #include "kernel/platform/file_mapping.h"
 #include "kernel/platform/temp_file.h"
 
@@ -16,11 +17,8 @@ namespace {
 constexpr long long kCommandWaitUs = 30000000;
 constexpr long long kShortWaitUs = 300000;
 constexpr int kReplyLineLimit = 100;
-constexpr size_t kLineCapacity = 1024;
-
-bool unsafeText(const std::string &s) {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
-}
+using protocol_text::kLineCapacity;
+using protocol_text::unsafeText;
 
 // Reply judgement by first digit, for commands that expect a preliminary or final 2xx, a 3xx,
 // any reply, or a 2xx.

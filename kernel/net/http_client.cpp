@@ -4,6 +4,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "kernel/net/protocol_text.h"
 #include "kernel/platform/file_mapping.h"
 #include "kernel/platform/temp_file.h"
 
@@ -11,14 +12,11 @@ namespace tessivane {
 
 namespace {
 
-constexpr size_t kLineCapacity = 1024;
+using protocol_text::kLineCapacity;
+using protocol_text::unsafeText;
 constexpr size_t kPieceSize = 1024;
 constexpr size_t kRequestLimit = 4095;
 constexpr int kHeaderLineLimit = 256;
-
-bool unsafeText(const std::string &s) {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
-}
 
 bool startsWithNoCase(const char *line, const char *prefix) {
     return strncasecmp(line, prefix, std::strlen(prefix)) == 0;

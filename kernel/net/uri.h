@@ -85,6 +85,9 @@ void percentDecode(std::string &part);
 // Appends part to out, keeping ASCII letters, digits and the bytes of allowed and writing every
 // other byte as "%" and two upper-case hexadecimal digits.
 void percentEncode(std::string_view part, const char *allowed, std::string &out);
+// The bytes besides letters and digits that a path segment keeps unencoded (RFC 3986 3.3, with
+// "/" between segments).
+constexpr const char *URI_PATH_CHARACTERS = "/-._~!$&'()*+,;=:@";
 
 // RFC 3986 5.2.4.
 std::string removeDotSegments(std::string_view path);

@@ -10,6 +10,12 @@ namespace tessivane {
 // recognised; other negative codes are varieties of a language (see getMacroLanguageCode).
 using LanguageCode = int32_t;
 
+// The codes of the languages the engine reads, by name.
+namespace language_code {
+constexpr LanguageCode DUTCH = 31, FRENCH = 33, ITALIAN = 39, ENGLISH = 44, ARABIC = 96,
+                       WOLOF = 221, FULA = 222, HAUSA = 227, SWAHILI = 254;
+} // namespace language_code
+
 struct IsoRegion {
     const char *alpha2;
     int32_t numeric;

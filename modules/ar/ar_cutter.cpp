@@ -6,6 +6,7 @@
 
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/text/unicode.h"
 #include "modules/ar/ar_cut_scanner.h"
 #include "modules/polyglot/cut_actions.h"
@@ -17,7 +18,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int ARABIC = 96;
+using language_code::ARABIC;
 // Where the rules file reports input it cannot cut.
 constexpr const char *RULES_NAME = "ar_cutter_flex";
 constexpr int TOO_COMPLEX_LINE = 336;

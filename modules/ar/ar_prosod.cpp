@@ -16,7 +16,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int ENCODING = TESSIVANE_CP1256;
+constexpr int PROSOD_ENCODING = TESSIVANE_CP1256;
 // The language code of the tag "arz", whose accent rule differs.
 constexpr int32_t EGYPTIAN = -9603;
 
@@ -142,7 +142,7 @@ void ArProsodModule::processItem(Item *item) {
     guardMemory([&] {
         switch (item->type) {
         case ITEM_LNGST:
-            if (LngstItem *word = lockOwnWord(*this, item, ENCODING))
+            if (LngstItem *word = lockOwnWord(*this, item, PROSOD_ENCODING))
                 addWord(word);
             break;
         case ITEM_SIL:
@@ -165,7 +165,7 @@ void ArProsodModule::processItem(Item *item) {
 // The held words are dropped and their items unlocked, so that nothing held stays locked for
 // the next utterance.
 void ArProsodModule::purge() {
-    releaseOwnWords(*this, ENCODING, nullptr, [](LngstItem *) { return true; });
+    releaseOwnWords(*this, PROSOD_ENCODING, nullptr, [](LngstItem *) { return true; });
     clearWords();
     wordMarks_ = 0;
     opened_ = false;
@@ -393,13 +393,13 @@ Item *ArProsodModule::buildPhonemes(ArProsodWord &word, Item *after) {
 }
 
 void ArProsodModule::emitWords() {
-    if (!firstOwnWord(*this, ENCODING))
+    if (!firstOwnWord(*this, PROSOD_ENCODING))
         return;
     for (Item *item = getFirstItem(); item;) {
         if (item->type == ITEM_SIL) {
             opened_ = false;
         } else if (item->type == ITEM_LNGST &&
-                   static_cast<LngstItem *>(item)->encoding == ENCODING) {
+                   static_cast<LngstItem *>(item)->encoding == PROSOD_ENCODING) {
             unlockItem(item);
             if (first_ < words_.size() && items_[first_] == item) {
                 auto *word = static_cast<LngstItem *>(item);

@@ -14,7 +14,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int ENCODING = TESSIVANE_CP1256;
+constexpr int TASHKEEL_ENCODING = TESSIVANE_CP1256;
 
 std::optional<std::string> textOf(const OwnedString &field) {
     if (field.isNull())
@@ -103,7 +103,7 @@ void ArTashkeelModule::processItem(Item *item) {
         }
         return;
     }
-    if (LngstItem *word = lockOwnWord(*this, item, ENCODING)) {
+    if (LngstItem *word = lockOwnWord(*this, item, TASHKEEL_ENCODING)) {
         if (addWord(word))
             filterTags(false);
         releaseWords();
@@ -119,7 +119,7 @@ void ArTashkeelModule::flush() {
 // The held items are unlocked and forgotten, so that nothing held stays locked for the next
 // utterance.
 void ArTashkeelModule::purge() {
-    releaseOwnWords(*this, ENCODING, nullptr, [](LngstItem *) { return true; });
+    releaseOwnWords(*this, TASHKEEL_ENCODING, nullptr, [](LngstItem *) { return true; });
     clearWindow();
 }
 
@@ -238,10 +238,10 @@ void ArTashkeelModule::releaseWords() {
     const Item *stop = nullptr;
     if (empty_ < 3 && !flushing_) {
         stop = items_[1];
-        if (!stop || firstOwnWord(*this, ENCODING) == stop)
+        if (!stop || firstOwnWord(*this, TASHKEEL_ENCODING) == stop)
             return;
     }
-    releaseOwnWords(*this, ENCODING, stop, [&](LngstItem *item) {
+    releaseOwnWords(*this, TASHKEEL_ENCODING, stop, [&](LngstItem *item) {
         if (empty_ < 3 && items_[static_cast<size_t>(empty_)] == item) {
             Word &w = words_[static_cast<size_t>(empty_)];
             if (item == w.first &&

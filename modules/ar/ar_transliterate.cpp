@@ -5,6 +5,7 @@
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "modules/ar/ar_transliterate_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/token_kinds.h"
@@ -16,7 +17,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int ARABIC = 96;
+using language_code::ARABIC;
 // The token kinds each pass is limited to; 0 runs it on every word.
 constexpr uint32_t PASS_MASKS[4] = {TOKEN_MC, 0, 0, 0};
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int MAX_SPLIT = 10;
 
-bool isLocked(const ProcessingModule &m, const Item *item) {
+bool isLockedBy(const ProcessingModule &m, const Item *item) {
     return m.getLinkValue(item) != 0;
 }
 
@@ -97,7 +97,7 @@ void DeProsodyModule::processSentence() {
     insertion_ = getFirstItem();
     for (Item *item = getFirstItem(); item;) {
         Item *next = getNextItem(item);
-        if (!isLocked(*this, item)) {
+        if (!isLockedBy(*this, item)) {
             item = next;
             continue;
         }
@@ -146,7 +146,7 @@ void DeProsodyModule::processSentence() {
     int k = 0;
     for (Item *item = getFirstItem(); item;) {
         Item *next = getNextItem(item);
-        if (isLocked(*this, item)) {
+        if (isLockedBy(*this, item)) {
             unlockItem(item);
             if (item->type == ITEM_LNGST && k < words_) {
                 insertion_ = item == partialWord_ ? partialEnd_ : item;
@@ -254,7 +254,7 @@ void DeProsodyModule::addPhoneme(const char *name, int stress) {
 void DeProsodyModule::writeCompletedWords() {
     int k = 0;
     for (Item *item = getFirstItem(); item && k < words_; item = getNextItem(item)) {
-        if (!isLocked(*this, item) || item->type != ITEM_LNGST)
+        if (!isLockedBy(*this, item) || item->type != ITEM_LNGST)
             continue;
         unlockItem(item);
         insertion_ = item == partialWord_ ? partialEnd_ : item;
@@ -422,7 +422,7 @@ void DeProsodyModule::purge() {
     // The held sentence is abandoned: its words and accent marks are dropped without output.
     for (Item *item = getFirstItem(); item;) {
         Item *next = getNextItem(item);
-        if (isLocked(*this, item))
+        if (isLockedBy(*this, item))
             removeItem(item, true);
         item = next;
     }

@@ -15,8 +15,6 @@
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/vowel_letter.h"
 
-TESSIVANE_SCANNER(dje_lex_morph, tessivane::LexResultList *)
-
 namespace tessivane {
 
 namespace {

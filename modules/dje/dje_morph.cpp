@@ -1,8 +1,6 @@
 #include "modules/dje/dje_morph_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 
-TESSIVANE_SCANNER(dje_lex_morph, tessivane::LexResultList *)
-
 namespace tessivane {
 
 int dje_runMorphScanner(char *word, size_t length, LexResultList &list) {

@@ -5,6 +5,7 @@
 
 #include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/scanner.h"
+#include "modules/polyglot/scanner_driver.h"
 
 namespace tessivane {
 
@@ -27,3 +28,6 @@ int dje_runMorphScanner(char *word, size_t length, LexResultList &list);
     tessivane::pushLexResult(*yyextra, (record),                                                   \
                              static_cast<int32_t>(yytext - YY_CURRENT_BUFFER_LVALUE->yy_ch_buf),   \
                              static_cast<uint64_t>(yyleng))
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(dje_lex_morph, tessivane::LexResultList *)

@@ -2,7 +2,6 @@
 
 #include "modules/ha/ha_kept_scanner.h"
 
-TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)
 void dje_lex_trans_set_extra(tessivane::TransScannerContext *context, void *scanner);
 
 namespace tessivane {

@@ -42,3 +42,6 @@ bool djeTransScan(char *word, size_t length, TransScannerContext &context,
 uint8_t dje_transRuleLength(uint16_t rule);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)

@@ -12,7 +12,7 @@ const char BRACKET_CLOSE[] = ")";
 
 namespace {
 
-constexpr const char *SOURCE = "modules/en/en_bracketing";
+constexpr const char *BRACKETING_SOURCE = "modules/en/en_bracketing";
 
 bool isTag(const char *entry) {
     return entry && !isOpenBracket(entry) && !isCloseBracket(entry);
@@ -102,7 +102,7 @@ int initialBracketing(Reporter &module, const ParseArray &input, ParseArray &out
             open.push_back(g);
         } else if (isCloseBracket(entry)) {
             if (open.size() == 1) {
-                module.reportWarning("%s (%d): too many close brackets in pre-parse", SOURCE,
+                module.reportWarning("%s (%d): too many close brackets in pre-parse", BRACKETING_SOURCE,
                                      __LINE__);
                 continue;
             }
@@ -116,7 +116,7 @@ int initialBracketing(Reporter &module, const ParseArray &input, ParseArray &out
         }
     }
     if (open.size() > 1)
-        module.reportWarning("%s (%d): too many open brackets in pre-parse", SOURCE, __LINE__);
+        module.reportWarning("%s (%d): too many open brackets in pre-parse", BRACKETING_SOURCE, __LINE__);
     // A final F counts only as the very last token.
     if (!input.empty() && input.back() && isCloseBracket(input.back()))
         finalF = nullptr;

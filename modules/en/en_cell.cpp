@@ -10,7 +10,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/en/en_cell.cpp";
+constexpr const char *CELL_SOURCE = "modules/en/en_cell.cpp";
 constexpr uint64_t CELL_CHUNK = 360;
 constexpr uint64_t CELL_GROWTH = 160;
 
@@ -158,7 +158,7 @@ void insertAtFinger(Entry *entry, Keyval *record, int side) {
 bool nullCell(const Cell *cell, const char *operation) {
     if (cell && cell->entry)
         return false;
-    tarch_error("%s (%s): NULL cell", SOURCE, operation);
+    tarch_error("%s (%s): NULL cell", CELL_SOURCE, operation);
     return true;
 }
 
@@ -166,7 +166,7 @@ bool nullCell(const Cell *cell, const char *operation) {
 
 bool Keyval::init(Pool &pool, const char *name, int32_t valueType, uint64_t word) {
     if (!knownType(valueType)) {
-        tarch_error("%s (Keyval::init): key type unknown", SOURCE);
+        tarch_error("%s (Keyval::init): key type unknown", CELL_SOURCE);
         return false;
     }
     type = valueType;
@@ -185,20 +185,20 @@ bool Keyval::init(Pool &pool, const char *name, int32_t valueType, uint64_t word
 uint64_t entry_get(Entry *entry, const char *key, int32_t type) {
     const Keyval *record = find(entry, key);
     if (!record) {
-        tarch_error("%s (entry_get): No entry \"%s\"!", SOURCE, printable(key));
+        tarch_error("%s (entry_get): No entry \"%s\"!", CELL_SOURCE, printable(key));
         if (!knownType(type))
-            tarch_error("%s (entry_get): key type unknown", SOURCE);
+            tarch_error("%s (entry_get): key type unknown", CELL_SOURCE);
         return 0;
     }
     if (!compatible(record->type, type))
-        tarch_error("%s (entry_get): key type not same", SOURCE);
+        tarch_error("%s (entry_get): key type not same", CELL_SOURCE);
     return record->value;
 }
 
 void entry_set(Entry *entry, const char *key, int32_t type, uint64_t value) {
     if (Keyval *record = find(entry, key)) {
         if (!compatible(record->type, type)) {
-            tarch_error("%s (entry_set): key type not same - value not changed", SOURCE);
+            tarch_error("%s (entry_set): key type not same - value not changed", CELL_SOURCE);
             return;
         }
         if (type == KEY_STRING) {
@@ -223,7 +223,7 @@ void entry_set(Entry *entry, const char *key, int32_t type, uint64_t value) {
 
 void entry_zap_key(Entry *entry, const char *key) {
     if (search(entry, key) != 0) {
-        tarch_error("%s (entry_zap_key): key doen't exist", SOURCE);
+        tarch_error("%s (entry_zap_key): key doen't exist", CELL_SOURCE);
         return;
     }
     Keyval *record = entry->finger;

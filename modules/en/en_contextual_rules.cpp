@@ -13,7 +13,7 @@ const char CONTEXT_END[] = "ENND";
 
 namespace {
 
-constexpr const char *SOURCE = "modules/en/en_contextual_rules";
+constexpr const char *CONTEXTUAL_RULES_SOURCE = "modules/en/en_contextual_rules";
 constexpr size_t MAX_NEW_TAG = 100;
 
 bool sameIgnoringCase(const char *a, const char *b) {
@@ -88,7 +88,7 @@ void applyContextualRules(Reporter &module, const ContextualRule *rules,
             if (!contextualConditionsHold(*rule, window))
                 continue;
             if (strlen(rule->to) >= MAX_NEW_TAG) {
-                module.reportWarning("%s (%d): new tag too long", SOURCE, __LINE__);
+                module.reportWarning("%s (%d): new tag too long", CONTEXTUAL_RULES_SOURCE, __LINE__);
                 continue;
             }
             char mark = states[i] == 'y' ? ' ' : '/';

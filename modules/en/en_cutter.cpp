@@ -11,6 +11,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/text/unicode.h"
 #include "modules/en/en_cut_scanner.h"
 #include "modules/en/en_readnums.h"
@@ -24,7 +25,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int ENGLISH = 44;
+using language_code::ENGLISH;
 constexpr int TOO_COMPLEX_LINE = 931;
 
 struct Title {

@@ -9,7 +9,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/en/en_dlist.cpp";
+constexpr const char *DLIST_SOURCE = "modules/en/en_dlist.cpp";
 constexpr uint64_t LIST_CHUNK = 5632;
 constexpr uint64_t LIST_GROWTH = 1120;
 
@@ -224,7 +224,7 @@ int xlink_add(ANode *a, ANode *b, int where) {
 int xlink_remove(ANode *a, ANode *b, int direction) {
     XLink *link = a ? firstLinkTo(a, b) : nullptr;
     if (!link || !b) {
-        tarch_error("%s (xlink_remove): link to node doesn't exist", SOURCE);
+        tarch_error("%s (xlink_remove): link to node doesn't exist", DLIST_SOURCE);
         return 0;
     }
     if (a->cursor == link)
@@ -280,7 +280,7 @@ int node_count(const ANode *node) {
 
 std::vector<int> node_get_location(const ANode *node) {
     if (!node) {
-        tarch_error("%s (node_get_location): no location for NULL node", SOURCE);
+        tarch_error("%s (node_get_location): no location for NULL node", DLIST_SOURCE);
         return {};
     }
     std::vector<const ANode *> path;
@@ -522,7 +522,7 @@ int dlist_set_branch_pos(DList *list, const std::vector<int> &location) {
     list->current = list->root;
     for (size_t i = 0;; i += 2) {
         if (i + 1 >= location.size() || location[i] < 0) {
-            tarch_error("%s (dlist_set_branch_pos): bad location", SOURCE);
+            tarch_error("%s (dlist_set_branch_pos): bad location", DLIST_SOURCE);
             return 0;
         }
         if (location[i + 1] == 0)
@@ -530,7 +530,7 @@ int dlist_set_branch_pos(DList *list, const std::vector<int> &location) {
         ANode *node = list->current;
         if (node->depth != location[i] || !node_set_cursor(location[i + 1], node) ||
             !node_get_current(node)) {
-            tarch_error("%s (dlist_set_branch_pos): bad location", SOURCE);
+            tarch_error("%s (dlist_set_branch_pos): bad location", DLIST_SOURCE);
             return 0;
         }
         ANode *next = node_get_current(node);

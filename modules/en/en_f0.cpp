@@ -16,7 +16,7 @@ namespace {
 
 using namespace prosody;
 
-constexpr const char *SOURCE = "modules/english/en_prosody/en_prosody_f0";
+constexpr const char *F0_SOURCE = "modules/english/en_prosody/en_prosody_f0";
 constexpr double LONG_PAUSE_MS = 50;
 constexpr int32_t HIGH_LOW_FALL = 3; // H-L%
 
@@ -90,7 +90,7 @@ double interpolateSegment(const Reporter *reporter, const TargetSegment &s, doub
         return 0;
     if (s.endTime <= s.startTime) {
         if (reporter)
-            reporter->reportWarning("%s (%d): bad target requested", SOURCE, 592);
+            reporter->reportWarning("%s (%d): bad target requested", F0_SOURCE, 592);
         return s.startF0;
     }
     return s.startF0 + (s.endF0 - s.startF0) * (time - s.startTime) / (s.endTime - s.startTime);
@@ -170,7 +170,7 @@ F0FeatureVector encodeF0Features(const Reporter *reporter,
                                   "identified!"
                                 : "%s (%d): Previous significant bound (value, %d) INCORRECTLY "
                                   "identified!",
-                        SOURCE, forward ? 953 : 926, b);
+                        F0_SOURCE, forward ? 953 : 926, b);
                 return {0, 0, 0, 0};
             }
             if (!forward && i == 0)

@@ -9,7 +9,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/english/en_prosody/en_prosody_t_phones";
+constexpr const char *MRPA_SOURCE = "modules/english/en_prosody/en_prosody_t_phones";
 constexpr int PHONE_WARNING_LINE = 253;
 constexpr int MAP_WARNING_LINE = 229;
 
@@ -93,7 +93,7 @@ int mrpaPhoneIndex(const Reporter *reporter, const char *label) {
     if (row >= 0)
         return row;
     if (reporter)
-        reporter->reportWarning("%s (line %d): MRPA label \"%s\" not recognised", SOURCE,
+        reporter->reportWarning("%s (line %d): MRPA label \"%s\" not recognised", MRPA_SOURCE,
                                 PHONE_WARNING_LINE, label);
     return MRPA_PHONE_COUNT;
 }
@@ -109,7 +109,7 @@ const char *mapMrpaLabel(const Reporter *reporter, const char *key) {
     if (row >= 0)
         return mrpaVoiceMap[row].symbol;
     if (reporter)
-        reporter->reportWarning("%s (line %d): MRPA label \"%s\" not recognised", SOURCE,
+        reporter->reportWarning("%s (line %d): MRPA label \"%s\" not recognised", MRPA_SOURCE,
                                 MAP_WARNING_LINE, key);
     return nullptr;
 }

@@ -18,7 +18,7 @@ EnParserModule::EnParserModule(const Reporter *owner) : ProcessingModule(owner) 
 
 namespace {
 
-constexpr const char *SOURCE = "modules/english/en_parser/en_parser";
+constexpr const char *PARSER_SOURCE = "modules/english/en_parser/en_parser";
 constexpr int TEXT_ENCODING = TESSIVANE_CP1252;
 
 // The label-pair key table is built by the first user and freed by the last; the lock covers
@@ -193,7 +193,7 @@ void EnParserModule::mergeParse() {
         if (isCloseBracket(parse[i]) && last)
             insertItemAfter(last, bracketItem(parse[i]), 0);
         else
-            reportWarning("%s (%d): _parse still contains '%s', but should be not empty", SOURCE,
+            reportWarning("%s (%d): _parse still contains '%s', but should be not empty", PARSER_SOURCE,
                           311, parse[i]);
     }
     held.clear();

@@ -16,7 +16,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/english/en_prosody/en_prosody_put_strm";
+constexpr const char *PHONEME_OUTPUT_SOURCE = "modules/english/en_prosody/en_prosody_put_strm";
 constexpr int BAD_PHONEME_LINE = 71;
 constexpr int OVERFLOW_LINE = 104;
 constexpr int ZERO_DURATION_LINE = 187;
@@ -58,7 +58,7 @@ public:
     void overflow() const {
         if (reporter)
             reporter->reportWarning("%s (line %d): duration overflow - MAX_SEGMENT too low?",
-                                    SOURCE, OVERFLOW_LINE);
+                                    PHONEME_OUTPUT_SOURCE, OVERFLOW_LINE);
     }
 
     std::vector<Piece> list;
@@ -101,7 +101,7 @@ void putPhoneme(const Reporter *reporter, const PhonemeList *phonemes, const Cel
     if (!label || !*label || duration < 0 || startPitch < 0 || startPitch > 32767) {
         if (reporter)
             reporter->reportWarning(
-                "%s (line %d): phoneme (MRPA label %s duration %f f0 %f) not well defined", SOURCE,
+                "%s (line %d): phoneme (MRPA label %s duration %f f0 %f) not well defined", PHONEME_OUTPUT_SOURCE,
                 BAD_PHONEME_LINE, label ? label : "(null)", duration, f0);
         return;
     }
@@ -152,7 +152,7 @@ void putPhoneme(const Reporter *reporter, const PhonemeList *phonemes, const Cel
     }
     if (segments.list.empty()) {
         if (reporter)
-            reporter->reportWarning("%s (line %d): phoneme duration zero", SOURCE,
+            reporter->reportWarning("%s (line %d): phoneme duration zero", PHONEME_OUTPUT_SOURCE,
                                     ZERO_DURATION_LINE);
         return;
     }

@@ -12,7 +12,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/english/en_ppp/en_ppp";
+constexpr const char *PPP_SOURCE = "modules/english/en_ppp/en_ppp";
 constexpr int CONSONANT_CLASSES = 0xE6;
 constexpr size_t LONGEST_LABEL = 4;
 
@@ -114,7 +114,7 @@ void EnPppModule::applyContextRules() {
     Phone &x = current;
     const char *xLabel = x.item->label.isNull() ? "" : x.item->label.get();
     if (strlen(xLabel) > LONGEST_LABEL) {
-        reportWarning("%s (line %d): cannot process long phoneme name '%s'", SOURCE, 237, xLabel);
+        reportWarning("%s (line %d): cannot process long phoneme name '%s'", PPP_SOURCE, 237, xLabel);
         x.unprocessed = true;
         return;
     }
@@ -192,7 +192,7 @@ void EnPppModule::emitPhone(Phone &phone) {
         const char *voiceLabel = mapMrpaLabel(nullptr, phone.buffer.c_str());
         if (!voiceLabel) {
             reportWarning("%s (line %d): module should be given MRPA labels, not TORP labels",
-                          SOURCE, 178);
+                          PPP_SOURCE, 178);
             voiceLabel = phone.buffer.c_str();
         }
         PhoItem &pho = *phone.item;

@@ -18,8 +18,8 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/english/en_prosody/en_prosody";
-constexpr int TEXT_ENCODING = 4;
+constexpr const char *PROSODY_SOURCE = "modules/english/en_prosody/en_prosody";
+constexpr int PROSODY_ENCODING = 4;
 constexpr const char *PAUSE_LABEL = "#";
 
 } // namespace
@@ -142,7 +142,7 @@ void EnProsodyModule::addItem(Item *item) {
         if (int16_t(sgm.code) >= SGM_PHR)
             sentenceEnd = true;
     } else if (item->type == ITEM_LNGST &&
-               static_cast<const LngstItem &>(*item).encoding == TEXT_ENCODING) {
+               static_cast<const LngstItem &>(*item).encoding == PROSODY_ENCODING) {
         const auto &w = static_cast<const LngstItem &>(*item);
         typeRecord(ITEM_LNGST);
         Cell *data = itemRecords[size_t(itemRecordCount++)].get();
@@ -182,7 +182,7 @@ void EnProsodyModule::addItem(Item *item) {
         return;
     }
     if (itemRecordCount >= ITEM_RECORDS) {
-        reportWarning("%s (%d): too many items stocked, forcing processing", SOURCE, 474);
+        reportWarning("%s (%d): too many items stocked, forcing processing", PROSODY_SOURCE, 474);
         sentenceEnd = true;
     }
 }
@@ -247,7 +247,7 @@ void EnProsodyModule::dumpWords() {
     using prosody::linksIn;
     using prosody::optionalInteger;
     using prosody::textOrEmpty;
-    traceMessage(true, ">>>%s<<<", SOURCE);
+    traceMessage(true, ">>>%s<<<", PROSODY_SOURCE);
     auto has = [](const char *key, const Cell *cell) {
         return cell && cell_get_value_type(key, cell) != 0;
     };

@@ -7,10 +7,13 @@
 #include "modules/en/en_cell.h"
 #include "modules/en/en_cell_keys.h"
 #include "modules/en/en_dlist.h"
+#include "modules/en/en_prosody_nodes.h"
 
 namespace tessivane {
 
 namespace {
+
+using prosody::optionalInteger;
 
 constexpr const char *TAG_SOURCE = "modules/english/en_prosody/en_prosody_t_tags";
 constexpr const char *FORM_SOURCE = "modules/english/en_prosody/en_prosody_t_forms";
@@ -35,10 +38,6 @@ int32_t lastWordValue(DList *words, const char *key) {
         if (dlist_descend(words))
             return cell_iget(key, dlist_get_cell(words));
     return 0;
-}
-
-int32_t optionalInteger(const char *key, const Cell *cell) {
-    return cell_get_value_type(key, cell) == KEY_INTEGER ? cell_iget(key, cell) : 0;
 }
 
 // The ring position of the node's cursor link itself, 0 on the sentinel.

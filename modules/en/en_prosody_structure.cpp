@@ -17,7 +17,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/english/en_prosody/en_prosody_get_strm";
+constexpr const char *PROSODY_STRUCTURE_SOURCE = "modules/english/en_prosody/en_prosody_get_strm";
 constexpr int UNMATCHED_CLOSE_LINE = 187;
 constexpr int BAD_BRACKET_LINE = 191;
 constexpr int OUTSIDE_TREE_LINE = 247;
@@ -38,7 +38,7 @@ const char *optionalText(const char *key, const Cell *cell) {
     return has(key, cell) ? cell_pget(key, cell) : nullptr;
 }
 
-int32_t optionalInteger(const char *key, const Cell *cell) {
+int32_t presentInteger(const char *key, const Cell *cell) {
     return has(key, cell) ? cell_iget(key, cell) : 0;
 }
 
@@ -243,11 +243,11 @@ void buildWordSounds(const Reporter *reporter, const ProsodyLists &lists, const 
     if (!word || !transcription)
         return;
     std::string x = transcription;
-    const int32_t tag = optionalInteger(cellkey::tag, word);
+    const int32_t tag = presentInteger(cellkey::tag, word);
     const bool functionWord = isFunctionWord(tag);
     const size_t primary = x.find('*');
     if (primary != std::string::npos) {
-        if (functionWord && optionalInteger(cellkey::emphasis, word) <= 0 &&
+        if (functionWord && presentInteger(cellkey::emphasis, word) <= 0 &&
             x.find('~') == std::string::npos)
             x[primary] = '~';
     } else if (!functionWord) {
@@ -316,13 +316,13 @@ void buildProsodyStructure(const Reporter *reporter, const ProsodyLists &lists,
                 if (depth == 0) {
                     if (reporter)
                         reporter->reportWarning("%s (line %d): ) found with no corresponding (",
-                                                SOURCE, UNMATCHED_CLOSE_LINE);
+                                                PROSODY_STRUCTURE_SOURCE, UNMATCHED_CLOSE_LINE);
                 } else {
                     dlist_next(syntax);
                     --depth;
                 }
             } else if (reporter) {
-                reporter->reportWarning("%s (line %d): cannot interpret \"bracket=%s\"", SOURCE,
+                reporter->reportWarning("%s (line %d): cannot interpret \"bracket=%s\"", PROSODY_STRUCTURE_SOURCE,
                                         BAD_BRACKET_LINE, bracket);
             }
         }
@@ -363,7 +363,7 @@ void buildProsodyStructure(const Reporter *reporter, const ProsodyLists &lists,
                 dlist_descend(lists.words);
                 if (depth == 0 && word[0] && reporter)
                     reporter->reportWarning("%s (line %d): word \"%s\" outside syntactic tree",
-                                            SOURCE, OUTSIDE_TREE_LINE, word);
+                                            PROSODY_STRUCTURE_SOURCE, OUTSIDE_TREE_LINE, word);
                 bool ownConstituent = false;
                 if (depth == 0 || (xsc && strchr(xsc, '|'))) {
                     if (Cell *constituent = enterReserveChild(syntax, reserve, reserveUsed)) {
@@ -384,7 +384,7 @@ void buildProsodyStructure(const Reporter *reporter, const ProsodyLists &lists,
     }
     if (depth > 0) {
         if (reporter)
-            reporter->reportWarning("%s (line %d): %d ( found with no corresponding )", SOURCE,
+            reporter->reportWarning("%s (line %d): %d ( found with no corresponding )", PROSODY_STRUCTURE_SOURCE,
                                     UNCLOSED_LINE, depth);
         dlist_rewind(syntax);
     }

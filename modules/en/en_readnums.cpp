@@ -15,12 +15,12 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "en_cutter_readnums";
+constexpr const char *READNUMS_SOURCE = "en_cutter_readnums";
 constexpr int FRACTION_LINE = 367;
 constexpr int TELEPHONE = 3;
 
 using namespace numread;
-TESSIVANE_NUMBER_READER_APPENDS(SOURCE)
+TESSIVANE_NUMBER_READER_APPENDS(READNUMS_SOURCE)
 
 bool nonEmptyText(const char *text) {
     return text && *text;
@@ -284,7 +284,7 @@ int enReadFraction(const Reporter *module, HeapText &reading, const char *text) 
         break;
     default:
         if (module)
-            module->reportWarning("%s (%d): unknown fraction '%c'", SOURCE, FRACTION_LINE,
+            module->reportWarning("%s (%d): unknown fraction '%c'", READNUMS_SOURCE, FRACTION_LINE,
                                   static_cast<char>(c));
         return 0;
     }
@@ -605,7 +605,7 @@ int enReadTime(const Reporter *module, HeapText &reading, const char *text, size
         DurationText rewritten;
         int result = normaliseDuration(rewritten, text, length, format[0]);
         if (result == -1)
-            fail(module, ERR_MEMORY, "%s (%d): memory exhausted", SOURCE, __LINE__);
+            fail(module, ERR_MEMORY, "%s (%d): memory exhausted", READNUMS_SOURCE, __LINE__);
         if (result == 0) {
             input = rewritten.text;
             format = rewritten.format;

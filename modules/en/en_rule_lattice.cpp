@@ -14,7 +14,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/english/en_transcri/en_rules";
+constexpr const char *RULE_LATTICE_SOURCE = "modules/english/en_transcri/en_rules";
 constexpr int CONTEXT_LENGTH = 3;
 
 struct RuleCandidate {
@@ -210,7 +210,7 @@ uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t start
                     list.push_back(n.context);
                     appended = true;
                 } else if (module) {
-                    module->reportWarning("%s (%d): CONTEXT_LENGTH incorrect, requires %d", SOURCE,
+                    module->reportWarning("%s (%d): CONTEXT_LENGTH incorrect, requires %d", RULE_LATTICE_SOURCE,
                                           __LINE__, CONTEXT_LENGTH);
                 }
             }

@@ -13,7 +13,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/en/en_tag_lists";
+constexpr const char *TAG_LISTS_SOURCE = "modules/en/en_tag_lists";
 // Texts the rules derive are built in a buffer of this size.
 constexpr size_t BUFFER = 128;
 
@@ -66,14 +66,14 @@ bool joinedInLexicon(Reporter &module, EnLexicon *lexicon, const std::string &a,
     if (a.size() >= BUFFER) {
         module.reportWarning(argumentFirst ? "%s (%d): temporary prefix too long"
                                            : "%s (%d): word too long",
-                             SOURCE, __LINE__);
+                             TAG_LISTS_SOURCE, __LINE__);
         text = a.substr(0, BUFFER - 1);
     } else {
         text = a;
         if (text.size() + b.size() >= BUFFER) {
             module.reportWarning(argumentFirst ? "%s (%d): word plus temporary prefix too long"
                                                : "%s (%d): word plus temporary suffix too long",
-                                 SOURCE, __LINE__);
+                                 TAG_LISTS_SOURCE, __LINE__);
             text += b.substr(0, BUFFER - 1 - text.size());
         } else {
             text += b;
@@ -85,7 +85,7 @@ bool joinedInLexicon(Reporter &module, EnLexicon *lexicon, const std::string &a,
 // Kinds 8 and 9: the rest of the word beside the affix; a rest too long for the buffer fails.
 bool restInLexicon(Reporter &module, EnLexicon *lexicon, const std::string &rest) {
     if (rest.size() >= BUFFER) {
-        module.reportWarning("%s (%d): word too long", SOURCE, __LINE__);
+        module.reportWarning("%s (%d): word too long", TAG_LISTS_SOURCE, __LINE__);
         return false;
     }
     return isEnLexiconWord(lexicon, rest.c_str());

@@ -20,7 +20,7 @@ EnTaggerModule::EnTaggerModule(const Reporter *owner) : ProcessingModule(owner) 
 
 namespace {
 
-constexpr const char *SOURCE = "../../modules/english/en_tagger/en_tagger";
+constexpr const char *TAGGER_SOURCE = "../../modules/english/en_tagger/en_tagger";
 constexpr int TEXT_ENCODING = TESSIVANE_CP1252;
 constexpr char APOSTROPHE = '\x92';
 constexpr char OPEN_QUOTE = '\x93';
@@ -344,7 +344,7 @@ void EnTaggerModule::tagSentence() {
             continue;
         }
         if (item->word && item->punct)
-            reportWarning("%s (%d): can't cope with items containing word and punctuation", SOURCE,
+            reportWarning("%s (%d): can't cope with items containing word and punctuation", TAGGER_SOURCE,
                           217);
         if (!item->word && tags[j] == "POS" && previousWord) {
             std::string word = std::string(previousWord->word.get()) + item->punct.get();
@@ -372,7 +372,7 @@ void EnTaggerModule::tagSentence() {
         ++j;
     }
     if (j != n)
-        reportWarning("%s (%d): something terrible has happened ...", SOURCE, 282);
+        reportWarning("%s (%d): something terrible has happened ...", TAGGER_SOURCE, 282);
     held.swap(kept);
     wordsHeld = false;
 }

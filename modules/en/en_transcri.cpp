@@ -19,7 +19,7 @@ EnTranscriModule::EnTranscriModule(const Reporter *owner) : ProcessingModule(own
 
 namespace {
 
-constexpr const char *SOURCE = "modules/english/en_transcri/en_transcri";
+constexpr const char *TRANSCRI_SOURCE = "modules/english/en_transcri/en_transcri";
 constexpr int TEXT_ENCODING = TESSIVANE_CP1252;
 
 HeapText heapCopy(const Reporter *module, const char *text) {
@@ -57,7 +57,7 @@ void EnTranscriModule::init() {
     }
     if (checkEnLexiconHeader(*lexicon, EN_LEX_RULES_STAMP, transRulesStamp()) != 0)
         fail(this, ERR_CONFIG, "%s (%d): lexicon requires a different set of transcription rules",
-             SOURCE, 118);
+             TRANSCRI_SOURCE, 118);
 }
 
 const char *EnTranscriModule::transRulesStamp() const {
@@ -132,10 +132,10 @@ void EnTranscriModule::transcribeItems() {
             char *end = transcribeWord(sources, item->word.get(), item->comment.get(),
                                        item->tag.get(), country, area, area + OUTPUT_AREA, &source);
             if (!end || end == area) {
-                reportWarning("%s (%d): failed to transcribe \"%s\"", SOURCE, 240,
+                reportWarning("%s (%d): failed to transcribe \"%s\"", TRANSCRI_SOURCE, 240,
                               item->word.get());
             } else if (end >= area + OUTPUT_AREA - 1) {
-                reportWarning("%s (%d): maximum transciption length exceeded for \"%s\"", SOURCE,
+                reportWarning("%s (%d): maximum transciption length exceeded for \"%s\"", TRANSCRI_SOURCE,
                               243, item->word.get());
             } else {
                 item->xsc = area;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "kernel/text/language_tag.h"
 #include "modules/ff/ff_cut_scanner.h"
 
 TESSIVANE_SCANNER(ff_cut_yy, tessivane::Utf8CutState *)
@@ -10,7 +11,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int FULA = 222;
+using language_code::FULA;
 
 const char *ffCutScan(Utf8CutState *state, char *window, size_t size, const Reporter *module) {
     return cutWindowGuarded<ff_cut_yy_traits>(*state, window, size, module, "ff_cutter_flex");

@@ -16,9 +16,6 @@
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/vowel_letter.h"
 
-TESSIVANE_SCANNER(ff_lex_morph, tessivane::LexResultList *)
-TESSIVANE_SCANNER(ff_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 namespace {

@@ -1,8 +1,6 @@
 #include "modules/ff/ff_morph_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 
-TESSIVANE_SCANNER(ff_lex_morph, tessivane::LexResultList *)
-
 namespace tessivane {
 
 const MorphRule fulaMorphRecords[1] = {{0, 0, 0, 0, nullptr, nullptr, -1}};

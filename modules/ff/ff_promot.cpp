@@ -7,13 +7,14 @@
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "modules/ff/ff_tags.h"
 
 namespace tessivane {
 
 namespace {
 
-constexpr LanguageCode FULA = 222;
+using language_code::FULA;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "modules/ff/ff_rewrite.h"
 
+#include "kernel/text/language_tag.h"
 #include "modules/ff/ff_lexique_data.h"
 
 #include <new>
@@ -9,7 +10,7 @@
 namespace tessivane {
 
 namespace {
-constexpr int FULA = 222;
+using language_code::FULA;
 } // namespace
 
 const char *const emptyRewriteClasses[] = {nullptr};

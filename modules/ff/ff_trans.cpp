@@ -1,7 +1,5 @@
 #include "modules/ff/ff_trans.h"
 
-TESSIVANE_SCANNER(ff_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 void ff_runTransScanner(char *word, size_t length, char **outText, size_t *outLength,

@@ -38,3 +38,6 @@ void ff_runTransScanner(char *word, size_t length, char **outText, size_t *outLe
 uint8_t ff_transRuleLength(uint16_t rule);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(ff_lex_trans, tessivane::TransScannerContext *)

@@ -9,6 +9,7 @@
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/text/unicode.h"
 #include "modules/fr/fr_cut_scanner.h"
 #include "modules/fr/fr_language.h"
@@ -23,7 +24,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int FRENCH = 33;
+using language_code::FRENCH;
 
 // The nouns after which a Roman numeral is a cardinal (the Imprimerie nationale's typographic
 // rules: the parts of a work, the acts and scenes, the numbered laws and councils).

@@ -4,12 +4,13 @@
 
 #include <tessivane/io.h>
 
+#include "kernel/text/language_tag.h"
 #include "modules/fr/fr_language.h"
 
 namespace tessivane {
 
 namespace {
-constexpr int FRENCH = 33;
+using language_code::FRENCH;
 }
 
 FrLiaisonModule::FrLiaisonModule(const Reporter *owner)

@@ -7,6 +7,7 @@
 
 #include "kernel/core/errors.h"
 #include "kernel/items/items.h"
+#include "kernel/text/language_tag.h"
 #include "modules/fr/fr_language.h"
 #include "modules/polyglot/lexicon_entry.h"
 #include "modules/polyglot/transcription_parser.h"
@@ -15,7 +16,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int FRENCH = 33;
+using language_code::FRENCH;
 
 bool isSeparator(char c) {
     return c == '/' || c == ';';

@@ -11,6 +11,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "modules/fr/fr_language.h"
 #include "modules/polyglot/syntagme.h"
 #include "modules/polyglot/token_kinds.h"
@@ -19,8 +20,8 @@ namespace tessivane {
 
 namespace {
 
-constexpr int FRENCH = 33;
-constexpr const char *SOURCE = "modules/fr/fr_promot";
+using language_code::FRENCH;
+constexpr const char *PROMOT_SOURCE = "modules/fr/fr_promot";
 
 bool nonEmpty(const OwnedString &text) {
     return !text.isNull() && *text;
@@ -353,11 +354,11 @@ int FrPromotModule::addSyntaxMarker(const SgmItem &sgm) {
     if (sgm.code != SGM_STG)
         return 1;
     if (wordCount <= firstPending) {
-        reportWarning("%s (%d): syntax break encountered with no waiting words", SOURCE, __LINE__);
+        reportWarning("%s (%d): syntax break encountered with no waiting words", PROMOT_SOURCE, __LINE__);
         return 0;
     }
     if (sgm.number <= 0) {
-        reportWarning("%s (%d): ignored syntagme marker %d (<= 0)", SOURCE, __LINE__, sgm.number);
+        reportWarning("%s (%d): ignored syntagme marker %d (<= 0)", PROMOT_SOURCE, __LINE__, sgm.number);
         return 0;
     }
     groups[static_cast<size_t>(groupCount)] = SyntaxGroup{sgm.number, wordCount - 1, -1, 0, 0};

@@ -12,7 +12,7 @@
 namespace tessivane {
 
 namespace {
-constexpr int FRENCH = 33;
+using language_code::FRENCH;
 // Declarations of one block read at most; a list without its empty end is not read on.
 constexpr int MAX_DECLARATIONS = 64;
 } // namespace

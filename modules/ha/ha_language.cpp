@@ -14,8 +14,6 @@
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/vowel_letter.h"
 
-TESSIVANE_SCANNER(ha_lex_morph, tessivane::LexResultList *)
-
 namespace tessivane {
 
 namespace {

@@ -1,8 +1,6 @@
 #include "modules/ha/ha_morph_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 
-TESSIVANE_SCANNER(ha_lex_morph, tessivane::LexResultList *)
-
 namespace tessivane {
 
 int ha_runMorphScanner(char *word, size_t length, LexResultList &list) {

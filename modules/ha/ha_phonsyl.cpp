@@ -14,8 +14,8 @@ namespace {
 
 // The voice's phoneme classes as the syllables read them.
 constexpr int32_t SILENCE = 0;
-constexpr int32_t CONSONANT = 1;
-constexpr int32_t VOWEL = 2;
+constexpr int32_t CLASS_CONSONANT = 1;
+constexpr int32_t CLASS_VOWEL = 2;
 constexpr int32_t MARK = 3;
 constexpr int32_t OTHER_NUCLEUS = 4;
 
@@ -29,7 +29,7 @@ int32_t subclassAt(const PhonsylEntry &e) {
 
 bool isNucleus(const PhonsylEntry &e) {
     const int32_t c = classAt(e);
-    return c == VOWEL || c == OTHER_NUCLEUS;
+    return c == CLASS_VOWEL || c == OTHER_NUCLEUS;
 }
 
 struct Scan {
@@ -47,7 +47,7 @@ Scan scanZarmaUnits(const PhonsylModule &module, const PhonsylEntry *entries, si
         const int32_t c = classAt(entries[i]);
         if (c == SILENCE)
             fail(&module, ERR_MISUSE, "found silence phoneme in current word");
-        if (c == VOWEL || c == OTHER_NUCLEUS) {
+        if (c == CLASS_VOWEL || c == OTHER_NUCLEUS) {
             scan.nucleus = i;
             return scan;
         }
@@ -55,7 +55,7 @@ Scan scanZarmaUnits(const PhonsylModule &module, const PhonsylEntry *entries, si
         bool toned = false;
         for (; next < count && classAt(entries[next]) == MARK; ++next)
             toned |= entries[next].phoneme != lengthMark;
-        if (c == CONSONANT && subclassAt(entries[i]) == 5 && toned) {
+        if (c == CLASS_CONSONANT && subclassAt(entries[i]) == 5 && toned) {
             scan.nucleus = i;
             scan.syllabic = true;
             return scan;
@@ -77,7 +77,7 @@ Scan scanFrom(const PhonsylModule &module, PhonsylEntry *entries, size_t count, 
 
 bool isHeavyAt(const PhonsylEntry *entries, size_t count, size_t i,
                HaPhonsylModule::Heaviness heaviness) {
-    if (classAt(entries[i]) != VOWEL)
+    if (classAt(entries[i]) != CLASS_VOWEL)
         return false;
     if (heaviness == HaPhonsylModule::LONG_VOWEL_NAME)
         return entries[i].phoneme->name.size() == 2;

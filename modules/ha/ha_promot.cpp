@@ -6,13 +6,14 @@
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "modules/ha/ha_tags.h"
 
 namespace tessivane {
 
 namespace {
 
-constexpr LanguageCode HAUSA = 227;
+using language_code::HAUSA;
 
 } // namespace
 

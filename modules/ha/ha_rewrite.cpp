@@ -1,5 +1,6 @@
 #include "modules/ha/ha_rewrite.h"
 
+#include "kernel/text/language_tag.h"
 #include "modules/ha/ha_lexique_data.h"
 
 #include <new>
@@ -10,7 +11,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int HAUSA = 227;
+using language_code::HAUSA;
 
 enum Class { VOWEL, TONE, LABIAL, CONSONANT, MID_VOWEL };
 enum Replacement { TO_W, TO_J, TO_M, TO_LENGTH, DELETE, TO_GLOTTAL };

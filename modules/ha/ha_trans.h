@@ -40,3 +40,6 @@ bool haTransScan(char *word, size_t length, TransScannerContext &context,
 uint8_t ha_transRuleLength(uint16_t rule);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(ha_lex_trans, tessivane::TransScannerContext *)

@@ -15,11 +15,11 @@
 namespace tessivane {
 
 namespace {
-constexpr int32_t VOWEL = 0;
-constexpr int32_t SEMIVOWEL = 1;
-constexpr int32_t CONSONANT = 2;
+constexpr int32_t ACCENT_VOWEL = 0;
+constexpr int32_t ACCENT_SEMIVOWEL = 1;
+constexpr int32_t ACCENT_CONSONANT = 2;
 constexpr int32_t LIQUID = 6;
-constexpr int32_t TRILL = 2;
+constexpr int32_t ACCENT_TRILL = 2;
 } // namespace
 
 ItAccentModule::ItAccentModule(const Reporter *owner)
@@ -55,20 +55,20 @@ void ItAccentModule::stressWord(LngstItem &word) {
 
 int ItAccentModule::isHeavySyllable(const int32_t *ids, size_t count, size_t v) const {
     auto cls = [&](size_t k) { return alphabet.phonemeClass(ids[k]); };
-    if (v > 0 && cls(v - 1) == SEMIVOWEL)
+    if (v > 0 && cls(v - 1) == ACCENT_SEMIVOWEL)
         return 1;
     if (v + 1 >= count)
         return 0;
-    if (cls(v + 1) == SEMIVOWEL && (v + 2 == count || cls(v + 2) != VOWEL))
+    if (cls(v + 1) == ACCENT_SEMIVOWEL && (v + 2 == count || cls(v + 2) != ACCENT_VOWEL))
         return 1;
     size_t counted = 0, c1 = 0, c2 = 0;
     bool vowel = false;
     for (size_t k = v + 1; k < count; k++) {
-        if (cls(k) == VOWEL) {
+        if (cls(k) == ACCENT_VOWEL) {
             vowel = true;
             break;
         }
-        if (cls(k) == CONSONANT || ids[k] == lengthId) {
+        if (cls(k) == ACCENT_CONSONANT || ids[k] == lengthId) {
             if (counted == 0)
                 c1 = k;
             else if (counted == 1)
@@ -82,7 +82,7 @@ int ItAccentModule::isHeavySyllable(const int32_t *ids, size_t count, size_t v) 
         return 1;
     if (counted == 1)
         return 0;
-    auto liquid = [](int32_t m) { return m == LIQUID || m == TRILL; };
+    auto liquid = [](int32_t m) { return m == LIQUID || m == ACCENT_TRILL; };
     bool onset =
         c2 == c1 + 1 && !liquid(alphabet.manner(ids[c1])) && liquid(alphabet.manner(ids[c2]));
     return onset ? 0 : 1;
@@ -96,7 +96,7 @@ int ItAccentModule::placeStress(std::span<const int32_t> sequence, Transcription
     bool counting = true;
     size_t pos[3] = {0, 0, 0}; // final, penult, antepenult
     auto countVowel = [&](size_t p) {
-        if (!counting || alphabet.phonemeClass(cur[p]) != VOWEL)
+        if (!counting || alphabet.phonemeClass(cur[p]) != ACCENT_VOWEL)
             return;
         if (vowels < 3)
             pos[vowels] = p;

@@ -9,6 +9,7 @@
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/text/unicode.h"
 #include "modules/it/it_cut_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
@@ -20,7 +21,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int ITALIAN = 39;
+using language_code::ITALIAN;
 constexpr int SAY_CHARACTERS = 4;
 // The rule source line the warning of a match that can never fit names.
 constexpr int TOO_COMPLEX_LINE = 435;

@@ -24,8 +24,6 @@
 #include "modules/polyglot/token_kinds.h"
 #include "modules/polyglot/vowel_letter.h"
 
-TESSIVANE_SCANNER(it_lex_morph, tessivane::LexResultList *)
-TESSIVANE_SCANNER(it_lex_trans, tessivane::TransScannerContext *)
 TESSIVANE_SCANNER(it_dam_yy, tessivane::QuestionScannerContext *)
 
 namespace tessivane {

@@ -2,8 +2,6 @@
 #include "modules/it/it_morph_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 
-TESSIVANE_SCANNER(it_lex_morph, tessivane::LexResultList *)
-
 namespace tessivane {
 
 int it_runMorphScanner(char *buffer, size_t length, LexResultList &list) {

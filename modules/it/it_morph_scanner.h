@@ -5,6 +5,7 @@
 
 #include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/scanner.h"
+#include "modules/polyglot/scanner_driver.h"
 
 namespace tessivane {
 
@@ -34,3 +35,6 @@ int it_runMorphScanner(char *buffer, size_t length, LexResultList &list);
     tessivane::pushLexResult(*yyextra, (record),                                                   \
                              static_cast<int32_t>(yytext - YY_CURRENT_BUFFER_LVALUE->yy_ch_buf),   \
                              static_cast<uint64_t>(yyleng))
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(it_lex_morph, tessivane::LexResultList *)

@@ -15,8 +15,8 @@ namespace tessivane {
 namespace {
 // The voice's phoneme classes as the Italian syllables read them.
 constexpr int32_t SILENCE = 0;
-constexpr int32_t CONSONANT = 1;
-constexpr int32_t VOWEL = 2;
+constexpr int32_t CLASS_CONSONANT = 1;
+constexpr int32_t CLASS_VOWEL = 2;
 constexpr int32_t ATTACHED = 3;
 constexpr int32_t NUCLEUS = 4;
 
@@ -25,7 +25,7 @@ int32_t classOfEntry(const PhonsylEntry &entry) {
 }
 bool isNucleus(const PhonsylEntry &entry) {
     int32_t c = classOfEntry(entry);
-    return c == VOWEL || c == NUCLEUS;
+    return c == CLASS_VOWEL || c == NUCLEUS;
 }
 // A consonant that may follow another in an onset.
 bool joinsOnset(const PhonsylEntry &entry) {
@@ -50,7 +50,7 @@ size_t ItPhonsylModule::lookupPhonemes(const char *transcription, size_t length,
     size_t n = lookupSymbols(transcription, length, entries);
     // A long consonant is the consonant twice.
     for (size_t i = 1; i < n; i++)
-        if (entries[i].phoneme == lengthPhoneme && classOfEntry(entries[i - 1]) == CONSONANT)
+        if (entries[i].phoneme == lengthPhoneme && classOfEntry(entries[i - 1]) == CLASS_CONSONANT)
             entries[i].phoneme = entries[i - 1].phoneme;
     return n;
 }
@@ -110,11 +110,11 @@ void ItPhonsylModule::emitPhonemes(PhonsylEntry *entries, size_t count) {
         const Phoneme *phoneme = entries[i].phoneme;
         if (phoneme == lengthPhoneme) {
             // A length mark after no consonant says nothing, but its syllable still ends here.
-            phoneme = previous && previous->phonemeClass == CONSONANT ? previous : nullptr;
+            phoneme = previous && previous->phonemeClass == CLASS_CONSONANT ? previous : nullptr;
         } else {
             previous = phoneme;
         }
-        if (phoneme && (phoneme->phonemeClass == VOWEL || phoneme->phonemeClass == NUCLEUS))
+        if (phoneme && (phoneme->phonemeClass == CLASS_VOWEL || phoneme->phonemeClass == NUCLEUS))
             stress = 0;
         if (phoneme == stressPhoneme) {
             stress = 1;

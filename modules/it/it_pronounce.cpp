@@ -12,7 +12,7 @@ namespace {
 
 enum Manner { PLOSIVE = 0, NASAL = 1, TRILL = 2, FRICATIVE = 4, LATERAL = 6 };
 enum Place { DENTAL = 2, ALVEOLAR = 4, GLOTTAL = 11 };
-enum Class { VOWEL = 0, SEMIVOWEL = 1, CONSONANT = 2, OPTIONAL_VOWEL = 3, MARK = 4 };
+enum SymbolClass { SYMBOL_VOWEL = 0, SYMBOL_SEMIVOWEL = 1, SYMBOL_CONSONANT = 2, SYMBOL_OPTIONAL_VOWEL = 3, SYMBOL_MARK = 4 };
 
 // The ids the cluster tests compare with, looked up once: every Italian module has the same
 // alphabet.
@@ -43,7 +43,7 @@ struct Features {
     bool alveolar(int32_t p) const { return a.place(p) == ALVEOLAR; }
     bool glottal(int32_t p) const { return a.place(p) == GLOTTAL; }
     bool sonorant(int32_t p) const {
-        return nasal(p) || lateral(p) || trill(p) || a.phonemeClass(p) == SEMIVOWEL;
+        return nasal(p) || lateral(p) || trill(p) || a.phonemeClass(p) == SYMBOL_SEMIVOWEL;
     }
     bool obstruent(int32_t p) const { return plosive(p) || fricative(p); }
 };
@@ -164,34 +164,34 @@ int it_checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, si
         size_t e = s;
         while (e + 1 < size && list[e + 1].phonemeClass == x)
             e++;
-        if (x == SEMIVOWEL) {
+        if (x == SYMBOL_SEMIVOWEL) {
             // A semivowel with no vowel beside it is a consonant, with those that follow it.
             const int32_t next = e + 1 < size ? list[e + 1].phonemeClass : -1;
             const int32_t prev = e > 0 ? list[e - 1].phonemeClass : -1;
-            auto vocalic = [](int32_t c) { return c == VOWEL || c == OPTIONAL_VOWEL; };
+            auto vocalic = [](int32_t c) { return c == SYMBOL_VOWEL || c == SYMBOL_OPTIONAL_VOWEL; };
             if (!vocalic(next) && !vocalic(prev)) {
-                x = CONSONANT;
-                while (e + 1 < size && list[e + 1].phonemeClass == CONSONANT)
+                x = SYMBOL_CONSONANT;
+                while (e + 1 < size && list[e + 1].phonemeClass == SYMBOL_CONSONANT)
                     e++;
             }
         }
         for (size_t i = s; i < e; i++)
             if (list[i].id == list[i + 1].id &&
-                !(x == VOWEL || (x == CONSONANT && lastClass == VOWEL)))
+                !(x == SYMBOL_VOWEL || (x == SYMBOL_CONSONANT && lastClass == SYMBOL_VOWEL)))
                 return 0;
         switch (x) {
-        case VOWEL:
-        case OPTIONAL_VOWEL:
+        case SYMBOL_VOWEL:
+        case SYMBOL_OPTIONAL_VOWEL:
             vowel = true;
             if (e - s + 1 > 3)
                 return 0;
             lastClass = x;
             break;
-        case SEMIVOWEL:
-            lastClass = SEMIVOWEL;
+        case SYMBOL_SEMIVOWEL:
+            lastClass = SYMBOL_SEMIVOWEL;
             break;
-        case CONSONANT: {
-            lastClass = CONSONANT;
+        case SYMBOL_CONSONANT: {
+            lastClass = SYMBOL_CONSONANT;
             cluster.clear();
             for (size_t i = s; i <= e; i++)
                 cluster.push_back(list[i].id);

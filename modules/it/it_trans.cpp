@@ -5,8 +5,6 @@
 #include "modules/it/it_tags.h"
 #include "modules/polyglot/tagset.h"
 
-TESSIVANE_SCANNER(it_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 const OriginCode itOriginCodes[] = {

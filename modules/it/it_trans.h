@@ -41,3 +41,6 @@ void it_runTransScanner(char *text, size_t length, char **outText, size_t *outLe
 uint8_t it_transRuleLength(uint16_t rule);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(it_lex_trans, tessivane::TransScannerContext *)

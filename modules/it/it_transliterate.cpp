@@ -5,6 +5,7 @@
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "modules/it/it_transliterate_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/polyglot/transliterate_passes.h"
@@ -15,7 +16,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int ITALIAN = 39;
+using language_code::ITALIAN;
 // The token kinds each pass is limited to; 0 runs it on every word.
 constexpr uint32_t PASS_MASKS[3] = {0, 0, 0};
 

@@ -8,6 +8,7 @@
 
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/text/unicode.h"
 #include "modules/nl/nl_cut_scanner.h"
 #include "modules/polyglot/scanner_driver.h"
@@ -18,7 +19,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int DUTCH = 31;
+using language_code::DUTCH;
 constexpr int SAY_AS_CHARACTERS = 4;
 
 } // namespace

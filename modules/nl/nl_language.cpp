@@ -17,8 +17,6 @@
 #include "modules/polyglot/lexique.h"
 #include "modules/polyglot/scanner_driver.h"
 
-TESSIVANE_SCANNER(nl_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 namespace {

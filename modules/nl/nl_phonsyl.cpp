@@ -17,8 +17,8 @@ namespace {
 
 // The phoneme classes as the Dutch syllables read them.
 constexpr int32_t SILENCE = 0;
-constexpr int32_t CONSONANT = 1;
-constexpr int32_t VOWEL = 2;
+constexpr int32_t CLASS_CONSONANT = 1;
+constexpr int32_t CLASS_VOWEL = 2;
 constexpr int32_t FOLLOWER = 3;
 constexpr int32_t SECOND_NUCLEUS = 4;
 
@@ -32,7 +32,7 @@ int32_t classOfPhoneme(const Phoneme *phoneme) {
 }
 
 bool isNucleus(int32_t c) {
-    return c == VOWEL || c == SECOND_NUCLEUS;
+    return c == CLASS_VOWEL || c == SECOND_NUCLEUS;
 }
 
 // Consonants of these subclasses close an onset cluster.
@@ -97,9 +97,9 @@ void NlPhonsylModule::checkWordEdges(const char *texts, PhonsylEntry *entries, s
         // A syllable mark among the consonants places the boundary.
         size_t k = j, coda = 0;
         for (; k < next; ++k) {
-            if (classOf(entries[k]) != CONSONANT && entries[k].phoneme == syllableMark_)
+            if (classOf(entries[k]) != CLASS_CONSONANT && entries[k].phoneme == syllableMark_)
                 break;
-            if (classOf(entries[k]) == CONSONANT)
+            if (classOf(entries[k]) == CLASS_CONSONANT)
                 ++coda;
         }
         if (j < next && k < next) {
@@ -170,9 +170,9 @@ void NlPhonsylModule::emitPhonemes(PhonsylEntry *entries, size_t count) {
             // A length mark before any phoneme of the group is dropped whole.
             if (!lastSpoken)
                 continue;
-            if (classOfPhoneme(lastSpoken) == CONSONANT)
+            if (classOfPhoneme(lastSpoken) == CLASS_CONSONANT)
                 ph = lastSpoken; // a long consonant is doubled
-            else if (classOfPhoneme(lastSpoken) == VOWEL)
+            else if (classOfPhoneme(lastSpoken) == CLASS_VOWEL)
                 flags |= LONG_VOWEL;
         }
         if (isNucleus(classOfPhoneme(ph)))

@@ -5,13 +5,14 @@
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "modules/nl/nl_tags.h"
 
 namespace tessivane {
 
 namespace {
 
-constexpr LanguageCode DUTCH = 31;
+using language_code::DUTCH;
 
 // The group-final punctuation levels: 3 for a pause mark or a bracket, 4 for a question, 5 for
 // an exclamation or a full stop.

@@ -4,11 +4,13 @@
 
 #include <tessivane/io.h>
 
+#include "kernel/text/language_tag.h"
+
 namespace tessivane {
 
 namespace {
 
-constexpr LanguageCode DUTCH = 31;
+using language_code::DUTCH;
 
 } // namespace
 

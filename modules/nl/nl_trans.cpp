@@ -6,8 +6,6 @@
 #include "modules/polyglot/tagset.h"
 #include "modules/polyglot/text_buffer.h"
 
-TESSIVANE_SCANNER(nl_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 const OriginCode nlOriginMarkers[] = {{"eng", 1}, {"fra", 2},  {"deu", 3},  {"ita", 4},

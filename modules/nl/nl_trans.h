@@ -42,3 +42,6 @@ void nl_runTransScanner(char *word, size_t length, std::string *outText, size_t 
                         Reporter *module);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(nl_lex_trans, tessivane::TransScannerContext *)

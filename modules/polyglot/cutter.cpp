@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/text/unicode.h"
 #include "modules/polyglot/token_kinds.h"
 
@@ -13,7 +14,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int LANGUAGE_ENGLISH = 44;
+using language_code::ENGLISH;
 constexpr int16_t SGM_TAG_NO_CUT = 12; // an SGM TAG of this value leaves the window whole
 constexpr int ACCENTUATION_NONE = 1;
 
@@ -137,7 +138,7 @@ bool CutterModule::isException(const Item *item) const {
 }
 
 bool CutterModule::deaccentuating() const {
-    return deaccentuate_ == 1 || (accentuationOn_ == 1 && language_ == LANGUAGE_ENGLISH);
+    return deaccentuate_ == 1 || (accentuationOn_ == 1 && language_ == ENGLISH);
 }
 
 void CutterModule::removeDiacriticsOf(OwnedString &text, OwnedString &inputText) const {
@@ -1009,7 +1010,7 @@ int CutterModule::checkExceptionTranscription(const char *word, const char *text
     if (!text)
         return 1;
     bool failed = false;
-    if (language_ == LANGUAGE_ENGLISH && strchr(text, ';')) {
+    if (language_ == ENGLISH && strchr(text, ';')) {
         reportWarning("alternative separator not allowed in exception pronunciations for \"%s\"",
                       word);
         failed = true;
@@ -1032,7 +1033,7 @@ int CutterModule::checkExceptionTags(const char *word, const char *text) {
     if (strcmp(text, "-") == 0)
         return -1;
     bool failed = false;
-    if (language_ == LANGUAGE_ENGLISH && strchr(text, ';')) {
+    if (language_ == ENGLISH && strchr(text, ';')) {
         reportWarning("alternative separator not allowed in exception tags for \"%s\"", word);
         failed = true;
     }

@@ -14,7 +14,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/polyglot/disambig/disambig";
+constexpr const char *DISAMBIG_SOURCE = "modules/polyglot/disambig/disambig";
 
 // A lone quote mark (ASCII or code page 1252) never enters the window.
 bool isQuote(const char *text) {
@@ -121,22 +121,22 @@ void DisambigModule::checkTables() const {
     const int32_t passes = passCount();
     if (passes < 0 || static_cast<size_t>(passes) > heads.size())
         fail(this, ERR_CONFIG, "%s (%d): %d passes but %zu pass heads in the disambiguation rules",
-             SOURCE, __LINE__, passes, heads.size());
+             DISAMBIG_SOURCE, __LINE__, passes, heads.size());
     if (questionCount() < 0)
         fail(this, ERR_CONFIG, "%s (%d): negative question count in the disambiguation rules",
-             SOURCE, __LINE__);
+             DISAMBIG_SOURCE, __LINE__);
     const PassInfo &info = passInfo();
     if (passes > 0 && (info.reach < 0 || info.lag < 0))
-        fail(this, ERR_CONFIG, "%s (%d): negative reach or lag in the disambiguation rules", SOURCE,
+        fail(this, ERR_CONFIG, "%s (%d): negative reach or lag in the disambiguation rules", DISAMBIG_SOURCE,
              __LINE__);
     if (!strings.empty() && strings[0] != nullptr)
         fail(this, ERR_CONFIG, "%s (%d): test string 0 of the disambiguation rules is not null",
-             SOURCE, __LINE__);
+             DISAMBIG_SOURCE, __LINE__);
     for (const auto &ref : subRuleRefs())
         for (int32_t q : {ref.first, ref.second})
             if (q >= questionCount())
                 fail(this, ERR_CONFIG,
-                     "%s (%d): question %d out of range in the disambiguation rules", SOURCE,
+                     "%s (%d): question %d out of range in the disambiguation rules", DISAMBIG_SOURCE,
                      __LINE__, q);
     for (size_t r = 0; r < actions.size(); r++) {
         const DisambigAction &a = actions[r];
@@ -146,7 +146,7 @@ void DisambigModule::checkTables() const {
         if (!classOk || a.resultIndex <= 0 ||
             static_cast<size_t>(a.resultIndex) >= strings.size() || !strings[a.resultIndex])
             fail(this, ERR_CONFIG, "%s (%d): action row %zu (line %d) names a string out of range",
-                 SOURCE, __LINE__, r, a.line);
+                 DISAMBIG_SOURCE, __LINE__, r, a.line);
         if (a.condition != -1)
             checkCondition(a.condition, "action row");
     }
@@ -155,7 +155,7 @@ void DisambigModule::checkTables() const {
         auto jump = [&] {
             // Jumps only go forward, so that every pass ends.
             if (x.target <= static_cast<int32_t>(e) || static_cast<size_t>(x.target) >= exec.size())
-                fail(this, ERR_CONFIG, "%s (%d): exec block %d jumps out of range to %d", SOURCE,
+                fail(this, ERR_CONFIG, "%s (%d): exec block %d jumps out of range to %d", DISAMBIG_SOURCE,
                      __LINE__, x.number, x.target);
         };
         switch (x.type) {
@@ -176,7 +176,7 @@ void DisambigModule::checkTables() const {
             if (x.operand < 0 || x.target < 0 ||
                 static_cast<size_t>(x.operand) + static_cast<size_t>(x.target) > actions.size())
                 fail(this, ERR_CONFIG, "%s (%d): exec block %d names action rows out of range",
-                     SOURCE, __LINE__, x.number);
+                     DISAMBIG_SOURCE, __LINE__, x.number);
             break;
         default:
             break; // other types are warned about when a pass meets them
@@ -184,7 +184,7 @@ void DisambigModule::checkTables() const {
     }
     for (int32_t p = 0; p < passes; p++)
         if (heads[p] < 0 || static_cast<size_t>(heads[p]) >= exec.size())
-            fail(this, ERR_CONFIG, "%s (%d): pass %d starts at exec block %d, out of range", SOURCE,
+            fail(this, ERR_CONFIG, "%s (%d): pass %d starts at exec block %d, out of range", DISAMBIG_SOURCE,
                  __LINE__, p, heads[p]);
 }
 
@@ -193,11 +193,11 @@ void DisambigModule::checkCondition(int32_t index, const char *where) const {
     size_t i = static_cast<size_t>(index);
     int elements = 1;
     if (index < 0 || i >= tests.size())
-        fail(this, ERR_CONFIG, "%s (%d): %s names condition %d, out of range", SOURCE, __LINE__,
+        fail(this, ERR_CONFIG, "%s (%d): %s names condition %d, out of range", DISAMBIG_SOURCE, __LINE__,
              where, index);
     for (;; i++) {
         if (i >= tests.size())
-            fail(this, ERR_CONFIG, "%s (%d): condition %d runs past the condition table", SOURCE,
+            fail(this, ERR_CONFIG, "%s (%d): condition %d runs past the condition table", DISAMBIG_SOURCE,
                  __LINE__, index);
         const ConditionTest &t = tests[i];
         uint32_t op = t.operand;
@@ -220,11 +220,11 @@ void DisambigModule::checkCondition(int32_t index, const char *where) const {
             fail(this, ERR_CONFIG,
                  "%s (%d): test %zu of condition %d names operand %u, out of "
                  "range",
-                 SOURCE, __LINE__, i, index, op);
+                 DISAMBIG_SOURCE, __LINE__, i, index, op);
         if (!(t.flags & COND_MORE))
             break;
         if (!(t.flags & COND_SAME_ELEMENT) && ++elements > MAX_ELEMENTS)
-            fail(this, ERR_CONFIG, "%s (%d): condition %d has more than %d elements", SOURCE,
+            fail(this, ERR_CONFIG, "%s (%d): condition %d has more than %d elements", DISAMBIG_SOURCE,
                  __LINE__, index, MAX_ELEMENTS);
     }
 }
@@ -289,7 +289,7 @@ bool DisambigModule::addWord(LngstItem *item) {
         return false;
     }
     if (count_ >= WINDOW) // the passes always release a word of a full window
-        fail(this, ERR_MISUSE, "%s (%d): disambiguation window overflow", SOURCE, __LINE__);
+        fail(this, ERR_MISUSE, "%s (%d): disambiguation window overflow", DISAMBIG_SOURCE, __LINE__);
     DisambigWord &slot = *ring_[(start_ + count_) % WINDOW];
     count_++;
     slot.clear();

@@ -16,7 +16,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/polyglot/disambig/disambig_rules";
+constexpr const char *DISAMBIG_RULES_SOURCE = "modules/polyglot/disambig/disambig_rules";
 
 struct Span {
     const char *p;
@@ -177,7 +177,7 @@ const DisambigWord &DisambigModule::compiledWord(DisambigWord &word) const {
 int DisambigModule::cover(const DisambigWord &word, const CompiledTags &patterns,
                           TagPattern pattern) const {
     if (word.tagGroups > MAX_TAG_GROUPS) {
-        reportWarning("%s (line %d): maximum alternative tags exceeded", SOURCE, __LINE__);
+        reportWarning("%s (line %d): maximum alternative tags exceeded", DISAMBIG_RULES_SOURCE, __LINE__);
         return 0;
     }
     int owner[MAX_TAG_GROUPS];
@@ -345,7 +345,7 @@ int DisambigModule::runPass(int pass, int place) {
         case EXEC_END:
             return result;
         default:
-            reportWarning("%s (line %d): Exec block %d, invalid type '%d'", SOURCE, __LINE__,
+            reportWarning("%s (line %d): Exec block %d, invalid type '%d'", DISAMBIG_RULES_SOURCE, __LINE__,
                           e.number, e.type);
             return 0;
         }
@@ -594,7 +594,7 @@ int DisambigModule::runTests(int first, int place, int offset) {
                 result = bracketTest(place, offset, static_cast<int>(t.operand));
                 break;
             default:
-                reportWarning("%s (line %d): Unknown test type %d", SOURCE, __LINE__,
+                reportWarning("%s (line %d): Unknown test type %d", DISAMBIG_RULES_SOURCE, __LINE__,
                               static_cast<int>(t.flags & COND_TYPE_MASK));
                 return 0;
             }

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "kernel/text/language_tag.h"
+
 namespace tessivane {
 
 namespace {
 const PhonemeEntry emptyTable[] = {{nullptr, -1, -1, -1, -1}};
-constexpr int32_t LANGUAGE_ENGLISH = 44;
+using language_code::ENGLISH;
 } // namespace
 
 int32_t markCodeOf(uint8_t c) {
@@ -29,7 +31,7 @@ int32_t markCodeOf(uint8_t c) {
 void PhonemeAlphabet::selectLanguage(int32_t languageCode) {
     table = emptyTable;
     count = 0;
-    separator = languageCode == LANGUAGE_ENGLISH ? ' ' : 0;
+    separator = languageCode == ENGLISH ? ' ' : 0;
     for (int i = 0; i < phonemeTableCount; ++i)
         if (phonemeTables[i].languageCode == languageCode) {
             table = phonemeTables[i].rows;

@@ -9,7 +9,8 @@ namespace tessivane {
 
 namespace {
 
-enum : int32_t { SILENCE = 0, CONSONANT = 1, VOWEL = 2, CONTINUATION = 3, SECOND_NUCLEUS = 4 };
+// Phoneme classes of the voice's list.
+enum : int32_t { CLASS_SILENCE = 0, CLASS_CONSONANT = 1, CLASS_VOWEL = 2, CLASS_CONTINUATION = 3, CLASS_SECOND_NUCLEUS = 4 };
 
 int32_t classAt(const PhonsylEntry &e) {
     return e.phoneme ? e.phoneme->phonemeClass : -1;
@@ -17,7 +18,7 @@ int32_t classAt(const PhonsylEntry &e) {
 
 bool isNucleus(const PhonsylEntry &e) {
     const int32_t c = classAt(e);
-    return c == VOWEL || c == SECOND_NUCLEUS;
+    return c == CLASS_VOWEL || c == CLASS_SECOND_NUCLEUS;
 }
 
 } // namespace
@@ -26,9 +27,9 @@ void PhonsylModule::syllabifyByOnsets(const char *texts, PhonsylEntry *entries, 
                                       const Phoneme *fricative) const {
     if (count == 0)
         return;
-    if (classAt(entries[count - 1]) == SILENCE)
+    if (classAt(entries[count - 1]) == CLASS_SILENCE)
         fail(this, ERR_MISUSE, "last phoneme of the word '%s' is a silence", texts);
-    if (classAt(entries[0]) == SILENCE)
+    if (classAt(entries[0]) == CLASS_SILENCE)
         fail(this, ERR_MISUSE, "first phoneme of the word '%s' is a silence", texts);
     size_t last = count;
     for (size_t i = count; i-- > 0;)
@@ -51,9 +52,9 @@ void PhonsylModule::syllabifyByOnsets(const char *texts, PhonsylEntry *entries, 
         size_t j = from;
         for (; !isNucleus(entries[j]); j++) {
             const int32_t c = classAt(entries[j]);
-            if (c == SILENCE)
+            if (c == CLASS_SILENCE)
                 fail(this, ERR_MISUSE, "found silence phoneme in current word");
-            if (c == CONSONANT)
+            if (c == CLASS_CONSONANT)
                 consonants.push_back(j);
         }
         return j;
@@ -62,7 +63,7 @@ void PhonsylModule::syllabifyByOnsets(const char *texts, PhonsylEntry *entries, 
     size_t i = nextNucleus(0);
     for (size_t k = 0; k <= i; k++)
         entries[k].syllable = 0;
-    for (i++; i < count && classAt(entries[i]) == CONTINUATION; i++)
+    for (i++; i < count && classAt(entries[i]) == CLASS_CONTINUATION; i++)
         entries[i].syllable = 0;
     while (i <= last) {
         const size_t nucleus = nextNucleus(i);
@@ -86,7 +87,7 @@ void PhonsylModule::syllabifyByOnsets(const char *texts, PhonsylEntry *entries, 
         syllable++;
         for (; i <= nucleus; i++)
             entries[i].syllable = syllable;
-        for (; i < count && classAt(entries[i]) == CONTINUATION; i++)
+        for (; i < count && classAt(entries[i]) == CLASS_CONTINUATION; i++)
             entries[i].syllable = syllable;
     }
     for (; i < count; i++)

@@ -18,7 +18,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/polyglot/syntagme/syntagme";
+constexpr const char *SYNTAGME_SOURCE = "modules/polyglot/syntagme/syntagme";
 
 // Keeps the first enumerated sequence.
 class FirstSequence : public SequenceVisitor {
@@ -123,7 +123,7 @@ void SyntagmeModule::checkTables() const {
     auto results = actionTable();
     auto lists = wordLists();
     if (nodes.empty())
-        fail(this, ERR_CONFIG, "%s (%d): the syntagme rules have no root", SOURCE, __LINE__);
+        fail(this, ERR_CONFIG, "%s (%d): the syntagme rules have no root", SYNTAGME_SOURCE, __LINE__);
     // Each node has one parent at most: a walk visits every node once.
     std::vector<uint8_t> parents(nodes.size(), 0);
     for (size_t i = 0; i < nodes.size(); i++) {
@@ -133,9 +133,9 @@ void SyntagmeModule::checkTables() const {
                 continue;
             if (next <= static_cast<int32_t>(i) || static_cast<size_t>(next) >= nodes.size())
                 fail(this, ERR_CONFIG, "%s (%d): syntagme node %zu leads to node %d, out of range",
-                     SOURCE, __LINE__, i, next);
+                     SYNTAGME_SOURCE, __LINE__, i, next);
             if (parents[static_cast<size_t>(next)]++)
-                fail(this, ERR_CONFIG, "%s (%d): syntagme node %d has two parents", SOURCE,
+                fail(this, ERR_CONFIG, "%s (%d): syntagme node %d has two parents", SYNTAGME_SOURCE,
                      __LINE__, next);
         }
         const int type = n.test.flags & STEST_TYPE_MASK;
@@ -152,7 +152,7 @@ void SyntagmeModule::checkTables() const {
             ok = n.test.operand >= 0 && op < subTests().size();
         if (!ok)
             fail(this, ERR_CONFIG, "%s (%d): syntagme node %zu names operand %d, out of range",
-                 SOURCE, __LINE__, i, n.test.operand);
+                 SYNTAGME_SOURCE, __LINE__, i, n.test.operand);
     }
 }
 
@@ -247,7 +247,7 @@ bool SyntagmeModule::addWord(LngstItem *item) {
         return true;
     }
     if (count_ >= WINDOW) // a full window always releases a word first
-        fail(this, ERR_MISUSE, "%s (%d): syntagme window overflow", SOURCE, __LINE__);
+        fail(this, ERR_MISUSE, "%s (%d): syntagme window overflow", SYNTAGME_SOURCE, __LINE__);
     SyntagmeWord &w = words_[(start_ + count_) % WINDOW];
     count_++;
     w = SyntagmeWord();

@@ -14,9 +14,6 @@
 #include "modules/pt/pt_tags.h"
 #include "modules/pt/pt_trans.h"
 
-TESSIVANE_SCANNER(pt_lex_morph, tessivane::LexResultList *)
-TESSIVANE_SCANNER(pt_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 namespace {

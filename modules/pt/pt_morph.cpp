@@ -3,8 +3,6 @@
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/pt/pt_morph_scanner.h"
 
-TESSIVANE_SCANNER(pt_lex_morph, tessivane::LexResultList *)
-
 namespace tessivane {
 
 int pt_runMorphScanner(char *buffer, size_t length, LexResultList &list) {

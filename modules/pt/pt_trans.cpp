@@ -5,8 +5,6 @@
 #include "modules/polyglot/tagset.h"
 #include "modules/pt/pt_tags.h"
 
-TESSIVANE_SCANNER(pt_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 const OriginCode ptOriginCodes[] = {

@@ -37,3 +37,6 @@ void ptRunTransScanner(char *input, size_t length, char **outText, size_t *outLe
 uint8_t ptTransRuleLength(uint16_t rule);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(pt_lex_trans, tessivane::TransScannerContext *)

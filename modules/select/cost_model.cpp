@@ -23,7 +23,7 @@ namespace tessivane {
 namespace {
 
 constexpr int LANGUAGE_FRENCH = 33;
-constexpr int LANGUAGE_ENGLISH = 44;
+using language_code::ENGLISH;
 constexpr int LANGUAGE_GERMAN = 49;
 constexpr int LANGUAGE_SPANISH = 34;
 constexpr int LANGUAGE_DUTCH = 31;
@@ -333,7 +333,7 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
     } else {
         const int code = getMacroLanguageCode(language);
         static constexpr int knownLanguages[] = {
-            LANGUAGE_FRENCH, LANGUAGE_ENGLISH,    LANGUAGE_GERMAN,  LANGUAGE_SPANISH,
+            LANGUAGE_FRENCH, ENGLISH,    LANGUAGE_GERMAN,  LANGUAGE_SPANISH,
             LANGUAGE_DUTCH,  LANGUAGE_PORTUGUESE, LANGUAGE_SWAHILI, LANGUAGE_ITALIAN,
             LANGUAGE_ARABIC, LANGUAGE_WOLOF,      LANGUAGE_FULA,    LANGUAGE_BAMBARA,
             LANGUAGE_HAUSA,  LANGUAGE_ZARMA,      LANGUAGE_JAPANESE};
@@ -354,7 +354,7 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
             choose(setModel<FrFeatureExtractor, FrCostFunction>,
                    setModel<FrFeatureExtractorSnf, FrCostFunctionSnf>);
             break;
-        case LANGUAGE_ENGLISH:
+        case ENGLISH:
             choose(setModel<EnFeatureExtractor, EnCostFunction>,
                    setModel<EnFeatureExtractorSnf, EnCostFunctionSnf>);
             break;

@@ -321,6 +321,10 @@ template <class F, class Rule> int32_t firstFailure(const F &l, const F &r, Rule
 inline bool isVowel(const UnitFeature &f) {
     return f.phoItem->phonemeClass == 2;
 }
+// The phone's whole label is `label`.
+inline bool labelIs(const PhoItem *item, const char *label) {
+    return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
+}
 // The record byte of side k of the pair at offset.
 inline int8_t unitByte(const uint8_t *record, int offset, int k) {
     return unit_record::byteAt(record, offset + k);

@@ -8,11 +8,9 @@ namespace tessivane {
 
 namespace {
 
+using subcost::labelIs;
 using subcost::isVowel;
 
-bool labelIs(const PhoItem *item, const char *label) {
-    return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
-}
 bool isNuclear(int v) {
     return v == 5 || v == 8;
 }

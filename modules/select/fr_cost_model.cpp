@@ -109,9 +109,7 @@ int8_t FrFeatureExtractor::computeContextClass(const GroupTargets &t, int p) con
     const PhoItem *pho = t.phoneme[p];
     const PhoItem *previous = p > 0 ? t.phoneme[p - 1] : nullptr;
     const PhoItem *next = p + 1 < t.count ? t.phoneme[p + 1] : nullptr;
-    auto labelIs = [](const PhoItem *item, const char *label) {
-        return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
-    };
+    using subcost::labelIs;
     if (pho->subclass == 6 && previous && next && previous->phonemeClass == 2 &&
         next->phonemeClass == 2)
         return 13;

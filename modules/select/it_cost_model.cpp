@@ -7,13 +7,11 @@ namespace tessivane {
 
 namespace {
 
+using subcost::labelIs;
 using subcost::isVowel;
 
 using Feature = LanguageUnitFeature;
 
-bool labelIs(const PhoItem *item, const char *label) {
-    return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
-}
 bool inSyllableSet(int v) {
     return v == 2 || v == 3 || v == 5 || v == 9;
 }

@@ -7,13 +7,11 @@ namespace tessivane {
 
 namespace {
 
+using subcost::labelIs;
 using subcost::bothSides;
 
 using Feature = LanguageUnitFeature;
 
-bool labelIs(const PhoItem *item, const char *label) {
-    return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
-}
 bool isConsonant(const PhoItem *item) {
     return item && item->phonemeClass == 1;
 }

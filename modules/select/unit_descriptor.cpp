@@ -12,7 +12,7 @@ namespace {
 constexpr int MAX_RECORD_SIZE = 28;
 constexpr int COUNTRY_GREAT_BRITAIN = 826;
 constexpr int COUNTRY_UNITED_STATES = 840;
-constexpr int LANGUAGE_ENGLISH = 44;
+using language_code::ENGLISH;
 
 enum FieldKind { FIELD_16, FIELD_32, FIELD_BYTE, FIELD_JOIN, FIELD_FLAG };
 
@@ -179,7 +179,7 @@ std::unique_ptr<UnitDescriptor> createUnitDescriptor(const LanguageTag &language
         return nullptr;
     LanguageCode language = getMacroLanguageCode(languageTag);
     int32_t country = 0;
-    if (language == LANGUAGE_ENGLISH) {
+    if (language == ENGLISH) {
         country = languageTag.countryCode();
         if (country != COUNTRY_GREAT_BRITAIN && country != COUNTRY_UNITED_STATES)
             return nullptr;

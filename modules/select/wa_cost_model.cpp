@@ -8,11 +8,9 @@ namespace tessivane {
 
 namespace {
 
+using subcost::labelIs;
 using Feature = LanguageUnitFeature;
 
-bool labelIs(const PhoItem *item, const char *label) {
-    return item && item->label.get() && std::strcmp(item->label.get(), label) == 0;
-}
 // The whole label is "j" or "J".
 bool isJ(const PhoItem *item) {
     return labelIs(item, "j") || labelIs(item, "J");

@@ -10,6 +10,7 @@
 
 #include "kernel/items/items.h"
 #include "kernel/net/uri_fetcher.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/voice/module_node.h"
 #include "kernel/voice/phoneme_list.h"
 
@@ -23,7 +24,7 @@ constexpr int32_t AUDIO_END = 1;
 constexpr int32_t AUDIO_START_MASK = 4;
 constexpr int32_t AUDIO_END_MASK = 5;
 
-constexpr LanguageCode ENGLISH = 44;
+using language_code::ENGLISH;
 
 // Runs a step of the module, turning exhausted memory into the engine's code.
 template <class F> void guarded(const Reporter *reporter, F step) {

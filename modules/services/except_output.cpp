@@ -4,6 +4,7 @@
 
 #include "kernel/files/xml_reader.h"
 #include "kernel/net/uri_fetcher.h"
+#include "kernel/text/language_tag.h"
 #include "modules/services/except.h"
 #include "modules/services/unit_ids.h"
 
@@ -11,9 +12,8 @@ namespace tessivane {
 
 namespace {
 
-constexpr LanguageCode ENGLISH = 44;
+using language_code::ENGLISH;
 constexpr LanguageCode GERMAN = 49;
-constexpr const char *PATH_CHARACTERS = "/-._~!$&'()*+,;=:@";
 
 // Cuts text at its first separator: word receives what comes before, text what follows. False
 // (word the whole text, text empty) when there is none.
@@ -150,7 +150,7 @@ std::unique_ptr<AudioItem> ExceptModule::makeAudioItem(const Uri &baseUri,
     std::string encoded;
     if (resolveUri(resolved, source, baseUri) != 0) {
         // A file path holding characters a URI may not.
-        percentEncode(source, PATH_CHARACTERS, encoded);
+        percentEncode(source, URI_PATH_CHARACTERS, encoded);
         if (resolveUri(resolved, encoded.c_str(), baseUri) != 0)
             return item;
     }

@@ -17,7 +17,6 @@ namespace {
 constexpr uint32_t DATABASE_BUCKETS = 16384;
 
 // What a URI path may hold unencoded.
-constexpr const char *PATH_CHARACTERS = "/-._~!$&'()*+,;=:@";
 
 // A value above every code point: an undecodable UTF-8 byte, which is one character of its own.
 constexpr uint32_t UNDECODABLE = 0x110000;
@@ -54,7 +53,7 @@ bool directoryBase(Uri &base) {
     if (path.back() != '/')
         path.push_back('/');
     std::string text = "file:";
-    percentEncode(path, PATH_CHARACTERS, text);
+    percentEncode(path, URI_PATH_CHARACTERS, text);
     return base.parseAbsolute(text.c_str()) == 0;
 }
 
@@ -149,7 +148,7 @@ int ExceptFile::loadUserdic(const char *path, const char *name, int32_t lexiconI
         if (resolveUri(baseUri, reference.c_str(), base) != 0) {
             // A plain path holding characters a URI may not: its encoded form.
             std::string encoded;
-            percentEncode(reference, PATH_CHARACTERS, encoded);
+            percentEncode(reference, URI_PATH_CHARACTERS, encoded);
             if (resolveUri(baseUri, encoded.c_str(), base) != 0)
                 baseUri = base;
         }

@@ -7,7 +7,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/services/exception_lexicon_bin.cpp";
+constexpr const char *EXCEPTION_LEXICON_BIN_SOURCE = "modules/services/exception_lexicon_bin.cpp";
 constexpr char MAGIC[] = "TESS_EXCEPT_BIN_6"; // followed by a NUL in the file
 constexpr size_t MAGIC_LENGTH = sizeof MAGIC; // with its NUL: bytes 0 to 17
 constexpr size_t HEADER_START = 19;           // byte 18 is read and never compared
@@ -94,7 +94,7 @@ int ExceptBinFile::readFile(const char *name) {
                 throw BadSyntax{};
             EntryList *list = createList(key);
             if (!list) {
-                module->reportError("%s (%d): cannot insert exception into database", SOURCE,
+                module->reportError("%s (%d): cannot insert exception into database", EXCEPTION_LEXICON_BIN_SOURCE,
                                     __LINE__);
                 return -1;
             }

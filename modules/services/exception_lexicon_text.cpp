@@ -12,7 +12,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/services/exception_lexicon_text.cpp";
+constexpr const char *EXCEPTION_LEXICON_TEXT_SOURCE = "modules/services/exception_lexicon_text.cpp";
 
 struct EncodingPrefix {
     const char *name;
@@ -146,12 +146,12 @@ int ExceptExcFile::readFile(const char *name) {
             if (r == -1) {
                 std::string shownLine = escaped(line.data(), line.size());
                 dropLineEnd(shownLine);
-                module->reportWarning("%s (%d): Invalid utf-8 content : %.*s", SOURCE, lineNumber,
+                module->reportWarning("%s (%d): Invalid utf-8 content : %.*s", EXCEPTION_LEXICON_TEXT_SOURCE, lineNumber,
                                       static_cast<int>(shownLine.size()), shown(shownLine.c_str()));
             } else if (r != 0) {
                 std::string shownLine = escaped(line.data(), line.size());
                 dropLineEnd(shownLine);
-                module->reportWarning("%s (%d): unable to normalize unicode content : %.*s", SOURCE,
+                module->reportWarning("%s (%d): unable to normalize unicode content : %.*s", EXCEPTION_LEXICON_TEXT_SOURCE,
                                       lineNumber, static_cast<int>(shownLine.size()),
                                       shown(shownLine.c_str()));
             } else if (composed) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/text/unicode.h"
 
 namespace tessivane {
@@ -10,7 +11,7 @@ namespace tessivane {
 namespace {
 
 constexpr uint32_t INVALID_CHARACTER = 0xFFFE;
-constexpr LanguageCode ENGLISH = 44;
+using language_code::ENGLISH;
 
 // One character of UTF-8 text; an invalid byte counts as U+FFFE and one byte.
 uint32_t decodeAt(const char *text, size_t available, size_t *length) {

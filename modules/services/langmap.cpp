@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "kernel/items/items.h"
+#include "kernel/text/language_tag.h"
 
 namespace tessivane {
 
 namespace {
 
-constexpr LanguageCode ENGLISH = 44;
+using language_code::ENGLISH;
 
 template <class F> void guarded(const Reporter *reporter, F step) {
     try {

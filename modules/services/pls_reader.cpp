@@ -13,7 +13,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr const char *SOURCE = "modules/services/pls_reader.cpp";
+constexpr const char *PLS_READER_SOURCE = "modules/services/pls_reader.cpp";
 constexpr const char *XML_NAMESPACE = "http://www.w3.org/XML/1998/namespace";
 constexpr const char *XSI_NAMESPACE = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char *BLANKS = " \t\r\f\n";
@@ -296,7 +296,7 @@ bool ExceptPlsFile::readAttributes(int id, const char **attributes) {
             }
         } else if (ns == EXTENSION_NAMESPACE_URI && local == "say-as") {
             if (value.size() > MAX_SAYAS_DATA) {
-                module->reportError("%s (%d): MAX_SAYAS_DATA too small", SOURCE, __LINE__);
+                module->reportError("%s (%d): MAX_SAYAS_DATA too small", PLS_READER_SOURCE, __LINE__);
                 error(-1, nullptr);
                 return false;
             }

@@ -6,6 +6,7 @@
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "kernel/text/unicode.h"
 #include "modules/sw/sw_cut_scanner.h"
 
@@ -15,7 +16,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr int SWAHILI = 254;
+using language_code::SWAHILI;
 
 } // namespace
 

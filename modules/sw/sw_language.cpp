@@ -15,9 +15,6 @@
 #include "modules/sw/sw_tags.h"
 #include "modules/sw/sw_trans.h"
 
-TESSIVANE_SCANNER(sw_lex_morph, tessivane::LexResultList *)
-TESSIVANE_SCANNER(sw_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 namespace {

@@ -1,8 +1,6 @@
 #include "modules/polyglot/scanner_driver.h"
 #include "modules/sw/sw_morph_scanner.h"
 
-TESSIVANE_SCANNER(sw_lex_morph, tessivane::LexResultList *)
-
 namespace tessivane {
 
 const MorphRule swahiliMorphRecords[1] = {{0, 0, 0, 0, nullptr, nullptr, -1}};

@@ -5,6 +5,7 @@
 
 #include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/scanner.h"
+#include "modules/polyglot/scanner_driver.h"
 
 namespace tessivane {
 
@@ -19,3 +20,6 @@ extern const int swMorphScanRules;
 int sw_runMorphScanner(char *word, size_t length, LexResultList &list);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(sw_lex_morph, tessivane::LexResultList *)

@@ -1,5 +1,6 @@
 #include "modules/sw/sw_rewrite.h"
 
+#include "kernel/text/language_tag.h"
 #include "modules/sw/sw_lexique_data.h"
 
 #include <new>
@@ -9,7 +10,7 @@
 namespace tessivane {
 
 namespace {
-constexpr int SWAHILI = 254;
+using language_code::SWAHILI;
 } // namespace
 
 SwRewriteModule::SwRewriteModule(const Reporter *owner)

@@ -1,7 +1,5 @@
 #include "modules/sw/sw_trans.h"
 
-TESSIVANE_SCANNER(sw_lex_trans, tessivane::TransScannerContext *)
-
 namespace tessivane {
 
 void sw_runTransScanner(char *word, size_t length, char **outText, size_t *outLength,

@@ -2,6 +2,7 @@
 // The Swahili letter-to-sound rules (cp1252 words): the driver of the scanner sw_lex_trans and
 // the length of a rule's phoneme text, as the Fula ones.
 #include "modules/ff/ff_trans.h"
+#include "modules/polyglot/scanner_driver.h"
 
 namespace tessivane {
 
@@ -21,3 +22,6 @@ void sw_runTransScanner(char *word, size_t length, char **outText, size_t *outLe
 uint8_t sw_transRuleLength(uint16_t rule);
 
 } // namespace tessivane
+
+// The generated scanner's interface, and its traits for the drivers.
+TESSIVANE_SCANNER(sw_lex_trans, tessivane::TransScannerContext *)

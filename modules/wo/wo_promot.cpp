@@ -6,13 +6,14 @@
 #include <tessivane/io.h>
 
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "modules/wo/wo_tags.h"
 
 namespace tessivane {
 
 namespace {
 
-constexpr LanguageCode WOLOF = 221;
+using language_code::WOLOF;
 // The tag patterns of the two tag levels, each list tested in order.
 constexpr const char *LEVEL_ONE[] = {"D.", "S", "C.", "RP"};
 constexpr const char *LEVEL_TWO[] = {"N.", "A", "V", "RG", "P."};

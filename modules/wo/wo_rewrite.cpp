@@ -4,11 +4,13 @@
 
 #include <tessivane/io.h>
 
+#include "kernel/text/language_tag.h"
+
 namespace tessivane {
 
 namespace {
 
-constexpr LanguageCode WOLOF = 221;
+using language_code::WOLOF;
 
 } // namespace
 

@@ -15,8 +15,6 @@
 #include "modules/polyglot/text_buffer.h"
 #include "support/capture_trace.h"
 
-TESSIVANE_SCANNER(nl_lex_trans, tessivane::TransScannerContext *)
-
 using namespace tessivane;
 
 namespace {
