@@ -12,7 +12,7 @@ namespace tessivane {
 
 namespace {
 
-constexpr unsigned char SUKUN = 0xFA;
+constexpr unsigned char TAG_SUKUN = 0xFA;
 
 int walkGroups(char *word, size_t length, TagScannerContext &context, const TagSet *tagSet,
                TextBuffer &out) {
@@ -25,11 +25,11 @@ int walkGroups(char *word, size_t length, TagScannerContext &context, const TagS
 } // namespace
 
 size_t arRemoveSukun(char *word, size_t length) {
-    if (!word || word[length] != '\n' || !std::memchr(word, SUKUN, length))
+    if (!word || word[length] != '\n' || !std::memchr(word, TAG_SUKUN, length))
         return length;
     size_t kept = 0;
     for (size_t i = 0; i <= length; i++)
-        if (static_cast<unsigned char>(word[i]) != SUKUN)
+        if (static_cast<unsigned char>(word[i]) != TAG_SUKUN)
             word[kept++] = word[i];
     word[kept] = '\0';
     word[kept + 1] = '\0';

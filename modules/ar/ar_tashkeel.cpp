@@ -16,7 +16,7 @@ namespace {
 
 constexpr int TASHKEEL_ENCODING = TESSIVANE_CP1256;
 
-std::optional<std::string> textOf(const OwnedString &field) {
+std::optional<std::string> fieldText(const OwnedString &field) {
     if (field.isNull())
         return std::nullopt;
     return std::string(field.get());
@@ -131,7 +131,7 @@ bool ArTashkeelModule::addWord(LngstItem *item) {
         // A continuation part: its transcription and lemma join the newest word's.
         Word &w = words_[2];
         w.parts.push_back(item);
-        std::vector<std::string> mine = groupsOf(w.xsc), theirs = groupsOf(textOf(item->xsc));
+        std::vector<std::string> mine = groupsOf(w.xsc), theirs = groupsOf(fieldText(item->xsc));
         if (!mine.empty() || !theirs.empty()) {
             size_t n = std::max(mine.size(), theirs.size());
             mine.resize(n);
@@ -171,9 +171,9 @@ bool ArTashkeelModule::addWord(LngstItem *item) {
         }
         w.alternativeCount = static_cast<int>(w.candidates.size());
     }
-    w.tags = textOf(item->tag);
-    w.xsc = textOf(item->xsc);
-    w.lemma = textOf(item->lemma);
+    w.tags = fieldText(item->tag);
+    w.xsc = fieldText(item->xsc);
+    w.lemma = fieldText(item->lemma);
     return true;
 }
 

@@ -95,7 +95,7 @@ struct SharedStore {
     HashDb *store;
     int users;
 };
-std::mutex sharedLock;
+std::mutex sharedStoresLock;
 std::vector<SharedStore> sharedStores;
 
 bool identify(const char *path, SharedStore &s) {
@@ -123,7 +123,7 @@ HashDb *acquireStore(const char *path, const Reporter *owner, bool *shared) {
     if (!*shared)
         return hashdb_open(path, 0, HASHDB_READ, 0444, reportStoreError,
                            const_cast<Reporter *>(owner));
-    std::lock_guard<std::mutex> lock(sharedLock);
+    std::lock_guard<std::mutex> lock(sharedStoresLock);
     for (SharedStore &s : sharedStores)
         if (sameFile(s, wanted)) {
             s.users++;
@@ -145,7 +145,7 @@ HashDb *acquireStore(const char *path, const Reporter *owner, bool *shared) {
 }
 
 void releaseStore(HashDb *store) {
-    std::lock_guard<std::mutex> lock(sharedLock);
+    std::lock_guard<std::mutex> lock(sharedStoresLock);
     for (size_t k = 0; k < sharedStores.size(); k++)
         if (sharedStores[k].store == store) {
             if (--sharedStores[k].users == 0) {
@@ -159,7 +159,7 @@ void releaseStore(HashDb *store) {
 } // namespace
 
 size_t sharedEnLexiconFiles() {
-    std::lock_guard<std::mutex> lock(sharedLock);
+    std::lock_guard<std::mutex> lock(sharedStoresLock);
     return sharedStores.size();
 }
 

@@ -24,7 +24,7 @@ constexpr int TEXT_ENCODING = TESSIVANE_CP1252;
 // The label-pair key table is built by the first user and freed by the last; the lock covers
 // the count and the table's making and freeing, after which the table is only read.
 std::mutex sharedLock;
-int users = 0;
+int parserUsers = 0;
 SearchTablePtr sharedKeys;
 
 bool hasBracket(const LngstItem *item) {
@@ -42,7 +42,7 @@ std::unique_ptr<LngstItem> bracketItem(const char *text) {
 
 int EnParserModule::userCount() {
     std::lock_guard<std::mutex> lock(sharedLock);
-    return users;
+    return parserUsers;
 }
 
 const SearchTable *EnParserModule::labelPairKeys() {
@@ -55,9 +55,9 @@ EnParserModule::~EnParserModule() {
     if (!counted)
         return;
     std::lock_guard<std::mutex> lock(sharedLock);
-    if (users == 1)
+    if (parserUsers == 1)
         strtab_free(sharedKeys);
-    --users;
+    --parserUsers;
 }
 
 void EnParserModule::init() {
@@ -74,7 +74,7 @@ void EnParserModule::init() {
         if (!sharedKeys)
             fail(this, ERR_MEMORY, "en_parser: cannot build the label-pair key table");
     }
-    ++users;
+    ++parserUsers;
     counted = true;
 }
 

@@ -20,22 +20,7 @@ using namespace prosody;
 constexpr const char *PROSODIC_CONSTITUENTS_SOURCE = "modules/english/en_prosody/en_prosody_phraser";
 constexpr int NO_FORM_LINE = 1094;
 
-// Tag classes.
-constexpr int32_t ADJECTIVE = 9;
-constexpr int32_t ADVERB = 10;
-constexpr int32_t CC = 12;
-constexpr int32_t DT = 13;
-constexpr int32_t NOUN = 17;
-constexpr int32_t RP = 18;
-constexpr int32_t POS = 19;
-constexpr int32_t PRONOUN = 20;
-constexpr int32_t IN = 21;
-constexpr int32_t TO = 24;
-constexpr int32_t VERB = 25;
-constexpr int32_t AUXILIARY = 26;
-constexpr int32_t WDT = 27;
-constexpr int32_t WP = 28;
-constexpr int32_t WRB = 29;
+using namespace prosody::tag_class;
 
 // Constituent forms.
 constexpr int32_t FORM_ADJECTIVAL = 0;
@@ -62,10 +47,6 @@ bool textIsOneOf(const ANode *word, std::initializer_list<const char *> texts) {
         if (sameTextIgnoringCase(text, t))
             return true;
     return false;
-}
-
-bool isVerbClass(int32_t c) {
-    return c == VERB || c == AUXILIARY;
 }
 
 // Of a constituent's elements (its sub-constituents and its words, in ring order), the one after

@@ -14,6 +14,17 @@
 
 namespace tessivane::prosody {
 
+// The tagger's word classes, as the prosody modules read them.
+namespace tag_class {
+constexpr int32_t ADJECTIVE = 9, ADVERB = 10, CARDINAL = 11, CC = 12, DT = 13, NOUN = 17, RP = 18,
+                  POS = 19, PRONOUN = 20, IN = 21, TO = 24, VERB = 25, AUXILIARY = 26, WDT = 27,
+                  WP = 28, WRB = 29;
+} // namespace tag_class
+
+inline bool isVerbClass(int32_t c) {
+    return c == tag_class::VERB || c == tag_class::AUXILIARY;
+}
+
 inline int32_t optionalInteger(const char *key, const Cell *cell) {
     return cell_iget_or_zero(key, cell);
 }

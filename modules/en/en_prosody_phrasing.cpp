@@ -22,26 +22,16 @@ constexpr int PUNCTUATION_PAUSE_MS = 60;
 constexpr const char *RISING_PAUSE = "^";
 constexpr const char *FALLING_PAUSE = "#";
 
-constexpr int32_t ADJECTIVE = 9;
-constexpr int32_t ADVERB = 10;
-constexpr int32_t CARDINAL = 11;
-constexpr int32_t NOUN = 17;
-constexpr int32_t POS = 19;
-constexpr int32_t VERB = 25;
-constexpr int32_t AUXILIARY = 26;
-constexpr int32_t WRB = 29;
+using namespace prosody::tag_class;
+using prosody::isVerbClass;
 
-bool isVerbClass(int32_t c) {
-    return c == VERB || c == AUXILIARY;
-}
-
-int32_t formOf(const ANode *node) {
+int32_t formOfNode(const ANode *node) {
     return node && node->cell && cell_get_value_type(cellkey::form, node->cell)
                ? cell_iget(cellkey::form, node->cell)
                : -1;
 }
 
-bool isPause(const ANode *phoneme) {
+bool isPauseLabel(const ANode *phoneme) {
     const Cell *cell = phoneme->cell;
     const char *label = cell && cell_get_value_type(cellkey::label, cell)
                             ? cell_pget(cellkey::label, cell)
@@ -191,8 +181,8 @@ void assignWordStrength(const ProsodyLists &lists) {
         bool first = true;
         size_t following = 0;
         if (k) {
-            form = formOf(k);
-            parentForm = formOf(k->parent);
+            form = formOfNode(k);
+            parentForm = formOfNode(k->parent);
             const std::vector<ANode *> members = linksIn(k, lists.words);
             for (size_t j = 0; j < members.size(); ++j)
                 if (members[j] == word) {
@@ -363,7 +353,7 @@ void placeBreaksAndAccents(const ProsodyLists &lists, bool punctuationPauses, Re
     for (const XLink *l = root->ring->previous; l != root->ring && !lastPhone; l = l->previous)
         if (isChildOf(root, l->target))
             lastPhone = l->target;
-    if (!lastPhone || !isPause(lastPhone)) {
+    if (!lastPhone || !isPauseLabel(lastPhone)) {
         lists.phonemes->current = root;
         root->cursor = root->ring->previous;
         insertPause(lists.items, lists.phonemes, FALLING_PAUSE, FINAL_PAUSE_MS, 2, 1, true, reserve,

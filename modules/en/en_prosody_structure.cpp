@@ -24,22 +24,22 @@ constexpr int OUTSIDE_TREE_LINE = 247;
 constexpr int UNCLOSED_LINE = 291;
 
 constexpr const char *EMPTY_TEXT = "";
-constexpr const char *PAUSE_LABEL = "#";
+constexpr const char *STRUCTURE_PAUSE_LABEL = "#";
 constexpr const char *HYPHEN_TEXT = "-";
 constexpr const char *HYPHEN_TAG = ":";
 constexpr const char *HYPHEN_COMMENT = "_HYPHEN_";
 constexpr const char *GARBAGE_COMMENT = "_GARBAGE_";
 
-bool has(const char *key, const Cell *cell) {
+bool hasKey(const char *key, const Cell *cell) {
     return cell_get_value_type(key, cell) != 0;
 }
 
 const char *optionalText(const char *key, const Cell *cell) {
-    return has(key, cell) ? cell_pget(key, cell) : nullptr;
+    return hasKey(key, cell) ? cell_pget(key, cell) : nullptr;
 }
 
 int32_t presentInteger(const char *key, const Cell *cell) {
-    return has(key, cell) ? cell_iget(key, cell) : 0;
+    return hasKey(key, cell) ? cell_iget(key, cell) : 0;
 }
 
 // Links the current nodes of both lists, each link after the node's cursor, and moves both
@@ -287,17 +287,17 @@ void buildProsodyStructure(const Reporter *reporter, const ProsodyLists &lists,
         if (!dlist_descend(items))
             continue;
         Cell *cell = dlist_get_cell(items);
-        if (has(cellkey::emphasis, cell))
+        if (hasKey(cellkey::emphasis, cell))
             emphasis = cell_iget(cellkey::emphasis, cell);
-        if (has(cellkey::item_type, cell)) {
+        if (hasKey(cellkey::item_type, cell)) {
             // The item keeps its place in the stream through the phonemes root.
             linkInOrder(phonemes, items);
             dlist_next(items);
             continue;
         }
-        if (has(cellkey::silType, cell)) {
-            if (!has(cellkey::label, cell))
-                cell_pset_nocopy(cellkey::label, PAUSE_LABEL, cell);
+        if (hasKey(cellkey::silType, cell)) {
+            if (!hasKey(cellkey::label, cell))
+                cell_pset_nocopy(cellkey::label, STRUCTURE_PAUSE_LABEL, cell);
             if (dlist_add(phonemes, cell, 1))
                 dlist_step_link(phonemes, 1);
             dlist_remove_current(items, 0);

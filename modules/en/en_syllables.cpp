@@ -16,7 +16,7 @@ namespace tessivane {
 namespace {
 
 std::mutex tablesLock;
-int users = 0;
+int syllableUsers = 0;
 int builds = 0;
 SearchTablePtr vowels, consonants, onsets, codas;
 
@@ -408,7 +408,7 @@ std::string stressed(const std::string &s, const char *tag) {
 
 void acquirePhoneTables(const Reporter *module) {
     std::lock_guard<std::mutex> lock(tablesLock);
-    if (!users) {
+    if (!syllableUsers) {
         vowels = makeStringTable(vowelName);
         consonants = makeStringTable(consonantName);
         onsets = makeStringTable(onsetClusterName);
@@ -422,24 +422,24 @@ void acquirePhoneTables(const Reporter *module) {
         }
         builds++;
     }
-    users++;
+    syllableUsers++;
 }
 
 void releasePhoneTables() {
     std::lock_guard<std::mutex> lock(tablesLock);
-    if (users == 1) {
+    if (syllableUsers == 1) {
         strtab_free(vowels);
         strtab_free(consonants);
         strtab_free(onsets);
         strtab_free(codas);
     }
-    if (users > 0)
-        users--;
+    if (syllableUsers > 0)
+        syllableUsers--;
 }
 
 int phoneTableUsers() {
     std::lock_guard<std::mutex> lock(tablesLock);
-    return users;
+    return syllableUsers;
 }
 
 int phoneTableBuilds() {

@@ -21,8 +21,8 @@ EnTaggerModule::EnTaggerModule(const Reporter *owner) : ProcessingModule(owner) 
 namespace {
 
 constexpr const char *TAGGER_SOURCE = "../../modules/english/en_tagger/en_tagger";
-constexpr int TEXT_ENCODING = TESSIVANE_CP1252;
-constexpr char APOSTROPHE = '\x92';
+constexpr int TAGGER_ENCODING = TESSIVANE_CP1252;
+constexpr char CP1252_QUOTE = '\x92';
 constexpr char OPEN_QUOTE = '\x93';
 constexpr char CLOSE_QUOTE = '\x94';
 const char *const OPENING_QUOTES = "``";
@@ -33,13 +33,13 @@ std::string lowered(const std::string &word) {
     return out;
 }
 
-bool endsWith(const std::string &word, const char *suffix) {
+bool hasSuffix(const std::string &word, const char *suffix) {
     size_t n = strlen(suffix);
     return word.size() >= n && word.compare(word.size() - n, n, suffix) == 0;
 }
 
 bool endsInApostropheS(const std::string &word) {
-    return endsWith(word, "'s") || endsWith(word, "\x92s");
+    return hasSuffix(word, "'s") || hasSuffix(word, "\x92s");
 }
 
 bool onlyOf(const std::string &text, const char *characters) {
@@ -82,7 +82,7 @@ const char *punctuationTags(const std::string &text, bool possessive, bool &open
         case '"':
             return "\"";
         case '\'':
-        case APOSTROPHE:
+        case CP1252_QUOTE:
             if (openQuote) {
                 openQuote = false;
                 return possessive ? "''/POS" : "''";
@@ -141,7 +141,7 @@ std::string guessUnknownWordTags(const std::string &word, bool afterEnd) {
         size_t room = word.size() - vowel - 1; // the suffix must begin after the vowel
         for (const EnSuffixRow &row : enSuffixTable) {
             size_t n = strlen(row.suffix);
-            if (n <= room && endsWith(word, row.suffix))
+            if (n <= room && hasSuffix(word, row.suffix))
                 return row.tags;
         }
     }
@@ -149,11 +149,11 @@ std::string guessUnknownWordTags(const std::string &word, bool afterEnd) {
         return "JJ/NN/RB";
     if (isNumberLike(word.c_str()))
         return "CD/NN";
-    if (endsWith(word, "ss") || endsWith(word, "us"))
+    if (hasSuffix(word, "ss") || hasSuffix(word, "us"))
         return "NN";
     if (endsInApostropheS(word))
         return "NN|POS/NN|VBZ";
-    if (endsWith(word, "s"))
+    if (hasSuffix(word, "s"))
         return "NNS/VBZ";
     return "NN";
 }
@@ -183,7 +183,7 @@ void EnTaggerModule::processItem(Item *item) {
     if (item->type == ITEM_SGM && static_cast<SgmItem *>(item)->code >= SGM_PHR) {
         cutSeen = true;
     } else if (item->type == ITEM_LNGST &&
-               static_cast<LngstItem *>(item)->encoding == TEXT_ENCODING) {
+               static_cast<LngstItem *>(item)->encoding == TAGGER_ENCODING) {
         lockItem(item);
         held.push_back(static_cast<LngstItem *>(item));
         wordsHeld = true;

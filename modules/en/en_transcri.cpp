@@ -20,7 +20,7 @@ EnTranscriModule::EnTranscriModule(const Reporter *owner) : ProcessingModule(own
 namespace {
 
 constexpr const char *TRANSCRI_SOURCE = "modules/english/en_transcri/en_transcri";
-constexpr int TEXT_ENCODING = TESSIVANE_CP1252;
+constexpr int TRANSCRI_ENCODING = TESSIVANE_CP1252;
 
 HeapText heapCopy(const Reporter *module, const char *text) {
     HeapText copy(strdup(text));
@@ -70,7 +70,7 @@ void EnTranscriModule::processItem(Item *item) {
     if (item->type == ITEM_SGM && static_cast<SgmItem *>(item)->code >= SGM_PHR) {
         sentenceEnd = true;
     } else if (item->type == ITEM_LNGST &&
-               static_cast<LngstItem *>(item)->encoding == TEXT_ENCODING) {
+               static_cast<LngstItem *>(item)->encoding == TRANSCRI_ENCODING) {
         LngstItem *word = static_cast<LngstItem *>(item);
         if (word->phonetic) {
             word->xsc = std::move(word->phonetic);

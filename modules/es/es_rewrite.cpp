@@ -14,7 +14,7 @@ constexpr int32_t VOWELS = 3;
 constexpr int32_t GLIDES = 4;
 constexpr int32_t TRILLS = 7;
 
-const RewritePattern VOWEL = {REWRITE_CLASS, nullptr, VOWELS, nullptr, nullptr};
+const RewritePattern VOWEL_PATTERN = {REWRITE_CLASS, nullptr, VOWELS, nullptr, nullptr};
 const RewritePattern GLIDE = {REWRITE_CLASS, nullptr, GLIDES, nullptr, nullptr};
 const RewritePattern TRILL = {REWRITE_CLASS, nullptr, TRILLS, nullptr, nullptr};
 const RewritePattern B = {REWRITE_LITERAL, "B", 1, nullptr, nullptr};
@@ -49,7 +49,7 @@ const RewritePattern STRESSED = {REWRITE_ALTERNATIVE, nullptr, 0, &STRESSED_4, &
 const RewritePattern NUCLEUS = {REWRITE_ALTERNATIVE, nullptr, 0, &AEO, &STRESSED};
 // A vowel, a glide or a trill before a voiced stop lets it open into an approximant; so does
 // an s or a z (it, and l before b or g).
-const RewritePattern OPEN_AFTER = {REWRITE_ALTERNATIVE, nullptr, 0, &VOWEL, &GLIDE};
+const RewritePattern OPEN_AFTER = {REWRITE_ALTERNATIVE, nullptr, 0, &VOWEL_PATTERN, &GLIDE};
 const RewritePattern OPEN_AFTER_2 = {REWRITE_ALTERNATIVE, nullptr, 0, &OPEN_AFTER, &TRILL};
 const RewritePattern SIBILANT = {REWRITE_ALTERNATIVE, nullptr, 0, &S, &Z};
 const RewritePattern OPEN_ALWAYS = {REWRITE_ALTERNATIVE, nullptr, 0, &OPEN_AFTER_2, &SIBILANT};
@@ -84,9 +84,9 @@ const RewriteReplacement esRewriteReplacements[] = {
 
 const RewriteRule esRewriteRules[] = {
     // The voiced stops between vowels are approximants.
-    {&VOWEL, &B, &VOWEL, TO_BB, 10},
-    {&VOWEL, &D, &VOWEL, TO_DD, 11},
-    {&VOWEL, &G, &VOWEL, TO_GG, 12},
+    {&VOWEL_PATTERN, &B, &VOWEL_PATTERN, TO_BB, 10},
+    {&VOWEL_PATTERN, &D, &VOWEL_PATTERN, TO_DD, 11},
+    {&VOWEL_PATTERN, &G, &VOWEL_PATTERN, TO_GG, 12},
     // So are they after a vowel, a glide, a trill, s or z, and b and g after l, before anything.
     {&OPEN_BG, &B, nullptr, TO_BB, 13},
     {&OPEN_ALWAYS, &D, nullptr, TO_DD, 14},

@@ -12,8 +12,8 @@ namespace tessivane {
 
 namespace {
 
-constexpr int32_t CONSONANT = 1;
-constexpr int32_t VOWEL = 2;
+constexpr int32_t CLASS_CONSONANT = 1;
+constexpr int32_t CLASS_VOWEL = 2;
 
 bool labelIs(const PhoItem *p, const char *name) {
     return p->label && std::strcmp(p->label.get(), name) == 0;
@@ -207,7 +207,7 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
     const bool last = s == wordSyllables;
     const bool middle = !first && !last;
     const bool prevLong = lastVowelClass >= 5 && lastVowelClass <= 11;
-    const bool vowel = p->phonemeClass == VOWEL;
+    const bool vowel = p->phonemeClass == CLASS_VOWEL;
     const bool ordinary = isOrdinaryMel();
 
     int x = 0;
@@ -217,11 +217,11 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
             x = firstPhoneme && !prevLong ? 13 : first && afterPause ? 9 : 10;
         else if (first)
             x = firstPhoneme && !prevLong     ? 11
-                : phonemeClassAt(p, 1, VOWEL) ? 11
+                : phonemeClassAt(p, 1, CLASS_VOWEL) ? 11
                 : afterPause                  ? 6
                                               : 7;
         else if (middle)
-            x = phonemeClassAt(p, 1, VOWEL) && s == wordSyllables - 1 ? 11 : s % 2 ? 5 : 8;
+            x = phonemeClassAt(p, 1, CLASS_VOWEL) && s == wordSyllables - 1 ? 11 : s % 2 ? 5 : 8;
         else if (labelIs(p, "E"))
             x = pauseFollows(p) ? 3 : 8;
         else {
@@ -235,13 +235,13 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
         x = firstPhoneme && (afterPause || !prevLong) ? 1 : 0;
     } else if (!inConsonantRun(p, 2)) {
         if (first)
-            x = !firstPhoneme ? 2 : afterPause ? 3 : phonemeClassAt(p, -1, CONSONANT) ? 4 : 2;
+            x = !firstPhoneme ? 2 : afterPause ? 3 : phonemeClassAt(p, -1, CLASS_CONSONANT) ? 4 : 2;
         else if (middle)
             x = 9;
         else if (isWordFinal(p))
             x = pauseAfterWord(p)                 ? 8
                 : marks->getPauLen(mel) > 1       ? 12
-                : phonemeClassAt(p, 1, CONSONANT) ? 10
+                : phonemeClassAt(p, 1, CLASS_CONSONANT) ? 10
                                                   : 6;
         else
             x = pauseAfterWord(p)                                 ? 7
@@ -257,7 +257,7 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
         x = 4;
     } else {
         bool big = inConsonantRun(p, 3);
-        bool afterVowel = phonemeClassAt(p, -1, VOWEL);
+        bool afterVowel = phonemeClassAt(p, -1, CLASS_VOWEL);
         x = afterVowel ? (big ? 4 : 10) : (big ? 13 : 4);
     }
 
@@ -265,7 +265,7 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
     int32_t g = intrinsic->getPhonemeValue(p->index);
     if (vowel) {
         PhoItem *next = nextPho(p);
-        if (next && p->subclass == 5 && next->phonemeClass != VOWEL && next->subclass == 5 &&
+        if (next && p->subclass == 5 && next->phonemeClass != CLASS_VOWEL && next->subclass == 5 &&
             !(last && pauseAfterWord(p)))
             d -= 20;
     }
@@ -280,7 +280,7 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
                            : (a * static_cast<float>(rateFactor)) * 0.5f;
     if (!vowel && labelIs(p, "R")) {
         PhoItem *prev = prevPho(p);
-        if (prev && prev->phonemeClass != VOWEL && (prev->subclass == 5 || prev->subclass == 6))
+        if (prev && prev->phonemeClass != CLASS_VOWEL && (prev->subclass == 5 || prev->subclass == 6))
             duration += 30;
     }
     if (mel == 50 || mel == 54) {
@@ -338,19 +338,19 @@ float FrProsodialModule::vowelCoefficient(PhoItem *vowel, int x) const {
         const PhoItem *pho = static_cast<const PhoItem *>(item);
         if (!first)
             first = pho;
-        if (pho->phonemeClass != VOWEL)
+        if (pho->phonemeClass != CLASS_VOWEL)
             last = pho;
     }
     if (!first)
         return 1.0f;
     if (!last)
         last = first;
-    if (last->phonemeClass == VOWEL) {
+    if (last->phonemeClass == CLASS_VOWEL) {
         reportWarning("Last phon in syllable is not consonant: %s",
                       last->label ? last->label.get() : "");
         return 1.0f;
     }
-    const bool firstStop = first->phonemeClass != VOWEL && first->subclass == 5;
+    const bool firstStop = first->phonemeClass != CLASS_VOWEL && first->subclass == 5;
     float r;
     if (firstStop)
         r = g == 4 ? 0.7f : g == 3 ? 0.8f : 0.9f;
@@ -362,7 +362,7 @@ float FrProsodialModule::vowelCoefficient(PhoItem *vowel, int x) const {
         r = (g == 1 || g == 4) && x == 0 ? 0.8f : 1.0f;
     else
         r = 0.9f;
-    if (first != last && first->phonemeClass != VOWEL) {
+    if (first != last && first->phonemeClass != CLASS_VOWEL) {
         if (last->subclass == 3 || labelIs(last, "R")) {
             if (r > 0.8f)
                 r = 0.85f;
@@ -395,7 +395,7 @@ bool FrProsodialModule::isWordFinal(const Item *p) const {
 }
 
 bool FrProsodialModule::inConsonantRun(const PhoItem *p, int n) const {
-    if (p->phonemeClass != CONSONANT)
+    if (p->phonemeClass != CLASS_CONSONANT)
         return false;
     int count = 1;
     for (Item *item = getPrevItem(p); item; item = getPrevItem(item)) {
@@ -403,7 +403,7 @@ bool FrProsodialModule::inConsonantRun(const PhoItem *p, int n) const {
             break;
         if (item->type != ITEM_PHO)
             continue;
-        if (static_cast<PhoItem *>(item)->phonemeClass != CONSONANT)
+        if (static_cast<PhoItem *>(item)->phonemeClass != CLASS_CONSONANT)
             break;
         ++count;
     }
@@ -412,7 +412,7 @@ bool FrProsodialModule::inConsonantRun(const PhoItem *p, int n) const {
             break;
         if (item->type != ITEM_PHO)
             continue;
-        if (static_cast<PhoItem *>(item)->phonemeClass != CONSONANT)
+        if (static_cast<PhoItem *>(item)->phonemeClass != CLASS_CONSONANT)
             break;
         ++count;
     }
@@ -454,7 +454,7 @@ int FrProsodialModule::voicedBeforeVowel(PhoItem *p) const {
         if (item->type != ITEM_PHO)
             continue;
         auto *pho = static_cast<PhoItem *>(item);
-        if (pho->phonemeClass == VOWEL && !labelIs(pho, "E"))
+        if (pho->phonemeClass == CLASS_VOWEL && !labelIs(pho, "E"))
             return count;
         if (pho->flags != 0)
             ++count;

@@ -20,7 +20,7 @@ constexpr int SCHEME_SIZE = SCHEME_ROWS * SCHEME_COLUMNS * 2;
 constexpr int32_t MAX_INTRINSIC_DURATION = 10000; // ms
 constexpr int32_t MAX_PITCH = 32767;              // the phoneme items keep pitches in 16 bits
 
-bool isBlank(char c) {
+bool isBlankOrTab(char c) {
     return c == ' ' || c == '\t';
 }
 
@@ -28,7 +28,7 @@ bool isBlank(char c) {
 // digit or the value does not fit in 32 bits.
 bool parseInt(const char *&p, int32_t &out) {
     const char *q = p;
-    while (isBlank(*q))
+    while (isBlankOrTab(*q))
         ++q;
     bool negative = false;
     if (*q == '+' || *q == '-')
@@ -54,10 +54,10 @@ std::vector<std::string> splitBlanks(const std::string &line) {
     std::vector<std::string> tokens;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && isBlank(line[i]))
+        while (i < line.size() && isBlankOrTab(line[i]))
             ++i;
         size_t start = i;
-        while (i < line.size() && !isBlank(line[i]))
+        while (i < line.size() && !isBlankOrTab(line[i]))
             ++i;
         if (i > start)
             tokens.push_back(line.substr(start, i - start));
@@ -146,10 +146,10 @@ void DurInt::load(const char *path, const PhonemeList &list, int vowelColumns,
     for (const std::string &line : readAllLines(path)) {
         // "%2s %d %d": a name of one or two characters, then two integers.
         const char *p = line.c_str();
-        while (isBlank(*p))
+        while (isBlankOrTab(*p))
             ++p;
         std::string name;
-        while (*p && !isBlank(*p) && name.size() < 2)
+        while (*p && !isBlankOrTab(*p) && name.size() < 2)
             name += *p++;
         int32_t duration = 0, category = 0;
         if (name.empty() || !parseInt(p, duration) || !parseInt(p, category))

@@ -22,7 +22,7 @@ size_t lengthOf(const char *text) {
     return text ? strlen(text) : 0;
 }
 
-bool nonEmpty(const OwnedString &s) {
+bool hasText(const OwnedString &s) {
     return s.get() && *s.get();
 }
 
@@ -156,7 +156,7 @@ void CutterModule::removeDiacriticsOf(OwnedString &text, OwnedString &inputText)
     plain.resize(length);
     if (plain == text.get())
         return;
-    if (!nonEmpty(inputText))
+    if (!hasText(inputText))
         inputText = text.get();
     text = plain.c_str();
 }
@@ -596,7 +596,7 @@ void CutterModule::readException(LngstItem *w) {
         return;
     }
     entry->owned = takeOut(w);
-    if ((nonEmpty(w->tag) || nonEmpty(w->xsc)) && fill_ > 0)
+    if ((hasText(w->tag) || hasText(w->xsc)) && fill_ > 0)
         ready_ = true;
 }
 
@@ -810,9 +810,9 @@ int CutterModule::consumeSpan(int i, QueueIterator entry) {
     int whole = inside - (straddle ? 1 : 0);
     ptrdiff_t spanEnd = entry->end;
     sendGapTo(std::min(entry->start, inside > 0 ? offsetOf(token(i).start) : entry->start));
-    bool hasData = nonEmpty(w->tag) || nonEmpty(w->xsc) || nonEmpty(w->phonetic);
+    bool hasData = hasText(w->tag) || hasText(w->xsc) || hasText(w->phonetic);
     if (hasData) {
-        if (!nonEmpty(w->comment)) {
+        if (!hasText(w->comment)) {
             for (int k = i; k < last; k++)
                 if (offsetOf(token(k).start) == entry->start) {
                     if (const char *name = tokenKindName(token(k).kind))
@@ -856,7 +856,7 @@ int CutterModule::consumeSpan(int i, QueueIterator entry) {
             }
             if (k == i) {
                 t.inputText = w->inputText;
-                if (nonEmpty(w->comment)) {
+                if (hasText(w->comment)) {
                     t.kind = 0;
                     t.kindName = w->comment;
                 }

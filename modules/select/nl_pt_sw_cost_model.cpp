@@ -18,7 +18,7 @@ bool isConsonant(const PhoItem *item) {
 bool isVowel(const PhoItem *item) {
     return item && item->phonemeClass == 2;
 }
-uint8_t unitByte(const uint8_t *record, int offset, int k) {
+uint8_t recordByte(const uint8_t *record, int offset, int k) {
     return record[offset + k];
 }
 bool isMarked(uint8_t v) {
@@ -164,7 +164,7 @@ int32_t contextClassCost(const Feature &l, const Feature &r, const uint8_t *reco
                          const NlPtSwLayoutOffsets &o) {
     return bothSides(l, r, [&](const Feature &f, int k) {
         const uint8_t t = static_cast<uint8_t>(f.contextClass);
-        const uint8_t u = unitByte(record, o.contextClass, k);
+        const uint8_t u = recordByte(record, o.contextClass, k);
         int32_t cost = 0;
         if ((u & 15) == 6 && (t & 15) != 6)
             cost += 3;
@@ -184,7 +184,7 @@ int32_t positionCost(const Feature &l, const Feature &r, const uint8_t *record,
         if (!isVowel(f.phoItem))
             return 0;
         const int t = f.positionClass;
-        const int u = static_cast<int8_t>(unitByte(record, o.positionClass, k));
+        const int u = static_cast<int8_t>(recordByte(record, o.positionClass, k));
         if (t == u)
             return 0;
         return (t == 5 || u == 5 ? 4 : 0) + (t == 2 || u == 2 ? 2 : 1);
@@ -195,7 +195,7 @@ int32_t forbidContext(const Feature &l, const Feature &r, const uint8_t *record,
                       const NlPtSwLayoutOffsets &o) {
     auto fails = [&](const Feature &f, int k) {
         const uint8_t t = static_cast<uint8_t>(f.contextClass);
-        const uint8_t u = unitByte(record, o.contextClass, k);
+        const uint8_t u = recordByte(record, o.contextClass, k);
         return ((u & 15) == 6 && (t & 15) != 6) || ((isMarked(t) || isMarked(u)) && t != u);
     };
     return fails(l, 0) || fails(r, 1) ? 1 : 0;

@@ -28,11 +28,11 @@ constexpr FieldKind kindOf(int feature) {
     return FIELD_BYTE;
 }
 
-uint16_t readLe16(const uint8_t *p) {
+uint16_t descriptorLe16(const uint8_t *p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-uint32_t readLe32(const uint8_t *p) {
+uint32_t descriptorLe32(const uint8_t *p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
@@ -118,13 +118,13 @@ private:
         switch (kindOf(feature)) {
         case FIELD_16:
             if (littleEndian)
-                *out = static_cast<T>(readLe16(p));
+                *out = static_cast<T>(descriptorLe16(p));
             else
                 std::memcpy(out, p, sizeof(T));
             break;
         case FIELD_32:
             if (littleEndian)
-                *out = static_cast<T>(readLe32(p));
+                *out = static_cast<T>(descriptorLe32(p));
             else
                 std::memcpy(out, p, sizeof(T));
             break;

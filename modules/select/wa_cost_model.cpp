@@ -20,15 +20,15 @@ bool labelIsOneOf(const PhoItem *item, const char *set) {
     const char *label = item ? item->label.get() : nullptr;
     return label && label[0] && !label[1] && std::strchr(set, label[0]);
 }
-bool isConsonant(const PhoItem *item) {
+bool isConsonantPho(const PhoItem *item) {
     return item && item->phonemeClass == 1;
 }
 
 // The phoneme at position i with its neighbours and syllable-in-word numbers.
-struct Around {
+struct WaAround {
     const PhoItem *pho, *previous, *next;
     int w, wPrevious, wNext;
-    Around(const GroupTargets &t, int i) {
+    WaAround(const GroupTargets &t, int i) {
         const size_t u = static_cast<size_t>(i);
         pho = t.phoneme[u];
         previous = i > 0 ? t.phoneme[u - 1] : nullptr;
@@ -39,10 +39,10 @@ struct Around {
     }
     // A consonant followed by the same phoneme in the same syllable of its word.
     bool geminate() const {
-        return isConsonant(pho) && next && next->index == pho->index && wNext == w;
+        return isConsonantPho(pho) && next && next->index == pho->index && wNext == w;
     }
     bool afterSubclass5Consonant() const {
-        return isConsonant(previous) && previous->subclass == 5;
+        return isConsonantPho(previous) && previous->subclass == 5;
     }
 };
 
@@ -62,8 +62,8 @@ const WaLayoutOffsets &layoutOf(WaLanguage language, bool snf) {
 namespace wa_rules {
 
 int8_t wolofContextClass(const GroupTargets &t, int i) {
-    const Around a(t, i);
-    if (!isConsonant(a.pho))
+    const WaAround a(t, i);
+    if (!isConsonantPho(a.pho))
         return 0;
     if (a.geminate())
         return 4;
@@ -71,8 +71,8 @@ int8_t wolofContextClass(const GroupTargets &t, int i) {
 }
 
 int8_t zarmaContextClass(const GroupTargets &t, int i) {
-    const Around a(t, i);
-    if (!isConsonant(a.pho))
+    const WaAround a(t, i);
+    if (!isConsonantPho(a.pho))
         return 0;
     if (a.geminate())
         return 4;
@@ -80,13 +80,13 @@ int8_t zarmaContextClass(const GroupTargets &t, int i) {
 }
 
 int8_t bambaraContextClass(const GroupTargets &t, int i) {
-    const Around a(t, i);
-    return isConsonant(a.pho) && i > 0 && a.afterSubclass5Consonant() && a.wPrevious == 1 ? 3 : 0;
+    const WaAround a(t, i);
+    return isConsonantPho(a.pho) && i > 0 && a.afterSubclass5Consonant() && a.wPrevious == 1 ? 3 : 0;
 }
 
 int8_t hausaContextClass(const GroupTargets &t, int i) {
-    const Around a(t, i);
-    if (isConsonant(a.pho)) {
+    const WaAround a(t, i);
+    if (isConsonantPho(a.pho)) {
         if (!a.next)
             return 0;
         if (a.geminate())

@@ -15,18 +15,18 @@ namespace tessivane {
 namespace {
 
 // Encoding names of the first line, as case-insensitive prefixes tested in this order.
-struct EncodingPrefix {
+struct CensorEncodingPrefix {
     const char *prefix;
     int32_t encoding;
 };
-constexpr EncodingPrefix encodingPrefixes[] = {
+constexpr CensorEncodingPrefix encodingPrefixes[] = {
     {"cp437", 1},       {"cp850", 2},   {"dos", 2},        {"iso-8859-16", 10}, {"latin-10", 10},
     {"iso-8859-15", 9}, {"latin-9", 9}, {"iso-8859-6", 8}, {"iso-8859-2", 7},   {"latin-2", 7},
     {"iso-8859-1", 6},  {"latin-1", 6}, {"iso", 6},        {"cp1250", 3},       {"cp1252", 4},
     {"cp1256", 5},      {"utf8", 11},   {"utf-8", 11},
 };
 
-bool isBlank(char c) {
+bool censorBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
@@ -44,7 +44,7 @@ int CensorBadFile::load() {
     std::string first;
     readLine(nullptr, first, CONFIG_ALL);
     int32_t fileEncoding = 0;
-    for (const EncodingPrefix &e : encodingPrefixes) {
+    for (const CensorEncodingPrefix &e : encodingPrefixes) {
         if (startsWith(first, e.prefix)) {
             fileEncoding = e.encoding;
             break;
@@ -105,19 +105,19 @@ bool CensorBadFile::readAudio(const std::string &line, size_t from) {
     audio = CensorAudio();
     const size_t n = line.size();
     size_t i = from;
-    while (i < n && isBlank(line[i]))
+    while (i < n && censorBlank(line[i]))
         ++i;
     if (i >= n) {
         owner->reportError("no audio source '%s'", line.c_str());
         return false;
     }
     size_t end = i;
-    while (end < n && !isBlank(line[end]))
+    while (end < n && !censorBlank(line[end]))
         ++end;
     std::string source = line.substr(i, end - i);
     if (end < n) {
         size_t j = end + 1;
-        while (j < n && isBlank(line[j]))
+        while (j < n && censorBlank(line[j]))
             ++j;
         if (j < n) {
             // A number written the C way, read whatever the locale, right before "dB".
@@ -175,7 +175,7 @@ bool CensorBadFile::parseEntry(const std::string &line) {
     size_t i = 0;
     int32_t tokens = 0;
     CensorEntry *entry = nullptr;
-    while (i < n && isBlank(line[i]))
+    while (i < n && censorBlank(line[i]))
         ++i;
     while (i < n) {
         uint8_t type;
@@ -206,16 +206,16 @@ bool CensorBadFile::parseEntry(const std::string &line) {
             return false;
         }
         size_t start = i + 1, stop = end;
-        while (start < stop && isBlank(line[start]))
+        while (start < stop && censorBlank(line[start]))
             ++start;
-        while (stop > start && isBlank(line[stop - 1]))
+        while (stop > start && censorBlank(line[stop - 1]))
             --stop;
         std::string body = line.substr(start, stop - start);
 
         // Options and blanks up to the next token.
         i = end + 1;
         while (i < n && !opensToken(line[i])) {
-            if (isBlank(line[i])) {
+            if (censorBlank(line[i])) {
                 ++i;
                 continue;
             }
@@ -236,7 +236,7 @@ bool CensorBadFile::parseEntry(const std::string &line) {
                 continue;
             }
             size_t junk = i;
-            while (junk < n && !isBlank(line[junk]) && !opensToken(line[junk]))
+            while (junk < n && !censorBlank(line[junk]) && !opensToken(line[junk]))
                 ++junk;
             owner->reportError("unprocessed token '%.*s' in '%s'", static_cast<int>(junk - i),
                                text + i, text);

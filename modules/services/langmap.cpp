@@ -15,7 +15,7 @@ namespace {
 
 using language_code::ENGLISH;
 
-template <class F> void guarded(const Reporter *reporter, F step) {
+template <class F> void guardedStep(const Reporter *reporter, F step) {
     try {
         step();
     } catch (const std::bad_alloc &) {
@@ -45,7 +45,7 @@ LangMapModule::~LangMapModule() {
 }
 
 void LangMapModule::init() {
-    guarded(this, [&] {
+    guardedStep(this, [&] {
         verbose = isVerbose();
         multitrans = getBoolParam("multitrans");
         languageCode = getMacroLanguageCode(getVoiceLanguage());
@@ -69,7 +69,7 @@ void LangMapModule::init() {
 void LangMapModule::processItem(Item *item) {
     if (languageCode == accentCode)
         return;
-    guarded(this, [&] {
+    guardedStep(this, [&] {
         if (item->type == ITEM_SIL) {
             if (static_cast<SilItem *>(item)->duration == 0)
                 return;
@@ -88,7 +88,7 @@ void LangMapModule::processItem(Item *item) {
 void LangMapModule::flush() {
     if (languageCode == accentCode)
         return;
-    guarded(this, [&] {
+    guardedStep(this, [&] {
         advance(ADVANCE_PAUSE);
         releaseWords();
         pause = 0;

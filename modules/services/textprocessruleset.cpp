@@ -31,7 +31,7 @@ const char *const elementNames[] = {"", "normaliser", "replace", "pattern", "rep
 // What a user rule set may put in messages in place of its own contents.
 const char *const HIDDEN = "(not shown)";
 
-const Charset &utf8Charset() {
+const Charset &rulesetUtf8() {
     return *getCharsetByEncoding(TESSIVANE_UTF8);
 }
 
@@ -154,12 +154,12 @@ struct RuleSetParser {
     // Canonical composition of UTF-8 text from the file; the text as it came when that fails.
     std::string compose(const std::string &raw) {
         std::optional<std::string> composed;
-        int rc = utf8Charset().normalizeUtf8(raw.data(), raw.size(), &composed);
+        int rc = rulesetUtf8().normalizeUtf8(raw.data(), raw.size(), &composed);
         if (rc == -2)
             throwError(ERR_MEMORY);
         if (rc == -1) {
             std::string escaped;
-            if (escapeInvalidUtf8(&utf8Charset(), raw.data(), raw.size(), &escaped) == -2)
+            if (escapeInvalidUtf8(&rulesetUtf8(), raw.data(), raw.size(), &escaped) == -2)
                 throwError(ERR_MEMORY);
             const char *t = shown(escaped.c_str());
             warning("%s (%d): Invalid utf-8 xml content (%.*s)", static_cast<int>(strlen(t)), t);
@@ -176,7 +176,7 @@ struct RuleSetParser {
 
     bool decode(const std::string &utf, std::vector<uint32_t> &out) {
         CodePointBuffer buffer;
-        int rc = utf8Charset().utf8ToCodePoints(utf.data(), utf.size(), buffer);
+        int rc = rulesetUtf8().utf8ToCodePoints(utf.data(), utf.size(), buffer);
         if (rc == -2)
             throwError(ERR_MEMORY);
         if (rc != 0)

@@ -26,7 +26,7 @@ int32_t le32(const uint8_t *p) {
                                 (uint32_t{p[3]} << 24));
 }
 
-int16_t toInt16(double v) {
+int16_t roundToInt16(double v) {
     if (!(v == v))
         return 0;
     return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
@@ -667,13 +667,13 @@ void RglModule::recordNaturalPitch(PhoItem *pho, int half, float start, float en
     PhoSegment &s = pho->segments[half == 2 ? 0 : 1];
     const int f0s = static_cast<int>(start), f0e = static_cast<int>(end);
     if (s.reference == -1) {
-        s.reference = toInt16(f0s);
-        s.delta = toInt16(f0e - f0s);
+        s.reference = roundToInt16(f0s);
+        s.delta = roundToInt16(f0e - f0s);
         s.length = static_cast<uint16_t>(std::clamp(std::floor(duration + 0.5f), 0.0f, 65535.0f));
         if (half == 2)
-            pho->startValue = toInt16(f0s);
+            pho->startValue = roundToInt16(f0s);
     } else {
-        s.delta = toInt16(s.delta + (f0e - f0s));
+        s.delta = roundToInt16(s.delta + (f0e - f0s));
     }
 }
 
