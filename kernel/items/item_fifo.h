@@ -212,19 +212,27 @@ public:
     Item *getPrevItem(const Item *item) const {
         return item && item->link ? itemOf(previousVisibleLink(item->link)) : nullptr;
     }
-    Item *getFirstItemOfType(int type) const { return findNewer(firstVisibleLink(), type); }
-    Item *getLastItemOfType(int type) const { return findOlder(lastVisibleLink(), type); }
+    Item *getFirstItemOfType(int type) const {
+        return findAlong<nextVisibleLink>(firstVisibleLink(), type);
+    }
+    Item *getLastItemOfType(int type) const {
+        return findAlong<previousVisibleLink>(lastVisibleLink(), type);
+    }
     Item *getNextItemOfType(const Item *item, int type) const {
-        return item && item->link ? findNewer(nextVisibleLink(item->link), type) : nullptr;
+        return item && item->link ? findAlong<nextVisibleLink>(nextVisibleLink(item->link), type)
+                                  : nullptr;
     }
     Item *getPrevItemOfType(const Item *item, int type) const {
-        return item && item->link ? findOlder(previousVisibleLink(item->link), type) : nullptr;
+        return item && item->link
+                   ? findAlong<previousVisibleLink>(previousVisibleLink(item->link), type)
+                   : nullptr;
     }
     // As getNextItemOfType, stopping (null) when the walk reaches end.
     Item *getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const {
         if (!item || !item->link)
             return nullptr;
-        return findNewer(nextVisibleLink(item->link), type, end ? end->link : nullptr);
+        return findAlong<nextVisibleLink>(nextVisibleLink(item->link), type,
+                                          end ? end->link : nullptr);
     }
 
     FifoLink *oldest = nullptr;
@@ -282,20 +290,12 @@ private:
         DataLink *data = link ? link->asDataLink() : nullptr;
         return data ? data->item.get() : nullptr;
     }
-    // Walk visible links from start until an item of the type; null at the end, at a visible
-    // link without an item, or at stop.
-    static Item *findNewer(FifoLink *start, int type, const FifoLink *stop = nullptr) {
-        for (FifoLink *link = start; link && link != stop; link = nextVisibleLink(link)) {
-            Item *item = itemOf(link);
-            if (!item)
-                return nullptr;
-            if (item->type == type)
-                return item;
-        }
-        return nullptr;
-    }
-    static Item *findOlder(FifoLink *start, int type) {
-        for (FifoLink *link = start; link; link = previousVisibleLink(link)) {
+    // Walks visible links from start, one Step at a time (nextVisibleLink or
+    // previousVisibleLink), until an item of the type; null at the end, at a visible link
+    // without an item, or at stop.
+    template <FifoLink *(*Step)(const FifoLink *)>
+    static Item *findAlong(FifoLink *start, int type, const FifoLink *stop = nullptr) {
+        for (FifoLink *link = start; link && link != stop; link = Step(link)) {
             Item *item = itemOf(link);
             if (!item)
                 return nullptr;
