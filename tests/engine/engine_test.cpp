@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -328,6 +329,32 @@ TEST_F(Engine, OutputReturnAndStopEndTheUtterance) {
     Samples out;
     EXPECT_EQ(e.speak(input, out), 0);
     EXPECT_EQ(out.received.size(), 10u);
+}
+
+// A stop while a stage releases several items ends the utterance between two of them: the items
+// not moved on are destroyed, and the next utterance speaks the whole text again.
+TEST_F(Engine, StopBetweenReleasedItemsDropsTheRest) {
+    TessivaneEngine &e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"lock", "test_locker"}, {"sig", "test_signal"}}).c_str()), 0);
+    const std::string text = "a\n\nb\n\nc";
+    std::vector<uint8_t> whole;
+    for (int stopAfter : {-1, 1, -1}) {
+        TextInput input(text);
+        Samples out;
+        out.stopAfter = stopAfter;
+        if (stopAfter < 0) {
+            ASSERT_EQ(e.speak(input, out), 0) << trace.texts();
+            if (whole.empty())
+                whole = out.received;
+            EXPECT_EQ(out.received, whole);
+        } else {
+            EXPECT_EQ(e.speak(input, out), TESSIVANE_SPEAK_STOPPED);
+            ASSERT_FALSE(out.received.empty());
+            EXPECT_LT(out.received.size(), whole.size());
+            EXPECT_TRUE(std::equal(out.received.begin(), out.received.end(), whole.begin()));
+        }
+        EXPECT_EQ(tessivane::test::HoldNote::live(), 0);
+    }
 }
 
 TEST_F(Engine, BinaryInputRoundTripsAndTruncatedInputIsRefused) {
