@@ -15,6 +15,7 @@
 #include "fake_modules.h"
 #include "kernel/items/serialize.h"
 #include "support/capture_trace.h"
+#include "support/module_harness.h"
 
 using namespace tessivane;
 using tessivane::test::CaptureTrace;
@@ -355,6 +356,56 @@ TEST_F(Engine, StopBetweenReleasedItemsDropsTheRest) {
         }
         EXPECT_EQ(tessivane::test::HoldNote::live(), 0);
     }
+}
+
+// A stop at the checkpoint of a move between two stages destroys the item in flight at once,
+// leaving no link behind in either fifo; once purged, the chain runs on.
+TEST(VoiceChainStop, StopBetweenStagesDestroysTheItemInFlight) {
+    struct CountedSgm : SgmItem {
+        explicit CountedSgm(int *destroyed) : destroyed(destroyed) {}
+        ~CountedSgm() override { ++*destroyed; }
+        int *destroyed;
+    };
+    struct Collect : ItemSink {
+        void accept(std::unique_ptr<Item> item) override { items.push_back(std::move(item)); }
+        std::vector<std::unique_ptr<Item>> items;
+    };
+    struct Countdown {
+        int left;
+        static void check(void *raw) {
+            if (--static_cast<Countdown *>(raw)->left == 0)
+                throw 7;
+        }
+    };
+    int destroyed = 0; // outlives the items of the sink
+    tessivane::test::ModuleHarness h;
+    VoiceChain chain;
+    for (int i = 0; i < 2; ++i) {
+        ChainStage stage;
+        stage.module = ModulePtr(new tessivane::test::PassModule(&h.reporter));
+        stage.config = h.config;
+        stage.node =
+            std::make_unique<ModuleNode>(&h.reporter, "m", &h.context, h.config, &h.phonemes);
+        stage.module->attach(stage.node.get(), h.config);
+        chain.stages.push_back(std::move(stage));
+    }
+    Collect sink;
+    // Per item: one checkpoint entering the first stage, one moving it on, one leaving.
+    Countdown countdown{5};
+    chain.checkpoint = Countdown::check;
+    chain.checkpointData = &countdown;
+    chain.feed(std::make_unique<CountedSgm>(&destroyed), sink);
+    EXPECT_THROW(chain.feed(std::make_unique<CountedSgm>(&destroyed), sink), int);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(sink.items.size(), 1u);
+    for (const ChainStage &stage : chain.stages)
+        EXPECT_TRUE(stage.node->fifo.isEmpty());
+    chain.purge();
+    chain.checkpoint = nullptr;
+    for (int i = 0; i < 3; ++i)
+        chain.feed(std::make_unique<CountedSgm>(&destroyed), sink);
+    EXPECT_EQ(sink.items.size(), 4u);
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(Engine, BinaryInputRoundTripsAndTruncatedInputIsRefused) {
