@@ -57,7 +57,13 @@ size_t VoiceChain::nextActive(size_t from) const {
     return from;
 }
 
+void VoiceChain::shareNewStages() {
+    for (; stagesSharing < stages.size(); ++stagesSharing)
+        stages[stagesSharing].node->fifo.shareStock(links);
+}
+
 void VoiceChain::feed(std::unique_ptr<Item> item, ItemSink &sink) {
+    shareLinks();
     deliver(nextActive(0), std::move(item), sink);
 }
 
@@ -86,6 +92,28 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
     const size_t next = nextActive(index + 1);
     ChainStage *to = next < stages.size() ? &stages[next] : nullptr;
     const bool dumpInput = to && to->config && to->config->getInfoInput();
+    if (!to) {
+        while (FifoLink *link = fifo.oldest) {
+            DataLink *data = link->asDataLink();
+            if (data && data->locked)
+                break;
+            if (!data || !data->item) {
+                fifo.remove(link, true);
+                continue;
+            }
+            // The emptied link stays with the fifo's stock for a later item.
+            std::unique_ptr<Item> item = fifo.takeOldestItem();
+            if (dumpOutput)
+                item->dump(*stage.module);
+            if (checkpoint)
+                checkpoint(checkpointData);
+            sink.accept(std::move(item));
+        }
+        return;
+    }
+    ItemFifo &into = to->node->fifo;
+    ProcessingModule &module = *to->module;
+    const bool watched = dumpOutput || dumpInput || checkpoint;
     while (FifoLink *link = fifo.oldest) {
         DataLink *data = link->asDataLink();
         if (data && data->locked)
@@ -94,23 +122,26 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
             fifo.remove(link, true);
             continue;
         }
-        // The emptied link stays with the fifo for a later item.
-        std::unique_ptr<Item> item = fifo.takeOldestItem();
-        if (dumpOutput)
-            item->dump(*stage.module);
-        if (checkpoint)
-            checkpoint(checkpointData);
-        if (!to) {
-            sink.accept(std::move(item));
-            continue;
+        // The item moves on in its link.
+        DataLink *moving = fifo.passOldestLink();
+        Item *item = moving->item.get();
+        if (watched) {
+            try {
+                if (dumpOutput)
+                    item->dump(*stage.module);
+                if (checkpoint)
+                    checkpoint(checkpointData);
+                if (dumpInput)
+                    item->dump(module);
+            } catch (...) {
+                into.discardLink(moving);
+                throw;
+            }
         }
-        if (dumpInput)
-            item->dump(*to->module);
-        Item *raw = item.get();
-        to->node->fifo.pushItem(std::move(item), 0);
-        to->module->processItem(raw);
+        into.adoptLink(moving);
+        module.processItem(item);
         // No call when the next stage has nothing to release: empty, or held back by a lock.
-        FifoLink *first = to->node->fifo.oldest;
+        FifoLink *first = into.oldest;
         DataLink *held = first ? first->asDataLink() : nullptr;
         if (first && !(held && held->locked))
             drain(next, sink);
@@ -118,6 +149,7 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
 }
 
 void VoiceChain::flush(ItemSink &sink) {
+    shareLinks();
     for (size_t i = nextActive(0); i < stages.size(); i = nextActive(i + 1)) {
         try {
             stages[i].module->flush();

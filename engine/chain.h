@@ -37,6 +37,11 @@ struct ChainStage {
 // Items leaving the last stage go to the sink. Modules only touch their own fifo, so the move
 // happens entirely outside module calls.
 class VoiceChain {
+    // The free links of the stages' fifos, shared so that an item moves on in its link; declared
+    // first, so that it outlives the stages.
+    LinkStock links;
+    size_t stagesSharing = 0; // the first stages, whose fifos use links
+
 public:
     VoiceChain() = default;
     VoiceChain(const VoiceChain &) = delete;
@@ -64,6 +69,12 @@ public:
     void *checkpointData = nullptr;
 
 private:
+    // Makes the fifos of stages added since the last call share links.
+    void shareLinks() {
+        if (stagesSharing != stages.size())
+            shareNewStages();
+    }
+    void shareNewStages();
     void deliver(size_t stage, std::unique_ptr<Item> item, ItemSink &sink);
     void drain(size_t stage, ItemSink &sink);
     size_t nextActive(size_t from) const;

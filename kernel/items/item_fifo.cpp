@@ -35,13 +35,45 @@ void DataLink::releaseContents() {
     item.reset();
 }
 
-ItemFifo::~ItemFifo() {
-    clear();
+LinkStock::~LinkStock() {
     while (DataLink *spare = spareLinks) {
         spareLinks = static_cast<DataLink *>(spare->older);
         spare->older = nullptr;
         delete spare;
     }
+}
+
+ItemFifo::~ItemFifo() {
+    clear();
+}
+
+void ItemFifo::shareStock(LinkStock &shared) {
+    if (stock == &shared)
+        return;
+    // The links in use go back to shared when released; the spares move there now, within its
+    // limit.
+    shared.linksInUse += stock->linksInUse;
+    stock->linksInUse = 0;
+    if (shared.linksInUse > shared.spareLimit)
+        shared.spareLimit = std::min(shared.linksInUse, LinkStock::LIMIT);
+    while (DataLink *spare = stock->spareLinks) {
+        stock->spareLinks = static_cast<DataLink *>(spare->older);
+        --stock->spareCount;
+        if (shared.spareCount >= shared.spareLimit) {
+            spare->older = nullptr;
+            delete spare;
+            continue;
+        }
+        spare->older = shared.spareLinks;
+        shared.spareLinks = spare;
+        ++shared.spareCount;
+    }
+    stock = &shared;
+}
+
+DataLink *ItemFifo::repackOldestItem() {
+    std::unique_ptr<Item> item = takeOldestItem();
+    return makeLink(std::move(item), 0);
 }
 
 void ItemFifo::clear() {
@@ -53,18 +85,18 @@ void ItemFifo::clear() {
 
 void ItemFifo::releaseLink(FifoLink *link) {
     DataLink *data = link->asDataLink();
-    if (data && data->recyclable && linksInUse > 0)
-        --linksInUse;
-    if (!data || !data->recyclable || spareCount >= spareLimit) {
+    if (data && data->recyclable && stock->linksInUse > 0)
+        --stock->linksInUse;
+    if (!data || !data->recyclable || stock->spareCount >= stock->spareLimit) {
         delete link;
         return;
     }
     data->releaseContents();
     data->hidden = 0;
     data->locked = 0;
-    data->older = spareLinks;
-    spareLinks = data;
-    ++spareCount;
+    data->older = stock->spareLinks;
+    stock->spareLinks = data;
+    ++stock->spareCount;
 }
 
 void ItemFifo::push(FifoLink *link) {
@@ -76,27 +108,13 @@ void ItemFifo::push(FifoLink *link) {
 void ItemFifo::insertAfter(FifoLink *reference, FifoLink *link) {
     if (!link || link->fifo || link->newer || link->older || !reference || reference->fifo != this)
         throwError(ERR_MISUSE);
-    link->fifo = this;
-    link->older = reference;
-    link->newer = reference->newer;
-    if (reference->newer)
-        reference->newer->older = link;
-    else
-        newest = link;
-    reference->newer = link;
+    linkAfter(reference, link);
 }
 
 void ItemFifo::insertBefore(FifoLink *reference, FifoLink *link) {
     if (!link || link->fifo || link->newer || link->older || !reference || reference->fifo != this)
         throwError(ERR_MISUSE);
-    link->fifo = this;
-    link->newer = reference;
-    link->older = reference->older;
-    if (reference->older)
-        reference->older->newer = link;
-    else
-        oldest = link;
-    reference->older = link;
+    linkBefore(reference, link);
 }
 
 void ItemFifo::remove(FifoLink *link, bool destroy) {
@@ -152,7 +170,7 @@ DataLink *ItemFifo::insertItemAfter(const Item *reference, std::unique_ptr<Item>
     if (!at)
         throwError(ERR_MISUSE);
     DataLink *link = makeLink(std::move(item), locked);
-    insertAfter(at, link);
+    linkAfter(at, link);
     return link;
 }
 
@@ -163,7 +181,7 @@ DataLink *ItemFifo::insertItemBefore(const Item *reference, std::unique_ptr<Item
     if (!at)
         throwError(ERR_MISUSE);
     DataLink *link = makeLink(std::move(item), locked);
-    insertBefore(at, link);
+    linkBefore(at, link);
     return link;
 }
 

@@ -94,10 +94,36 @@ inline DataLink *FifoLink::asDataLink() {
     return carriesItem ? static_cast<DataLink *>(this) : nullptr;
 }
 
+// Free links kept for later items: as many as the fifos using the stock have had in use at once
+// (a module whose output is drained in batches finds a link for each item of the next batch), at
+// least FLOOR and at most LIMIT; beyond that, freed links are deleted. A fifo has its own stock;
+// the fifos of a chain may share one, so that a link can move on with its item from one fifo to
+// the next and be kept only where the item finally leaves. A stock is used by one thread at a time
+// and must outlive the fifos that share it.
+class LinkStock {
+public:
+    static constexpr int FLOOR = 64;
+    static constexpr int LIMIT = 4096;
+
+    LinkStock() = default;
+    LinkStock(const LinkStock &) = delete;
+    LinkStock &operator=(const LinkStock &) = delete;
+    // Deletes the spare links.
+    ~LinkStock();
+
+private:
+    friend class ItemFifo;
+    DataLink *spareLinks = nullptr; // chained through their older pointers
+    int spareCount = 0;
+    int linksInUse = 0; // links taken from the stock or made for it and not given back since
+    int spareLimit = FLOOR;
+};
+
 // The chain of links of one module, oldest to newest in stream order. The fifo owns the links
-// it holds: destroying it destroys them with their items. The links it makes for items are kept
-// for later items once they are free, so an item moving through a chain finds a link waiting at
-// each stage. No operation locks: a fifo is used by the one thread that runs its module.
+// it holds: destroying it destroys them with their items. The links it makes for items are kept in
+// its stock for later items once they are free; the fifos of a chain share one, so that an item
+// moves through the chain in one link. No operation locks: a fifo is used by the one thread that
+// runs its module.
 class ItemFifo {
 public:
     // owner creates the links of the item operations and reports their failures.
@@ -173,19 +199,48 @@ public:
         link->newer = nullptr;
         std::unique_ptr<Item> item = std::move(link->item);
         item->link = nullptr;
-        if (link->privateData || !link->recyclable || spareCount >= spareLimit) {
+        if (link->privateData || !link->recyclable || stock->spareCount >= stock->spareLimit) {
             releaseLink(link);
         } else {
-            if (linksInUse > 0)
-                --linksInUse;
+            if (stock->linksInUse > 0)
+                --stock->linksInUse;
             link->hidden = 0;
             link->locked = 0;
-            link->older = spareLinks;
-            spareLinks = link;
-            ++spareCount;
+            link->older = stock->spareLinks;
+            stock->spareLinks = link;
+            ++stock->spareCount;
         }
         return item;
     }
+    // Unlinks the oldest link, which must be a data link carrying an unlocked item, for another
+    // fifo to take over with adoptLink: the item stays in its link. A link with private data
+    // (destroyed with a warning) or one the fifo did not make gives its item to a link of the
+    // stock instead.
+    DataLink *passOldestLink() {
+        DataLink *link = static_cast<DataLink *>(oldest);
+        if (link->privateData || !link->recyclable)
+            return repackOldestItem();
+        oldest = link->newer;
+        if (oldest)
+            oldest->older = nullptr;
+        else
+            newest = nullptr;
+        link->fifo = nullptr;
+        link->newer = nullptr;
+        return link;
+    }
+    // Links, unlocked at the newest end, a link another fifo gave up with passOldestLink.
+    void adoptLink(DataLink *link) {
+        link->owner = owner;
+        link->hidden = 0;
+        link->locked = 0;
+        linkNewest(link);
+    }
+    // Destroys the item of a link that passOldestLink gave up and keeps the link as a spare.
+    void discardLink(DataLink *link) { releaseLink(link); }
+    // Makes the fifo take its free links from shared and keep them there (with the spares it
+    // holds); shared must outlive the fifo.
+    void shareStock(LinkStock &shared);
     void lockItem(Item *item);
     void unlockItem(Item *item);
     // The item's lock flag; 5 when it is not linked in this fifo.
@@ -212,31 +267,33 @@ public:
     Item *getPrevItem(const Item *item) const {
         return item && item->link ? itemOf(previousVisibleLink(item->link)) : nullptr;
     }
-    Item *getFirstItemOfType(int type) const { return findNewer(firstVisibleLink(), type); }
-    Item *getLastItemOfType(int type) const { return findOlder(lastVisibleLink(), type); }
+    Item *getFirstItemOfType(int type) const {
+        return findAlong<nextVisibleLink>(firstVisibleLink(), type);
+    }
+    Item *getLastItemOfType(int type) const {
+        return findAlong<previousVisibleLink>(lastVisibleLink(), type);
+    }
     Item *getNextItemOfType(const Item *item, int type) const {
-        return item && item->link ? findNewer(nextVisibleLink(item->link), type) : nullptr;
+        return item && item->link ? findAlong<nextVisibleLink>(nextVisibleLink(item->link), type)
+                                  : nullptr;
     }
     Item *getPrevItemOfType(const Item *item, int type) const {
-        return item && item->link ? findOlder(previousVisibleLink(item->link), type) : nullptr;
+        return item && item->link
+                   ? findAlong<previousVisibleLink>(previousVisibleLink(item->link), type)
+                   : nullptr;
     }
     // As getNextItemOfType, stopping (null) when the walk reaches end.
     Item *getNextItemOfTypeUntil(const Item *item, int type, const Item *end) const {
         if (!item || !item->link)
             return nullptr;
-        return findNewer(nextVisibleLink(item->link), type, end ? end->link : nullptr);
+        return findAlong<nextVisibleLink>(nextVisibleLink(item->link), type,
+                                          end ? end->link : nullptr);
     }
 
     FifoLink *oldest = nullptr;
     FifoLink *newest = nullptr;
 
 private:
-    // Free links kept for later items: as many as the fifo has had in use at once (a module
-    // whose output is drained in batches finds a link for each item of the next batch), at
-    // least SPARE_LINK_FLOOR and at most SPARE_LINK_LIMIT; beyond that, freed links are deleted.
-    static constexpr int SPARE_LINK_FLOOR = 64;
-    static constexpr int SPARE_LINK_LIMIT = 4096;
-
     void checkUnlinked(std::unique_ptr<Item> &item, const char *operation) const {
         if (item && item->link)
             refuseLinked(item, operation);
@@ -244,11 +301,11 @@ private:
     [[noreturn]] void refuseLinked(std::unique_ptr<Item> &item, const char *operation) const;
     // A free link carrying item: a spare one, else a new one.
     DataLink *makeLink(std::unique_ptr<Item> item, int32_t locked) {
-        DataLink *link = spareLinks;
+        DataLink *link = stock->spareLinks;
         if (!link)
             return makeNewLink(std::move(item), locked);
-        spareLinks = static_cast<DataLink *>(link->older);
-        --spareCount;
+        stock->spareLinks = static_cast<DataLink *>(link->older);
+        --stock->spareCount;
         link->older = nullptr;
         link->owner = owner;
         link->locked = locked;
@@ -258,8 +315,32 @@ private:
     }
     DataLink *makeNewLink(std::unique_ptr<Item> item, int32_t locked);
     void countLinkInUse() {
-        if (++linksInUse > spareLimit)
-            spareLimit = std::min(linksInUse, SPARE_LINK_LIMIT);
+        if (++stock->linksInUse > stock->spareLimit)
+            stock->spareLimit = std::min(stock->linksInUse, LinkStock::LIMIT);
+    }
+    // The oldest item in a new link, for passOldestLink.
+    DataLink *repackOldestItem();
+    // Links a free link after reference, a link of this fifo.
+    void linkAfter(FifoLink *reference, FifoLink *link) {
+        link->fifo = this;
+        link->older = reference;
+        link->newer = reference->newer;
+        if (reference->newer)
+            reference->newer->older = link;
+        else
+            newest = link;
+        reference->newer = link;
+    }
+    // Links a free link before reference, a link of this fifo.
+    void linkBefore(FifoLink *reference, FifoLink *link) {
+        link->fifo = this;
+        link->newer = reference;
+        link->older = reference->older;
+        if (reference->older)
+            reference->older->newer = link;
+        else
+            oldest = link;
+        reference->older = link;
     }
     // Links a free link at the newest end.
     void linkNewest(FifoLink *link) {
@@ -282,20 +363,12 @@ private:
         DataLink *data = link ? link->asDataLink() : nullptr;
         return data ? data->item.get() : nullptr;
     }
-    // Walk visible links from start until an item of the type; null at the end, at a visible
-    // link without an item, or at stop.
-    static Item *findNewer(FifoLink *start, int type, const FifoLink *stop = nullptr) {
-        for (FifoLink *link = start; link && link != stop; link = nextVisibleLink(link)) {
-            Item *item = itemOf(link);
-            if (!item)
-                return nullptr;
-            if (item->type == type)
-                return item;
-        }
-        return nullptr;
-    }
-    static Item *findOlder(FifoLink *start, int type) {
-        for (FifoLink *link = start; link; link = previousVisibleLink(link)) {
+    // Walks visible links from start, one Step at a time (nextVisibleLink or
+    // previousVisibleLink), until an item of the type; null at the end, at a visible link
+    // without an item, or at stop.
+    template <FifoLink *(*Step)(const FifoLink *)>
+    static Item *findAlong(FifoLink *start, int type, const FifoLink *stop = nullptr) {
+        for (FifoLink *link = start; link && link != stop; link = Step(link)) {
             Item *item = itemOf(link);
             if (!item)
                 return nullptr;
@@ -306,10 +379,8 @@ private:
     }
 
     const Reporter *owner;
-    DataLink *spareLinks = nullptr; // chained through their older pointers
-    int spareCount = 0;
-    int linksInUse = 0; // links made by this fifo and not released to it since
-    int spareLimit = SPARE_LINK_FLOOR;
+    LinkStock ownStock;
+    LinkStock *stock = &ownStock; // where the fifo takes and keeps its free links
 };
 
 } // namespace tessivane

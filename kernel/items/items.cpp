@@ -244,7 +244,20 @@ void OwnedString::set(const char *value) {
         reset();
         return;
     }
-    set(value, std::strlen(value));
+    // A short text (most of them) is measured and copied in one pass, first into a buffer of its
+    // own: value may point into the current text, which stays whole until the copy is done.
+    char text[INLINE_TEXT + 1] = {};
+    size_t n = 0;
+    while ((text[n] = value[n]) != 0) {
+        if (++n > INLINE_TEXT) {
+            set(value, n + std::strlen(value + n));
+            return;
+        }
+    }
+    if (ptr_ && !isInline())
+        delete[] ptr_;
+    std::memcpy(inline_, text, sizeof inline_);
+    ptr_ = inline_;
 }
 
 void OwnedString::set(const char *value, size_t n) {

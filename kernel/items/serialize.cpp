@@ -102,29 +102,46 @@ void BinaryReader::copyAt(size_t at, void *destination, size_t n) const {
         std::memcpy(destination, data + at, n);
 }
 
+namespace {
+
+// Makes room for n more bytes. The buffer itself grows exactly; doubling keeps a stream of small
+// writes linear.
+void makeRoom(GrowableBuffer &out, size_t n) {
+    size_t wanted = out.length + n;
+    size_t doubled = out.capacity * 2;
+    out.reserve(doubled > wanted ? doubled : wanted);
+}
+
+// Appends n bytes (n above 0) in place: the fields of an item cost a copy each, no call.
+inline void putBytes(GrowableBuffer &out, const void *bytes, size_t n) {
+    if (out.capacity - out.length < n)
+        makeRoom(out, n);
+    std::memcpy(out.data + out.length, bytes, n);
+    out.length += n;
+}
+
+template <class T> inline void put(GrowableBuffer &out, T value) {
+    putBytes(out, &value, sizeof value);
+}
+
+} // namespace
+
 void writeBytes(GrowableBuffer &out, const void *bytes, size_t n) {
-    if (n == 0)
-        return;
-    // The buffer itself grows exactly; doubling keeps a stream of small writes linear.
-    if (out.capacity - out.length < n) {
-        size_t wanted = out.length + n;
-        size_t doubled = out.capacity * 2;
-        out.reserve(doubled > wanted ? doubled : wanted);
-    }
-    out.append(bytes, n);
+    if (n > 0)
+        putBytes(out, bytes, n);
 }
 
 void writeInt8(GrowableBuffer &out, int8_t value) {
-    writeBytes(out, &value, 1);
+    put(out, value);
 }
 void writeInt16(GrowableBuffer &out, int16_t value) {
-    writeBytes(out, &value, 2);
+    put(out, value);
 }
 void writeInt32(GrowableBuffer &out, int32_t value) {
-    writeBytes(out, &value, 4);
+    put(out, value);
 }
 void writeFloat(GrowableBuffer &out, float value) {
-    writeBytes(out, &value, 4);
+    put(out, value);
 }
 
 void writeString(GrowableBuffer &out, const char *text) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "fake_modules.h"
 #include "kernel/items/serialize.h"
 #include "support/capture_trace.h"
+#include "support/module_harness.h"
 
 using namespace tessivane;
 using tessivane::test::CaptureTrace;
@@ -328,6 +330,82 @@ TEST_F(Engine, OutputReturnAndStopEndTheUtterance) {
     Samples out;
     EXPECT_EQ(e.speak(input, out), 0);
     EXPECT_EQ(out.received.size(), 10u);
+}
+
+// A stop while a stage releases several items ends the utterance between two of them: the items
+// not moved on are destroyed, and the next utterance speaks the whole text again.
+TEST_F(Engine, StopBetweenReleasedItemsDropsTheRest) {
+    TessivaneEngine &e = make();
+    ASSERT_EQ(e.loadVoice(voice({{"lock", "test_locker"}, {"sig", "test_signal"}}).c_str()), 0);
+    const std::string text = "a\n\nb\n\nc";
+    std::vector<uint8_t> whole;
+    for (int stopAfter : {-1, 1, -1}) {
+        TextInput input(text);
+        Samples out;
+        out.stopAfter = stopAfter;
+        if (stopAfter < 0) {
+            ASSERT_EQ(e.speak(input, out), 0) << trace.texts();
+            if (whole.empty())
+                whole = out.received;
+            EXPECT_EQ(out.received, whole);
+        } else {
+            EXPECT_EQ(e.speak(input, out), TESSIVANE_SPEAK_STOPPED);
+            ASSERT_FALSE(out.received.empty());
+            EXPECT_LT(out.received.size(), whole.size());
+            EXPECT_TRUE(std::equal(out.received.begin(), out.received.end(), whole.begin()));
+        }
+        EXPECT_EQ(tessivane::test::HoldNote::live(), 0);
+    }
+}
+
+// A stop at the checkpoint of a move between two stages destroys the item in flight at once,
+// leaving no link behind in either fifo; once purged, the chain runs on.
+TEST(VoiceChainStop, StopBetweenStagesDestroysTheItemInFlight) {
+    struct CountedSgm : SgmItem {
+        explicit CountedSgm(int *destroyed) : destroyed(destroyed) {}
+        ~CountedSgm() override { ++*destroyed; }
+        int *destroyed;
+    };
+    struct Collect : ItemSink {
+        void accept(std::unique_ptr<Item> item) override { items.push_back(std::move(item)); }
+        std::vector<std::unique_ptr<Item>> items;
+    };
+    struct Countdown {
+        int left;
+        static void check(void *raw) {
+            if (--static_cast<Countdown *>(raw)->left == 0)
+                throw 7;
+        }
+    };
+    int destroyed = 0; // outlives the items of the sink
+    tessivane::test::ModuleHarness h;
+    VoiceChain chain;
+    for (int i = 0; i < 2; ++i) {
+        ChainStage stage;
+        stage.module = ModulePtr(new tessivane::test::PassModule(&h.reporter));
+        stage.config = h.config;
+        stage.node =
+            std::make_unique<ModuleNode>(&h.reporter, "m", &h.context, h.config, &h.phonemes);
+        stage.module->attach(stage.node.get(), h.config);
+        chain.stages.push_back(std::move(stage));
+    }
+    Collect sink;
+    // Per item: one checkpoint entering the first stage, one moving it on, one leaving.
+    Countdown countdown{5};
+    chain.checkpoint = Countdown::check;
+    chain.checkpointData = &countdown;
+    chain.feed(std::make_unique<CountedSgm>(&destroyed), sink);
+    EXPECT_THROW(chain.feed(std::make_unique<CountedSgm>(&destroyed), sink), int);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(sink.items.size(), 1u);
+    for (const ChainStage &stage : chain.stages)
+        EXPECT_TRUE(stage.node->fifo.isEmpty());
+    chain.purge();
+    chain.checkpoint = nullptr;
+    for (int i = 0; i < 3; ++i)
+        chain.feed(std::make_unique<CountedSgm>(&destroyed), sink);
+    EXPECT_EQ(sink.items.size(), 4u);
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(Engine, BinaryInputRoundTripsAndTruncatedInputIsRefused) {

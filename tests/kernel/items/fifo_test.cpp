@@ -387,3 +387,85 @@ TEST_F(FifoTest, TakingTheOldestItemKeepsItsLink) {
     EXPECT_TRUE(fifo.isEmpty());
     EXPECT_EQ(fifo.newest, nullptr);
 }
+
+// The scheduler's move of an item to the next fifo: the item goes on in its own link, which
+// takes the new fifo's owner and flags; once its item leaves, the link serves the fifos sharing
+// the stock. A link with private data or one no fifo made hands its item to a link of the stock
+// instead; a link given up and not adopted is emptied and kept.
+TEST_F(FifoTest, PassedLinksMoveWithTheirItemsWithinTheSharedStock) {
+    Reporter other(&trace, 3, nullptr, "other");
+    LinkStock shared;
+    ItemFifo next(&other);
+    // A spare link the fifo kept before sharing goes to the shared stock.
+    DataLink *spare = fifo.pushItem(sgm(0), 0);
+    fifo.removeItem(spare->item.get(), true);
+    fifo.shareStock(shared);
+    next.shareStock(shared);
+    EXPECT_EQ(next.pushItem(sgm(9), 0), spare);
+    next.removeItem(next.getFirstItem(), true);
+
+    SgmItem *a = pushed(1);
+    DataLink *aLink = a->link;
+    aLink->hidden = 1;
+    SgmItem *b = pushed(2, 1);
+    DataLink *passed = fifo.passOldestLink();
+    EXPECT_EQ(passed, aLink);
+    EXPECT_EQ(passed->fifo, nullptr);
+    EXPECT_EQ(passed->newer, nullptr);
+    EXPECT_EQ(a->link, passed);
+    EXPECT_EQ(fifo.oldest, b->link);
+    EXPECT_EQ(b->link->older, nullptr);
+    next.adoptLink(passed);
+    EXPECT_EQ(passed->fifo, &next);
+    EXPECT_EQ(passed->owner, &other);
+    EXPECT_EQ(passed->hidden, 0);
+    EXPECT_EQ(next.getFirstItem(), a);
+    EXPECT_EQ(next.takeOldestItem().get(), a);
+    EXPECT_TRUE(next.isEmpty());
+    // The link a left in the last fifo serves the first one's next item.
+    SgmItem *c = pushed(3);
+    EXPECT_EQ(c->link, aLink);
+    EXPECT_EQ(aLink->owner, &node);
+    EXPECT_EQ(order(), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(trace.records.empty());
+
+    // Private data is destroyed with a warning; the item goes on in another link.
+    int destroyed = 0;
+    fifo.unlockItem(b);
+    fifo.setPrivateData(b, std::make_unique<CountedData>(&destroyed));
+    passed = fifo.passOldestLink();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(trace.contains(
+        "DataLink::~DataLink(), found private data that should have already been deleted"));
+    EXPECT_EQ(passed->item.get(), b);
+    EXPECT_EQ(b->link, passed);
+    EXPECT_EQ(passed->privateData, nullptr);
+    next.adoptLink(passed);
+    EXPECT_EQ(next.getFirstItem(), b);
+
+    // A link no fifo made is destroyed; its item goes on in a link of the stock.
+    int linksDestroyed = 0;
+    fifo.removeItem(c, true);
+    auto *foreign = new CountedLink(&node, &linksDestroyed);
+    foreign->attach(sgm(4));
+    Item *d = foreign->item.get();
+    fifo.push(foreign);
+    passed = fifo.passOldestLink();
+    EXPECT_EQ(linksDestroyed, 1);
+    EXPECT_NE(passed, foreign);
+    EXPECT_EQ(passed->item.get(), d);
+    EXPECT_EQ(d->link, passed);
+
+    // Discarded: the item is destroyed, the link kept for the next item.
+    int itemsDestroyed = 0;
+    next.discardLink(passed);
+    passed = nullptr;
+    auto counted = std::make_unique<CountedSgm>(&itemsDestroyed);
+    fifo.pushItem(std::move(counted), 0);
+    DataLink *given = fifo.passOldestLink();
+    next.discardLink(given);
+    EXPECT_EQ(itemsDestroyed, 1);
+    EXPECT_EQ(next.pushItem(sgm(5), 0), given);
+    EXPECT_TRUE(fifo.isEmpty());
+    EXPECT_EQ(next.getFirstItem(), b);
+}

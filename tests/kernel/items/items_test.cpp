@@ -132,6 +132,31 @@ TEST(Items, OwnedStringKeepsShortAndLongTexts) {
     }
 }
 
+// A text without its length, on both sides of the in-place limit, set over texts in place and on
+// the heap, and from a tail of the string's own text.
+TEST(Items, OwnedStringSetMeasuresTheText) {
+    const std::string texts[] = {"",
+                                 "a",
+                                 std::string(OwnedString::INLINE_TEXT, 'x'),
+                                 std::string(OwnedString::INLINE_TEXT + 1, 'y'),
+                                 std::string(OwnedString::INLINE_TEXT + 2, 'z'),
+                                 std::string(300, 'w')};
+    for (const std::string &before : texts) {
+        for (const std::string &text : texts) {
+            OwnedString s(before.c_str());
+            s.set(text.c_str());
+            EXPECT_EQ(s.get(), text);
+            for (size_t skip : {size_t(0), size_t(1), text.size() / 2, text.size()}) {
+                if (skip > text.size())
+                    continue;
+                OwnedString own(text.c_str());
+                own.set(own.get() + skip);
+                EXPECT_EQ(own.get(), text.substr(skip)) << text.size() << " " << skip;
+            }
+        }
+    }
+}
+
 // The block of a destroyed item goes to the next item of that size; the item starts afresh.
 TEST(Items, DestroyedItemBlockIsReused) {
     auto first = std::make_unique<LngstItem>();
