@@ -1,5 +1,7 @@
 #include "engine/markup/plain_text.h"
 
+#include <cstring>
+
 namespace tessivane {
 
 namespace {
@@ -33,6 +35,16 @@ void splitPlainText(std::string_view text, size_t limit, bool utf8,
     size_t start = 0;
     size_t i = 0;
     while (i < text.size()) {
+        // Only a line feed or the piece's limit stops the walk: skip to the first of them.
+        size_t bound = text.size() - start > limit ? start + limit : text.size();
+        if (i < bound) {
+            const void *feed = std::memchr(text.data() + i, '\n', bound - i);
+            if (!feed) {
+                i = bound;
+                continue;
+            }
+            i = static_cast<size_t>(static_cast<const char *>(feed) - text.data());
+        }
         if (text[i] == '\n') {
             size_t length = paragraphBreak(text, i);
             if (length && i + length - start <= limit) {
