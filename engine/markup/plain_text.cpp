@@ -1,5 +1,6 @@
 #include "engine/markup/plain_text.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace tessivane {
@@ -101,7 +102,13 @@ void Utf8Repair::repair(std::string_view piece, bool last, std::string &out) {
     while (i < n) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
+            // ASCII runs are passed over eight bytes at a time.
             size_t j = i + 1;
+            for (uint64_t word; j + 8 <= n; j += 8) {
+                std::memcpy(&word, text.data() + j, 8);
+                if (word & 0x8080808080808080u)
+                    break;
+            }
             while (j < n && static_cast<unsigned char>(text[j]) < 0x80)
                 j++;
             out.append(text.substr(i, j - i));

@@ -230,3 +230,21 @@ TEST(Utf8Repair, OffsetOfTheFirstInvalidByteAcrossPieces) {
     ASSERT_TRUE(repair.foundInvalid());
     EXPECT_EQ(repair.firstInvalid(), 7u);
 }
+
+// A non-ASCII byte at every place of an ASCII run, so at every offset of the run's wide steps.
+TEST(Utf8Repair, NonAsciiAtEveryPlaceOfAnAsciiRun) {
+    for (size_t at = 0; at < 20; at++) {
+        const std::string before(at, 'a'), after(19 - at, 'b');
+        std::string out;
+        Utf8Repair valid;
+        valid.repair(before + "\xC3\xA9" + after, true, out);
+        EXPECT_EQ(out, before + "\xC3\xA9" + after) << at;
+        EXPECT_FALSE(valid.foundInvalid()) << at;
+        out.clear();
+        Utf8Repair invalid;
+        invalid.repair(before + "\xFF" + after, true, out);
+        EXPECT_EQ(out, before + "\xEF\xBF\xBD" + after) << at;
+        ASSERT_TRUE(invalid.foundInvalid()) << at;
+        EXPECT_EQ(invalid.firstInvalid(), at);
+    }
+}
