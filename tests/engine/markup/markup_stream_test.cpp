@@ -133,6 +133,18 @@ TEST_F(MarkupStreamTest, AFailurePartWayKeepsTheItemsBeforeIt) {
     }
 }
 
+TEST_F(MarkupStreamTest, AFailureNamesItsLineWhateverThePieces) {
+    const std::string document = "<tilt>one\ntwo \\rate=80%\\\n\\mark\nname=a\\ <three\n"
+                                 "\\bogus\\</tilt>\n";
+    for (size_t size : {1, 2, 3, 7, 4096}) {
+        trace.clear();
+        EXPECT_THROW(pieces(document, size), int) << size;
+        ASSERT_EQ(trace.records.size(), 1u) << size << trace.texts();
+        EXPECT_NE(trace.records[0].text.find("markup line 5:"), std::string::npos)
+            << size << ": " << trace.records[0].text;
+    }
+}
+
 TEST_F(MarkupStreamTest, WhiteSpaceBetweenElementsMakesNoItem) {
     struct Case {
         std::string document;
