@@ -353,7 +353,16 @@ const DecompositionRecord *findDecomposition(uint32_t c) {
 }
 
 const DecompositionRecord *findComposition(uint32_t first, uint32_t second) {
-    if (first == 0 || second == 0)
+    // The second code point of every pair is at least this one (the combining marks start
+    // there), so text of letters and digits alone is never searched.
+    static const uint32_t lowestSecond = [] {
+        uint32_t lowest = UINT32_MAX;
+        for (int i = 0; i < compositionPairCount; i++)
+            lowest = std::min(
+                lowest, static_cast<uint32_t>(decompositionRecords[compositionIndex[i]].second));
+        return lowest;
+    }();
+    if (first == 0 || second == 0 || second < lowestSecond)
         return nullptr;
     // Binary search over the pairs in place of a scan of the whole table; the pairs are unique.
     size_t low = 0, high = compositionPairCount;
