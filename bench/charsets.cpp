@@ -1,5 +1,5 @@
 // Conversion speed of the charsets over a megabyte of French text: cp1252 to UTF-8 and back,
-// and canonical composition of the UTF-8 form.
+// and canonical composition of the UTF-8 form, composed already and decomposed.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -64,9 +64,40 @@ void normalizeComposed(benchmark::State &state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
+// The same text with its accented letters decomposed (a letter and a combining mark), which the
+// quick check cannot pass and composition must rebuild.
+void normalizeDecomposed(benchmark::State &state) {
+    const std::string composed = utf8Text();
+    std::string source;
+    source.reserve(composed.size() + composed.size() / 8);
+    for (size_t i = 0; i < composed.size(); i++) {
+        static const struct {
+            const char *composed, *decomposed;
+        } pairs[] = {{"\xC3\xA9", "e\xCC\x81"}, {"\xC3\xA0", "a\xCC\x80"},
+                     {"\xC3\xAA", "e\xCC\x82"}, {"\xC3\xA8", "e\xCC\x80"},
+                     {"\xC3\xA7", "c\xCC\xA7"}, {"\xC3\xBB", "u\xCC\x82"}};
+        bool replaced = false;
+        for (const auto &p : pairs)
+            if (composed.compare(i, 2, p.composed) == 0) {
+                source += p.decomposed;
+                i++;
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            source += composed[i];
+    }
+    for (auto _ : state) {
+        std::optional<std::string> out;
+        benchmark::DoNotOptimize(utf8.normalizeUtf8(source.data(), source.size(), &out));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+}
+
 } // namespace
 
 BENCHMARK(cp1252ToUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(utf8ToCp1252)->Unit(benchmark::kMillisecond);
 BENCHMARK(normalizeComposed)->Unit(benchmark::kMillisecond);
+BENCHMARK(normalizeDecomposed)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -62,12 +62,17 @@ void CommandMarkupParser::beginBody(int firstLine) {
 }
 
 void CommandMarkupParser::feed(std::string_view piece, std::vector<CommandEvent> &events) {
+    // With nothing held back, the piece is read where it is and only its unread end is kept.
+    if (pending.empty()) {
+        pending.assign(piece.substr(scan(piece, false, events)));
+        return;
+    }
     pending.append(piece);
-    scan(false, events);
+    pending.erase(0, scan(pending, false, events));
 }
 
 void CommandMarkupParser::finish(std::vector<CommandEvent> &events) {
-    scan(true, events);
+    pending.erase(0, scan(pending, true, events));
     if (state == ROOT)
         fail(line, "document root is not", "tilt");
     if (state == BODY && closed)
@@ -97,12 +102,12 @@ void CommandMarkupParser::endText(std::vector<CommandEvent> &events) {
     });
 }
 
-// Consumes what pending holds; without last, stops in front of a construct that may go on in
-// the next piece (the root's opening tag, a command, a backslash, the start of "</tilt>").
-void CommandMarkupParser::scan(bool last, std::vector<CommandEvent> &events) {
+// Reads p, the bytes not yet consumed, and returns how many it consumed; without last, stops in
+// front of a construct that may go on in the next piece (the root's opening tag, a command, a
+// backslash, the start of "</tilt>").
+size_t CommandMarkupParser::scan(std::string_view p, bool last, std::vector<CommandEvent> &events) {
     static constexpr std::string_view open = "<tilt";
     static constexpr std::string_view close = "</tilt>";
-    const std::string_view p = pending;
     size_t i = 0;
     while (i < p.size()) {
         if (state == ROOT) {
@@ -136,11 +141,18 @@ void CommandMarkupParser::scan(bool last, std::vector<CommandEvent> &events) {
         }
         char c = p[i];
         if (c != '\\' && (c != '<' || !closed)) {
-            size_t j = p.find_first_of(closed ? "\\<" : "\\", i);
-            if (j == std::string_view::npos)
-                j = p.size();
+            // Text runs to the next backslash (or "<" when "</tilt>" may close the body); its
+            // lines are counted on the way.
+            size_t j = i;
+            int lines = 0;
+            if (closed)
+                for (; j < p.size() && p[j] != '\\' && p[j] != '<'; j++)
+                    lines += p[j] == '\n';
+            else
+                for (; j < p.size() && p[j] != '\\'; j++)
+                    lines += p[j] == '\n';
             appendText(p.substr(i, j - i), events);
-            line += countLines(p.substr(i, j - i));
+            line += lines;
             i = j;
             continue;
         }
@@ -194,7 +206,7 @@ void CommandMarkupParser::scan(bool last, std::vector<CommandEvent> &events) {
         line += countLines(p.substr(i, j - i));
         i = j + 1;
     }
-    pending.erase(0, i);
+    return i;
 }
 
 // `inside` is the command with its leading backslash, without the closing one.

@@ -60,7 +60,7 @@ private:
 
     [[noreturn]] void fail(int line, const char *what, std::string_view detail);
     void parseCommand(std::string_view inside, int line, CommandEvent &event);
-    void scan(bool last, std::vector<CommandEvent> &events);
+    size_t scan(std::string_view p, bool last, std::vector<CommandEvent> &events);
     void appendText(std::string_view text, std::vector<CommandEvent> &events);
     void endText(std::vector<CommandEvent> &events);
 

@@ -51,7 +51,7 @@ void MarkupItemMaker::text(std::string_view text) {
     }
     separatorPending = false;
     lastSolid = !isMarkupBlank(text.substr(text.size() - 1));
-    std::vector<std::string_view> pieces;
+    pieces.clear();
     splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == TESSIVANE_UTF8, pieces);
     for (std::string_view piece : pieces) {
         auto item = std::make_unique<TxtItem>();

@@ -115,6 +115,7 @@ private:
     std::vector<Frame> frames;
     int nextAudioId = 0;
     std::vector<int> openMixes;
+    std::vector<std::string_view> pieces; // text()'s pieces, kept for their room
     bool commandMode = false;
     bool lastSolid = false;        // the last TXT item made ends with a character other than space
     bool separatorPending = false; // white space was dropped since the last TXT item

@@ -56,8 +56,12 @@ const MarkupCommand *findMarkupCommand(std::string_view name) {
             views[static_cast<size_t>(i)] = markupCommands[i].command;
         return views;
     }();
+    // Every name is a backslash and at least one letter: the letter after the backslash tells
+    // most of them apart before their bytes are compared.
+    if (name.size() < 2)
+        return nullptr;
     for (size_t i = 0; i < names.size(); i++)
-        if (name == names[i])
+        if (names[i].size() == name.size() && names[i][1] == name[1] && name == names[i])
             return &markupCommands[i];
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #include "engine/markup/markup_values.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace tessivane {
@@ -53,7 +53,10 @@ bool parseMarkupNumber(std::string_view text, double &value) {
     }
     if (digits == 0 || i != text.size() || text.size() > 64)
         return false;
-    value = std::strtod(std::string(text).c_str(), nullptr);
+    // The form is checked above; from_chars rounds as strtod does, without a copy or the locale.
+    std::string_view number = text.front() == '+' ? text.substr(1) : text;
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc())
+        return false;
     return std::isfinite(value);
 }
 

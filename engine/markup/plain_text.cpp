@@ -1,5 +1,8 @@
 #include "engine/markup/plain_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tessivane {
 
 namespace {
@@ -33,6 +36,16 @@ void splitPlainText(std::string_view text, size_t limit, bool utf8,
     size_t start = 0;
     size_t i = 0;
     while (i < text.size()) {
+        // Only a line feed or the piece's limit stops the walk: skip to the first of them.
+        size_t bound = text.size() - start > limit ? start + limit : text.size();
+        if (i < bound) {
+            const void *feed = std::memchr(text.data() + i, '\n', bound - i);
+            if (!feed) {
+                i = bound;
+                continue;
+            }
+            i = static_cast<size_t>(static_cast<const char *>(feed) - text.data());
+        }
         if (text[i] == '\n') {
             size_t length = paragraphBreak(text, i);
             if (length && i + length - start <= limit) {
@@ -89,7 +102,13 @@ void Utf8Repair::repair(std::string_view piece, bool last, std::string &out) {
     while (i < n) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
+            // ASCII runs are passed over eight bytes at a time.
             size_t j = i + 1;
+            for (uint64_t word; j + 8 <= n; j += 8) {
+                std::memcpy(&word, text.data() + j, 8);
+                if (word & 0x8080808080808080u)
+                    break;
+            }
             while (j < n && static_cast<unsigned char>(text[j]) < 0x80)
                 j++;
             out.append(text.substr(i, j - i));

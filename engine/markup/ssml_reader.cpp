@@ -41,6 +41,7 @@ struct Context {
     bool failed = false;
     bool emptyRoot = false; // "<speak/>" needs no version
     std::string rootBase;
+    std::vector<MarkupAttributeValue> values; // the attributes of the element starting
 
     int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
 
@@ -148,7 +149,7 @@ struct Context {
 
         Open open{element, stack.empty() ? rootBase : stack.back().base,
                   !stack.empty() && stack.back().silent, false};
-        std::vector<MarkupAttributeValue> values;
+        values.clear();
         for (int i = 0; attributes[i]; i += 2) {
             XmlName attribute;
             attribute.set(attributes[i]);

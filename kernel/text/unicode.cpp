@@ -353,7 +353,16 @@ const DecompositionRecord *findDecomposition(uint32_t c) {
 }
 
 const DecompositionRecord *findComposition(uint32_t first, uint32_t second) {
-    if (first == 0 || second == 0)
+    // The second code point of every pair is at least this one (the combining marks start
+    // there), so text of letters and digits alone is never searched.
+    static const uint32_t lowestSecond = [] {
+        uint32_t lowest = UINT32_MAX;
+        for (int i = 0; i < compositionPairCount; i++)
+            lowest = std::min(
+                lowest, static_cast<uint32_t>(decompositionRecords[compositionIndex[i]].second));
+        return lowest;
+    }();
+    if (first == 0 || second == 0 || second < lowestSecond)
         return nullptr;
     // Binary search over the pairs in place of a scan of the whole table; the pairs are unique.
     size_t low = 0, high = compositionPairCount;
@@ -402,6 +411,14 @@ int decomposeCodePoint(uint32_t c, CodePointBuffer &out) {
 
 int decomposeCanonical(const CodePointBuffer &source, CodePointBuffer &output,
                        CodePointBuffer &classes) {
+    // Code points below the lowest one with a record neither decompose nor combine.
+    static const uint32_t lowestRecorded = [] {
+        uint32_t lowest = UINT32_MAX;
+        for (int i = 0; i < decompositionRecordCount; i++)
+            if (decompositionRecords[i].codePoint != 0) // 0 ends a bucket
+                lowest = std::min(lowest, static_cast<uint32_t>(decompositionRecords[i].codePoint));
+        return std::min(lowest, HANGUL_FIRST);
+    }();
     if (output.reset(source.length + 16))
         return -1;
     for (size_t i = 0; i < source.length; ++i) {
@@ -409,12 +426,18 @@ int decomposeCanonical(const CodePointBuffer &source, CodePointBuffer &output,
         // would copy long texts over and over.
         if (output.capacity - output.length < 4 && output.reserve(2 * output.capacity))
             return -1;
-        if (decomposeCodePoint(source.data[i], output))
+        if (source.data[i] < lowestRecorded)
+            output.data[output.length++] = source.data[i];
+        else if (decomposeCodePoint(source.data[i], output))
             return -1;
     }
     if (classes.reset(output.length))
         return -1;
     for (size_t i = 0; i < output.length; ++i) {
+        if (output.data[i] < lowestRecorded) {
+            classes.data[i] = 0;
+            continue;
+        }
         const DecompositionRecord *r = findDecomposition(output.data[i]);
         classes.data[i] = r ? static_cast<uint32_t>(r->combiningClass) : 0;
     }

@@ -133,6 +133,18 @@ TEST_F(MarkupStreamTest, AFailurePartWayKeepsTheItemsBeforeIt) {
     }
 }
 
+TEST_F(MarkupStreamTest, AFailureNamesItsLineWhateverThePieces) {
+    const std::string document = "<tilt>one\ntwo \\rate=80%\\\n\\mark\nname=a\\ <three\n"
+                                 "\\bogus\\</tilt>\n";
+    for (size_t size : {1, 2, 3, 7, 4096}) {
+        trace.clear();
+        EXPECT_THROW(pieces(document, size), int) << size;
+        ASSERT_EQ(trace.records.size(), 1u) << size << trace.texts();
+        EXPECT_NE(trace.records[0].text.find("markup line 5:"), std::string::npos)
+            << size << ": " << trace.records[0].text;
+    }
+}
+
 TEST_F(MarkupStreamTest, WhiteSpaceBetweenElementsMakesNoItem) {
     struct Case {
         std::string document;
@@ -229,4 +241,22 @@ TEST(Utf8Repair, OffsetOfTheFirstInvalidByteAcrossPieces) {
                    "cd\xEF\xBF\xBD!");
     ASSERT_TRUE(repair.foundInvalid());
     EXPECT_EQ(repair.firstInvalid(), 7u);
+}
+
+// A non-ASCII byte at every place of an ASCII run, so at every offset of the run's wide steps.
+TEST(Utf8Repair, NonAsciiAtEveryPlaceOfAnAsciiRun) {
+    for (size_t at = 0; at < 20; at++) {
+        const std::string before(at, 'a'), after(19 - at, 'b');
+        std::string out;
+        Utf8Repair valid;
+        valid.repair(before + "\xC3\xA9" + after, true, out);
+        EXPECT_EQ(out, before + "\xC3\xA9" + after) << at;
+        EXPECT_FALSE(valid.foundInvalid()) << at;
+        out.clear();
+        Utf8Repair invalid;
+        invalid.repair(before + "\xFF" + after, true, out);
+        EXPECT_EQ(out, before + "\xEF\xBF\xBD" + after) << at;
+        ASSERT_TRUE(invalid.foundInvalid()) << at;
+        EXPECT_EQ(invalid.firstInvalid(), at);
+    }
 }

@@ -134,5 +134,7 @@ TEST(MarkupTables, AttributeLists) {
         markupListHasAttribute(*findMarkupAttributeList("audiomix"), MARKUP_NS_NONE, "fadein"));
     EXPECT_TRUE(markupListHasAttribute(*findMarkupAttributeList("lang"), MARKUP_NS_XML, "lang"));
     EXPECT_EQ(findMarkupCommand("\\emph<")->attributes, findMarkupAttributeList("emphasis"));
-    EXPECT_EQ(findMarkupCommand("\\emph"), nullptr);
+    // Names of a known length and first letter, and the shortest names, that are no command.
+    for (const char *unknown : {"\\emph", "\\", "", "\\x", "\\wx", "\\rabe", "\\rate<", "\\Rate"})
+        EXPECT_EQ(findMarkupCommand(unknown), nullptr) << unknown;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/markup/markup_values.h"
 
@@ -23,6 +26,35 @@ TEST(MarkupValues, Times) {
         if (c.ok) {
             EXPECT_EQ(millis, c.millis) << c.text;
         }
+    }
+}
+
+// Numbers are read bit for bit as the C library reads them, and only in the plain decimal form.
+TEST(MarkupValues, Numbers) {
+    const std::string longest = "0." + std::string(61, '3') + "7";
+    const char *accepted[] = {"0",
+                              "-0",
+                              "+1.25",
+                              "5.",
+                              ".5",
+                              "-.5",
+                              " 12 ",
+                              "0.1",
+                              "1.0000000000000002",
+                              "9007199254740993",
+                              "123456789.987654321",
+                              longest.c_str()};
+    for (const char *text : accepted) {
+        double value = 0;
+        ASSERT_TRUE(parseMarkupNumber(text, value)) << text;
+        double expected = std::strtod(text, nullptr);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    }
+    const std::string tooLong = "1" + std::string(64, '0');
+    for (const char *text : {"", ".", "+", "-", "1e3", "0x10", "inf", "nan", "1.2.3", "+-1", "1 2",
+                             "--1", tooLong.c_str()}) {
+        double value = 0;
+        EXPECT_FALSE(parseMarkupNumber(text, value)) << text;
     }
 }
 

@@ -38,6 +38,11 @@ TEST(PlainText, BoundedPieces) {
     using V = std::vector<std::string>;
     EXPECT_EQ(split("aaaa bbbb cccc", 10), V({"aaaa bbbb ", "cccc"}));
     EXPECT_EQ(split("abcdefghijklmnop", 10), V({"abcdefghij", "klmnop"}));
+    // Line feeds just inside, at and past the limit.
+    EXPECT_EQ(split("abcdefgh\n\nij", 10), V({"abcdefgh\n\n", "ij"}));
+    EXPECT_EQ(split("abcdefghi\n\njk", 10), V({"abcdefghi\n", "\njk"}));
+    EXPECT_EQ(split("abcdefghij", 10), V({"abcdefghij"}));
+    EXPECT_EQ(split("aaaaaaaaaaaa\n\nb", 10), V({"aaaaaaaaaa", "aa\n\n", "b"}));
     // A cut without white space backs off to a character boundary.
     std::vector<std::string> pieces = split("aaaaaaaaa\xC3\xA9zzzz", 10, true);
     EXPECT_EQ(pieces[0], "aaaaaaaaa");
