@@ -97,11 +97,11 @@ void LexResultList::sort() {
                          });
         return;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if ((a.indexAndStart >> 31) == (b.indexAndStart >> 31) && a.key != b.key)
-            return a.key < b.key;
-        return a.record < b.record;
-    });
+    // Words of like endings bring like keys, which a stable sort orders alike: the order of
+    // keys met before is taken again, else the keys are sorted and their order kept.
+    const bool known = reuseOrder();
+    if (!known)
+        sortKeyed();
     unsorted = results;
     for (size_t i = 0; i < keyed.size(); i++)
         results[i] = unsorted[keyed[i].indexAndStart & ~(uint32_t(1) << 31)];
@@ -1002,6 +1002,31 @@ void MorphMemo::remember() {
     if (barren.size() >= CAPACITY)
         barren.clear();
     barren.emplace(key, last);
+}
+
+bool LexResultList::reuseOrder() {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const Keyed &k : keyed)
+        for (uint64_t v : {k.key, uint64_t(k.record) << 32 | k.indexAndStart})
+            h = (h ^ v) * 0x100000001b3ull;
+    if (orders.empty())
+        orders.resize(ORDER_SLOTS);
+    order = &orders[(h ^ (h >> 29)) & (ORDER_SLOTS - 1)];
+    if (order->keys.size() != keyed.size() ||
+        std::memcmp(order->keys.data(), keyed.data(), keyed.size() * sizeof(Keyed)) != 0)
+        return false;
+    keyed = order->sorted;
+    return true;
+}
+
+void LexResultList::sortKeyed() {
+    order->keys = keyed;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if ((a.indexAndStart >> 31) == (b.indexAndStart >> 31) && a.key != b.key)
+            return a.key < b.key;
+        return a.record < b.record;
+    });
+    order->sorted = keyed;
 }
 
 } // namespace tessivane

@@ -79,6 +79,17 @@ private:
     };
     std::vector<Keyed> keyed; // reused by sort
     std::vector<LexResult> unsorted;
+    // Keys sorted before and their sorted order, by a hash of the keys.
+    struct Order {
+        std::vector<Keyed> keys, sorted;
+    };
+    static constexpr size_t ORDER_SLOTS = 64;
+    std::vector<Order> orders;
+    Order *order = nullptr; // the slot of the keys being sorted
+    // Whether keyed was sorted before, then put in that order; either way order names its slot.
+    bool reuseOrder();
+    // Sorts keyed, keeping the keys and their order in order's slot.
+    void sortKeyed();
 };
 
 // The words whose morphology gave them nothing and reported nothing, each with the last look-up
