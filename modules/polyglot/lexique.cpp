@@ -130,7 +130,7 @@ void LexiqueModule::init() {
         fail(this, ERR_CONFIG,
              "%s (%d): incorrect LEX_WINDOW_SIZE: lexicon \"%s\" was made for another module",
              "lexique.cpp", __LINE__, path);
-    barrenWord_.clear();
+    forgetBarrenWords();
     if (filterLexiconKeys_)
         store_->buildKeyFilter();
     else // the look-ups alone gain from it

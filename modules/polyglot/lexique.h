@@ -175,6 +175,11 @@ public:
     // Morphology. checkMorphology analyses a word that has a vowel letter.
     int checkMorphology(LexiqueWord &word, int depth);
     int analyseMorphology(LexiqueWord &word, int depth, size_t head, size_t tail);
+    // The analysis of a word at the top of its recursion, answered from the memo of barren
+    // words when it is there, remembered when it turns out barren.
+    int rememberMorphology(LexiqueWord &word, int depth);
+    // Forgets the words found barren (the lexicon is opened anew).
+    void forgetBarrenWords();
     // The word's lemmas; text itself when every tag alternative is its own lemma; null for none.
     const char *runMorphology(const char *text, size_t length, const char *tags);
     // W's tags from a candidate's tags through a record's conditions; throws 5 past 64.
@@ -227,6 +232,9 @@ protected:
     // propose hundreds of candidates, few of them in the lexicon. Without it, the store builds
     // the filter for its look-ups alone once they outnumber its keys.
     bool filterLexiconKeys_ = false;
+    // Whether a word whose morphology found nothing is remembered and answered at once when met
+    // again (a language whose every unknown word proposes dozens of candidates).
+    bool rememberBarrenWords_ = false;
 
 private:
     int addWord(LngstItem *item);
@@ -287,6 +295,7 @@ private:
     int morphWork_ = 0;
     int morphLevel_ = 0;
     std::vector<std::unique_ptr<LexResultList>> morphLists_; // by level of recursion
+    MorphMemo morphMemo_;
     // The last word the key filter found no candidate for, and whether one was looked up: a
     // word is often analysed twice in a row, alone and again when it is completed.
     std::string barrenWord_;

@@ -97,11 +97,11 @@ void LexResultList::sort() {
                          });
         return;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if ((a.indexAndStart >> 31) == (b.indexAndStart >> 31) && a.key != b.key)
-            return a.key < b.key;
-        return a.record < b.record;
-    });
+    // Words of like endings bring like keys, which a stable sort orders alike: the order of
+    // keys met before is taken again, else the keys are sorted and their order kept.
+    const bool known = reuseOrder();
+    if (!known)
+        sortKeyed();
     unsorted = results;
     for (size_t i = 0; i < keyed.size(); i++)
         results[i] = unsorted[keyed[i].indexAndStart & ~(uint32_t(1) << 31)];
@@ -662,6 +662,9 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     if (accentuation_ == 0 && word.caseClass == 1 &&
         (static_cast<uint32_t>(word.tokenKinds) & TOKEN_MC))
         return 0;
+    if (rememberBarrenWords_ && !morphMemo_.active && morphLevel_ == 0 && head == 0 && tail == 0 &&
+        depth <= MorphMemo::DEPTH_MAX && word.folded.size() <= MorphMemo::WORD_MAX)
+        return rememberMorphology(word, depth);
     if (morphLevel_ == 0)
         morphWork_ = 0;
     // One result list per level of recursion, kept with its buffers.
@@ -672,15 +675,30 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     // The last level of the recursion, the first included, only looks its candidates up.
     const bool filtered =
         depth <= 0 && !limitFirstLevel_ && filterLexiconKeys_ && store_->hasKeyFilter();
+    // The entry is only ever looked up into or cleared here; the memo of barren words learns
+    // how it was last.
+    auto clearEntry = [this] {
+        morphMemo_.last.touch = MorphMemo::CLEARED;
+        entry_.clear();
+    };
+    std::string candidate;
+    auto lookUp = [this, &candidate] {
+        morphMemo_.last.touch = MorphMemo::LOOKED_UP;
+        const bool found = store_->lookup(candidate.c_str(), candidate.size(), entry_) != 0;
+        if (found) // what the entry holds if no other look-up follows
+            morphMemo_.last.key = candidate;
+        return found;
+    };
     if (filtered && head == 0 && tail == 0 && !barrenWord_.empty() && word.folded == barrenWord_ &&
         morphTable() && word.folded.size() <= MORPH_WORD_MAX) {
         if (barrenLookedUp_)
-            entry_.clear();
+            clearEntry();
         return 0;
     }
+    if (word.folded.size() > MORPH_WORD_MAX && morphTable())
+        morphMemo_.reported = true; // scanMorphology warns
     if (!scanMorphology(word.folded, list, false))
         return 0;
-    std::string candidate;
     size_t newHead = head, newTail = tail;
     // The candidate of a result, with the rewritten lengths at its ends; false for a rewrite
     // that is not looked up.
@@ -729,7 +747,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         }
         if (possible == 0) {
             if (lookedUp)
-                entry_.clear(); // as the missed look-ups leave it
+                clearEntry(); // as the missed look-ups leave it
             if (head == 0 && tail == 0) {
                 barrenWord_ = word.folded;
                 barrenLookedUp_ = lookedUp;
@@ -766,9 +784,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             const bool rewritten = candidateOf(r);
             if (filtered && rewritten && !store_->mayFind(candidate.c_str(), candidate.size()))
                 continue;
-            const bool acts =
-                rewritten && (store_->lookup(candidate.c_str(), candidate.size(), entry_) ||
-                              (depth > 0 && r.record->recursive == 1));
+            const bool acts = rewritten && (lookUp() || (depth > 0 && r.record->recursive == 1));
             if (acts)
                 picked.push_back(static_cast<uint32_t>(i));
             else if (limited && limitCountsMisses_)
@@ -810,14 +826,14 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         // A candidate the key filter rejects would be a missed look-up: no work.
         if (filtered && !only && candidateOf(r) &&
             !store_->mayFind(candidate.c_str(), candidate.size())) {
-            entry_.clear();
+            clearEntry();
             continue;
         }
         bool found = false;
         if (!limitCountsMisses_ && limited) {
             if (!candidateOf(r))
                 continue;
-            found = store_->lookup(candidate.c_str(), candidate.size(), entry_);
+            found = lookUp();
             if (!found && !(depth > 0 && r.record->recursive == 1))
                 continue;
         }
@@ -830,7 +846,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         if (limitCountsMisses_ || !limited) {
             if (!candidateOf(r))
                 continue;
-            found = store_->lookup(candidate.c_str(), candidate.size(), entry_);
+            found = lookUp();
         }
         std::string vTags, vTranscriptions, vLemmas, vForms;
         if (found) {
@@ -860,6 +876,8 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             continue;
         }
         analyseCandidate(word, r, candidate, vTags, vTranscriptions, vLemmas, analysis);
+        // Its traces, and what a merge may warn.
+        morphMemo_.reported = morphMemo_.reported || verbose_ || analysis.applied;
         // The accented spellings the candidate's entry lists.
         if (vForms.empty() || !(accentuation_ == 0 || word.caseClass >= 3))
             continue;
@@ -893,6 +911,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             analyseCandidate(word, r, form, formEntry->field(LEX_TAGS),
                              formEntry->field(LEX_TRANSCRIPTIONS), formEntry->field(LEX_LEMMAS),
                              analysis);
+            morphMemo_.reported = morphMemo_.reported || verbose_ || analysis.applied;
         }
     }
     if (ranked && !stopped)
@@ -929,6 +948,85 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     setAlternatives(transcriptions.empty() ? nullptr : transcriptions.c_str(), tags.c_str(),
                     kept.empty() ? nullptr : kept.c_str(), word);
     return 1;
+}
+
+int LexiqueModule::rememberMorphology(LexiqueWord &word, int depth) {
+    const std::string &key =
+        morphMemo_.keyOf(word.folded, depth, word.tokenKinds, word.caseClass, accentuation_);
+    if (auto known = morphMemo_.barren.find(key); known != morphMemo_.barren.end()) {
+        if (known->second.touch == MorphMemo::CLEARED)
+            entry_.clear();
+        else if (known->second.touch == MorphMemo::LOOKED_UP)
+            store_->lookup(known->second.key.data(), known->second.key.size(), entry_);
+        return 0;
+    }
+    morphMemo_.active = true;
+    morphMemo_.reported = false;
+    morphMemo_.last.touch = MorphMemo::UNTOUCHED;
+    int analysed = 0;
+    try {
+        analysed = analyseMorphology(word, depth, 0, 0);
+    } catch (...) {
+        morphMemo_.active = false;
+        throw;
+    }
+    morphMemo_.active = false;
+    // The work limit warns as the work passes it.
+    if (analysed || morphMemo_.reported || morphWork_ > MORPH_WORK_LIMIT)
+        return analysed;
+    // A missed look-up leaves the entry as clearing it does.
+    bool empty = true;
+    for (int f = 0; f < LEX_FIELD_COUNT; f++)
+        empty = empty && entry_.fieldLength(f) == 0;
+    if (empty && morphMemo_.last.touch == MorphMemo::LOOKED_UP)
+        morphMemo_.last.touch = MorphMemo::CLEARED;
+    morphMemo_.remember();
+    return 0;
+}
+
+void LexiqueModule::forgetBarrenWords() {
+    barrenWord_.clear();
+    morphMemo_.clear();
+}
+
+const std::string &MorphMemo::keyOf(const std::string &folded, int depth, int tokenKinds,
+                                    int caseClass, int accentuation) {
+    key.assign(folded);
+    key.push_back('\0');
+    for (int v : {depth, tokenKinds, caseClass, accentuation})
+        key.append(reinterpret_cast<const char *>(&v), sizeof v);
+    return key;
+}
+
+void MorphMemo::remember() {
+    if (barren.size() >= CAPACITY)
+        barren.clear();
+    barren.emplace(key, last);
+}
+
+bool LexResultList::reuseOrder() {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const Keyed &k : keyed)
+        for (uint64_t v : {k.key, uint64_t(k.record) << 32 | k.indexAndStart})
+            h = (h ^ v) * 0x100000001b3ull;
+    if (orders.empty())
+        orders.resize(ORDER_SLOTS);
+    order = &orders[(h ^ (h >> 29)) & (ORDER_SLOTS - 1)];
+    if (order->keys.size() != keyed.size() ||
+        std::memcmp(order->keys.data(), keyed.data(), keyed.size() * sizeof(Keyed)) != 0)
+        return false;
+    keyed = order->sorted;
+    return true;
+}
+
+void LexResultList::sortKeyed() {
+    order->keys = keyed;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if ((a.indexAndStart >> 31) == (b.indexAndStart >> 31) && a.key != b.key)
+            return a.key < b.key;
+        return a.record < b.record;
+    });
+    order->sorted = keyed;
 }
 
 } // namespace tessivane

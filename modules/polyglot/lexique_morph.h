@@ -4,6 +4,8 @@
 // lemmas and transcriptions, or the word into its lemma.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessivane {
@@ -77,6 +79,44 @@ private:
     };
     std::vector<Keyed> keyed; // reused by sort
     std::vector<LexResult> unsorted;
+    // Keys sorted before and their sorted order, by a hash of the keys.
+    struct Order {
+        std::vector<Keyed> keys, sorted;
+    };
+    static constexpr size_t ORDER_SLOTS = 64;
+    std::vector<Order> orders;
+    Order *order = nullptr; // the slot of the keys being sorted
+    // Whether keyed was sorted before, then put in that order; either way order names its slot.
+    bool reuseOrder();
+    // Sorts keyed, keeping the keys and their order in order's slot.
+    void sortKeyed();
+};
+
+// The words whose morphology gave them nothing and reported nothing, each with the last look-up
+// into the lexique's entry it made (or its clearing), which leaves the entry as the analysis
+// did: a word met again is answered without its analysis. Valid as long as the lexicon it was
+// analysed over.
+struct MorphMemo {
+    static constexpr size_t WORD_MAX = 64;   // longer words are analysed each time
+    static constexpr int DEPTH_MAX = 4;      // and so are deeper analyses
+    static constexpr size_t CAPACITY = 4096; // forgotten all at once when full
+    enum Touch : uint8_t { UNTOUCHED, CLEARED, LOOKED_UP };
+    struct Outcome {
+        Touch touch;
+        std::string key; // of the last look-up that found its key
+    };
+    std::unordered_map<std::string, Outcome> barren;
+    std::string key; // reused
+    // Kept by the analysis: whether it may have reported (a warning, a trace, a merge into its
+    // result), whether it runs under the memo, and its last touch of the entry.
+    bool reported = false;
+    bool active = false;
+    Outcome last{UNTOUCHED, {}};
+    // The key of a word's analysis: its spelling and what decides its analysis besides it.
+    const std::string &keyOf(const std::string &folded, int depth, int tokenKinds, int caseClass,
+                             int accentuation);
+    void remember();
+    void clear() { barren.clear(); }
 };
 
 // Appends the result of the table's record at action; throws 4 when memory runs out, 5 for an

@@ -20,6 +20,10 @@ WoLexiqueModule::WoLexiqueModule(const Reporter *owner)
     // Most words of running text miss the lexicon, and so do most of the candidates of
     // their morphology: the key filter ends those look-ups before the key is coded.
     filterLexiconKeys_ = true;
+    // Running text meets the same unknown words again and again, each proposing dozens of
+    // candidates (a "ma-" form among them, analysed in turn): a word found barren once is not
+    // analysed again.
+    rememberBarrenWords_ = true;
 }
 
 ProcessingModule *createWoLexiqueModule(const Reporter *owner) {

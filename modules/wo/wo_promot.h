@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "modules/polyglot/promot.h"
-#include "modules/wo/wo_tag_levels.h"
+#include "modules/polyglot/tag_levels.h"
 
 namespace tessivane {
 

@@ -34,9 +34,10 @@ std::string readFile(const std::string &path) {
 class WoLexique : public ::testing::Test {
 protected:
     // A lexicon of the given codings source and header lines (each "name = value").
-    std::string lexicon(const char *name, const std::string &codings, const std::string &header) {
+    std::string lexicon(const char *name, const std::string &codings, const std::string &header,
+                        const std::string &entries = "") {
         std::string source = "[header]\ncodings = " + codings + "\n" + header +
-                             "[entries]\nkër\tk@r\tNC\tkër\nci\tci\tS\tci\n";
+                             "[entries]\nkër\tk@r\tNC\tkër\nci\tci\tS\tci\n" + entries;
         std::string out = dir.path + "/" + name + ".lex";
         std::string error;
         EXPECT_TRUE(
@@ -221,6 +222,56 @@ TEST_F(WoLexique, ReadsKnownGuessedAndNumberWords) {
     for (const std::string &w : out)
         EXPECT_EQ(w.find("//"), std::string::npos) << w;
     EXPECT_FALSE(h.trace.contains("rror"));
+}
+
+// A word whose morphology found nothing is answered from memory when it comes again: every
+// occurrence, among words the morphology does analyse, reads as the word read alone by a fresh
+// module.
+TEST_F(WoLexique, WordsMetAgainReadAsWhenFirstAnalysed) {
+    const std::string path =
+        lexicon("wo", CODINGS, stamps(TRANS, TAGS, REVISION), "am\t%9m\tV\tam\n");
+    const std::vector<const char *> words = {"xarit", "amal",    "kërëm",    "ma-kër", "ameelu",
+                                             "kër",   "amali",   "ma-xarit", "ci",     "Xarit",
+                                             "XARIT", "ma-amal", "AMAL"};
+    auto read = [&](const std::vector<const char *> &fed, test::ModuleHarness &harness) {
+        harness.file("lexiconFile", path.c_str());
+        harness.param("recursive.morphology", "1"); // as the voices analyse
+        harness.param("accentuation", "0");
+        harness.start<WoLexiqueModule>();
+        for (const char *text : fed) {
+            auto w = std::make_unique<LngstItem>();
+            w->encoding = TESSIVANE_UTF8;
+            w->word = text;
+            harness.feed(std::move(w));
+        }
+        harness.flush();
+        std::vector<std::string> out;
+        for (const auto &item : harness.output)
+            if (item->type == ITEM_LNGST) {
+                const auto &w = static_cast<const LngstItem &>(*item);
+                if (!w.word.isNull())
+                    out.push_back(std::string(w.word.get()) + "/" +
+                                  (w.xsc.isNull() ? "" : w.xsc.get()) + "/" +
+                                  (w.tag.isNull() ? "" : w.tag.get()));
+            }
+        EXPECT_FALSE(harness.trace.contains("rror"));
+        return out;
+    };
+    std::vector<std::string> alone;
+    for (const char *word : words) {
+        test::ModuleHarness fresh{"wo-SN"};
+        std::vector<std::string> out = read({word}, fresh);
+        ASSERT_EQ(out.size(), 1u) << word;
+        alone.push_back(out[0]);
+    }
+    std::vector<const char *> twice = words;
+    twice.insert(twice.end(), words.rbegin(), words.rend());
+    std::vector<std::string> running = read(twice, h);
+    ASSERT_EQ(running.size(), 2 * words.size());
+    for (size_t i = 0; i < words.size(); i++) {
+        EXPECT_EQ(running[i], alone[i]) << words[i];
+        EXPECT_EQ(running[running.size() - 1 - i], alone[i]) << words[i] << " met again";
+    }
 }
 
 } // namespace

@@ -108,3 +108,37 @@ TEST(WoMorph, RefusedInputsReportNothing) {
     EXPECT_TRUE(scan(std::string(16384, 'a'), &module).empty());
     EXPECT_TRUE(trace.contains("too long"));
 }
+
+// A list sorted over and over, as the lexique sorts one word's candidates after another's (words
+// of like endings bring like results, the "ma-" rewrite at the start of each), orders each word's
+// results as a list sorted once does.
+TEST(WoMorph, ReusedListSortsAsAFreshOne) {
+    // More words than the list keeps orders for, so that orders are met again and displaced.
+    std::vector<std::string> words;
+    for (const char *stem : {"xam", "dem", "lekk", "jàng", "tàkk", "ma-xam", "a", "dëkk"})
+        for (const char *ending :
+             {"", "eelu", "al", "ali", "anti", "u", "i", "oo", "woon", "é", "aat", "ul", "ekat"})
+            words.push_back(std::string(stem) + ending);
+    const size_t count = words.size();
+    for (size_t i = 0; i < count; i++)
+        words.push_back(words[(i * 7) % count]);
+    auto sorted = [](const std::string &word, LexResultList &list) {
+        std::string buffer = word + std::string("\n\0\0", 3);
+        list.table = wolofMorphRecords;
+        list.reset(10);
+        EXPECT_EQ(wo_runMorphScanner(buffer.data(), word.size(), list), 0);
+        list.sort();
+        std::vector<Found> out;
+        for (const LexResult &r : list.results)
+            out.push_back({static_cast<int>(r.record - wolofMorphRecords), r.position,
+                           static_cast<int>(r.length)});
+        return out;
+    };
+    LexResultList reused;
+    for (const std::string &word : words) {
+        LexResultList fresh;
+        const std::vector<Found> once = sorted(word, fresh);
+        EXPECT_GT(once.size(), 1u) << word;
+        EXPECT_EQ(sorted(word, reused), once) << word;
+    }
+}
