@@ -193,8 +193,8 @@ void EnParserModule::mergeParse() {
         if (isCloseBracket(parse[i]) && last)
             insertItemAfter(last, bracketItem(parse[i]), 0);
         else
-            reportWarning("%s (%d): _parse still contains '%s', but should be not empty", PARSER_SOURCE,
-                          311, parse[i]);
+            reportWarning("%s (%d): _parse still contains '%s', but should be not empty",
+                          PARSER_SOURCE, 311, parse[i]);
     }
     held.clear();
     for (LngstItem *w : dropped)

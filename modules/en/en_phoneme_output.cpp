@@ -101,8 +101,8 @@ void putPhoneme(const Reporter *reporter, const PhonemeList *phonemes, const Cel
     if (!label || !*label || duration < 0 || startPitch < 0 || startPitch > 32767) {
         if (reporter)
             reporter->reportWarning(
-                "%s (line %d): phoneme (MRPA label %s duration %f f0 %f) not well defined", PHONEME_OUTPUT_SOURCE,
-                BAD_PHONEME_LINE, label ? label : "(null)", duration, f0);
+                "%s (line %d): phoneme (MRPA label %s duration %f f0 %f) not well defined",
+                PHONEME_OUTPUT_SOURCE, BAD_PHONEME_LINE, label ? label : "(null)", duration, f0);
         return;
     }
     const bool voiced = isVoicedPhone(mrpaPhoneIndex(nullptr, label)) != 0;

@@ -114,7 +114,8 @@ void EnPppModule::applyContextRules() {
     Phone &x = current;
     const char *xLabel = x.item->label.isNull() ? "" : x.item->label.get();
     if (strlen(xLabel) > LONGEST_LABEL) {
-        reportWarning("%s (line %d): cannot process long phoneme name '%s'", PPP_SOURCE, 237, xLabel);
+        reportWarning("%s (line %d): cannot process long phoneme name '%s'", PPP_SOURCE, 237,
+                      xLabel);
         x.unprocessed = true;
         return;
     }

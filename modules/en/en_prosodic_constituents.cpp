@@ -17,7 +17,8 @@ namespace {
 
 using namespace prosody;
 
-constexpr const char *PROSODIC_CONSTITUENTS_SOURCE = "modules/english/en_prosody/en_prosody_phraser";
+constexpr const char *PROSODIC_CONSTITUENTS_SOURCE =
+    "modules/english/en_prosody/en_prosody_phraser";
 constexpr int NO_FORM_LINE = 1094;
 
 using namespace prosody::tag_class;
@@ -224,8 +225,8 @@ int32_t formOf(const Reporter *reporter, const ANode *node) {
     if (node->cell)
         return optionalInteger(cellkey::form, node->cell);
     if (reporter)
-        reporter->reportWarning("%s (%d): form not specified for prosodic constituent", PROSODIC_CONSTITUENTS_SOURCE,
-                                NO_FORM_LINE);
+        reporter->reportWarning("%s (%d): form not specified for prosodic constituent",
+                                PROSODIC_CONSTITUENTS_SOURCE, NO_FORM_LINE);
     return PROSODIC_MERGE;
 }
 

@@ -322,8 +322,8 @@ void buildProsodyStructure(const Reporter *reporter, const ProsodyLists &lists,
                     --depth;
                 }
             } else if (reporter) {
-                reporter->reportWarning("%s (line %d): cannot interpret \"bracket=%s\"", PROSODY_STRUCTURE_SOURCE,
-                                        BAD_BRACKET_LINE, bracket);
+                reporter->reportWarning("%s (line %d): cannot interpret \"bracket=%s\"",
+                                        PROSODY_STRUCTURE_SOURCE, BAD_BRACKET_LINE, bracket);
             }
         }
 
@@ -384,8 +384,8 @@ void buildProsodyStructure(const Reporter *reporter, const ProsodyLists &lists,
     }
     if (depth > 0) {
         if (reporter)
-            reporter->reportWarning("%s (line %d): %d ( found with no corresponding )", PROSODY_STRUCTURE_SOURCE,
-                                    UNCLOSED_LINE, depth);
+            reporter->reportWarning("%s (line %d): %d ( found with no corresponding )",
+                                    PROSODY_STRUCTURE_SOURCE, UNCLOSED_LINE, depth);
         dlist_rewind(syntax);
     }
     for (DList *list :

@@ -344,8 +344,8 @@ void EnTaggerModule::tagSentence() {
             continue;
         }
         if (item->word && item->punct)
-            reportWarning("%s (%d): can't cope with items containing word and punctuation", TAGGER_SOURCE,
-                          217);
+            reportWarning("%s (%d): can't cope with items containing word and punctuation",
+                          TAGGER_SOURCE, 217);
         if (!item->word && tags[j] == "POS" && previousWord) {
             std::string word = std::string(previousWord->word.get()) + item->punct.get();
             std::string tag =

@@ -135,8 +135,8 @@ void EnTranscriModule::transcribeItems() {
                 reportWarning("%s (%d): failed to transcribe \"%s\"", TRANSCRI_SOURCE, 240,
                               item->word.get());
             } else if (end >= area + OUTPUT_AREA - 1) {
-                reportWarning("%s (%d): maximum transciption length exceeded for \"%s\"", TRANSCRI_SOURCE,
-                              243, item->word.get());
+                reportWarning("%s (%d): maximum transciption length exceeded for \"%s\"",
+                              TRANSCRI_SOURCE, 243, item->word.get());
             } else {
                 item->xsc = area;
                 item->pronType = source;

@@ -216,10 +216,10 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
         if (!ordinary)
             x = firstPhoneme && !prevLong ? 13 : first && afterPause ? 9 : 10;
         else if (first)
-            x = firstPhoneme && !prevLong     ? 11
+            x = firstPhoneme && !prevLong           ? 11
                 : phonemeClassAt(p, 1, CLASS_VOWEL) ? 11
-                : afterPause                  ? 6
-                                              : 7;
+                : afterPause                        ? 6
+                                                    : 7;
         else if (middle)
             x = phonemeClassAt(p, 1, CLASS_VOWEL) && s == wordSyllables - 1 ? 11 : s % 2 ? 5 : 8;
         else if (labelIs(p, "E"))
@@ -239,10 +239,10 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
         else if (middle)
             x = 9;
         else if (isWordFinal(p))
-            x = pauseAfterWord(p)                 ? 8
-                : marks->getPauLen(mel) > 1       ? 12
+            x = pauseAfterWord(p)                       ? 8
+                : marks->getPauLen(mel) > 1             ? 12
                 : phonemeClassAt(p, 1, CLASS_CONSONANT) ? 10
-                                                  : 6;
+                                                        : 6;
         else
             x = pauseAfterWord(p)                                 ? 7
                 : marks->getPauLen(mel) > 1                       ? 12
@@ -280,7 +280,8 @@ void FrProsodialModule::timePhoneme(PhoItem *p, int s, bool firstPhoneme, int &l
                            : (a * static_cast<float>(rateFactor)) * 0.5f;
     if (!vowel && labelIs(p, "R")) {
         PhoItem *prev = prevPho(p);
-        if (prev && prev->phonemeClass != CLASS_VOWEL && (prev->subclass == 5 || prev->subclass == 6))
+        if (prev && prev->phonemeClass != CLASS_VOWEL &&
+            (prev->subclass == 5 || prev->subclass == 6))
             duration += 30;
     }
     if (mel == 50 || mel == 54) {

@@ -12,7 +12,13 @@ namespace {
 
 enum Manner { PLOSIVE = 0, NASAL = 1, TRILL = 2, FRICATIVE = 4, LATERAL = 6 };
 enum Place { DENTAL = 2, ALVEOLAR = 4, GLOTTAL = 11 };
-enum SymbolClass { SYMBOL_VOWEL = 0, SYMBOL_SEMIVOWEL = 1, SYMBOL_CONSONANT = 2, SYMBOL_OPTIONAL_VOWEL = 3, SYMBOL_MARK = 4 };
+enum SymbolClass {
+    SYMBOL_VOWEL = 0,
+    SYMBOL_SEMIVOWEL = 1,
+    SYMBOL_CONSONANT = 2,
+    SYMBOL_OPTIONAL_VOWEL = 3,
+    SYMBOL_MARK = 4
+};
 
 // The ids the cluster tests compare with, looked up once: every Italian module has the same
 // alphabet.
@@ -168,7 +174,9 @@ int it_checkPhonotactics(const PhonemeAlphabet &alphabet, const int32_t *ids, si
             // A semivowel with no vowel beside it is a consonant, with those that follow it.
             const int32_t next = e + 1 < size ? list[e + 1].phonemeClass : -1;
             const int32_t prev = e > 0 ? list[e - 1].phonemeClass : -1;
-            auto vocalic = [](int32_t c) { return c == SYMBOL_VOWEL || c == SYMBOL_OPTIONAL_VOWEL; };
+            auto vocalic = [](int32_t c) {
+                return c == SYMBOL_VOWEL || c == SYMBOL_OPTIONAL_VOWEL;
+            };
             if (!vocalic(next) && !vocalic(prev)) {
                 x = SYMBOL_CONSONANT;
                 while (e + 1 < size && list[e + 1].phonemeClass == SYMBOL_CONSONANT)

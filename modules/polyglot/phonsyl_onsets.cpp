@@ -10,7 +10,13 @@ namespace tessivane {
 namespace {
 
 // Phoneme classes of the voice's list.
-enum : int32_t { CLASS_SILENCE = 0, CLASS_CONSONANT = 1, CLASS_VOWEL = 2, CLASS_CONTINUATION = 3, CLASS_SECOND_NUCLEUS = 4 };
+enum : int32_t {
+    CLASS_SILENCE = 0,
+    CLASS_CONSONANT = 1,
+    CLASS_VOWEL = 2,
+    CLASS_CONTINUATION = 3,
+    CLASS_SECOND_NUCLEUS = 4
+};
 
 int32_t classAt(const PhonsylEntry &e) {
     return e.phoneme ? e.phoneme->phonemeClass : -1;

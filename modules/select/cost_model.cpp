@@ -333,10 +333,11 @@ CostModelChoice createCostModel(int dicoType, const LanguageTag &language, Proce
     } else {
         const int code = getMacroLanguageCode(language);
         static constexpr int knownLanguages[] = {
-            LANGUAGE_FRENCH, ENGLISH,    LANGUAGE_GERMAN,  LANGUAGE_SPANISH,
-            LANGUAGE_DUTCH,  LANGUAGE_PORTUGUESE, LANGUAGE_SWAHILI, LANGUAGE_ITALIAN,
-            LANGUAGE_ARABIC, LANGUAGE_WOLOF,      LANGUAGE_FULA,    LANGUAGE_BAMBARA,
-            LANGUAGE_HAUSA,  LANGUAGE_ZARMA,      LANGUAGE_JAPANESE};
+            LANGUAGE_FRENCH,  ENGLISH,          LANGUAGE_GERMAN,
+            LANGUAGE_SPANISH, LANGUAGE_DUTCH,   LANGUAGE_PORTUGUESE,
+            LANGUAGE_SWAHILI, LANGUAGE_ITALIAN, LANGUAGE_ARABIC,
+            LANGUAGE_WOLOF,   LANGUAGE_FULA,    LANGUAGE_BAMBARA,
+            LANGUAGE_HAUSA,   LANGUAGE_ZARMA,   LANGUAGE_JAPANESE};
         if (std::find(std::begin(knownLanguages), std::end(knownLanguages), code) ==
             std::end(knownLanguages))
             return COST_MODEL_LANGUAGE;

@@ -8,8 +8,8 @@ namespace tessivane {
 
 namespace {
 
-using subcost::labelIs;
 using subcost::isVowel;
+using subcost::labelIs;
 
 bool isNuclear(int v) {
     return v == 5 || v == 8;

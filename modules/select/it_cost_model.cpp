@@ -7,8 +7,8 @@ namespace tessivane {
 
 namespace {
 
-using subcost::labelIs;
 using subcost::isVowel;
+using subcost::labelIs;
 
 using Feature = LanguageUnitFeature;
 

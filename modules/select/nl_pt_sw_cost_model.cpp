@@ -7,8 +7,8 @@ namespace tessivane {
 
 namespace {
 
-using subcost::labelIs;
 using subcost::bothSides;
+using subcost::labelIs;
 
 using Feature = LanguageUnitFeature;
 

@@ -81,7 +81,8 @@ int8_t zarmaContextClass(const GroupTargets &t, int i) {
 
 int8_t bambaraContextClass(const GroupTargets &t, int i) {
     const WaAround a(t, i);
-    return isConsonantPho(a.pho) && i > 0 && a.afterSubclass5Consonant() && a.wPrevious == 1 ? 3 : 0;
+    return isConsonantPho(a.pho) && i > 0 && a.afterSubclass5Consonant() && a.wPrevious == 1 ? 3
+                                                                                             : 0;
 }
 
 int8_t hausaContextClass(const GroupTargets &t, int i) {

@@ -146,14 +146,15 @@ int ExceptExcFile::readFile(const char *name) {
             if (r == -1) {
                 std::string shownLine = escaped(line.data(), line.size());
                 dropLineEnd(shownLine);
-                module->reportWarning("%s (%d): Invalid utf-8 content : %.*s", EXCEPTION_LEXICON_TEXT_SOURCE, lineNumber,
+                module->reportWarning("%s (%d): Invalid utf-8 content : %.*s",
+                                      EXCEPTION_LEXICON_TEXT_SOURCE, lineNumber,
                                       static_cast<int>(shownLine.size()), shown(shownLine.c_str()));
             } else if (r != 0) {
                 std::string shownLine = escaped(line.data(), line.size());
                 dropLineEnd(shownLine);
-                module->reportWarning("%s (%d): unable to normalize unicode content : %.*s", EXCEPTION_LEXICON_TEXT_SOURCE,
-                                      lineNumber, static_cast<int>(shownLine.size()),
-                                      shown(shownLine.c_str()));
+                module->reportWarning("%s (%d): unable to normalize unicode content : %.*s",
+                                      EXCEPTION_LEXICON_TEXT_SOURCE, lineNumber,
+                                      static_cast<int>(shownLine.size()), shown(shownLine.c_str()));
             } else if (composed) {
                 line = std::move(*composed);
             }
