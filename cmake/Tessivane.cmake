@@ -131,6 +131,11 @@ function(tessivane_subsystem name)
     if(TESSIVANE_UNITY_BATCH GREATER 0)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                               UNITY_BUILD_BATCH_SIZE ${TESSIVANE_UNITY_BATCH})
+        # gcc takes a batch's sources for headers, where a named type holding a member of an
+        # anonymous namespace's type would be a fault; in a source of its own it is not.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
         # Once the folder has added its generated sources too.
         cmake_language(EVAL CODE
                        "cmake_language(DEFER CALL _tessivane_unity_generated_apart ${target})")
