@@ -235,7 +235,6 @@ TEST(HaTrans, TracesEmptyTextsAndRefusals) {
     delete[] text;
 }
 
-TESSIVANE_SCANNER(dje_lex_trans, tessivane::TransScannerContext *)
 TESSIVANE_SCANNER(ha_lex_tag, tessivane::TagScannerContext *)
 void ha_lex_tag_set_extra(tessivane::TagScannerContext *context, void *scanner);
 void ha_lex_trans_set_extra(tessivane::TransScannerContext *context, void *scanner);
