@@ -102,8 +102,8 @@ int initialBracketing(Reporter &module, const ParseArray &input, ParseArray &out
             open.push_back(g);
         } else if (isCloseBracket(entry)) {
             if (open.size() == 1) {
-                module.reportWarning("%s (%d): too many close brackets in pre-parse", BRACKETING_SOURCE,
-                                     __LINE__);
+                module.reportWarning("%s (%d): too many close brackets in pre-parse",
+                                     BRACKETING_SOURCE, __LINE__);
                 continue;
             }
             open.back()->close = entry;
@@ -116,7 +116,8 @@ int initialBracketing(Reporter &module, const ParseArray &input, ParseArray &out
         }
     }
     if (open.size() > 1)
-        module.reportWarning("%s (%d): too many open brackets in pre-parse", BRACKETING_SOURCE, __LINE__);
+        module.reportWarning("%s (%d): too many open brackets in pre-parse", BRACKETING_SOURCE,
+                             __LINE__);
     // A final F counts only as the very last token.
     if (!input.empty() && input.back() && isCloseBracket(input.back()))
         finalF = nullptr;

@@ -88,7 +88,8 @@ void applyContextualRules(Reporter &module, const ContextualRule *rules,
             if (!contextualConditionsHold(*rule, window))
                 continue;
             if (strlen(rule->to) >= MAX_NEW_TAG) {
-                module.reportWarning("%s (%d): new tag too long", CONTEXTUAL_RULES_SOURCE, __LINE__);
+                module.reportWarning("%s (%d): new tag too long", CONTEXTUAL_RULES_SOURCE,
+                                     __LINE__);
                 continue;
             }
             char mark = states[i] == 'y' ? ' ' : '/';

@@ -52,7 +52,8 @@ int openOfGroup(Reporter &module, const std::vector<BracketTriple> &triples, int
     for (int i = std::min(index, int(triples.size()) - 1); i >= 0; --i)
         if (triples[size_t(i)].close == close)
             return triples[size_t(i)].open;
-    fail(&module, ERR_MISUSE, "%s (%d): FATAL - unbalanced parse generated", LABELS_SOURCE, __LINE__);
+    fail(&module, ERR_MISUSE, "%s (%d): FATAL - unbalanced parse generated", LABELS_SOURCE,
+         __LINE__);
 }
 
 void labelBrackets(Reporter &module, ParseArray &array, const SearchTable *keys,
@@ -77,8 +78,8 @@ void labelBrackets(Reporter &module, ParseArray &array, const SearchTable *keys,
             triples.push_back({int(opens.size()), int(i), -1});
         } else if (isCloseBracket(array[i])) {
             if (opens.empty())
-                fail(&module, ERR_MISUSE, "%s (%d): FATAL - unbalanced parse generated", LABELS_SOURCE,
-                     __LINE__);
+                fail(&module, ERR_MISUSE, "%s (%d): FATAL - unbalanced parse generated",
+                     LABELS_SOURCE, __LINE__);
             triples[opens.back()].close = int(i);
             opens.pop_back();
         } else {
@@ -86,7 +87,8 @@ void labelBrackets(Reporter &module, ParseArray &array, const SearchTable *keys,
         }
     }
     if (!opens.empty())
-        fail(&module, ERR_MISUSE, "%s (%d): FATAL - unbalanced parse generated", LABELS_SOURCE, __LINE__);
+        fail(&module, ERR_MISUSE, "%s (%d): FATAL - unbalanced parse generated", LABELS_SOURCE,
+             __LINE__);
     // Deepest first; brackets of one depth never overlap, so their order does not matter.
     std::stable_sort(
         triples.begin(), triples.end(),

@@ -210,8 +210,8 @@ uint16_t Lattice::walk(uint32_t node, int type, size_t d, size_t e, size_t start
                     list.push_back(n.context);
                     appended = true;
                 } else if (module) {
-                    module->reportWarning("%s (%d): CONTEXT_LENGTH incorrect, requires %d", RULE_LATTICE_SOURCE,
-                                          __LINE__, CONTEXT_LENGTH);
+                    module->reportWarning("%s (%d): CONTEXT_LENGTH incorrect, requires %d",
+                                          RULE_LATTICE_SOURCE, __LINE__, CONTEXT_LENGTH);
                 }
             }
             if (n.weight > 0 && conditions) {

@@ -354,11 +354,13 @@ int FrPromotModule::addSyntaxMarker(const SgmItem &sgm) {
     if (sgm.code != SGM_STG)
         return 1;
     if (wordCount <= firstPending) {
-        reportWarning("%s (%d): syntax break encountered with no waiting words", PROMOT_SOURCE, __LINE__);
+        reportWarning("%s (%d): syntax break encountered with no waiting words", PROMOT_SOURCE,
+                      __LINE__);
         return 0;
     }
     if (sgm.number <= 0) {
-        reportWarning("%s (%d): ignored syntagme marker %d (<= 0)", PROMOT_SOURCE, __LINE__, sgm.number);
+        reportWarning("%s (%d): ignored syntagme marker %d (<= 0)", PROMOT_SOURCE, __LINE__,
+                      sgm.number);
         return 0;
     }
     groups[static_cast<size_t>(groupCount)] = SyntaxGroup{sgm.number, wordCount - 1, -1, 0, 0};

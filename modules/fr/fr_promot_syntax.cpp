@@ -577,7 +577,8 @@ void Phrasing::headCodes(int e, int j, int n, int32_t h, int32_t mm, int32_t a, 
         pause = 11;
         head.flags &= ~FR_GROUP_JOINED;
     } else if (id == 154 || id > 155) {
-        c.reporter->reportWarning("%s (%d): unrecognised group ID %d", PROMOT_SYNTAX_SOURCE, __LINE__, id);
+        c.reporter->reportWarning("%s (%d): unrecognised group ID %d", PROMOT_SYNTAX_SOURCE,
+                                  __LINE__, id);
         return;
     } else {
         mel = countedMel();

@@ -127,8 +127,8 @@ void DisambigModule::checkTables() const {
              DISAMBIG_SOURCE, __LINE__);
     const PassInfo &info = passInfo();
     if (passes > 0 && (info.reach < 0 || info.lag < 0))
-        fail(this, ERR_CONFIG, "%s (%d): negative reach or lag in the disambiguation rules", DISAMBIG_SOURCE,
-             __LINE__);
+        fail(this, ERR_CONFIG, "%s (%d): negative reach or lag in the disambiguation rules",
+             DISAMBIG_SOURCE, __LINE__);
     if (!strings.empty() && strings[0] != nullptr)
         fail(this, ERR_CONFIG, "%s (%d): test string 0 of the disambiguation rules is not null",
              DISAMBIG_SOURCE, __LINE__);
@@ -136,8 +136,8 @@ void DisambigModule::checkTables() const {
         for (int32_t q : {ref.first, ref.second})
             if (q >= questionCount())
                 fail(this, ERR_CONFIG,
-                     "%s (%d): question %d out of range in the disambiguation rules", DISAMBIG_SOURCE,
-                     __LINE__, q);
+                     "%s (%d): question %d out of range in the disambiguation rules",
+                     DISAMBIG_SOURCE, __LINE__, q);
     for (size_t r = 0; r < actions.size(); r++) {
         const DisambigAction &a = actions[r];
         int64_t k = a.classIndex;
@@ -155,8 +155,8 @@ void DisambigModule::checkTables() const {
         auto jump = [&] {
             // Jumps only go forward, so that every pass ends.
             if (x.target <= static_cast<int32_t>(e) || static_cast<size_t>(x.target) >= exec.size())
-                fail(this, ERR_CONFIG, "%s (%d): exec block %d jumps out of range to %d", DISAMBIG_SOURCE,
-                     __LINE__, x.number, x.target);
+                fail(this, ERR_CONFIG, "%s (%d): exec block %d jumps out of range to %d",
+                     DISAMBIG_SOURCE, __LINE__, x.number, x.target);
         };
         switch (x.type) {
         case EXEC_PASS:
@@ -184,8 +184,8 @@ void DisambigModule::checkTables() const {
     }
     for (int32_t p = 0; p < passes; p++)
         if (heads[p] < 0 || static_cast<size_t>(heads[p]) >= exec.size())
-            fail(this, ERR_CONFIG, "%s (%d): pass %d starts at exec block %d, out of range", DISAMBIG_SOURCE,
-                 __LINE__, p, heads[p]);
+            fail(this, ERR_CONFIG, "%s (%d): pass %d starts at exec block %d, out of range",
+                 DISAMBIG_SOURCE, __LINE__, p, heads[p]);
 }
 
 void DisambigModule::checkCondition(int32_t index, const char *where) const {
@@ -193,12 +193,12 @@ void DisambigModule::checkCondition(int32_t index, const char *where) const {
     size_t i = static_cast<size_t>(index);
     int elements = 1;
     if (index < 0 || i >= tests.size())
-        fail(this, ERR_CONFIG, "%s (%d): %s names condition %d, out of range", DISAMBIG_SOURCE, __LINE__,
-             where, index);
+        fail(this, ERR_CONFIG, "%s (%d): %s names condition %d, out of range", DISAMBIG_SOURCE,
+             __LINE__, where, index);
     for (;; i++) {
         if (i >= tests.size())
-            fail(this, ERR_CONFIG, "%s (%d): condition %d runs past the condition table", DISAMBIG_SOURCE,
-                 __LINE__, index);
+            fail(this, ERR_CONFIG, "%s (%d): condition %d runs past the condition table",
+                 DISAMBIG_SOURCE, __LINE__, index);
         const ConditionTest &t = tests[i];
         uint32_t op = t.operand;
         bool ok = true;
@@ -224,8 +224,8 @@ void DisambigModule::checkCondition(int32_t index, const char *where) const {
         if (!(t.flags & COND_MORE))
             break;
         if (!(t.flags & COND_SAME_ELEMENT) && ++elements > MAX_ELEMENTS)
-            fail(this, ERR_CONFIG, "%s (%d): condition %d has more than %d elements", DISAMBIG_SOURCE,
-                 __LINE__, index, MAX_ELEMENTS);
+            fail(this, ERR_CONFIG, "%s (%d): condition %d has more than %d elements",
+                 DISAMBIG_SOURCE, __LINE__, index, MAX_ELEMENTS);
     }
 }
 
@@ -289,7 +289,8 @@ bool DisambigModule::addWord(LngstItem *item) {
         return false;
     }
     if (count_ >= WINDOW) // the passes always release a word of a full window
-        fail(this, ERR_MISUSE, "%s (%d): disambiguation window overflow", DISAMBIG_SOURCE, __LINE__);
+        fail(this, ERR_MISUSE, "%s (%d): disambiguation window overflow", DISAMBIG_SOURCE,
+             __LINE__);
     DisambigWord &slot = *ring_[(start_ + count_) % WINDOW];
     count_++;
     slot.clear();

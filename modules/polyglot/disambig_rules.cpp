@@ -177,7 +177,8 @@ const DisambigWord &DisambigModule::compiledWord(DisambigWord &word) const {
 int DisambigModule::cover(const DisambigWord &word, const CompiledTags &patterns,
                           TagPattern pattern) const {
     if (word.tagGroups > MAX_TAG_GROUPS) {
-        reportWarning("%s (line %d): maximum alternative tags exceeded", DISAMBIG_RULES_SOURCE, __LINE__);
+        reportWarning("%s (line %d): maximum alternative tags exceeded", DISAMBIG_RULES_SOURCE,
+                      __LINE__);
         return 0;
     }
     int owner[MAX_TAG_GROUPS];
@@ -345,8 +346,8 @@ int DisambigModule::runPass(int pass, int place) {
         case EXEC_END:
             return result;
         default:
-            reportWarning("%s (line %d): Exec block %d, invalid type '%d'", DISAMBIG_RULES_SOURCE, __LINE__,
-                          e.number, e.type);
+            reportWarning("%s (line %d): Exec block %d, invalid type '%d'", DISAMBIG_RULES_SOURCE,
+                          __LINE__, e.number, e.type);
             return 0;
         }
     }

@@ -344,11 +344,13 @@ int PromotModule::handleSyntaxBreak(const SgmItem &sgm) {
     if (sgm.code != SGM_STG)
         return 1;
     if (count_ == first_) {
-        reportWarning("%s (%d): syntax break encountered with no waiting words", PROMOT_SOURCE, __LINE__);
+        reportWarning("%s (%d): syntax break encountered with no waiting words", PROMOT_SOURCE,
+                      __LINE__);
         return 0;
     }
     if (sgm.number <= 0) {
-        reportWarning("%s (%d): ignored syntagme marker %d (<= 0)", PROMOT_SOURCE, __LINE__, sgm.number);
+        reportWarning("%s (%d): ignored syntagme marker %d (<= 0)", PROMOT_SOURCE, __LINE__,
+                      sgm.number);
         return 0;
     }
     PromotGroup &open = groups_[static_cast<size_t>(groupCount_)];

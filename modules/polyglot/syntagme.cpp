@@ -123,7 +123,8 @@ void SyntagmeModule::checkTables() const {
     auto results = actionTable();
     auto lists = wordLists();
     if (nodes.empty())
-        fail(this, ERR_CONFIG, "%s (%d): the syntagme rules have no root", SYNTAGME_SOURCE, __LINE__);
+        fail(this, ERR_CONFIG, "%s (%d): the syntagme rules have no root", SYNTAGME_SOURCE,
+             __LINE__);
     // Each node has one parent at most: a walk visits every node once.
     std::vector<uint8_t> parents(nodes.size(), 0);
     for (size_t i = 0; i < nodes.size(); i++) {
