@@ -482,6 +482,34 @@ std::string clauseInput(const std::vector<std::vector<std::string>> &words, size
     return input + "]]";
 }
 
+// The phoneme starts found for a clause's phoneme input, kept for the rest of the process: prompt
+// texts repeat whole clauses ("followed by the pound key"), and each start costs one espeak-ng
+// run. Keyed by the voice as given, the rate and the input; espeak-ng renders them the same.
+class ClauseStarts {
+public:
+    bool find(const std::string &key, std::vector<size_t> &starts) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = starts_.find(key);
+        if (it == starts_.end())
+            return false;
+        starts = it->second;
+        return true;
+    }
+    void keep(const std::string &key, const std::vector<size_t> &starts) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        starts_.emplace(key, starts);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::vector<size_t>> starts_;
+};
+
+ClauseStarts &clauseStarts() {
+    static ClauseStarts kept;
+    return kept;
+}
+
 } // namespace
 
 std::string espeakVoicePath(const std::string &voice) {
@@ -559,7 +587,8 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
     };
     for (const auto &words : clauses) {
         EspeakRendering full;
-        if (!renderPhonemeInput(clauseInput(words, SIZE_MAX, 100), voice, rate, full, error))
+        const std::string input = clauseInput(words, SIZE_MAX, 100);
+        if (!renderPhonemeInput(input, voice, rate, full, error))
             return false;
         if (rendering.rate == 0) {
             rendering.rate = full.rate;
@@ -574,13 +603,16 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
                 flat.push_back(m);
         std::vector<size_t> starts(flat.size(), SIZE_MAX);
         std::vector<size_t> sounding; // the mnemonics that are not pauses
-        for (size_t j = 0; j < flat.size(); ++j) {
-            if (flat[j].front() == '_' || flat[j].front() == '(')
-                continue;
-            sounding.push_back(j);
-            if (!renderFirstDifference(clauseInput(words, j, 50), voice, rate, full.samples,
-                                       starts[j], error))
-                return false;
+        for (size_t j = 0; j < flat.size(); ++j)
+            if (flat[j].front() != '_' && flat[j].front() != '(')
+                sounding.push_back(j);
+        const std::string key = voice + '\n' + std::to_string(rate) + '\n' + input;
+        if (!clauseStarts().find(key, starts)) {
+            for (size_t j : sounding)
+                if (!renderFirstDifference(clauseInput(words, j, 50), voice, rate, full.samples,
+                                           starts[j], error))
+                    return false;
+            clauseStarts().keep(key, starts);
         }
         if (sounding.empty())
             continue;

@@ -203,6 +203,32 @@ TEST(EspeakMapping, VoiceByPathRendersTheSameSamples) {
         EXPECT_EQ(byName.phones[i].start, byPath.phones[i].start) << i;
 }
 
+// A clause met again takes the starts found the first time: a repeated clause keeps its phones'
+// lengths, and the same text at another rate is found afresh, as a fresh voice name finds it.
+TEST(EspeakMapping, ClausesMetAgainKeepTheirStarts) {
+    if (!programExists("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    const std::string text = "Bonjour, au revoir, bonjour.";
+    EspeakRendering slow, fast, fastByPath;
+    std::string error;
+    ASSERT_TRUE(espeakRender(text, "fr+f3", 140, slow, error)) << error;
+    ASSERT_TRUE(espeakRender(text, "fr+f3", 180, fast, error)) << error;
+    ASSERT_TRUE(espeakRender(text, espeakVoicePath("fr+f3"), 180, fastByPath, error)) << error;
+    EXPECT_EQ(fast.samples, fastByPath.samples);
+    ASSERT_EQ(fast.phones.size(), fastByPath.phones.size());
+    for (size_t i = 0; i < fast.phones.size(); ++i)
+        EXPECT_EQ(fast.phones[i].start, fastByPath.phones[i].start) << i;
+    EXPECT_LT(fast.samples.size(), slow.samples.size());
+    // "# B ON J OU R # ... # B ON J OU R #": the first and last clauses' phones last as long.
+    std::vector<int64_t> lengths;
+    for (const Phone &p : slow.phones)
+        if (p.name != "#")
+            lengths.push_back(p.end - p.start);
+    ASSERT_GE(lengths.size(), 10u);
+    for (size_t i = 0; i + 1 < 5; ++i)
+        EXPECT_EQ(lengths[i], lengths[lengths.size() - 5 + i]) << i;
+}
+
 TEST(ChildProcess, EnvironmentAndAWatcherThatStopsTheChild) {
     std::string out, error;
     ChildOptions options;
