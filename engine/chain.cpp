@@ -93,14 +93,7 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
     ChainStage *to = next < stages.size() ? &stages[next] : nullptr;
     const bool dumpInput = to && to->config && to->config->getInfoInput();
     if (!to) {
-        while (FifoLink *link = fifo.oldest) {
-            DataLink *data = link->asDataLink();
-            if (data && data->locked)
-                break;
-            if (!data || !data->item) {
-                fifo.remove(link, true);
-                continue;
-            }
+        while (fifo.oldestMovable()) {
             // The emptied link stays with the fifo's stock for a later item.
             std::unique_ptr<Item> item = fifo.takeOldestItem();
             if (dumpOutput)
@@ -114,14 +107,7 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
     ItemFifo &into = to->node->fifo;
     ProcessingModule &module = *to->module;
     const bool watched = dumpOutput || dumpInput || checkpoint;
-    while (FifoLink *link = fifo.oldest) {
-        DataLink *data = link->asDataLink();
-        if (data && data->locked)
-            break;
-        if (!data || !data->item) {
-            fifo.remove(link, true);
-            continue;
-        }
+    while (fifo.oldestMovable()) {
         // The item moves on in its link.
         DataLink *moving = fifo.passOldestLink();
         Item *item = moving->item.get();

@@ -185,6 +185,19 @@ public:
     }
     DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
     DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
+    // The oldest link whose item may move on, with the links before it that carry no item
+    // removed; null when the fifo is empty or its oldest item is held by a lock.
+    DataLink *oldestMovable() {
+        while (FifoLink *link = oldest) {
+            DataLink *data = link->asDataLink();
+            if (data && data->locked)
+                return nullptr;
+            if (data && data->item)
+                return data;
+            remove(link, true);
+        }
+        return nullptr;
+    }
     // Unlinks the oldest link, which must be a data link carrying an item, and hands the item
     // back; the emptied link is kept for a later item (destroyed, with a warning, when it
     // still holds private data).
@@ -320,27 +333,24 @@ private:
     }
     // The oldest item in a new link, for passOldestLink.
     DataLink *repackOldestItem();
-    // Links a free link after reference, a link of this fifo.
-    void linkAfter(FifoLink *reference, FifoLink *link) {
+    // Links a free link beside reference, a link of this fifo: on its `toward` side (newer or
+    // older), `end` being that side's end of the fifo.
+    template <FifoLink *FifoLink::*toward, FifoLink *FifoLink::*back, FifoLink *ItemFifo::*end>
+    void linkBeside(FifoLink *reference, FifoLink *link) {
         link->fifo = this;
-        link->older = reference;
-        link->newer = reference->newer;
-        if (reference->newer)
-            reference->newer->older = link;
+        link->*back = reference;
+        link->*toward = reference->*toward;
+        if (FifoLink *beyond = reference->*toward)
+            beyond->*back = link;
         else
-            newest = link;
-        reference->newer = link;
+            this->*end = link;
+        reference->*toward = link;
     }
-    // Links a free link before reference, a link of this fifo.
+    void linkAfter(FifoLink *reference, FifoLink *link) {
+        linkBeside<&FifoLink::newer, &FifoLink::older, &ItemFifo::newest>(reference, link);
+    }
     void linkBefore(FifoLink *reference, FifoLink *link) {
-        link->fifo = this;
-        link->newer = reference;
-        link->older = reference->older;
-        if (reference->older)
-            reference->older->newer = link;
-        else
-            oldest = link;
-        reference->older = link;
+        linkBeside<&FifoLink::older, &FifoLink::newer, &ItemFifo::oldest>(reference, link);
     }
     // Links a free link at the newest end.
     void linkNewest(FifoLink *link) {
