@@ -38,13 +38,23 @@ private:
     std::vector<uint8_t> bits_;
 };
 
-double distance(const float *a, const float *b) {
-    double sum = 0;
+// The Euclidean distances from frame a to every target frame, given as columns (dimension d of
+// frame j at d * frames + j): each sum runs over the dimensions in order, as one frame's would,
+// so the columns only let the frames be summed side by side.
+void distances(const float *a, const std::vector<float> &columns, size_t frames,
+               std::vector<double> &out) {
+    std::fill(out.begin(), out.end(), 0.0);
+    double *sum = out.data();
     for (int d = 0; d < Features::kDims; ++d) {
-        const double v = static_cast<double>(a[d]) - b[d];
-        sum += v * v;
+        const double ad = a[d];
+        const float *column = columns.data() + static_cast<size_t>(d) * frames;
+        for (size_t j = 0; j < frames; ++j) {
+            const double v = ad - column[j];
+            sum[j] += v * v;
+        }
     }
-    return std::sqrt(sum);
+    for (size_t j = 0; j < frames; ++j)
+        sum[j] = std::sqrt(sum[j]);
 }
 
 // The steepest fall of `energy` (one value a millisecond) over [from, to] in milliseconds: the
@@ -129,11 +139,15 @@ std::vector<std::pair<int, int>> warpingPath(const Features &reference, const Fe
                                              double stepPenalty) {
     const size_t n = static_cast<size_t>(reference.frames), m = static_cast<size_t>(target.frames);
     BackPointers back(n, m);
-    std::vector<double> prev(m), cur(m);
+    std::vector<float> columns(m * Features::kDims);
+    for (size_t j = 0; j < m; ++j)
+        for (int d = 0; d < Features::kDims; ++d)
+            columns[static_cast<size_t>(d) * m + j] = target.row(static_cast<int>(j))[d];
+    std::vector<double> prev(m), cur(m), row(m);
     for (size_t i = 0; i < n; ++i) {
-        const float *a = reference.row(static_cast<int>(i));
+        distances(reference.row(static_cast<int>(i)), columns, m, row);
         for (size_t j = 0; j < m; ++j) {
-            const double d = distance(a, target.row(static_cast<int>(j)));
+            const double d = row[j];
             if (i == 0 && j == 0) {
                 cur[0] = 2 * d;
                 continue;

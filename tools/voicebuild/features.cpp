@@ -21,14 +21,20 @@ void fft(std::vector<std::complex<double>> &a) {
     }
     for (size_t len = 2; len <= n; len <<= 1) {
         const double angle = -2 * M_PI / static_cast<double>(len);
-        const std::complex<double> w(std::cos(angle), std::sin(angle));
+        const double wr = std::cos(angle), wi = std::sin(angle);
+        // Products written out: std::complex's operator* calls a library routine for each one
+        // to handle infinities, which finite samples never need; the values are the same.
         for (size_t i = 0; i < n; i += len) {
-            std::complex<double> wk(1);
+            double kr = 1, ki = 0;
             for (size_t k = 0; k < len / 2; ++k) {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wk;
+                const std::complex<double> u = a[i + k], x = a[i + k + len / 2];
+                const std::complex<double> v(x.real() * kr - x.imag() * ki,
+                                             x.real() * ki + x.imag() * kr);
                 a[i + k] = u + v;
                 a[i + k + len / 2] = u - v;
-                wk *= w;
+                const double r = kr * wr - ki * wi;
+                ki = kr * wi + ki * wr;
+                kr = r;
             }
         }
     }
