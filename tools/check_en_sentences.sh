@@ -19,13 +19,17 @@ while IFS= read -r sentence; do
     if ! "$say" -v "$voice" --dump -- "$sentence" >"$work/out" 2>&1; then
         echo "FAIL (exit status): $sentence"
         faults=$((faults + 1))
-    elif grep -q '\[error\]\|\[warning\]' "$work/out"; then
-        echo "FAIL (error or warning): $sentence"
-        grep '\[error\]\|\[warning\]' "$work/out"
-        faults=$((faults + 1))
-    elif grep '^LNGST .* word:' "$work/out" | grep -v ' xsc:[^ ]' >"$work/bare"; then
-        echo "FAIL (a word without a reading): $sentence"
-        cat "$work/bare"
+    # Messages first, then words without a reading, in one awk: a process costs milliseconds.
+    elif ! sentence="$sentence" awk '
+        /\[error\]|\[warning\]/ { messages = messages $0 "\n" }
+        /^LNGST .* word:/ && !/ xsc:[^ ]/ { bare = bare $0 "\n" }
+        END {
+            if (messages != "")
+                printf "FAIL (error or warning): %s\n%s", ENVIRON["sentence"], messages
+            else if (bare != "")
+                printf "FAIL (a word without a reading): %s\n%s", ENVIRON["sentence"], bare
+            exit messages != "" || bare != ""
+        }' "$work/out"; then
         faults=$((faults + 1))
     fi
 done <"$list"

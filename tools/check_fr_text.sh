@@ -16,25 +16,29 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/check_fr_text.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 faults=0
 
-# The dump of one text, as "word<TAB>reading" lines (reading "-" when absent), in UTF-8.
+# The dump of one text ($work/dump, messages apart in $work/messages so that none lands inside
+# one of its lines) and its words as "word<TAB>reading<TAB>tag" lines in $work/words (reading
+# and tag "-" when absent), in UTF-8. One awk a text: each process costs a few milliseconds.
 readings() {
-    # Messages go apart from the dump, so that none lands inside one of its lines.
-    "$say" -v "$voice" --dump -- "$1" >"$work/out" 2>"$work/messages"
+    "$say" -v "$voice" --dump -- "$1" >"$work/dump" 2>"$work/messages"
     status=$?
-    cat "$work/messages" >>"$work/out"
-    cp "$work/out" "$work/dump"
-    sed -n 's/^LNGST  *word:\([^ ]*\) .*/&/p' "$work/dump" |
-        sed 's/^LNGST  *word:\([^ ]*\) \(.*\)$/\1\t\2/' |
-        awk -F'\t' '
-            function field(name,  v) {
-                v = "-"
-                if (match($2, "(^| )" name ":[^ ]*")) {
-                    v = substr($2, RSTART, RLENGTH)
-                    sub("^ ?" name ":", "", v)
-                }
-                return v
+    awk -F'\t' '
+        function field(rest, name,  v) {
+            v = "-"
+            if (match(rest, "(^| )" name ":[^ ]*")) {
+                v = substr(rest, RSTART, RLENGTH)
+                sub("^ ?" name ":", "", v)
             }
-            { print $1 "\t" field("xsc") "\t" field("tag") }' >"$work/words"
+            return v
+        }
+        /^LNGST +word:[^ ]* / {
+            line = $0
+            sub(/^LNGST +word:/, "", line)
+            word = line
+            sub(/ .*$/, "", word)
+            rest = substr(line, length(word) + 2)
+            print word "\t" field(rest, "xsc") "\t" field(rest, "tag")
+        }' "$work/dump" >"$work/words"
     return $status
 }
 
@@ -59,19 +63,19 @@ corpus)
                 echo "exit status $status: $text"
                 faults=$((faults + 1))
             fi
-            if grep -q '\[error\]' "$work/dump"; then
-                echo "error message for: $text"
-                grep '\[error\]' "$work/dump"
-                faults=$((faults + 1))
-            fi
-            # A mark that the cutter passes on as a symbol word has no name to read.
-            awk -F'\t' '($2 == "-" || $2 == "") && $1 !~ /^[[:punct:]]+$/ { print "  " $1 }' \
-                "$work/words" >"$work/unread"
-            if [ -s "$work/unread" ]; then
-                echo "word without a reading in: $text"
-                cat "$work/unread"
-                faults=$((faults + 1))
-            fi
+            # Error-level messages, then the words without a reading (a mark that the cutter
+            # passes on as a symbol word has no name to read), in one awk.
+            text="$text" awk -F'\t' '
+                FILENAME != words && /\[error\]/ { errors = errors $0 "\n" }
+                FILENAME == words && ($2 == "-" || $2 == "") && $1 !~ /^[[:punct:]]+$/ {
+                    unread = unread "  " $1 "\n"
+                }
+                END {
+                    if (errors != "") printf "error message for: %s\n%s", ENVIRON["text"], errors
+                    if (unread != "") printf "word without a reading in: %s\n%s", ENVIRON["text"], unread
+                    exit (errors != "") + (unread != "")
+                }' words="$work/words" "$work/dump" "$work/messages" "$work/words"
+            faults=$((faults + $?))
         done <"$work/lines"
     done
     ;;
@@ -79,12 +83,17 @@ table)
     while IFS="$(printf '\t')" read -r text word expected tag; do
         case $text in '#'* | '') continue ;; esac
         readings "$text"
-        got=$(awk -F'\t' -v w="$word" '$1 == w { print $2; exit }' "$work/words")
+        got= gotTag=
+        while IFS="$(printf '\t')" read -r w reading wordTag; do
+            if [ "$w" = "$word" ]; then
+                got=$reading gotTag=$wordTag
+                break
+            fi
+        done <"$work/words"
         if [ "$expected" != "*" ] && [ "$got" != "$expected" ]; then
             echo "$text: $word reads '$got', expected '$expected'"
             faults=$((faults + 1))
         fi
-        gotTag=$(awk -F'\t' -v w="$word" '$1 == w { print $3; exit }' "$work/words")
         if [ -n "$tag" ] && [ "$gotTag" != "$tag" ]; then
             echo "$text: $word has the tag '$gotTag', expected '$tag'"
             faults=$((faults + 1))
