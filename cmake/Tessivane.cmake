@@ -175,10 +175,17 @@ endfunction()
 # checks on pointers (bounds, alignment, null, pointer overflow), which the address sanitizer's
 # own checks of every access cover: over the scanner's table look-ups they made clang take five
 # times as long (the Portuguese morphology, 62 s in place of 12 s); the arithmetic checks stay.
+# An optimised build compiles the morphology scanners at -O1: their thousands of rule actions,
+# each one call and a REJECT, made -O3 take 42 s over the Portuguese one (12 s at -O1) for 1.4 %
+# fewer instructions a scanned word.
 function(tessivane_scanner_options source)
     set(options -Wno-unused-function -Wno-sign-compare -Wno-unused-parameter
                 -Wno-misleading-indentation)
     set(skip_pch OFF)
+    if(source MATCHES "_lex_morph\\.cpp$" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+        list(APPEND options -O1)
+        set(skip_pch ON)
+    endif()
     if(TESSIVANE_FUZZ)
         # Another optimisation level than its library's precompiled headers.
         list(APPEND options -O0)
