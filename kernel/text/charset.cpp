@@ -510,6 +510,33 @@ int Charset::codePointsToUtf8(const CodePointBuffer &codePoints, std::string *ou
     return 0;
 }
 
+namespace {
+
+// NFC of the whole text at once: decoded, composed and encoded back when it changed.
+int normalizeWhole(const Charset &utf8, const char *text, size_t length,
+                   std::optional<std::string> *output) {
+    CodePointBuffer decoded, composed;
+    if (int r = utf8.utf8ToCodePoints(text, length, decoded))
+        return r;
+    if (composeCanonical(decoded, composed))
+        return -2;
+    if (composed.compare(decoded) == 0)
+        return 0;
+    std::string result;
+    if (int r = utf8.codePointsToUtf8(composed, &result))
+        return r;
+    *output = std::move(result);
+    return 0;
+}
+
+} // namespace
+
+// NFC by stretches. Nothing composes with a code point the quick check passes with class 0 (a
+// starter that is never a pair's second member), so normalisation never reaches across one:
+// text the quick check passes is copied as it stands, and each stretch it fails, from the last
+// such starter before it to the next one after it, is composed on its own. The result is the
+// whole text's, with buffers the size of a stretch rather than of the text. An invalid sequence
+// or a failure leaves the result to the whole text's normalisation, which reports it.
 int Charset::normalizeUtf8(const char *text, size_t length,
                            std::optional<std::string> *output) const {
     if (!isUtf8() || !output)
@@ -520,15 +547,71 @@ int Charset::normalizeUtf8(const char *text, size_t length,
     if (isQuickComposedUtf8(text, length))
         return 0;
     CodePointBuffer decoded, composed;
-    if (int r = utf8ToCodePoints(text, length, decoded))
-        return r;
-    if (composeCanonical(decoded, composed))
-        return -2;
-    if (composed.compare(decoded) == 0)
-        return 0;
     std::string result;
-    if (int r = codePointsToUtf8(composed, &result))
-        return r;
+    bool changed = false;
+    size_t copied = 0; // text before this is in result
+    size_t safe = 0;   // the start of the last starter met: a stretch may begin there
+    uint8_t last = 0;
+    try {
+        for (size_t i = 0; i < length;) {
+            uint64_t word;
+            if (length - i >= 8 && (std::memcpy(&word, text + i, 8), !(word & 0x8080808080808080u))) {
+                last = 0;
+                safe = i + 7;
+                i += 8;
+                continue;
+            }
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                last = 0;
+                safe = i++;
+                continue;
+            }
+            uint32_t c;
+            const int k = decodeShortest(text + i, length - i, &c);
+            if (k == 0)
+                return normalizeWhole(*this, text, length, output);
+            const uint8_t cls = nfcQuickValue(c);
+            if (cls != nfcNotYes && (cls == 0 || cls >= last)) {
+                if (cls == 0)
+                    safe = i;
+                last = cls;
+                i += static_cast<size_t>(k);
+                continue;
+            }
+            size_t end = i + static_cast<size_t>(k);
+            while (end < length) {
+                uint32_t d;
+                const int n = decodeShortest(text + end, length - end, &d);
+                if (n == 0)
+                    return normalizeWhole(*this, text, length, output);
+                if (nfcQuickValue(d) == 0)
+                    break;
+                end += static_cast<size_t>(n);
+            }
+            if (utf8ToCodePoints(text + safe, end - safe, decoded) ||
+                composeCanonical(decoded, composed))
+                return normalizeWhole(*this, text, length, output);
+            if (composed.compare(decoded) != 0) {
+                changed = true;
+                result.append(text + copied, safe - copied);
+                for (size_t j = 0; j < composed.length; ++j) {
+                    char bytes[4];
+                    const int n = utf8Encode(composed.data[j], bytes, 4);
+                    if (n == 0)
+                        return normalizeWhole(*this, text, length, output);
+                    result.append(bytes, static_cast<size_t>(n));
+                }
+                copied = end;
+            }
+            i = safe = end;
+            last = 0;
+        }
+        if (!changed)
+            return 0;
+        result.append(text + copied, length - copied);
+    } catch (const std::bad_alloc &) {
+        return -2;
+    }
     *output = std::move(result);
     return 0;
 }

@@ -462,6 +462,32 @@ TEST(Charset, NormalizeUtf8EqualsFullAlgorithm) {
     }
 }
 
+// Texts built of starters, marks of several classes, Hangul jamo, singletons and ASCII runs, in
+// every order a seeded draw gives: normalised stretch by stretch, each equals the whole text's
+// normalisation.
+TEST(Charset, NormalizeUtf8ByStretchesEqualsWholeText) {
+    const char *const pieces[] = {
+        "e",        "a",        "abcdefgh",     "\xC3\xA9",    "\xCC\x81",     "\xCC\x80",
+        "\xCC\x96", "\xCC\x85", "\xCC\xA7",     "\xE1\x84\x80", "\xE1\x85\xA1", "\xE1\x86\xA8",
+        "\xEA\xB0\x80", "\xE2\x84\xAB", "\xE0\xA5\x98", "\xE0\xA4\x95", "\xE0\xA4\xBC", " ",
+        "\xC3\xBC", "\xCC\x88",
+    };
+    uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        seed = seed * 1103515245u + 12345u;
+        const int count = 1 + static_cast<int>((seed >> 16) % 14);
+        for (int k = 0; k < count; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+        }
+        std::optional<std::string> stretches, whole;
+        ASSERT_EQ(utf8().normalizeUtf8(text.data(), text.size(), &stretches),
+                  fullNormalization(text, &whole));
+        ASSERT_EQ(stretches, whole) << round;
+    }
+}
+
 TEST(Charset, NormalizeUtf8) {
     std::optional<std::string> out;
     EXPECT_EQ(utf8().normalizeUtf8("e\xCC\x81", 3, &out), 0);
