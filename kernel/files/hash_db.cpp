@@ -418,7 +418,8 @@ bool validateChains(const HashDb &db) {
 }
 
 // Checks an image before use: version, a power-of-two bucket count, bucket heads, slots and
-// header inside the image, and every chain.
+// header inside the image, how the slots chain and, unless they are checked on use, every
+// chain's records.
 bool adoptImage(HashDb &db, const uint8_t *image, uint64_t size) {
     db.image = image;
     db.imageSize = size;
