@@ -14,7 +14,8 @@
 # bench/speak adds the in-process figures of a host that keeps its engine loaded: first audio
 # from the speak call, and the anonymous peak that leaves out the mapped voice files.
 # A second table sets the English voices (the recorded one and the diphone one, through
-# tessivane-say) beside flite's kal16 on the English text, measured the same way.
+# tessivane-say and in bench/speak at 16 kHz) beside flite's kal16 on the English text, measured
+# the same way.
 # espeak-ng, flite and time are installed from Debian (apt-get) when absent.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -168,6 +169,9 @@ for v in en-prompts en-kal; do
 done
 : > "$work/results"
 for v in $en_voices; do
+    echo "== bench/speak (in process), $v"
+    "$speak" "$build/voices/$v/voice.xml" --text "$en_text" --sentence "$en_sentence" \
+        --rate 16000 | tee "$work/speak-$v"
     measure "tessivane-say/$v" "$work/$v.wav" "$say" -v "$build/voices/$v/voice.xml" -r 16000 \
         -f "$en_text" -o "$work/$v.wav"
     first_byte_ms "$say" -v "$build/voices/$v/voice.xml" -r 16000 -o - "$en_sentence" > "$work/first-$v"
@@ -180,6 +184,15 @@ printf '%-24s %9s %8s %8s %9s %9s %9s %8s %8s %8s %8s\n' program "audio s" "CPU 
     "peak MiB" "anon MiB" "first ms" "xRT/k16" "peak/k16" "anon/k16" "first/k16"
 kal=$(awk '$1 == "flite/kal16" { print }' "$work/results")
 kal_first=$(cat "$work/first-kal16")
+speak_key() { sed -n "s/^$2 //p" "$work/speak-$1"; }
+for v in $en_voices; do
+    echo "$kal" | awk -v n="bench/speak/$v" -v a="$(speak_key "$v" speak.audio_s)" \
+        -v c="$(speak_key "$v" speak.cpu_s)" -v x="$(speak_key "$v" speak.xrt)" \
+        -v r="$(speak_key "$v" speak.hwm_kib)" -v an="$(speak_key "$v" speak.anon_peak_kib)" \
+        -v f="$(speak_key "$v" speak.first_audio_ms)" '{
+        printf "%-24s %9.2f %8.4f %8.1f %9.2f %9.2f %9.3f %8.2f %8s %8s %8s\n", n, a, c, x,
+            r / 1024, an / 1024, f, x / ($2 / $3), "-", "-", "-" }'
+done
 while read -r name audio cpu rss anon; do
     first=$(cat "$work/first-${name#*/}")
     echo "$kal" | awk -v n="$name" -v a="$audio" -v c="$cpu" -v r="$rss" -v an="$anon" \
@@ -187,4 +200,5 @@ while read -r name audio cpu rss anon; do
         x = a / c; m = r / 1024; q = an / 1024
         printf "%-24s %9.2f %8.4f %8.1f %9.2f %9.2f %9.1f %8.2f %8.2f %8.2f %8.2f\n", n, a, c, x, m, q, f, x / ($2 / $3), m / ($4 / 1024), q / ($5 / 1024), f / kf }'
 done < "$work/results"
-echo "The same measures as above; every program writes 16 kHz audio (tessivane-say asked for it)."
+echo "The same measures as above; every program writes 16 kHz audio (tessivane-say and bench/speak"
+echo "asked for it). bench/speak rows: in process, the engine loaded; only x RT has a ratio."

@@ -1,5 +1,6 @@
-// Speaks French prose to 24 kHz PCM through the public API, as a host does, and discards the
-// samples. It reports:
+// Speaks prose to PCM through the public API, as a host does, and discards the samples: French
+// at 24 kHz unless a voice, a text, a latency sentence and a rate are given (bench/compare.sh
+// runs the English voices so, at 16 kHz). It reports:
 //   - times real time: seconds of audio made per second of process CPU time (getrusage-style
 //     CLOCK_PROCESS_CPUTIME_ID, so every thread counts);
 //   - peak anonymous memory: the highest RssAnon of /proc/self/status, sampled at every
@@ -9,7 +10,8 @@
 //     one-sentence text, median of many;
 //   - CPU cost per word for texts of 200, 2,000 and 20,000 words (the text repeated), to show
 //     that the cost is linear.
-// usage: speak [VOICE_XML] [--text FILE] [--runs N] [--latency-runs N]
+// usage: speak [VOICE_XML] [--text FILE] [--sentence TEXT] [--rate HZ] [--runs N]
+//              [--latency-runs N]
 // Lines "key value" at the end are read by bench/compare.sh.
 #include <algorithm>
 #include <cstdio>
@@ -42,9 +44,6 @@ using namespace tessivane::bench;
 
 namespace {
 
-constexpr int RATE = 24000;
-const char *const SENTENCE = "Le train de 8 h 15 partira du quai numéro 3.";
-
 class Trace : public TessivaneTrace {
 public:
     void output(TraceLevel level, int, const char *name, const void *, const char *format,
@@ -61,8 +60,8 @@ public:
 // anonymous memory when asked to.
 class Discard : public OutputSignal {
 public:
-    explicit Discard(bool sampleMemory)
-        : OutputSignal(TESSIVANE_PCM, RATE), sampleMemory(sampleMemory) {}
+    Discard(bool sampleMemory, int rate)
+        : OutputSignal(TESSIVANE_PCM, rate), sampleMemory(sampleMemory) {}
     int writeSignal(const void *, int bytes) override {
         if (firstCall == 0)
             firstCall = wallSeconds();
@@ -83,15 +82,15 @@ struct Run {
     int status = 0;
 };
 
-Run speakOnce(TessivaneEngine &engine, const std::string &text, bool sampleMemory) {
+Run speakOnce(TessivaneEngine &engine, const std::string &text, int rate, bool sampleMemory) {
     StringInput input(text);
-    Discard out(sampleMemory);
+    Discard out(sampleMemory, rate);
     Run r;
     const double c0 = cpuSeconds(), w0 = wallSeconds();
     r.status = engine.speak(input, out);
     r.cpu = cpuSeconds() - c0;
     r.wall = wallSeconds() - w0;
-    r.audio = static_cast<double>(out.samples) / RATE;
+    r.audio = static_cast<double>(out.samples) / rate;
     r.firstAudio = out.firstCall ? out.firstCall - w0 : -1;
     r.anonPeakKb = std::max(out.anonPeakKb, statusKb("RssAnon"));
     return r;
@@ -147,18 +146,23 @@ double median(std::vector<double> v) {
 int main(int argc, char **argv) {
     VoiceChoice choice{TESSIVANE_SPEAK_VOICE};
     std::string textPath = TESSIVANE_SPEAK_TEXT;
-    int runs = 3, latencyRuns = 101;
+    std::string sentence = "Le train de 8 h 15 partira du quai numéro 3.";
+    int rate = 24000, runs = 3, latencyRuns = 101;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--text" && i + 1 < argc)
             textPath = argv[++i];
+        else if (a == "--sentence" && i + 1 < argc)
+            sentence = argv[++i];
+        else if (a == "--rate" && i + 1 < argc)
+            rate = std::clamp(atoi(argv[++i]), 8000, 48000);
         else if (a == "--runs" && i + 1 < argc)
             runs = std::max(1, atoi(argv[++i]));
         else if (a == "--latency-runs" && i + 1 < argc)
             latencyRuns = std::max(1, atoi(argv[++i]));
         else if (!choice.take(a)) {
-            fprintf(stderr, "usage: speak [VOICE_XML] [--text FILE] [--runs N] "
-                            "[--latency-runs N]\n");
+            fprintf(stderr, "usage: speak [VOICE_XML] [--text FILE] [--sentence TEXT] "
+                            "[--rate HZ] [--runs N] [--latency-runs N]\n");
             return 2;
         }
     }
@@ -183,29 +187,30 @@ int main(int argc, char **argv) {
         }
         const double loadSeconds = wallSeconds() - load0;
         const long anonLoadedKb = statusKb("RssAnon");
-        printf("voice        %s (loaded in %.1f ms)\n", voice.c_str(), loadSeconds * 1e3);
+        printf("voice        %s (loaded in %.1f ms), %d Hz\n", voice.c_str(), loadSeconds * 1e3,
+               rate);
 
         // First audio: one sentence, after one warm-up.
-        Run warm = speakOnce(engine, SENTENCE, false);
+        Run warm = speakOnce(engine, sentence, rate, false);
         if (warm.status != 0 || warm.audio == 0) {
-            fprintf(stderr, "speak: the voice cannot speak the sentence '%s'\n", SENTENCE);
+            fprintf(stderr, "speak: the voice cannot speak the sentence '%s'\n", sentence.c_str());
             return 1;
         }
         std::vector<double> latencies, sentenceCpu;
         for (int k = 0; k < latencyRuns; ++k) {
-            Run r = speakOnce(engine, SENTENCE, false);
+            Run r = speakOnce(engine, sentence, rate, false);
             failures += r.status != 0;
             latencies.push_back(r.firstAudio);
             sentenceCpu.push_back(r.cpu);
         }
         const double firstAudioMs = median(latencies) * 1e3;
         printf("first audio  %.3f ms median of %d (one sentence of %.2f s audio, %.3f ms CPU)\n",
-               firstAudioMs, latencyRuns, speakOnce(engine, SENTENCE, false).audio,
+               firstAudioMs, latencyRuns, speakOnce(engine, sentence, rate, false).audio,
                median(sentenceCpu) * 1e3);
 
         // Memory: one 2,000-word utterance, the anonymous peak sampled as it is spoken.
         const std::string text2k = textOf(prose, 2000);
-        Run mem = speakOnce(engine, text2k, true);
+        Run mem = speakOnce(engine, text2k, rate, true);
         failures += mem.status != 0;
         printf("memory       anonymous peak %.2f MiB (%.2f MiB before the voice, %.2f MiB with "
                "it loaded); VmHWM %.2f MiB, RssFile %.2f MiB\n",
@@ -222,7 +227,7 @@ int main(int argc, char **argv) {
             Run best;
             best.cpu = 1e300;
             for (int k = 0; k < runs; ++k) {
-                Run r = speakOnce(engine, text, false);
+                Run r = speakOnce(engine, text, rate, false);
                 failures += r.status != 0;
                 if (r.cpu < best.cpu)
                     best = r;

@@ -1,6 +1,7 @@
 #include "kernel/files/hash_db.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -137,6 +138,12 @@ struct HashDb {
 
     uint32_t bucketCount = 0;
     uint32_t recordCount = 0;
+    // Opened with HASHDB_CHECK_ON_USE: a bit a bucket, set once its chain's records passed their
+    // check, and whether one failed. Atomic because a read-only store may be read by several
+    // threads at once; two threads checking one chain reach the same verdict.
+    bool checkOnUse = false;
+    std::unique_ptr<std::atomic<uint64_t>[]> checkedChains;
+    mutable std::atomic<bool> damaged{false};
     std::vector<Node *> table;
     std::unique_ptr<uint8_t[]> header; // length byte and bytes
 
@@ -158,6 +165,7 @@ struct HashDb {
         return r + recordSize(record) <= imageSize ? record : nullptr;
     }
 
+    bool chainUsable(uint32_t bucket) const;
     template <class Visit> bool walkImageChain(uint32_t bucket, Visit visit) const;
     const uint8_t *findRecord(HashDatum key) const;
     const uint8_t *firstRecordFrom(uint32_t bucket) const;
@@ -185,9 +193,83 @@ void HashDb::freeNodes() {
     }
 }
 
+namespace {
+
+// Whether two of the keys are equal: a short list is compared pair by pair, a long one sorted.
+bool repeatsKey(std::string_view *keys, size_t count) {
+    if (count <= 16) {
+        for (size_t i = 1; i < count; i++)
+            for (size_t j = 0; j < i; j++)
+                if (keys[i] == keys[j])
+                    return true;
+        return false;
+    }
+    std::sort(keys, keys + count);
+    return std::adjacent_find(keys, keys + count) != keys + count;
+}
+
+// The records of a chain whose slots are known to be sound: each whole inside the image, its key
+// in this bucket, no key twice (the keys of a chain share its bucket, so a key repeated anywhere
+// in the file is repeated within one chain). A failed allocation refuses the chain, as it refuses
+// the file at open.
+bool chainRecordsSound(const HashDb &db, uint32_t bucket, std::vector<std::string_view> &keys) {
+    std::string_view few[16];
+    size_t count = 0;
+    uint64_t slot = db.imageHead(bucket);
+    for (uint32_t steps = 0; slot != 0; steps++) {
+        if (steps >= db.recordCount || !db.validSlot(slot))
+            return false;
+        const uint8_t *record = db.imageRecord(slot);
+        if (!record)
+            return false;
+        HashDatum key{record + 2, keyLength(record)};
+        if (db.bucketOf(key) != bucket)
+            return false;
+        std::string_view text(reinterpret_cast<const char *>(key.data), key.length);
+        if (count < 16) {
+            few[count] = text;
+        } else {
+            try {
+                if (count == 16)
+                    keys.assign(few, few + 16);
+                keys.push_back(text);
+            } catch (const std::bad_alloc &) {
+                return false;
+            }
+        }
+        count++;
+        slot = load32(db.image + slot + 4);
+    }
+    return !repeatsKey(count <= 16 ? few : keys.data(), count);
+}
+
+} // namespace
+
+// A chain may be walked unless the file was found damaged; a store that checks on use checks
+// the chain's records the first time, and a failure refuses the whole store from then on.
+bool HashDb::chainUsable(uint32_t bucket) const {
+    if (!checkOnUse)
+        return true;
+    if (damaged.load(std::memory_order_relaxed))
+        return false;
+    std::atomic<uint64_t> &word = checkedChains[bucket / 64];
+    uint64_t bit = uint64_t{1} << (bucket % 64);
+    if (word.load(std::memory_order_relaxed) & bit)
+        return true;
+    std::vector<std::string_view> keys;
+    if (!chainRecordsSound(*this, bucket, keys)) {
+        damaged.store(true, std::memory_order_relaxed);
+        return false;
+    }
+    word.fetch_or(bit, std::memory_order_relaxed);
+    return true;
+}
+
 // Calls visit(record) along the chain until it returns true; a chain that leaves the slot area,
 // names a record outside the image or runs longer than the record count ends there.
 template <class Visit> bool HashDb::walkImageChain(uint32_t bucket, Visit visit) const {
+    if (!chainUsable(bucket))
+        return false;
     uint64_t slot = imageHead(bucket);
     for (uint32_t steps = 0; slot != 0 && steps < recordCount; steps++) {
         if (!validSlot(slot))
@@ -289,64 +371,55 @@ bool allocateTable(HashDb &db, uint32_t requested) {
     return true;
 }
 
-// Whether two keys of a chain are equal. The keys of a chain share its bucket, so a key
-// repeated anywhere in the file is repeated within one chain; a long chain is sorted, a short
-// one compared pair by pair.
-bool repeatsKey(std::vector<std::string_view> &keys) {
-    if (keys.size() <= 16) {
-        for (size_t i = 1; i < keys.size(); i++)
-            for (size_t j = 0; j < i; j++)
-                if (keys[i] == keys[j])
-                    return true;
+// Every slot must belong to exactly one chain and name a record that starts inside the image:
+// otherwise look-ups would miss records and iteration could cycle. Only the bucket heads and the
+// slots are read, not the records.
+bool validateSlots(const HashDb &db) {
+    uint64_t words = (uint64_t{db.recordCount} + 63) / 64;
+    std::unique_ptr<uint64_t[]> seen(new (std::nothrow) uint64_t[words]());
+    if (!seen)
         return false;
-    }
-    std::sort(keys.begin(), keys.end());
-    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
-}
-
-// Every slot must belong to exactly one chain, in the bucket of its key, and no key may appear
-// twice: otherwise look-ups would miss records and iteration could cycle.
-bool validateChains(const HashDb &db) {
-    std::vector<bool> seen;
-    std::vector<std::string_view> keys;
-    try {
-        seen.assign(db.recordCount, false);
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
+    const uint8_t *image = db.image;
+    // Offsets below the slots wrap round to large values and fail the one comparison.
+    const uint64_t slotsStart = db.slotsStart, slotsLength = db.headerOffset - db.slotsStart;
+    const uint64_t recordsStart = db.recordsStart, lastRecord = db.imageSize - 2;
     uint64_t visited = 0;
     for (uint32_t bucket = 0; bucket < db.bucketCount; bucket++) {
-        uint64_t slot = db.imageHead(bucket);
-        keys.clear();
+        uint64_t slot = load32(image + kFixedSize + 4ull * bucket);
         while (slot != 0) {
-            if (!db.validSlot(slot))
+            uint64_t offset = slot - slotsStart;
+            if (offset >= slotsLength || (offset & 7) != 0)
                 return false;
-            uint64_t index = (slot - db.slotsStart) / 8;
-            if (seen[index])
+            uint64_t index = offset / 8, bit = uint64_t{1} << (index % 64);
+            if (seen[index / 64] & bit)
                 return false;
-            seen[index] = true;
+            seen[index / 64] |= bit;
             visited++;
-            const uint8_t *record = db.imageRecord(slot);
-            if (!record)
+            uint64_t record = load32(image + slot);
+            if (record < recordsStart || record > lastRecord)
                 return false;
-            HashDatum key{record + 2, keyLength(record)};
-            if (db.bucketOf(key) != bucket)
-                return false;
-            try {
-                keys.emplace_back(reinterpret_cast<const char *>(key.data), key.length);
-            } catch (const std::bad_alloc &) {
-                return false;
-            }
-            slot = load32(db.image + slot + 4);
+            slot = load32(image + slot + 4);
         }
-        if (repeatsKey(keys))
-            return false;
     }
     return visited == db.recordCount;
 }
 
+// The slots, then unless the records are checked on use, every chain's records.
+bool validateChains(const HashDb &db) {
+    if (!validateSlots(db))
+        return false;
+    if (db.checkOnUse)
+        return true;
+    std::vector<std::string_view> keys;
+    for (uint32_t bucket = 0; bucket < db.bucketCount; bucket++)
+        if (db.imageHead(bucket) != 0 && !chainRecordsSound(db, bucket, keys))
+            return false;
+    return true;
+}
+
 // Checks an image before use: version, a power-of-two bucket count, bucket heads, slots and
-// header inside the image, and every chain.
+// header inside the image, how the slots chain and, unless they are checked on use, every
+// chain's records.
 bool adoptImage(HashDb &db, const uint8_t *image, uint64_t size) {
     db.image = image;
     db.imageSize = size;
@@ -375,6 +448,11 @@ bool adoptImage(HashDb &db, const uint8_t *image, uint64_t size) {
     db.slotsStart = kFixedSize + 4ull * buckets;
     db.headerOffset = headerOffset;
     db.recordsStart = recordsStart;
+    if (db.checkOnUse) {
+        db.checkedChains.reset(new (std::nothrow) std::atomic<uint64_t>[(buckets + 63) / 64]());
+        if (!db.checkedChains)
+            return false;
+    }
     return validateChains(db);
 }
 
@@ -553,6 +631,7 @@ bool replaceFile(HashDb &db, const std::vector<uint8_t> &content) {
 
 HashDb *hashdb_open(const char *name, uint32_t buckets, int flags, int permissions,
                     HashDbReport report, void *reportArgument) {
+    bool checkOnUse = (flags & HASHDB_CHECK_ON_USE) != 0;
     flags &= 7;
     std::unique_ptr<HashDb> db(new (std::nothrow) HashDb);
     if (!db)
@@ -568,6 +647,7 @@ HashDb *hashdb_open(const char *name, uint32_t buckets, int flags, int permissio
         }
         if (strcmp(name, "shm") == 0)
             return nullptr;
+        db->checkOnUse = checkOnUse && flags == HASHDB_READ;
         if (flags == HASHDB_READ)
             return openImage(*db, name) ? db.release() : nullptr;
         if (strchr(name, '@'))
@@ -717,6 +797,10 @@ int hashdb_setHeader(HashDb *db, HashDatum header, int replace) {
         memcpy(copy.get() + 1, header.data, header.length);
     db->header = std::move(copy);
     return 0;
+}
+
+int hashdb_damaged(const HashDb *db) {
+    return db && db->damaged.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 uint32_t hashdb_bucketCount(const HashDb *db) {

@@ -22,6 +22,11 @@ enum HashDbFlags {
     HASHDB_WRITE = 2,    // read and write an existing file
     HASHDB_CREATE = 4,   // read and write, creating the file when missing
     HASHDB_TRUNCATE = 6, // read and write, starting empty
+    // With HASHDB_READ: the open checks only the file's layout and how its slots chain; each
+    // chain's records (their bounds, keys in their bucket, no key twice) are checked the first
+    // time the chain is walked. A chain found damaged then makes every later look-up and the
+    // iteration find nothing, and hashdb_damaged tells so.
+    HASHDB_CHECK_ON_USE = 8,
 };
 
 uint32_t hashdb_hash(const uint8_t *bytes, size_t length);
@@ -49,6 +54,10 @@ HashDatum hashdb_firstkey(const HashDb *db);
 HashDatum hashdb_nextkey(const HashDb *db, HashDatum key);
 HashDatum hashdb_getHeader(const HashDb *db);
 int hashdb_setHeader(HashDb *db, HashDatum header, int replace);
+
+// 1 once a store opened with HASHDB_CHECK_ON_USE found a damaged chain, else 0. A look-up that
+// finds nothing, or an iteration that ends, must ask it to tell a damaged file from an absent key.
+int hashdb_damaged(const HashDb *db);
 
 // The bucket count in use (for a read-only store, the one in the file) and the record count.
 uint32_t hashdb_bucketCount(const HashDb *db);

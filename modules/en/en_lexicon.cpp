@@ -83,8 +83,9 @@ int fieldTest(HashDatum header, int field, const char *text) {
 }
 
 // Read-only stores shared by every lexicon of the process that opens the same file (the tagger
-// and the transcriber of each engine read one): each file is mapped and its chains checked once,
-// and freed with its last user. A file is known by its device, inode, size and modification
+// and the transcriber of each engine read one): each file is mapped once, its layout checked at
+// open and each chain of records the first time a look-up walks it, and freed with its last
+// user. A file is known by its device, inode, size and modification
 // time, so a file replaced or rewritten since is opened afresh. A store is only read once open,
 // so its users on other threads need no lock; each lexicon keeps its own coding buffers.
 struct SharedStore {
@@ -121,7 +122,7 @@ HashDb *acquireStore(const char *path, const Reporter *owner, bool *shared) {
     SharedStore wanted{};
     *shared = identify(path, wanted);
     if (!*shared)
-        return hashdb_open(path, 0, HASHDB_READ, 0444, reportStoreError,
+        return hashdb_open(path, 0, HASHDB_READ | HASHDB_CHECK_ON_USE, 0444, reportStoreError,
                            const_cast<Reporter *>(owner));
     std::lock_guard<std::mutex> lock(sharedStoresLock);
     for (SharedStore &s : sharedStores)
@@ -131,8 +132,8 @@ HashDb *acquireStore(const char *path, const Reporter *owner, bool *shared) {
         }
     // Opened under the lock, so that two first users do not both check the file. A read-only
     // store reports only while it opens, to the reporter of the user opening it.
-    wanted.store =
-        hashdb_open(path, 0, HASHDB_READ, 0444, reportStoreError, const_cast<Reporter *>(owner));
+    wanted.store = hashdb_open(path, 0, HASHDB_READ | HASHDB_CHECK_ON_USE, 0444, reportStoreError,
+                               const_cast<Reporter *>(owner));
     if (!wanted.store)
         return nullptr;
     wanted.users = 1;
@@ -248,6 +249,7 @@ bool EnLexiconEntry::parse(const uint8_t *record, size_t n) {
 
 int EnLexicon::open(const char *path, const char *mode) {
     close();
+    fileName = path ? path : "";
     int flags = HASHDB_READ, permissions = 0444;
     if (mode && strcmp(mode, "w") == 0)
         flags = HASHDB_WRITE, permissions = 0644;
@@ -353,8 +355,10 @@ int EnLexicon::lookup(const char *word, EnLexiconEntry *entry) {
     if (!coded)
         return 0;
     HashDatum value = hashdb_fetch(store, HashDatum{key.data(), key.size()});
-    if (value.length == 0)
+    if (value.length == 0) {
+        refuseIfDamaged();
         return 0;
+    }
     if (!lexArithDecodeInto(enArithmeticModel(), LEX_ARITH_MODEL_SIZE, value.data, value.length,
                             symbols, translated) ||
         translated.empty() ||
@@ -367,7 +371,17 @@ int EnLexicon::lookup(const char *word, EnLexiconEntry *entry) {
 int EnLexicon::contains(const char *word) {
     if (!store || !word || !*word || !codeKey(word, strlen(word)))
         return 0;
-    return hashdb_exists(store, HashDatum{key.data(), key.size()});
+    int found = hashdb_exists(store, HashDatum{key.data(), key.size()});
+    if (!found)
+        refuseIfDamaged();
+    return found;
+}
+
+void EnLexicon::refuseIfDamaged() const {
+    // A damaged chain found by a look-up fails as a file found damaged at open fails the
+    // transcriber: reported, with the voice data's code, rather than read as an absent word.
+    if (hashdb_damaged(store))
+        fail(owner, ERR_CONFIG, "lexicon file '%s' is damaged", fileName.c_str());
 }
 
 int EnLexicon::storeRecord(const char *word, const uint8_t *record, size_t n) {

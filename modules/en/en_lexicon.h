@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tessivane {
@@ -70,6 +71,8 @@ public:
     int close();
     bool isOpen() const { return store != nullptr; }
 
+    // 1 found, 0 not. A read-only file's chains are checked as look-ups first walk them: one
+    // found damaged is reported and fails this and every later look-up with ERR_CONFIG.
     int lookup(const char *word, EnLexiconEntry *entry);
     int contains(const char *word);
     // 0 when the header agrees with text for the field, nonzero otherwise; 1 with nothing open.
@@ -84,9 +87,11 @@ public:
 private:
     bool codeKey(const char *word, size_t n);
     bool headerValid();
+    void refuseIfDamaged() const;
 
     const Reporter *owner;
     HashDb *store = nullptr;
+    std::string fileName;
     bool shared = false; // a read-only store held with the other lexicons of the same file
     // Buffers reused from look-up to look-up.
     std::vector<uint8_t> key, translated, expanded;

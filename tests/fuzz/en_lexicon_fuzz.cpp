@@ -1,6 +1,7 @@
 // The English lexicon: its text source through the compiler, and lexicon files (header and coded
 // records) through the reader. The first byte chooses. A source that compiles must give a file
-// that holds every word it read; any file must open or be refused, never read out of bounds.
+// that holds every word it read; any file must open or be refused (at open, or by the look-up
+// that finds a damaged chain), never read out of bounds.
 #include <cstdint>
 #include <string>
 #include <unistd.h>
@@ -60,7 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     EnLexicon lexicon(&fuzz::reporter());
     if (openEnLexicon(lexicon, fuzzInputPath().c_str(), "r") == 1) {
-        lookUp(lexicon, {"the", "cat", "a", "", "NN", "zzzz"});
+        // A chain found damaged by a look-up is reported and fails it with the voice data's code.
+        try {
+            lookUp(lexicon, {"the", "cat", "a", "", "NN", "zzzz"});
+        } catch (int code) {
+            if (code != ERR_CONFIG)
+                __builtin_trap();
+        }
         closeEnLexicon(lexicon);
     }
     return 0;

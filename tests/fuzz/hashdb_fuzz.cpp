@@ -1,4 +1,5 @@
-// Opens an arbitrary file as a hashed record store, read-only and for writing, and walks it.
+// Opens an arbitrary file as a hashed record store, read-only (checked whole at open and checked
+// on use) and for writing, and walks it.
 #include <cstdint>
 #include <string>
 
@@ -9,24 +10,26 @@ using namespace tessivane;
 
 namespace {
 
-void walk(const HashDb *db) {
-    uint64_t sum = 0;
+// Everything a walk reads, keys and values in iteration order, then a probe and the header.
+std::string walk(const HashDb *db) {
+    std::string read;
     size_t steps = 0;
     for (HashDatum k = hashdb_firstkey(db); k.data; k = hashdb_nextkey(db, k)) {
         HashDatum v = hashdb_fetch(db, k);
         if (!v.data)
             __builtin_trap(); // every key iterated must be found
-        for (uint64_t i = 0; i < v.length; i++)
-            sum += v.data[i];
+        read.append(reinterpret_cast<const char *>(k.data), k.length).push_back('=');
+        read.append(reinterpret_cast<const char *>(v.data), v.length).push_back('\n');
         if (++steps > hashdb_recordCount(db))
             __builtin_trap(); // iteration must end
     }
     const uint8_t probe[] = {'a'};
-    hashdb_fetch(db, {probe, 1});
+    HashDatum p = hashdb_fetch(db, {probe, 1});
+    read.append(reinterpret_cast<const char *>(p.data), p.length).push_back('\n');
     HashDatum h = hashdb_getHeader(db);
-    for (uint64_t i = 0; i < h.length; i++)
-        sum += h.data[i];
-    fuzz::sink = sum;
+    read.append(reinterpret_cast<const char *>(h.data), h.length);
+    fuzz::sink = fuzz::sink + read.size();
+    return read;
 }
 
 } // namespace
@@ -36,10 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     const std::string input = fuzz::inputPath();
     const char *path = input.c_str();
-    if (HashDb *db = hashdb_open(path, 0, HASHDB_READ, 0, nullptr, nullptr)) {
-        walk(db);
-        hashdb_close(db);
+    // Checked whole at open or chain by chain as walked, a file reads alike: a store the whole
+    // check refuses is found damaged by the walk, one it accepts reads the same.
+    HashDb *whole = hashdb_open(path, 0, HASHDB_READ, 0, nullptr, nullptr);
+    HashDb *onUse = hashdb_open(path, 0, HASHDB_READ | HASHDB_CHECK_ON_USE, 0, nullptr, nullptr);
+    if (whole && !onUse)
+        __builtin_trap();
+    std::string read = whole ? walk(whole) : "";
+    if (onUse) {
+        std::string readOnUse = walk(onUse);
+        if (hashdb_damaged(onUse) != (whole ? 0 : 1) || (whole && readOnUse != read))
+            __builtin_trap();
     }
+    hashdb_close(whole);
+    hashdb_close(onUse);
     if (HashDb *db = hashdb_open(path, 16, HASHDB_WRITE, 0600, nullptr, nullptr)) {
         walk(db);
         hashdb_close(db);

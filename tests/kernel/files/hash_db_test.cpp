@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +80,42 @@ protected:
             keys.push_back(text(k));
         return keys;
     }
+
+    // What a read-only open of the bytes reads: the value fetched for each key, then the keys in
+    // iteration order. Refused when the open fails or, checking on use, once a walk found a
+    // damaged chain; from then on nothing may be found.
+    struct Reading {
+        bool refused = false;
+        std::vector<std::string> values, order;
+    };
+    Reading readAll(const std::vector<uint8_t> &bytes, const std::vector<std::string> &keys,
+                    int flags) {
+        writeBytes(path, bytes);
+        Reading r;
+        HashDb *db = hashdb_open(path.c_str(), 0, flags, 0, nullptr, nullptr);
+        if (!db)
+            return r.refused = true, r;
+        for (const std::string &k : keys) {
+            bool damagedBefore = hashdb_damaged(db);
+            r.values.push_back(text(hashdb_fetch(db, datum(k))));
+            if (damagedBefore)
+                EXPECT_EQ(r.values.back(), "<none>") << k << " found in a damaged store";
+        }
+        r.order = keysInOrder(db);
+        r.refused = hashdb_damaged(db) == 1;
+        if (r.refused)
+            EXPECT_TRUE(r.order.empty());
+        if (!(flags & HASHDB_CHECK_ON_USE))
+            EXPECT_FALSE(r.refused);
+        hashdb_close(db);
+        return r;
+    }
+    bool isRefused(const std::vector<uint8_t> &bytes, const std::vector<std::string> &keys,
+                   int flags) {
+        return readAll(bytes, keys, flags).refused;
+    }
+
+    static constexpr int kReadModes[] = {HASHDB_READ, HASHDB_READ | HASHDB_CHECK_ON_USE};
 
     std::string dir, path;
     std::string reported;
@@ -273,22 +310,23 @@ TEST_F(HashDbTest, CorruptFilesAreRefusedOrNeverReadPast) {
     EXPECT_FALSE(opens(bad, HASHDB_READ)) << "truncated counts";
 
     // Offsets inside the image that point elsewhere end the chain instead of being followed.
+    const std::vector<std::string> keys = {"alpha", "beta", "gamma"};
     size_t slots = 12 + 4 * buckets;
-    for (size_t target : {size_t{slots + 1}, size_t{3}, size_t{0xFFFFFFF0}, good.size()}) {
-        for (size_t at = 12; at < slots + 8 * 3; at += 4) {
-            bad = good;
-            setField(bad, at, static_cast<uint32_t>(target));
-            writeBytes(path, bad);
-            HashDb *db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
-            EXPECT_EQ(db, nullptr) << "offset " << at << " set to " << target;
-            hashdb_close(db);
+    for (int flags : kReadModes) {
+        for (size_t target : {size_t{slots + 1}, size_t{3}, size_t{0xFFFFFFF0}, good.size()}) {
+            for (size_t at = 12; at < slots + 8 * 3; at += 4) {
+                bad = good;
+                setField(bad, at, static_cast<uint32_t>(target));
+                EXPECT_TRUE(isRefused(bad, keys, flags))
+                    << "offset " << at << " set to " << target << ", flags " << flags;
+            }
         }
+        // A chain that loops back on itself.
+        bad = good;
+        for (size_t s = slots; s < slots + 8 * 3; s += 8)
+            setField(bad, s + 4, static_cast<uint32_t>(s));
+        EXPECT_TRUE(isRefused(bad, keys, flags)) << flags;
     }
-    // A chain that loops back on itself.
-    bad = good;
-    for (size_t s = slots; s < slots + 8 * 3; s += 8)
-        setField(bad, s + 4, static_cast<uint32_t>(s));
-    EXPECT_FALSE(opens(bad, HASHDB_READ));
 
     // Keys written twice make the file unusable for writing.
     build({{"x", "1"}});
@@ -307,7 +345,122 @@ TEST_F(HashDbTest, CorruptFilesAreRefusedOrNeverReadPast) {
     setField(twice, firstSlot + 12, 0);
     ASSERT_EQ(twice[records + 3], '1');
     ASSERT_EQ(twice[records + 7], '2');
-    EXPECT_FALSE(opens(twice, HASHDB_READ));
+    for (int flags : kReadModes)
+        EXPECT_TRUE(isRefused(twice, {"x"}, flags)) << flags;
+}
+
+TEST_F(HashDbTest, EveryDamagedByteIsRefusedAlikeCheckedAtOpenOrOnUse) {
+    std::vector<std::pair<std::string, std::string>> pairs = {
+        {"alpha", "1"},   {"beta", "22"}, {"gamma", "333"}, {"delta", "4"},
+        {"epsilon", "5"}, {"zeta", "66"}, {"eta", "7"},     {"theta", "8"}};
+    build(pairs, "hdr", 4);
+    const auto good = readBytes(path);
+    std::vector<std::string> keys;
+    for (const auto &p : pairs)
+        keys.push_back(p.first);
+    keys.push_back("absent");
+    int refusals = 0, readings = 0;
+    for (size_t at = 0; at < good.size(); at++) {
+        for (uint8_t mask : {0x01, 0x80}) {
+            auto bad = good;
+            bad[at] ^= mask;
+            Reading atOpen = readAll(bad, keys, HASHDB_READ);
+            Reading onUse = readAll(bad, keys, HASHDB_READ | HASHDB_CHECK_ON_USE);
+            EXPECT_EQ(atOpen.refused, onUse.refused) << "byte " << at << " ^ " << int(mask);
+            if (!atOpen.refused) {
+                readings++;
+                EXPECT_EQ(atOpen.values, onUse.values) << "byte " << at << " ^ " << int(mask);
+                EXPECT_EQ(atOpen.order, onUse.order) << "byte " << at << " ^ " << int(mask);
+                continue;
+            }
+            refusals++;
+            // What was found before the damage showed is what the file was written with.
+            for (size_t k = 0; k < pairs.size() && k < onUse.values.size(); k++)
+                if (onUse.values[k] != "<none>")
+                    EXPECT_EQ(onUse.values[k], pairs[k].second) << "byte " << at;
+        }
+    }
+    EXPECT_GT(refusals, 0);
+    EXPECT_GT(readings, 0);
+}
+
+TEST_F(HashDbTest, AChainCheckedOnUseRefusesTheStoreWhenFirstWalked) {
+    build({{"kept", "yes"}, {"spoilt", "no"}}, "", 2);
+    auto bad = readBytes(path);
+    ASSERT_EQ(field(bad, 4), 2u);
+    auto bucketOf = [](const std::string &k) { return hashdb_hash(datum(k).data, k.size()) & 1; };
+    ASSERT_NE(bucketOf("kept"), bucketOf("spoilt"));
+    // A key changed into one of the other bucket: its chain no longer holds its own keys.
+    std::string changed = "spoilt";
+    for (char c = 'a'; bucketOf(changed) == bucketOf("spoilt"); c++)
+        changed[0] = c;
+    const std::string spoilt = "spoilt";
+    auto at = std::search(bad.begin(), bad.end(), spoilt.begin(), spoilt.end());
+    ASSERT_NE(at, bad.end());
+    *at = static_cast<uint8_t>(changed[0]);
+    writeBytes(path, bad);
+
+    EXPECT_EQ(hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr), nullptr);
+    HashDb *db =
+        hashdb_open(path.c_str(), 0, HASHDB_READ | HASHDB_CHECK_ON_USE, 0, nullptr, nullptr);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(text(hashdb_fetch(db, datum("kept"))), "yes");
+    EXPECT_EQ(hashdb_damaged(db), 0);
+    EXPECT_EQ(hashdb_exists(db, datum("spoilt")), 0);
+    EXPECT_EQ(hashdb_damaged(db), 1);
+    // From then on the intact chain is refused too.
+    EXPECT_EQ(hashdb_fetch(db, datum("kept")).data, nullptr);
+    EXPECT_EQ(hashdb_firstkey(db).data, nullptr);
+    EXPECT_EQ(hashdb_damaged(db), 1);
+    hashdb_close(db);
+    EXPECT_EQ(hashdb_damaged(nullptr), 0);
+}
+
+TEST_F(HashDbTest, ChainsCheckedOnUseFromSeveralThreads) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int k = 0; k < 300; k++)
+        pairs.push_back({"key" + std::to_string(k), "value" + std::to_string(k)});
+    build(pairs, "", 64);
+    const auto good = readBytes(path);
+    ASSERT_EQ(field(good, 4), 64u);
+    // key7's record renamed into another bucket.
+    auto bucketOf = [](const std::string &k) { return hashdb_hash(datum(k).data, k.size()) & 63; };
+    std::string renamed = "key7";
+    for (char c = 'a'; bucketOf(renamed) == bucketOf("key7"); c++)
+        renamed[1] = c;
+    auto bad = good;
+    const std::string record = std::string{4, 6} + "key7value7";
+    auto at = std::search(bad.begin(), bad.end(), record.begin(), record.end());
+    ASSERT_NE(at, bad.end());
+    at[3] = static_cast<uint8_t>(renamed[1]);
+
+    for (bool damaged : {false, true}) {
+        writeBytes(path, damaged ? bad : good);
+        HashDb *db =
+            hashdb_open(path.c_str(), 0, HASHDB_READ | HASHDB_CHECK_ON_USE, 0, nullptr, nullptr);
+        ASSERT_NE(db, nullptr);
+        std::vector<int> found(4, 0), wrong(4, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; t++)
+            threads.emplace_back([&, t] {
+                for (size_t i = 0; i < pairs.size(); i++) {
+                    const auto &[k, v] = pairs[(i * (2 * t + 1)) % pairs.size()];
+                    std::string got = text(hashdb_fetch(db, datum(k)));
+                    found[t] += got == v;
+                    wrong[t] += got != v && got != "<none>";
+                }
+            });
+        for (std::thread &t : threads)
+            t.join();
+        EXPECT_EQ(hashdb_damaged(db), damaged ? 1 : 0);
+        for (int t = 0; t < 4; t++) {
+            EXPECT_EQ(wrong[t], 0) << t;
+            if (!damaged)
+                EXPECT_EQ(found[t], 300) << t;
+        }
+        EXPECT_EQ(hashdb_fetch(db, datum("key7")).data == nullptr, damaged);
+        hashdb_close(db);
+    }
 }
 
 TEST_F(HashDbTest, FailedWriteKeepsTheOldFileAndIsReported) {
@@ -400,14 +553,16 @@ TEST_F(HashDbTest, ARepeatedKeyIsFoundInShortAndLongChains) {
             auto at = std::search(good.begin(), good.end(), key.begin(), key.end());
             return static_cast<size_t>(at - good.begin());
         };
+        std::vector<std::string> keys;
+        for (const auto &p : pairs)
+            keys.push_back(p.first);
         // The first key copied over others, near and far in the chain.
         for (int other : {1, 2, count - 1}) {
             auto bad = good;
             memcpy(bad.data() + keyAt(other), pairs[0].first.data(), 3);
-            writeBytes(path, bad);
-            db = hashdb_open(path.c_str(), 0, HASHDB_READ, 0, nullptr, nullptr);
-            EXPECT_EQ(db, nullptr) << count << " keys, key 0 over key " << other;
-            hashdb_close(db);
+            for (int flags : kReadModes)
+                EXPECT_TRUE(isRefused(bad, keys, flags))
+                    << count << " keys, key 0 over key " << other << ", flags " << flags;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -459,6 +460,58 @@ TEST(EnLexicon, ReadOnlyOpensOfOneFileShareItsStore) {
         // A file that does not open holds nothing.
         EXPECT_EQ(b.lexicon.open((path + ".missing").c_str(), nullptr), 0);
         EXPECT_EQ(sharedEnLexiconFiles(), 1u);
+    }
+    EXPECT_EQ(sharedEnLexiconFiles(), 0u);
+    unlink(path.c_str());
+}
+
+TEST(EnLexicon, ADamagedChainFailsTheLookUpThatWalksIt) {
+    std::string error;
+    std::string path = compileSource("damaged", kSource, kRules.c_str(), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    // The first record's key changed so that it hashes into another bucket than the chain that
+    // holds it: the open reads no record, so it cannot see that.
+    uint32_t buckets;
+    memcpy(&buckets, bytes.data() + 4, 4);
+    uint32_t firstSlot = 12 + 4 * buckets, record;
+    memcpy(&record, bytes.data() + firstSlot, 4);
+    uint8_t *key = bytes.data() + record + 2;
+    size_t keyLength = bytes[record];
+    auto bucketOfKey = [&] { return hashdb_hash(key, keyLength) & (buckets - 1); };
+    const uint32_t bucket = bucketOfKey();
+    const uint8_t original = key[0];
+    for (int mask = 1; mask < 256 && bucketOfKey() == bucket; mask++)
+        key[0] = static_cast<uint8_t>(original ^ mask);
+    ASSERT_NE(bucketOfKey(), bucket);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+
+    const char *words[] = {"cat", "record", "present", "states", "oh", "dog"};
+    auto entry = EnLexiconEntry::allocate();
+    for (bool contains : {false, true}) {
+        Lexicon l, later;
+        ASSERT_EQ(l.lexicon.open(path.c_str(), nullptr), 1);
+        int refusals = 0;
+        for (const char *word : words) {
+            try {
+                int found = contains ? enLexiconContains(l.lexicon, word)
+                                     : lookupEnLexicon(l.lexicon, word, entry.get());
+                EXPECT_EQ(refusals, 0) << word << " read after the damage was found";
+                EXPECT_EQ(found, strcmp(word, "dog") != 0) << word;
+            } catch (int code) {
+                EXPECT_EQ(code, ERR_CONFIG) << word;
+                refusals++;
+            }
+        }
+        EXPECT_GE(refusals, 1);
+        EXPECT_TRUE(l.trace.contains("lexicon file '" + path + "' is damaged"));
+        // Another reader of the file shares its store and the verdict.
+        ASSERT_EQ(later.lexicon.open(path.c_str(), nullptr), 1);
+        EXPECT_THROW(lookupEnLexicon(later.lexicon, "cat", entry.get()), int);
+        EXPECT_TRUE(later.trace.contains("is damaged"));
     }
     EXPECT_EQ(sharedEnLexiconFiles(), 0u);
     unlink(path.c_str());
