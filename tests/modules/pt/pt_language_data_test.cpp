@@ -413,6 +413,11 @@ const HomographRow HOMOGRAPHS[] = {
     {"Eu mesmo seco.", "seco", "sE'ku", "sE'ku"},
     {"Pelo do gato no sof\u00e1.", "Pelo", "pe'lu", "pe'lu"},
     {"Pelos do c\u00e3o por toda a casa.", "Pelos", "pe'lus", "pe'luS"},
+    {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
+    {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
+    {"H\u00e1 1 problema.", "1", "un\"", "un\""},
+    {"Em 1945 havia 2 mil pessoas.", "novecentos", "novesen\"'tus", "nOv@sen\"'tuS"},
+    {"Em 2017 havia 16 alunos.", "2", "do'js", "do'jS"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
