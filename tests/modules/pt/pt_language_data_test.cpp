@@ -467,6 +467,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Eu fecho a porta.", "fecho", "fE'Su", "fE'Su"},
     {"O espelho partiu.", "espelho", "espe'Lu", "iSp9'Lu"},
     {"Eu aparelho o barco.", "aparelho", "aparE'Lu", "9p9rE'Lu"},
+    {"Isso nos for\u00e7a a agir.", "for\u00e7a", "fO'Xs9", "fO'rs9"},
+    {"O medo que nos cerca.", "cerca", "sE'Xk9", "sE'rk9"},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},
