@@ -469,6 +469,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Eu aparelho o barco.", "aparelho", "aparE'Lu", "9p9rE'Lu"},
     {"Isso nos for\u00e7a a agir.", "for\u00e7a", "fO'Xs9", "fO'rs9"},
     {"O medo que nos cerca.", "cerca", "sE'Xk9", "sE'rk9"},
+    {"Algo que nos interesse.", "interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Talvez nos interesse.", "interesse", "in\"terE'si", "in\"t@rE's@"},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},
