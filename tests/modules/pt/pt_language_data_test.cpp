@@ -482,6 +482,7 @@ const HomographRow HOMOGRAPHS[] = {
     {"Sempre seco o ch\u00e3o.", "seco", "sE'ku", "sE'ku"},
     {"O clima \u00e9 sempre seco.", "seco", "se'ku", "se'ku"},
     {"Um vinho seco bem gelado.", "seco", "se'ku", "se'ku"},
+    {"Solta tudo!", "Solta", "sO'wt9", "sO'lt9"},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},
