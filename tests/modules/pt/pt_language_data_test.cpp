@@ -15,8 +15,8 @@ namespace {
 
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
-constexpr int kBrazilianFloorPermille = 994;
-constexpr int kEuropeanFloorPermille = 966;
+constexpr int kBrazilianFloorPermille = 998;
+constexpr int kEuropeanFloorPermille = 968;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
