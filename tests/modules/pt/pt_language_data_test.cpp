@@ -499,6 +499,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Qual for\u00e7a?", "for\u00e7a", "fo'Xs9", "fo'rs9"},
     {"Quem a for\u00e7a?", "for\u00e7a", "fO'Xs9", "fO'rs9"},
     {"Ningu\u00e9m a seca.", "seca", "sE'k9", "sE'k9"},
+    {"Jogo decisivo hoje.", "Jogo", "Go'gu", "Go'gu"},
+    {"Olho m\u00e1gico.", "Olho", "o'Lu", "o'Lu"},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},

@@ -136,6 +136,8 @@ TEST_F(PtTagScan, EndingsOfNounsAdjectivesAndVerbForms) {
         {"problema", "NConsm"},       // and -ema and -grama
         {"telegrama", "NConsm"},
         {"artista", "AQ.ns./NCons."}, // and -ista of either gender
+        {"decisivo", "AQ.nsm/NConsm"},
+        {"hist\xF3rico", "AQ.nsm/NConsm"}, // stressed on the third syllable from the end
     };
     for (const Case &c : cases) {
         int result = scan1(c.word, 0);
