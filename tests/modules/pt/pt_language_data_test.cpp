@@ -501,6 +501,7 @@ const HomographRow HOMOGRAPHS[] = {
     {"Ningu\u00e9m a seca.", "seca", "sE'k9", "sE'k9"},
     {"Jogo decisivo hoje.", "Jogo", "Go'gu", "Go'gu"},
     {"Olho m\u00e1gico.", "Olho", "o'Lu", "o'Lu"},
+    {"Uma carga de 1 significa isso.", "1", "un\"", "un\""},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},

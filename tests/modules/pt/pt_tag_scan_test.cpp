@@ -133,6 +133,8 @@ TEST_F(PtTagScan, EndingsOfNounsAdjectivesAndVerbForms) {
         {"comendo", "V.g"},
         {"garrafa", "AQ.nsf/NConsf"}, // a word in -a is feminine
         {"Puglia", nullptr},          // but -glia, left to the Italian names
+        {"significa", nullptr},       // and the verbs in -ica
+        {"vaca", "AQ.nsf/NConsf"},
         {"problema", "NConsm"},       // and -ema and -grama
         {"telegrama", "NConsm"},
         {"artista", "AQ.ns./NCons."}, // and -ista of either gender
