@@ -502,6 +502,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Jogo decisivo hoje.", "Jogo", "Go'gu", "Go'gu"},
     {"Olho m\u00e1gico.", "Olho", "o'Lu", "o'Lu"},
     {"Uma carga de 1 significa isso.", "1", "un\"", "un\""},
+    {"Peso ideal.", "Peso", "pe'zu", "pe'zu"},
+    {"Gosto musical.", "Gosto", "go'stu", "go'Stu"},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},

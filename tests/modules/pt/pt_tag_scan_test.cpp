@@ -138,6 +138,9 @@ TEST_F(PtTagScan, EndingsOfNounsAdjectivesAndVerbForms) {
         {"problema", "NConsm"},       // and -ema and -grama
         {"telegrama", "NConsm"},
         {"artista", "AQ.ns./NCons."}, // and -ista of either gender
+        {"importante", "AQ.ns./NCons."},
+        {"ideal", "AQ.ns./NCons."},
+        {"mal", nullptr}, // -al after two letters at least
         {"decisivo", "AQ.nsm/NConsm"},
         {"hist\xF3rico", "AQ.nsm/NConsm"}, // stressed on the third syllable from the end
     };
