@@ -504,6 +504,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Uma carga de 1 significa isso.", "1", "un\"", "un\""},
     {"Peso ideal.", "Peso", "pe'zu", "pe'zu"},
     {"Gosto musical.", "Gosto", "go'stu", "go'Stu"},
+    {"Erro impede vota\u00e7\u00e3o.", "Erro", "e'Ru", "e'Ru"},
+    {"Desejo move o mundo.", "Desejo", "deze'Gu", "d@z9'Gu"},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},
