@@ -512,6 +512,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"De repente acordo.", "acordo", "akO'Xdu", "9kO'rdu"},
     {"No fundo desejo paz.", "desejo", "dezE'Gu", "d@zE'Gu"},
     {"Sem querer erro.", "erro", "E'Ru", "E'Ru"},
+    {"Interesse-se por isso.", "Interesse", "in\"terE'si", "in\"t@rE's@"},
+    {"Controle-se!", "Controle", "kon\"trO'li", "kon\"trO'l@"},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},
