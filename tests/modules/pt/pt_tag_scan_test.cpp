@@ -135,7 +135,7 @@ TEST_F(PtTagScan, EndingsOfNounsAdjectivesAndVerbForms) {
         {"Puglia", nullptr},          // but -glia, left to the Italian names
         {"significa", nullptr},       // and the verbs in -ica
         {"vaca", "AQ.nsf/NConsf"},
-        {"problema", "NConsm"},       // and -ema and -grama
+        {"problema", "NConsm"}, // and -ema and -grama
         {"telegrama", "NConsm"},
         {"artista", "AQ.ns./NCons."}, // and -ista of either gender
         {"importante", "AQ.ns./NCons."},
