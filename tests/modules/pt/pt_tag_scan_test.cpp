@@ -61,7 +61,7 @@ TEST_F(PtTagScan, WordsInTheirGroups) {
          0, 3},
         {"D\xC9"
          "CIMA",
-         0, 0}, // an accented capital is no letter of group 0
+         0, 13}, // an accented capital is no letter of group 0: only "ma" is left
         {"D\xC9"
          "CIMAS",
          0, 97},               // only "as" is left
@@ -131,9 +131,25 @@ TEST_F(PtTagScan, EndingsOfNounsAdjectivesAndVerbForms) {
         {"chegadas", "AQ.npf/V.pspf"}, // before the plain "as"
         {"partidos", "AQ.npm/V.pspm"},
         {"comendo", "V.g"},
+        {"garrafa", "AQ.nsf/NConsf"}, // a word in -a is feminine
+        {"Puglia", nullptr},          // but -glia, left to the Italian names
+        {"significa", nullptr},       // and the verbs in -ica
+        {"vaca", "AQ.nsf/NConsf"},
+        {"problema", "NConsm"}, // and -ema and -grama
+        {"telegrama", "NConsm"},
+        {"artista", "AQ.ns./NCons."}, // and -ista of either gender
+        {"importante", "AQ.ns./NCons."},
+        {"ideal", "AQ.ns./NCons."},
+        {"mal", nullptr}, // -al after two letters at least
+        {"decisivo", "AQ.nsm/NConsm"},
+        {"hist\xF3rico", "AQ.nsm/NConsm"}, // stressed on the third syllable from the end
     };
     for (const Case &c : cases) {
         int result = scan1(c.word, 0);
+        if (!c.tags) {
+            EXPECT_EQ(result, 0) << c.word;
+            continue;
+        }
         ASSERT_GT(result, 0) << c.word;
         EXPECT_STREQ(pt_tagTexts[result - 1].text, c.tags) << c.word;
     }

@@ -106,7 +106,8 @@ TEST_F(PtTagging, WordsThroughTheGroups) {
          "es",
          "NConpm"},                            // the other -\xF5es stay masculine
         {"Bellini", "NConsm;NP.n.._ita"},      // group 0 row 37, then group 8
-        {"Lisboa", "NPon.."},                  // a tag from group 1 ends the walk
+        {"Aguiarense", "NPon.."},              // a tag from group 1 ends the walk
+        {"Lisboa", "AQ.nsf/NConsf;NPon.."},    // after the feminine of -a
         {"Beaucourt", "AQ.nsm/NConsm/NP.n.."}, // "NP.n.._fra" is covered by "NP.n.."
         {"Oberhausen", "NP.n.._deu"},          // test 12 keeps groups 3 and 10 out
         {"Jeff", "NP.n.._por"},                // test 21 keeps group 11 out
