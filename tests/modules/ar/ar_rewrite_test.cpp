@@ -288,6 +288,9 @@ TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
         // With the sukun written on the n, or on the l of bal.
         {{"min\xFA", "laXmiN"}, {"mil", "laXm"}, " (289): "},
         {{"min\xFA", "bajtiN"}, {"mim\xFA", "bajt"}, " (304): "},
+        // Within a word too (sunbula, anbiyaa' read sumbula, ambiyaa').
+        {{"sun\372bulaR2\"uN"}, {"sum\372bulaR2\""}, " (304): "},
+        {{"gan\372bijAgu", "kiramuN"}, {"gam\372bijAgu", "kiram"}, " (304): "},
         {{"bal\xFA", "rafaHahu"}, {"bar", "rafaHah"}, " (298): "},
         {{"kitAbuN", "lwaladi"}, {"kitAbuni", "lwalad"}, " (366): "},
         {{"kitAbuN", "llajli"}, {"kitAbuni", "llajl"}, " (366): "},
