@@ -81,15 +81,18 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         // Pausal forms: the tanwin and the ta marbuta at the sentence's end.
         {{"kitAbuN"}, "ar", {"kitAb"}, " (157): "},
         {{"madrasatuN"}, "ar", {"madrasah"}, " (141): "},
-        // The ending after the ta marbuta symbol drops in pause, the classical reading's too:
-        // the feminine ending reads -ah in pause in every reading.
-        {{"galXadIqaR2\"u"}, "ar", {"galXadIqaR2\""}, " (145): "},
-        {{"madrasaR2\"a", "kabIraR2\"uN"}, "ar", {"madrasaR2\"a", "kabIraR2\""}, " (144): "},
-        {{"madrasaR2\"uN"}, "ar-x-classic", {"madrasaR2\""}, " (144): "},
-        {{"galXadIqaR2\"i"}, "ar-x-classic", {"galXadIqaR2\""}, " (145): "},
+        // The ta marbuta symbol reads h in pause with whatever ending it has, or none, in the
+        // classical reading too: the feminine ending reads -ah in pause in every reading.
+        // Within the sentence it stays.
+        {{"madrasaR2\"i", "kabIraR2\""}, "ar", {"madrasaR2\"i", "kabIrah"}, " (146): "},
+        {{"kabIraR2\""}, "ar-x-classic", {"kabIrah"}, " (146): "},
+        {{"galXadIqaR2\"u"}, "ar", {"galXadIqah"}, " (145): "},
+        {{"madrasaR2\"a", "kabIraR2\"uN"}, "ar", {"madrasaR2\"a", "kabIrah"}, " (144): "},
+        {{"madrasaR2\"uN"}, "ar-x-classic", {"madrasah"}, " (144): "},
+        {{"galXadIqaR2\"i"}, "ar-x-classic", {"galXadIqah"}, " (145): "},
         {{"madrasaR2\"uN", "kabIraR2\"uN"},
          "ar-x-classic",
-         {"madrasaR2\"uN", "kabIraR2\""},
+         {"madrasaR2\"uN", "kabIrah"},
          " (144): "},
         // The article's l before a sun letter.
         {{"galS.Sams"}, "ar", {"gaS.Sams"}, " (115): "},
@@ -203,7 +206,7 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"ramaw", "galhadafa"}, "ar", {"ramawu", "lhadaf"}, " (301): "},
         {{"gistaraw", "gibnahu"}, "ar", {"gistarawu", "bnah"}, " (302): "},
         {{"ramaw", "lhadafa"}, "ar", {"ramawu", "lhadaf"}, " (377): "},
-        {{"ramaw\xFA", "galkuraR2\"a"}, "ar", {"ramawu", "lkuraR2\""}, " (301): "},
+        {{"ramaw\xFA", "galkuraR2\"a"}, "ar", {"ramawu", "lkurah"}, " (301): "},
         {{"gaw", "galbintu"}, "ar", {"gawi", "lbint"}, " (288): "},
         {{"law", "lwaladu"}, "ar", {"lawi", "lwalad"}, " (376): "},
         // The name of God: its a open and back after a or u, plain after i; ya keeps its length.
@@ -222,7 +225,7 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"billhi", "HalajhI"}, "ar", {"billAhi", "HalajhI"}, " (85): "},
         {{"tAllhi"}, "ar", {"tallCh"}, " (86): "},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
-        {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasaR2\""}, " (80): "},
+        {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasah"}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
         // So before an article already written without its hamza (l before a moon letter or
         // l, or a doubled sun letter); a word's own l before a single sun letter is no article.
@@ -248,7 +251,7 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"galtaHlImu"}, "ar", {"gattaHlIm"}, " (116): "},
         {{"liltaHlImi"}, "ar", {"littaHlIm"}, " (65): "},
         // The accusative tanwin over the ta marbuta in pause drops whole.
-        {{"madrasaR2\"aN"}, "ar", {"madrasaR2\""}, " (142): "},
+        {{"madrasaR2\"aN"}, "ar", {"madrasah"}, " (142): "},
         // Cairo's jim, Mesopotamia's qaf.
         {{"Zamal"}, "arb-EG-x-cairo", {"Qamal"}, " (388): "},
         {{"qalb"}, "acm", {"Qalb"}, " (520): "},
@@ -289,18 +292,18 @@ TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
         {{"min\xFA", "laXmiN"}, {"mil", "laXm"}, " (289): "},
         {{"min\xFA", "bajtiN"}, {"mim\xFA", "bajt"}, " (304): "},
         // Within a word too (sunbula, anbiyaa' read sumbula, ambiyaa').
-        {{"sun\372bulaR2\"uN"}, {"sum\372bulaR2\""}, " (304): "},
+        {{"sun\372bulaR2\"uN"}, {"sum\372bulah"}, " (304): "},
         {{"gan\372bijAgu", "kiramuN"}, {"gam\372bijAgu", "kiram"}, " (304): "},
         {{"bal\xFA", "rafaHahu"}, {"bar", "rafaHah"}, " (298): "},
         {{"kitAbuN", "lwaladi"}, {"kitAbuni", "lwalad"}, " (366): "},
         {{"kitAbuN", "llajli"}, {"kitAbuni", "llajl"}, " (366): "},
         {{"kitAbuN", "lPjfuN"}, {"kitAbuN", "lPjf"}, nullptr},
-        {{"min", "galmadrasaR2\"i"}, {"mina", "lmadrasaR2\""}, " (267): "},
+        {{"min", "galmadrasaR2\"i"}, {"mina", "lmadrasah"}, " (267): "},
         // n before another consonant stays (min qabli), an n inside a word (dunjA) and one
         // whose word's final vowel the reading leaves out ('ishruuna); an lA as written (allA).
         {{"min", "qabli"}, {"min", "qabl"}, nullptr},
         {{"gan", "lA"}, {"gal", "lA"}, " (289): "},
-        {{"HiSrUn", "madrasaR2\"aN"}, {"HiSrUn", "madrasaR2\""}, nullptr},
+        {{"HiSrUn", "madrasaR2\"aN"}, {"HiSrUn", "madrasah"}, nullptr},
         {{"gadunjA"}, {"gadunjA"}, nullptr},
         // The perfect's d before the suffix's t, in pause and within the sentence, with the
         // sukun written; a final d before a next word's t stays.
