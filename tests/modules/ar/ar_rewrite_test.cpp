@@ -263,6 +263,23 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"hADA", "mivrI"}, "arb-EG-x-cairo", {"hAda", "mivri"}, " (390): "},
         {{"mA", "qAla"}, "arb-EG-x-cairo", {"ma", "gAl"}, " (389): "},
         {{"hADA", "mivrI"}, "ar", {"hADA", "mivrI"}, nullptr},
+        // Cairo drops a hamza before a consonant, lengthening the vowel before it, with the
+        // sukun written too; a final hamza after a long vowel drops, and the vowel shortens;
+        // the glottal stop of the qaf and a hamza before a vowel stay, and the standard
+        // reading keeps them all.
+        {{"ragsuN"}, "arb-EG-x-cairo", {"rAs"}, " (392): "},
+        {{"jag\372kulu", "xubzaN"}, "arb-EG-x-cairo", {"jAkulu", "xubza"}, " (392): "},
+        {{"bigruN"}, "arb-EG-x-cairo", {"bIr"}, " (393): "},
+        {{"mugminuN"}, "arb-EG-x-cairo", {"mUmin"}, " (394): "},
+        {{"samAgu"}, "arb-EG-x-cairo", {"sama"}, " (395): "},
+        {{"barIgu"}, "arb-EG-x-cairo", {"bari"}, " (396): "},
+        {{"sugAluN", "waqtuN"}, "arb-EG-x-cairo", {"sugAluN", "wagt"}, nullptr},
+        {{"ragsuN", "samAgu"}, "ar", {"ragsuN", "samAg"}, nullptr},
+        // The article's l assimilates to the jim's hard g, after a vowel and a proclitic too.
+        {{"galZamalu"}, "arb-EG-x-cairo", {"gaQQamal"}, " (397): "},
+        {{"fI", "lZAmiHaR2\"i"}, "arb-EG-x-cairo", {"fi", "QQAmiHah"}, " (397): "},
+        {{"wa", "bilZamali"}, "arb-EG-x-cairo", {"wa", "biQQamal"}, " (397): "},
+        {{"galZamalu"}, "ar", {"galZamal"}, nullptr},
     };
     for (const auto &c : cases) {
         Said s = say(c.words, c.language);
