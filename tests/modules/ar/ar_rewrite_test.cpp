@@ -196,6 +196,19 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"muD", "gibtidAgi"}, "ar", {"muDu", "btidAg"}, " (299): "},
         {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
         {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
+        // The first form's imperative: gi before a stem vowel i, gi or gu before u when the
+        // imperative ends in its sukun, -U or -I; the long vowel before it shortens and a
+        // consonant takes i. The hamza of ukhtuhu, udkhila and isba'uhu stays.
+        {{"Tumma", "giZ\372lis\372", "hunA"}, "ar", {"Tumma", "Z\372lis\372", "hunA"}, " (87): "},
+        {{"quli", "gid\372xulU"}, "ar", {"quli", "d\372xulU"}, " (88): "},
+        {{"wa", "guk\372tub\372"}, "ar", {"wa", "k\372tub\372"}, " (88): "},
+        {{"qAlU", "gid\372xulU"}, "ar", {"qAlu", "d\372xulU"}, " (214): "},
+        {{"jA", "waladI", "girZiHI"}, "ar", {"jA", "waladi", "rZiHI"}, " (212): "},
+        {{"qul", "gun\372Vur\372"}, "ar", {"quli", "n\372Vur\372"}, " (305): "},
+        {{"qul\372", "gijlis\372"}, "ar", {"quli", "jlis\372"}, " (306): "},
+        {{"wa", "gux\372tuhu"}, "ar", {"wa", "gux\372tuh"}, nullptr},
+        {{"wa", "gud\372xila"}, "ar", {"wa", "gud\372xil"}, nullptr},
+        {{"fI", "gisbaHihi"}, "ar", {"fI", "gisbaHih"}, nullptr},
         // In place of a sukun written on the word's last consonant.
         {{"gan\xFAtum\xFA", "gaPPullAbu"}, "ar", {"gan\xFAtumu", "PPullAb"}, " (278): "},
         {{"min\xFA", "galbajti"}, "ar", {"mina", "lbajt"}, " (267): "},
