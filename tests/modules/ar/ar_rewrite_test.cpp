@@ -80,7 +80,12 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
     } cases[] = {
         // Pausal forms: the tanwin and the ta marbuta at the sentence's end.
         {{"kitAbuN"}, "ar", {"kitAb"}, " (157): "},
-        {{"madrasatuN"}, "ar", {"madrasah"}, " (141): "},
+        // A sukun written on the ta marbuta asks for its pausal reading, within the sentence
+        // too. A t is not the ta marbuta: sakata, thabata and fatan keep it in pause.
+        {{"madrasaR2\"\xFA", "kabIraR2\"\xFA"}, "ar", {"madrasah", "kabIrah"}, " (141): "},
+        {{"Tumma", "sakata"}, "ar", {"Tumma", "sakat"}, nullptr},
+        {{"Tabata"}, "ar-x-classic", {"Tabata"}, nullptr},
+        {{"fataN"}, "ar", {"fatA"}, nullptr},
         // The ta marbuta symbol reads h in pause with whatever ending it has, or none, in the
         // classical reading too: the feminine ending reads -ah in pause in every reading.
         // Within the sentence it stays.
