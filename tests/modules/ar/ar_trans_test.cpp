@@ -73,6 +73,12 @@ TEST(ArTrans, ArabicScriptRules) {
     EXPECT_EQ(transcribe(hudan2).rules[4], 144);
     EXPECT_EQ(transcribe(fatan).text, "fataN");
     EXPECT_EQ(transcribe(fatan).rules[4], 150);
+    // The ya after a kasra is a consonant before the accusative tanwin's alif (qaadiyan, rule
+    // 151), the long vowel before a consonant (qaadii).
+    const std::string qadiyan = "\xDE\xF3\xC7\xD6\xF6\xED\xC7\xF0";
+    EXPECT_EQ(transcribe(qadiyan).text, "qApijaN");
+    EXPECT_EQ(transcribe(qadiyan).rules[5], 151);
+    EXPECT_EQ(transcribe("\xDE\xF3\xC7\xD6\xF6\xED").text, "qApI");
     // Tag conditions: the article at the word start takes rule 66 with a proclitic tag and
     // rule 67 without; the syllable boundary of the start byte only for the tags it names.
     EXPECT_EQ(transcribe("\xC7\xE1\xC8").rules, (Rules{67, 0, 0, 232, 278}));
