@@ -79,6 +79,19 @@ TEST(ArTrans, ArabicScriptRules) {
     EXPECT_EQ(transcribe(qadiyan).text, "qApijaN");
     EXPECT_EQ(transcribe(qadiyan).rules[5], 151);
     EXPECT_EQ(transcribe("\xDE\xF3\xC7\xD6\xF6\xED").text, "qApI");
+    // The bare alif of a first-form imperative whose stem vowel is u takes u, the imperative
+    // ending in its sukun, -uu or -ii (udkhuluu, uktub; rule 110); before i it takes i (ijlis),
+    // and so does ism with its endings (ismuhu).
+    const struct {
+        const char *word, *reading;
+    } alifs[] = {
+        {"\xC7\xCF\xFA\xCE\xF5\xE1\xF5\xE6\xC7", "gud\xFAxulU"},
+        {"\xC7\xDF\xFA\xCA\xF5\xC8\xFA", "guk\xFAtub\xFA"},
+        {"\xC7\xCC\xFA\xE1\xF6\xD3\xFA", "giZ\xFAlis\xFA"},
+        {"\xC7\xD3\xFA\xE3\xF5\xE5\xF5", "gis\xFAmuhu"},
+    };
+    for (const auto &a : alifs)
+        EXPECT_EQ(transcribe(a.word).text, a.reading) << a.reading;
     // Tag conditions: the article at the word start takes rule 66 with a proclitic tag and
     // rule 67 without; the syllable boundary of the start byte only for the tags it names.
     EXPECT_EQ(transcribe("\xC7\xE1\xC8").rules, (Rules{67, 0, 0, 232, 278}));
