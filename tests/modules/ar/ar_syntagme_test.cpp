@@ -41,8 +41,9 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
     }
     EXPECT_EQ(reached, nodes.size());
     EXPECT_EQ(lines,
-              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 66,  67,
-                                    68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 80, 82, 83, 100, 110}));
+              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 66, 67, 68, 69,
+                                    70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 82, 83, 84, 85, 100,
+                                    110}));
     const SyntagmeNode &last = nodes.back();
     EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
     EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
@@ -60,6 +61,9 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
     // ammaa, kamaa, lam, yaa, ayyuhaa.
     const char *ammaa = "\xC3\xE3\xC7", *kamaa = "\xDF\xE3\xC7", *lam = "\xE1\xE3";
     const char *yaa = "\xED\xC7", *ayyuhaa = "\xC3\xED\xE5\xC7";
+    // ka'anna, wa-huwa, ba'da, an, ghayra.
+    const char *kaanna = "\xDF\xC3\xE4", *wahuwa = "\xE6\xE5\xE6", *bada = "\xC8\xDA\xCF";
+    const char *an = "\xC3\xE4", *ghayra = "\xDB\xED\xD1";
     // falammaa, rubbamaa.
     const char *falammaa = "\xDD\xE1\xE3\xC7", *rubbamaa = "\xD1\xC8\xE3\xC7";
     struct Case {
@@ -128,6 +132,19 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
          {kataba, "STG100", yaa, ayyuhaa, bayt, ".", "STG18"}},
         {{{kataba, "Vcaes.."}, {ayyuhaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
          {kataba, "STG100", ayyuhaa, bayt, ".", "STG18"}},
+        // ka'anna as anna; wa-huwa opening a circumstantial clause as wa and a verb do.
+        {{{kataba, "Vcaes.."}, {kaanna, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG130", kaanna, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {wahuwa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG150", wahuwa, kataba, ".", "STG18"}},
+        // ba'da an and ghayra anna: the boundary before the preposition, none before an or anna;
+        // ba'da before a noun opens no clause.
+        {{{kataba, "Vcaes.."}, {bada, "R..."}, {an, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG140", bada, an, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {bada, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, bada, bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {ghayra, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "STG105", ghayra, an, bayt, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"},
           {"(", "F"},
           {bayt, "Ns.nes.m"},
