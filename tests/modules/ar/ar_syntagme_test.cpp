@@ -41,9 +41,9 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
     }
     EXPECT_EQ(reached, nodes.size());
     EXPECT_EQ(lines,
-              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 66, 67, 68, 69,
-                                    70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 82, 83, 84, 85, 100,
-                                    110}));
+              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 65, 66, 67, 68,
+                                    69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
+                                    85, 86, 87, 100, 110}));
     const SyntagmeNode &last = nodes.back();
     EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
     EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
@@ -64,6 +64,9 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
     // ka'anna, wa-huwa, ba'da, an, ghayra.
     const char *kaanna = "\xDF\xC3\xE4", *wahuwa = "\xE6\xE5\xE6", *bada = "\xC8\xDA\xCF";
     const char *an = "\xC3\xE4", *ghayra = "\xDB\xED\xD1";
+    // ma'a, illaa, bi-maa, min, ajl, mimmaa.
+    const char *maa = "\xE3\xDA", *illaa = "\xC5\xE1\xC7", *bimaa = "\xC8\xE3\xC7";
+    const char *min = "\xE3\xE4", *ajli = "\xC3\xCC\xE1", *mimmaa = "\xE3\xE3\xC7";
     // falammaa, rubbamaa.
     const char *falammaa = "\xDD\xE1\xE3\xC7", *rubbamaa = "\xD1\xC8\xE3\xC7";
     struct Case {
@@ -145,6 +148,23 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
          {kataba, bada, bayt, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"}, {ghayra, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
          {bayt, "STG105", ghayra, an, bayt, ".", "STG18"}},
+        // So do ma'a anna and illaa anna; bi-maa anna as li'anna; min ajli an as hattaa, none
+        // inside it; mimmaa as alladhii.
+        {{{bayt, "Ns.nes.m"}, {maa, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "STG105", maa, an, bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {illaa, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "STG105", illaa, an, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {bimaa, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG130", bimaa, an, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."},
+          {min, "R..."},
+          {ajli, "Ns.ies.m"},
+          {an, "R..."},
+          {kataba, "Vcaes.."},
+          {".", "F"}},
+         {kataba, "STG120", min, ajli, an, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {mimmaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG120", mimmaa, kataba, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"},
           {"(", "F"},
           {bayt, "Ns.nes.m"},
