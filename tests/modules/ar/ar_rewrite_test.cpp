@@ -242,6 +242,32 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"fallhu", "gakbaru"}, "ar", {"fallChu", "gakbar"}, " (84): "},
         {{"billhi", "HalajhI"}, "ar", {"billAhi", "HalajhI"}, " (85): "},
         {{"tAllhi"}, "ar", {"tallCh"}, " (86): "},
+        // The name of God with its shadda and fatha written and the long a's alif left out: its
+        // a long, open and back after a, u or the word's start, plain after i; al-lahja and
+        // kullahu are other words.
+        {{"gallahu", "gakbaru"}, "ar", {"gallChu", "gakbar"}, " (89): "},
+        {{"qAla", "llahu"}, "ar", {"qAla", "llCh"}, " (89): "},
+        {{"wallahi"}, "ar", {"wallCh"}, " (89): "},
+        {{"gallahumma"}, "ar", {"gallChumm"}, " (89): "},
+        {{"fi", "llahi"}, "ar", {"fi", "llAh"}, " (90): "},
+        {{"billahi"}, "ar", {"billAh"}, " (90): "},
+        {{"lilahi"}, "ar", {"lillAh"}, " (91): "},
+        {{"tAllahi"}, "ar", {"tallCh"}, " (92): "},
+        {{"haDihi", "llah\xFAZaR2\"u"}, "ar", {"hADihi", "llah\xFAZah"}, nullptr},
+        {{"gallahabu"}, "ar", {"gallahab"}, nullptr},
+        {{"kullahu", "kabIruN"}, "ar", {"kullahu", "kabIr"}, nullptr},
+        // The long a of frequent words written without its alif, read with their vowels; the
+        // lexicon's readings (hADA) and other words (haDam, Dalla) stay.
+        {{"haDA", "kitAbuN"}, "ar", {"hADA", "kitAb"}, " (93): "},
+        {{"wahaDihi", "madrasaR2\"uN"}, "ar", {"wahADihi", "madrasah"}, " (93): "},
+        {{"haDaj\372ni"}, "ar", {"hADaj\372n"}, " (93): "},
+        {{"hagulAgi"}, "ar", {"hAgulAg"}, " (94): "},
+        {{"kaDalika"}, "ar", {"kaDAlik"}, " (95): "},
+        {{"walakinnahu", "DahabaN"}, "ar", {"walAkinnahu", "DahabA"}, " (96): "},
+        {{"gUlagika"}, "ar", {"gulAgik"}, " (97): "},
+        {{"hakaDA"}, "ar", {"hAkaDA"}, " (98): "},
+        {{"garraX\xFAmanu"}, "ar", {"garraXmAn"}, " (99): "},
+        {{"hADA", "haDamuN", "Dalla"}, "ar", {"hADA", "haDamuN", "Dall"}, nullptr},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
         {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasah"}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
