@@ -170,6 +170,10 @@ TEST(ArTrans, TwoProcliticsBeforeTheArticle) {
         {"\xDD\xF3\xC8\xF6\xC7\xE1\xDF\xF6\xCA\xF3\xC7\xC8\xF6", "fabilkitAbi"}, // fabilkitaabi
         // One proclitic, as before.
         {"\xE6\xC7\xE1\xD4\xE3\xD3", "waSSms"},
+        // li- before the article and a lam, or the name of God: the one lam written with its
+        // shadda is doubled (li-l-layli, lillaahi; rule 54).
+        {"\xE1\xF6\xE1\xF8\xF3\xED\xFA\xE1\xF6", "lillaj\xFAli"},
+        {"\xE1\xF6\xE1\xF8\xF3\xE5\xF6", "lillahi"},
         {"\xC8\xC7\xE1\xC8\xED\xCA", "bilbjt"},
     };
     for (const auto &c : cases)
