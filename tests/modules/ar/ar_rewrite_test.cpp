@@ -269,6 +269,14 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"hakaDA"}, "ar", {"hAkaDA"}, " (98): "},
         {{"garraX\xFAmanu"}, "ar", {"garraXmAn"}, " (99): "},
         {{"hADA", "haDamuN", "Dalla"}, "ar", {"hADA", "haDamuN", "Dall"}, nullptr},
+        {{"lA", "gilaha", "gillA", "llCh"}, "ar", {"lA", "gilAha", "gilla", "llCh"}, " (100): "},
+        {{"galgilahu"}, "ar", {"galgilAh"}, " (100): "},
+        // Silent waws: 'Amr's after its tanwin, 'ulii's and 'uluu's after the hamza; the waw
+        // of 'uulaa ("first") is its long vowel.
+        {{"ZAga", "Ham\372ruNw"}, "ar", {"ZAga", "Ham\372r"}, " (101): "},
+        {{"gUli", "lgam\372ri"}, "ar", {"guli", "lgam\372r"}, " (102): "},
+        {{"gUlU", "lHilmi"}, "ar", {"gulu", "lHilm"}, " (102): "},
+        {{"galgUlA"}, "ar", {"galgUlA"}, nullptr},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
         {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasah"}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
