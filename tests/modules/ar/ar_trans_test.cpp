@@ -193,6 +193,8 @@ TEST(ArTrans, TheBareAlifOfHamzatAlWaslIsSilent) {
         {"\xE6\xF3\xC7\xD3\xFA\xE3\xF5\xE5\xF5", "was\xFAmuhu"},
         {"\xDD\xF3\xC7\xD3\xFA\xCA\xF3\xCE\xFA\xCF\xF3\xE3\xF3", "fas\xFAtax\372dama"},
         {"\xD1\xF3\xE3\xF3\xE6\xFA\xC7", "ramaw\xFA"},
+        // So after the waw with the damma of its helping vowel (ra'awu l-qamar; rule 111).
+        {"\xD1\xF3\xC3\xF3\xE6\xF5\xC7", "ragawu"},
         {"\xE6\xF3\xC7\xCD\xF6\xCF\xF1", "wAXiduN"},
         // The relative pronoun written with one lam and its shadda, before or after the fatha.
         {"\xC7\xE1\xF8\xF3\xD0\xF6\xED\xE4\xF3", "gallaDIna"},
