@@ -314,7 +314,7 @@ TEST_P(ArabicData, AClockTimeWithSecondsReadsAsHoursMinutesAndSeconds) {
         {"وصل في 12:30:00.", "wavala fi TTAnijaHaSar HaSar wannivf"},
         {"وصل في 10:00:05.", "wavala fi lHASir wa xamsaR2\" TawAnij"},
         {"وصل في 14:05:10.", "wavala fi TTAnI wa xamsaR2\" daqAgiq wa HaSaraR2\" TawAnij masAgA"},
-        {"وصل في 9:15:30.", "wavala fi ttAsiH warrubH wa TalATIn TAnijaR2\""},
+        {"وصل في 9:15:30.", "wavala fi ttAsiH warrubH wa TalATIn TAnijah"},
     };
     expectReadings(cases);
 }
@@ -351,20 +351,20 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         GTEST_SKIP() << "the readings are of the standard language";
     const ReadingCase cases[] = {
         {"والبيت", "wa lbajt"},
-        {"بالمدرسة", "bi lmadrasaR2\""},
-        {"بمدرسة", "bi madrasaR2\""},
+        {"بالمدرسة", "bi lmadrasah"},
+        {"بمدرسة", "bi madrasah"},
         {"كالبيت", "ka lbajt"},
         {"وذهب", "wa Dahab"},
         {"فذهب", "fa Dahab"},
-        {"وبالمدرسة", "wabi lmadrasaR2\""},
+        {"وبالمدرسة", "wabi lmadrasah"},
         {"ويعمل", "wa jaHmal"},
         {"سيبدأ", "sa jabdag"},
         // li- before the article, written with the article's alif dropped (li-l-madrasa), alone
         // and after wa-; a lam-initial stem without the article stays li- and the stem.
-        {"للمدرسة", "li lmadrasaR2\""},
+        {"للمدرسة", "li lmadrasah"},
         {"للبيت", "li lbajt"},
-        {"وللمدرسة", "wali lmadrasaR2\""},
-        {"لمدرسة", "li madrasaR2\""},
+        {"وللمدرسة", "wali lmadrasah"},
+        {"لمدرسة", "li madrasah"},
         // li- before an article word the lexicon lacks: the article's word read by the rules,
         // not the letters spelled.
         {"للشمس", "li SSms"},
@@ -475,34 +475,34 @@ TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
     const ReadingCase cases[] = {
-        {"مدرسةً", "madrasaR2\""},
-        {"مدرسة", "madrasaR2\""},
-        {"زار الوزير مدرسةً كبيرةً.", "zAra lwazIru madrasaR2\"aN kabIraR2\""},
-        {"هذه مدرسةٌ كبيرةٌ.", "hADihi madrasaR2\"uN kabIraR2\""},
-        {"يعمل في شركةٍ كبيرةٍ.", "jaHmalu fI SarikaR2\"iN kabIraR2\""},
+        {"مدرسةً", "madrasah"},
+        {"مدرسة", "madrasah"},
+        {"زار الوزير مدرسةً كبيرةً.", "zAra lwazIru madrasaR2\"aN kabIrah"},
+        {"هذه مدرسةٌ كبيرةٌ.", "hADihi madrasaR2\"uN kabIrah"},
+        {"يعمل في شركةٍ كبيرةٍ.", "jaHmalu fI SarikaR2\"iN kabIrah"},
         {"وصل الوزيرُ إلى المطارِ.", "wavala lwazIru gila lmaPAr"},
         // Nouns ending in hamza (the tanwin merged into min's m), and walad beside the verb
         // wulida.
         {"هذا جزءٌ من الدرس.", "hADA Zuzgum mina ddars"},
         {"هذا ولدٌ صغير.", "hADA waladuN vaGIr"},
-        {"قرأ الطالب الدرسَ في المدرسةِ.", "qaraga PPAlibu ddarsa fi lmadrasaR2\""},
+        {"قرأ الطالب الدرسَ في المدرسةِ.", "qaraga PPAlibu ddarsa fi lmadrasah"},
         {"سافر الوزير يومَ الأحدِ.", "sAfara lwazIru jawma lgaXad"},
         // A perfect verb's written fatha.
-        {"ذهبَ الولد إلى المدرسة.", "Dahaba lwaladu gila lmadrasaR2\""},
+        {"ذهبَ الولد إلى المدرسة.", "Dahaba lwaladu gila lmadrasah"},
         {"قرأَ الطالب الدرس.", "qaraga PPAlibu ddars"},
         // After a proclitic: the three pieces are one word, the article's hamza dropped.
-        {"سافر بالطائرةِ.", "sAfara biPPAgiraR2\""},
+        {"سافر بالطائرةِ.", "sAfara biPPAgirah"},
         {"وذهبَ الولد.", "waDahaba lwalad"},
         // An imperfect verb's mood ending after a proclitic: the indicative's damma, the
         // subjunctive's fatha after li- of purpose.
-        {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmaktabaR2\""},
+        {"ويعملُ الطالب في المكتبة.", "wajaHmalu PPAlibu fi lmaktabah"},
         {"سيبدأُ الاجتماع غدا.", "sajabdagu liZtimAHu GdA"},
         {"سافر الوزير ليشاركَ في الاجتماع.", "sAfara lwazIru lijuSArika fi liZtimAH"},
         {"ويعملُ", "wajaHmal"},
         // Without a proclitic, the whole word from the verb's stem and its ending.
         {"يعملُ الطالب.", "jaHmalu PPAlib"},
         {"لن يعملَ الطالب.", "lan jaHmala PPAlib"},
-        {"يحبُ الولد المدرسة.", "juXibbu lwaladu lmadrasaR2\""},
+        {"يحبُ الولد المدرسة.", "juXibbu lwaladu lmadrasah"},
         {"يعملُ", "jaHmal"},
         {"ويعمل الطالب.", "wa jaHmalu PPAlib"},
     };
@@ -548,7 +548,7 @@ TEST_P(ArabicData, AWrittenCaseEndingJoinsAStemTheRulesRead) {
         {"رأيت رجلاً مصريّاً.", "مصريّاً", "mivrijjA", "Nianes.m"},
         {"هذا كتابٌ عربيّ.", "عربيّ", "Harabijj", nullptr},
         // Not a stem of another noun's entry: al-mar'a's stem is imra'a.
-        {"هذه مرأةٌ.", "مرأةٌ", "mrgR2\"", "Nianss.f"},
+        {"هذه مرأةٌ.", "مرأةٌ", "mrgh", "Nianss.f"},
         // The fathatan on the final alif or alif maqsura of a word the lexicon holds read with
         // that tanwin: the entry's reading (written on either side of the alif maqsura), after
         // a proclitic too.
@@ -606,8 +606,8 @@ TEST_P(ArabicData, ABareWordTheLexiconKnowsInAnotherFormIsNotSpelled) {
     const ReadingCase cases[] = {
         {"أعلنت", nullptr, "gaHlanat", nullptr},
         {"أعلنت الوزارة.", "أعلنت", "gaHlanati", "Vcacs.."},
-        {"وأعلنت الوزارة.", nullptr, "wa gaHlanati lwizAraR2\"", nullptr},
-        {"فذهبت إلى المدرسة.", nullptr, "fa Dahabat gila lmadrasaR2\"", nullptr},
+        {"وأعلنت الوزارة.", nullptr, "wa gaHlanati lwizArah", nullptr},
+        {"فذهبت إلى المدرسة.", nullptr, "fa Dahabat gila lmadrasah", nullptr},
         {"هذه بنت صغيرة.", "بنت", "bintuN", "Nianes.f"},
         {"بنت", nullptr, "bint", nullptr},
         {"في بيت وبنت.", nullptr, "fI bajtuN wa bint", nullptr},

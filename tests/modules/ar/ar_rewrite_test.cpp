@@ -80,16 +80,24 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
     } cases[] = {
         // Pausal forms: the tanwin and the ta marbuta at the sentence's end.
         {{"kitAbuN"}, "ar", {"kitAb"}, " (157): "},
-        {{"madrasatuN"}, "ar", {"madrasah"}, " (141): "},
-        // The ending after the ta marbuta symbol drops in pause, the classical reading's too:
-        // the feminine ending reads -ah in pause in every reading.
-        {{"galXadIqaR2\"u"}, "ar", {"galXadIqaR2\""}, " (145): "},
-        {{"madrasaR2\"a", "kabIraR2\"uN"}, "ar", {"madrasaR2\"a", "kabIraR2\""}, " (144): "},
-        {{"madrasaR2\"uN"}, "ar-x-classic", {"madrasaR2\""}, " (144): "},
-        {{"galXadIqaR2\"i"}, "ar-x-classic", {"galXadIqaR2\""}, " (145): "},
+        // A sukun written on the ta marbuta asks for its pausal reading, within the sentence
+        // too. A t is not the ta marbuta: sakata, thabata and fatan keep it in pause.
+        {{"madrasaR2\"\xFA", "kabIraR2\"\xFA"}, "ar", {"madrasah", "kabIrah"}, " (141): "},
+        {{"Tumma", "sakata"}, "ar", {"Tumma", "sakat"}, nullptr},
+        {{"Tabata"}, "ar-x-classic", {"Tabata"}, nullptr},
+        {{"fataN"}, "ar", {"fatA"}, nullptr},
+        // The ta marbuta symbol reads h in pause with whatever ending it has, or none, in the
+        // classical reading too: the feminine ending reads -ah in pause in every reading.
+        // Within the sentence it stays.
+        {{"madrasaR2\"i", "kabIraR2\""}, "ar", {"madrasaR2\"i", "kabIrah"}, " (146): "},
+        {{"kabIraR2\""}, "ar-x-classic", {"kabIrah"}, " (146): "},
+        {{"galXadIqaR2\"u"}, "ar", {"galXadIqah"}, " (145): "},
+        {{"madrasaR2\"a", "kabIraR2\"uN"}, "ar", {"madrasaR2\"a", "kabIrah"}, " (144): "},
+        {{"madrasaR2\"uN"}, "ar-x-classic", {"madrasah"}, " (144): "},
+        {{"galXadIqaR2\"i"}, "ar-x-classic", {"galXadIqah"}, " (145): "},
         {{"madrasaR2\"uN", "kabIraR2\"uN"},
          "ar-x-classic",
-         {"madrasaR2\"uN", "kabIraR2\""},
+         {"madrasaR2\"uN", "kabIrah"},
          " (144): "},
         // The article's l before a sun letter.
         {{"galS.Sams"}, "ar", {"gaS.Sams"}, " (115): "},
@@ -193,6 +201,19 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"muD", "gibtidAgi"}, "ar", {"muDu", "btidAg"}, " (299): "},
         {{"lam", "jakun", "galwaladu"}, "ar", {"lam", "jakuni", "lwalad"}, " (288): "},
         {{"law", "gistaPaHtu"}, "ar", {"lawi", "staPaHt"}, " (288): "},
+        // The first form's imperative: gi before a stem vowel i, gi or gu before u when the
+        // imperative ends in its sukun, -U or -I; the long vowel before it shortens and a
+        // consonant takes i. The hamza of ukhtuhu, udkhila and isba'uhu stays.
+        {{"Tumma", "giZ\372lis\372", "hunA"}, "ar", {"Tumma", "Z\372lis\372", "hunA"}, " (87): "},
+        {{"quli", "gid\372xulU"}, "ar", {"quli", "d\372xulU"}, " (88): "},
+        {{"wa", "guk\372tub\372"}, "ar", {"wa", "k\372tub\372"}, " (88): "},
+        {{"qAlU", "gid\372xulU"}, "ar", {"qAlu", "d\372xulU"}, " (214): "},
+        {{"jA", "waladI", "girZiHI"}, "ar", {"jA", "waladi", "rZiHI"}, " (212): "},
+        {{"qul", "gun\372Vur\372"}, "ar", {"quli", "n\372Vur\372"}, " (305): "},
+        {{"qul\372", "gijlis\372"}, "ar", {"quli", "jlis\372"}, " (306): "},
+        {{"wa", "gux\372tuhu"}, "ar", {"wa", "gux\372tuh"}, nullptr},
+        {{"wa", "gud\372xila"}, "ar", {"wa", "gud\372xil"}, nullptr},
+        {{"fI", "gisbaHihi"}, "ar", {"fI", "gisbaHih"}, nullptr},
         // In place of a sukun written on the word's last consonant.
         {{"gan\xFAtum\xFA", "gaPPullAbu"}, "ar", {"gan\xFAtumu", "PPullAb"}, " (278): "},
         {{"min\xFA", "galbajti"}, "ar", {"mina", "lbajt"}, " (267): "},
@@ -203,7 +224,7 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"ramaw", "galhadafa"}, "ar", {"ramawu", "lhadaf"}, " (301): "},
         {{"gistaraw", "gibnahu"}, "ar", {"gistarawu", "bnah"}, " (302): "},
         {{"ramaw", "lhadafa"}, "ar", {"ramawu", "lhadaf"}, " (377): "},
-        {{"ramaw\xFA", "galkuraR2\"a"}, "ar", {"ramawu", "lkuraR2\""}, " (301): "},
+        {{"ramaw\xFA", "galkuraR2\"a"}, "ar", {"ramawu", "lkurah"}, " (301): "},
         {{"gaw", "galbintu"}, "ar", {"gawi", "lbint"}, " (288): "},
         {{"law", "lwaladu"}, "ar", {"lawi", "lwalad"}, " (376): "},
         // The name of God: its a open and back after a or u, plain after i; ya keeps its length.
@@ -221,8 +242,43 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"fallhu", "gakbaru"}, "ar", {"fallChu", "gakbar"}, " (84): "},
         {{"billhi", "HalajhI"}, "ar", {"billAhi", "HalajhI"}, " (85): "},
         {{"tAllhi"}, "ar", {"tallCh"}, " (86): "},
+        // The name of God with its shadda and fatha written and the long a's alif left out: its
+        // a long, open and back after a, u or the word's start, plain after i; al-lahja and
+        // kullahu are other words.
+        {{"gallahu", "gakbaru"}, "ar", {"gallChu", "gakbar"}, " (89): "},
+        {{"qAla", "llahu"}, "ar", {"qAla", "llCh"}, " (89): "},
+        {{"wallahi"}, "ar", {"wallCh"}, " (89): "},
+        {{"gallahumma"}, "ar", {"gallChumm"}, " (89): "},
+        {{"fi", "llahi"}, "ar", {"fi", "llAh"}, " (90): "},
+        {{"billahi"}, "ar", {"billAh"}, " (90): "},
+        {{"lillahi"}, "ar", {"lillAh"}, " (91): "},
+        {{"walillahi"}, "ar", {"walillAh"}, " (91): "},
+        {{"tAllahi"}, "ar", {"tallCh"}, " (92): "},
+        {{"haDihi", "llah\xFAZaR2\"u"}, "ar", {"hADihi", "llah\xFAZah"}, nullptr},
+        {{"gallahabu"}, "ar", {"gallahab"}, nullptr},
+        {{"kullahu", "kabIruN"}, "ar", {"kullahu", "kabIr"}, nullptr},
+        // The long a of frequent words written without its alif, read with their vowels; the
+        // lexicon's readings (hADA) and other words (haDam, Dalla) stay.
+        {{"haDA", "kitAbuN"}, "ar", {"hADA", "kitAb"}, " (93): "},
+        {{"wahaDihi", "madrasaR2\"uN"}, "ar", {"wahADihi", "madrasah"}, " (93): "},
+        {{"haDaj\372ni"}, "ar", {"hADaj\372n"}, " (93): "},
+        {{"hagulAgi"}, "ar", {"hAgulAg"}, " (94): "},
+        {{"kaDalika"}, "ar", {"kaDAlik"}, " (95): "},
+        {{"walakinnahu", "DahabaN"}, "ar", {"walAkinnahu", "DahabA"}, " (96): "},
+        {{"gUlagika"}, "ar", {"gulAgik"}, " (97): "},
+        {{"hakaDA"}, "ar", {"hAkaDA"}, " (98): "},
+        {{"garraX\xFAmanu"}, "ar", {"garraXmAn"}, " (99): "},
+        {{"hADA", "haDamuN", "Dalla"}, "ar", {"hADA", "haDamuN", "Dall"}, nullptr},
+        {{"lA", "gilaha", "gillA", "llCh"}, "ar", {"lA", "gilAha", "gilla", "llCh"}, " (100): "},
+        {{"galgilahu"}, "ar", {"galgilAh"}, " (100): "},
+        // Silent waws: 'Amr's after its tanwin, 'ulii's and 'uluu's after the hamza; the waw
+        // of 'uulaa ("first") is its long vowel.
+        {{"ZAga", "Ham\372ruNw"}, "ar", {"ZAga", "Ham\372r"}, " (101): "},
+        {{"gUli", "lgam\372ri"}, "ar", {"guli", "lgam\372r"}, " (102): "},
+        {{"gUlU", "lHilmi"}, "ar", {"gulu", "lHilm"}, " (102): "},
+        {{"galgUlA"}, "ar", {"galgUlA"}, nullptr},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
-        {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasaR2\""}, " (80): "},
+        {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasah"}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
         // So before an article already written without its hamza (l before a moon letter or
         // l, or a doubled sun letter); a word's own l before a single sun letter is no article.
@@ -248,7 +304,7 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"galtaHlImu"}, "ar", {"gattaHlIm"}, " (116): "},
         {{"liltaHlImi"}, "ar", {"littaHlIm"}, " (65): "},
         // The accusative tanwin over the ta marbuta in pause drops whole.
-        {{"madrasaR2\"aN"}, "ar", {"madrasaR2\""}, " (142): "},
+        {{"madrasaR2\"aN"}, "ar", {"madrasah"}, " (142): "},
         // Cairo's jim, Mesopotamia's qaf.
         {{"Zamal"}, "arb-EG-x-cairo", {"Qamal"}, " (388): "},
         {{"qalb"}, "acm", {"Qalb"}, " (520): "},
@@ -260,6 +316,23 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"hADA", "mivrI"}, "arb-EG-x-cairo", {"hAda", "mivri"}, " (390): "},
         {{"mA", "qAla"}, "arb-EG-x-cairo", {"ma", "gAl"}, " (389): "},
         {{"hADA", "mivrI"}, "ar", {"hADA", "mivrI"}, nullptr},
+        // Cairo drops a hamza before a consonant, lengthening the vowel before it, with the
+        // sukun written too; a final hamza after a long vowel drops, and the vowel shortens;
+        // the glottal stop of the qaf and a hamza before a vowel stay, and the standard
+        // reading keeps them all.
+        {{"ragsuN"}, "arb-EG-x-cairo", {"rAs"}, " (392): "},
+        {{"jag\372kulu", "xubzaN"}, "arb-EG-x-cairo", {"jAkulu", "xubza"}, " (392): "},
+        {{"bigruN"}, "arb-EG-x-cairo", {"bIr"}, " (393): "},
+        {{"mugminuN"}, "arb-EG-x-cairo", {"mUmin"}, " (394): "},
+        {{"samAgu"}, "arb-EG-x-cairo", {"sama"}, " (395): "},
+        {{"barIgu"}, "arb-EG-x-cairo", {"bari"}, " (396): "},
+        {{"sugAluN", "waqtuN"}, "arb-EG-x-cairo", {"sugAluN", "wagt"}, nullptr},
+        {{"ragsuN", "samAgu"}, "ar", {"ragsuN", "samAg"}, nullptr},
+        // The article's l assimilates to the jim's hard g, after a vowel and a proclitic too.
+        {{"galZamalu"}, "arb-EG-x-cairo", {"gaQQamal"}, " (397): "},
+        {{"fI", "lZAmiHaR2\"i"}, "arb-EG-x-cairo", {"fi", "QQAmiHah"}, " (397): "},
+        {{"wa", "bilZamali"}, "arb-EG-x-cairo", {"wa", "biQQamal"}, " (397): "},
+        {{"galZamalu"}, "ar", {"galZamal"}, nullptr},
     };
     for (const auto &c : cases) {
         Said s = say(c.words, c.language);
@@ -288,16 +361,19 @@ TEST(ArRewrite, AssimilationOfNAndOfTheDentals) {
         // With the sukun written on the n, or on the l of bal.
         {{"min\xFA", "laXmiN"}, {"mil", "laXm"}, " (289): "},
         {{"min\xFA", "bajtiN"}, {"mim\xFA", "bajt"}, " (304): "},
+        // Within a word too (sunbula, anbiyaa' read sumbula, ambiyaa').
+        {{"sun\372bulaR2\"uN"}, {"sum\372bulah"}, " (304): "},
+        {{"gan\372bijAgu", "kiramuN"}, {"gam\372bijAgu", "kiram"}, " (304): "},
         {{"bal\xFA", "rafaHahu"}, {"bar", "rafaHah"}, " (298): "},
         {{"kitAbuN", "lwaladi"}, {"kitAbuni", "lwalad"}, " (366): "},
         {{"kitAbuN", "llajli"}, {"kitAbuni", "llajl"}, " (366): "},
         {{"kitAbuN", "lPjfuN"}, {"kitAbuN", "lPjf"}, nullptr},
-        {{"min", "galmadrasaR2\"i"}, {"mina", "lmadrasaR2\""}, " (267): "},
+        {{"min", "galmadrasaR2\"i"}, {"mina", "lmadrasah"}, " (267): "},
         // n before another consonant stays (min qabli), an n inside a word (dunjA) and one
         // whose word's final vowel the reading leaves out ('ishruuna); an lA as written (allA).
         {{"min", "qabli"}, {"min", "qabl"}, nullptr},
         {{"gan", "lA"}, {"gal", "lA"}, " (289): "},
-        {{"HiSrUn", "madrasaR2\"aN"}, {"HiSrUn", "madrasaR2\""}, nullptr},
+        {{"HiSrUn", "madrasaR2\"aN"}, {"HiSrUn", "madrasah"}, nullptr},
         {{"gadunjA"}, {"gadunjA"}, nullptr},
         // The perfect's d before the suffix's t, in pause and within the sentence, with the
         // sukun written; a final d before a next word's t stays.

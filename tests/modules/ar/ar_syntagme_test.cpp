@@ -41,8 +41,9 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
     }
     EXPECT_EQ(reached, nodes.size());
     EXPECT_EQ(lines,
-              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 60, 64, 66,  67,
-                                    68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 80, 82, 83, 100, 110}));
+              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 58, 60,  61,
+                                    62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,  75,
+                                    76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 100, 110}));
     const SyntagmeNode &last = nodes.back();
     EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
     EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
@@ -60,6 +61,15 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
     // ammaa, kamaa, lam, yaa, ayyuhaa.
     const char *ammaa = "\xC3\xE3\xC7", *kamaa = "\xDF\xE3\xC7", *lam = "\xE1\xE3";
     const char *yaa = "\xED\xC7", *ayyuhaa = "\xC3\xED\xE5\xC7";
+    // ka'anna, wa-huwa, ba'da, an, ghayra.
+    const char *kaanna = "\xDF\xC3\xE4", *wahuwa = "\xE6\xE5\xE6", *bada = "\xC8\xDA\xCF";
+    const char *an = "\xC3\xE4", *ghayra = "\xDB\xED\xD1";
+    // ma'a, illaa, bi-maa, min, ajl, mimmaa.
+    const char *maa = "\xE3\xDA", *illaa = "\xC5\xE1\xC7", *bimaa = "\xC8\xE3\xC7";
+    const char *min = "\xE3\xE4", *ajli = "\xC3\xCC\xE1", *mimmaa = "\xE3\xE3\xC7";
+    // annahu, fa-innahu, idhan, sawaa'.
+    const char *annahu = "\xC3\xE4\xE5", *fainnahu = "\xDD\xC5\xE4\xE5", *idhan = "\xC5\xD0\xE4";
+    const char *sawaa = "\xD3\xE6\xC7\xC1";
     // falammaa, rubbamaa.
     const char *falammaa = "\xDD\xE1\xE3\xC7", *rubbamaa = "\xD1\xC8\xE3\xC7";
     struct Case {
@@ -128,6 +138,46 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
          {kataba, "STG100", yaa, ayyuhaa, bayt, ".", "STG18"}},
         {{{kataba, "Vcaes.."}, {ayyuhaa, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
          {kataba, "STG100", ayyuhaa, bayt, ".", "STG18"}},
+        // ka'anna as anna; wa-huwa opening a circumstantial clause as wa and a verb do.
+        {{{kataba, "Vcaes.."}, {kaanna, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG130", kaanna, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {wahuwa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG150", wahuwa, kataba, ".", "STG18"}},
+        // ba'da an and ghayra anna: the boundary before the preposition, none before an or anna;
+        // ba'da before a noun opens no clause.
+        {{{kataba, "Vcaes.."}, {bada, "R..."}, {an, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG140", bada, an, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {bada, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, bada, bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {ghayra, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "STG105", ghayra, an, bayt, ".", "STG18"}},
+        // So do ma'a anna and illaa anna; bi-maa anna as li'anna; min ajli an as hattaa, none
+        // inside it; mimmaa as alladhii.
+        {{{bayt, "Ns.nes.m"}, {maa, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "STG105", maa, an, bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {illaa, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {bayt, "STG105", illaa, an, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {bimaa, "R..."}, {an, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, "STG130", bimaa, an, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."},
+          {min, "R..."},
+          {ajli, "Ns.ies.m"},
+          {an, "R..."},
+          {kataba, "Vcaes.."},
+          {".", "F"}},
+         {kataba, "STG120", min, ajli, an, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {mimmaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG120", mimmaa, kataba, ".", "STG18"}},
+        // anna with a pronoun, fa-inna and wa-innahu as anna; idhan as bal; sawaa'un opens a
+        // clause.
+        {{{kataba, "Vcaes.."}, {annahu, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG130", annahu, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {fainnahu, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG130", fainnahu, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {idhan, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG105", idhan, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {sawaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG130", sawaa, kataba, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"},
           {"(", "F"},
           {bayt, "Ns.nes.m"},

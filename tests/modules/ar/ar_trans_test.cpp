@@ -73,6 +73,25 @@ TEST(ArTrans, ArabicScriptRules) {
     EXPECT_EQ(transcribe(hudan2).rules[4], 144);
     EXPECT_EQ(transcribe(fatan).text, "fataN");
     EXPECT_EQ(transcribe(fatan).rules[4], 150);
+    // The ya after a kasra is a consonant before the accusative tanwin's alif (qaadiyan, rule
+    // 151), the long vowel before a consonant (qaadii).
+    const std::string qadiyan = "\xDE\xF3\xC7\xD6\xF6\xED\xC7\xF0";
+    EXPECT_EQ(transcribe(qadiyan).text, "qApijaN");
+    EXPECT_EQ(transcribe(qadiyan).rules[5], 151);
+    EXPECT_EQ(transcribe("\xDE\xF3\xC7\xD6\xF6\xED").text, "qApI");
+    // The bare alif of a first-form imperative whose stem vowel is u takes u, the imperative
+    // ending in its sukun, -uu or -ii (udkhuluu, uktub; rule 110); before i it takes i (ijlis),
+    // and so does ism with its endings (ismuhu).
+    const struct {
+        const char *word, *reading;
+    } alifs[] = {
+        {"\xC7\xCF\xFA\xCE\xF5\xE1\xF5\xE6\xC7", "gud\xFAxulU"},
+        {"\xC7\xDF\xFA\xCA\xF5\xC8\xFA", "guk\xFAtub\xFA"},
+        {"\xC7\xCC\xFA\xE1\xF6\xD3\xFA", "giZ\xFAlis\xFA"},
+        {"\xC7\xD3\xFA\xE3\xF5\xE5\xF5", "gis\xFAmuhu"},
+    };
+    for (const auto &a : alifs)
+        EXPECT_EQ(transcribe(a.word).text, a.reading) << a.reading;
     // Tag conditions: the article at the word start takes rule 66 with a proclitic tag and
     // rule 67 without; the syllable boundary of the start byte only for the tags it names.
     EXPECT_EQ(transcribe("\xC7\xE1\xC8").rules, (Rules{67, 0, 0, 232, 278}));
@@ -151,6 +170,10 @@ TEST(ArTrans, TwoProcliticsBeforeTheArticle) {
         {"\xDD\xF3\xC8\xF6\xC7\xE1\xDF\xF6\xCA\xF3\xC7\xC8\xF6", "fabilkitAbi"}, // fabilkitaabi
         // One proclitic, as before.
         {"\xE6\xC7\xE1\xD4\xE3\xD3", "waSSms"},
+        // li- before the article and a lam, or the name of God: the one lam written with its
+        // shadda is doubled (li-l-layli, lillaahi; rule 54).
+        {"\xE1\xF6\xE1\xF8\xF3\xED\xFA\xE1\xF6", "lillaj\xFAli"},
+        {"\xE1\xF6\xE1\xF8\xF3\xE5\xF6", "lillahi"},
         {"\xC8\xC7\xE1\xC8\xED\xCA", "bilbjt"},
     };
     for (const auto &c : cases)
@@ -170,6 +193,8 @@ TEST(ArTrans, TheBareAlifOfHamzatAlWaslIsSilent) {
         {"\xE6\xF3\xC7\xD3\xFA\xE3\xF5\xE5\xF5", "was\xFAmuhu"},
         {"\xDD\xF3\xC7\xD3\xFA\xCA\xF3\xCE\xFA\xCF\xF3\xE3\xF3", "fas\xFAtax\372dama"},
         {"\xD1\xF3\xE3\xF3\xE6\xFA\xC7", "ramaw\xFA"},
+        // So after the waw with the damma of its helping vowel (ra'awu l-qamar; rule 111).
+        {"\xD1\xF3\xC3\xF3\xE6\xF5\xC7", "ragawu"},
         {"\xE6\xF3\xC7\xCD\xF6\xCF\xF1", "wAXiduN"},
         // The relative pronoun written with one lam and its shadda, before or after the fatha.
         {"\xC7\xE1\xF8\xF3\xD0\xF6\xED\xE4\xF3", "gallaDIna"},
