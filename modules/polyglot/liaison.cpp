@@ -98,6 +98,7 @@ void LiaisonModule::init() {
     if (level < 0 || level > 9)
         fail(this, ERR_CONFIG, "Incorrect liaison level (%d). It must be in [0~9]", level);
     level_ = level;
+    listWords_.clear();
     clearWindow();
     final_ = false;
 }
@@ -547,6 +548,19 @@ bool LiaisonModule::wordInList(const char *word, const char *list) {
     }
 }
 
+const std::unordered_set<std::string_view> &LiaisonModule::listWords(const char *list) const {
+    auto [at, added] = listWords_.try_emplace(list);
+    if (added)
+        for (const char *p = list;;) {
+            const size_t k = std::strcspn(p, "/");
+            at->second.emplace(p, k);
+            if (!p[k])
+                break;
+            p += k + 1;
+        }
+    return at->second;
+}
+
 bool LiaisonModule::matchConditions(const LiaisonRule &rule, int place) const {
     const LiaisonCondition *condition = rule.conditions;
     for (size_t n = 0; condition; ++n) {
@@ -560,7 +574,8 @@ bool LiaisonModule::matchConditions(const LiaisonRule &rule, int place) const {
         const LiaisonWord *word = at >= first_ && at < WINDOW ? words_[at].get() : nullptr;
         bool holds;
         if (type == LIAISON_WORD_IN_LIST)
-            holds = word && wordInList(word->text.c_str(), condition->text);
+            holds = word && condition->text &&
+                    listWords(condition->text).count(std::string_view(word->text.c_str()));
         else if (type == LIAISON_TAG_IN_LIST)
             holds = word && condition->text && tagSet.matchList(word->tag.c_str(), condition->text);
         else

@@ -7,6 +7,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -132,6 +135,9 @@ private:
     int first_ = WINDOW;
     bool final_ = false;
     MemberSequenceVisitor<LiaisonModule, SequenceList> storeVisitor_;
+    // The words of each word-list condition's text, split once (the text's address keys it).
+    const std::unordered_set<std::string_view> &listWords(const char *list) const;
+    mutable std::unordered_map<const char *, std::unordered_set<std::string_view>> listWords_;
     // The graph and path buffer of enumerateInto, kept from word to word.
     std::unique_ptr<TranscriptionParser> parser_;
     std::vector<int32_t> buffer_;
