@@ -102,6 +102,18 @@ void SyntagmeModule::init() {
         }
     }
     listFirst_[lists.size()] = static_cast<uint32_t>(listTags_.tags.size());
+    listWords_.assign(lists.size(), {});
+    for (size_t k = 0; k < lists.size(); k++) {
+        if (!lists[k])
+            continue;
+        std::vector<uint32_t> chars, ends;
+        foldWordList(charset_, lists[k], chars, ends);
+        uint32_t from = 0;
+        for (uint32_t end : ends) {
+            listWords_[k].emplace(chars.begin() + from, chars.begin() + end);
+            from = end;
+        }
+    }
     clearWindow();
 }
 
@@ -245,6 +257,7 @@ bool SyntagmeModule::addWord(LngstItem *item) {
         last.compoundText = std::move(compound);
         last.text = last.compoundText.c_str();
         last.textLength = last.compoundText.size();
+        slotFoldedReady_[&last - words_] = false;
         return true;
     }
     if (count_ >= WINDOW) // a full window always releases a word first
@@ -255,6 +268,7 @@ bool SyntagmeModule::addWord(LngstItem *item) {
     w.item = item;
     w.tag = item->tag.isNull() ? "" : item->tag.get();
     slotCompiled_[&w - words_] = false;
+    slotFoldedReady_[&w - words_] = false;
     w.text = text;
     w.textLength = std::strlen(text);
     w.kindName = !item->comment.isNull() ? item->comment.get()
@@ -368,7 +382,7 @@ int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
             return second ? wordsEqualFolded(charset_, w->text, w->textLength, second->text,
                                              second->textLength) == 0
                           : -1;
-        return wordInList(charset_, w->text, w->textLength, wordLists()[op]) ? 1 : 0;
+        return listWords_[op].count(foldedText(*w)) ? 1 : 0;
     case STEST_TAGS:
         if (secondWord)
             return second ? tagSet.matchList(second->tag, w->tag) != 0 : -1;
@@ -391,6 +405,17 @@ int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
     default:
         return -1;
     }
+}
+
+const std::u32string &SyntagmeModule::foldedText(const SyntagmeWord &word) const {
+    const size_t slot = static_cast<size_t>(&word - words_);
+    if (!slotFoldedReady_[slot]) {
+        folding_.clear();
+        foldWord(charset_, word.text, word.textLength, folding_);
+        slotFolded_[slot].assign(folding_.begin(), folding_.end());
+        slotFoldedReady_[slot] = true;
+    }
+    return slotFolded_[slot];
 }
 
 bool SyntagmeModule::matchCompiledList(const SyntagmeWord &word, size_t list) const {

@@ -7,6 +7,7 @@
 #include <list>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -153,6 +154,14 @@ private:
     // first tag test; the storage is kept from word to word.
     mutable CompiledTags slotTags_[WINDOW];
     mutable bool slotCompiled_[WINDOW] = {};
+    // The word lists as a word test reads them: each the set of its words' lower-cased
+    // characters, which are equal exactly when the words are equal ignoring case.
+    std::vector<std::unordered_set<std::u32string>> listWords_;
+    // Per window slot, its word's text lower-cased, made at the word's first word test.
+    const std::u32string &foldedText(const SyntagmeWord &word) const;
+    mutable std::u32string slotFolded_[WINDOW];
+    mutable bool slotFoldedReady_[WINDOW] = {};
+    mutable std::vector<uint32_t> folding_;
 };
 
 } // namespace tessivane
