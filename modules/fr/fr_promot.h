@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/voice/module.h"
@@ -50,12 +52,21 @@ constexpr int FR_PAUSE_CODES = 15;
 extern const int16_t frPauseDurations[FR_PAUSE_CODES];
 int16_t frPauseDuration(int code);
 
+// The literal tag and word lists the phrasing rules test, kept by their address: a tag list
+// compiled against the tag set, a word list as the set of its words lower-cased.
+struct FrPhrasingLists {
+    std::unordered_map<const char *, CompiledTags> tags;
+    std::unordered_map<const char *, std::unordered_set<std::u32string>> words;
+};
+
 // What the phrasing rules read besides the words and groups.
 struct FrPhrasingContext {
     const TagSet *tags;
     const PhonemeAlphabet *alphabet;
     const Charset *charset;
     const Reporter *reporter; // for the unrecognised group warning
+    // The lists compiled so far, for the tag set and charset above; none to test the texts.
+    FrPhrasingLists *lists = nullptr;
 };
 
 // Syllable counts over the words; a range whose end is below its start counts 0.
@@ -111,6 +122,7 @@ private:
 
     PhonemeAlphabet phonemeAlphabet;
     TagSet tagSet;
+    FrPhrasingLists phrasingLists;
     const Charset *const charset;
     const int encodingId;
     int pauseLevel = 0;

@@ -53,11 +53,85 @@ struct Phrasing {
     PhrasingWord &W(int i) { return words[static_cast<size_t>(i)]; }
     SyntaxGroup &G(int i) { return groups[static_cast<size_t>(i)]; }
     bool valid(int i) const { return i >= 0 && i < wordCount; }
+    // TagSet::matchList of a literal pattern list and the word's tags, over their compiled
+    // forms, and wordInList of a literal word list over folded texts, with the context's lists
+    // or, without them, lists of this run.
+    FrPhrasingLists ownLists{};
+    FrPhrasingLists &lists() { return c.lists ? *c.lists : ownLists; }
     bool tag(int i, const char *patterns) {
-        return valid(i) && c.tags->matchList(patterns, W(i).tag.c_str()) != 0;
+        if (!valid(i))
+            return false;
+        const CompiledTags &list = compiledList(patterns);
+        const CompiledTags &tags = compiledTags(i);
+        for (const CompiledTag &a : list.tags)
+            for (const CompiledTag &b : tags.tags)
+                if (c.tags->compareCompiled(a, list.steps.data(), b, tags.steps.data()) == 0)
+                    return true;
+        return false;
     }
     bool in(int i, const char *list) {
-        return valid(i) && wordInList(c.charset, W(i).text.c_str(), W(i).text.size(), list) != 0;
+        if (!valid(i))
+            return false;
+        return foldedList(list).count(foldedText(i)) != 0;
+    }
+    // The "/" alternatives before any ";" of text compiled into out, as matchList reads them.
+    void compileFirstGroup(const char *text, CompiledTags &out) {
+        for (const char *t = text;;) {
+            const size_t n = std::strcspn(t, "/;");
+            c.tags->compile(t, n, 0, out);
+            if (t[n] != '/')
+                break;
+            t += n + 1;
+        }
+    }
+    const CompiledTags &compiledList(const char *patterns) {
+        auto [at, added] = lists().tags.try_emplace(patterns);
+        if (added)
+            compileFirstGroup(patterns, at->second);
+        return at->second;
+    }
+    const std::unordered_set<std::u32string> &foldedList(const char *list) {
+        auto [at, added] = lists().words.try_emplace(list);
+        if (added) {
+            std::vector<uint32_t> chars, ends;
+            foldWordList(c.charset, list, chars, ends);
+            uint32_t from = 0;
+            for (uint32_t end : ends) {
+                at->second.emplace(chars.begin() + from, chars.begin() + end);
+                from = end;
+            }
+        }
+        return at->second;
+    }
+    // Each word's tags compiled and text folded at its first test in this run.
+    std::vector<CompiledTags> wordTags{};
+    std::vector<std::u32string> wordTexts{};
+    std::vector<uint8_t> wordReady{}; // bit 0 tags, bit 1 text
+    uint8_t &ready(int i) {
+        if (wordReady.empty()) {
+            wordReady.assign(static_cast<size_t>(wordCount), 0);
+            wordTags.resize(static_cast<size_t>(wordCount));
+            wordTexts.resize(static_cast<size_t>(wordCount));
+        }
+        return wordReady[static_cast<size_t>(i)];
+    }
+    const CompiledTags &compiledTags(int i) {
+        uint8_t &r = ready(i);
+        if (!(r & 1)) {
+            compileFirstGroup(W(i).tag.c_str(), wordTags[static_cast<size_t>(i)]);
+            r |= 1;
+        }
+        return wordTags[static_cast<size_t>(i)];
+    }
+    const std::u32string &foldedText(int i) {
+        uint8_t &r = ready(i);
+        if (!(r & 2)) {
+            std::vector<uint32_t> chars;
+            foldWord(c.charset, W(i).text.c_str(), W(i).text.size(), chars);
+            wordTexts[static_cast<size_t>(i)].assign(chars.begin(), chars.end());
+            r |= 2;
+        }
+        return wordTexts[static_cast<size_t>(i)];
     }
     bool is(int i, const char *text) {
         return valid(i) && wordsEqualFolded(c.charset, W(i).text.c_str(), W(i).text.size(), text,
