@@ -2,6 +2,7 @@
 // French prosodic phrasing: the words of a stretch wait with the syntactic groups the chunker
 // marked; the French group and word rules give the group ends and some words a melodic break
 // code and a pause, and the words leave with an SGM MEL and a SIL after those that got them.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,9 +55,27 @@ int16_t frPauseDuration(int code);
 
 // The literal tag and word lists the phrasing rules test, kept by their address: a tag list
 // compiled against the tag set, a word list as the set of its words lower-cased.
+// The first bytes of the bodies of a tag list's "/" alternatives before any ";": tags whose
+// bodies begin with different bytes, neither the wildcard, never match. Open when a body is
+// empty or begins with the wildcard.
+struct FrTagFirsts {
+    std::bitset<256> bytes;
+    bool open = false;
+};
+struct FrCompiledList {
+    CompiledTags compiled;
+    FrTagFirsts firsts;
+};
+// A word list's words lower-cased, and their first characters (sorted), which a word must
+// begin with to be one of them; open when the list holds an empty word.
+struct FrFoldedList {
+    std::unordered_set<std::u32string> words;
+    std::vector<uint32_t> firsts;
+    bool open = false;
+};
 struct FrPhrasingLists {
-    std::unordered_map<const char *, CompiledTags> tags;
-    std::unordered_map<const char *, std::unordered_set<std::u32string>> words;
+    std::unordered_map<const char *, FrCompiledList> tags;
+    std::unordered_map<const char *, FrFoldedList> words;
 };
 
 // What the phrasing rules read besides the words and groups.

@@ -1,5 +1,6 @@
 // The French group and word rules of prosodic phrasing: how the stretch ends, the codes of each
 // group end from its syntax id, the break levels of words inside groups, and the final break.
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/core/reporter.h"
@@ -61,7 +62,12 @@ struct Phrasing {
     bool tag(int i, const char *patterns) {
         if (!valid(i))
             return false;
-        const CompiledTags &list = compiledList(patterns);
+        const FrCompiledList &compiledPatterns = compiledList(patterns);
+        const FrTagFirsts &firsts = tagFirsts(i);
+        if (!compiledPatterns.firsts.open && !firsts.open &&
+            (compiledPatterns.firsts.bytes & firsts.bytes).none())
+            return false;
+        const CompiledTags &list = compiledPatterns.compiled;
         const CompiledTags &tags = compiledTags(i);
         for (const CompiledTag &a : list.tags)
             for (const CompiledTag &b : tags.tags)
@@ -72,8 +78,19 @@ struct Phrasing {
     bool in(int i, const char *list) {
         if (!valid(i))
             return false;
-        return foldedList(list).count(foldedText(i)) != 0;
+        const FrFoldedList &folded = foldedList(list);
+        if (!folded.open && singleByte()) {
+            const uint32_t first = firstFolded(i);
+            if (first != NO_CHARACTER &&
+                !std::binary_search(folded.firsts.begin(), folded.firsts.end(), first))
+                return false;
+        }
+        return folded.words.count(foldedText(i)) != 0;
     }
+    // One byte a character: the first character of a text is folded from its first byte, or
+    // its second after a backslash.
+    bool singleByte() const { return c.charset && !c.charset->isUtf8(); }
+    static constexpr uint32_t NO_CHARACTER = 0xFFFFFFFF;
     // The "/" alternatives before any ";" of text compiled into out, as matchList reads them.
     void compileFirstGroup(const char *text, CompiledTags &out) {
         for (const char *t = text;;) {
@@ -84,36 +101,74 @@ struct Phrasing {
             t += n + 1;
         }
     }
-    const CompiledTags &compiledList(const char *patterns) {
+    static void firstsOf(const char *text, FrTagFirsts &out) {
+        for (const char *t = text;;) {
+            const size_t n = std::strcspn(t, "/;");
+            const void *suffix = std::memchr(t, '_', n);
+            const size_t body =
+                suffix ? static_cast<size_t>(static_cast<const char *>(suffix) - t) : n;
+            if (body == 0 || t[0] == '.')
+                out.open = true;
+            else
+                out.bytes.set(static_cast<uint8_t>(t[0]));
+            if (t[n] != '/')
+                break;
+            t += n + 1;
+        }
+    }
+    const FrCompiledList &compiledList(const char *patterns) {
         auto [at, added] = lists().tags.try_emplace(patterns);
-        if (added)
-            compileFirstGroup(patterns, at->second);
+        if (added) {
+            compileFirstGroup(patterns, at->second.compiled);
+            firstsOf(patterns, at->second.firsts);
+        }
         return at->second;
     }
-    const std::unordered_set<std::u32string> &foldedList(const char *list) {
+    const FrFoldedList &foldedList(const char *list) {
         auto [at, added] = lists().words.try_emplace(list);
         if (added) {
+            FrFoldedList &folded = at->second;
             std::vector<uint32_t> chars, ends;
             foldWordList(c.charset, list, chars, ends);
             uint32_t from = 0;
             for (uint32_t end : ends) {
-                at->second.emplace(chars.begin() + from, chars.begin() + end);
+                folded.words.emplace(chars.begin() + from, chars.begin() + end);
+                if (end == from)
+                    folded.open = true;
+                else
+                    folded.firsts.push_back(chars[from]);
                 from = end;
             }
+            std::sort(folded.firsts.begin(), folded.firsts.end());
+            folded.firsts.erase(std::unique(folded.firsts.begin(), folded.firsts.end()),
+                                folded.firsts.end());
         }
         return at->second;
     }
     // Each word's tags compiled and text folded at its first test in this run.
     std::vector<CompiledTags> wordTags{};
     std::vector<std::u32string> wordTexts{};
-    std::vector<uint8_t> wordReady{}; // bit 0 tags, bit 1 text
+    std::vector<FrTagFirsts> wordFirsts{};
+    std::vector<uint32_t> wordFirstFolded{};
+    std::vector<uint8_t> wordReady{}; // bit 0 tags, bit 1 text, bit 2 first bytes, bit 3 first
+                                      // character
     uint8_t &ready(int i) {
         if (wordReady.empty()) {
             wordReady.assign(static_cast<size_t>(wordCount), 0);
             wordTags.resize(static_cast<size_t>(wordCount));
             wordTexts.resize(static_cast<size_t>(wordCount));
+            wordFirsts.resize(static_cast<size_t>(wordCount));
+            wordFirstFolded.resize(static_cast<size_t>(wordCount));
         }
         return wordReady[static_cast<size_t>(i)];
+    }
+    const FrTagFirsts &tagFirsts(int i) {
+        uint8_t &r = ready(i);
+        if (!(r & 4)) {
+            firstsOf(W(i).tag.c_str(), wordFirsts[static_cast<size_t>(i)]);
+            r |= 4;
+        }
+        return wordFirsts[static_cast<size_t>(i)];
     }
     const CompiledTags &compiledTags(int i) {
         uint8_t &r = ready(i);
@@ -122,6 +177,23 @@ struct Phrasing {
             r |= 1;
         }
         return wordTags[static_cast<size_t>(i)];
+    }
+    // The first character of a single-byte word's text lower-cased; NO_CHARACTER when empty.
+    uint32_t firstFolded(int i) {
+        uint8_t &r = ready(i);
+        if (!(r & 8)) {
+            const std::string &text = W(i).text;
+            uint32_t first = NO_CHARACTER;
+            if (!text.empty()) {
+                std::vector<uint32_t> chars;
+                foldWord(c.charset, text.c_str(), text[0] == '\\' && text.size() > 1 ? 2 : 1,
+                         chars);
+                first = chars.at(0);
+            }
+            wordFirstFolded[static_cast<size_t>(i)] = first;
+            r |= 8;
+        }
+        return wordFirstFolded[static_cast<size_t>(i)];
     }
     const std::u32string &foldedText(int i) {
         uint8_t &r = ready(i);
