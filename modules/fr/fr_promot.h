@@ -76,6 +76,10 @@ struct FrFoldedList {
 struct FrPhrasingLists {
     std::unordered_map<const char *, FrCompiledList> tags;
     std::unordered_map<const char *, FrFoldedList> words;
+    // The words' tags compiled, by their text: few tag texts recur over and over. Emptied
+    // between runs of the rules when it holds more than MAX_WORD_TAGS.
+    std::unordered_map<std::string, CompiledTags> wordTags;
+    static constexpr size_t MAX_WORD_TAGS = 4096;
 };
 
 // What the phrasing rules read besides the words and groups.

@@ -146,7 +146,7 @@ struct Phrasing {
         return at->second;
     }
     // Each word's tags compiled and text folded at its first test in this run.
-    std::vector<CompiledTags> wordTags{};
+    std::vector<const CompiledTags *> wordTags{};
     std::vector<std::u32string> wordTexts{};
     std::vector<FrTagFirsts> wordFirsts{};
     std::vector<uint32_t> wordFirstFolded{};
@@ -173,10 +173,14 @@ struct Phrasing {
     const CompiledTags &compiledTags(int i) {
         uint8_t &r = ready(i);
         if (!(r & 1)) {
-            compileFirstGroup(W(i).tag.c_str(), wordTags[static_cast<size_t>(i)]);
+            // The map's nodes stay put, and it is emptied only between runs.
+            auto [at, added] = lists().wordTags.try_emplace(W(i).tag);
+            if (added)
+                compileFirstGroup(at->first.c_str(), at->second);
+            wordTags[static_cast<size_t>(i)] = &at->second;
             r |= 1;
         }
-        return wordTags[static_cast<size_t>(i)];
+        return *wordTags[static_cast<size_t>(i)];
     }
     // The first character of a single-byte word's text lower-cased; NO_CHARACTER when empty.
     uint32_t firstFolded(int i) {
