@@ -8,6 +8,7 @@
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "kernel/text/charset.h"
 #include "modules/polyglot/callback.h"
 #include "modules/polyglot/text_buffer.h"
 #include "modules/polyglot/token_kinds.h"
@@ -103,6 +104,8 @@ void SyntagmeModule::init() {
     }
     listFirst_[lists.size()] = static_cast<uint32_t>(listTags_.tags.size());
     listWords_.assign(lists.size(), {});
+    listFirsts_.assign(lists.size(), {});
+    listOpen_.assign(lists.size(), 0);
     for (size_t k = 0; k < lists.size(); k++) {
         if (!lists[k])
             continue;
@@ -111,8 +114,15 @@ void SyntagmeModule::init() {
         uint32_t from = 0;
         for (uint32_t end : ends) {
             listWords_[k].emplace(chars.begin() + from, chars.begin() + end);
+            if (end == from)
+                listOpen_[k] = 1;
+            else
+                listFirsts_[k].push_back(chars[from]);
             from = end;
         }
+        std::vector<uint32_t> &firsts = listFirsts_[k];
+        std::sort(firsts.begin(), firsts.end());
+        firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
     }
     clearWindow();
 }
@@ -258,6 +268,7 @@ bool SyntagmeModule::addWord(LngstItem *item) {
         last.text = last.compoundText.c_str();
         last.textLength = last.compoundText.size();
         slotFoldedReady_[&last - words_] = false;
+        slotFirstReady_[&last - words_] = false;
         return true;
     }
     if (count_ >= WINDOW) // a full window always releases a word first
@@ -269,6 +280,7 @@ bool SyntagmeModule::addWord(LngstItem *item) {
     w.tag = item->tag.isNull() ? "" : item->tag.get();
     slotCompiled_[&w - words_] = false;
     slotFoldedReady_[&w - words_] = false;
+    slotFirstReady_[&w - words_] = false;
     w.text = text;
     w.textLength = std::strlen(text);
     w.kindName = !item->comment.isNull() ? item->comment.get()
@@ -382,6 +394,12 @@ int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
             return second ? wordsEqualFolded(charset_, w->text, w->textLength, second->text,
                                              second->textLength) == 0
                           : -1;
+        if (!listOpen_[op] && charset_ && !charset_->isUtf8()) {
+            const uint32_t first = firstFolded(*w);
+            if (first != NO_CHARACTER &&
+                !std::binary_search(listFirsts_[op].begin(), listFirsts_[op].end(), first))
+                return 0;
+        }
         return listWords_[op].count(foldedText(*w)) ? 1 : 0;
     case STEST_TAGS:
         if (secondWord)
@@ -405,6 +423,24 @@ int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
     default:
         return -1;
     }
+}
+
+// One byte a character: the first character is folded from the first byte, or from the second
+// after a backslash.
+uint32_t SyntagmeModule::firstFolded(const SyntagmeWord &word) const {
+    const size_t slot = static_cast<size_t>(&word - words_);
+    if (!slotFirstReady_[slot]) {
+        uint32_t first = NO_CHARACTER;
+        if (word.textLength > 0) {
+            folding_.clear();
+            foldWord(charset_, word.text, word.text[0] == '\\' && word.textLength > 1 ? 2 : 1,
+                     folding_);
+            first = folding_.at(0);
+        }
+        slotFirst_[slot] = first;
+        slotFirstReady_[slot] = true;
+    }
+    return slotFirst_[slot];
 }
 
 const std::u32string &SyntagmeModule::foldedText(const SyntagmeWord &word) const {

@@ -157,6 +157,15 @@ private:
     // The word lists as a word test reads them: each the set of its words' lower-cased
     // characters, which are equal exactly when the words are equal ignoring case.
     std::vector<std::unordered_set<std::u32string>> listWords_;
+    // Each list's first characters of its words, sorted, which a word of one byte a character
+    // must begin with to be one of them; open when the list holds an empty word.
+    std::vector<std::vector<uint32_t>> listFirsts_;
+    std::vector<char> listOpen_;
+    // The first character of a slot's word lower-cased, NO_CHARACTER when empty.
+    uint32_t firstFolded(const SyntagmeWord &word) const;
+    static constexpr uint32_t NO_CHARACTER = 0xFFFFFFFF;
+    mutable uint32_t slotFirst_[WINDOW] = {};
+    mutable bool slotFirstReady_[WINDOW] = {};
     // Per window slot, its word's text lower-cased, made at the word's first word test.
     const std::u32string &foldedText(const SyntagmeWord &word) const;
     mutable std::u32string slotFolded_[WINDOW];
