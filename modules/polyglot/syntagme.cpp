@@ -103,6 +103,8 @@ void SyntagmeModule::init() {
         }
     }
     listFirst_[lists.size()] = static_cast<uint32_t>(listTags_.tags.size());
+    tagTexts_.clear();
+    std::fill(std::begin(slotCompiled_), std::end(slotCompiled_), false);
     listWords_.assign(lists.size(), {});
     listFirsts_.assign(lists.size(), {});
     listOpen_.assign(lists.size(), 0);
@@ -456,18 +458,24 @@ const std::u32string &SyntagmeModule::foldedText(const SyntagmeWord &word) const
 
 bool SyntagmeModule::matchCompiledList(const SyntagmeWord &word, size_t list) const {
     const size_t slot = static_cast<size_t>(&word - words_);
-    CompiledTags &tags = slotTags_[slot];
     if (!slotCompiled_[slot]) {
-        tags.clear();
-        for (const char *t = word.tag;;) {
-            const size_t n = std::strcspn(t, "/;");
-            tagSet.compile(t, n, 0, tags);
-            if (t[n] != '/')
-                break;
-            t += n + 1;
+        if (tagTexts_.size() >= MAX_TAG_TEXTS) {
+            tagTexts_.clear();
+            std::fill(std::begin(slotCompiled_), std::end(slotCompiled_), false);
         }
+        auto [at, added] = tagTexts_.try_emplace(word.tag);
+        if (added)
+            for (const char *t = at->first.c_str();;) {
+                const size_t n = std::strcspn(t, "/;");
+                tagSet.compile(t, n, 0, at->second);
+                if (t[n] != '/')
+                    break;
+                t += n + 1;
+            }
+        slotTags_[slot] = &at->second;
         slotCompiled_[slot] = true;
     }
+    const CompiledTags &tags = *slotTags_[slot];
     const TagWalkStep *listSteps = listTags_.steps.data(), *tagSteps = tags.steps.data();
     for (uint32_t k = listFirst_[list]; k < listFirst_[list + 1]; k++)
         for (const CompiledTag &t : tags.tags)

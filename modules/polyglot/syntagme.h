@@ -7,6 +7,7 @@
 #include <list>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -150,9 +151,12 @@ private:
     // alternatives before any ";"): those of list k from listFirst_[k] to listFirst_[k + 1].
     CompiledTags listTags_;
     std::vector<uint32_t> listFirst_;
-    // Per window slot, the first ";" group of its word's tags compiled, made at the word's
-    // first tag test; the storage is kept from word to word.
-    mutable CompiledTags slotTags_[WINDOW];
+    // The first ";" group of the words' tags compiled, by the tags' text (few texts recur over
+    // and over), emptied past MAX_TAG_TEXTS; per window slot, its word's entry, found at the
+    // word's first tag test.
+    static constexpr size_t MAX_TAG_TEXTS = 4096;
+    mutable std::unordered_map<std::string, CompiledTags> tagTexts_;
+    mutable const CompiledTags *slotTags_[WINDOW] = {};
     mutable bool slotCompiled_[WINDOW] = {};
     // The word lists as a word test reads them: each the set of its words' lower-cased
     // characters, which are equal exactly when the words are equal ignoring case.
