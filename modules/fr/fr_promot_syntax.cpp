@@ -152,16 +152,16 @@ struct Phrasing {
     std::vector<uint32_t> wordFirstFolded{};
     std::vector<uint8_t> wordReady{}; // bit 0 tags, bit 1 text, bit 2 first bytes, bit 3 first
                                       // character
-    uint8_t &ready(int i) {
-        if (wordReady.empty()) {
-            wordReady.assign(static_cast<size_t>(wordCount), 0);
-            wordTags.resize(static_cast<size_t>(wordCount));
-            wordTexts.resize(static_cast<size_t>(wordCount));
-            wordFirsts.resize(static_cast<size_t>(wordCount));
-            wordFirstFolded.resize(static_cast<size_t>(wordCount));
-        }
-        return wordReady[static_cast<size_t>(i)];
+    // Sized for the words before the rules run.
+    void prepare() {
+        const size_t n = static_cast<size_t>(std::max(wordCount, 0));
+        wordReady.assign(n, 0);
+        wordTags.resize(n);
+        wordTexts.resize(n);
+        wordFirsts.resize(n);
+        wordFirstFolded.resize(n);
     }
+    uint8_t &ready(int i) { return wordReady[static_cast<size_t>(i)]; }
     const FrTagFirsts &tagFirsts(int i) {
         uint8_t &r = ready(i);
         if (!(r & 4)) {
@@ -390,6 +390,7 @@ int frClassifySentenceEnd(const FrPhrasingContext &context, const std::vector<Ph
     std::vector<PhrasingWord> &w = const_cast<std::vector<PhrasingWord> &>(words);
     std::vector<SyntaxGroup> none;
     Phrasing p{context, w, none, 0, n};
+    p.prepare();
     const int L = n - 1, P = n - 2;
     int F = words[static_cast<size_t>(L)].endOfSentence == 1 ? 0x10000 : 0;
     const std::string &t = words[static_cast<size_t>(L)].text;
@@ -424,6 +425,7 @@ int frClassifySentenceEnd(const FrPhrasingContext &context, const std::vector<Ph
 void applyFrPhrasingRules(const FrPhrasingContext &context, std::vector<PhrasingWord> &words,
                           std::vector<SyntaxGroup> &groups, int count) {
     Phrasing p{context, words, groups, count, groups[static_cast<size_t>(count - 1)].lastWord + 1};
+    p.prepare();
     p.run();
 }
 
