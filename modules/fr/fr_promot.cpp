@@ -382,7 +382,9 @@ void FrPromotModule::closeGroups(int forced) {
         if (forced == 1)
             groups[static_cast<size_t>(groupCount - 1)].flags |= FR_GROUP_STRONG_END;
         frSplitBreathGroups(words, groups, groupCount);
-        FrPhrasingContext context{&tagSet, &phonemeAlphabet, charset, this};
+        if (phrasingLists.wordTags.size() > FrPhrasingLists::MAX_WORD_TAGS)
+            phrasingLists.wordTags.clear();
+        FrPhrasingContext context{&tagSet, &phonemeAlphabet, charset, this, &phrasingLists};
         applyFrPhrasingRules(context, words, groups, groupCount);
     }
     setFree(0, -1);

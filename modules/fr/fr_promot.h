@@ -2,9 +2,12 @@
 // French prosodic phrasing: the words of a stretch wait with the syntactic groups the chunker
 // marked; the French group and word rules give the group ends and some words a melodic break
 // code and a pause, and the words leave with an SGM MEL and a SIL after those that got them.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/voice/module.h"
@@ -50,12 +53,43 @@ constexpr int FR_PAUSE_CODES = 15;
 extern const int16_t frPauseDurations[FR_PAUSE_CODES];
 int16_t frPauseDuration(int code);
 
+// The literal tag and word lists the phrasing rules test, kept by their address: a tag list
+// compiled against the tag set, a word list as the set of its words lower-cased.
+// The first bytes of the bodies of a tag list's "/" alternatives before any ";": tags whose
+// bodies begin with different bytes, neither the wildcard, never match. Open when a body is
+// empty or begins with the wildcard.
+struct FrTagFirsts {
+    std::bitset<256> bytes;
+    bool open = false;
+};
+struct FrCompiledList {
+    CompiledTags compiled;
+    FrTagFirsts firsts;
+};
+// A word list's words lower-cased, and their first characters (sorted), which a word must
+// begin with to be one of them; open when the list holds an empty word.
+struct FrFoldedList {
+    std::unordered_set<std::u32string> words;
+    std::vector<uint32_t> firsts;
+    bool open = false;
+};
+struct FrPhrasingLists {
+    std::unordered_map<const char *, FrCompiledList> tags;
+    std::unordered_map<const char *, FrFoldedList> words;
+    // The words' tags compiled, by their text: few tag texts recur over and over. Emptied
+    // between runs of the rules when it holds more than MAX_WORD_TAGS.
+    std::unordered_map<std::string, CompiledTags> wordTags;
+    static constexpr size_t MAX_WORD_TAGS = 4096;
+};
+
 // What the phrasing rules read besides the words and groups.
 struct FrPhrasingContext {
     const TagSet *tags;
     const PhonemeAlphabet *alphabet;
     const Charset *charset;
     const Reporter *reporter; // for the unrecognised group warning
+    // The lists compiled so far, for the tag set and charset above; none to test the texts.
+    FrPhrasingLists *lists = nullptr;
 };
 
 // Syllable counts over the words; a range whose end is below its start counts 0.
@@ -111,6 +145,7 @@ private:
 
     PhonemeAlphabet phonemeAlphabet;
     TagSet tagSet;
+    FrPhrasingLists phrasingLists;
     const Charset *const charset;
     const int encodingId;
     int pauseLevel = 0;

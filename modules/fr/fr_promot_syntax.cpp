@@ -1,5 +1,6 @@
 // The French group and word rules of prosodic phrasing: how the stretch ends, the codes of each
 // group end from its syntax id, the break levels of words inside groups, and the final break.
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/core/reporter.h"
@@ -53,11 +54,160 @@ struct Phrasing {
     PhrasingWord &W(int i) { return words[static_cast<size_t>(i)]; }
     SyntaxGroup &G(int i) { return groups[static_cast<size_t>(i)]; }
     bool valid(int i) const { return i >= 0 && i < wordCount; }
+    // TagSet::matchList of a literal pattern list and the word's tags, over their compiled
+    // forms, and wordInList of a literal word list over folded texts, with the context's lists
+    // or, without them, lists of this run.
+    FrPhrasingLists ownLists{};
+    FrPhrasingLists &lists() { return c.lists ? *c.lists : ownLists; }
     bool tag(int i, const char *patterns) {
-        return valid(i) && c.tags->matchList(patterns, W(i).tag.c_str()) != 0;
+        if (!valid(i))
+            return false;
+        const FrCompiledList &compiledPatterns = compiledList(patterns);
+        const FrTagFirsts &firsts = tagFirsts(i);
+        if (!compiledPatterns.firsts.open && !firsts.open &&
+            (compiledPatterns.firsts.bytes & firsts.bytes).none())
+            return false;
+        const CompiledTags &list = compiledPatterns.compiled;
+        const CompiledTags &tags = compiledTags(i);
+        for (const CompiledTag &a : list.tags)
+            for (const CompiledTag &b : tags.tags)
+                if (c.tags->compareCompiled(a, list.steps.data(), b, tags.steps.data()) == 0)
+                    return true;
+        return false;
     }
     bool in(int i, const char *list) {
-        return valid(i) && wordInList(c.charset, W(i).text.c_str(), W(i).text.size(), list) != 0;
+        if (!valid(i))
+            return false;
+        const FrFoldedList &folded = foldedList(list);
+        if (!folded.open && singleByte()) {
+            const uint32_t first = firstFolded(i);
+            if (first != NO_CHARACTER &&
+                !std::binary_search(folded.firsts.begin(), folded.firsts.end(), first))
+                return false;
+        }
+        return folded.words.count(foldedText(i)) != 0;
+    }
+    // One byte a character: the first character of a text is folded from its first byte, or
+    // its second after a backslash.
+    bool singleByte() const { return c.charset && !c.charset->isUtf8(); }
+    static constexpr uint32_t NO_CHARACTER = 0xFFFFFFFF;
+    // The "/" alternatives before any ";" of text compiled into out, as matchList reads them.
+    void compileFirstGroup(const char *text, CompiledTags &out) {
+        for (const char *t = text;;) {
+            const size_t n = std::strcspn(t, "/;");
+            c.tags->compile(t, n, 0, out);
+            if (t[n] != '/')
+                break;
+            t += n + 1;
+        }
+    }
+    static void firstsOf(const char *text, FrTagFirsts &out) {
+        for (const char *t = text;;) {
+            const size_t n = std::strcspn(t, "/;");
+            const void *suffix = std::memchr(t, '_', n);
+            const size_t body =
+                suffix ? static_cast<size_t>(static_cast<const char *>(suffix) - t) : n;
+            if (body == 0 || t[0] == '.')
+                out.open = true;
+            else
+                out.bytes.set(static_cast<uint8_t>(t[0]));
+            if (t[n] != '/')
+                break;
+            t += n + 1;
+        }
+    }
+    const FrCompiledList &compiledList(const char *patterns) {
+        auto [at, added] = lists().tags.try_emplace(patterns);
+        if (added) {
+            compileFirstGroup(patterns, at->second.compiled);
+            firstsOf(patterns, at->second.firsts);
+        }
+        return at->second;
+    }
+    const FrFoldedList &foldedList(const char *list) {
+        auto [at, added] = lists().words.try_emplace(list);
+        if (added) {
+            FrFoldedList &folded = at->second;
+            std::vector<uint32_t> chars, ends;
+            foldWordList(c.charset, list, chars, ends);
+            uint32_t from = 0;
+            for (uint32_t end : ends) {
+                folded.words.emplace(chars.begin() + from, chars.begin() + end);
+                if (end == from)
+                    folded.open = true;
+                else
+                    folded.firsts.push_back(chars[from]);
+                from = end;
+            }
+            std::sort(folded.firsts.begin(), folded.firsts.end());
+            folded.firsts.erase(std::unique(folded.firsts.begin(), folded.firsts.end()),
+                                folded.firsts.end());
+        }
+        return at->second;
+    }
+    // Each word's tags compiled and text folded at its first test in this run.
+    std::vector<const CompiledTags *> wordTags{};
+    std::vector<std::u32string> wordTexts{};
+    std::vector<FrTagFirsts> wordFirsts{};
+    std::vector<uint32_t> wordFirstFolded{};
+    std::vector<uint8_t> wordReady{}; // bit 0 tags, bit 1 text, bit 2 first bytes, bit 3 first
+                                      // character
+    // Sized for the words before the rules run.
+    void prepare() {
+        const size_t n = static_cast<size_t>(std::max(wordCount, 0));
+        wordReady.assign(n, 0);
+        wordTags.resize(n);
+        wordTexts.resize(n);
+        wordFirsts.resize(n);
+        wordFirstFolded.resize(n);
+    }
+    uint8_t &ready(int i) { return wordReady[static_cast<size_t>(i)]; }
+    const FrTagFirsts &tagFirsts(int i) {
+        uint8_t &r = ready(i);
+        if (!(r & 4)) {
+            firstsOf(W(i).tag.c_str(), wordFirsts[static_cast<size_t>(i)]);
+            r |= 4;
+        }
+        return wordFirsts[static_cast<size_t>(i)];
+    }
+    const CompiledTags &compiledTags(int i) {
+        uint8_t &r = ready(i);
+        if (!(r & 1)) {
+            // The map's nodes stay put, and it is emptied only between runs.
+            auto [at, added] = lists().wordTags.try_emplace(W(i).tag);
+            if (added)
+                compileFirstGroup(at->first.c_str(), at->second);
+            wordTags[static_cast<size_t>(i)] = &at->second;
+            r |= 1;
+        }
+        return *wordTags[static_cast<size_t>(i)];
+    }
+    // The first character of a single-byte word's text lower-cased; NO_CHARACTER when empty.
+    uint32_t firstFolded(int i) {
+        uint8_t &r = ready(i);
+        if (!(r & 8)) {
+            const std::string &text = W(i).text;
+            uint32_t first = NO_CHARACTER;
+            if (!text.empty()) {
+                std::vector<uint32_t> chars;
+                foldWord(c.charset, text.c_str(), text[0] == '\\' && text.size() > 1 ? 2 : 1,
+                         chars);
+                first = chars.at(0);
+            }
+            wordFirstFolded[static_cast<size_t>(i)] = first;
+            r |= 8;
+        }
+        return wordFirstFolded[static_cast<size_t>(i)];
+    }
+    const std::u32string &foldedText(int i) {
+        uint8_t &r = ready(i);
+        if (!(r & 2)) {
+            std::vector<uint32_t> chars;
+            foldWord(c.charset, W(i).text.c_str(), W(i).text.size(), chars);
+            wordTexts[static_cast<size_t>(i)].assign(chars.begin(), chars.end());
+            r |= 2;
+        }
+        return wordTexts[static_cast<size_t>(i)];
     }
     bool is(int i, const char *text) {
         return valid(i) && wordsEqualFolded(c.charset, W(i).text.c_str(), W(i).text.size(), text,
@@ -240,6 +390,7 @@ int frClassifySentenceEnd(const FrPhrasingContext &context, const std::vector<Ph
     std::vector<PhrasingWord> &w = const_cast<std::vector<PhrasingWord> &>(words);
     std::vector<SyntaxGroup> none;
     Phrasing p{context, w, none, 0, n};
+    p.prepare();
     const int L = n - 1, P = n - 2;
     int F = words[static_cast<size_t>(L)].endOfSentence == 1 ? 0x10000 : 0;
     const std::string &t = words[static_cast<size_t>(L)].text;
@@ -274,6 +425,7 @@ int frClassifySentenceEnd(const FrPhrasingContext &context, const std::vector<Ph
 void applyFrPhrasingRules(const FrPhrasingContext &context, std::vector<PhrasingWord> &words,
                           std::vector<SyntaxGroup> &groups, int count) {
     Phrasing p{context, words, groups, count, groups[static_cast<size_t>(count - 1)].lastWord + 1};
+    p.prepare();
     p.run();
 }
 

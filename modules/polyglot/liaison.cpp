@@ -73,6 +73,14 @@ struct LiaisonModule::Decision {
     bool nextPlain = false; // some pronunciation of the current word leaves the next one as it is
     const std::vector<int32_t> *current = nullptr;
     size_t group = 0;
+    // The next word's sequences of each group and whether its enumeration succeeded: the same
+    // for every sequence of the current word, so enumerated once.
+    std::vector<std::vector<std::vector<int32_t>>> nextSequences;
+    std::vector<char> nextEnumerated;
+    bool nextReady = false;
+    // The rule for the place, which no sequence changes: found once.
+    const LiaisonRule *rule = nullptr;
+    bool ruleFound = false;
 };
 
 LiaisonModule::LiaisonModule(const Reporter *owner, LanguageCode language, int encoding)
@@ -83,8 +91,6 @@ LiaisonModule::~LiaisonModule() {
 }
 
 void LiaisonModule::init() {
-    ruleVisitor_ = {this, &LiaisonModule::ruleApplied};
-    sequenceVisitor_ = {this, &LiaisonModule::processSequence};
     storeVisitor_ = {this, &LiaisonModule::storeSequence};
     trace_ = isVerbose();
     multitrans_ = getBoolParam("multitrans");
@@ -92,6 +98,7 @@ void LiaisonModule::init() {
     if (level < 0 || level > 9)
         fail(this, ERR_CONFIG, "Incorrect liaison level (%d). It must be in [0~9]", level);
     level_ = level;
+    listWords_.clear();
     clearWindow();
     final_ = false;
 }
@@ -271,27 +278,35 @@ int LiaisonModule::storeSequence(std::span<const int32_t> sequence, SequenceList
     return 0;
 }
 
-bool LiaisonModule::sequencesOf(const std::string &text, std::vector<std::vector<int32_t>> &out) {
+bool LiaisonModule::enumerateInto(const std::string &text, std::vector<std::vector<int32_t>> &out) {
     out.clear();
-    TranscriptionParser parser(&alphabet);
-    parser.newGraph();
-    if (!parser.parse(text.data(), text.size()))
+    std::vector<int32_t> ids;
+    // A text without groups has one path; an empty one goes through the graph.
+    if (TranscriptionParser::linearSequence(&alphabet, text.data(), text.size(), ids) &&
+        !ids.empty()) {
+        out.push_back(std::move(ids));
+        return true;
+    }
+    if (!parser_)
+        parser_ = std::make_unique<TranscriptionParser>(&alphabet);
+    parser_->newGraph();
+    if (!parser_->parse(text.data(), text.size()))
         return false;
-    std::vector<int32_t> buffer(text.size() + 2);
+    buffer_.resize(text.size() + 2);
     SequenceList list{&out};
-    return parser.enumerate(multitrans_ ? 0 : 1, storeVisitor_, buffer.data(), buffer.size(),
-                            list) == 0 &&
-           !out.empty();
+    return parser_->enumerate(multitrans_ ? 0 : 1, storeVisitor_, buffer_.data(), buffer_.size(),
+                              list) == 0;
+}
+
+bool LiaisonModule::sequencesOf(const std::string &text, std::vector<std::vector<int32_t>> &out) {
+    return enumerateInto(text, out) && !out.empty();
 }
 
 void LiaisonModule::applyRules(int place) {
     LiaisonWord &word = *words_[place];
-    std::vector<std::string> groups = splitText(word.transcription, ';');
-    bool any = false;
-    for (const std::string &group : groups)
-        any = any || group.find('(') != std::string::npos;
-    if (!any)
+    if (word.transcription.find('(') == std::string::npos)
         return;
+    std::vector<std::string> groups = splitText(word.transcription, ';');
     Decision decision;
     decision.place = place;
     if (place + 1 < WINDOW && words_[place + 1]) {
@@ -299,6 +314,7 @@ void LiaisonModule::applyRules(int place) {
         decision.nextGroups = splitText(decision.next->transcription, ';');
         decision.nextResults.resize(decision.nextGroups.size());
     }
+    std::vector<std::vector<int32_t>> sequences;
     for (std::string &group : groups) {
         bool valid = true;
         for (const std::string &part : splitText(group, '|'))
@@ -308,13 +324,10 @@ void LiaisonModule::applyRules(int place) {
             continue;
         }
         decision.results.clear();
-        TranscriptionParser parser(&alphabet);
-        parser.newGraph();
-        std::vector<int32_t> buffer(group.size() + 2);
-        if (!parser.parse(group.data(), group.size()) ||
-            parser.enumerate(multitrans_ ? 0 : 1, sequenceVisitor_, buffer.data(), buffer.size(),
-                             decision) != 0 ||
-            decision.results.empty()) {
+        const bool enumerated = enumerateInto(group, sequences);
+        for (const std::vector<int32_t> &sequence : sequences)
+            processSequence(sequence, decision);
+        if (!enumerated || decision.results.empty()) {
             decision.nextPlain = true;
             continue;
         }
@@ -352,17 +365,22 @@ int LiaisonModule::processSequence(std::span<const int32_t> sequence, Decision &
         addUnique(decision.results, symbolsOf(current));
         return 0;
     }
+    if (!decision.nextReady) {
+        decision.nextReady = true;
+        const size_t n = decision.nextGroups.size();
+        decision.nextSequences.resize(n);
+        decision.nextEnumerated.resize(n);
+        for (size_t g = 0; g < n; ++g)
+            decision.nextEnumerated[g] =
+                enumerateInto(decision.nextGroups[g], decision.nextSequences[g]);
+    }
     decision.current = &current;
     bool decided = false;
     for (size_t g = 0; g < decision.nextGroups.size(); ++g) {
-        const std::string &group = decision.nextGroups[g];
         decision.group = g;
-        TranscriptionParser parser(&alphabet);
-        parser.newGraph();
-        std::vector<int32_t> buffer(group.size() + 2);
-        if (parser.parse(group.data(), group.size()) &&
-            parser.enumerate(multitrans_ ? 0 : 1, ruleVisitor_, buffer.data(), buffer.size(),
-                             decision) == 0)
+        for (const std::vector<int32_t> &next : decision.nextSequences[g])
+            ruleApplied(next, decision);
+        if (decision.nextEnumerated[g])
             decided = true;
     }
     decision.current = nullptr;
@@ -385,7 +403,11 @@ int LiaisonModule::ruleApplied(std::span<const int32_t> sequence, Decision &deci
         addUnique(nextResults, symbolsOf(next));
         return 0;
     }
-    const LiaisonRule *rule = findRule(decision.place);
+    if (!decision.ruleFound) {
+        decision.rule = findRule(decision.place);
+        decision.ruleFound = true;
+    }
+    const LiaisonRule *rule = decision.rule;
     int level = rule ? rule->level : 0;
     int line = rule ? rule->line : 0;
     if (level == 0) {
@@ -526,6 +548,19 @@ bool LiaisonModule::wordInList(const char *word, const char *list) {
     }
 }
 
+const std::unordered_set<std::string_view> &LiaisonModule::listWords(const char *list) const {
+    auto [at, added] = listWords_.try_emplace(list);
+    if (added)
+        for (const char *p = list;;) {
+            const size_t k = std::strcspn(p, "/");
+            at->second.emplace(p, k);
+            if (!p[k])
+                break;
+            p += k + 1;
+        }
+    return at->second;
+}
+
 bool LiaisonModule::matchConditions(const LiaisonRule &rule, int place) const {
     const LiaisonCondition *condition = rule.conditions;
     for (size_t n = 0; condition; ++n) {
@@ -539,7 +574,8 @@ bool LiaisonModule::matchConditions(const LiaisonRule &rule, int place) const {
         const LiaisonWord *word = at >= first_ && at < WINDOW ? words_[at].get() : nullptr;
         bool holds;
         if (type == LIAISON_WORD_IN_LIST)
-            holds = word && wordInList(word->text.c_str(), condition->text);
+            holds = word && condition->text &&
+                    listWords(condition->text).count(std::string_view(word->text.c_str()));
         else if (type == LIAISON_TAG_IN_LIST)
             holds = word && condition->text && tagSet.matchList(word->tag.c_str(), condition->text);
         else

@@ -7,6 +7,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -113,9 +116,13 @@ private:
     std::string joinAlternatives(const std::vector<std::string> &texts);
     // Every (or the first) sequence of text, as id vectors; false when it has none.
     bool sequencesOf(const std::string &text, std::vector<std::vector<int32_t>> &out);
+    // The sequences of text as an enumeration visits them, through the graph only when the text
+    // has more than one path; false when it does not parse or its enumeration fails (out then
+    // holds the sequences visited before the failure).
+    bool enumerateInto(const std::string &text, std::vector<std::vector<int32_t>> &out);
 
-    // The enumerations' visits: a sequence of the next word tried against the rules, a sequence
-    // of the current word decided, and a sequence kept.
+    // A sequence of the next word tried against the rules, a sequence of the current word
+    // decided, and the enumeration's visit that keeps a sequence.
     int ruleApplied(std::span<const int32_t> sequence, Decision &decision);
     int processSequence(std::span<const int32_t> sequence, Decision &decision);
     int storeSequence(std::span<const int32_t> sequence, SequenceList &list);
@@ -127,9 +134,13 @@ private:
     std::unique_ptr<LiaisonWord> words_[WINDOW];
     int first_ = WINDOW;
     bool final_ = false;
-    MemberSequenceVisitor<LiaisonModule, Decision> ruleVisitor_;
-    MemberSequenceVisitor<LiaisonModule, Decision> sequenceVisitor_;
     MemberSequenceVisitor<LiaisonModule, SequenceList> storeVisitor_;
+    // The words of each word-list condition's text, split once (the text's address keys it).
+    const std::unordered_set<std::string_view> &listWords(const char *list) const;
+    mutable std::unordered_map<const char *, std::unordered_set<std::string_view>> listWords_;
+    // The graph and path buffer of enumerateInto, kept from word to word.
+    std::unique_ptr<TranscriptionParser> parser_;
+    std::vector<int32_t> buffer_;
 };
 
 } // namespace tessivane

@@ -8,6 +8,7 @@
 #include "kernel/core/errors.h"
 #include "kernel/core/reporter.h"
 #include "kernel/items/items.h"
+#include "kernel/text/charset.h"
 #include "modules/polyglot/callback.h"
 #include "modules/polyglot/text_buffer.h"
 #include "modules/polyglot/token_kinds.h"
@@ -102,6 +103,29 @@ void SyntagmeModule::init() {
         }
     }
     listFirst_[lists.size()] = static_cast<uint32_t>(listTags_.tags.size());
+    tagTexts_.clear();
+    std::fill(std::begin(slotCompiled_), std::end(slotCompiled_), false);
+    listWords_.assign(lists.size(), {});
+    listFirsts_.assign(lists.size(), {});
+    listOpen_.assign(lists.size(), 0);
+    for (size_t k = 0; k < lists.size(); k++) {
+        if (!lists[k])
+            continue;
+        std::vector<uint32_t> chars, ends;
+        foldWordList(charset_, lists[k], chars, ends);
+        uint32_t from = 0;
+        for (uint32_t end : ends) {
+            listWords_[k].emplace(chars.begin() + from, chars.begin() + end);
+            if (end == from)
+                listOpen_[k] = 1;
+            else
+                listFirsts_[k].push_back(chars[from]);
+            from = end;
+        }
+        std::vector<uint32_t> &firsts = listFirsts_[k];
+        std::sort(firsts.begin(), firsts.end());
+        firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+    }
     clearWindow();
 }
 
@@ -245,6 +269,8 @@ bool SyntagmeModule::addWord(LngstItem *item) {
         last.compoundText = std::move(compound);
         last.text = last.compoundText.c_str();
         last.textLength = last.compoundText.size();
+        slotFoldedReady_[&last - words_] = false;
+        slotFirstReady_[&last - words_] = false;
         return true;
     }
     if (count_ >= WINDOW) // a full window always releases a word first
@@ -255,6 +281,8 @@ bool SyntagmeModule::addWord(LngstItem *item) {
     w.item = item;
     w.tag = item->tag.isNull() ? "" : item->tag.get();
     slotCompiled_[&w - words_] = false;
+    slotFoldedReady_[&w - words_] = false;
+    slotFirstReady_[&w - words_] = false;
     w.text = text;
     w.textLength = std::strlen(text);
     w.kindName = !item->comment.isNull() ? item->comment.get()
@@ -368,7 +396,13 @@ int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
             return second ? wordsEqualFolded(charset_, w->text, w->textLength, second->text,
                                              second->textLength) == 0
                           : -1;
-        return wordInList(charset_, w->text, w->textLength, wordLists()[op]) ? 1 : 0;
+        if (!listOpen_[op] && charset_ && !charset_->isUtf8()) {
+            const uint32_t first = firstFolded(*w);
+            if (first != NO_CHARACTER &&
+                !std::binary_search(listFirsts_[op].begin(), listFirsts_[op].end(), first))
+                return 0;
+        }
+        return listWords_[op].count(foldedText(*w)) ? 1 : 0;
     case STEST_TAGS:
         if (secondWord)
             return second ? tagSet.matchList(second->tag, w->tag) != 0 : -1;
@@ -393,20 +427,55 @@ int SyntagmeModule::evalTest(const SyntagmeTest &test, int index) const {
     }
 }
 
+// One byte a character: the first character is folded from the first byte, or from the second
+// after a backslash.
+uint32_t SyntagmeModule::firstFolded(const SyntagmeWord &word) const {
+    const size_t slot = static_cast<size_t>(&word - words_);
+    if (!slotFirstReady_[slot]) {
+        uint32_t first = NO_CHARACTER;
+        if (word.textLength > 0) {
+            folding_.clear();
+            foldWord(charset_, word.text, word.text[0] == '\\' && word.textLength > 1 ? 2 : 1,
+                     folding_);
+            first = folding_.at(0);
+        }
+        slotFirst_[slot] = first;
+        slotFirstReady_[slot] = true;
+    }
+    return slotFirst_[slot];
+}
+
+const std::u32string &SyntagmeModule::foldedText(const SyntagmeWord &word) const {
+    const size_t slot = static_cast<size_t>(&word - words_);
+    if (!slotFoldedReady_[slot]) {
+        folding_.clear();
+        foldWord(charset_, word.text, word.textLength, folding_);
+        slotFolded_[slot].assign(folding_.begin(), folding_.end());
+        slotFoldedReady_[slot] = true;
+    }
+    return slotFolded_[slot];
+}
+
 bool SyntagmeModule::matchCompiledList(const SyntagmeWord &word, size_t list) const {
     const size_t slot = static_cast<size_t>(&word - words_);
-    CompiledTags &tags = slotTags_[slot];
     if (!slotCompiled_[slot]) {
-        tags.clear();
-        for (const char *t = word.tag;;) {
-            const size_t n = std::strcspn(t, "/;");
-            tagSet.compile(t, n, 0, tags);
-            if (t[n] != '/')
-                break;
-            t += n + 1;
+        if (tagTexts_.size() >= MAX_TAG_TEXTS) {
+            tagTexts_.clear();
+            std::fill(std::begin(slotCompiled_), std::end(slotCompiled_), false);
         }
+        auto [at, added] = tagTexts_.try_emplace(word.tag);
+        if (added)
+            for (const char *t = at->first.c_str();;) {
+                const size_t n = std::strcspn(t, "/;");
+                tagSet.compile(t, n, 0, at->second);
+                if (t[n] != '/')
+                    break;
+                t += n + 1;
+            }
+        slotTags_[slot] = &at->second;
         slotCompiled_[slot] = true;
     }
+    const CompiledTags &tags = *slotTags_[slot];
     const TagWalkStep *listSteps = listTags_.steps.data(), *tagSteps = tags.steps.data();
     for (uint32_t k = listFirst_[list]; k < listFirst_[list + 1]; k++)
         for (const CompiledTag &t : tags.tags)

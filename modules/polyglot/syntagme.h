@@ -7,6 +7,8 @@
 #include <list>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -149,10 +151,30 @@ private:
     // alternatives before any ";"): those of list k from listFirst_[k] to listFirst_[k + 1].
     CompiledTags listTags_;
     std::vector<uint32_t> listFirst_;
-    // Per window slot, the first ";" group of its word's tags compiled, made at the word's
-    // first tag test; the storage is kept from word to word.
-    mutable CompiledTags slotTags_[WINDOW];
+    // The first ";" group of the words' tags compiled, by the tags' text (few texts recur over
+    // and over), emptied past MAX_TAG_TEXTS; per window slot, its word's entry, found at the
+    // word's first tag test.
+    static constexpr size_t MAX_TAG_TEXTS = 4096;
+    mutable std::unordered_map<std::string, CompiledTags> tagTexts_;
+    mutable const CompiledTags *slotTags_[WINDOW] = {};
     mutable bool slotCompiled_[WINDOW] = {};
+    // The word lists as a word test reads them: each the set of its words' lower-cased
+    // characters, which are equal exactly when the words are equal ignoring case.
+    std::vector<std::unordered_set<std::u32string>> listWords_;
+    // Each list's first characters of its words, sorted, which a word of one byte a character
+    // must begin with to be one of them; open when the list holds an empty word.
+    std::vector<std::vector<uint32_t>> listFirsts_;
+    std::vector<char> listOpen_;
+    // The first character of a slot's word lower-cased, NO_CHARACTER when empty.
+    uint32_t firstFolded(const SyntagmeWord &word) const;
+    static constexpr uint32_t NO_CHARACTER = 0xFFFFFFFF;
+    mutable uint32_t slotFirst_[WINDOW] = {};
+    mutable bool slotFirstReady_[WINDOW] = {};
+    // Per window slot, its word's text lower-cased, made at the word's first word test.
+    const std::u32string &foldedText(const SyntagmeWord &word) const;
+    mutable std::u32string slotFolded_[WINDOW];
+    mutable bool slotFoldedReady_[WINDOW] = {};
+    mutable std::vector<uint32_t> folding_;
 };
 
 } // namespace tessivane

@@ -7,6 +7,7 @@
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
 #include "modules/fr/fr_cutter.h"
+#include "modules/fr/fr_language.h"
 #include "modules/fr/fr_lexique.h"
 #include "modules/fr/fr_promot.h"
 #include "modules/polyglot/lexicon_source.h"
@@ -230,6 +231,86 @@ TEST(FrPromotRules, AucunFirstGets66) {
     EXPECT_EQ(words[0].breakLevel, 66);
     EXPECT_EQ(words[2].breakLevel, 0);
     EXPECT_EQ(words[2].pause, 450);
+}
+
+// The module keeps the rules' lists compiled from stretch to stretch: every stretch, after the
+// others in either order, gets the breaks and pauses that lists made for it alone give.
+TEST(FrPromotRules, ListsKeptFromStretchToStretchGiveTheBreaksOfFreshLists) {
+    using Words = std::vector<std::pair<const char *, const char *>>;
+    const std::vector<Words> stretches = {
+        {{"Les", "DDDp."},
+         {"enfants", "NConpm"},
+         {"ont", "VAaip3p"},
+         {"\xE9t\xE9", "VAepssm"},
+         {"accueillis", "VOip1s/VOpspm"},
+         {"hier", "RGt"},
+         {"dans", "SP"},
+         {"la", "DDDsf"},
+         {"nouvelle", "AQnsf"},
+         {"\xE9"
+          "cole",
+          "NCofsf"},
+         {",", "F"},
+         {"apr\xE8s", "SP"},
+         {"deux", "DACp."},
+         {"ans", "NConpm"},
+         {".", "F"}},
+        {{"Le", "DDDsm"},
+         {"maire", "AQns./NCons."},
+         {",", "F"},
+         {"qui", "PR.."},
+         {"\xE9tait", "VAeii3s"},
+         {"pr\xE9sent", "AQnsm"},
+         {"avec", "SP"},
+         {"les", "DDDp."},
+         {"parents", "NConpm"},
+         {",", "F"},
+         {"a", "VAaip3s"},
+         {"salu\xE9", "VOpssm"},
+         {"un", "DDIsm"},
+         {"projet", "NConsm"},
+         {"tr\xE8s", "RGq"},
+         {"utile", "AQnsm/AQnsf"},
+         {".", "F"}},
+        {{"Aucun", "DAIsm"},
+         {"train", "NConsm"},
+         {"ne", "RGn"},
+         {"part", "VOip3s"},
+         {"et", "CC"},
+         {"ses", "DAS3sp."},
+         {"portes", "NCofpf"},
+         {"restent", "VOip3p"},
+         {"ferm\xE9"
+          "es",
+          "AQnpf"},
+         {"?", "F"}},
+    };
+    Rules r;
+    TagSet french(frenchTagTree);
+    auto run = [&](const Words &text, FrPhrasingLists *lists) {
+        std::vector<PhrasingWord> words;
+        for (const auto &[t, tag] : text)
+            words.push_back(pw(t, tag, std::string(tag) == "F" ? 0 : 2));
+        std::vector<SyntaxGroup> groups{
+            {0, static_cast<int32_t>(words.size()) - 1, -1, 0, FR_GROUP_STRONG_END}, {}};
+        FrPhrasingContext context = r.context();
+        context.tags = &french;
+        context.lists = lists;
+        applyFrPhrasingRules(context, words, groups, 1);
+        std::vector<std::pair<int, int>> out;
+        for (const PhrasingWord &w : words)
+            out.emplace_back(w.breakLevel, w.pause);
+        return out;
+    };
+    for (bool reversed : {false, true}) {
+        FrPhrasingLists kept;
+        for (size_t k = 0; k < stretches.size(); k++) {
+            const Words &text = stretches[reversed ? stretches.size() - 1 - k : k];
+            EXPECT_EQ(run(text, &kept), run(text, nullptr)) << text[0].first << reversed;
+        }
+        EXPECT_FALSE(kept.tags.empty());
+        EXPECT_FALSE(kept.words.empty());
+    }
 }
 
 TEST_F(FrPromot, CutterLexiqueAndPhrasingEndTheSentenceWithFourHundredFiftyMilliseconds) {

@@ -297,6 +297,29 @@ TEST_F(Syntagme, TenThousandWordSentenceFlowsThroughTheWindow) {
     EXPECT_EQ(h.output.size(), 20001u);
 }
 
+// More distinct tag texts than the module keeps compiled: each word is still tested on its own.
+TEST_F(Syntagme, TagTestsHoldPastTheKeptTagTexts) {
+    tree.node(STEST_TAGS | at(0), tree.list("NC..sm"), 1, -1);
+    tree.node(STEST_RESULT, tree.result(0, 0, 5));
+    start();
+    const int n = 6000;
+    std::vector<std::string> texts;
+    for (int i = 0; i < n; i++) {
+        texts.push_back("w" + std::to_string(i));
+        const std::string tag = (i % 2 ? "NCtesf_" : "NCtesm_") + std::to_string(i);
+        h.feed(word(texts.back().c_str(), tag.c_str()));
+    }
+    h.feed(sgm(SGM_PHR));
+    Strings expected;
+    for (int i = 0; i < n; i++) {
+        expected.push_back(texts[static_cast<size_t>(i)]);
+        if (i % 2 == 0)
+            expected.push_back("STG5");
+    }
+    expected.push_back("SGM" + std::to_string(SGM_PHR));
+    EXPECT_EQ(output(), expected);
+}
+
 TEST(SyntagmeTables, IndexOutOfRangeIsRefusedAtInit) {
     using Edit = void (*)(ZzTree &);
     const struct {
