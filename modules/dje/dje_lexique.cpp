@@ -12,6 +12,9 @@ DjeLexiqueModule::DjeLexiqueModule(const Reporter *owner)
     // Most words of running text miss the lexicon, and so do most of the candidates of
     // their morphology: the key filter ends those look-ups before the key is coded.
     filterLexiconKeys_ = true;
+    // Running text meets its unknown words again and again: a word found barren once is not
+    // analysed again.
+    rememberBarrenWords_ = true;
 }
 
 ProcessingModule *createDjeLexiqueModule(const Reporter *owner) {
