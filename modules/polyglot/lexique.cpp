@@ -131,6 +131,8 @@ void LexiqueModule::init() {
              "%s (%d): incorrect LEX_WINDOW_SIZE: lexicon \"%s\" was made for another module",
              "lexique.cpp", __LINE__, path);
     forgetBarrenWords();
+    readingMemo_.known.clear();
+    tagMemo_.known.clear();
     if (filterLexiconKeys_)
         store_->buildKeyFilter();
     else // the look-ups alone gain from it
@@ -874,7 +876,40 @@ std::string LexiqueModule::remapLemmas(const char *lemmas, const char *entryTags
     return out;
 }
 
+const std::string *LexiqueModule::ReadingMemo::keyOf(const char *text, size_t length,
+                                                     const char *tags) {
+    if (length > WORD_MAX)
+        return nullptr;
+    // The length first, so that no spelling and tag group make another's key.
+    key.assign(1, static_cast<char>(length));
+    key.append(text, length);
+    if (tags) {
+        key.push_back('/');
+        key.append(tags);
+    }
+    return &key;
+}
+
+void LexiqueModule::ReadingMemo::remember(const std::string &answer) {
+    if (known.size() >= CAPACITY)
+        known.clear();
+    known.emplace(key, answer);
+}
+
 std::string LexiqueModule::guessTags(const char *text, size_t length) {
+    if (!rememberReadings_ || verbose_)
+        return scanTags(text, length);
+    const std::string *key = tagMemo_.keyOf(text, length, nullptr);
+    if (!key)
+        return scanTags(text, length);
+    if (auto known = tagMemo_.known.find(*key); known != tagMemo_.known.end())
+        return known->second;
+    std::string tags = scanTags(text, length);
+    tagMemo_.remember(tags);
+    return tags;
+}
+
+std::string LexiqueModule::scanTags(const char *text, size_t length) {
     if (length + 3 > SCAN_BUFFER) {
         reportWarning("%s (%d): word of %zu bytes too long to tag", "lexique.cpp", __LINE__,
                       length);
@@ -914,6 +949,20 @@ std::string LexiqueModule::readByRules(const char *text, size_t length, const ch
 }
 
 std::string LexiqueModule::transcribe(const char *text, size_t length, const char *tagGroup) {
+    if (!rememberReadings_ || verbose_)
+        return readTranscription(text, length, tagGroup);
+    const std::string *key = readingMemo_.keyOf(text, length, tagGroup);
+    if (!key)
+        return readTranscription(text, length, tagGroup);
+    if (auto known = readingMemo_.known.find(*key); known != readingMemo_.known.end())
+        return known->second;
+    std::string transcription = readTranscription(text, length, tagGroup);
+    readingMemo_.remember(transcription);
+    return transcription;
+}
+
+std::string LexiqueModule::readTranscription(const char *text, size_t length,
+                                             const char *tagGroup) {
     char out[SCAN_BUFFER];
     if (length == 0) {
         const char marks[3] = {'\x02', '\x03', '\0'};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -235,6 +236,11 @@ protected:
     // Whether a word whose morphology found nothing is remembered and answered at once when met
     // again (a language whose every unknown word proposes dozens of candidates).
     bool rememberBarrenWords_ = false;
+    // Whether the letter-to-sound reading and the guessed tags of a word are remembered and
+    // answered at once when the word (with the same tag group) is met again: a language whose
+    // running text repeats its words, each read by its scanners. Never while tracing, so that
+    // the scanners' traces are said each time.
+    bool rememberReadings_ = false;
 
 private:
     int addWord(LngstItem *item);
@@ -267,6 +273,20 @@ private:
     // Fills a word from entry_ with the lexicon's origin codes.
     void takeEntry(LexiqueWord &word);
 
+    // The scanners' answers for words already read (rememberReadings_), by a key of the word's
+    // spelling and the tag group read with; forgotten all at once when full.
+    struct ReadingMemo {
+        static constexpr size_t WORD_MAX = 64; // longer words are read each time
+        static constexpr size_t CAPACITY = 4096;
+        std::unordered_map<std::string, std::string> known;
+        std::string key; // reused
+        // The key of text read with tags (null for none), or null when the text is not kept.
+        const std::string *keyOf(const char *text, size_t length, const char *tags);
+        void remember(const std::string &answer);
+    };
+    std::string readTranscription(const char *text, size_t length, const char *tagGroup);
+    std::string scanTags(const char *text, size_t length);
+
     // The literal run each cut rule of cutRuleTable_ needs (index into cutRuns_, -1 for none),
     // found once per table, so that a word lacking it skips the rule without a match.
     const CutRule *cutRuleTable_ = nullptr;
@@ -296,6 +316,7 @@ private:
     int morphLevel_ = 0;
     std::vector<std::unique_ptr<LexResultList>> morphLists_; // by level of recursion
     MorphMemo morphMemo_;
+    ReadingMemo readingMemo_, tagMemo_;
     // The last word the key filter found no candidate for, and whether one was looked up: a
     // word is often analysed twice in a row, alone and again when it is completed.
     std::string barrenWord_;
