@@ -1010,7 +1010,10 @@ std::string LexiqueModule::guessTranscriptions(const char *text, size_t length, 
                                                std::string *guessedTags) {
     if (!tags && (!guessedTags || guessedTags->empty()))
         return transcribe(text, length, nullptr);
-    std::string groupsText = tags ? tags : *guessedTags;
+    const char *given = tags ? tags : guessedTags->c_str();
+    if (!std::strchr(given, ';')) // one group: its reading as it is
+        return transcribe(text, length, given);
+    std::string groupsText = given;
     std::vector<std::string> groups = splitOn(groupsText, ";");
     std::vector<std::string> results;
     for (const std::string &group : groups) {
