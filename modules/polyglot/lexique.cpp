@@ -1639,9 +1639,14 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
             kind = LEXWORD_BRACKET;
         else if (piece->outputLength == 1 && std::ispunct(static_cast<uint8_t>(piece->output[0])))
             kind = LEXWORD_PUNCT;
-        setText(piece->output, piece->outputLength, kind, *part);
-        if (kind == LEXWORD_WORD)
-            part->folded = part->text; // a reading is looked up as written
+        if (kind == LEXWORD_WORD) { // a reading is looked up as written: not folded
+            part->text.assign(piece->output ? piece->output : "",
+                              piece->output ? piece->outputLength : 0);
+            part->folded = part->text;
+            part->kind = kind;
+        } else {
+            setText(piece->output, piece->outputLength, kind, *part);
+        }
         part->inputText = input;
         if (i > 0)
             part->tokenKinds = 0;
