@@ -312,6 +312,15 @@ private:
     int countryCode_ = 0;
     LexiconEntry entry_;
     std::string morphLemma_;
+    // runMorphology's lemma patterns over a tag list: the alternatives they match and all of
+    // them, by the list (lists of at most 64 alternatives).
+    struct LemmaSet {
+        uint64_t lemmaSet;
+        uint64_t all;
+    };
+    static constexpr size_t LEMMA_SETS_MAX = 1024; // forgotten all at once when full
+    std::unordered_map<std::string, LemmaSet> lemmaSets_;
+    std::string lemmaKey_; // reused
     int morphWork_ = 0;
     int morphLevel_ = 0;
     std::vector<std::unique_ptr<LexResultList>> morphLists_; // by level of recursion

@@ -209,6 +209,12 @@ bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list,
 const char *LexiqueModule::runMorphology(const char *text, size_t length, const char *tags) {
     if (!tags || !*tags || !text)
         return nullptr;
+    // Which alternatives the lemma patterns match depends on the tag list alone, and the same
+    // few lists come again and again: each list's answer is kept.
+    lemmaKey_.assign(tags);
+    auto known = lemmaSets_.find(lemmaKey_);
+    if (known != lemmaSets_.end() && known->second.lemmaSet == known->second.all)
+        return text;
     std::string word(text, length);
     std::vector<std::string> alternatives = alternativesOf(tags);
     size_t n = alternatives.size();
@@ -218,12 +224,21 @@ const char *LexiqueModule::runMorphology(const char *text, size_t length, const 
     }
     uint64_t lemmaSet = 0;
     const char *lemmaTags = morphTagPatterns();
-    for (size_t i = 0; i < n; i++) {
-        const std::string &a = alternatives[n - 1 - i];
-        if (lemmaTags && tagSet.matchTag(a.c_str(), a.size(), lemmaTags))
-            lemmaSet |= uint64_t(1) << i;
+    if (known != lemmaSets_.end()) {
+        lemmaSet = known->second.lemmaSet;
+    } else {
+        for (size_t i = 0; i < n; i++) {
+            const std::string &a = alternatives[n - 1 - i];
+            if (lemmaTags && tagSet.matchTag(a.c_str(), a.size(), lemmaTags))
+                lemmaSet |= uint64_t(1) << i;
+        }
     }
     uint64_t all = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+    if (known == lemmaSets_.end() && alternatives.size() <= 64) {
+        if (lemmaSets_.size() >= LEMMA_SETS_MAX)
+            lemmaSets_.clear();
+        lemmaSets_.emplace(lemmaKey_, LemmaSet{lemmaSet, all});
+    }
     if (lemmaSet == all)
         return text;
     LexResultList list;
