@@ -131,8 +131,6 @@ void LexiqueModule::init() {
              "%s (%d): incorrect LEX_WINDOW_SIZE: lexicon \"%s\" was made for another module",
              "lexique.cpp", __LINE__, path);
     forgetBarrenWords();
-    readingMemo_.known.clear();
-    tagMemo_.known.clear();
     if (filterLexiconKeys_)
         store_->buildKeyFilter();
     else // the look-ups alone gain from it
@@ -874,39 +872,6 @@ std::string LexiqueModule::remapLemmas(const char *lemmas, const char *entryTags
         out += (out.empty() ? "" : ";") + text;
     }
     return out;
-}
-
-const std::string *LexiqueModule::ReadingMemo::keyOf(const char *text, size_t length,
-                                                     const char *tags) {
-    if (length > WORD_MAX)
-        return nullptr;
-    // The length first, so that no spelling and tag group make another's key.
-    key.assign(1, static_cast<char>(length));
-    key.append(text, length);
-    if (tags) {
-        key.push_back('/');
-        key.append(tags);
-    }
-    return &key;
-}
-
-void LexiqueModule::ReadingMemo::remember(const std::string &answer) {
-    if (known.size() >= CAPACITY)
-        known.clear();
-    known.emplace(key, answer);
-}
-
-std::string LexiqueModule::guessTags(const char *text, size_t length) {
-    if (!rememberReadings_ || verbose_)
-        return scanTags(text, length);
-    const std::string *key = tagMemo_.keyOf(text, length, nullptr);
-    if (!key)
-        return scanTags(text, length);
-    if (auto known = tagMemo_.known.find(*key); known != tagMemo_.known.end())
-        return known->second;
-    std::string tags = scanTags(text, length);
-    tagMemo_.remember(tags);
-    return tags;
 }
 
 std::string LexiqueModule::scanTags(const char *text, size_t length) {
@@ -1676,6 +1641,39 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
             i++;
     }
     return words > 1 ? 1 : 0;
+}
+
+const std::string *LexiqueModule::ReadingMemo::keyOf(const char *text, size_t length,
+                                                     const char *tags) {
+    if (length > WORD_MAX)
+        return nullptr;
+    // The length first, so that no spelling and tag group make another's key.
+    key.assign(1, static_cast<char>(length));
+    key.append(text, length);
+    if (tags) {
+        key.push_back('/');
+        key.append(tags);
+    }
+    return &key;
+}
+
+void LexiqueModule::ReadingMemo::remember(const std::string &answer) {
+    if (known.size() >= CAPACITY)
+        known.clear();
+    known.emplace(key, answer);
+}
+
+std::string LexiqueModule::guessTags(const char *text, size_t length) {
+    if (!rememberReadings_ || verbose_)
+        return scanTags(text, length);
+    const std::string *key = tagMemo_.keyOf(text, length, nullptr);
+    if (!key)
+        return scanTags(text, length);
+    if (auto known = tagMemo_.known.find(*key); known != tagMemo_.known.end())
+        return known->second;
+    std::string tags = scanTags(text, length);
+    tagMemo_.remember(tags);
+    return tags;
 }
 
 } // namespace tessivane

@@ -285,6 +285,8 @@ private:
         void remember(const std::string &answer);
     };
     std::string readTranscription(const char *text, size_t length, const char *tagGroup);
+    // runMorphology once the tag list is known not to be its every alternative's lemma.
+    const char *scanLemmas(const char *text, size_t length, const char *tags);
     std::string scanTags(const char *text, size_t length);
 
     // The literal run each cut rule of cutRuleTable_ needs (index into cutRuns_, -1 for none),
@@ -312,14 +314,10 @@ private:
     int countryCode_ = 0;
     LexiconEntry entry_;
     std::string morphLemma_;
-    // runMorphology's lemma patterns over a tag list: the alternatives they match and all of
-    // them, by the list (lists of at most 64 alternatives).
-    struct LemmaSet {
-        uint64_t lemmaSet;
-        uint64_t all;
-    };
-    static constexpr size_t LEMMA_SETS_MAX = 1024; // forgotten all at once when full
-    std::unordered_map<std::string, LemmaSet> lemmaSets_;
+    // Whether runMorphology's lemma patterns match every alternative of a tag list (of at most
+    // 64 alternatives), by the list; forgotten all at once when full.
+    static constexpr size_t SELF_LEMMA_LISTS_MAX = 1024;
+    std::unordered_map<std::string, bool> selfLemmaLists_;
     std::string lemmaKey_; // reused
     int morphWork_ = 0;
     int morphLevel_ = 0;

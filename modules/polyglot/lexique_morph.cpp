@@ -206,15 +206,9 @@ bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list,
     return true;
 }
 
-const char *LexiqueModule::runMorphology(const char *text, size_t length, const char *tags) {
+const char *LexiqueModule::scanLemmas(const char *text, size_t length, const char *tags) {
     if (!tags || !*tags || !text)
         return nullptr;
-    // Which alternatives the lemma patterns match depends on the tag list alone, and the same
-    // few lists come again and again: each list's answer is kept.
-    lemmaKey_.assign(tags);
-    auto known = lemmaSets_.find(lemmaKey_);
-    if (known != lemmaSets_.end() && known->second.lemmaSet == known->second.all)
-        return text;
     std::string word(text, length);
     std::vector<std::string> alternatives = alternativesOf(tags);
     size_t n = alternatives.size();
@@ -224,21 +218,12 @@ const char *LexiqueModule::runMorphology(const char *text, size_t length, const 
     }
     uint64_t lemmaSet = 0;
     const char *lemmaTags = morphTagPatterns();
-    if (known != lemmaSets_.end()) {
-        lemmaSet = known->second.lemmaSet;
-    } else {
-        for (size_t i = 0; i < n; i++) {
-            const std::string &a = alternatives[n - 1 - i];
-            if (lemmaTags && tagSet.matchTag(a.c_str(), a.size(), lemmaTags))
-                lemmaSet |= uint64_t(1) << i;
-        }
+    for (size_t i = 0; i < n; i++) {
+        const std::string &a = alternatives[n - 1 - i];
+        if (lemmaTags && tagSet.matchTag(a.c_str(), a.size(), lemmaTags))
+            lemmaSet |= uint64_t(1) << i;
     }
     uint64_t all = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
-    if (known == lemmaSets_.end() && alternatives.size() <= 64) {
-        if (lemmaSets_.size() >= LEMMA_SETS_MAX)
-            lemmaSets_.clear();
-        lemmaSets_.emplace(lemmaKey_, LemmaSet{lemmaSet, all});
-    }
     if (lemmaSet == all)
         return text;
     LexResultList list;
@@ -1042,6 +1027,28 @@ void LexResultList::sortKeyed() {
         return a.record < b.record;
     });
     order->sorted = keyed;
+}
+
+const char *LexiqueModule::runMorphology(const char *text, size_t length, const char *tags) {
+    if (!tags || !*tags || !text)
+        return nullptr;
+    // Whether the lemma patterns match every alternative depends on the tag list alone, and
+    // the same few lists come again and again: each list's answer is kept.
+    lemmaKey_.assign(tags);
+    auto known = selfLemmaLists_.find(lemmaKey_);
+    if (known == selfLemmaLists_.end()) {
+        std::vector<std::string> alternatives = alternativesOf(lemmaKey_);
+        if (alternatives.size() > 64) // more than a mask holds: warned each time
+            return scanLemmas(text, length, tags);
+        const char *lemmaTags = morphTagPatterns();
+        bool every = lemmaTags != nullptr;
+        for (size_t i = 0; every && i < alternatives.size(); i++)
+            every = tagSet.matchTag(alternatives[i].c_str(), alternatives[i].size(), lemmaTags);
+        if (selfLemmaLists_.size() >= SELF_LEMMA_LISTS_MAX)
+            selfLemmaLists_.clear();
+        known = selfLemmaLists_.emplace(lemmaKey_, every).first;
+    }
+    return known->second ? text : scanLemmas(text, length, tags);
 }
 
 } // namespace tessivane
