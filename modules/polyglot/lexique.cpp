@@ -913,17 +913,34 @@ std::string LexiqueModule::readByRules(const char *text, size_t length, const ch
     return std::string(out, std::min(m, sizeof out - 1));
 }
 
+template <class Read>
+std::string LexiqueModule::ReadingMemo::answer(const char *text, size_t length, const char *tags,
+                                               Read read) {
+    if (length > WORD_MAX)
+        return read();
+    // The length first, so that no spelling and tag group make another's key.
+    key.assign(1, static_cast<char>(length));
+    key.append(text, length);
+    if (tags) {
+        key.push_back('/');
+        key.append(tags);
+    }
+    if (slots.empty())
+        slots.resize(SLOTS);
+    Slot &slot = slots[std::hash<std::string>{}(key) & (SLOTS - 1)];
+    if (slot.key == key)
+        return slot.answer;
+    std::string made = read();
+    slot.key = key;
+    slot.answer = made;
+    return made;
+}
+
 std::string LexiqueModule::transcribe(const char *text, size_t length, const char *tagGroup) {
     if (!rememberReadings_ || verbose_)
         return readTranscription(text, length, tagGroup);
-    const std::string *key = readingMemo_.keyOf(text, length, tagGroup);
-    if (!key)
-        return readTranscription(text, length, tagGroup);
-    if (auto known = readingMemo_.known.find(*key); known != readingMemo_.known.end())
-        return known->second;
-    std::string transcription = readTranscription(text, length, tagGroup);
-    readingMemo_.remember(transcription);
-    return transcription;
+    return readingMemo_.answer(text, length, tagGroup,
+                               [&] { return readTranscription(text, length, tagGroup); });
 }
 
 std::string LexiqueModule::readTranscription(const char *text, size_t length,
@@ -1643,37 +1660,10 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
     return words > 1 ? 1 : 0;
 }
 
-const std::string *LexiqueModule::ReadingMemo::keyOf(const char *text, size_t length,
-                                                     const char *tags) {
-    if (length > WORD_MAX)
-        return nullptr;
-    // The length first, so that no spelling and tag group make another's key.
-    key.assign(1, static_cast<char>(length));
-    key.append(text, length);
-    if (tags) {
-        key.push_back('/');
-        key.append(tags);
-    }
-    return &key;
-}
-
-void LexiqueModule::ReadingMemo::remember(const std::string &answer) {
-    if (known.size() >= CAPACITY)
-        known.clear();
-    known.emplace(key, answer);
-}
-
 std::string LexiqueModule::guessTags(const char *text, size_t length) {
     if (!rememberReadings_ || verbose_)
         return scanTags(text, length);
-    const std::string *key = tagMemo_.keyOf(text, length, nullptr);
-    if (!key)
-        return scanTags(text, length);
-    if (auto known = tagMemo_.known.find(*key); known != tagMemo_.known.end())
-        return known->second;
-    std::string tags = scanTags(text, length);
-    tagMemo_.remember(tags);
-    return tags;
+    return tagMemo_.answer(text, length, nullptr, [&] { return scanTags(text, length); });
 }
 
 } // namespace tessivane

@@ -274,15 +274,21 @@ private:
     void takeEntry(LexiqueWord &word);
 
     // The scanners' answers for words already read (rememberReadings_), by a key of the word's
-    // spelling and the tag group read with; forgotten all at once when full.
+    // spelling and the tag group read with, each in the slot its key's hash gives: a word
+    // meeting another's slot takes it over.
     struct ReadingMemo {
         static constexpr size_t WORD_MAX = 64; // longer words are read each time
-        static constexpr size_t CAPACITY = 4096;
-        std::unordered_map<std::string, std::string> known;
-        std::string key; // reused
-        // The key of text read with tags (null for none), or null when the text is not kept.
-        const std::string *keyOf(const char *text, size_t length, const char *tags);
-        void remember(const std::string &answer);
+        static constexpr size_t SLOTS = 2048;  // a power of two
+        struct Slot {
+            std::string key; // empty while unused: a key holds at least its length byte
+            std::string answer;
+        };
+        std::vector<Slot> slots; // made on first use
+        std::string key;         // reused
+        // The answer kept for text read with tags (null for none), else read() kept and
+        // returned; read must not come back to this memo.
+        template <class Read>
+        std::string answer(const char *text, size_t length, const char *tags, Read read);
     };
     std::string readTranscription(const char *text, size_t length, const char *tagGroup);
     // runMorphology once the tag list is known not to be its every alternative's lemma.

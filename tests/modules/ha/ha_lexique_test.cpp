@@ -119,7 +119,7 @@ TEST(HaLexique, OpensItsLexiconAndRefusesOtherRules) {
 }
 
 // A word read again is answered as its first reading was, whatever tag group it is read with,
-// in both languages and past the memo's capacity, where it forgets and reads anew.
+// in both languages and past the memo's slots, where words take over each other's and are read anew.
 TEST(HaLexique, RepeatedReadingsAnswerAsTheRulesDo) {
     struct Probe : HaLexiqueModule {
         explicit Probe(const Reporter *owner, bool remember) : HaLexiqueModule(owner) {
@@ -153,7 +153,7 @@ TEST(HaLexique, RepeatedReadingsAnswerAsTheRulesDo) {
                     << r.word << " " << (r.tags ? r.tags : "(none)");
                 EXPECT_EQ(kept->guessTags(r.word, n), read->guessTags(r.word, n)) << r.word;
             }
-    // More words than the memo holds, then the first of them again.
+    // More words than the memo has slots, then some of the first of them again.
     std::vector<std::string> many;
     for (int i = 0; i < 5000; i++)
         many.push_back("ka" + std::to_string(i) + "ra");
