@@ -119,7 +119,7 @@ TEST(HaLexique, OpensItsLexiconAndRefusesOtherRules) {
 }
 
 // A word read again is answered as its first reading was, whatever tag group it is read with,
-// in both languages and past the memo's slots, where words take over each other's and are read anew.
+// in both languages and past the memo's slots, where words take each other's and are read anew.
 TEST(HaLexique, RepeatedReadingsAnswerAsTheRulesDo) {
     struct Probe : HaLexiqueModule {
         explicit Probe(const Reporter *owner, bool remember) : HaLexiqueModule(owner) {
@@ -139,9 +139,9 @@ TEST(HaLexique, RepeatedReadingsAnswerAsTheRulesDo) {
     const struct {
         const char *word;
         const char *tags;
-    } reads[] = {{"kare", nullptr}, {"kare", "Nsf"}, {"kare", ""},        {"kare", "VT"},
-                 {"kare", "Nsm"},   {"strk", "Nsf"}, {"strk", nullptr},   {"kare/N", "sf"},
-                 {"kare", "N"},     {"sannu", "VT"}, {"sannu", nullptr},  {"hããrì", "Nsi"},
+    } reads[] = {{"kare", nullptr},  {"kare", "Nsf"},    {"kare", ""},        {"kare", "VT"},
+                 {"kare", "Nsm"},    {"strk", "Nsf"},    {"strk", nullptr},   {"kare/N", "sf"},
+                 {"kare", "N"},      {"sannu", "VT"},    {"sannu", nullptr},  {"hããrì", "Nsi"},
                  {"hããrì", nullptr}, {"ɗan'uwa", "Nsm"}, {"ɗan'uwa", nullptr}};
     const std::pair<LexiqueModule *, LexiqueModule *> modules[] = {{&haKept, &haRead},
                                                                    {&djeKept, &djeRead}};
