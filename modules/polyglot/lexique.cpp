@@ -874,7 +874,7 @@ std::string LexiqueModule::remapLemmas(const char *lemmas, const char *entryTags
     return out;
 }
 
-std::string LexiqueModule::guessTags(const char *text, size_t length) {
+std::string LexiqueModule::scanTags(const char *text, size_t length) {
     if (length + 3 > SCAN_BUFFER) {
         reportWarning("%s (%d): word of %zu bytes too long to tag", "lexique.cpp", __LINE__,
                       length);
@@ -913,7 +913,38 @@ std::string LexiqueModule::readByRules(const char *text, size_t length, const ch
     return std::string(out, std::min(m, sizeof out - 1));
 }
 
+template <class Read>
+std::string LexiqueModule::ReadingMemo::answer(const char *text, size_t length, const char *tags,
+                                               Read read) {
+    if (length > WORD_MAX)
+        return read();
+    // The length first, so that no spelling and tag group make another's key.
+    key.assign(1, static_cast<char>(length));
+    key.append(text, length);
+    if (tags) {
+        key.push_back('/');
+        key.append(tags);
+    }
+    if (slots.empty())
+        slots.resize(SLOTS);
+    Slot &slot = slots[std::hash<std::string>{}(key) & (SLOTS - 1)];
+    if (slot.key == key)
+        return slot.answer;
+    std::string made = read();
+    slot.key = key;
+    slot.answer = made;
+    return made;
+}
+
 std::string LexiqueModule::transcribe(const char *text, size_t length, const char *tagGroup) {
+    if (!rememberReadings_ || verbose_)
+        return readTranscription(text, length, tagGroup);
+    return readingMemo_.answer(text, length, tagGroup,
+                               [&] { return readTranscription(text, length, tagGroup); });
+}
+
+std::string LexiqueModule::readTranscription(const char *text, size_t length,
+                                             const char *tagGroup) {
     char out[SCAN_BUFFER];
     if (length == 0) {
         const char marks[3] = {'\x02', '\x03', '\0'};
@@ -961,7 +992,10 @@ std::string LexiqueModule::guessTranscriptions(const char *text, size_t length, 
                                                std::string *guessedTags) {
     if (!tags && (!guessedTags || guessedTags->empty()))
         return transcribe(text, length, nullptr);
-    std::string groupsText = tags ? tags : *guessedTags;
+    const char *given = tags ? tags : guessedTags->c_str();
+    if (!std::strchr(given, ';')) // one group: its reading as it is
+        return transcribe(text, length, given);
+    std::string groupsText = given;
     std::vector<std::string> groups = splitOn(groupsText, ";");
     std::vector<std::string> results;
     for (const std::string &group : groups) {
@@ -1587,9 +1621,14 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
             kind = LEXWORD_BRACKET;
         else if (piece->outputLength == 1 && std::ispunct(static_cast<uint8_t>(piece->output[0])))
             kind = LEXWORD_PUNCT;
-        setText(piece->output, piece->outputLength, kind, *part);
-        if (kind == LEXWORD_WORD)
-            part->folded = part->text; // a reading is looked up as written
+        if (kind == LEXWORD_WORD) { // a reading is looked up as written: not folded
+            part->text.assign(piece->output ? piece->output : "",
+                              piece->output ? piece->outputLength : 0);
+            part->folded = part->text;
+            part->kind = kind;
+        } else {
+            setText(piece->output, piece->outputLength, kind, *part);
+        }
         part->inputText = input;
         if (i > 0)
             part->tokenKinds = 0;
@@ -1619,6 +1658,12 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
             i++;
     }
     return words > 1 ? 1 : 0;
+}
+
+std::string LexiqueModule::guessTags(const char *text, size_t length) {
+    if (!rememberReadings_ || verbose_)
+        return scanTags(text, length);
+    return tagMemo_.answer(text, length, nullptr, [&] { return scanTags(text, length); });
 }
 
 } // namespace tessivane

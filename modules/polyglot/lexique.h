@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -235,6 +236,11 @@ protected:
     // Whether a word whose morphology found nothing is remembered and answered at once when met
     // again (a language whose every unknown word proposes dozens of candidates).
     bool rememberBarrenWords_ = false;
+    // Whether the letter-to-sound reading and the guessed tags of a word are remembered and
+    // answered at once when the word (with the same tag group) is met again: a language whose
+    // running text repeats its words, each read by its scanners. Never while tracing, so that
+    // the scanners' traces are said each time.
+    bool rememberReadings_ = false;
 
 private:
     int addWord(LngstItem *item);
@@ -267,6 +273,28 @@ private:
     // Fills a word from entry_ with the lexicon's origin codes.
     void takeEntry(LexiqueWord &word);
 
+    // The scanners' answers for words already read (rememberReadings_), by a key of the word's
+    // spelling and the tag group read with, each in the slot its key's hash gives: a word
+    // meeting another's slot takes it over.
+    struct ReadingMemo {
+        static constexpr size_t WORD_MAX = 64; // longer words are read each time
+        static constexpr size_t SLOTS = 2048;  // a power of two
+        struct Slot {
+            std::string key; // empty while unused: a key holds at least its length byte
+            std::string answer;
+        };
+        std::vector<Slot> slots; // made on first use
+        std::string key;         // reused
+        // The answer kept for text read with tags (null for none), else read() kept and
+        // returned; read must not come back to this memo.
+        template <class Read>
+        std::string answer(const char *text, size_t length, const char *tags, Read read);
+    };
+    std::string readTranscription(const char *text, size_t length, const char *tagGroup);
+    // runMorphology once the tag list is known not to be its every alternative's lemma.
+    const char *scanLemmas(const char *text, size_t length, const char *tags);
+    std::string scanTags(const char *text, size_t length);
+
     // The literal run each cut rule of cutRuleTable_ needs (index into cutRuns_, -1 for none),
     // found once per table, so that a word lacking it skips the rule without a match.
     const CutRule *cutRuleTable_ = nullptr;
@@ -292,10 +320,16 @@ private:
     int countryCode_ = 0;
     LexiconEntry entry_;
     std::string morphLemma_;
+    // Whether runMorphology's lemma patterns match every alternative of a tag list (of at most
+    // 64 alternatives), by the list; forgotten all at once when full.
+    static constexpr size_t SELF_LEMMA_LISTS_MAX = 1024;
+    std::unordered_map<std::string, bool> selfLemmaLists_;
+    std::string lemmaKey_; // reused
     int morphWork_ = 0;
     int morphLevel_ = 0;
     std::vector<std::unique_ptr<LexResultList>> morphLists_; // by level of recursion
     MorphMemo morphMemo_;
+    ReadingMemo readingMemo_, tagMemo_;
     // The last word the key filter found no candidate for, and whether one was looked up: a
     // word is often analysed twice in a row, alone and again when it is completed.
     std::string barrenWord_;

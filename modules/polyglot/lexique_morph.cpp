@@ -206,7 +206,7 @@ bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list,
     return true;
 }
 
-const char *LexiqueModule::runMorphology(const char *text, size_t length, const char *tags) {
+const char *LexiqueModule::scanLemmas(const char *text, size_t length, const char *tags) {
     if (!tags || !*tags || !text)
         return nullptr;
     std::string word(text, length);
@@ -1027,6 +1027,28 @@ void LexResultList::sortKeyed() {
         return a.record < b.record;
     });
     order->sorted = keyed;
+}
+
+const char *LexiqueModule::runMorphology(const char *text, size_t length, const char *tags) {
+    if (!tags || !*tags || !text)
+        return nullptr;
+    // Whether the lemma patterns match every alternative depends on the tag list alone, and
+    // the same few lists come again and again: each list's answer is kept.
+    lemmaKey_.assign(tags);
+    auto known = selfLemmaLists_.find(lemmaKey_);
+    if (known == selfLemmaLists_.end()) {
+        std::vector<std::string> alternatives = alternativesOf(lemmaKey_);
+        if (alternatives.size() > 64) // more than a mask holds: warned each time
+            return scanLemmas(text, length, tags);
+        const char *lemmaTags = morphTagPatterns();
+        bool every = lemmaTags != nullptr;
+        for (size_t i = 0; every && i < alternatives.size(); i++)
+            every = tagSet.matchTag(alternatives[i].c_str(), alternatives[i].size(), lemmaTags);
+        if (selfLemmaLists_.size() >= SELF_LEMMA_LISTS_MAX)
+            selfLemmaLists_.clear();
+        known = selfLemmaLists_.emplace(lemmaKey_, every).first;
+    }
+    return known->second ? text : scanLemmas(text, length, tags);
 }
 
 } // namespace tessivane

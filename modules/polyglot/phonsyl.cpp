@@ -156,6 +156,14 @@ const char *PhonsylModule::phonemeListName() const {
 
 size_t PhonsylModule::readSymbols(const char *transcription, size_t length, PhonsylEntry *entries,
                                   const SymbolReading &how) {
+    if (phonemes && (singleSymbolsOf_ != phonemes || singleSymbolsCount_ != phonemes->getCount())) {
+        for (int c = 0; c < 256; c++) {
+            const char symbol = static_cast<char>(c);
+            singleSymbols_[c] = phonemes->getPhoneme(&symbol, 1);
+        }
+        singleSymbolsOf_ = phonemes;
+        singleSymbolsCount_ = phonemes->getCount();
+    }
     size_t n = 0;
     const Phoneme *prev = nullptr;
     for (size_t i = 0; i < length;) {
@@ -164,7 +172,9 @@ size_t PhonsylModule::readSymbols(const char *transcription, size_t length, Phon
         const size_t width = i + 2 < length && transcription[i + 2] == '"' ? 2 : 1;
         const char *symbol = transcription + i;
         i += width == 2 ? 3 : 1;
-        const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol, width) : nullptr;
+        const Phoneme *phoneme = !phonemes    ? nullptr
+                                 : width == 1 ? singleSymbols_[static_cast<uint8_t>(*symbol)]
+                                              : phonemes->getPhoneme(symbol, width);
         if (!phoneme) {
             reportWarning("Phoneme '%.*s' not found in phonemes list '%s'", static_cast<int>(width),
                           symbol, phonemeListName());

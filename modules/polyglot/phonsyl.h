@@ -119,6 +119,11 @@ protected:
     const PhonemeList *phonemes = nullptr;
     int utteranceStart = 1;
     const int encoding_;
+    // readSymbols' phoneme of each one-byte symbol, looked up once in the list named beside
+    // while it holds as many phonemes.
+    const Phoneme *singleSymbols_[256] = {};
+    const PhonemeList *singleSymbolsOf_ = nullptr;
+    int32_t singleSymbolsCount_ = -1;
 };
 
 } // namespace tessivane

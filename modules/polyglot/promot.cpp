@@ -245,7 +245,7 @@ void PromotModule::processItem(Item *item) {
     }
 }
 
-int32_t PromotModule::firstPronunciationVowels(const char *xsc) const {
+int32_t PromotModule::countFirstVowels(const char *xsc) const {
     // A transcription without groups is read into a vector kept from word to word.
     if (xsc && *xsc) {
         thread_local std::vector<int32_t> ids;
@@ -624,6 +624,22 @@ void PromotModule::setCliticBreakStrengths(std::vector<PromotWord> &words,
             w.mel = 2;
     }
     setGroupEnds(words, groups, count, pauseKind);
+}
+
+int32_t PromotModule::firstPronunciationVowels(const char *xsc) const {
+    // Running text brings the same transcriptions again and again.
+    const size_t length = xsc ? std::strlen(xsc) : 0;
+    if (length == 0 || length > VOWEL_TEXT_MAX)
+        return countFirstVowels(xsc);
+    if (vowelSlots_.empty())
+        vowelSlots_.resize(VOWEL_SLOTS);
+    const std::string_view text(xsc, length);
+    VowelSlot &slot = vowelSlots_[std::hash<std::string_view>{}(text) & (VOWEL_SLOTS - 1)];
+    if (slot.xsc != text) {
+        slot.vowels = countFirstVowels(xsc);
+        slot.xsc.assign(text);
+    }
+    return slot.vowels;
 }
 
 } // namespace tessivane

@@ -1,6 +1,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/core/errors.h"
 #include "modules/dje/dje_lexique.h"
@@ -114,6 +116,56 @@ TEST(HaLexique, OpensItsLexiconAndRefusesOtherRules) {
     EXPECT_EQ(test::thrownCode([&] { refused.start<HaLexiqueModule>(); }), ERR_CONFIG);
     EXPECT_TRUE(refused.trace.contains("lexicon requires a different set of transcription rules"))
         << refused.trace.texts();
+}
+
+// A word read again is answered as its first reading was, whatever tag group it is read with,
+// in both languages and past the memo's slots, where words take each other's and are read anew.
+TEST(HaLexique, RepeatedReadingsAnswerAsTheRulesDo) {
+    struct Probe : HaLexiqueModule {
+        explicit Probe(const Reporter *owner, bool remember) : HaLexiqueModule(owner) {
+            rememberReadings_ = remember;
+        }
+    };
+    struct ZarmaProbe : DjeLexiqueModule {
+        explicit ZarmaProbe(const Reporter *owner, bool remember) : DjeLexiqueModule(owner) {
+            rememberReadings_ = remember;
+        }
+    };
+    test::ModuleHarness h;
+    Probe haKept(&h.reporter, true), haRead(&h.reporter, false);
+    ZarmaProbe djeKept(&h.reporter, true), djeRead(&h.reporter, false);
+    // The same spellings with no tags, empty tags and several tag groups, and a spelling that
+    // ends as another's tags begin.
+    const struct {
+        const char *word;
+        const char *tags;
+    } reads[] = {{"kare", nullptr},  {"kare", "Nsf"},    {"kare", ""},        {"kare", "VT"},
+                 {"kare", "Nsm"},    {"strk", "Nsf"},    {"strk", nullptr},   {"kare/N", "sf"},
+                 {"kare", "N"},      {"sannu", "VT"},    {"sannu", nullptr},  {"hããrì", "Nsi"},
+                 {"hããrì", nullptr}, {"ɗan'uwa", "Nsm"}, {"ɗan'uwa", nullptr}};
+    const std::pair<LexiqueModule *, LexiqueModule *> modules[] = {{&haKept, &haRead},
+                                                                   {&djeKept, &djeRead}};
+    for (auto [kept, read] : modules)
+        for (int round = 0; round < 2; round++)
+            for (const auto &r : reads) {
+                const size_t n = std::strlen(r.word);
+                EXPECT_EQ(kept->transcribe(r.word, n, r.tags), read->transcribe(r.word, n, r.tags))
+                    << r.word << " " << (r.tags ? r.tags : "(none)");
+                EXPECT_EQ(kept->guessTags(r.word, n), read->guessTags(r.word, n)) << r.word;
+            }
+    // More words than the memo has slots, then some of the first of them again.
+    std::vector<std::string> many;
+    for (int i = 0; i < 5000; i++)
+        many.push_back("ka" + std::to_string(i) + "ra");
+    for (int pass = 0; pass < 2; pass++)
+        for (size_t i = 0; i < many.size(); i += pass ? 97 : 1) {
+            const std::string &w = many[i];
+            ASSERT_EQ(haKept.transcribe(w.data(), w.size(), "Nsf"),
+                      haRead.transcribe(w.data(), w.size(), "Nsf"))
+                << w;
+            ASSERT_EQ(haKept.guessTags(w.data(), w.size()), haRead.guessTags(w.data(), w.size()))
+                << w;
+        }
 }
 
 } // namespace
