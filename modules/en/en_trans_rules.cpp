@@ -327,7 +327,7 @@ uint32_t patternTotal(const TransRules &r) {
 
 // The index the file stores, checked as an outside table: every node inside the cells and every
 // offset a node's start, so that the walk never leaves them; every leaf the file's node of that
-// symbol and weight. False, leaving no index, when the file holds none or one that fails a check
+// symbol and weight, with its symbol's conditions as the build reads them. False, leaving no index, when the file holds none or one that fails a check
 // (it is then built).
 bool readStoredIndex(TransRules &r, uint64_t size) {
     if constexpr (std::endian::native != std::endian::little)
@@ -368,10 +368,11 @@ bool readStoredIndex(TransRules &r, uint64_t size) {
             if (p[0] > 0xFF || (e > 0 && p[0] <= p[-2]) || !node(p[1]))
                 return false;
         for (uint32_t l = 0; l < leaves; l++, p += 3) {
-            if (p[0] >= r.nodeCount || p[2] > 1)
+            if (p[0] >= r.nodeCount)
                 return false;
             const ContextNode c = r.node(p[0]);
-            if ((uint32_t(c.weight) << 16 | c.symbol) != p[1])
+            if ((uint32_t(c.weight) << 16 | c.symbol) != p[1] ||
+                p[2] != uint32_t(exactConditions(r, c.symbol)))
                 return false;
             heaviestLeaf = std::max(heaviestLeaf, c.weight);
         }
