@@ -3,6 +3,7 @@
 #include "modules/polyglot/word_items.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -290,34 +291,149 @@ RewriteModule::FirstSet RewriteModule::firstSet(const RewritePattern *pattern,
     return set;
 }
 
-void RewriteModule::indexBlock(CompiledBlock &block) const {
-    RuleIndex &index = block.index;
-    index.byId.assign(size_t(idSpan_), {});
-    index.atEnd.clear();
-    index.behind.assign(size_t(block.count), {});
-    for (int32_t r = 0; r < block.count; ++r) {
-        const RewriteRule &rule = block.rules[r];
-        // Without a focus the right context begins at the position.
-        const RewritePattern *ahead = rule.focus ? rule.focus : rule.right;
-        FirstSet first;
-        first.any = !ahead;
-        if (ahead)
-            first = firstSet(ahead, false);
-        if (first.any || first.nullable) {
-            index.atEnd.push_back(r);
-            for (auto &list : index.byId)
-                list.push_back(r);
-        } else {
+namespace {
+
+// Lists the parts of pattern in the order its match takes them: a sequence's parts in turn.
+void flattenSequence(const RewritePattern *pattern, bool backward,
+                     std::vector<const RewritePattern *> &out) {
+    if (!pattern)
+        return;
+    if (pattern->op == REWRITE_SEQUENCE) {
+        flattenSequence(backward ? pattern->second : pattern->first, backward, out);
+        flattenSequence(backward ? pattern->first : pattern->second, backward, out);
+    } else {
+        out.push_back(pattern);
+    }
+}
+
+} // namespace
+
+void RewriteModule::takenRows(std::vector<const RewritePattern *> patterns, size_t offset,
+                              bool backward, TakenRows &taken) const {
+    const size_t outside = size_t(idSpan_);
+    auto anyFrom = [&](size_t from) {
+        for (size_t t = from; t < taken.rows.size(); ++t)
+            std::fill(taken.rows[t].begin(), taken.rows[t].end(), 1);
+    };
+    for (size_t j = 0; j < patterns.size(); ++j) {
+        if (offset >= taken.rows.size())
+            return;
+        const RewritePattern *pattern = patterns[j];
+        switch (pattern->op) {
+        case REWRITE_CLASS:
             for (int64_t at = 0; at < idSpan_; ++at)
-                if (first.ids[size_t(at)])
-                    index.byId[size_t(at)].push_back(r);
+                taken.rows[offset][size_t(at)] |=
+                    classHas(pattern->value, int32_t(at + MARK_LOWEST));
+            ++offset;
+            break;
+        case REWRITE_LITERAL: {
+            // One row per symbol, as the literal matchers step. A boundary is matched only at
+            // the word's edge, so the offsets from it on lie outside the word.
+            auto symbolRow = [&](const char *text, size_t length) {
+                for (int64_t at = 0; at < idSpan_; ++at) {
+                    const char *symbol = alphabet.symbol(int32_t(at + MARK_LOWEST));
+                    if (symbol && alphabet.compareSymbol(symbol, text, length))
+                        taken.rows[offset][size_t(at)] = 1;
+                }
+                ++offset;
+            };
+            auto boundary = [&] {
+                for (size_t t = offset; t < taken.rows.size(); ++t)
+                    taken.rows[t][outside] = 1;
+            };
+            const char *text = pattern->text;
+            auto length = static_cast<size_t>(pattern->value);
+            if (!backward) {
+                for (size_t k = 0; k < length;) {
+                    auto c = static_cast<uint8_t>(text[k]);
+                    if (c == 0xC2 && k + 1 < length &&
+                        static_cast<uint8_t>(text[k + 1]) == SECTION_SIGN)
+                        c = SECTION_SIGN;
+                    if (isBoundary(c))
+                        return boundary();
+                    if (offset >= taken.rows.size())
+                        return;
+                    symbolRow(text + k, length - k);
+                    k += alphabet.advance(text + k, length - k);
+                }
+            } else {
+                for (size_t k = length; k > 0;) {
+                    if (isBoundary(static_cast<uint8_t>(text[k - 1])))
+                        return boundary();
+                    if (offset >= taken.rows.size())
+                        return;
+                    size_t step = (k >= 3 && text[k - 1] == '"') ? 3 : 1;
+                    symbolRow(text + k - step, step);
+                    k -= step;
+                }
+            }
+            break;
         }
-        if (rule.left) {
-            FirstSet last = firstSet(rule.left, true);
-            if (!last.any && !last.nullable)
-                index.behind[size_t(r)] = std::move(last.ids);
+        case REWRITE_ALTERNATIVE: {
+            // Either part may be the one taken, each followed by the rest.
+            if (--taken.budget < 0)
+                return anyFrom(offset);
+            for (const RewritePattern *part : {pattern->first, pattern->second}) {
+                std::vector<const RewritePattern *> path;
+                flattenSequence(part, backward, path);
+                path.insert(path.end(), patterns.begin() + ptrdiff_t(j) + 1, patterns.end());
+                takenRows(std::move(path), offset, backward, taken);
+            }
+            return;
+        }
+        case REWRITE_NEGATION:
+            break; // takes nothing
+        default:
+            return anyFrom(offset);
         }
     }
+    // Past the match nothing is asked.
+    anyFrom(offset);
+}
+
+void RewriteModule::indexBlock(CompiledBlock &block) const {
+    const size_t count = size_t(block.count);
+    const size_t columns = size_t(idSpan_) + 1;
+    std::vector<std::vector<std::vector<uint8_t>>> ahead(count), behind(count);
+    RuleFilter &filter = block.filter;
+    filter = RuleFilter{};
+    filter.words = (count + 63) / 64;
+    filter.ahead = count > 0 ? 1 : 0; // so that every mask is made from a table
+    // The offsets up to the last where a row rejects anything.
+    auto used = [&](const std::vector<std::vector<uint8_t>> &rows) {
+        size_t n = rows.size();
+        while (n > 0 && std::count(rows[n - 1].begin(), rows[n - 1].end(), 1) == ptrdiff_t(columns))
+            --n;
+        return n;
+    };
+    for (size_t r = 0; r < count; ++r) {
+        const RewriteRule &rule = block.rules[r];
+        // The right context goes on from where the focus ends, or from the position.
+        std::vector<const RewritePattern *> patterns;
+        flattenSequence(rule.focus, false, patterns);
+        flattenSequence(rule.right, false, patterns);
+        TakenRows taken;
+        taken.rows.assign(MAX_FILTER_AHEAD, std::vector<uint8_t>(columns, 0));
+        takenRows(std::move(patterns), 0, false, taken);
+        ahead[r] = std::move(taken.rows);
+        patterns.clear();
+        flattenSequence(rule.left, true, patterns);
+        taken = TakenRows{};
+        taken.rows.assign(MAX_FILTER_BEHIND, std::vector<uint8_t>(columns, 0));
+        takenRows(std::move(patterns), 0, true, taken);
+        behind[r] = std::move(taken.rows);
+        filter.ahead = std::max(filter.ahead, used(ahead[r]));
+        filter.behind = std::max(filter.behind, used(behind[r]));
+    }
+    filter.rows.assign((filter.ahead + filter.behind) * columns * filter.words, 0);
+    for (size_t t = 0; t < filter.ahead + filter.behind; ++t)
+        for (size_t r = 0; r < count; ++r) {
+            const auto &row = t < filter.ahead ? ahead[r][t] : behind[r][t - filter.ahead];
+            for (size_t column = 0; column < columns; ++column)
+                if (row[column])
+                    filter.rows[(t * columns + column) * filter.words + r / 64] |= uint64_t{1}
+                                                                                   << (r % 64);
+        }
 }
 
 void RewriteModule::retireWord(int place) {
@@ -635,25 +751,33 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
         int64_t count = static_cast<int64_t>(ids.size());
         const RewriteRule *hit = nullptr;
         int64_t length = 0;
-        const std::vector<int32_t> *candidates = &block.index.atEnd;
-        if (position < count) {
-            int64_t at = int64_t(ids[position]) - MARK_LOWEST;
-            if (at >= 0 && at < idSpan_)
-                candidates = &block.index.byId[size_t(at)];
+        // The filter's column at each offset: the phoneme's, or the last one past the word.
+        const RuleFilter &filter = block.filter;
+        size_t bases[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND];
+        for (size_t t = 0; t < filter.ahead + filter.behind; ++t) {
+            int64_t at = t < filter.ahead ? position + int64_t(t)
+                                          : position - 1 - int64_t(t - filter.ahead);
+            uint64_t column = uint64_t(idSpan_);
+            if (at >= 0 && at < count) {
+                uint64_t id = uint64_t(int64_t(ids[size_t(at)]) - MARK_LOWEST);
+                if (id < uint64_t(idSpan_))
+                    column = id;
+            }
+            bases[t] = (t * (size_t(idSpan_) + 1) + column) * filter.words;
         }
-        const int64_t before = position > 0 ? int64_t(ids[position - 1]) - MARK_LOWEST : -1;
-        for (size_t c = 0; c < candidates->size() && !hit; ++c) {
-            const int32_t r = (*candidates)[c];
-            const RewriteRule &rule = block.rules[r];
-            const std::vector<uint8_t> &behind = block.index.behind[size_t(r)];
-            if (!behind.empty() && (before < 0 || before >= idSpan_ || !behind[size_t(before)]))
-                continue;
-            if (!matchRule(place, position, rule, length))
-                continue;
-            // An empty match does not insert twice before the same phoneme.
-            if (length == 0 && position == inserted)
-                continue;
-            hit = &rule;
+        for (size_t w = 0; w < filter.words && !hit; ++w) {
+            uint64_t bits = ~uint64_t{0};
+            for (size_t t = 0; t < filter.ahead + filter.behind; ++t)
+                bits &= filter.rows[bases[t] + w];
+            for (; bits && !hit; bits &= bits - 1) {
+                const RewriteRule &rule = block.rules[w * 64 + size_t(std::countr_zero(bits))];
+                if (!matchRule(place, position, rule, length))
+                    continue;
+                // An empty match does not insert twice before the same phoneme.
+                if (length == 0 && position == inserted)
+                    continue;
+                hit = &rule;
+            }
         }
         if (!hit) {
             if (position < count)

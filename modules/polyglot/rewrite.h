@@ -150,15 +150,19 @@ private:
         std::string text;
         bool alternatives = false;
     };
-    // The rules of a block that may match at a position, by the phoneme there: a rule whose
-    // match must begin by taking a phoneme outside a set is left out of the other phonemes'
-    // lists. Lists keep the block's order.
-    struct RuleIndex {
-        std::vector<std::vector<int32_t>> byId; // indexed by id - MARK_LOWEST
-        std::vector<int32_t> atEnd;             // past the last phoneme
-        // Per rule: the phonemes the left context may end on (empty: any), as bytes by id.
-        std::vector<std::vector<uint8_t>> behind;
+    // Which rules of a block may match at a position, as bit masks over the block's rules (64
+    // to a word, in block order): for each of the next phonemes ahead and behind the position,
+    // a mask per phoneme id (indexed by id - MARK_LOWEST, then one column for an id outside
+    // the alphabet or a place outside the word) of the rules whose match must take that id
+    // there or does not look there.
+    struct RuleFilter {
+        size_t words = 0;           // mask words per column
+        size_t ahead = 0;           // offsets filtered from the position on
+        size_t behind = 0;          // offsets filtered before the position
+        std::vector<uint64_t> rows; // (ahead + behind) tables of columns of words
     };
+    // Deeper offsets reject few more rules than they cost to look at.
+    static constexpr size_t MAX_FILTER_AHEAD = 4, MAX_FILTER_BEHIND = 6;
     struct CompiledBlock {
         std::vector<LanguageTag> languages;
         std::vector<std::string> profiles;
@@ -167,7 +171,7 @@ private:
         const RewriteRule *rules = nullptr;
         int32_t count = 0;
         int32_t flags = 0;
-        RuleIndex index;
+        RuleFilter filter;
     };
     // What a pattern's match may begin with, in its direction: any phoneme (or a boundary), or
     // one of ids (indexed by id - MARK_LOWEST); nullable when it may take nothing.
@@ -178,6 +182,15 @@ private:
     };
     static constexpr int32_t MARK_LOWEST = MARK_CHANGE;
     FirstSet firstSet(const RewritePattern *pattern, bool backward) const;
+    // What a match of the patterns, one after the other in their direction, may take at each
+    // offset from the one given: a byte per id and one for a place outside the word, summed
+    // over the paths the alternatives open (budget of them; past it, anything).
+    struct TakenRows {
+        std::vector<std::vector<uint8_t>> rows;
+        int budget = 1024;
+    };
+    void takenRows(std::vector<const RewritePattern *> patterns, size_t offset, bool backward,
+                   TakenRows &taken) const;
     void indexBlock(CompiledBlock &block) const;
     // Whether phoneme id is in the symbol class, from the table made at load.
     bool classHas(int32_t classIndex, int32_t id) const {
