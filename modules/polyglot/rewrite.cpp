@@ -747,28 +747,44 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
     bool applied = false;
     int64_t position = 0;
     int64_t inserted = -1; // the phoneme before which an empty focus last inserted
+    // The symbols of ids from here to position are not yet in out: they are written only
+    // before a replacement and at the end, as out matters only once a rule applied.
+    int64_t pending = 0;
+    auto writePending = [&](int64_t to) {
+        for (; pending < to; ++pending)
+            if (const char *symbol = alphabet.symbol(ids[size_t(pending)]))
+                out += symbol;
+    };
+    // Each filter table with the offset of the phoneme it looks at, and the word's phonemes as
+    // the tables' columns (times the words of a column), the places past either edge outside.
+    const RuleFilter &filter = block.filter;
+    const size_t tables = filter.ahead + filter.behind;
+    const size_t columns = size_t(idSpan_) + 1;
+    const uint64_t *table[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND];
+    int64_t offset[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND];
+    for (size_t t = 0; t < tables; ++t) {
+        table[t] = filter.rows.data() + t * columns * filter.words;
+        offset[t] = t < filter.ahead ? int64_t(t) : -1 - int64_t(t - filter.ahead);
+    }
+    std::vector<size_t> &placed = filterColumns_;
+    auto placeColumns = [&] {
+        placed.assign(MAX_FILTER_BEHIND + ids.size() + MAX_FILTER_AHEAD,
+                      size_t(idSpan_) * filter.words);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            uint64_t id = uint64_t(int64_t(ids[i]) - MARK_LOWEST);
+            if (id < uint64_t(idSpan_))
+                placed[MAX_FILTER_BEHIND + i] = size_t(id) * filter.words;
+        }
+    };
+    placeColumns();
     while (position <= static_cast<int64_t>(ids.size())) {
-        int64_t count = static_cast<int64_t>(ids.size());
         const RewriteRule *hit = nullptr;
         int64_t length = 0;
-        // The filter's column at each offset: the phoneme's, or the last one past the word.
-        const RuleFilter &filter = block.filter;
-        size_t bases[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND];
-        for (size_t t = 0; t < filter.ahead + filter.behind; ++t) {
-            int64_t at = t < filter.ahead ? position + int64_t(t)
-                                          : position - 1 - int64_t(t - filter.ahead);
-            uint64_t column = uint64_t(idSpan_);
-            if (at >= 0 && at < count) {
-                uint64_t id = uint64_t(int64_t(ids[size_t(at)]) - MARK_LOWEST);
-                if (id < uint64_t(idSpan_))
-                    column = id;
-            }
-            bases[t] = (t * (size_t(idSpan_) + 1) + column) * filter.words;
-        }
+        const size_t *here = placed.data() + MAX_FILTER_BEHIND + position;
         for (size_t w = 0; w < filter.words && !hit; ++w) {
             uint64_t bits = ~uint64_t{0};
-            for (size_t t = 0; t < filter.ahead + filter.behind; ++t)
-                bits &= filter.rows[bases[t] + w];
+            for (size_t t = 0; t < tables; ++t)
+                bits &= table[t][here[offset[t]] + w];
             for (; bits && !hit; bits &= bits - 1) {
                 const RewriteRule &rule = block.rules[w * 64 + size_t(std::countr_zero(bits))];
                 if (!matchRule(place, position, rule, length))
@@ -780,12 +796,10 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
             }
         }
         if (!hit) {
-            if (position < count)
-                if (const char *symbol = alphabet.symbol(ids[position]))
-                    out += symbol;
             ++position;
             continue;
         }
+        writePending(position);
         const CompiledReplacement &replacement = replacements_[hit->replacement];
         if (out.size() + replacement.text.size() > MAX_GROUP_LENGTH ||
             ids.size() - length + replacement.ids.size() > MAX_GROUP_LENGTH) {
@@ -794,9 +808,6 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
                               "%zu bytes",
                               hit->line, MAX_GROUP_LENGTH);
             warnedLength_ = true;
-            for (int64_t i = position; i < count; ++i)
-                if (const char *symbol = alphabet.symbol(ids[i]))
-                    out += symbol;
             break;
         }
         if (trace_)
@@ -804,6 +815,7 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
                          static_cast<int>(position), symbolsOf(ids).c_str());
         ids.erase(ids.begin() + position, ids.begin() + position + length);
         ids.insert(ids.begin() + position, replacement.ids.begin(), replacement.ids.end());
+        placeColumns();
         out += replacement.text;
         if (replacement.alternatives)
             word.flags |= RW_ALTERNATIVES;
@@ -811,15 +823,15 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
             traceMessage(true, " -> %.*s...", static_cast<int>(out.size()), out.data());
         applied = true;
         position += static_cast<int64_t>(replacement.ids.size());
+        pending = position;
         if (length == 0)
             inserted = position;
-        if (replacement.ids.empty() && length == 0) {
-            if (position < static_cast<int64_t>(ids.size()))
-                if (const char *symbol = alphabet.symbol(ids[position]))
-                    out += symbol;
+        // Past a deletion of nothing the phoneme there is kept as it is.
+        if (replacement.ids.empty() && length == 0)
             ++position;
-        }
     }
+    if (applied)
+        writePending(static_cast<int64_t>(ids.size()));
     return applied;
 }
 

@@ -208,7 +208,7 @@ private:
     void rewriteWord(int place);
     // Rewrites group text with every applying block; true when it changed.
     bool rewriteGroup(int place, std::string &text);
-    // Rewrites the word's ids; out gets the new text. True when a rule applied.
+    // Rewrites the word's ids; true when a rule applied, out then getting the new text.
     bool applyRules(int place, const CompiledBlock &block, std::string &out);
     bool matchRule(int place, int64_t position, const RewriteRule &rule, int64_t &length) const;
     // Matches pattern from (place, index), rightwards or, backward, leftwards; on success the
@@ -238,6 +238,7 @@ private:
     size_t classCount_ = 0;
     int64_t idSpan_ = 0;                // ids from MARK_LOWEST to the alphabet's last
     std::vector<uint8_t> classMembers_; // classCount_ rows of idSpan_ bytes
+    std::vector<size_t> filterColumns_; // applyRules' work space
     LanguageTag voiceLanguage_;
     bool hasVoiceLanguage_ = false;
     std::vector<std::string> profiles_;
