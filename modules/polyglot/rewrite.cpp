@@ -52,7 +52,8 @@ struct RewriteModule::AlternativeRun {
 };
 
 RewriteModule::RewriteModule(const Reporter *owner, LanguageCode language, int encoding)
-    : ProcessingModule(owner), language_(language), encoding_(encoding), alphabet(language) {}
+    : ProcessingModule(owner), language_(language), encoding_(encoding), alphabet(language),
+      freshParser_(&alphabet) {}
 
 RewriteModule::~RewriteModule() {
     purge();
@@ -609,9 +610,10 @@ bool RewriteModule::firstSequence(TranscriptionParser &parser, const char *text,
     parser.newGraph();
     if (!parser.parse(text, length))
         return false;
-    std::vector<int32_t> buffer(length + 2);
+    std::vector<int32_t> &buffer = sequenceBuffer_;
+    buffer.resize(length + 2);
     SequenceSink sink{&ids};
-    int result = parser.enumerate(1, storeVisitor_, buffer.data(), buffer.size(), sink);
+    int result = parser.enumerate(1, storeVisitor_, buffer.data(), length + 2, sink);
     return result == 0 && sink.got;
 }
 
@@ -641,15 +643,17 @@ void RewriteModule::rewriteWord(int place) {
     RewriteWord &word = *words_[place];
     if (word.flags & RW_GIVEN)
         return;
-    const std::string source = word.transcription;
-    std::string result;
+    const std::string &source = word.transcription;
+    std::string &result = rewrittenText_;
+    std::string &text = groupText_;
+    result.clear();
     bool changed = false;
     size_t start = 0;
     while (true) {
         size_t end = source.find(';', start);
         if (end == std::string::npos)
             end = source.size();
-        std::string text = source.substr(start, end - start);
+        text.assign(source, start, end - start);
         if (rewriteGroup(place, text))
             changed = true;
         if (start > 0)
@@ -662,8 +666,8 @@ void RewriteModule::rewriteWord(int place) {
     if (changed)
         word.transcription = result;
     // The neighbours' contexts see the rewritten first group.
-    std::string first = word.transcription.substr(0, word.transcription.find(';'));
-    firstSequence(word, first.data(), first.size());
+    firstSequence(word, word.transcription.data(),
+                  std::min(word.transcription.find(';'), word.transcription.size()));
 }
 
 bool RewriteModule::rewriteGroup(int place, std::string &text) {
@@ -697,15 +701,15 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
         // The group, rewritten by an earlier block, may hold no alternative any longer; its
         // graph is walked all the same.
         firstSequence(word, text.data(), text.size(), true);
-        TranscriptionParser fresh(&alphabet);
-        fresh.newGraph();
-        AlternativeRun run{place, &block, &fresh};
-        std::vector<int32_t> buffer(text.size() + 2);
+        freshParser_.newGraph();
+        AlternativeRun run{place, &block, &freshParser_};
+        std::vector<int32_t> &buffer = alternativeBuffer_;
+        buffer.resize(text.size() + 2);
         int result = word.parser.enumerate(multitrans_ ? 0 : 1, alternativeVisitor_, buffer.data(),
-                                           buffer.size(), run);
+                                           text.size() + 2, run);
         std::optional<std::string> written;
         if (result == 0 && !run.failed && run.changed)
-            written = fresh.toText();
+            written = freshParser_.toText();
         if (written && written->size() <= MAX_GROUP_LENGTH) {
             text = *written;
             changed = true;
@@ -725,11 +729,16 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
 
 int RewriteModule::rewriteAlternative(std::span<const int32_t> sequence, AlternativeRun &run) {
     RewriteWord &word = *words_[run.place];
-    word.parsed = false;
-    word.ids.assign(sequence.begin(), sequence.end());
-    std::string out;
+    // The first sequence is the one ids hold already.
+    if (!std::equal(sequence.begin(), sequence.end(), word.ids.begin(), word.ids.end())) {
+        word.parsed = false;
+        word.ids.assign(sequence.begin(), sequence.end());
+    }
+    std::string &out = alternativeText_;
     if (run.block && applyRules(run.place, *run.block, out))
         run.changed = true;
+    else if (!multitrans_)
+        return 0; // the only sequence visited: the group is kept as it was
     else
         out = symbolsOf(word.ids);
     if (!run.fresh->parse(out.data(), out.size())) {
@@ -741,7 +750,6 @@ int RewriteModule::rewriteAlternative(std::span<const int32_t> sequence, Alterna
 
 bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::string &out) {
     RewriteWord &word = *words_[place];
-    word.parsed = false; // the rules rewrite ids
     std::vector<int32_t> &ids = word.ids;
     out.clear();
     bool applied = false;
@@ -815,6 +823,7 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
                          static_cast<int>(position), symbolsOf(ids).c_str());
         ids.erase(ids.begin() + position, ids.begin() + position + length);
         ids.insert(ids.begin() + position, replacement.ids.begin(), replacement.ids.end());
+        word.parsed = false; // ids no longer hold the parsed text's
         placeColumns();
         out += replacement.text;
         if (replacement.alternatives)

@@ -162,7 +162,7 @@ private:
         std::vector<uint64_t> rows; // (ahead + behind) tables of columns of words
     };
     // Deeper offsets reject few more rules than they cost to look at.
-    static constexpr size_t MAX_FILTER_AHEAD = 4, MAX_FILTER_BEHIND = 6;
+    static constexpr size_t MAX_FILTER_AHEAD = 2, MAX_FILTER_BEHIND = 4;
     struct CompiledBlock {
         std::vector<LanguageTag> languages;
         std::vector<std::string> profiles;
@@ -239,6 +239,12 @@ private:
     int64_t idSpan_ = 0;                // ids from MARK_LOWEST to the alphabet's last
     std::vector<uint8_t> classMembers_; // classCount_ rows of idSpan_ bytes
     std::vector<size_t> filterColumns_; // applyRules' work space
+    std::string groupText_, rewrittenText_; // rewriteWord's
+    // rewriteGroup's over alternatives: the rewritten graph, each sequence's text and the
+    // enumeration's buffer; firstSequence's buffer.
+    TranscriptionParser freshParser_;
+    std::string alternativeText_;
+    std::vector<int32_t> alternativeBuffer_, sequenceBuffer_;
     LanguageTag voiceLanguage_;
     bool hasVoiceLanguage_ = false;
     std::vector<std::string> profiles_;
