@@ -215,6 +215,7 @@ bool RewriteModule::loadRules() {
         indexBlock(compiled);
         blocks_.push_back(std::move(compiled));
     }
+    settleBlocks();
     return true;
 }
 
@@ -427,6 +428,10 @@ void RewriteModule::indexBlock(CompiledBlock &block) const {
         filter.behind = std::max(filter.behind, used(behind[r]));
     }
     filter.rows.assign((filter.ahead + filter.behind) * columns * filter.words, 0);
+    for (size_t t = 0; t < filter.ahead + filter.behind; ++t) {
+        filter.start[t] = t * columns * filter.words;
+        filter.offset[t] = t < filter.ahead ? int64_t(t) : -1 - int64_t(t - filter.ahead);
+    }
     for (size_t t = 0; t < filter.ahead + filter.behind; ++t)
         for (size_t r = 0; r < count; ++r) {
             const auto &row = t < filter.ahead ? ahead[r][t] : behind[r][t - filter.ahead];
@@ -468,6 +473,14 @@ void RewriteModule::voiceChange(int voiceIndex) {
     flush();
     voiceLanguage_ = taken;
     hasVoiceLanguage_ = true;
+    settleBlocks();
+}
+
+void RewriteModule::settleBlocks() {
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        bool test = languageMatches(b) && profileMatches(b);
+        blocks_[b].active = test != ((blocks_[b].flags & REWRITE_BLOCK_INVERSE) != 0);
+    }
 }
 
 void RewriteModule::processItem(Item *item) {
@@ -682,9 +695,7 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
                           ((word.flags & RW_GUESSED) && (block.flags & REWRITE_BLOCK_GUESSED));
         if (!considered)
             continue;
-        bool test =
-            languageMatches(&block - blocks_.data()) && profileMatches(&block - blocks_.data());
-        if (test == ((block.flags & REWRITE_BLOCK_INVERSE) != 0))
+        if (!block.active)
             continue;
         if (!alternatives) {
             std::string out;
@@ -767,13 +778,9 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
     // the tables' columns (times the words of a column), the places past either edge outside.
     const RuleFilter &filter = block.filter;
     const size_t tables = filter.ahead + filter.behind;
-    const size_t columns = size_t(idSpan_) + 1;
-    const uint64_t *table[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND];
-    int64_t offset[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND];
-    for (size_t t = 0; t < tables; ++t) {
-        table[t] = filter.rows.data() + t * columns * filter.words;
-        offset[t] = t < filter.ahead ? int64_t(t) : -1 - int64_t(t - filter.ahead);
-    }
+    const uint64_t *const rows = filter.rows.data();
+    const size_t *const start = filter.start;
+    const int64_t *const offset = filter.offset;
     std::vector<size_t> &placed = filterColumns_;
     auto placeColumns = [&] {
         placed.assign(MAX_FILTER_BEHIND + ids.size() + MAX_FILTER_AHEAD,
@@ -791,8 +798,8 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
         const size_t *here = placed.data() + MAX_FILTER_BEHIND + position;
         for (size_t w = 0; w < filter.words && !hit; ++w) {
             uint64_t bits = ~uint64_t{0};
-            for (size_t t = 0; t < tables; ++t)
-                bits &= table[t][here[offset[t]] + w];
+            for (size_t t = 0; t < tables && bits; ++t)
+                bits &= rows[start[t] + here[offset[t]] + w];
             for (; bits && !hit; bits &= bits - 1) {
                 const RewriteRule &rule = block.rules[w * 64 + size_t(std::countr_zero(bits))];
                 if (!matchRule(place, position, rule, length))

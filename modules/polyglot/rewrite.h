@@ -150,6 +150,8 @@ private:
         std::string text;
         bool alternatives = false;
     };
+    // Deeper offsets reject few more rules than they cost to look at.
+    static constexpr size_t MAX_FILTER_AHEAD = 2, MAX_FILTER_BEHIND = 4;
     // Which rules of a block may match at a position, as bit masks over the block's rules (64
     // to a word, in block order): for each of the next phonemes ahead and behind the position,
     // a mask per phoneme id (indexed by id - MARK_LOWEST, then one column for an id outside
@@ -160,9 +162,10 @@ private:
         size_t ahead = 0;           // offsets filtered from the position on
         size_t behind = 0;          // offsets filtered before the position
         std::vector<uint64_t> rows; // (ahead + behind) tables of columns of words
+        // Each table's first word in rows, and the offset from the position it looks at.
+        size_t start[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND] = {};
+        int64_t offset[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND] = {};
     };
-    // Deeper offsets reject few more rules than they cost to look at.
-    static constexpr size_t MAX_FILTER_AHEAD = 2, MAX_FILTER_BEHIND = 4;
     struct CompiledBlock {
         std::vector<LanguageTag> languages;
         std::vector<std::string> profiles;
@@ -172,6 +175,7 @@ private:
         int32_t count = 0;
         int32_t flags = 0;
         RuleFilter filter;
+        bool active = false; // its language and profile tests admit it, for the voice
     };
     // What a pattern's match may begin with, in its direction: any phoneme (or a boundary), or
     // one of ids (indexed by id - MARK_LOWEST); nullable when it may take nothing.
@@ -192,6 +196,8 @@ private:
     void takenRows(std::vector<const RewritePattern *> patterns, size_t offset, bool backward,
                    TakenRows &taken) const;
     void indexBlock(CompiledBlock &block) const;
+    // Settles which blocks apply, after the rules, the voice language or the profiles changed.
+    void settleBlocks();
     // Whether phoneme id is in the symbol class, from the table made at load.
     bool classHas(int32_t classIndex, int32_t id) const {
         int64_t at = int64_t(id) - MARK_LOWEST;
