@@ -242,9 +242,9 @@ private:
     std::vector<CompiledBlock> blocks_;
     const char *const *classes_ = nullptr;
     size_t classCount_ = 0;
-    int64_t idSpan_ = 0;                // ids from MARK_LOWEST to the alphabet's last
-    std::vector<uint8_t> classMembers_; // classCount_ rows of idSpan_ bytes
-    std::vector<size_t> filterColumns_; // applyRules' work space
+    int64_t idSpan_ = 0;                    // ids from MARK_LOWEST to the alphabet's last
+    std::vector<uint8_t> classMembers_;     // classCount_ rows of idSpan_ bytes
+    std::vector<size_t> filterColumns_;     // applyRules' work space
     std::string groupText_, rewrittenText_; // rewriteWord's
     // rewriteGroup's over alternatives: the rewritten graph, each sequence's text and the
     // enumeration's buffer; firstSequence's buffer.

@@ -351,8 +351,8 @@ TEST_F(Rewrite, RulesApplyWhereTheirWholeContextsHoldHoweverFarTheyReach) {
     static const RewritePattern wordEdge = lit("$", 1);
     static const RewritePattern optionalConsonant = {REWRITE_ALTERNATIVE, nullptr, 0, &CONSONANT,
                                                      &nothing};
-    static const RewritePattern vowelThenOptionalConsonant = {REWRITE_SEQUENCE, nullptr, 0,
-                                                              &VOWEL, &optionalConsonant};
+    static const RewritePattern vowelThenOptionalConsonant = {REWRITE_SEQUENCE, nullptr, 0, &VOWEL,
+                                                              &optionalConsonant};
     static const RewritePattern wordStartThenVowel = {REWRITE_SEQUENCE, nullptr, 0, &wordEdge,
                                                       &VOWEL};
     static const RewritePattern wordEndThenP = {REWRITE_SEQUENCE, nullptr, 0, &wordEdge, &P};
@@ -362,17 +362,21 @@ TEST_F(Rewrite, RulesApplyWhereTheirWholeContextsHoldHoweverFarTheyReach) {
         Texts expected;
     };
     const Case cases[] = {
-        {{nullptr, &A, &farRight, TO_O, 40}, {"apipip", "apipit", "apipi"},
+        {{nullptr, &A, &farRight, TO_O, 40},
+         {"apipip", "apipit", "apipi"},
          {"opipip", "apipit", "apipi"}},
-        {{&farLeft, &A, nullptr, TO_O, 41}, {"tatata", "patata", "tata"},
+        {{&farLeft, &A, nullptr, TO_O, 41},
+         {"tatata", "patata", "tata"},
          {"tatato", "patata", "tata"}},
         // The optional consonant, once taken, is not given back for the vowel.
         {{&vowelThenOptionalConsonant, &T, nullptr, TO_K, 42},
          {"ata", "apta", "ppta", "pta", "atta"},
          {"aka", "apka", "ppta", "pta", "akka"}},
-        {{&wordStartThenVowel, &T, nullptr, TO_K, 43}, {"pat", "at", "et", "att"},
+        {{&wordStartThenVowel, &T, nullptr, TO_K, 43},
+         {"pat", "at", "et", "att"},
          {"pat", "ak", "ek", "akt"}},
-        {{nullptr, &A, &wordEndThenP, TO_O, 44}, {"ta", "pa", "ta", "ta"},
+        {{nullptr, &A, &wordEndThenP, TO_O, 44},
+         {"ta", "pa", "ta", "ta"},
          {"to", "pa", "ta", "ta"}},
     };
     for (const Case &c : cases) {
