@@ -3,6 +3,7 @@
 #include "modules/polyglot/word_items.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -51,7 +52,8 @@ struct RewriteModule::AlternativeRun {
 };
 
 RewriteModule::RewriteModule(const Reporter *owner, LanguageCode language, int encoding)
-    : ProcessingModule(owner), language_(language), encoding_(encoding), alphabet(language) {}
+    : ProcessingModule(owner), language_(language), encoding_(encoding), alphabet(language),
+      freshParser_(&alphabet) {}
 
 RewriteModule::~RewriteModule() {
     purge();
@@ -213,6 +215,7 @@ bool RewriteModule::loadRules() {
         indexBlock(compiled);
         blocks_.push_back(std::move(compiled));
     }
+    settleBlocks();
     return true;
 }
 
@@ -290,34 +293,153 @@ RewriteModule::FirstSet RewriteModule::firstSet(const RewritePattern *pattern,
     return set;
 }
 
-void RewriteModule::indexBlock(CompiledBlock &block) const {
-    RuleIndex &index = block.index;
-    index.byId.assign(size_t(idSpan_), {});
-    index.atEnd.clear();
-    index.behind.assign(size_t(block.count), {});
-    for (int32_t r = 0; r < block.count; ++r) {
-        const RewriteRule &rule = block.rules[r];
-        // Without a focus the right context begins at the position.
-        const RewritePattern *ahead = rule.focus ? rule.focus : rule.right;
-        FirstSet first;
-        first.any = !ahead;
-        if (ahead)
-            first = firstSet(ahead, false);
-        if (first.any || first.nullable) {
-            index.atEnd.push_back(r);
-            for (auto &list : index.byId)
-                list.push_back(r);
-        } else {
+namespace {
+
+// Lists the parts of pattern in the order its match takes them: a sequence's parts in turn.
+void flattenSequence(const RewritePattern *pattern, bool backward,
+                     std::vector<const RewritePattern *> &out) {
+    if (!pattern)
+        return;
+    if (pattern->op == REWRITE_SEQUENCE) {
+        flattenSequence(backward ? pattern->second : pattern->first, backward, out);
+        flattenSequence(backward ? pattern->first : pattern->second, backward, out);
+    } else {
+        out.push_back(pattern);
+    }
+}
+
+} // namespace
+
+void RewriteModule::takenRows(std::vector<const RewritePattern *> patterns, size_t offset,
+                              bool backward, TakenRows &taken) const {
+    const size_t outside = size_t(idSpan_);
+    auto anyFrom = [&](size_t from) {
+        for (size_t t = from; t < taken.rows.size(); ++t)
+            std::fill(taken.rows[t].begin(), taken.rows[t].end(), 1);
+    };
+    for (size_t j = 0; j < patterns.size(); ++j) {
+        if (offset >= taken.rows.size())
+            return;
+        const RewritePattern *pattern = patterns[j];
+        switch (pattern->op) {
+        case REWRITE_CLASS:
             for (int64_t at = 0; at < idSpan_; ++at)
-                if (first.ids[size_t(at)])
-                    index.byId[size_t(at)].push_back(r);
+                taken.rows[offset][size_t(at)] |=
+                    classHas(pattern->value, int32_t(at + MARK_LOWEST));
+            ++offset;
+            break;
+        case REWRITE_LITERAL: {
+            // One row per symbol, as the literal matchers step. A boundary is matched only at
+            // the word's edge, so the offsets from it on lie outside the word.
+            auto symbolRow = [&](const char *text, size_t length) {
+                for (int64_t at = 0; at < idSpan_; ++at) {
+                    const char *symbol = alphabet.symbol(int32_t(at + MARK_LOWEST));
+                    if (symbol && alphabet.compareSymbol(symbol, text, length))
+                        taken.rows[offset][size_t(at)] = 1;
+                }
+                ++offset;
+            };
+            auto boundary = [&] {
+                for (size_t t = offset; t < taken.rows.size(); ++t)
+                    taken.rows[t][outside] = 1;
+            };
+            const char *text = pattern->text;
+            auto length = static_cast<size_t>(pattern->value);
+            if (!backward) {
+                for (size_t k = 0; k < length;) {
+                    auto c = static_cast<uint8_t>(text[k]);
+                    if (c == 0xC2 && k + 1 < length &&
+                        static_cast<uint8_t>(text[k + 1]) == SECTION_SIGN)
+                        c = SECTION_SIGN;
+                    if (isBoundary(c))
+                        return boundary();
+                    if (offset >= taken.rows.size())
+                        return;
+                    symbolRow(text + k, length - k);
+                    k += alphabet.advance(text + k, length - k);
+                }
+            } else {
+                for (size_t k = length; k > 0;) {
+                    if (isBoundary(static_cast<uint8_t>(text[k - 1])))
+                        return boundary();
+                    if (offset >= taken.rows.size())
+                        return;
+                    size_t step = (k >= 3 && text[k - 1] == '"') ? 3 : 1;
+                    symbolRow(text + k - step, step);
+                    k -= step;
+                }
+            }
+            break;
         }
-        if (rule.left) {
-            FirstSet last = firstSet(rule.left, true);
-            if (!last.any && !last.nullable)
-                index.behind[size_t(r)] = std::move(last.ids);
+        case REWRITE_ALTERNATIVE: {
+            // Either part may be the one taken, each followed by the rest.
+            if (--taken.budget < 0)
+                return anyFrom(offset);
+            for (const RewritePattern *part : {pattern->first, pattern->second}) {
+                std::vector<const RewritePattern *> path;
+                flattenSequence(part, backward, path);
+                path.insert(path.end(), patterns.begin() + ptrdiff_t(j) + 1, patterns.end());
+                takenRows(std::move(path), offset, backward, taken);
+            }
+            return;
+        }
+        case REWRITE_NEGATION:
+            break; // takes nothing
+        default:
+            return anyFrom(offset);
         }
     }
+    // Past the match nothing is asked.
+    anyFrom(offset);
+}
+
+void RewriteModule::indexBlock(CompiledBlock &block) const {
+    const size_t count = size_t(block.count);
+    const size_t columns = size_t(idSpan_) + 1;
+    std::vector<std::vector<std::vector<uint8_t>>> ahead(count), behind(count);
+    RuleFilter &filter = block.filter;
+    filter = RuleFilter{};
+    filter.words = (count + 63) / 64;
+    filter.ahead = count > 0 ? 1 : 0; // so that every mask is made from a table
+    // The offsets up to the last where a row rejects anything.
+    auto used = [&](const std::vector<std::vector<uint8_t>> &rows) {
+        size_t n = rows.size();
+        while (n > 0 && std::count(rows[n - 1].begin(), rows[n - 1].end(), 1) == ptrdiff_t(columns))
+            --n;
+        return n;
+    };
+    for (size_t r = 0; r < count; ++r) {
+        const RewriteRule &rule = block.rules[r];
+        // The right context goes on from where the focus ends, or from the position.
+        std::vector<const RewritePattern *> patterns;
+        flattenSequence(rule.focus, false, patterns);
+        flattenSequence(rule.right, false, patterns);
+        TakenRows taken;
+        taken.rows.assign(MAX_FILTER_AHEAD, std::vector<uint8_t>(columns, 0));
+        takenRows(std::move(patterns), 0, false, taken);
+        ahead[r] = std::move(taken.rows);
+        patterns.clear();
+        flattenSequence(rule.left, true, patterns);
+        taken = TakenRows{};
+        taken.rows.assign(MAX_FILTER_BEHIND, std::vector<uint8_t>(columns, 0));
+        takenRows(std::move(patterns), 0, true, taken);
+        behind[r] = std::move(taken.rows);
+        filter.ahead = std::max(filter.ahead, used(ahead[r]));
+        filter.behind = std::max(filter.behind, used(behind[r]));
+    }
+    filter.rows.assign((filter.ahead + filter.behind) * columns * filter.words, 0);
+    for (size_t t = 0; t < filter.ahead + filter.behind; ++t) {
+        filter.start[t] = t * columns * filter.words;
+        filter.offset[t] = t < filter.ahead ? int64_t(t) : -1 - int64_t(t - filter.ahead);
+    }
+    for (size_t t = 0; t < filter.ahead + filter.behind; ++t)
+        for (size_t r = 0; r < count; ++r) {
+            const auto &row = t < filter.ahead ? ahead[r][t] : behind[r][t - filter.ahead];
+            for (size_t column = 0; column < columns; ++column)
+                if (row[column])
+                    filter.rows[(t * columns + column) * filter.words + r / 64] |= uint64_t{1}
+                                                                                   << (r % 64);
+        }
 }
 
 void RewriteModule::retireWord(int place) {
@@ -351,6 +473,14 @@ void RewriteModule::voiceChange(int voiceIndex) {
     flush();
     voiceLanguage_ = taken;
     hasVoiceLanguage_ = true;
+    settleBlocks();
+}
+
+void RewriteModule::settleBlocks() {
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        bool test = languageMatches(b) && profileMatches(b);
+        blocks_[b].active = test != ((blocks_[b].flags & REWRITE_BLOCK_INVERSE) != 0);
+    }
 }
 
 void RewriteModule::processItem(Item *item) {
@@ -493,9 +623,10 @@ bool RewriteModule::firstSequence(TranscriptionParser &parser, const char *text,
     parser.newGraph();
     if (!parser.parse(text, length))
         return false;
-    std::vector<int32_t> buffer(length + 2);
+    std::vector<int32_t> &buffer = sequenceBuffer_;
+    buffer.resize(length + 2);
     SequenceSink sink{&ids};
-    int result = parser.enumerate(1, storeVisitor_, buffer.data(), buffer.size(), sink);
+    int result = parser.enumerate(1, storeVisitor_, buffer.data(), length + 2, sink);
     return result == 0 && sink.got;
 }
 
@@ -525,15 +656,17 @@ void RewriteModule::rewriteWord(int place) {
     RewriteWord &word = *words_[place];
     if (word.flags & RW_GIVEN)
         return;
-    const std::string source = word.transcription;
-    std::string result;
+    const std::string &source = word.transcription;
+    std::string &result = rewrittenText_;
+    std::string &text = groupText_;
+    result.clear();
     bool changed = false;
     size_t start = 0;
     while (true) {
         size_t end = source.find(';', start);
         if (end == std::string::npos)
             end = source.size();
-        std::string text = source.substr(start, end - start);
+        text.assign(source, start, end - start);
         if (rewriteGroup(place, text))
             changed = true;
         if (start > 0)
@@ -546,8 +679,8 @@ void RewriteModule::rewriteWord(int place) {
     if (changed)
         word.transcription = result;
     // The neighbours' contexts see the rewritten first group.
-    std::string first = word.transcription.substr(0, word.transcription.find(';'));
-    firstSequence(word, first.data(), first.size());
+    firstSequence(word, word.transcription.data(),
+                  std::min(word.transcription.find(';'), word.transcription.size()));
 }
 
 bool RewriteModule::rewriteGroup(int place, std::string &text) {
@@ -562,9 +695,7 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
                           ((word.flags & RW_GUESSED) && (block.flags & REWRITE_BLOCK_GUESSED));
         if (!considered)
             continue;
-        bool test =
-            languageMatches(&block - blocks_.data()) && profileMatches(&block - blocks_.data());
-        if (test == ((block.flags & REWRITE_BLOCK_INVERSE) != 0))
+        if (!block.active)
             continue;
         if (!alternatives) {
             std::string out;
@@ -581,15 +712,15 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
         // The group, rewritten by an earlier block, may hold no alternative any longer; its
         // graph is walked all the same.
         firstSequence(word, text.data(), text.size(), true);
-        TranscriptionParser fresh(&alphabet);
-        fresh.newGraph();
-        AlternativeRun run{place, &block, &fresh};
-        std::vector<int32_t> buffer(text.size() + 2);
+        freshParser_.newGraph();
+        AlternativeRun run{place, &block, &freshParser_};
+        std::vector<int32_t> &buffer = alternativeBuffer_;
+        buffer.resize(text.size() + 2);
         int result = word.parser.enumerate(multitrans_ ? 0 : 1, alternativeVisitor_, buffer.data(),
-                                           buffer.size(), run);
+                                           text.size() + 2, run);
         std::optional<std::string> written;
         if (result == 0 && !run.failed && run.changed)
-            written = fresh.toText();
+            written = freshParser_.toText();
         if (written && written->size() <= MAX_GROUP_LENGTH) {
             text = *written;
             changed = true;
@@ -609,11 +740,16 @@ bool RewriteModule::rewriteGroup(int place, std::string &text) {
 
 int RewriteModule::rewriteAlternative(std::span<const int32_t> sequence, AlternativeRun &run) {
     RewriteWord &word = *words_[run.place];
-    word.parsed = false;
-    word.ids.assign(sequence.begin(), sequence.end());
-    std::string out;
+    // The first sequence is the one ids hold already.
+    if (!std::equal(sequence.begin(), sequence.end(), word.ids.begin(), word.ids.end())) {
+        word.parsed = false;
+        word.ids.assign(sequence.begin(), sequence.end());
+    }
+    std::string &out = alternativeText_;
     if (run.block && applyRules(run.place, *run.block, out))
         run.changed = true;
+    else if (!multitrans_)
+        return 0; // the only sequence visited: the group is kept as it was
     else
         out = symbolsOf(word.ids);
     if (!run.fresh->parse(out.data(), out.size())) {
@@ -625,43 +761,60 @@ int RewriteModule::rewriteAlternative(std::span<const int32_t> sequence, Alterna
 
 bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::string &out) {
     RewriteWord &word = *words_[place];
-    word.parsed = false; // the rules rewrite ids
     std::vector<int32_t> &ids = word.ids;
     out.clear();
     bool applied = false;
     int64_t position = 0;
     int64_t inserted = -1; // the phoneme before which an empty focus last inserted
+    // The symbols of ids from here to position are not yet in out: they are written only
+    // before a replacement and at the end, as out matters only once a rule applied.
+    int64_t pending = 0;
+    auto writePending = [&](int64_t to) {
+        for (; pending < to; ++pending)
+            if (const char *symbol = alphabet.symbol(ids[size_t(pending)]))
+                out += symbol;
+    };
+    // Each filter table with the offset of the phoneme it looks at, and the word's phonemes as
+    // the tables' columns (times the words of a column), the places past either edge outside.
+    const RuleFilter &filter = block.filter;
+    const size_t tables = filter.ahead + filter.behind;
+    const uint64_t *const rows = filter.rows.data();
+    const size_t *const start = filter.start;
+    const int64_t *const offset = filter.offset;
+    std::vector<size_t> &placed = filterColumns_;
+    auto placeColumns = [&] {
+        placed.assign(MAX_FILTER_BEHIND + ids.size() + MAX_FILTER_AHEAD,
+                      size_t(idSpan_) * filter.words);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            uint64_t id = uint64_t(int64_t(ids[i]) - MARK_LOWEST);
+            if (id < uint64_t(idSpan_))
+                placed[MAX_FILTER_BEHIND + i] = size_t(id) * filter.words;
+        }
+    };
+    placeColumns();
     while (position <= static_cast<int64_t>(ids.size())) {
-        int64_t count = static_cast<int64_t>(ids.size());
         const RewriteRule *hit = nullptr;
         int64_t length = 0;
-        const std::vector<int32_t> *candidates = &block.index.atEnd;
-        if (position < count) {
-            int64_t at = int64_t(ids[position]) - MARK_LOWEST;
-            if (at >= 0 && at < idSpan_)
-                candidates = &block.index.byId[size_t(at)];
-        }
-        const int64_t before = position > 0 ? int64_t(ids[position - 1]) - MARK_LOWEST : -1;
-        for (size_t c = 0; c < candidates->size() && !hit; ++c) {
-            const int32_t r = (*candidates)[c];
-            const RewriteRule &rule = block.rules[r];
-            const std::vector<uint8_t> &behind = block.index.behind[size_t(r)];
-            if (!behind.empty() && (before < 0 || before >= idSpan_ || !behind[size_t(before)]))
-                continue;
-            if (!matchRule(place, position, rule, length))
-                continue;
-            // An empty match does not insert twice before the same phoneme.
-            if (length == 0 && position == inserted)
-                continue;
-            hit = &rule;
+        const size_t *here = placed.data() + MAX_FILTER_BEHIND + position;
+        for (size_t w = 0; w < filter.words && !hit; ++w) {
+            uint64_t bits = ~uint64_t{0};
+            for (size_t t = 0; t < tables && bits; ++t)
+                bits &= rows[start[t] + here[offset[t]] + w];
+            for (; bits && !hit; bits &= bits - 1) {
+                const RewriteRule &rule = block.rules[w * 64 + size_t(std::countr_zero(bits))];
+                if (!matchRule(place, position, rule, length))
+                    continue;
+                // An empty match does not insert twice before the same phoneme.
+                if (length == 0 && position == inserted)
+                    continue;
+                hit = &rule;
+            }
         }
         if (!hit) {
-            if (position < count)
-                if (const char *symbol = alphabet.symbol(ids[position]))
-                    out += symbol;
             ++position;
             continue;
         }
+        writePending(position);
         const CompiledReplacement &replacement = replacements_[hit->replacement];
         if (out.size() + replacement.text.size() > MAX_GROUP_LENGTH ||
             ids.size() - length + replacement.ids.size() > MAX_GROUP_LENGTH) {
@@ -670,9 +823,6 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
                               "%zu bytes",
                               hit->line, MAX_GROUP_LENGTH);
             warnedLength_ = true;
-            for (int64_t i = position; i < count; ++i)
-                if (const char *symbol = alphabet.symbol(ids[i]))
-                    out += symbol;
             break;
         }
         if (trace_)
@@ -680,6 +830,8 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
                          static_cast<int>(position), symbolsOf(ids).c_str());
         ids.erase(ids.begin() + position, ids.begin() + position + length);
         ids.insert(ids.begin() + position, replacement.ids.begin(), replacement.ids.end());
+        word.parsed = false; // ids no longer hold the parsed text's
+        placeColumns();
         out += replacement.text;
         if (replacement.alternatives)
             word.flags |= RW_ALTERNATIVES;
@@ -687,15 +839,15 @@ bool RewriteModule::applyRules(int place, const CompiledBlock &block, std::strin
             traceMessage(true, " -> %.*s...", static_cast<int>(out.size()), out.data());
         applied = true;
         position += static_cast<int64_t>(replacement.ids.size());
+        pending = position;
         if (length == 0)
             inserted = position;
-        if (replacement.ids.empty() && length == 0) {
-            if (position < static_cast<int64_t>(ids.size()))
-                if (const char *symbol = alphabet.symbol(ids[position]))
-                    out += symbol;
+        // Past a deletion of nothing the phoneme there is kept as it is.
+        if (replacement.ids.empty() && length == 0)
             ++position;
-        }
     }
+    if (applied)
+        writePending(static_cast<int64_t>(ids.size()));
     return applied;
 }
 

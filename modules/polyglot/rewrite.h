@@ -150,14 +150,21 @@ private:
         std::string text;
         bool alternatives = false;
     };
-    // The rules of a block that may match at a position, by the phoneme there: a rule whose
-    // match must begin by taking a phoneme outside a set is left out of the other phonemes'
-    // lists. Lists keep the block's order.
-    struct RuleIndex {
-        std::vector<std::vector<int32_t>> byId; // indexed by id - MARK_LOWEST
-        std::vector<int32_t> atEnd;             // past the last phoneme
-        // Per rule: the phonemes the left context may end on (empty: any), as bytes by id.
-        std::vector<std::vector<uint8_t>> behind;
+    // Deeper offsets reject few more rules than they cost to look at.
+    static constexpr size_t MAX_FILTER_AHEAD = 2, MAX_FILTER_BEHIND = 4;
+    // Which rules of a block may match at a position, as bit masks over the block's rules (64
+    // to a word, in block order): for each of the next phonemes ahead and behind the position,
+    // a mask per phoneme id (indexed by id - MARK_LOWEST, then one column for an id outside
+    // the alphabet or a place outside the word) of the rules whose match must take that id
+    // there or does not look there.
+    struct RuleFilter {
+        size_t words = 0;           // mask words per column
+        size_t ahead = 0;           // offsets filtered from the position on
+        size_t behind = 0;          // offsets filtered before the position
+        std::vector<uint64_t> rows; // (ahead + behind) tables of columns of words
+        // Each table's first word in rows, and the offset from the position it looks at.
+        size_t start[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND] = {};
+        int64_t offset[MAX_FILTER_AHEAD + MAX_FILTER_BEHIND] = {};
     };
     struct CompiledBlock {
         std::vector<LanguageTag> languages;
@@ -167,7 +174,8 @@ private:
         const RewriteRule *rules = nullptr;
         int32_t count = 0;
         int32_t flags = 0;
-        RuleIndex index;
+        RuleFilter filter;
+        bool active = false; // its language and profile tests admit it, for the voice
     };
     // What a pattern's match may begin with, in its direction: any phoneme (or a boundary), or
     // one of ids (indexed by id - MARK_LOWEST); nullable when it may take nothing.
@@ -178,7 +186,18 @@ private:
     };
     static constexpr int32_t MARK_LOWEST = MARK_CHANGE;
     FirstSet firstSet(const RewritePattern *pattern, bool backward) const;
+    // What a match of the patterns, one after the other in their direction, may take at each
+    // offset from the one given: a byte per id and one for a place outside the word, summed
+    // over the paths the alternatives open (budget of them; past it, anything).
+    struct TakenRows {
+        std::vector<std::vector<uint8_t>> rows;
+        int budget = 1024;
+    };
+    void takenRows(std::vector<const RewritePattern *> patterns, size_t offset, bool backward,
+                   TakenRows &taken) const;
     void indexBlock(CompiledBlock &block) const;
+    // Settles which blocks apply, after the rules, the voice language or the profiles changed.
+    void settleBlocks();
     // Whether phoneme id is in the symbol class, from the table made at load.
     bool classHas(int32_t classIndex, int32_t id) const {
         int64_t at = int64_t(id) - MARK_LOWEST;
@@ -195,7 +214,7 @@ private:
     void rewriteWord(int place);
     // Rewrites group text with every applying block; true when it changed.
     bool rewriteGroup(int place, std::string &text);
-    // Rewrites the word's ids; out gets the new text. True when a rule applied.
+    // Rewrites the word's ids; true when a rule applied, out then getting the new text.
     bool applyRules(int place, const CompiledBlock &block, std::string &out);
     bool matchRule(int place, int64_t position, const RewriteRule &rule, int64_t &length) const;
     // Matches pattern from (place, index), rightwards or, backward, leftwards; on success the
@@ -223,8 +242,15 @@ private:
     std::vector<CompiledBlock> blocks_;
     const char *const *classes_ = nullptr;
     size_t classCount_ = 0;
-    int64_t idSpan_ = 0;                // ids from MARK_LOWEST to the alphabet's last
-    std::vector<uint8_t> classMembers_; // classCount_ rows of idSpan_ bytes
+    int64_t idSpan_ = 0;                    // ids from MARK_LOWEST to the alphabet's last
+    std::vector<uint8_t> classMembers_;     // classCount_ rows of idSpan_ bytes
+    std::vector<size_t> filterColumns_;     // applyRules' work space
+    std::string groupText_, rewrittenText_; // rewriteWord's
+    // rewriteGroup's over alternatives: the rewritten graph, each sequence's text and the
+    // enumeration's buffer; firstSequence's buffer.
+    TranscriptionParser freshParser_;
+    std::string alternativeText_;
+    std::vector<int32_t> alternativeBuffer_, sequenceBuffer_;
     LanguageTag voiceLanguage_;
     bool hasVoiceLanguage_ = false;
     std::vector<std::string> profiles_;

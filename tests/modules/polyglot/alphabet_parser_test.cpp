@@ -319,6 +319,8 @@ TEST(TranscriptionParser, ALinearTextGivesTheParsedPath) {
         {&fr, "#A$B\xA7\"Q"},
         {&fr, "A\"B"},
         {&fr, std::string("A\0B", 3)},
+        {&fr, std::string("AN\0\"B", 5)},
+        {&fr, "A=B?N;:"},
         {&fr, "AN\""},
         {&fr, "AN"},
         {&en, "h e l ou"},

@@ -341,6 +341,74 @@ TEST_F(Rewrite, RulesBeginningWithOptionalOrNegatedPartsAreTriedEverywhereInOrde
     }
 }
 
+// Rules are looked for through what their contexts take around the position, up to a few
+// phonemes on either side: contexts of every shape, some reaching further, and a rule that a
+// first part of its context makes fail, apply wherever their whole match holds and only there.
+TEST_F(Rewrite, RulesApplyWhereTheirWholeContextsHoldHoweverFarTheyReach) {
+    static const RewritePattern nothing = lit("", 0);
+    static const RewritePattern farRight = lit("pipip", 5);
+    static const RewritePattern farLeft = lit("tatat", 5);
+    static const RewritePattern wordEdge = lit("$", 1);
+    static const RewritePattern optionalConsonant = {REWRITE_ALTERNATIVE, nullptr, 0, &CONSONANT,
+                                                     &nothing};
+    static const RewritePattern vowelThenOptionalConsonant = {REWRITE_SEQUENCE, nullptr, 0, &VOWEL,
+                                                              &optionalConsonant};
+    static const RewritePattern wordStartThenVowel = {REWRITE_SEQUENCE, nullptr, 0, &wordEdge,
+                                                      &VOWEL};
+    static const RewritePattern wordEndThenP = {REWRITE_SEQUENCE, nullptr, 0, &wordEdge, &P};
+    struct Case {
+        RewriteRule rule;
+        std::vector<const char *> words;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {{nullptr, &A, &farRight, TO_O, 40},
+         {"apipip", "apipit", "apipi"},
+         {"opipip", "apipit", "apipi"}},
+        {{&farLeft, &A, nullptr, TO_O, 41},
+         {"tatata", "patata", "tata"},
+         {"tatato", "patata", "tata"}},
+        // The optional consonant, once taken, is not given back for the vowel.
+        {{&vowelThenOptionalConsonant, &T, nullptr, TO_K, 42},
+         {"ata", "apta", "ppta", "pta", "atta"},
+         {"aka", "apka", "ppta", "pta", "akka"}},
+        {{&wordStartThenVowel, &T, nullptr, TO_K, 43},
+         {"pat", "at", "et", "att"},
+         {"pat", "ak", "ek", "akt"}},
+        {{nullptr, &A, &wordEndThenP, TO_O, 44},
+         {"ta", "pa", "ta", "ta"},
+         {"to", "pa", "ta", "ta"}},
+    };
+    for (const Case &c : cases) {
+        const RewriteBlock blocks[] = {any(1), END};
+        test::ModuleHarness local;
+        local.param("profile", "");
+        local.param("multitrans", "0");
+        local.start<ZzRewrite>(blocks, &c.rule, REPLACEMENTS);
+        for (const char *word : c.words)
+            local.feed(test::zzWord("w", word));
+        local.flush();
+        Texts out;
+        for (const auto &item : local.output)
+            if (item->type == ITEM_LNGST)
+                out.push_back(static_cast<const LngstItem &>(*item).xsc.get());
+        EXPECT_EQ(out, c.expected) << "rule " << c.rule.line;
+    }
+}
+
+// The first rule of a block that applies wins, also among more rules than 64.
+TEST_F(Rewrite, TheFirstApplyingRuleOfALargeBlockWins) {
+    static const RewritePattern never = lit("kkk", 3);
+    std::vector<RewriteRule> records(70, RewriteRule{nullptr, &E, &never, TO_O, 50});
+    records[10] = T_TO_K;
+    records[65] = P_TO_S;
+    records[66] = {nullptr, &T, nullptr, TO_S, 52};
+    records[69] = A_TO_O;
+    const RewriteBlock blocks[] = {any(70), END};
+    start(blocks, records.data());
+    EXPECT_EQ(say({"tape", "ekkk", "te"}), Texts({"kose", "okkk", "ke"}));
+}
+
 TEST_F(Rewrite, AWordLeavesWhenTheFifthArrives) {
     const RewriteBlock blocks[] = {any(1), END};
     const RewriteRule records[] = {A_TO_O};
