@@ -318,6 +318,25 @@ constexpr char INDEX_TAG[4] = {'R', 'I', 'D', 'X'};
 constexpr size_t INDEX_TRAILER = 9; // the block's offset, the tag, a NUL
 constexpr size_t INDEX_HEAD = 12;   // pattern count, cell count, heaviestWord
 
+// A hash of the file before its index block (header, symbols, patterns, trees and texts): what
+// the index was built from. The index stores it after its cells, so that an index is taken only
+// with the rules it was made from.
+// The bytes past `known` are the zeros that align the block (not yet in a file being written).
+uint64_t indexSourceHash(const uint8_t *data, uint64_t size, uint64_t known) {
+    uint64_t h = 0xCBF29CE484222325u;
+    for (uint64_t k = 0; k < size; k += 8) {
+        uint64_t w = 0;
+        if (k + 8 <= known)
+            std::memcpy(&w, data + k, 8);
+        else
+            for (uint64_t b = k; b < k + 8 && b < size; b++)
+                w |= uint64_t(b < known ? data[b] : 0) << (8 * (b - k));
+        h = (h ^ w) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
 uint32_t patternTotal(const TransRules &r) {
     uint32_t count = 0;
     for (int g = 0; g < TRANS_RULE_GROUPS; g++)
@@ -327,7 +346,8 @@ uint32_t patternTotal(const TransRules &r) {
 
 // The index the file stores, checked as an outside table: every node inside the cells and every
 // offset a node's start, so that the walk never leaves them; every leaf the file's node of that
-// symbol and weight, with its symbol's conditions as the build reads them. False, leaving no index, when the file holds none or one that fails a check
+// symbol and weight, with its symbol's conditions as the build reads them; the hash of the rules
+// it was built from. False, leaving no index, when the file holds none or one that fails a check
 // (it is then built).
 bool readStoredIndex(TransRules &r, uint64_t size) {
     if constexpr (std::endian::native != std::endian::little)
@@ -344,10 +364,13 @@ bool readStoredIndex(TransRules &r, uint64_t size) {
     const uint32_t patternCount = u32(data + at), cellCount = u32(data + at + 4),
                    heaviest = u32(data + at + 8);
     if (patternCount != patternTotal(r) ||
-        at + INDEX_HEAD + 4 * (uint64_t(patternCount) + cellCount) != size - INDEX_TRAILER)
+        at + INDEX_HEAD + 4 * (uint64_t(patternCount) + cellCount) + 8 != size - INDEX_TRAILER)
         return false;
     const auto *roots = reinterpret_cast<const uint32_t *>(data + at + INDEX_HEAD);
     const uint32_t *cells = roots + patternCount;
+    const uint8_t *hash = reinterpret_cast<const uint8_t *>(cells + cellCount);
+    if ((uint64_t(u32(hash + 4)) << 32 | u32(hash)) != indexSourceHash(data, at, at))
+        return false;
     std::vector<uint8_t> starts(cellCount, 0);
     for (uint64_t k = 0; k < cellCount;) {
         if (k + 3 > cellCount)
@@ -424,6 +447,9 @@ bool appendRuleIndex(std::vector<uint8_t> &file) {
         push32(root);
     for (uint32_t cell : index.cells)
         push32(cell);
+    const uint64_t hash = indexSourceHash(file.data(), at, file.size());
+    push32(uint32_t(hash));
+    push32(uint32_t(hash >> 32));
     push32(at);
     block.insert(block.end(), INDEX_TAG, INDEX_TAG + 4);
     block.push_back(0);

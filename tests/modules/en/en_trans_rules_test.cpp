@@ -196,4 +196,15 @@ TEST(EnTransRules, AStoredIndexFailingACheckIsBuiltAnew) {
     std::vector<uint8_t> flipped = good;
     put32(flipped, cells + 4 * 13, get32(good, cells + 4 * 13) ^ 1);
     EXPECT_EQ(loadedIndex(flipped, "exact"), built);
+    // A condition changed after the index was made (b's "\\+a" made "\\+c"): the index is
+    // refused by the hash of the rules, and the one built from the changed rules is taken.
+    std::vector<uint8_t> tree = good;
+    const std::string condition = "b\\+a";
+    const auto found = std::search(tree.begin(), tree.begin() + long(at), condition.begin(),
+                                   condition.end());
+    ASSERT_NE(found, tree.begin() + long(at));
+    found[3] = 'c';
+    const LoadedIndex changed = loadedIndex({tree.begin(), tree.begin() + long(at)}, "bare tree");
+    EXPECT_NE(changed.cells, built.cells);
+    EXPECT_EQ(loadedIndex(tree, "tree"), changed);
 }
