@@ -555,7 +555,8 @@ int Charset::normalizeUtf8(const char *text, size_t length,
     try {
         for (size_t i = 0; i < length;) {
             uint64_t word;
-            if (length - i >= 8 && (std::memcpy(&word, text + i, 8), !(word & 0x8080808080808080u))) {
+            if (length - i >= 8 &&
+                (std::memcpy(&word, text + i, 8), !(word & 0x8080808080808080u))) {
                 last = 0;
                 safe = i + 7;
                 i += 8;

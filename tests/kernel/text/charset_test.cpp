@@ -467,10 +467,26 @@ TEST(Charset, NormalizeUtf8EqualsFullAlgorithm) {
 // normalisation.
 TEST(Charset, NormalizeUtf8ByStretchesEqualsWholeText) {
     const char *const pieces[] = {
-        "e",        "a",        "abcdefgh",     "\xC3\xA9",    "\xCC\x81",     "\xCC\x80",
-        "\xCC\x96", "\xCC\x85", "\xCC\xA7",     "\xE1\x84\x80", "\xE1\x85\xA1", "\xE1\x86\xA8",
-        "\xEA\xB0\x80", "\xE2\x84\xAB", "\xE0\xA5\x98", "\xE0\xA4\x95", "\xE0\xA4\xBC", " ",
-        "\xC3\xBC", "\xCC\x88",
+        "e",
+        "a",
+        "abcdefgh",
+        "\xC3\xA9",
+        "\xCC\x81",
+        "\xCC\x80",
+        "\xCC\x96",
+        "\xCC\x85",
+        "\xCC\xA7",
+        "\xE1\x84\x80",
+        "\xE1\x85\xA1",
+        "\xE1\x86\xA8",
+        "\xEA\xB0\x80",
+        "\xE2\x84\xAB",
+        "\xE0\xA5\x98",
+        "\xE0\xA4\x95",
+        "\xE0\xA4\xBC",
+        " ",
+        "\xC3\xBC",
+        "\xCC\x88",
     };
     uint32_t seed = 12345;
     for (int round = 0; round < 3000; ++round) {

@@ -200,8 +200,8 @@ TEST(EnTransRules, AStoredIndexFailingACheckIsBuiltAnew) {
     // refused by the hash of the rules, and the one built from the changed rules is taken.
     std::vector<uint8_t> tree = good;
     const std::string condition = "b\\+a";
-    const auto found = std::search(tree.begin(), tree.begin() + long(at), condition.begin(),
-                                   condition.end());
+    const auto found =
+        std::search(tree.begin(), tree.begin() + long(at), condition.begin(), condition.end());
     ASSERT_NE(found, tree.begin() + long(at));
     found[3] = 'c';
     const LoadedIndex changed = loadedIndex({tree.begin(), tree.begin() + long(at)}, "bare tree");
