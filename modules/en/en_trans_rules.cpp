@@ -318,20 +318,26 @@ constexpr char INDEX_TAG[4] = {'R', 'I', 'D', 'X'};
 constexpr size_t INDEX_TRAILER = 9; // the block's offset, the tag, a NUL
 constexpr size_t INDEX_HEAD = 12;   // pattern count, cell count, heaviestWord
 
-// A hash of the file before its index block (header, symbols, patterns, trees and texts): what
-// the index was built from. The index stores it after its cells, so that an index is taken only
-// with the rules it was made from.
-// The bytes past `known` are the zeros that align the block (not yet in a file being written).
-uint64_t indexSourceHash(const uint8_t *data, uint64_t size, uint64_t known) {
-    uint64_t h = 0xCBF29CE484222325u;
-    for (uint64_t k = 0; k < size; k += 8) {
-        uint64_t w = 0;
-        if (k + 8 <= known)
-            std::memcpy(&w, data + k, 8);
-        else
-            for (uint64_t b = k; b < k + 8 && b < size; b++)
-                w |= uint64_t(b < known ? data[b] : 0) << (8 * (b - k));
-        h = (h ^ w) * 0x9E3779B97F4A7C15u;
+// A hash of the file up to the index's hash: the rules the index was built from and the index
+// itself, so that an index is taken only as it was written for those rules. Four lanes of 64-bit
+// words, each a multiply of its words in turn (any one word changed changes its lane), mixed at
+// the end.
+uint64_t rulesHash(const uint8_t *data, uint64_t size) {
+    constexpr uint64_t K = 0x9E3779B97F4A7C15u;
+    uint64_t lane[4] = {0xCBF29CE484222325u, 0x84222325CBF29CE4u, 0x2325CBF29CE48422u,
+                        0x9CE484222325CBF2u};
+    uint64_t k = 0;
+    for (; k + 32 <= size; k += 32)
+        for (int l = 0; l < 4; l++) {
+            uint64_t w;
+            std::memcpy(&w, data + k + 8 * l, 8);
+            lane[l] = (lane[l] ^ w) * K;
+        }
+    for (; k < size; k++)
+        lane[0] = (lane[0] ^ data[k]) * K;
+    uint64_t h = size;
+    for (uint64_t v : lane) {
+        h = (h ^ v) * K;
         h ^= h >> 29;
     }
     return h;
@@ -346,9 +352,8 @@ uint32_t patternTotal(const TransRules &r) {
 
 // The index the file stores, checked as an outside table: every node inside the cells and every
 // offset a node's start, so that the walk never leaves them; every leaf the file's node of that
-// symbol and weight, with its symbol's conditions as the build reads them; the hash of the rules
-// it was built from. False, leaving no index, when the file holds none or one that fails a check
-// (it is then built).
+// symbol and weight; the hash of the rules and of the index itself. False, leaving no index, when
+// the file holds none or one that fails a check (it is then built).
 bool readStoredIndex(TransRules &r, uint64_t size) {
     if constexpr (std::endian::native != std::endian::little)
         return false;
@@ -368,8 +373,8 @@ bool readStoredIndex(TransRules &r, uint64_t size) {
         return false;
     const auto *roots = reinterpret_cast<const uint32_t *>(data + at + INDEX_HEAD);
     const uint32_t *cells = roots + patternCount;
-    const uint8_t *hash = reinterpret_cast<const uint8_t *>(cells + cellCount);
-    if ((uint64_t(u32(hash + 4)) << 32 | u32(hash)) != indexSourceHash(data, at, at))
+    const uint64_t hashAt = at + INDEX_HEAD + 4 * (uint64_t(patternCount) + cellCount);
+    if ((uint64_t(u32(data + hashAt + 4)) << 32 | u32(data + hashAt)) != rulesHash(data, hashAt))
         return false;
     std::vector<uint8_t> starts(cellCount, 0);
     for (uint64_t k = 0; k < cellCount;) {
@@ -391,11 +396,10 @@ bool readStoredIndex(TransRules &r, uint64_t size) {
             if (p[0] > 0xFF || (e > 0 && p[0] <= p[-2]) || !node(p[1]))
                 return false;
         for (uint32_t l = 0; l < leaves; l++, p += 3) {
-            if (p[0] >= r.nodeCount)
+            if (p[0] >= r.nodeCount || p[2] > 1)
                 return false;
             const ContextNode c = r.node(p[0]);
-            if ((uint32_t(c.weight) << 16 | c.symbol) != p[1] ||
-                p[2] != uint32_t(exactConditions(r, c.symbol)))
+            if ((uint32_t(c.weight) << 16 | c.symbol) != p[1])
                 return false;
             heaviestLeaf = std::max(heaviestLeaf, c.weight);
         }
@@ -447,7 +451,9 @@ bool appendRuleIndex(std::vector<uint8_t> &file) {
         push32(root);
     for (uint32_t cell : index.cells)
         push32(cell);
-    const uint64_t hash = indexSourceHash(file.data(), at, file.size());
+    std::vector<uint8_t> image(file);
+    image.insert(image.end(), block.begin(), block.end());
+    const uint64_t hash = rulesHash(image.data(), image.size());
     push32(uint32_t(hash));
     push32(uint32_t(hash >> 32));
     push32(at);

@@ -190,9 +190,8 @@ TEST(EnTransRules, AStoredIndexFailingACheckIsBuiltAnew) {
         put32(file, c.at, uint32_t(int64_t(get32(file, c.at)) + c.change));
         EXPECT_EQ(loadedIndex(file, "fault"), built) << c.fault;
     }
-    // A leaf's exact flag that its symbol's conditions do not give (as when the text of the
-    // conditions was damaged after the index was made): the walk would read otherwise than the
-    // trees.
+    // A leaf's exact flag that its symbol's conditions do not give: the walk would read otherwise
+    // than the trees, and the index's hash refuses it.
     std::vector<uint8_t> flipped = good;
     put32(flipped, cells + 4 * 13, get32(good, cells + 4 * 13) ^ 1);
     EXPECT_EQ(loadedIndex(flipped, "exact"), built);
