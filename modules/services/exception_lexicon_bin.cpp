@@ -94,8 +94,8 @@ int ExceptBinFile::readFile(const char *name) {
                 throw BadSyntax{};
             EntryList *list = createList(key);
             if (!list) {
-                module->reportError("%s (%d): cannot insert exception into database", EXCEPTION_LEXICON_BIN_SOURCE,
-                                    __LINE__);
+                module->reportError("%s (%d): cannot insert exception into database",
+                                    EXCEPTION_LEXICON_BIN_SOURCE, __LINE__);
                 return -1;
             }
             ExceptionEntry *previous = nullptr;

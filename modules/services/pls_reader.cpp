@@ -296,7 +296,8 @@ bool ExceptPlsFile::readAttributes(int id, const char **attributes) {
             }
         } else if (ns == EXTENSION_NAMESPACE_URI && local == "say-as") {
             if (value.size() > MAX_SAYAS_DATA) {
-                module->reportError("%s (%d): MAX_SAYAS_DATA too small", PLS_READER_SOURCE, __LINE__);
+                module->reportError("%s (%d): MAX_SAYAS_DATA too small", PLS_READER_SOURCE,
+                                    __LINE__);
                 error(-1, nullptr);
                 return false;
             }
