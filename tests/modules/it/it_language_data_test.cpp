@@ -198,6 +198,29 @@ TEST_F(ItalianData, MidVowelsOfWordFamilies) {
 // The present of verbs in -are stressed three vowels from the end (four in -ano), whose forms
 // the endings would read as nouns, beside the participles and nouns that keep the stress of
 // their ending; the third plural of the verbs in -entare.
+// The i of the prefixes ri- and bio- before a vowel is a vowel, not a glide (biondo and riesco
+// keep theirs); the Greek -ia of -logia, -rgia, -algia, -plegia and the -sia of poesia and its
+// like carry the stress, where valigia and frangia keep it before the gi.
+TEST_F(ItalianData, HiatusAfterPrefixesAndTheStressedGreekIa) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"riassunto", "rias:u'nto"},    {"riunione", "riunjo'ne"},
+        {"riuscire", "riuS:i're"},      {"riesco", "rjE'sko"},
+        {"biografia", "biografi'a"},    {"biondo", "bjo'ndo"},
+        {"biologia", "biolodZ\"i'a"},   {"energia", "enerdZ\"i'a"},
+        {"nostalgia", "nostaldZ\"i'a"}, {"paraplegia", "parapledZ\"i'a"},
+        {"valigia", "vali'dZ\"a"},      {"frangia", "fra'ndZ\"a"},
+        {"poesia", "poezi'a"},          {"cortesia", "kortezi'a"},
+        {"gelosia", "dZ\"elozi'a"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
 TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
     ASSERT_TRUE(loaded);
     const struct {
