@@ -221,6 +221,36 @@ TEST_F(ItalianData, HiatusAfterPrefixesAndTheStressedGreekIa) {
     }
 }
 
+// An infinitive in -ere with si or ci after it keeps the infinitive's stress and vowel; the
+// adjectives and nouns in -ersi and -erci are not read as verbs.
+TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"mettersi", "me't:ersi"},
+        {"prendersi", "prE'ndersi"},
+        {"esserci", "E's:ertS\"i"},
+        {"connettersi", "kon:E't:ersi"},
+        {"scriversi", "skri'versi"},
+        {"muoversi", "mwO'versi"},
+        {"chiudersi", "kju'dersi"},
+        {"riceverci", "ritS\"e'vertS\"i"},
+        {"nascondersi", "nasko'ndersi"},
+        {"conoscersi", "kono'S:ersi"},
+        {"vedersi", "vede'rsi"},
+        {"averci", "ave'rtS\"i"},
+        {"diversi", "divE'rsi"},
+        {"universi", "univE'rsi"},
+        {"persi", "pE'rsi"},
+        {"emersi", "emE'rsi"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
 TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
     ASSERT_TRUE(loaded);
     const struct {
