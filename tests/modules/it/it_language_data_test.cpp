@@ -268,6 +268,7 @@ TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
         {"diventano", "divE'ntano"},   {"presentano", "prezE'ntano"},
         {"commentano", "kom:e'ntano"}, {"aumentano", "awme'ntano"},
         {"tentano", "tE'ntano"},       {"considerano", "konsi'derano"},
+        {"scompaiono", "skompa'jono"}, {"muoiono", "mwO'jono"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
