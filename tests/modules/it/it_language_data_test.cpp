@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 990;
+constexpr int kFloorPermille = 993;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
