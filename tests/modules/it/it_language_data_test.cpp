@@ -200,7 +200,8 @@ TEST_F(ItalianData, MidVowelsOfWordFamilies) {
 // their ending; the third plural of the verbs in -entare.
 // The i of the prefixes ri- and bio- before a vowel is a vowel, not a glide (biondo and riesco
 // keep theirs); the Greek -ia of -logia, -rgia, -algia, -plegia and the -sia of poesia and its
-// like carry the stress, where valigia and frangia keep it before the gi.
+// like carry the stress, where valigia and frangia keep it before the gi; the u before a final i
+// of fui, altrui and buio is stressed, where continui and segui keep theirs.
 TEST_F(ItalianData, HiatusAfterPrefixesAndTheStressedGreekIa) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -213,7 +214,9 @@ TEST_F(ItalianData, HiatusAfterPrefixesAndTheStressedGreekIa) {
         {"nostalgia", "nostaldZ\"i'a"}, {"paraplegia", "parapledZ\"i'a"},
         {"valigia", "vali'dZ\"a"},      {"frangia", "fra'ndZ\"a"},
         {"poesia", "poezi'a"},          {"cortesia", "kortezi'a"},
-        {"gelosia", "dZ\"elozi'a"},
+        {"gelosia", "dZ\"elozi'a"},     {"fui", "fu'j"},
+        {"altrui", "altru'j"},          {"buio", "bu'jo"},
+        {"continui", "konti'nwi"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
