@@ -17,7 +17,7 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference: it only
 // rises.
-constexpr int kFloorPermille = 993;
+constexpr int kFloorPermille = 998;
 
 constexpr char VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/it/voice-full.xml";
 
@@ -201,22 +201,35 @@ TEST_F(ItalianData, MidVowelsOfWordFamilies) {
 // The i of the prefixes ri- and bio- before a vowel is a vowel, not a glide (biondo and riesco
 // keep theirs); the Greek -ia of -logia, -rgia, -algia, -plegia and the -sia of poesia and its
 // like carry the stress, where valigia and frangia keep it before the gi; the u before a final i
-// of fui, altrui and buio is stressed, where continui and segui keep theirs.
-TEST_F(ItalianData, HiatusAfterPrefixesAndTheStressedGreekIa) {
+// of fui, altrui and buio is stressed, where continui and segui keep theirs; so is the i of
+// inviare, avviare and deviare before their endings.
+TEST_F(ItalianData, HiatusAndStressNextToAnotherVowel) {
     ASSERT_TRUE(loaded);
     const struct {
         const char *word, *reading;
     } cases[] = {
-        {"riassunto", "rias:u'nto"},    {"riunione", "riunjo'ne"},
-        {"riuscire", "riuS:i're"},      {"riesco", "rjE'sko"},
-        {"biografia", "biografi'a"},    {"biondo", "bjo'ndo"},
-        {"biologia", "biolodZ\"i'a"},   {"energia", "enerdZ\"i'a"},
-        {"nostalgia", "nostaldZ\"i'a"}, {"paraplegia", "parapledZ\"i'a"},
-        {"valigia", "vali'dZ\"a"},      {"frangia", "fra'ndZ\"a"},
-        {"poesia", "poezi'a"},          {"cortesia", "kortezi'a"},
-        {"gelosia", "dZ\"elozi'a"},     {"fui", "fu'j"},
-        {"altrui", "altru'j"},          {"buio", "bu'jo"},
+        {"riassunto", "rias:u'nto"},
+        {"riunione", "riunjo'ne"},
+        {"riuscire", "riuS:i're"},
+        {"riesco", "rjE'sko"},
+        {"biografia", "biografi'a"},
+        {"biondo", "bjo'ndo"},
+        {"biologia", "biolodZ\"i'a"},
+        {"energia", "enerdZ\"i'a"},
+        {"nostalgia", "nostaldZ\"i'a"},
+        {"paraplegia", "parapledZ\"i'a"},
+        {"valigia", "vali'dZ\"a"},
+        {"frangia", "fra'ndZ\"a"},
+        {"poesia", "poezi'a"},
+        {"cortesia", "kortezi'a"},
+        {"gelosia", "dZ\"elozi'a"},
+        {"fui", "fu'j"},
+        {"altrui", "altru'j"},
+        {"buio", "bu'jo"},
         {"continui", "konti'nwi"},
+        {"avviano", "av:i'ano"},
+        {"devia", "devi'a"},
+        {"inviare", "invja're"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
