@@ -267,6 +267,34 @@ TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
     }
 }
 
+// The a of -aio, -aia and of a final -ai, and the e of a final -ei, carry the stress, but in
+// -anei and atei; vendere and scendere keep a closed e.
+TEST_F(ItalianData, StressedAOrEBeforeAnEndingI) {
+    ASSERT_TRUE(loaded);
+    const struct {
+        const char *word, *reading;
+    } cases[] = {
+        {"notaio", "nota'jo"},
+        {"operaia", "opera'ja"},
+        {"abbaia", "ab:a'ja"},
+        {"parlai", "parla'j"},
+        {"calzolai", "kalts\"ola'j"},
+        {"venderai", "vendera'j"},
+        {"mai", "ma'j"},
+        {"europei", "ewropE'j"},
+        {"musei", "muzE'j"},
+        {"temporanei", "tempora'nej"},
+        {"atei", "a'tej"},
+        {"vendere", "ve'ndere"},
+        {"scendono", "Se'ndono"},
+        {"prendo", "prE'ndo"},
+    };
+    for (const auto &c : cases) {
+        std::vector<tools::WordReading> words;
+        EXPECT_EQ(scored(read(c.word, words)), c.reading) << c.word;
+    }
+}
+
 TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
     ASSERT_TRUE(loaded);
     const struct {
