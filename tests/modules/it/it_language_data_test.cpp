@@ -268,7 +268,8 @@ TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
 }
 
 // The a of -aio, -aia and of a final -ai, and the e of a final -ei, carry the stress, but in
-// -anei and atei; vendere and scendere keep a closed e.
+// -anei and atei; vendere and scendere keep a closed e; a gerund keeps its stress before a
+// pronoun.
 TEST_F(ItalianData, StressedAOrEBeforeAnEndingI) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -288,6 +289,10 @@ TEST_F(ItalianData, StressedAOrEBeforeAnEndingI) {
         {"vendere", "ve'ndere"},
         {"scendono", "Se'ndono"},
         {"prendo", "prE'ndo"},
+        {"stirandosi", "stira'ndozi"},
+        {"vedendoti", "vedE'ndoti"},
+        {"dandogli", "da'ndoL:i"},
+        {"quando", "kwa'ndo"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
