@@ -237,8 +237,8 @@ TEST_F(ItalianData, HiatusAndStressNextToAnotherVowel) {
     }
 }
 
-// An infinitive in -ere with si or ci after it keeps the infinitive's stress and vowel; the
-// adjectives and nouns in -ersi and -erci are not read as verbs.
+// An infinitive in -ere with si, ci, mi, ti, vi or ne after it keeps the infinitive's stress and
+// vowel; the adjectives, nouns and present tenses of those endings are not read as verbs.
 TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -259,6 +259,14 @@ TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
         {"diversi", "divE'rsi"},
         {"universi", "univE'rsi"},
         {"persi", "pE'rsi"},
+        {"metterti", "me't:erti"},
+        {"prenderne", "prE'nderne"},
+        {"averne", "ave'rne"},
+        {"conoscermi", "kono'S:ermi"},
+        {"aperti", "apE'rti"},
+        {"moderne", "modE'rne"},
+        {"nervi", "nE'rvi"},
+        {"confermi", "konfe'rmi"},
         {"emersi", "emE'rsi"},
     };
     for (const auto &c : cases) {
