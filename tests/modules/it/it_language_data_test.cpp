@@ -283,23 +283,15 @@ TEST_F(ItalianData, StressedAOrEBeforeAnEndingI) {
     const struct {
         const char *word, *reading;
     } cases[] = {
-        {"notaio", "nota'jo"},
-        {"operaia", "opera'ja"},
-        {"abbaia", "ab:a'ja"},
-        {"parlai", "parla'j"},
-        {"calzolai", "kalts\"ola'j"},
-        {"venderai", "vendera'j"},
-        {"mai", "ma'j"},
-        {"europei", "ewropE'j"},
-        {"musei", "muzE'j"},
-        {"temporanei", "tempora'nej"},
-        {"atei", "a'tej"},
-        {"vendere", "ve'ndere"},
-        {"scendono", "Se'ndono"},
-        {"prendo", "prE'ndo"},
-        {"stirandosi", "stira'ndozi"},
-        {"vedendoti", "vedE'ndoti"},
-        {"dandogli", "da'ndoL:i"},
+        {"notaio", "nota'jo"},         {"operaia", "opera'ja"},
+        {"abbaia", "ab:a'ja"},         {"parlai", "parla'j"},
+        {"mangiai", "mandZ\"a'j"},     {"calzolai", "kalts\"ola'j"},
+        {"venderai", "vendera'j"},     {"mai", "ma'j"},
+        {"europei", "ewropE'j"},       {"musei", "muzE'j"},
+        {"temporanei", "tempora'nej"}, {"atei", "a'tej"},
+        {"vendere", "ve'ndere"},       {"scendono", "Se'ndono"},
+        {"prendo", "prE'ndo"},         {"stirandosi", "stira'ndozi"},
+        {"vedendoti", "vedE'ndoti"},   {"dandogli", "da'ndoL:i"},
         {"quando", "kwa'ndo"},
     };
     for (const auto &c : cases) {
@@ -326,6 +318,7 @@ TEST_F(ItalianData, VerbsStressedThreeVowelsFromTheEnd) {
         {"commentano", "kom:e'ntano"}, {"aumentano", "awme'ntano"},
         {"tentano", "tE'ntano"},       {"considerano", "konsi'derano"},
         {"scompaiono", "skompa'jono"}, {"muoiono", "mwO'jono"},
+        {"muoio", "mwO'jo"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
