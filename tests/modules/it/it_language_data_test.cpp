@@ -259,6 +259,7 @@ TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
         {"diversi", "divE'rsi"},
         {"universi", "univE'rsi"},
         {"persi", "pE'rsi"},
+        {"attraversi", "at:ravE'rsi"},
         {"metterti", "me't:erti"},
         {"prenderne", "prE'nderne"},
         {"averne", "ave'rne"},
@@ -290,7 +291,8 @@ TEST_F(ItalianData, StressedAOrEBeforeAnEndingI) {
         {"europei", "ewropE'j"},        {"musei", "muzE'j"},
         {"temporanei", "tempora'nej"},  {"atei", "a'tej"},
         {"vendere", "ve'ndere"},        {"scendono", "Se'ndono"},
-        {"piacevole", "pjatS\"e'vole"}, {"prendo", "prE'ndo"},
+        {"piacevole", "pjatS\"e'vole"}, {"borsaioli", "borsajO'li"},
+        {"figliuolo", "fiL:wO'lo"},     {"prendo", "prE'ndo"},
         {"stirandosi", "stira'ndozi"},  {"vedendoti", "vedE'ndoti"},
         {"dandogli", "da'ndoL:i"},      {"quando", "kwa'ndo"},
     };
