@@ -278,8 +278,9 @@ TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
 
 // The a of -aio, -aia and of a final -ai, and the e of a final -ei, carry the stress, but in
 // -anei and atei; vendere and scendere keep a closed e; a gerund keeps its stress before a
-// pronoun.
-TEST_F(ItalianData, StressedAOrEBeforeAnEndingI) {
+// pronoun, as an imperative in -ate, -ete or -ite does; the e of -essimo, -resti and -reste is
+// closed.
+TEST_F(ItalianData, StressAndMidVowelsOfEndings) {
     ASSERT_TRUE(loaded);
     const struct {
         const char *word, *reading;
@@ -291,10 +292,15 @@ TEST_F(ItalianData, StressedAOrEBeforeAnEndingI) {
         {"europei", "ewropE'j"},        {"musei", "muzE'j"},
         {"temporanei", "tempora'nej"},  {"atei", "a'tej"},
         {"vendere", "ve'ndere"},        {"scendono", "Se'ndono"},
-        {"piacevole", "pjatS\"e'vole"}, {"borsaioli", "borsajO'li"},
-        {"figliuolo", "fiL:wO'lo"},     {"prendo", "prE'ndo"},
-        {"stirandosi", "stira'ndozi"},  {"vedendoti", "vedE'ndoti"},
-        {"dandogli", "da'ndoL:i"},      {"quando", "kwa'ndo"},
+        {"piacevole", "pjatS\"e'vole"}, {"sapessimo", "sape's:imo"},
+        {"pessimo", "pE's:imo"},        {"vorresti", "vor:e'sti"},
+        {"fareste", "fare'ste"},        {"arresti", "ar:E'sti"},
+        {"foreste", "forE'ste"},        {"guardatemi", "gwarda'temi"},
+        {"ditemi", "di'temi"},          {"ragnatela", "raJ:atE'la"},
+        {"borsaioli", "borsajO'li"},    {"figliuolo", "fiL:wO'lo"},
+        {"prendo", "prE'ndo"},          {"stirandosi", "stira'ndozi"},
+        {"vedendoti", "vedE'ndoti"},    {"dandogli", "da'ndoL:i"},
+        {"quando", "kwa'ndo"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
