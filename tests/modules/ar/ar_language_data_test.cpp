@@ -678,6 +678,22 @@ TEST_P(ArabicData, TheNameOfGodInItsPhrases) {
     expectReadings(cases);
 }
 
+TEST_P(ArabicData, TheSuperscriptAlifIsTheLongAOfItsWord) {
+    // cp1256 lacks the superscript alif: it reads as the alif it stands for, or as nothing after
+    // an alif maqsura, and never cuts its word in two.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const ReadingCase cases[] = {
+        {"\u0647\u0670\u0630\u0627", "hADA"},
+        {"\u0647\u064E\u0670\u0630\u064E\u0627", "hADA"},
+        {"\u0630\u0670\u0644\u0650\u0643\u064E", "DAlik"},
+        {"\u0644\u0627 \u0625\u0644\u0670\u0647", "lA gilAh"},
+        {"\u0627\u0644\u0631\u0651\u064E\u062D\u0652\u0645\u0670\u0646\u0650", "garraXmAn"},
+        {"\u0639\u064E\u0644\u064E\u0649\u0670", "HalA"},
+    };
+    expectReadings(cases);
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, ArabicData, ::testing::Values("ar", "arz"));
 
 } // namespace
