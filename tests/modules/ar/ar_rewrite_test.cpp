@@ -277,6 +277,12 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"gUli", "lgam\372ri"}, "ar", {"guli", "lgam\372r"}, " (102): "},
         {{"gUlU", "lHilmi"}, "ar", {"gulu", "lHilm"}, " (102): "},
         {{"galgUlA"}, "ar", {"galgUlA"}, nullptr},
+        // Three more long vowels written defectively: samaawaat's first a, haahunaa's, and
+        // Daawuud's u, whose waw is written once; the waw of nawaawin and qanawaat is theirs.
+        {{"gassamawAti", "walgar\372pi"}, "ar", {"gassamAwAti", "walgar\372p"}, " (103): "},
+        {{"dAwudu", "malikuN"}, "ar", {"dAwUdu", "malik"}, " (104): "},
+        {{"wahahunA"}, "ar", {"wahAhunA"}, " (105): "},
+        {{"qanawAtuN", "kaTIraR2\"uN"}, "ar", {"qanawAtuN", "kaTIrah"}, nullptr},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
         {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasah"}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
