@@ -462,6 +462,14 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"لم يكن الجو باردا اليوم.", "باردا", "bAridani"},
         {"رأيت ولدا.", "ولدا", "waladA"},
         {"رأيت بيتا وولدا.", "وولدا", "wawaladA"},
+        // qad, lam, laa, lan, hattaa and mundhu with wa- or la- written as one word, and
+        // al-raghm of 'alaa r-raghmi and bi-r-raghmi, in the genitive.
+        {"جاء الولد وقد ذهب المعلم.", "وقد", "waqad"},
+        {"لقد ذهب الولد.", "لقد", "laqad"},
+        {"ذهب الولد ولم يرجع.", "ولم", "walam"},
+        {"ولا يعمل الطالب.", "ولا", "walA"},
+        {"ذهب الولد وحتى صديقه.", "وحتى", "waXattA"},
+        {"جلس على الرغم من المطر.", "الرغم", "rraGmi"},
     };
     expectReadings(cases);
 }
