@@ -309,6 +309,9 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // An article written unassimilated: the sun letter doubled, the l dropped.
         {{"galtaHlImu"}, "ar", {"gattaHlIm"}, " (116): "},
         {{"liltaHlImi"}, "ar", {"littaHlIm"}, " (65): "},
+        // After wa-li- and fa-li- too (wa-li-sh-shamsi), as after li-.
+        {{"walilSSam\372si", "galkabIraR2\"i"}, "ar", {"waliSSam\372si", "lkabIrah"}, " (123): "},
+        {{"falilnnAsi"}, "ar", {"falinnAs"}, " (128): "},
         // The accusative tanwin over the ta marbuta in pause drops whole.
         {{"madrasaR2\"aN"}, "ar", {"madrasah"}, " (142): "},
         // Cairo's jim, Mesopotamia's qaf.
