@@ -46,11 +46,10 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
         lines.push_back(leaves.front());
     }
     EXPECT_EQ(reached, nodes.size());
-    EXPECT_EQ(lines,
-              (std::vector<int32_t>{29, 30, 34, 35, 36, 37, 38, 39, 45, 46, 47, 50, 53,
-                                    54, 56, 57, 58, 60, 61, 62, 63, 64, 65, 66, 67, 68,
-                                    69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81,
-                                    82, 83, 84, 85, 86, 87, 88, 89, 90, 100, 110}));
+    EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 35, 36, 37, 38, 39, 45, 46,  47, 50, 53,
+                                           54, 56, 57, 58, 60, 61, 62, 63, 64, 65,  66, 67, 68,
+                                           69, 70, 71, 72, 73, 74, 75, 76, 77, 78,  79, 80, 81,
+                                           82, 83, 84, 85, 86, 87, 88, 89, 90, 100, 110}));
     const SyntagmeNode &last = nodes.back();
     EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
     EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
