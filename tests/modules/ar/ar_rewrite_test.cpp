@@ -266,6 +266,7 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"kaDalika"}, "ar", {"kaDAlik"}, " (95): "},
         {{"walakinnahu", "DahabaN"}, "ar", {"walAkinnahu", "DahabA"}, " (96): "},
         {{"gUlagika"}, "ar", {"gulAgik"}, " (97): "},
+        {{"wagUlAgika"}, "ar", {"wagulAgik"}, " (97): "},
         {{"hakaDA"}, "ar", {"hAkaDA"}, " (98): "},
         {{"garraX\xFAmanu"}, "ar", {"garraXmAn"}, " (99): "},
         {{"hADA", "haDamuN", "Dalla"}, "ar", {"hADA", "haDamuN", "Dall"}, nullptr},
