@@ -123,8 +123,9 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << " " << (c.language ? c.language : "-")
                                 << "\n"
                                 << s.trace;
-        if (c.line)
+        if (c.line) {
             EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
+        }
     }
 }
 
@@ -347,8 +348,9 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
     for (const auto &c : cases) {
         Said s = say(c.words, c.language);
         EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << " " << c.language << "\n" << s.trace;
-        if (c.line)
+        if (c.line) {
             EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
+        }
     }
 }
 
