@@ -120,8 +120,9 @@ protected:
             }
             ASSERT_NE(found, nullptr) << sentence << ": " << all;
             EXPECT_EQ(scored(found->xsc), reading) << sentence << ": " << all;
-            if (tag)
+            if (tag) {
                 EXPECT_EQ(found->tag, tag) << sentence << ": " << all;
+            }
         }
         EXPECT_EQ(warnings(), warningsBefore) << sentence;
     }
