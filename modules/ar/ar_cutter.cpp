@@ -1,5 +1,6 @@
 #include "modules/ar/ar_cutter.h"
 
+#include <cstring>
 #include <new>
 
 #include <tessivane/io.h>
@@ -47,6 +48,43 @@ const char *arSentenceMark(const ArCutState *s, const char *text, int n) {
 ArCutterModule::ArCutterModule(const Reporter *owner)
     : CutterModule(owner, LanguageCode(ARABIC), TESSIVANE_CP1256,
                    &charsetTable[TESSIVANE_CP1256 - 1]) {}
+
+namespace {
+
+// Whether a text holds only superscript alifs (U+0670) in UTF-8, at least one.
+bool onlySuperscriptAlifs(const char *text) {
+    if (!text || !*text)
+        return false;
+    for (; *text; text += 2)
+        if (text[0] != '\xD9' || text[1] != '\xB0')
+            return false;
+    return true;
+}
+
+} // namespace
+
+void ArCutterModule::processItem(Item *item) {
+    if (item->type == ITEM_PTM_SEPR) {
+        // cp1256 has no superscript alif, so the conversion before this module leaves it as a
+        // separator of its own and the word around it would be cut in two. It is the long a
+        // of haadhaa, dhaalika, laakin, ilaah and al-rahmaan, which the alif writes: it joins
+        // its word again as an alif, or as nothing after an alif maqsura, which already reads
+        // the long a (Wright, vol. I, the orthography of the long a).
+        auto *separator = static_cast<PtmSeprItem *>(item);
+        if (separator->encoding == TESSIVANE_UTF8 && onlySuperscriptAlifs(separator->text)) {
+            separator->text.set(lastByte_ == 0xEC ? "" : "\xC7");
+            separator->encoding = encoding_;
+        }
+    }
+    if (item->type == ITEM_TXT) {
+        const auto *text = static_cast<const TxtItem *>(item);
+        if (text->encoding == encoding_ && text->text.get() && *text->text.get()) {
+            const char *t = text->text.get();
+            lastByte_ = static_cast<unsigned char>(t[std::strlen(t) - 1]);
+        }
+    }
+    CutterModule::processItem(item);
+}
 
 int ArCutterModule::cutText() {
     ArCutState state{cutContext(), window() + windowFill(), false, nullptr, 0};

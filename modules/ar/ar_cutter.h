@@ -10,9 +10,14 @@ class ArCutterModule : public CutterModule {
 public:
     explicit ArCutterModule(const Reporter *owner);
 
+    void processItem(Item *item) override;
     int cutText() override;
 
     static ProcessingModule *create(const Reporter *owner);
+
+private:
+    // The last byte of the last text item read in the module's encoding (0 before any).
+    unsigned char lastByte_ = 0;
 };
 
 ProcessingModule *createArCutterModule(const Reporter *owner);

@@ -120,8 +120,9 @@ protected:
             }
             ASSERT_NE(found, nullptr) << sentence << ": " << all;
             EXPECT_EQ(scored(found->xsc), reading) << sentence << ": " << all;
-            if (tag)
+            if (tag) {
                 EXPECT_EQ(found->tag, tag) << sentence << ": " << all;
+            }
         }
         EXPECT_EQ(warnings(), warningsBefore) << sentence;
     }
@@ -462,6 +463,14 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"لم يكن الجو باردا اليوم.", "باردا", "bAridani"},
         {"رأيت ولدا.", "ولدا", "waladA"},
         {"رأيت بيتا وولدا.", "وولدا", "wawaladA"},
+        // qad, lam, laa, lan, hattaa and mundhu with wa- or la- written as one word, and
+        // al-raghm of 'alaa r-raghmi and bi-r-raghmi, in the genitive.
+        {"جاء الولد وقد ذهب المعلم.", "وقد", "waqad"},
+        {"لقد ذهب الولد.", "لقد", "laqad"},
+        {"ذهب الولد ولم يرجع.", "ولم", "walam"},
+        {"ولا يعمل الطالب.", "ولا", "walA"},
+        {"ذهب الولد وحتى صديقه.", "وحتى", "waXattA"},
+        {"جلس على الرغم من المطر.", "الرغم", "rraGmi"},
     };
     expectReadings(cases);
 }
@@ -674,6 +683,22 @@ TEST_P(ArabicData, TheNameOfGodInItsPhrases) {
         {"عبد الله", "Habdu llCh"},
         {"إن شاء الله", "ginna SAga llCh"},
         {"بالله", "bi llAh"},
+    };
+    expectReadings(cases);
+}
+
+TEST_P(ArabicData, TheSuperscriptAlifIsTheLongAOfItsWord) {
+    // cp1256 lacks the superscript alif: it reads as the alif it stands for, or as nothing after
+    // an alif maqsura, and never cuts its word in two.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const ReadingCase cases[] = {
+        {"\u0647\u0670\u0630\u0627", "hADA"},
+        {"\u0647\u064E\u0670\u0630\u064E\u0627", "hADA"},
+        {"\u0630\u0670\u0644\u0650\u0643\u064E", "DAlik"},
+        {"\u0644\u0627 \u0625\u0644\u0670\u0647", "lA gilAh"},
+        {"\u0627\u0644\u0631\u0651\u064E\u062D\u0652\u0645\u0670\u0646\u0650", "garraXmAn"},
+        {"\u0639\u064E\u0644\u064E\u0649\u0670", "HalA"},
     };
     expectReadings(cases);
 }

@@ -123,8 +123,9 @@ TEST(ArRewrite, ArticlePausalFormsAndVarieties) {
         EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << " " << (c.language ? c.language : "-")
                                 << "\n"
                                 << s.trace;
-        if (c.line)
+        if (c.line) {
             EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
+        }
     }
 }
 
@@ -266,6 +267,7 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"kaDalika"}, "ar", {"kaDAlik"}, " (95): "},
         {{"walakinnahu", "DahabaN"}, "ar", {"walAkinnahu", "DahabA"}, " (96): "},
         {{"gUlagika"}, "ar", {"gulAgik"}, " (97): "},
+        {{"wagUlAgika"}, "ar", {"wagulAgik"}, " (97): "},
         {{"hakaDA"}, "ar", {"hAkaDA"}, " (98): "},
         {{"garraX\xFAmanu"}, "ar", {"garraXmAn"}, " (99): "},
         {{"hADA", "haDamuN", "Dalla"}, "ar", {"hADA", "haDamuN", "Dall"}, nullptr},
@@ -277,6 +279,12 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"gUli", "lgam\372ri"}, "ar", {"guli", "lgam\372r"}, " (102): "},
         {{"gUlU", "lHilmi"}, "ar", {"gulu", "lHilm"}, " (102): "},
         {{"galgUlA"}, "ar", {"galgUlA"}, nullptr},
+        // Three more long vowels written defectively: samaawaat's first a, haahunaa's, and
+        // Daawuud's u, whose waw is written once; the waw of nawaawin and qanawaat is theirs.
+        {{"gassamawAti", "walgar\372pi"}, "ar", {"gassamAwAti", "walgar\372p"}, " (103): "},
+        {{"dAwudu", "malikuN"}, "ar", {"dAwUdu", "malik"}, " (104): "},
+        {{"wahahunA"}, "ar", {"wahAhunA"}, " (105): "},
+        {{"qanawAtuN", "kaTIraR2\"uN"}, "ar", {"qanawAtuN", "kaTIrah"}, nullptr},
         // After a proclitic joined to its word the article's hamza drops; ka'anna keeps its own.
         {{"bigalmadrasaR2\"i"}, "ar", {"bilmadrasah"}, " (80): "},
         {{"kagannahu"}, "ar", {"kagannah"}, nullptr},
@@ -303,6 +311,9 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         // An article written unassimilated: the sun letter doubled, the l dropped.
         {{"galtaHlImu"}, "ar", {"gattaHlIm"}, " (116): "},
         {{"liltaHlImi"}, "ar", {"littaHlIm"}, " (65): "},
+        // After wa-li- and fa-li- too (wa-li-sh-shamsi), as after li-.
+        {{"walilSSam\372si", "galkabIraR2\"i"}, "ar", {"waliSSam\372si", "lkabIrah"}, " (123): "},
+        {{"falilnnAsi"}, "ar", {"falinnAs"}, " (128): "},
         // The accusative tanwin over the ta marbuta in pause drops whole.
         {{"madrasaR2\"aN"}, "ar", {"madrasah"}, " (142): "},
         // Cairo's jim, Mesopotamia's qaf.
@@ -337,8 +348,9 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
     for (const auto &c : cases) {
         Said s = say(c.words, c.language);
         EXPECT_EQ(s.xsc, c.out) << *c.words.begin() << " " << c.language << "\n" << s.trace;
-        if (c.line)
+        if (c.line) {
             EXPECT_NE(s.trace.find(c.line), std::string::npos) << c.line << "\n" << s.trace;
+        }
     }
 }
 

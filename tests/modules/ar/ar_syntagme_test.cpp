@@ -16,6 +16,12 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
         (std::vector<int32_t>{2, 812}));
     ASSERT_EQ(arSyntagmeTables.syllableTests.size(), 2u);
     EXPECT_EQ(arSyntagmeTables.wordLists[0], nullptr);
+    // 26 results and 55 texts (tag, word and punctuation lists), each held once.
+    EXPECT_EQ(arSyntagmeTables.results.size(), 26u);
+    ASSERT_EQ(arSyntagmeTables.wordLists.size(), 56u);
+    for (size_t i = 1; i < arSyntagmeTables.wordLists.size(); ++i)
+        for (size_t j = 1; j < i; ++j)
+            EXPECT_STRNE(arSyntagmeTables.wordLists[i], arSyntagmeTables.wordLists[j]) << i;
     // The root's chain of alternatives holds the rules in the order they are tried, one leaf
     // each; every node is in one rule's branch, and the last rule, a leaf alone, always applies.
     const auto &nodes = arSyntagmeTables.nodes;
@@ -40,10 +46,10 @@ TEST(ArSyntagme, TablesAndTheirOrder) {
         lines.push_back(leaves.front());
     }
     EXPECT_EQ(reached, nodes.size());
-    EXPECT_EQ(lines,
-              (std::vector<int32_t>{29, 30, 34, 45, 46, 47, 50, 53, 54, 56, 57, 58, 60,  61,
-                                    62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,  75,
-                                    76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 100, 110}));
+    EXPECT_EQ(lines, (std::vector<int32_t>{29, 30, 34, 35, 36, 37, 38, 39, 45, 46,  47, 50, 53,
+                                           54, 56, 57, 58, 60, 61, 62, 63, 64, 65,  66, 67, 68,
+                                           69, 70, 71, 72, 73, 74, 75, 76, 77, 78,  79, 80, 81,
+                                           82, 83, 84, 85, 86, 87, 88, 89, 90, 100, 110}));
     const SyntagmeNode &last = nodes.back();
     EXPECT_EQ(last.test.flags & STEST_TYPE_MASK, STEST_RESULT);
     EXPECT_EQ(arSyntagmeTables.results[static_cast<size_t>(last.test.operand)].value, 0);
@@ -72,6 +78,12 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
     const char *sawaa = "\xD3\xE6\xC7\xC1";
     // falammaa, rubbamaa.
     const char *falammaa = "\xDD\xE1\xE3\xC7", *rubbamaa = "\xD1\xC8\xE3\xC7";
+    // bi-, 'alaa, al-raghmi, law, fii, al-waqti, alladhii, wa-qad, mundhu, la'allahu.
+    const char *bi = "\xC8", *alaa = "\xDA\xE1\xEC";
+    const char *raghmi = "\xC7\xE1\xD1\xDB\xE3", *law = "\xE1\xE6", *fii = "\xDD\xED";
+    const char *waqti = "\xC7\xE1\xE6\xDE\xCA", *alladhii = "\xC7\xE1\xD0\xED";
+    const char *waqad = "\xE6\xDE\xCF", *mundhu = "\xE3\xE4\xD0";
+    const char *laallahu = "\xE1\xDA\xE1\xE5";
     struct Case {
         std::vector<std::pair<const char *, const char *>> words; // text, tag ("F": a mark)
         Strings expected;
@@ -178,6 +190,61 @@ TEST(ArSyntagme, BoundariesAfterMarksAndBeforeClauses) {
          {kataba, "STG105", idhan, kataba, ".", "STG18"}},
         {{{kataba, "Vcaes.."}, {sawaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
          {kataba, "STG130", sawaa, kataba, ".", "STG18"}},
+        // Despite ('alaa r-raghmi min, bi-r-raghmi min, bi- cut off its word) before anna or a
+        // noun, even if (hattaa law) and unless (illaa idhaa): one boundary before the whole
+        // conjunction.
+        {{{kataba, "Vcaes.."},
+          {bi, "Cpn_Bi"},
+          {raghmi, "Ndanes.m"},
+          {min, "R..."},
+          {an, "R..."},
+          {bayt, "Ns.nes.m"},
+          {".", "F"}},
+         {kataba, "STG105", bi, raghmi, min, an, bayt, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"},
+          {bi, "Cpn_Bi"},
+          {raghmi, "Ndanes.m"},
+          {min, "R..."},
+          {bayt, "Ns.nes.m"},
+          {".", "F"}},
+         {bayt, "STG105", bi, raghmi, min, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."},
+          {alaa, "R..."},
+          {raghmi, "Ndanes.m"},
+          {min, "R..."},
+          {an, "R..."},
+          {bayt, "Ns.nes.m"},
+          {".", "F"}},
+         {kataba, "STG105", alaa, raghmi, min, an, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."},
+          {alaa, "R..."},
+          {raghmi, "Ndanes.m"},
+          {min, "R..."},
+          {bayt, "Ns.nes.m"},
+          {".", "F"}},
+         {kataba, "STG105", alaa, raghmi, min, bayt, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {hatta, "R..."}, {law, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG120", hatta, law, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {illaa, "R..."}, {idhaa, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG130", illaa, idhaa, kataba, ".", "STG18"}},
+        // While (fii l-waqti lladhii): none before its relative pronoun.
+        {{{kataba, "Vcaes.."},
+          {fii, "X"},
+          {waqti, "Nd.nes.m"},
+          {alladhii, "R..."},
+          {kataba, "Vcaes.."},
+          {".", "F"}},
+         {kataba, "STG140", fii, waqti, alladhii, kataba, ".", "STG18"}},
+        // wa-qad and mundhu before a verb open a clause; mundhu before a noun does not.
+        {{{bayt, "Ns.nes.m"}, {waqad, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {bayt, "STG150", waqad, kataba, ".", "STG18"}},
+        {{{bayt, "Ns.nes.m"}, {mundhu, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {bayt, "STG140", mundhu, kataba, ".", "STG18"}},
+        {{{kataba, "Vcaes.."}, {mundhu, "R..."}, {bayt, "Ns.nes.m"}, {".", "F"}},
+         {kataba, mundhu, bayt, ".", "STG18"}},
+        // la'alla opens a clause as inna does.
+        {{{kataba, "Vcaes.."}, {laallahu, "R..."}, {kataba, "Vcaes.."}, {".", "F"}},
+         {kataba, "STG120", laallahu, kataba, ".", "STG18"}},
         {{{bayt, "Ns.nes.m"},
           {"(", "F"},
           {bayt, "Ns.nes.m"},
