@@ -137,6 +137,10 @@ const RewritePattern DROPPED_CONSONANT_MARK = {REWRITE_SEQUENCE, nullptr, 0, &SE
 // and a consonant. The lexicon's secondary stress before r and a vowel (p.ex.) is no such mark.
 const RewritePattern R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &R, &CONSONANT};
 const RewritePattern MARKED_BEFORE_R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &SECONDARY, &R_CODA};
+// A stressed e or o that Lisbon opens where Brazil closes it before a nasal consonant or keeps it
+// closed (toma, come, fome, homem, planeta): the lexicon writes the secondary mark after the
+// primary one, which every voice then drops.
+const RewritePattern OPEN_IN_LISBON = {REWRITE_LITERAL, "',", 2, nullptr, nullptr};
 
 enum Replacement {
     TO_9 = 0,
@@ -175,7 +179,8 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // the second half of the doubled diphthong of the plural -em goes (ten"'j).
 // pt-PT: an e or o the letter-to-sound rules mark with the secondary stress before t or s is
 // open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w),
-// and so is a marked o before r and a consonant (normal nO,rma'l);
+// and so is a marked o before r and a consonant (normal nO,rma'l), and a stressed e or o marked
+// with the secondary stress after the primary (toma tO'm9, planeta pl9nE't9);
 // e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written circumflex
 // too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at the word's
 // start, @ before a stressed u (conteudo), j before another vowel, E before an l that closes its
@@ -189,7 +194,7 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // voiced consonant. A clitic's vowel is reduced as an unstressed one, its stress mark gone (pelo
 // p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos stay open. Every voice,
 // last: every stress-domain mark goes, the one that leads a clitic as the one a prefix leaves
-// inside the word.
+// inside the word, and so does a secondary mark after the primary one.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
@@ -210,6 +215,8 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &E, &DROPPED_CONSONANT_MARK, TO_OPEN_E, 94},
     {nullptr, &O, &DROPPED_CONSONANT_MARK, TO_OPEN_O, 95},
     {nullptr, &O, &MARKED_BEFORE_R_CODA, TO_OPEN_O, 97},
+    {nullptr, &E, &OPEN_IN_LISBON, TO_OPEN_E, 98},
+    {nullptr, &O, &OPEN_IN_LISBON, TO_OPEN_O, 99},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
     {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
@@ -236,6 +243,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
     {nullptr, &DOMAIN, nullptr, TO_NOTHING, 81},
+    {&STRESS, &SECONDARY, nullptr, TO_NOTHING, 100},
     {nullptr, nullptr, nullptr, -1, -1},
 };
 
@@ -245,8 +253,8 @@ const RewriteBlock ptRewriteSets[] = {
     {"pt-BR\0", nullptr, 0, 0},
     {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 35, REWRITE_BLOCK_GUESSED},
-    {nullptr, nullptr, 1, 0},
+    {"pt-PT\0", nullptr, 37, REWRITE_BLOCK_GUESSED},
+    {nullptr, nullptr, 2, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };
 

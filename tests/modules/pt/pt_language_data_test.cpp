@@ -16,7 +16,7 @@ namespace {
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
 constexpr int kBrazilianFloorPermille = 998;
-constexpr int kEuropeanFloorPermille = 975;
+constexpr int kEuropeanFloorPermille = 976;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -690,6 +690,38 @@ TEST_F(BrazilianData, AnAdverbKeepsItsBasesStressedVowel) {
 TEST_F(EuropeanData, AnAdverbKeepsItsBasesStressedVowel) {
     ASSERT_TRUE(loaded);
     for (const DroppedConsonantRow &r : ADVERBS)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.european) << r.word;
+}
+
+// A stressed o or e that Lisbon opens where Brazil closes it: the stem of tomar in every form
+// stressed on it, come, consome and some in the second and third persons, fome, homem, telefone
+// and planeta; como, tomo the volume, soma, Roma, nome and cometa stay closed in both.
+const DroppedConsonantRow OPEN_IN_LISBON[] = {
+    {"toma", "to'm9", "tO'm9"},
+    {"tomam", "to'm9n\"w", "tO'm9n\"w"},
+    {"come", "ko'mi", "kO'm@"},
+    {"comem", "ko'men\"j", "kO'm9n\"j"},
+    {"consome", "kon\"so'mi", "kon\"sO'm@"},
+    {"fome", "fo'mi", "fO'm@"},
+    {"homens", "o'men\"js", "O'm9n\"jS"},
+    {"telefone", "telefo'ni", "t@l@fO'n@"},
+    {"planeta", "plane't9", "pl9nE't9"},
+    {"como", "ko'mu", "ko'mu"},
+    {"tomo", "to'mu", "to'mu"},
+    {"soma", "so'm9", "so'm9"},
+    {"nome", "no'mi", "no'm@"},
+    {"cometa", "kome't9", "kume't9"},
+};
+
+TEST_F(BrazilianData, AStressedVowelBeforeANasalIsClosed) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : OPEN_IN_LISBON)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.brazilian) << r.word;
+}
+
+TEST_F(EuropeanData, AStressedVowelOpenInLisbonIsOpen) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : OPEN_IN_LISBON)
         EXPECT_EQ(readingOfWord(*reader, r.word), r.european) << r.word;
 }
 

@@ -215,7 +215,8 @@ TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
 }
 
 // The stress-domain mark a prefix leaves inside the word (fotos, automatico), or spelt letters
-// after each letter (XML), goes in every voice, as the one that leads a clitic does.
+// after each letter (XML), goes in every voice, as the one that leads a clitic does, and so does
+// the secondary mark the lexicon writes after a primary one.
 TEST(PtRewrite, NoStressDomainMarkIsLeft) {
     struct Case {
         const char *variety, *reading, *expected;
@@ -227,6 +228,12 @@ TEST(PtRewrite, NoStressDomainMarkIsLeft) {
         {"pt-PT", "awto\xB0ma'tiku", "awtuma'tiku"},
         {"pt-BR", "mi'kro\xB0", "mi'kro"},
         {"pt-PT", "Sisemi\xB0\x45'li\xB0", "Sis@miE'li"},
+        // The secondary mark after the primary one opens the stressed vowel in Lisbon alone and
+        // goes in both voices.
+        {"pt-BR", "to',ma", "to'm9"},
+        {"pt-PT", "to',ma", "tO'm9"},
+        {"pt-PT", "plane',ta", "pl9nE't9"},
+        {"pt-PT", "to'ma", "to'm9"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(rewrite(c.variety, {c.reading}).xsc, (std::vector<std::string>{c.expected}))
