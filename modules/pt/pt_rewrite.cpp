@@ -142,6 +142,22 @@ const RewritePattern MARKED_BEFORE_R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &SECO
 // primary one, which every voice then drops.
 const RewritePattern OPEN_IN_LISBON = {REWRITE_LITERAL, "',", 2, nullptr, nullptr};
 
+// The unstressed final e of an adverb's base before -mente, which Brazil says i as in the base
+// (recentemente, simplesmente, fortemente): after a vowel and one or two consonants, so that a
+// word whose first vowel it is (semente, demente, clemente) keeps its e.
+const RewritePattern NUCLEUS = {REWRITE_ALTERNATIVE, nullptr, 0, &ANY_VOWEL, &SECONDARY};
+const RewritePattern TWO_CONSONANTS = {REWRITE_SEQUENCE, nullptr, 0, &CONSONANT, &CONSONANT};
+const RewritePattern NUCLEUS_CONSONANT = {REWRITE_SEQUENCE, nullptr, 0, &NUCLEUS, &CONSONANT};
+const RewritePattern NUCLEUS_TWO_CONSONANTS = {REWRITE_SEQUENCE, nullptr, 0, &NUCLEUS,
+                                               &TWO_CONSONANTS};
+const RewritePattern BEFORE_BASE_E = {REWRITE_ALTERNATIVE, nullptr, 0, &NUCLEUS_CONSONANT,
+                                      &NUCLEUS_TWO_CONSONANTS};
+const RewritePattern BEFORE_BASE_T = {REWRITE_ALTERNATIVE, nullptr, 0, &NUCLEUS,
+                                      &NUCLEUS_CONSONANT};
+const RewritePattern MENTE_END = {REWRITE_LITERAL, "men\"'ti$", 8, nullptr, nullptr};
+const RewritePattern AFTER_BASE_E = {REWRITE_SEQUENCE, nullptr, 0, &S_OR_NOTHING, &MENTE_END};
+const RewritePattern BASE_E = {REWRITE_SEQUENCE, nullptr, 0, &E, &AFTER_BASE_E};
+
 enum Replacement {
     TO_9 = 0,
     TO_TS,
@@ -174,7 +190,8 @@ const RewriteReplacement ptRewriteReplacements[] = {
 
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it or
 // follow the mark that leads a clitic (the crasis), becomes 9.
-// pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
+// pt-BR: t and d before i are palatal, and the final e of an adverb's base before -mente is i,
+// the t or d before it palatal (recentemente Resen"tS"imen"'tS"i); l that closes a syllable is w; r that closes a syllable
 // is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
 // the second half of the doubled diphthong of the plural -em goes (ten"'j).
 // pt-PT: an e or o the letter-to-sound rules mark with the secondary stress before t or s is
@@ -199,6 +216,9 @@ const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
     {nullptr, &D, &FRONT_HIGH, TO_DZ, 41},
+    {&BEFORE_BASE_T, &T, &BASE_E, TO_TS, 101},
+    {&BEFORE_BASE_T, &D, &BASE_E, TO_DZ, 102},
+    {&BEFORE_BASE_E, &E, &AFTER_BASE_E, TO_I, 103},
     {nullptr, &L, &WORD_EDGE, TO_W, 42},
     {nullptr, &L, &CONSONANT, TO_W, 43},
     {nullptr, &R, &CODA, TO_X, 44},
@@ -251,7 +271,7 @@ const RewriteRule ptRewriteRules[] = {
 const RewriteBlock ptRewriteSets[] = {
     {nullptr, nullptr, 1, 0},
     {"pt-BR\0", nullptr, 0, 0},
-    {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
+    {"pt-BR\0", nullptr, 11, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
     {"pt-PT\0", nullptr, 37, REWRITE_BLOCK_GUESSED},
     {nullptr, nullptr, 2, 0},

@@ -15,7 +15,7 @@ namespace {
 
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
-constexpr int kBrazilianFloorPermille = 998;
+constexpr int kBrazilianFloorPermille = 999;
 constexpr int kEuropeanFloorPermille = 976;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
@@ -665,7 +665,8 @@ TEST_F(EuropeanData, AVowelOfADroppedConsonantStaysOpen) {
 // Each list is spelt as its variety's word list spells it and holds a word once.
 // An adverb in -mente keeps the quality of its base's stressed vowel, which Lisbon does not
 // reduce (rápida, fácil, grave, séria, óbvia), where a base stressed on another vowel reduces
-// its a (sabida, política) and a before a nasal stays nasal (dinâmica, franca).
+// its a (sabida, política) and a before a nasal stays nasal (dinâmica, franca). The final e of
+// the base is i in Brazil, as in the base (grave, recente, simples).
 const DroppedConsonantRow ADVERBS[] = {
     {"rapidamente", "Ra,pidamen\"'tS\"i", "Ra,pid9men\"'t@"},
     {"facilmente", "fa,siwmen\"'tS\"i", "fa,silmen\"'t@"},
@@ -673,12 +674,14 @@ const DroppedConsonantRow ADVERBS[] = {
     {"praticamente", "pra,tS\"ikamen\"'tS\"i", "pra,tik9men\"'t@"},
     {"necessariamente", "nesesa,riamen\"'tS\"i", "n@s@sa,rj9men\"'t@"},
     {"particularmente", "paXtS\"ikula,Xmen\"'tS\"i", "p9rtikula,rmen\"'t@"},
-    {"gravemente", "gra,vemen\"'tS\"i", "gra,v@men\"'t@"},
+    {"gravemente", "gra,vimen\"'tS\"i", "gra,v@men\"'t@"},
     {"seriamente", "sEriamen\"'tS\"i", "sErj9men\"'t@"},
     {"obviamente", "Obviamen\"'tS\"i", "Obvj9men\"'t@"},
     {"sabidamente", "sabidamen\"'tS\"i", "s9bid9men\"'t@"},
     {"politicamente", "politS\"ikamen\"'tS\"i", "pulitik9men\"'t@"},
     {"francamente", "fr9n\"kamen\"'tS\"i", "fr9n\"k9men\"'t@"},
+    {"recentemente", "Resen\"tS\"imen\"'tS\"i", "R@sen\"t@men\"'t@"},
+    {"simplesmente", "sin\"plizmen\"'tS\"i", "sin\"pl@Gmen\"'t@"},
 };
 
 TEST_F(BrazilianData, AnAdverbKeepsItsBasesStressedVowel) {

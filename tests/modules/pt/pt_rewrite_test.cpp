@@ -214,6 +214,28 @@ TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
               (std::vector<std::string>{"pe'lu", "po'X", "pa'r9", "novesen\"'tus"}));
 }
 
+// Brazil says the final e of an adverb's base before -mente i, as in the base, its t or d
+// palatal; an e that is the word's first vowel keeps its quality (semente, clemente); Lisbon
+// reduces it.
+TEST(PtRewrite, TheFinalEOfAnAdverbsBase) {
+    struct Case {
+        const char *variety, *reading, *expected;
+    };
+    const Case cases[] = {
+        {"pt-BR", "Resen\"temen\"'ti", "Resen\"tS\"imen\"'tS\"i"},
+        {"pt-BR", "gr9n\"demen\"'ti", "gr9n\"dZ\"imen\"'tS\"i"},
+        {"pt-BR", "sin\"plesmen\"'ti", "sin\"plizmen\"'tS\"i"},
+        {"pt-BR", "gra,vemen\"'ti", "gra,vimen\"'tS\"i"},
+        {"pt-BR", "semen\"'ti", "semen\"'tS\"i"},
+        {"pt-BR", "klemen\"'ti", "klemen\"'tS\"i"},
+        {"pt-BR", "Resen\"temen\"'tis", "Resen\"temen\"'tS\"is"},
+        {"pt-PT", "Resen\"temen\"'ti", "R@sen\"t@men\"'t@"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rewrite(c.variety, {c.reading}).xsc, (std::vector<std::string>{c.expected}))
+            << c.variety << " " << c.reading;
+}
+
 // The stress-domain mark a prefix leaves inside the word (fotos, automatico), or spelt letters
 // after each letter (XML), goes in every voice, as the one that leads a clitic does, and so does
 // the secondary mark the lexicon writes after a primary one.
