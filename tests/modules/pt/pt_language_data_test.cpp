@@ -705,6 +705,7 @@ const DroppedConsonantRow OPEN_IN_LISBON[] = {
     {"come", "ko'mi", "kO'm@"},
     {"comem", "ko'men\"j", "kO'm9n\"j"},
     {"consome", "kon\"so'mi", "kon\"sO'm@"},
+    {"retoma", "Reto'm9", "R@tO'm9"},
     {"fome", "fo'mi", "fO'm@"},
     {"homens", "o'men\"js", "O'm9n\"jS"},
     {"telefone", "telefo'ni", "t@l@fO'n@"},
