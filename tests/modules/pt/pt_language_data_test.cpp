@@ -567,6 +567,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Se calhar jogo.", "jogo", "GO'gu", "GO'gu"},
     {"Afinal, gosto.", "gosto", "gO'stu", "gO'Stu"},
     {"Afinal gosto disso.", "gosto", "gO'stu", "gO'Stu"},
+    {"Gosto bastante.", "Gosto", "gO'stu", "gO'Stu"},
+    {"Gosto bastante amargo.", "Gosto", "go'stu", "go'Stu"},
     {"Vi 1 planeta.", "1", "un\"", "un\""},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
