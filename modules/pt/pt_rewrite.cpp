@@ -191,9 +191,9 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it or
 // follow the mark that leads a clitic (the crasis), becomes 9.
 // pt-BR: t and d before i are palatal, and the final e of an adverb's base before -mente is i,
-// the t or d before it palatal (recentemente Resen"tS"imen"'tS"i); l that closes a syllable is w; r that closes a syllable
-// is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
-// the second half of the doubled diphthong of the plural -em goes (ten"'j).
+// the t or d before it palatal (recentemente Resen"tS"imen"'tS"i); l that closes a syllable is w; r
+// that closes a syllable is X; the glide of ex before a consonant goes (ejstra estra); s before a
+// voiced consonant is z; the second half of the doubled diphthong of the plural -em goes (ten"'j).
 // pt-PT: an e or o the letter-to-sound rules mark with the secondary stress before t or s is
 // open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w),
 // and so is a marked o before r and a consonant (normal nO,rma'l), and a stressed e or o marked
