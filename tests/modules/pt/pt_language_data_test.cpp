@@ -580,6 +580,7 @@ const HomographRow HOMOGRAPHS[] = {
     {"Isso fora de quest\u00e3o.", "fora", "fO'r9", "fO'r9"},
     {"O que antes fora uma aldeia.", "fora", "fo'r9", "fo'r9"},
     {"Antes fora pior.", "fora", "fo'r9", "fo'r9"},
+    {"Sei-o de cor.", "cor", "kO'X", "kO'r"},
     {"Vi 1 planeta.", "1", "un\"", "un\""},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
