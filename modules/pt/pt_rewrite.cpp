@@ -137,6 +137,26 @@ const RewritePattern DROPPED_CONSONANT_MARK = {REWRITE_SEQUENCE, nullptr, 0, &SE
 // and a consonant. The lexicon's secondary stress before r and a vowel (p.ex.) is no such mark.
 const RewritePattern R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &R, &CONSONANT};
 const RewritePattern MARKED_BEFORE_R_CODA = {REWRITE_SEQUENCE, nullptr, 0, &SECONDARY, &R_CODA};
+// A stressed e or o that Lisbon opens where Brazil closes it before a nasal consonant or keeps it
+// closed (toma, come, fome, homem, planeta): the lexicon writes the secondary mark after the
+// primary one, which every voice then drops.
+const RewritePattern OPEN_IN_LISBON = {REWRITE_LITERAL, "',", 2, nullptr, nullptr};
+
+// The unstressed final e of an adverb's base before -mente, which Brazil says i as in the base
+// (recentemente, simplesmente, fortemente): after a vowel and one or two consonants, so that a
+// word whose first vowel it is (semente, demente, clemente) keeps its e.
+const RewritePattern NUCLEUS = {REWRITE_ALTERNATIVE, nullptr, 0, &ANY_VOWEL, &SECONDARY};
+const RewritePattern TWO_CONSONANTS = {REWRITE_SEQUENCE, nullptr, 0, &CONSONANT, &CONSONANT};
+const RewritePattern NUCLEUS_CONSONANT = {REWRITE_SEQUENCE, nullptr, 0, &NUCLEUS, &CONSONANT};
+const RewritePattern NUCLEUS_TWO_CONSONANTS = {REWRITE_SEQUENCE, nullptr, 0, &NUCLEUS,
+                                               &TWO_CONSONANTS};
+const RewritePattern BEFORE_BASE_E = {REWRITE_ALTERNATIVE, nullptr, 0, &NUCLEUS_CONSONANT,
+                                      &NUCLEUS_TWO_CONSONANTS};
+const RewritePattern BEFORE_BASE_T = {REWRITE_ALTERNATIVE, nullptr, 0, &NUCLEUS,
+                                      &NUCLEUS_CONSONANT};
+const RewritePattern MENTE_END = {REWRITE_LITERAL, "men\"'ti$", 8, nullptr, nullptr};
+const RewritePattern AFTER_BASE_E = {REWRITE_SEQUENCE, nullptr, 0, &S_OR_NOTHING, &MENTE_END};
+const RewritePattern BASE_E = {REWRITE_SEQUENCE, nullptr, 0, &E, &AFTER_BASE_E};
 
 enum Replacement {
     TO_9 = 0,
@@ -170,12 +190,14 @@ const RewriteReplacement ptRewriteReplacements[] = {
 
 // Every voice: an a that ends the word, or stands before its final s, and does not begin it or
 // follow the mark that leads a clitic (the crasis), becomes 9.
-// pt-BR: t and d before i are palatal; l that closes a syllable is w; r that closes a syllable
-// is X; the glide of ex before a consonant goes (ejstra estra); s before a voiced consonant is z;
-// the second half of the doubled diphthong of the plural -em goes (ten"'j).
+// pt-BR: t and d before i are palatal, and the final e of an adverb's base before -mente is i,
+// the t or d before it palatal (recentemente Resen"tS"imen"'tS"i); l that closes a syllable is w; r
+// that closes a syllable is X; the glide of ex before a consonant goes (ejstra estra); s before a
+// voiced consonant is z; the second half of the doubled diphthong of the plural -em goes (ten"'j).
 // pt-PT: an e or o the letter-to-sound rules mark with the secondary stress before t or s is
 // open (the vowel before a consonant the spelling dropped, mute in Lisbon: selecao s@lE,s9n"'w),
-// and so is a marked o before r and a consonant (normal nO,rma'l);
+// and so is a marked o before r and a consonant (normal nO,rma'l), and a stressed e or o marked
+// with the secondary stress after the primary (toma tO'm9, planeta pl9nE't9);
 // e before j (ei) is 9, as is a stressed a before a nasal consonant (the @ of a written circumflex
 // too), a stressed e before nh, lh, j or ch and the a of cada; an unstressed e is i at the word's
 // start, @ before a stressed u (conteudo), j before another vowel, E before an l that closes its
@@ -189,11 +211,14 @@ const RewriteReplacement ptRewriteReplacements[] = {
 // voiced consonant. A clitic's vowel is reduced as an unstressed one, its stress mark gone (pelo
 // p@lu, por pur, para p9r9), and the o of novecentos and e of setecentos stay open. Every voice,
 // last: every stress-domain mark goes, the one that leads a clitic as the one a prefix leaves
-// inside the word.
+// inside the word, and so does a secondary mark after the primary one.
 const RewriteRule ptRewriteRules[] = {
     {&NOT_WORD_OR_CLITIC_START, &A, &BEFORE_WORD_END, TO_9, 31},
     {nullptr, &T, &FRONT_HIGH, TO_TS, 40},
     {nullptr, &D, &FRONT_HIGH, TO_DZ, 41},
+    {&BEFORE_BASE_T, &T, &BASE_E, TO_TS, 101},
+    {&BEFORE_BASE_T, &D, &BASE_E, TO_DZ, 102},
+    {&BEFORE_BASE_E, &E, &AFTER_BASE_E, TO_I, 103},
     {nullptr, &L, &WORD_EDGE, TO_W, 42},
     {nullptr, &L, &CONSONANT, TO_W, 43},
     {nullptr, &R, &CODA, TO_X, 44},
@@ -210,6 +235,8 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &E, &DROPPED_CONSONANT_MARK, TO_OPEN_E, 94},
     {nullptr, &O, &DROPPED_CONSONANT_MARK, TO_OPEN_O, 95},
     {nullptr, &O, &MARKED_BEFORE_R_CODA, TO_OPEN_O, 97},
+    {nullptr, &E, &OPEN_IN_LISBON, TO_OPEN_E, 98},
+    {nullptr, &O, &OPEN_IN_LISBON, TO_OPEN_O, 99},
     {nullptr, &E, &BEFORE_J, TO_9, 66},
     {nullptr, &A, &STRESS_BEFORE_NASAL, TO_9, 67},
     {nullptr, &E, &STRESS_BEFORE_PALATAL, TO_9, 68},
@@ -236,6 +263,7 @@ const RewriteRule ptRewriteRules[] = {
     {nullptr, &S, &VOICELESS_CODA, TO_SH, 64},
     {nullptr, &S, &VOICED, TO_ZH, 65},
     {nullptr, &DOMAIN, nullptr, TO_NOTHING, 81},
+    {&STRESS, &SECONDARY, nullptr, TO_NOTHING, 100},
     {nullptr, nullptr, nullptr, -1, -1},
 };
 
@@ -243,10 +271,10 @@ const RewriteRule ptRewriteRules[] = {
 const RewriteBlock ptRewriteSets[] = {
     {nullptr, nullptr, 1, 0},
     {"pt-BR\0", nullptr, 0, 0},
-    {"pt-BR\0", nullptr, 8, REWRITE_BLOCK_GUESSED},
+    {"pt-BR\0", nullptr, 11, REWRITE_BLOCK_GUESSED},
     {"pt-PT\0", nullptr, 0, 0},
-    {"pt-PT\0", nullptr, 35, REWRITE_BLOCK_GUESSED},
-    {nullptr, nullptr, 1, 0},
+    {"pt-PT\0", nullptr, 37, REWRITE_BLOCK_GUESSED},
+    {nullptr, nullptr, 2, 0},
     {nullptr, nullptr, 0, REWRITE_BLOCK_GUESSED},
 };
 

@@ -15,8 +15,8 @@ namespace {
 
 // The shares of the development lists, in tenths of a percent, read as their references: they
 // only rise.
-constexpr int kBrazilianFloorPermille = 998;
-constexpr int kEuropeanFloorPermille = 968;
+constexpr int kBrazilianFloorPermille = 999;
+constexpr int kEuropeanFloorPermille = 985;
 
 constexpr char BRAZILIAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-BR.xml";
 constexpr char EUROPEAN_VOICE[] = TESSIVANE_BUILD_DIR "/voices-test/pt/voice-PT.xml";
@@ -516,9 +516,84 @@ const HomographRow HOMOGRAPHS[] = {
     {"Controle-se!", "Controle", "kon\"trO'li", "kon\"trO'l@"},
     {"Jogo bola.", "Jogo", "GO'gu", "GO'gu"},
     {"Erro custa caro.", "Erro", "e'Ru", "e'Ru"},
+    {"Quanto mais jogo, mais gosto.", "jogo", "GO'gu", "GO'gu"},
+    {"Quanto mais jogo, mais gosto.", "gosto", "gO'stu", "gO'Stu"},
+    {"Quanto menos erro, melhor.", "erro", "E'Ru", "E'Ru"},
+    {"Quanto mais dinheiro, mais apoio.", "apoio", "apo'ju", "9po'ju"},
+    {"Eu concordo e apoio.", "apoio", "apO'ju", "9pO'ju"},
+    {"Eu gosto e jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Eu tenho apoio e desejo.", "desejo", "deze'Gu", "d@z9'Gu"},
+    {"Eu n\u00e3o apoio nem desejo.", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"N\u00e3o h\u00e1 apoio nem desejo.", "desejo", "deze'Gu", "d@z9'Gu"},
+    {"Nem jogo nem erro.", "erro", "E'Ru", "E'Ru"},
+    {"Com quem almo\u00e7o?", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Quem n\u00e3o para cansa.", "para", "pa'r9", "pa'r9"},
+    {"Ele n\u00e3o para por nada.", "para", "pa'r9", "pa'r9"},
+    {"Se n\u00e3o fora a chuva.", "fora", "fo'r9", "fo'r9"},
+    {"Se n\u00e3o fora daqui.", "fora", "fO'r9", "fO'r9"},
+    {"Disse que fora ela.", "fora", "fo'r9", "fo'r9"},
+    {"Sopra o vento este.", "este", "E'stS\"i", "E'St@"},
+    {"Que sede que eu tenho!", "sede", "se'dZ\"i", "se'd@"},
+    {"Que cada um controle o seu.", "controle", "kon\"trO'li", "kon\"trO'l@"},
+    {"Mesmo assim, gosto.", "gosto", "gO'stu", "gO'Stu"},
+    {"No entanto, desejo paz.", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Com certeza apoio.", "apoio", "apO'ju", "9pO'ju"},
+    {"Na verdade jogo pouco.", "jogo", "GO'gu", "GO'gu"},
+    {"Um jogo de verdade.", "jogo", "Go'gu", "Go'gu"},
+    {"Eu, que jogo, sei.", "jogo", "GO'gu", "GO'gu"},
+    {"Pelo menos erro pouco.", "erro", "E'Ru", "E'Ru"},
+    {"Pelo menos o erro.", "erro", "e'Ru", "e'Ru"},
+    {"Solto gargalhadas.", "Solto", "sO'wtu", "sO'ltu"},
+    {"Solta gargalhadas.", "Solta", "sO'wt9", "sO'lt9"},
+    {"Ficou solto dias.", "solto", "so'wtu", "so'ltu"},
+    {"Aqui almo\u00e7o.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Aqui apoio n\u00e3o falta.", "apoio", "apo'ju", "9po'ju"},
+    {"Em casa almo\u00e7o.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Aos domingos jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Aos domingos jogo de futebol na TV.", "jogo", "Go'gu", "Go'gu"},
+    {"Todos os dias jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Hoje em dia jogo pouco.", "jogo", "GO'gu", "GO'gu"},
+    {"Eu, sinceramente, apoio.", "apoio", "apO'ju", "9pO'ju"},
+    {"Eu, por exemplo, gosto.", "gosto", "gO'stu", "gO'Stu"},
+    {"Sinceramente, desejo paz.", "desejo", "dezE'Gu", "d@zE'Gu"},
+    {"Certamente apoio.", "apoio", "apO'ju", "9pO'ju"},
+    {"Infelizmente, erro meu.", "erro", "e'Ru", "e'Ru"},
+    {"O comboio para \u00e0s seis.", "para", "pa'r9", "pa'r9"},
+    {"O rel\u00f3gio para ao meio-dia.", "para", "pa'r9", "pa'r9"},
+    {"Vem para ao p\u00e9 de mim.", "para", "pa'r9", "p9r9"},
+    {"A m\u00e1quina para sozinha.", "para", "pa'r9", "pa'r9"},
+    {"Agora que almo\u00e7o em casa.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Depois que o jogo acabou.", "jogo", "Go'gu", "Go'gu"},
+    {"Se calhar jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Afinal, gosto.", "gosto", "gO'stu", "gO'Stu"},
+    {"Afinal gosto disso.", "gosto", "gO'stu", "gO'Stu"},
+    {"Gosto bastante.", "Gosto", "gO'stu", "gO'Stu"},
+    {"Gosto bastante amargo.", "Gosto", "go'stu", "go'Stu"},
+    {"Se puder, almo\u00e7o.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Como disse, apoio.", "apoio", "apO'ju", "9pO'ju"},
+    {"De qualquer modo, jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Se puder, o almo\u00e7o.", "almo\u00e7o", "awmo'su", "almo'su"},
+    {"Se puder, almo\u00e7o em casa.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Quando posso, jogo com eles.", "jogo", "GO'gu", "GO'gu"},
+    {"Se puder, almo\u00e7o de neg\u00f3cios.", "almo\u00e7o", "awmo'su", "almo'su"},
+    {"Aquilo fora um erro.", "fora", "fo'r9", "fo'r9"},
+    {"Isso fora de quest\u00e3o.", "fora", "fO'r9", "fO'r9"},
+    {"O que antes fora uma aldeia.", "fora", "fo'r9", "fo'r9"},
+    {"Antes fora pior.", "fora", "fo'r9", "fo'r9"},
+    {"Sei-o de cor.", "cor", "kO'X", "kO'r"},
+    {"Como jogo isto?", "jogo", "GO'gu", "GO'gu"},
+    {"Como erro tanto?", "erro", "E'Ru", "E'Ru"},
+    {"Como jogo, prefiro o xadrez.", "jogo", "Go'gu", "Go'gu"},
+    {"Olho direito.", "Olho", "o'Lu", "o'Lu"},
+    {"Peso morto.", "Peso", "pe'zu", "pe'zu"},
+    {"Erro humano.", "Erro", "e'Ru", "e'Ru"},
+    {"Desejo secreto.", "Desejo", "deze'Gu", "d@z9'Gu"},
     {"Vi 1 planeta.", "1", "un\"", "un\""},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
+    {"Vi 1 ave.", "1", "u'm9", "u'm9"},
+    {"Vi 1 nuvem.", "1", "u'm9", "u'm9"},
+    {"Comi 1 ma\u00e7\u00e3.", "1", "u'm9", "u'm9"},
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},
     {"Em 1945 havia 2 mil pessoas.", "novecentos", "novesen\"'tus", "nOv@sen\"'tuS"},
     {"Em 2017 havia 16 alunos.", "2", "do'js", "do'jS"},
@@ -646,7 +721,8 @@ TEST_F(EuropeanData, AVowelOfADroppedConsonantStaysOpen) {
 // Each list is spelt as its variety's word list spells it and holds a word once.
 // An adverb in -mente keeps the quality of its base's stressed vowel, which Lisbon does not
 // reduce (rápida, fácil, grave, séria, óbvia), where a base stressed on another vowel reduces
-// its a (sabida, política) and a before a nasal stays nasal (dinâmica, franca).
+// its a (sabida, política) and a before a nasal stays nasal (dinâmica, franca). The final e of
+// the base is i in Brazil, as in the base (grave, recente, simples).
 const DroppedConsonantRow ADVERBS[] = {
     {"rapidamente", "Ra,pidamen\"'tS\"i", "Ra,pid9men\"'t@"},
     {"facilmente", "fa,siwmen\"'tS\"i", "fa,silmen\"'t@"},
@@ -654,12 +730,14 @@ const DroppedConsonantRow ADVERBS[] = {
     {"praticamente", "pra,tS\"ikamen\"'tS\"i", "pra,tik9men\"'t@"},
     {"necessariamente", "nesesa,riamen\"'tS\"i", "n@s@sa,rj9men\"'t@"},
     {"particularmente", "paXtS\"ikula,Xmen\"'tS\"i", "p9rtikula,rmen\"'t@"},
-    {"gravemente", "gra,vemen\"'tS\"i", "gra,v@men\"'t@"},
+    {"gravemente", "gra,vimen\"'tS\"i", "gra,v@men\"'t@"},
     {"seriamente", "sEriamen\"'tS\"i", "sErj9men\"'t@"},
     {"obviamente", "Obviamen\"'tS\"i", "Obvj9men\"'t@"},
     {"sabidamente", "sabidamen\"'tS\"i", "s9bid9men\"'t@"},
     {"politicamente", "politS\"ikamen\"'tS\"i", "pulitik9men\"'t@"},
     {"francamente", "fr9n\"kamen\"'tS\"i", "fr9n\"k9men\"'t@"},
+    {"recentemente", "Resen\"tS\"imen\"'tS\"i", "R@sen\"t@men\"'t@"},
+    {"simplesmente", "sin\"plizmen\"'tS\"i", "sin\"pl@Gmen\"'t@"},
 };
 
 TEST_F(BrazilianData, AnAdverbKeepsItsBasesStressedVowel) {
@@ -671,6 +749,39 @@ TEST_F(BrazilianData, AnAdverbKeepsItsBasesStressedVowel) {
 TEST_F(EuropeanData, AnAdverbKeepsItsBasesStressedVowel) {
     ASSERT_TRUE(loaded);
     for (const DroppedConsonantRow &r : ADVERBS)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.european) << r.word;
+}
+
+// A stressed o or e that Lisbon opens where Brazil closes it: the stem of tomar in every form
+// stressed on it, come, consome and some in the second and third persons, fome, homem, telefone
+// and planeta; como, tomo the volume, soma, Roma, nome and cometa stay closed in both.
+const DroppedConsonantRow OPEN_IN_LISBON[] = {
+    {"toma", "to'm9", "tO'm9"},
+    {"tomam", "to'm9n\"w", "tO'm9n\"w"},
+    {"come", "ko'mi", "kO'm@"},
+    {"comem", "ko'men\"j", "kO'm9n\"j"},
+    {"consome", "kon\"so'mi", "kon\"sO'm@"},
+    {"retoma", "Reto'm9", "R@tO'm9"},
+    {"fome", "fo'mi", "fO'm@"},
+    {"homens", "o'men\"js", "O'm9n\"jS"},
+    {"telefone", "telefo'ni", "t@l@fO'n@"},
+    {"planeta", "plane't9", "pl9nE't9"},
+    {"como", "ko'mu", "ko'mu"},
+    {"tomo", "to'mu", "to'mu"},
+    {"soma", "so'm9", "so'm9"},
+    {"nome", "no'mi", "no'm@"},
+    {"cometa", "kome't9", "kume't9"},
+};
+
+TEST_F(BrazilianData, AStressedVowelBeforeANasalIsClosed) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : OPEN_IN_LISBON)
+        EXPECT_EQ(readingOfWord(*reader, r.word), r.brazilian) << r.word;
+}
+
+TEST_F(EuropeanData, AStressedVowelOpenInLisbonIsOpen) {
+    ASSERT_TRUE(loaded);
+    for (const DroppedConsonantRow &r : OPEN_IN_LISBON)
         EXPECT_EQ(readingOfWord(*reader, r.word), r.european) << r.word;
 }
 

@@ -214,8 +214,31 @@ TEST(PtRewrite, EuropeanCliticsAndTheOpenVowelOfTheHundreds) {
               (std::vector<std::string>{"pe'lu", "po'X", "pa'r9", "novesen\"'tus"}));
 }
 
+// Brazil says the final e of an adverb's base before -mente i, as in the base, its t or d
+// palatal; an e that is the word's first vowel keeps its quality (semente, clemente); Lisbon
+// reduces it.
+TEST(PtRewrite, TheFinalEOfAnAdverbsBase) {
+    struct Case {
+        const char *variety, *reading, *expected;
+    };
+    const Case cases[] = {
+        {"pt-BR", "Resen\"temen\"'ti", "Resen\"tS\"imen\"'tS\"i"},
+        {"pt-BR", "gr9n\"demen\"'ti", "gr9n\"dZ\"imen\"'tS\"i"},
+        {"pt-BR", "sin\"plesmen\"'ti", "sin\"plizmen\"'tS\"i"},
+        {"pt-BR", "gra,vemen\"'ti", "gra,vimen\"'tS\"i"},
+        {"pt-BR", "semen\"'ti", "semen\"'tS\"i"},
+        {"pt-BR", "klemen\"'ti", "klemen\"'tS\"i"},
+        {"pt-BR", "Resen\"temen\"'tis", "Resen\"temen\"'tS\"is"},
+        {"pt-PT", "Resen\"temen\"'ti", "R@sen\"t@men\"'t@"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rewrite(c.variety, {c.reading}).xsc, (std::vector<std::string>{c.expected}))
+            << c.variety << " " << c.reading;
+}
+
 // The stress-domain mark a prefix leaves inside the word (fotos, automatico), or spelt letters
-// after each letter (XML), goes in every voice, as the one that leads a clitic does.
+// after each letter (XML), goes in every voice, as the one that leads a clitic does, and so does
+// the secondary mark the lexicon writes after a primary one.
 TEST(PtRewrite, NoStressDomainMarkIsLeft) {
     struct Case {
         const char *variety, *reading, *expected;
@@ -227,6 +250,12 @@ TEST(PtRewrite, NoStressDomainMarkIsLeft) {
         {"pt-PT", "awto\xB0ma'tiku", "awtuma'tiku"},
         {"pt-BR", "mi'kro\xB0", "mi'kro"},
         {"pt-PT", "Sisemi\xB0\x45'li\xB0", "Sis@miE'li"},
+        // The secondary mark after the primary one opens the stressed vowel in Lisbon alone and
+        // goes in both voices.
+        {"pt-BR", "to',ma", "to'm9"},
+        {"pt-PT", "to',ma", "tO'm9"},
+        {"pt-PT", "plane',ta", "pl9nE't9"},
+        {"pt-PT", "to'ma", "to'm9"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(rewrite(c.variety, {c.reading}).xsc, (std::vector<std::string>{c.expected}))
