@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -313,6 +314,8 @@ private:
     int countryCode_ = 0;
     LexiconEntry entry_;
     std::string morphLemma_;
+    LexResultList lemmaList_; // scanLemmas' results, reused
+    std::vector<std::pair<const char *, uint64_t>> lemmaMatches_;
     // Whether runMorphology's lemma patterns match every alternative of a tag list (of at most
     // 64 alternatives), by the list; forgotten all at once when full.
     static constexpr size_t SELF_LEMMA_LISTS_MAX = 1024;
