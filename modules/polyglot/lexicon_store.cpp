@@ -275,7 +275,17 @@ int LexiconStore::setHeaderField(int field, const char *value) {
 }
 
 bool LexiconStore::keyMayExist(const char *key, size_t n) const {
-    int blanks = blankCount(key, n);
+    // A key no longer than each longest length passes whatever its blanks; else its blanks are
+    // counted up to three.
+    if (n <= std::min({keyLengths[0], keyLengths[1], keyLengths[2]}))
+        return true;
+    int blanks = 0;
+    for (const char *at = key, *end = key + n; blanks <= 2; blanks++) {
+        at = static_cast<const char *>(std::memchr(at, ' ', static_cast<size_t>(end - at)));
+        if (!at)
+            break;
+        at++;
+    }
     return blanks > 2 || n <= keyLengths[blanks];
 }
 

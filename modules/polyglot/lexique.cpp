@@ -131,6 +131,8 @@ void LexiqueModule::init() {
              "%s (%d): incorrect LEX_WINDOW_SIZE: lexicon \"%s\" was made for another module",
              "lexique.cpp", __LINE__, path);
     forgetBarrenWords();
+    readingMemo_.clear();
+    tagMemo_.clear();
     if (filterLexiconKeys_)
         store_->buildKeyFilter();
     else // the look-ups alone gain from it
@@ -914,33 +916,25 @@ std::string LexiqueModule::readByRules(const char *text, size_t length, const ch
 }
 
 template <class Read>
-std::string LexiqueModule::ReadingMemo::answer(const char *text, size_t length, const char *tags,
-                                               Read read) {
-    if (length > WORD_MAX)
+std::string LexiqueModule::rememberedReading(ReadingMemo &memo, const char *text, size_t length,
+                                             const char *tags, Read read) {
+    if (length > READING_WORD_MAX)
         return read();
     // The length first, so that no spelling and tag group make another's key.
-    key.assign(1, static_cast<char>(length));
-    key.append(text, length);
+    readingKey_.assign(1, static_cast<char>(length));
+    readingKey_.append(text, length);
     if (tags) {
-        key.push_back('/');
-        key.append(tags);
+        readingKey_.push_back('/');
+        readingKey_.append(tags);
     }
-    if (slots.empty())
-        slots.resize(SLOTS);
-    Slot &slot = slots[std::hash<std::string>{}(key) & (SLOTS - 1)];
-    if (slot.key == key)
-        return slot.answer;
-    std::string made = read();
-    slot.key = key;
-    slot.answer = made;
-    return made;
+    return memo.answer(readingKey_, read);
 }
 
 std::string LexiqueModule::transcribe(const char *text, size_t length, const char *tagGroup) {
     if (!rememberReadings_ || verbose_)
         return readTranscription(text, length, tagGroup);
-    return readingMemo_.answer(text, length, tagGroup,
-                               [&] { return readTranscription(text, length, tagGroup); });
+    return rememberedReading(readingMemo_, text, length, tagGroup,
+                             [&] { return readTranscription(text, length, tagGroup); });
 }
 
 std::string LexiqueModule::readTranscription(const char *text, size_t length,
@@ -1663,7 +1657,8 @@ int LexiqueModule::lookupReading(const ReadingList &list, LexiqueWord &word) {
 std::string LexiqueModule::guessTags(const char *text, size_t length) {
     if (!rememberReadings_ || verbose_)
         return scanTags(text, length);
-    return tagMemo_.answer(text, length, nullptr, [&] { return scanTags(text, length); });
+    return rememberedReading(tagMemo_, text, length, nullptr,
+                             [&] { return scanTags(text, length); });
 }
 
 } // namespace tessivane

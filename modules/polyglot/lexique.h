@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kernel/text/language_tag.h"
@@ -17,6 +18,7 @@
 #include "modules/polyglot/lexicon_store.h"
 #include "modules/polyglot/lexique_morph.h"
 #include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/slot_memo.h"
 #include "modules/polyglot/tagset.h"
 
 namespace tessivane {
@@ -274,22 +276,14 @@ private:
     void takeEntry(LexiqueWord &word);
 
     // The scanners' answers for words already read (rememberReadings_), by a key of the word's
-    // spelling and the tag group read with, each in the slot its key's hash gives: a word
-    // meeting another's slot takes it over.
-    struct ReadingMemo {
-        static constexpr size_t WORD_MAX = 64; // longer words are read each time
-        static constexpr size_t SLOTS = 2048;  // a power of two
-        struct Slot {
-            std::string key; // empty while unused: a key holds at least its length byte
-            std::string answer;
-        };
-        std::vector<Slot> slots; // made on first use
-        std::string key;         // reused
-        // The answer kept for text read with tags (null for none), else read() kept and
-        // returned; read must not come back to this memo.
-        template <class Read>
-        std::string answer(const char *text, size_t length, const char *tags, Read read);
-    };
+    // spelling and the tag group read with (SlotMemo's slots); emptied at init.
+    static constexpr size_t READING_WORD_MAX = 64; // longer words are read each time
+    using ReadingMemo = SlotMemo<std::string, 2048>;
+    // The answer memo keeps for text read with tags (null for none), else read() kept and
+    // returned.
+    template <class Read>
+    std::string rememberedReading(ReadingMemo &memo, const char *text, size_t length,
+                                  const char *tags, Read read);
     std::string readTranscription(const char *text, size_t length, const char *tagGroup);
     // runMorphology once the tag list is known not to be its every alternative's lemma.
     const char *scanLemmas(const char *text, size_t length, const char *tags);
@@ -320,6 +314,8 @@ private:
     int countryCode_ = 0;
     LexiconEntry entry_;
     std::string morphLemma_;
+    LexResultList lemmaList_; // scanLemmas' results, reused
+    std::vector<std::pair<const char *, uint64_t>> lemmaMatches_;
     // Whether runMorphology's lemma patterns match every alternative of a tag list (of at most
     // 64 alternatives), by the list; forgotten all at once when full.
     static constexpr size_t SELF_LEMMA_LISTS_MAX = 1024;
@@ -330,6 +326,7 @@ private:
     std::vector<std::unique_ptr<LexResultList>> morphLists_; // by level of recursion
     MorphMemo morphMemo_;
     ReadingMemo readingMemo_, tagMemo_;
+    std::string readingKey_; // reused
     // The last word the key filter found no candidate for, and whether one was looked up: a
     // word is often analysed twice in a row, alone and again when it is completed.
     std::string barrenWord_;

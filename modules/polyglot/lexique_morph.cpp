@@ -226,20 +226,32 @@ const char *LexiqueModule::scanLemmas(const char *text, size_t length, const cha
     uint64_t all = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
     if (lemmaSet == all)
         return text;
-    LexResultList list;
-    if (!scanMorphology(word, list))
+    LexResultList &list = lemmaList_;
+    if (!scanMorphology(word, list, false))
         return nullptr;
-    for (const LexResult &r : list.results) {
-        uint64_t ruleSet = 0;
+    // The alternatives each condition's tags match, by the condition's text (records share
+    // their conditions' texts): matched once per word.
+    lemmaMatches_.clear();
+    auto matchesOf = [&](const char *tested) {
+        for (const auto &[text, mask] : lemmaMatches_)
+            if (text == tested)
+                return mask;
+        uint64_t mask = 0;
         for (size_t i = 0; i < n; i++) {
             const std::string &a = alternatives[n - 1 - i];
-            for (const MorphTagCondition *c = r.record->conditions; c; c = c->next) {
-                bool useFirst = r.record->direction == 0 && c->useB && !c->useA;
-                bool useSecond = r.record->direction == 1 && c->useA && !c->useB;
-                const char *tested = useFirst ? c->first : useSecond ? c->second : nullptr;
-                if (tested && tagSet.matchTag(a.c_str(), a.size(), tested))
-                    ruleSet |= uint64_t(1) << i;
-            }
+            if (tagSet.matchTag(a.c_str(), a.size(), tested))
+                mask |= uint64_t(1) << i;
+        }
+        lemmaMatches_.emplace_back(tested, mask);
+        return mask;
+    };
+    auto ruleSetOf = [&](const LexResult &r) {
+        uint64_t ruleSet = 0;
+        for (const MorphTagCondition *c = r.record->conditions; c; c = c->next) {
+            bool useFirst = r.record->direction == 0 && c->useB && !c->useA;
+            bool useSecond = r.record->direction == 1 && c->useA && !c->useB;
+            if (const char *tested = useFirst ? c->first : useSecond ? c->second : nullptr)
+                ruleSet |= matchesOf(tested);
         }
         uint64_t lemmas = lemmaSet;
         if (ruleSet != lemmas) {
@@ -247,6 +259,25 @@ const char *LexiqueModule::scanLemmas(const char *text, size_t length, const cha
                 lemmas = 0;
             ruleSet &= ~lemmas;
         }
+        return std::pair<uint64_t, uint64_t>(ruleSet, lemmas);
+    };
+    // The first result in the sorted order whose rule applies and whose rewrite holds: when the
+    // order is consistent, only the results whose rule applies are sorted.
+    std::vector<uint32_t> &picked = list.picked;
+    picked.clear();
+    if (list.orderIsConsistent()) {
+        for (size_t i = 0; i < list.results.size(); i++)
+            if (ruleSetOf(list.results[i]).first)
+                picked.push_back(static_cast<uint32_t>(i));
+        list.sortIndices(picked);
+    } else {
+        list.sort();
+        for (size_t i = 0; i < list.results.size(); i++)
+            picked.push_back(static_cast<uint32_t>(i));
+    }
+    for (uint32_t index : picked) {
+        const LexResult &r = list.results[index];
+        const auto [ruleSet, lemmas] = ruleSetOf(r);
         if (!ruleSet)
             continue;
         std::string lemma;

@@ -207,7 +207,8 @@ int PhonemeAlphabet::checkSyntax(const char *text, size_t length) const {
         case '|':
             return 0;
         default:
-            if (find(text + i, length - i) < 0)
+            if ((separator ? find(text + i, length - i) : findUnseparated(text + i, length - i)) <
+                0)
                 return 0;
         }
         i += advance(text + i, length - i);

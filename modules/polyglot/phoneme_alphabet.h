@@ -47,6 +47,12 @@ public:
     int32_t find(const char *text) const;
     // The same over a text of the given length, which need not be terminated.
     int32_t find(const char *text, size_t length) const;
+    // find over a text of length 1 or more in an alphabet without separator, answered inline
+    // where no quote closes a two-byte symbol.
+    int32_t findUnseparated(const char *text, size_t length) const {
+        return length >= 3 && text[2] == '"' ? find(text, length)
+                                             : singleRow[static_cast<uint8_t>(text[0])];
+    }
     int32_t index(const char *text) const { return (!text || !*text) ? -1 : find(text); }
     bool compareSymbol(const char *symbol, const char *text) const;
     bool compareSymbol(const char *symbol, const char *text, size_t length) const;

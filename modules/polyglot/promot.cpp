@@ -99,6 +99,7 @@ void PromotModule::init() {
     bracketKind_ = bracketDepth_ = 0;
     phrasingRequested_ = 0;
     held_ = nullptr;
+    vowelMemo_.clear();
 }
 
 void PromotModule::clearGroups() {
@@ -631,15 +632,7 @@ int32_t PromotModule::firstPronunciationVowels(const char *xsc) const {
     const size_t length = xsc ? std::strlen(xsc) : 0;
     if (length == 0 || length > VOWEL_TEXT_MAX)
         return countFirstVowels(xsc);
-    if (vowelSlots_.empty())
-        vowelSlots_.resize(VOWEL_SLOTS);
-    const std::string_view text(xsc, length);
-    VowelSlot &slot = vowelSlots_[std::hash<std::string_view>{}(text) & (VOWEL_SLOTS - 1)];
-    if (slot.xsc != text) {
-        slot.vowels = countFirstVowels(xsc);
-        slot.xsc.assign(text);
-    }
-    return slot.vowels;
+    return vowelMemo_.answer(std::string_view(xsc, length), [&] { return countFirstVowels(xsc); });
 }
 
 } // namespace tessivane

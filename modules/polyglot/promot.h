@@ -13,6 +13,7 @@
 #include "kernel/text/language_tag.h"
 #include "kernel/voice/module.h"
 #include "modules/polyglot/phoneme_alphabet.h"
+#include "modules/polyglot/slot_memo.h"
 #include "modules/polyglot/tagset.h"
 
 namespace tessivane {
@@ -134,15 +135,10 @@ private:
     // The vowels of the first pronunciation of the transcription xsc (null or empty: none).
     int32_t firstPronunciationVowels(const char *xsc) const;
     int32_t countFirstVowels(const char *xsc) const; // the same, counted each time
-    // The vowels of the first reading of transcriptions already counted, each in the slot its
-    // text's hash gives (a text meeting another's slot takes it over).
-    struct VowelSlot {
-        std::string xsc; // empty while unused
-        int32_t vowels = 0;
-    };
-    static constexpr size_t VOWEL_SLOTS = 1024;  // a power of two
+    // The vowels of the first reading of transcriptions already counted (SlotMemo's slots);
+    // emptied at init.
     static constexpr size_t VOWEL_TEXT_MAX = 96; // longer transcriptions are counted each time
-    mutable std::vector<VowelSlot> vowelSlots_;  // made on first use
+    mutable SlotMemo<int32_t, 1024> vowelMemo_;
     void enterHeld();
 
     // A class of punctuation marks folded as wordInList compares them: the marks' characters

@@ -136,7 +136,7 @@ bool TranscriptionParser::linearSequence(const PhonemeAlphabet *alphabet, const 
             int32_t *out = ids.data();
             size_t n = 0;
             while (i < length) {
-                int32_t symbol = alphabet->find(text + i, length - i);
+                int32_t symbol = alphabet->findUnseparated(text + i, length - i);
                 int32_t code = symbol >= 0 ? symbol : markCodeOf(static_cast<uint8_t>(text[i]));
                 if (code != MARK_NONE)
                     out[n++] = code;
