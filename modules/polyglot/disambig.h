@@ -293,6 +293,9 @@ private:
         return ring_[at];
     }
     int applyActions(const ExecEntry &entry, int place, int depth);
+    // Whether every row of the entry asks for a class (not the null entry, not several words)
+    // that the word's tags cannot match.
+    bool rowsRejected(const ExecEntry &entry, DisambigWord &word);
     int matchClass(int32_t classIndex, int place) const;
     ConditionElements &conditionRange(int32_t first) {
         ConditionElements &range = conditionElements_[static_cast<size_t>(first)];

@@ -403,7 +403,10 @@ int DisambigModule::runPass(int pass, int place) {
         case EXEC_ACTIONS:
             // A word of one definite reading stops at the first class it matches, changed by no
             // rule but one joining words: without such a row, nothing need be tried.
-            if (!entryJoins_[i] && ring_[place]->tags && scannedWord(*ring_[place]).definite) {
+            // Nor when the word can match no row's class.
+            if (!entryJoins_[i] &&
+                ((ring_[place]->tags && scannedWord(*ring_[place]).definite) ||
+                 rowsRejected(e, *ring_[place]))) {
                 result = 1;
                 i++;
                 break;
@@ -430,6 +433,17 @@ int DisambigModule::runPass(int pass, int place) {
         }
     }
     return result;
+}
+
+bool DisambigModule::rowsRejected(const ExecEntry &entry, DisambigWord &word) {
+    const auto first = actions_.begin() + entry.operand, end = first + entry.target;
+    if (std::any_of(first, end, [](const DisambigAction &a) { return a.classIndex <= 0; }))
+        return false;
+    if (!word.tags || word.tagType == 2)
+        return true;
+    return std::all_of(first, end, [&](const DisambigAction &a) {
+        return coverRejected(word, coverPatterns_[static_cast<size_t>(a.classIndex)]);
+    });
 }
 
 int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
