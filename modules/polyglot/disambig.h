@@ -295,7 +295,7 @@ private:
     int applyActions(const ExecEntry &entry, int place, int depth);
     // Whether every row of the entry asks for a class (not the null entry, not several words)
     // that the word's tags cannot match.
-    bool rowsRejected(const ExecEntry &entry, DisambigWord &word);
+    bool rowsRejected(size_t entry, DisambigWord &word);
     int matchClass(int32_t classIndex, int place) const;
     ConditionElements &conditionRange(int32_t first) {
         ConditionElements &range = conditionElements_[static_cast<size_t>(first)];
@@ -379,6 +379,11 @@ private:
     // an entry that is not a block), and whether its action rows join words.
     std::vector<int32_t> entryLists_;
     std::vector<uint8_t> entryJoins_;
+    // Per action entry whose rows all ask for a class of one word: the first bytes its rows'
+    // class patterns need (TagPattern::bytes), from rowBytes_[entryRowsFirst_] (-1 for others).
+    std::vector<int32_t> entryRowsFirst_;
+    std::vector<uint32_t> entryRowsCount_;
+    std::vector<uint64_t> rowBytes_;
     // The generated tables, taken once at init for the passes run at every word.
     std::span<const ExecEntry> exec_;
     std::span<const DisambigAction> actions_;

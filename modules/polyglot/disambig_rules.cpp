@@ -116,6 +116,9 @@ void DisambigModule::compilePatterns() {
     auto exec = exec_;
     entryLists_.assign(exec.size(), -1);
     entryJoins_.assign(exec.size(), 0);
+    entryRowsFirst_.assign(exec.size(), -1);
+    entryRowsCount_.assign(exec.size(), 0);
+    rowBytes_.clear();
     std::vector<uint32_t> hereLists;
     for (size_t i = 0; i < exec.size(); i++) {
         const ExecEntry &e = exec[i];
@@ -124,9 +127,15 @@ void DisambigModule::compilePatterns() {
             if (entryLists_[i] >= 0)
                 hereLists.push_back(static_cast<uint32_t>(entryLists_[i]));
         } else if (e.type == EXEC_ACTIONS) {
-            entryJoins_[i] = std::any_of(actions_.begin() + e.operand,
-                                         actions_.begin() + e.operand + e.target,
-                                         [](const DisambigAction &a) { return a.classIndex < 0; });
+            const auto first = actions_.begin() + e.operand, end = first + e.target;
+            entryJoins_[i] =
+                std::any_of(first, end, [](const DisambigAction &a) { return a.classIndex < 0; });
+            if (std::all_of(first, end, [](const DisambigAction &a) { return a.classIndex > 0; })) {
+                entryRowsFirst_[i] = static_cast<int32_t>(rowBytes_.size());
+                entryRowsCount_[i] = static_cast<uint32_t>(e.target);
+                for (auto a = first; a != end; ++a)
+                    rowBytes_.push_back(coverPatterns_[static_cast<size_t>(a->classIndex)].bytes);
+            }
         }
     }
     // The folded words that are in a list some block asks the word itself to be in.
@@ -406,7 +415,7 @@ int DisambigModule::runPass(int pass, int place) {
             // Nor when the word can match no row's class.
             if (!entryJoins_[i] &&
                 ((ring_[place]->tags && scannedWord(*ring_[place]).definite) ||
-                 rowsRejected(e, *ring_[place]))) {
+                 rowsRejected(i, *ring_[place]))) {
                 result = 1;
                 i++;
                 break;
@@ -435,15 +444,20 @@ int DisambigModule::runPass(int pass, int place) {
     return result;
 }
 
-bool DisambigModule::rowsRejected(const ExecEntry &entry, DisambigWord &word) {
-    const auto first = actions_.begin() + entry.operand, end = first + entry.target;
-    if (std::any_of(first, end, [](const DisambigAction &a) { return a.classIndex <= 0; }))
+bool DisambigModule::rowsRejected(size_t entry, DisambigWord &word) {
+    const int32_t first = entryRowsFirst_[entry];
+    if (first < 0)
         return false;
     if (!word.tags || word.tagType == 2)
         return true;
-    return std::all_of(first, end, [&](const DisambigAction &a) {
-        return coverRejected(word, coverPatterns_[static_cast<size_t>(a.classIndex)]);
-    });
+    const DisambigWord &w = scannedWord(word);
+    if (w.wildFirst || w.scannedGroups > MAX_TAG_GROUPS)
+        return false;
+    const uint64_t *bytes = rowBytes_.data() + first;
+    for (uint32_t r = 0; r < entryRowsCount_[entry]; r++)
+        if (!(bytes[r] & ~w.firstBytes))
+            return false;
+    return true;
 }
 
 int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
