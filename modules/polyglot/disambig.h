@@ -384,6 +384,9 @@ private:
     std::vector<int32_t> entryRowsFirst_;
     std::vector<uint32_t> entryRowsCount_;
     std::vector<uint64_t> rowBytes_;
+    // Per pass: what it returns for a word of one definite reading in no list a block asks the
+    // word itself to be in, when such a word meets nothing to try there; -1 otherwise.
+    std::vector<int8_t> plainResults_;
     // The generated tables, taken once at init for the passes run at every word.
     std::span<const ExecEntry> exec_;
     std::span<const DisambigAction> actions_;

@@ -160,6 +160,33 @@ void DisambigModule::compilePatterns() {
                            ? listRuns_[end + 1]
                            : static_cast<int32_t>(i);
     }
+    // Each pass walked for a word of one definite reading in none of those lists: when every
+    // block it meets asks for one and no action entry joins words, nothing is tried and the
+    // walk's result is known.
+    plainResults_.assign(static_cast<size_t>(std::max(passes_, 0)), -1);
+    for (int32_t p = 0; p < passes_; p++) {
+        int result = 0;
+        for (size_t i = static_cast<size_t>(passHeads_[p]); i < exec.size();) {
+            const ExecEntry &e = exec[i];
+            if ((e.type == EXEC_PASS && e.operand == -1) || e.type == EXEC_NOP ||
+                e.type == EXEC_ENDIF) {
+                i++;
+            } else if (e.type == EXEC_PASS || e.type == EXEC_IF) {
+                if (entryLists_[i] < 0)
+                    break;
+                i = static_cast<size_t>(exec[static_cast<size_t>(listRuns_[i])].target);
+            } else if (e.type == EXEC_GOTO) {
+                i = static_cast<size_t>(e.target);
+            } else if (e.type == EXEC_ACTIONS && !entryJoins_[i]) {
+                result = 1;
+                i++;
+            } else {
+                if (e.type == EXEC_END)
+                    plainResults_[static_cast<size_t>(p)] = static_cast<int8_t>(result);
+                break;
+            }
+        }
+    }
 }
 
 // A cover pattern ends at a blank, its alternatives separated by "/" and ";"; a list runs to the
@@ -380,6 +407,14 @@ int DisambigModule::runPass(int pass, int place) {
     size_t i = static_cast<size_t>(passHeads_[pass]);
     int depth = 0, result = 0;
     DisambigWord *here = wordAt(place, 0);
+    if (const int plain = plainResults_[static_cast<size_t>(pass)]; plain >= 0 && here &&
+                                                                   here->tags &&
+                                                                   scannedWord(*here).definite) {
+        if (!here->textFolded)
+            foldText(*here);
+        if (!here->inHereList)
+            return plain;
+    }
     while (i < exec.size()) {
         const ExecEntry &e = exec[i];
         switch (e.type) {
