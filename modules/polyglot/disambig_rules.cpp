@@ -142,11 +142,10 @@ void DisambigModule::compilePatterns() {
     std::sort(hereLists.begin(), hereLists.end());
     for (FoldedSlot &slot : foldedSlots_) {
         const uint32_t *lists = foldedLists_.data() + slot.listsFirst;
-        slot.inHereList =
-            slot.charsCount != UINT32_MAX &&
-            std::any_of(lists, lists + slot.listsCount, [&](uint32_t list) {
-                return std::binary_search(hereLists.begin(), hereLists.end(), list);
-            });
+        slot.inHereList = slot.charsCount != UINT32_MAX &&
+                          std::any_of(lists, lists + slot.listsCount, [&](uint32_t list) {
+                              return std::binary_search(hereLists.begin(), hereLists.end(), list);
+                          });
     }
     // Runs of blocks each asking for a list the word must be in, one after the other's end:
     // a word in none of those lists fails them all.
@@ -407,9 +406,8 @@ int DisambigModule::runPass(int pass, int place) {
     size_t i = static_cast<size_t>(passHeads_[pass]);
     int depth = 0, result = 0;
     DisambigWord *here = wordAt(place, 0);
-    if (const int plain = plainResults_[static_cast<size_t>(pass)]; plain >= 0 && here &&
-                                                                   here->tags &&
-                                                                   scannedWord(*here).definite) {
+    if (const int plain = plainResults_[static_cast<size_t>(pass)];
+        plain >= 0 && here && here->tags && scannedWord(*here).definite) {
         if (!here->textFolded)
             foldText(*here);
         if (!here->inHereList)
@@ -448,9 +446,8 @@ int DisambigModule::runPass(int pass, int place) {
             // A word of one definite reading stops at the first class it matches, changed by no
             // rule but one joining words: without such a row, nothing need be tried.
             // Nor when the word can match no row's class.
-            if (!entryJoins_[i] &&
-                ((ring_[place]->tags && scannedWord(*ring_[place]).definite) ||
-                 rowsRejected(i, *ring_[place]))) {
+            if (!entryJoins_[i] && ((ring_[place]->tags && scannedWord(*ring_[place]).definite) ||
+                                    rowsRejected(i, *ring_[place]))) {
                 result = 1;
                 i++;
                 break;

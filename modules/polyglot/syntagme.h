@@ -79,7 +79,7 @@ struct SyntagmeWord {
     const char *text = "";
     uint64_t textLength = 0;
     const char *kindName = nullptr;
-    int32_t flags = 0; // bit 0 first word of a sentence, bit 1 last word
+    int32_t flags = 0;     // bit 0 first word of a sentence, bit 1 last word
     int32_t syllables = 0; // counted only when the rules test syllables
     // -1 not decided, 0 no boundary, -2 a boundary given by the input, else the STG value.
     int16_t value = -1;
