@@ -73,7 +73,7 @@ void DisambigWord::clear() {
     compound = false;
     mergedItems.clear();
     written = 0;
-    tagsCompiled = false;
+    tagsChanged();
     textFolded = false;
 }
 
@@ -541,7 +541,7 @@ void DisambigModule::keepFirstGroup(DisambigWord &word) {
         if (c == '/')
             kept++;
     storeText(word.tagsBuffer, word.tags, word.tagsCapacity, tags, true);
-    word.tagsCompiled = false;
+    word.tagsChanged();
     if (word.transcriptions && std::strchr(word.transcriptions, ';')) {
         std::string t(word.transcriptions, std::strcspn(word.transcriptions, ";"));
         storeText(word.transcriptionsBuffer, word.transcriptions, word.transcriptionsCapacity, t,

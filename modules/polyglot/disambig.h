@@ -117,8 +117,16 @@ struct DisambigWord {
     // changed (tagsCompiled false); the storage is kept from word to word.
     CompiledTags compiledTags;
     int32_t tagGroups = 0;
-    bool definite = false; // tags of one reading with no wildcard
     bool tagsCompiled = false;
+    // What a scan of the tags text tells, made when first needed after the tags changed
+    // (tagsScanned false): one reading with no wildcard (definite), the number of ";" groups,
+    // and the first bytes of the readings' bodies (bit c & 63 of byte c), or a reading whose
+    // body begins with the wildcard (wildFirst), for rejecting patterns before compiling.
+    bool tagsScanned = false;
+    bool definite = false;
+    bool wildFirst = false;
+    int32_t scannedGroups = 0;
+    uint64_t firstBytes = 0;
     // The answers of the rules' cover patterns for these tags, by the pattern's first
     // alternative: the passes ask the same few classes of a word again and again.
     static constexpr int COVER_MEMO = 32;
@@ -130,8 +138,13 @@ struct DisambigWord {
     std::vector<uint32_t> foldedText;
     uint32_t listsFirst = 0;
     uint32_t listsCount = 0;
+    bool inHereList = false; // one of those lists is a list a condition's word must be in
     bool textFolded = false;
 
+    void tagsChanged() {
+        tagsCompiled = false;
+        tagsScanned = false;
+    }
     void clear();
 };
 
@@ -205,9 +218,14 @@ private:
         int max;
     };
     // Alternatives [first, first + count) of patterns_.
+    // bytes: bit c & 63 of the first byte c of each alternative whose body is not empty and does
+    // not begin with the wildcard; open: some alternative is not so (tags that agree begin
+    // with the same byte unless one begins with the wildcard, so these reject words early).
     struct TagPattern {
         uint32_t first;
         uint32_t count;
+        uint64_t bytes = 0;
+        bool open = false;
     };
     // The elements of a condition in elements_, made at its first use (count 0 until then).
     // firstHere: the first element stands at the word itself and needs a word there, so that
@@ -227,6 +245,17 @@ private:
     void compilePattern(const char *text, bool cover, TagPattern &out);
     const DisambigWord &compiledWord(DisambigWord &word) const;
     static void compileTags(const TagSet &tagSet, DisambigWord &word);
+    static const DisambigWord &scannedWord(DisambigWord &word) {
+        if (!word.tagsScanned)
+            scanTags(word);
+        return word;
+    }
+    static void scanTags(DisambigWord &word);
+    // Whether no reading of the word (tags not null) can agree with every alternative of
+    // pattern (cover) or with any of them (a tags test), judged by the first bytes alone.
+    static bool coverRejected(DisambigWord &word, TagPattern pattern);
+    static bool anyRejected(DisambigWord &word, TagPattern pattern);
+    void foldText(DisambigWord &word) const;
     int cover(const DisambigWord &word, const CompiledTags &patterns, TagPattern pattern) const;
     // cover of the word's tags (not null) by a pattern of the rules, remembered for the tags.
     int coverByRule(DisambigWord &word, TagPattern pattern) const;
@@ -247,11 +276,34 @@ private:
     void foldAnswers();
 
     // The window index of ring place place plus offset, or -1 outside the window.
-    int windowIndex(int place, int offset) const;
-    DisambigWord *wordAt(int place, int offset) const;
+    int windowIndex(int place, int offset) const {
+        int index = place - start_;
+        if (index < 0)
+            index += WINDOW;
+        index += offset;
+        return index >= 0 && index < count_ ? index : -1;
+    }
+    DisambigWord *wordAt(int place, int offset) const {
+        const int index = windowIndex(place, offset);
+        if (index < 0)
+            return nullptr;
+        int at = start_ + index;
+        if (at >= WINDOW)
+            at -= WINDOW;
+        return ring_[at];
+    }
     int applyActions(const ExecEntry &entry, int place, int depth);
+    // Whether every row of the entry asks for a class (not the null entry, not several words)
+    // that the word's tags cannot match.
+    bool rowsRejected(size_t entry, DisambigWord &word);
     int matchClass(int32_t classIndex, int place) const;
-    ConditionElements &conditionRange(int32_t first);
+    ConditionElements &conditionRange(int32_t first) {
+        ConditionElements &range = conditionElements_[static_cast<size_t>(first)];
+        if (range.count == 0)
+            makeConditionRange(first, range);
+        return range;
+    }
+    void makeConditionRange(int32_t first, ConditionElements &range);
     int matchCondition(int place, int32_t first);
     bool matchElements(const Element *elements, size_t count, size_t i, int place, int end,
                        int direction, int slack);
@@ -312,6 +364,7 @@ private:
         uint32_t charsCount = UINT32_MAX; // UINT32_MAX: the slot is free
         uint32_t listsFirst = 0;
         uint32_t listsCount = 0;
+        bool inHereList = false;
     };
     void indexWordLists();
     void findWordLists(DisambigWord &word) const;
@@ -322,6 +375,23 @@ private:
     // Per exec entry that opens a block asking for a list: the last of the run of such blocks
     // it starts, each the entry after the one before's end; -1 for other entries.
     std::vector<int32_t> listRuns_;
+    // Per exec entry: the list of the word itself that its condition asks for (-1 for none or
+    // an entry that is not a block), and whether its action rows join words.
+    std::vector<int32_t> entryLists_;
+    std::vector<uint8_t> entryJoins_;
+    // Per action entry whose rows all ask for a class of one word: the first bytes its rows'
+    // class patterns need (TagPattern::bytes), from rowBytes_[entryRowsFirst_] (-1 for others).
+    std::vector<int32_t> entryRowsFirst_;
+    std::vector<uint32_t> entryRowsCount_;
+    std::vector<uint64_t> rowBytes_;
+    // Per pass: what it returns for a word of one definite reading in no list a block asks the
+    // word itself to be in, when such a word meets nothing to try there; -1 otherwise.
+    std::vector<int8_t> plainResults_;
+    // The generated tables, taken once at init for the passes run at every word.
+    std::span<const ExecEntry> exec_;
+    std::span<const DisambigAction> actions_;
+    std::span<const int32_t> passHeads_;
+    int32_t passes_ = 0;
     // The condition tables, taken once at init for the tests run at every word.
     std::span<const ConditionTest> tests_;
     std::span<const int32_t> kindMasks_;

@@ -107,17 +107,50 @@ void DisambigModule::compilePatterns() {
     tests_ = conditionBlocks();
     kindMasks_ = kindMasks();
     subRuleRefs_ = subRuleRefs();
+    exec_ = execEntries();
+    actions_ = actionTable();
+    passHeads_ = passFirstEntry();
+    passes_ = passCount();
     conditionElements_.assign(tests_.size(), ConditionElements{});
     elements_.clear();
-    // Runs of blocks each asking for a list the word must be in, one after the other's end:
-    // a word in no list fails them all.
-    auto exec = execEntries();
-    listRuns_.assign(exec.size(), -1);
-    auto asksList = [&](size_t i) {
+    auto exec = exec_;
+    entryLists_.assign(exec.size(), -1);
+    entryJoins_.assign(exec.size(), 0);
+    entryRowsFirst_.assign(exec.size(), -1);
+    entryRowsCount_.assign(exec.size(), 0);
+    rowBytes_.clear();
+    std::vector<uint32_t> hereLists;
+    for (size_t i = 0; i < exec.size(); i++) {
         const ExecEntry &e = exec[i];
-        return (e.type == EXEC_IF || (e.type == EXEC_PASS && e.operand != -1)) &&
-               conditionRange(e.operand).hereList >= 0;
-    };
+        if (e.type == EXEC_IF || (e.type == EXEC_PASS && e.operand != -1)) {
+            entryLists_[i] = conditionRange(e.operand).hereList;
+            if (entryLists_[i] >= 0)
+                hereLists.push_back(static_cast<uint32_t>(entryLists_[i]));
+        } else if (e.type == EXEC_ACTIONS) {
+            const auto first = actions_.begin() + e.operand, end = first + e.target;
+            entryJoins_[i] =
+                std::any_of(first, end, [](const DisambigAction &a) { return a.classIndex < 0; });
+            if (std::all_of(first, end, [](const DisambigAction &a) { return a.classIndex > 0; })) {
+                entryRowsFirst_[i] = static_cast<int32_t>(rowBytes_.size());
+                entryRowsCount_[i] = static_cast<uint32_t>(e.target);
+                for (auto a = first; a != end; ++a)
+                    rowBytes_.push_back(coverPatterns_[static_cast<size_t>(a->classIndex)].bytes);
+            }
+        }
+    }
+    // The folded words that are in a list some block asks the word itself to be in.
+    std::sort(hereLists.begin(), hereLists.end());
+    for (FoldedSlot &slot : foldedSlots_) {
+        const uint32_t *lists = foldedLists_.data() + slot.listsFirst;
+        slot.inHereList = slot.charsCount != UINT32_MAX &&
+                          std::any_of(lists, lists + slot.listsCount, [&](uint32_t list) {
+                              return std::binary_search(hereLists.begin(), hereLists.end(), list);
+                          });
+    }
+    // Runs of blocks each asking for a list the word must be in, one after the other's end:
+    // a word in none of those lists fails them all.
+    listRuns_.assign(exec.size(), -1);
+    auto asksList = [&](size_t i) { return entryLists_[i] >= 0; };
     for (size_t i = exec.size(); i-- > 0;) {
         if (!asksList(i))
             continue;
@@ -126,15 +159,48 @@ void DisambigModule::compilePatterns() {
                            ? listRuns_[end + 1]
                            : static_cast<int32_t>(i);
     }
+    // Each pass walked for a word of one definite reading in none of those lists: when every
+    // block it meets asks for one and no action entry joins words, nothing is tried and the
+    // walk's result is known.
+    plainResults_.assign(static_cast<size_t>(std::max(passes_, 0)), -1);
+    for (int32_t p = 0; p < passes_; p++) {
+        int result = 0;
+        for (size_t i = static_cast<size_t>(passHeads_[p]); i < exec.size();) {
+            const ExecEntry &e = exec[i];
+            if ((e.type == EXEC_PASS && e.operand == -1) || e.type == EXEC_NOP ||
+                e.type == EXEC_ENDIF) {
+                i++;
+            } else if (e.type == EXEC_PASS || e.type == EXEC_IF) {
+                if (entryLists_[i] < 0)
+                    break;
+                i = static_cast<size_t>(exec[static_cast<size_t>(listRuns_[i])].target);
+            } else if (e.type == EXEC_GOTO) {
+                i = static_cast<size_t>(e.target);
+            } else if (e.type == EXEC_ACTIONS && !entryJoins_[i]) {
+                result = 1;
+                i++;
+            } else {
+                if (e.type == EXEC_END)
+                    plainResults_[static_cast<size_t>(p)] = static_cast<int8_t>(result);
+                break;
+            }
+        }
+    }
 }
 
 // A cover pattern ends at a blank, its alternatives separated by "/" and ";"; a list runs to the
 // end of the text.
 void DisambigModule::compilePattern(const char *text, bool cover, TagPattern &out) {
     out.first = static_cast<uint32_t>(patterns_.tags.size());
+    out.bytes = 0;
+    out.open = false;
     int32_t group = 0;
     for (const char *p = text;;) {
         size_t n = std::strcspn(p, cover ? "/; " : "/;");
+        if (n == 0 || p[0] == '_' || p[0] == '.')
+            out.open = true;
+        else
+            out.bytes |= uint64_t{1} << (static_cast<unsigned char>(p[0]) & 63);
         tagSet.compile(p, n, group, patterns_);
         if (!p[n] || p[n] == ' ')
             break;
@@ -149,7 +215,6 @@ void DisambigModule::compileTags(const TagSet &tagSet, DisambigWord &word) {
     std::fill(std::begin(word.coverKeys), std::end(word.coverKeys), UINT32_MAX);
     word.compiledTags.clear();
     word.tagGroups = 0;
-    word.definite = word.tags && !std::strpbrk(word.tags, "/;.");
     word.tagsCompiled = true;
     if (!word.tags)
         return;
@@ -164,6 +229,43 @@ void DisambigModule::compileTags(const TagSet &tagSet, DisambigWord &word) {
         t += m + 1;
     }
     word.tagGroups = group + 1;
+}
+
+void DisambigModule::scanTags(DisambigWord &word) {
+    word.tagsScanned = true;
+    word.definite = false;
+    word.wildFirst = false;
+    word.scannedGroups = 0;
+    word.firstBytes = 0;
+    if (!word.tags)
+        return;
+    word.definite = !std::strpbrk(word.tags, "/;.");
+    int32_t groups = 1;
+    for (const char *t = word.tags;;) {
+        const char c = *t;
+        if (c == '.')
+            word.wildFirst = true;
+        else if (c && c != '_' && c != '/' && c != ';')
+            word.firstBytes |= uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+        t += std::strcspn(t, "/;");
+        if (!*t)
+            break;
+        if (*t == ';')
+            groups++;
+        t++;
+    }
+    word.scannedGroups = groups;
+}
+
+bool DisambigModule::coverRejected(DisambigWord &word, TagPattern pattern) {
+    const DisambigWord &w = scannedWord(word);
+    // Too many groups warns in cover at every try: such words are not rejected here.
+    return !w.wildFirst && w.scannedGroups <= MAX_TAG_GROUPS && (pattern.bytes & ~w.firstBytes);
+}
+
+bool DisambigModule::anyRejected(DisambigWord &word, TagPattern pattern) {
+    const DisambigWord &w = scannedWord(word);
+    return !pattern.open && !w.wildFirst && !(pattern.bytes & w.firstBytes);
 }
 
 const DisambigWord &DisambigModule::compiledWord(DisambigWord &word) const {
@@ -204,6 +306,8 @@ int DisambigModule::cover(const DisambigWord &word, const CompiledTags &patterns
 }
 
 int DisambigModule::coverByRule(DisambigWord &word, TagPattern pattern) const {
+    if (coverRejected(word, pattern))
+        return 0;
     compiledWord(word);
     // Too many groups warns at every try, so it is not remembered.
     if (word.tagGroups > MAX_TAG_GROUPS)
@@ -273,41 +377,42 @@ void DisambigModule::findWordLists(DisambigWord &word) const {
     const FoldedSlot &slot = foldedSlots_[probeFolded(foldedSlots_, foldedChars_, c, n)];
     word.listsFirst = slot.listsFirst;
     word.listsCount = slot.charsCount == UINT32_MAX ? 0 : slot.listsCount;
+    word.inHereList = slot.charsCount != UINT32_MAX && slot.inHereList;
+}
+
+void DisambigModule::foldText(DisambigWord &word) const {
+    word.foldedText.clear();
+    foldWord(charset_, word.text, word.textLength, word.foldedText);
+    findWordLists(word);
+    word.textFolded = true;
 }
 
 // wordInList over the folded alternatives of test string list.
 bool DisambigModule::wordInCompiledList(DisambigWord &word, size_t list) const {
     if (word.textFolded && word.listsCount == 0)
         return false;
-    if (!word.textFolded) {
-        word.foldedText.clear();
-        foldWord(charset_, word.text, word.textLength, word.foldedText);
-        findWordLists(word);
-        word.textFolded = true;
-    }
+    if (!word.textFolded)
+        foldText(word);
     const uint32_t *first = foldedLists_.data() + word.listsFirst;
     return std::binary_search(first, first + word.listsCount, static_cast<uint32_t>(list));
 }
 
-int DisambigModule::windowIndex(int place, int offset) const {
-    int index = (place - start_ + WINDOW) % WINDOW + offset;
-    return index >= 0 && index < count_ ? index : -1;
-}
-
-DisambigWord *DisambigModule::wordAt(int place, int offset) const {
-    int index = windowIndex(place, offset);
-    return index < 0 ? nullptr : ring_[(start_ + index) % WINDOW];
-}
-
 int DisambigModule::runPass(int pass, int place) {
-    if (pass < 0 || pass >= passCount())
+    if (pass < 0 || pass >= passes_)
         return -1;
     if (count_ == 0)
         return 0;
-    auto exec = execEntries();
-    size_t i = static_cast<size_t>(passFirstEntry()[pass]);
+    auto exec = exec_;
+    size_t i = static_cast<size_t>(passHeads_[pass]);
     int depth = 0, result = 0;
-    const DisambigWord *here = wordAt(place, 0);
+    DisambigWord *here = wordAt(place, 0);
+    if (const int plain = plainResults_[static_cast<size_t>(pass)];
+        plain >= 0 && here && here->tags && scannedWord(*here).definite) {
+        if (!here->textFolded)
+            foldText(*here);
+        if (!here->inHereList)
+            return plain;
+    }
     while (i < exec.size()) {
         const ExecEntry &e = exec[i];
         switch (e.type) {
@@ -318,11 +423,19 @@ int DisambigModule::runPass(int pass, int place) {
                 break;
             }
             depth++;
-            // A word already known to be in no list fails a condition that asks for one, and
-            // each block that follows its end asking for one.
-            if (here && here->textFolded && here->listsCount == 0 && listRuns_[i] >= 0) {
-                i = static_cast<size_t>(exec[static_cast<size_t>(listRuns_[i])].target);
-                break;
+            if (const int32_t list = entryLists_[i]; list >= 0 && here) {
+                // A word in none of the lists blocks ask the word itself to be in fails each
+                // such block that follows this one's end; a word not in this one's fails it.
+                if (!here->textFolded)
+                    foldText(*here);
+                if (!here->inHereList) {
+                    i = static_cast<size_t>(exec[static_cast<size_t>(listRuns_[i])].target);
+                    break;
+                }
+                if (!wordInCompiledList(*here, static_cast<size_t>(list))) {
+                    i = static_cast<size_t>(e.target);
+                    break;
+                }
             }
             i = matchCondition(place, e.operand) ? i + 1 : static_cast<size_t>(e.target);
             break;
@@ -330,6 +443,15 @@ int DisambigModule::runPass(int pass, int place) {
             i = static_cast<size_t>(e.target);
             break;
         case EXEC_ACTIONS:
+            // A word of one definite reading stops at the first class it matches, changed by no
+            // rule but one joining words: without such a row, nothing need be tried.
+            // Nor when the word can match no row's class.
+            if (!entryJoins_[i] && ((ring_[place]->tags && scannedWord(*ring_[place]).definite) ||
+                                    rowsRejected(i, *ring_[place]))) {
+                result = 1;
+                i++;
+                break;
+            }
             result = applyActions(e, place, depth);
             // The words of a multi-word rule are joined before any other rule sees them.
             if (result > 1)
@@ -354,16 +476,25 @@ int DisambigModule::runPass(int pass, int place) {
     return result;
 }
 
+bool DisambigModule::rowsRejected(size_t entry, DisambigWord &word) {
+    const int32_t first = entryRowsFirst_[entry];
+    if (first < 0)
+        return false;
+    if (!word.tags || word.tagType == 2)
+        return true;
+    const DisambigWord &w = scannedWord(word);
+    if (w.wildFirst || w.scannedGroups > MAX_TAG_GROUPS)
+        return false;
+    const uint64_t *bytes = rowBytes_.data() + first;
+    for (uint32_t r = 0; r < entryRowsCount_[entry]; r++)
+        if (!(bytes[r] & ~w.firstBytes))
+            return false;
+    return true;
+}
+
 int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
-    auto actions = actionTable();
+    auto actions = actions_;
     DisambigWord &word = *ring_[place];
-    // A word of one definite reading stops at the first class it matches, changed by no rule but
-    // one joining words: without such a row, nothing need be tried.
-    if (word.tags && compiledWord(word).definite &&
-        std::none_of(actions.begin() + entry.operand,
-                     actions.begin() + entry.operand + entry.target,
-                     [](const DisambigAction &a) { return a.classIndex < 0; }))
-        return 1;
     int64_t lastClass = INT64_MIN, lastResult = INT64_MIN;
     int classMatch = 0, resultMatch = 0;
     for (int32_t r = entry.operand; r < entry.operand + entry.target; r++) {
@@ -374,7 +505,7 @@ int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
         }
         if (!classMatch)
             continue;
-        if (classMatch == 1 && compiledWord(word).definite)
+        if (classMatch == 1 && scannedWord(word).definite)
             return 1;
         // The result check depends on the result and on whether the class is multi-word.
         int64_t resultKey = int64_t{a.resultIndex} * 2 + (a.classIndex < 0 ? 1 : 0);
@@ -396,7 +527,7 @@ int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
         if (applied == 2) {
             if (a.classIndex < 0)
                 return classMatch;
-            if (compiledWord(word).definite)
+            if (scannedWord(word).definite)
                 return 1;
             lastClass = lastResult = INT64_MIN;
         }
@@ -447,9 +578,8 @@ int DisambigModule::tagsCover(const char *tags, const char *pattern) const {
     return cover(word, compiled, TagPattern{0, static_cast<uint32_t>(compiled.tags.size())});
 }
 
-DisambigModule::ConditionElements &DisambigModule::conditionRange(int32_t first) {
-    ConditionElements &range = conditionElements_[static_cast<size_t>(first)];
-    if (range.count == 0) {
+void DisambigModule::makeConditionRange(int32_t first, ConditionElements &range) {
+    {
         auto tests = tests_;
         range.first = static_cast<uint32_t>(elements_.size());
         for (size_t i = static_cast<size_t>(first);; i++) {
@@ -470,7 +600,6 @@ DisambigModule::ConditionElements &DisambigModule::conditionRange(int32_t first)
             !(t.flags & COND_NEGATE))
             range.hereList = static_cast<int32_t>(t.operand);
     }
-    return range;
 }
 
 int DisambigModule::matchCondition(int place, int32_t first) {
@@ -585,8 +714,8 @@ int DisambigModule::runTests(int first, int place, int offset) {
                 result = wordInCompiledList(*word, t.operand);
                 break;
             case CTEST_TAGS:
-                result =
-                    word->tags && matchAnyCompiled(compiledWord(*word), listPatterns_[t.operand]);
+                result = word->tags && !anyRejected(*word, listPatterns_[t.operand]) &&
+                         matchAnyCompiled(compiledWord(*word), listPatterns_[t.operand]);
                 break;
             case CTEST_QUESTIONS:
                 result = compareQuestionCounts(subRuleRefs_[t.operand]);
@@ -708,7 +837,7 @@ int DisambigModule::applyRule(int place, bool isDefault, int32_t classIndex, int
                 storeText(w.transcriptionsBuffer, w.transcriptions, w.transcriptionsCapacity,
                           filterTranscriptions(w, p, n), true);
             storeText(w.tagsBuffer, w.tags, w.tagsCapacity, i == 0 ? result : "-", true);
-            w.tagsCompiled = false;
+            w.tagsChanged();
             if (trace_)
                 traceRule(line, w, old.c_str(), p, n, result, false);
             p += n;
@@ -742,7 +871,7 @@ int DisambigModule::applyRule(int place, bool isDefault, int32_t classIndex, int
     newLemma = w.lemma && lemma != w.lemma;
     std::string old = w.tags ? w.tags : "(null)";
     storeText(w.tagsBuffer, w.tags, w.tagsCapacity, tags, true);
-    w.tagsCompiled = false;
+    w.tagsChanged();
     if (newTranscriptions)
         storeText(w.transcriptionsBuffer, w.transcriptions, w.transcriptionsCapacity,
                   transcriptions, true);

@@ -103,6 +103,20 @@ void SyntagmeModule::init() {
         }
     }
     listFirst_[lists.size()] = static_cast<uint32_t>(listTags_.tags.size());
+    listBytes_.assign(lists.size(), 0);
+    listTagsOpen_.assign(lists.size(), 0);
+    for (size_t k = 0; k < lists.size(); k++)
+        for (uint32_t t = listFirst_[k]; t < listFirst_[k + 1]; t++) {
+            const CompiledTag &tag = listTags_.tags[t];
+            if (tag.body == 0 || tag.text[0] == '.')
+                listTagsOpen_[k] = 1;
+            else
+                listBytes_[k] |= uint64_t{1} << (static_cast<unsigned char>(tag.text[0]) & 63);
+        }
+    countSyllables_ = false;
+    for (const SyntagmeNode &n : ruleTable())
+        if ((n.test.flags & STEST_TYPE_MASK) == STEST_SYLLABLES)
+            countSyllables_ = true;
     tagTexts_.clear();
     std::fill(std::begin(slotCompiled_), std::end(slotCompiled_), false);
     listWords_.assign(lists.size(), {});
@@ -257,7 +271,8 @@ bool SyntagmeModule::addWord(LngstItem *item) {
         return false;
     if (!text)
         text = "";
-    int32_t syllables = countVowels(alphabet, firstPronunciation(alphabet, item->xsc));
+    const int32_t syllables =
+        countSyllables_ ? countVowels(alphabet, firstPronunciation(alphabet, item->xsc)) : 0;
     if (!item->tag.isNull() && std::strcmp(item->tag, "-") == 0 && count_ > 0) {
         SyntagmeWord &last = words_[(start_ + count_ - 1) % WINDOW];
         last.item = item;
@@ -281,6 +296,7 @@ bool SyntagmeModule::addWord(LngstItem *item) {
     w.item = item;
     w.tag = item->tag.isNull() ? "" : item->tag.get();
     slotCompiled_[&w - words_] = false;
+    slotScanned_[&w - words_] = false;
     slotFoldedReady_[&w - words_] = false;
     slotFirstReady_[&w - words_] = false;
     w.text = text;
@@ -458,6 +474,27 @@ const std::u32string &SyntagmeModule::foldedText(const SyntagmeWord &word) const
 
 bool SyntagmeModule::matchCompiledList(const SyntagmeWord &word, size_t list) const {
     const size_t slot = static_cast<size_t>(&word - words_);
+    if (!slotScanned_[slot]) {
+        // The first bytes of the first group's readings: tags agree only when they begin with
+        // the same byte or one begins with the wildcard.
+        uint64_t bytes = 0;
+        bool wild = false;
+        for (const char *t = word.tag;;) {
+            if (*t == '.')
+                wild = true;
+            else if (*t && *t != '_' && *t != '/' && *t != ';')
+                bytes |= uint64_t{1} << (static_cast<unsigned char>(*t) & 63);
+            t += std::strcspn(t, "/;");
+            if (*t != '/')
+                break;
+            t++;
+        }
+        slotBytes_[slot] = bytes;
+        slotWild_[slot] = wild;
+        slotScanned_[slot] = true;
+    }
+    if (!listTagsOpen_[list] && !slotWild_[slot] && !(listBytes_[list] & slotBytes_[slot]))
+        return false;
     if (!slotCompiled_[slot]) {
         if (tagTexts_.size() >= MAX_TAG_TEXTS) {
             tagTexts_.clear();

@@ -79,8 +79,8 @@ struct SyntagmeWord {
     const char *text = "";
     uint64_t textLength = 0;
     const char *kindName = nullptr;
-    int32_t flags = 0; // bit 0 first word of a sentence, bit 1 last word
-    int32_t syllables = 0;
+    int32_t flags = 0;     // bit 0 first word of a sentence, bit 1 last word
+    int32_t syllables = 0; // counted only when the rules test syllables
     // -1 not decided, 0 no boundary, -2 a boundary given by the input, else the STG value.
     int16_t value = -1;
     std::string compoundText;
@@ -158,6 +158,18 @@ private:
     mutable std::unordered_map<std::string, CompiledTags> tagTexts_;
     mutable const CompiledTags *slotTags_[WINDOW] = {};
     mutable bool slotCompiled_[WINDOW] = {};
+    // Per list, bit c & 63 of the first byte c of each tag whose body is not empty and does
+    // not begin with the wildcard, and whether some tag is not so (open); per window slot, the
+    // same bits of its word's first group and whether one of its tags begins with the
+    // wildcard, made at the word's first tag test: a word whose bits meet none of an open-less
+    // list's is in no agreement with it.
+    std::vector<uint64_t> listBytes_;
+    std::vector<char> listTagsOpen_;
+    mutable uint64_t slotBytes_[WINDOW] = {};
+    mutable bool slotWild_[WINDOW] = {};
+    mutable bool slotScanned_[WINDOW] = {};
+    // Whether the rules test syllables: the words' syllables are counted only then.
+    bool countSyllables_ = false;
     // The word lists as a word test reads them: each the set of its words' lower-cased
     // characters, which are equal exactly when the words are equal ignoring case.
     std::vector<std::unordered_set<std::u32string>> listWords_;

@@ -565,3 +565,56 @@ TEST_F(Disambig, DefaultRuleKeepsTheFirstGroupOfAnExceptionWord) {
     EXPECT_TRUE(h.trace.contains(
         "Disambig Rule (line 110): \"l\" NCtesm;VCnn (NCtesm/VCnn) --> VCnn (VCnn)"));
 }
+
+// A class is tried only when some reading of the word could agree with each of its
+// alternatives; a rule that marks the word shows that its class covered the word's tags, as the
+// plain cover test says, whichever reading or ";" group begins with the class's first letter.
+TEST(DisambigClasses, RowsAreSkippedOnlyWhenNoReadingCanMatch) {
+    const struct {
+        const char *tags;
+        std::vector<const char *> classes; // one row each, tried in order
+        bool marked;
+    } cases[] = {
+        {"NCtesm/VCnn", {"VCnn"}, true},
+        {"NCtesm/NCtesf", {"VCnn"}, false},
+        {"NCtesm;VCnn", {"VCnn"}, true},
+        {"NCtesm/NCtesf", {"NC..s./VC.."}, false},
+        {"VCnn/NCtesf", {"NC..s./VC.."}, true},
+        {"_x/NCtesm", {"NC...."}, true},
+        {"F/NCtesm", {"F"}, true},
+        {"NCtesm/NCtesf", {"F"}, false},
+        {"NCtesm/NCtesf", {"VCnn", "F", "NC..s."}, true},
+        {"NCtesm/NCtesf", {"VCnn", "F"}, false},
+    };
+    for (const auto &c : cases) {
+        ZzRules rules;
+        std::vector<DisambigAction> rows;
+        std::vector<std::string> marks;
+        marks.reserve(c.classes.size());
+        for (const char *cls : c.classes) {
+            std::string mark;
+            for (const char *p = cls; *p; p++)
+                mark += *p == '/' ? std::string("_x/") : std::string(1, *p);
+            marks.push_back(mark + "_x");
+            rows.push_back({rules.string(cls), rules.string(marks.back().c_str()), -1,
+                            static_cast<int32_t>(10 + rows.size())});
+        }
+        rules.pass(rows);
+        test::ModuleHarness h;
+        h.param("check", "0");
+        h.param("multitrans", "1");
+        ZzDisambig &m = h.start<ZzDisambig>(&rules);
+        bool covers = false;
+        for (const char *cls : c.classes)
+            covers = covers || m.tagsCover(c.tags, cls) == 1;
+        EXPECT_EQ(covers, c.marked) << c.tags;
+        h.feed(word("w", c.tags));
+        h.feed(phrase());
+        ASSERT_EQ(h.output.size(), 2u);
+        const auto &w = static_cast<const LngstItem &>(*h.output[0]);
+        EXPECT_EQ(std::string(w.tag.get()).find("_x") != std::string::npos &&
+                      std::string(w.tag.get()) != c.tags,
+                  c.marked)
+            << c.tags << " -> " << w.tag.get();
+    }
+}
