@@ -819,11 +819,35 @@ bool loanClosedFinal(const std::string &spelling) {
     return false;
 }
 
-// Where the stress of a reading of two full vowels or more ending in -ig or -lijk (and their
-// inflected forms) goes: after the last full vowel, the place the mark is inserted at in the
-// reading with its mark; npos where the mark is already there, the word has no such suffix,
-// ends in -achtig, or ends in a number word of tens (eenentwintig, honderdvijftig).
-size_t adjectiveStress(const std::string &spelling, const std::string &t) {
+// Where a mark after the last full vowel of a reading of two full vowels or more goes (past its
+// length mark, or past the glide of ui); npos where there is no such vowel or the reading's mark
+// is already there.
+size_t afterLastFull(const std::string &t) {
+    size_t last = std::string::npos, count = 0;
+    for (const Symbol &sym : symbolsOf(t))
+        if (sym.full) {
+            last = sym.begin + sym.length;
+            ++count;
+        }
+    if (count < 2)
+        return std::string::npos;
+    if (last < t.size() && t[last] == ':')
+        ++last;
+    else if (last >= 3 && t.compare(last - 3, 3, "OE\"") == 0 && last < t.size() && t[last] == 'j')
+        ++last;
+    // Only a mark before the last full vowel moves.
+    return t.find('\'') < last ? last : std::string::npos;
+}
+
+// Where the rules' stress moves to, by the word's ending: a compound made an adjective by -ig or
+// -lijk (and their inflected forms) is stressed on the syllable before the suffix (tegenwoordig,
+// hoofdzakelijk; Booij 1995, section 7.2), but -achtig and the numbers of tens (eenentwintig,
+// honderdvijftig); the Greek -cratie on its last vowel (democratie, bureaucratie), where the
+// other nouns in -atie stress their a (relatie). npos: the stress stays.
+size_t endingStress(const std::string &spelling, const std::string &t) {
+    for (const char *greek : {"cratie", "craties", "cratie\xEBn"})
+        if (spelling.size() > std::strlen(greek) + 1 && endsWith(spelling, greek))
+            return afterLastFull(t);
     static const char *const suffixes[] = {"ig", "ige", "iger", "lijk", "lijke", "lijks"};
     static const char *const tens[] = {"twintig", "dertig",   "veertig", "vijftig",
                                        "zestig",  "zeventig", "tachtig", "negentig"};
@@ -835,24 +859,7 @@ size_t adjectiveStress(const std::string &spelling, const std::string &t) {
     for (const char *ten : tens)
         if (spelling.find(ten) != std::string::npos)
             return std::string::npos;
-    size_t last = std::string::npos, count = 0;
-    for (const Symbol &sym : symbolsOf(t))
-        if (sym.full) {
-            last = sym.begin + sym.length;
-            ++count;
-        }
-    if (count < 2)
-        return std::string::npos;
-    // After the length mark, or after the glide of ui.
-    if (last < t.size() && t[last] == ':')
-        ++last;
-    else if (last >= 3 && t.compare(last - 3, 3, "OE\"") == 0 && last < t.size() && t[last] == 'j')
-        ++last;
-    // Only a mark before the last full vowel moves.
-    const size_t mark = t.find('\'');
-    if (mark >= last)
-        return std::string::npos;
-    return last;
+    return afterLastFull(t);
 }
 
 std::string stressOne(const std::string &spelling, const std::string &word) {
@@ -890,10 +897,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
         }
     }
     if (size_t at = t.find('\''); at != std::string::npos) {
-        // A compound made an adjective by -ig or -lijk is stressed on the syllable before the
-        // suffix (tegenwoordig, hoofdzakelijk; Booij 1995, section 7.2), where the rules stress
-        // an earlier member.
-        if (const size_t moved = adjectiveStress(spelling, t); moved != std::string::npos) {
+        // The endings that move the rules' stress on an earlier vowel to the last full one.
+        if (const size_t moved = endingStress(spelling, t); moved != std::string::npos) {
             t.erase(at, 1);
             t.insert(moved < at ? moved : moved - 1, 1, '\'');
         }

@@ -260,8 +260,9 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
 }
 
 // A compound made an adjective by -ig or -lijk moves the rules' stress on its first member to the
-// syllable before the suffix; not the tens' numbers, -achtig, or a stress already there.
-TEST(NlWordStress, CompoundAdjectivesStressTheSyllableBeforeTheirSuffix) {
+// syllable before the suffix; not the tens' numbers, -achtig, or a stress already there. -cratie
+// moves it to its last vowel.
+TEST(NlWordStress, EndingsMoveTheRulesStressToTheLastFullVowel) {
     const Case cases[] = {
         {"tegenwoordig", "te'.X@n.wo:rd@x", "te.X@n.wo:'rd@x"},
         {"hoofdzakelijk", "ho'vdzak@l@k", "hovdza'k@l@k"},
@@ -271,6 +272,10 @@ TEST(NlWordStress, CompoundAdjectivesStressTheSyllableBeforeTheirSuffix) {
         {"kinderachtig", "kI'nd@rAxt@x", "kI'nd@rAxt@x"},
         {"voorzichtig", "vo:rzI'xt@x", "vo:rzI'xt@x"},
         {"huiselijk", "hOE\"j's@l@k", "hOE\"j's@l@k"},
+        // The Greek -cratie on its last vowel, the other nouns in -atie on their a.
+        {"democratie", "demokra'tsi", "demokratsi'"},
+        {"bureaucraties", "byrokra'tsis", "byrokratsi's"},
+        {"relatie", "r@la'tsi", "r@la'tsi"},
     };
     expectStressed(cases, std::size(cases));
 }
