@@ -495,6 +495,10 @@ std::string mended(const std::string &spelling, std::string t) {
             break;
         }
     }
+    // The -en of a stem before -schap is a schwa, as at the word's end (wetenschap).
+    if (const size_t at = spelling.find("enschap"); at != std::string::npos && at > 1)
+        if (const size_t r = t.find("Ensx"); r != std::string::npos && r > 0)
+            t[r] = '@';
     // The h of -heid after a g.
     if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))
         t.replace(t.size() - 4, 4, "xhEjt");

@@ -17,8 +17,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 981;
-constexpr int kPhonemeFloorPermille = 983;
+constexpr int kFloorPermille = 983;
+constexpr int kPhonemeFloorPermille = 985;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 

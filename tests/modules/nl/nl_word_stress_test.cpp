@@ -204,7 +204,8 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"trottoir", "trOtOjr", "trOtwa'r"},
         {"mooi", "moj", "mo'j"},
         {"boiler", "bOjl@r", "bO'jl@r"},
-        {"functie", "fYnksi", "fY'NG\"ksi"}, // the n before the k of c velar
+        {"wetenschap", "wetEnsxAp", "we't@nsxAp"}, // the stem's -en before -schap
+        {"functie", "fYnksi", "fY'NG\"ksi"},       // the n before the k of c velar
         {"sanctie", "sAn.ksi", "sA'NG\".ksi"},
         {"conferentie", "kOnf@rEntsi", "kOnf@rE'ntsi"}, // not before another consonant
         {"water", "watEr", "wa't@r"},
