@@ -203,6 +203,16 @@ bool stressedEs(const std::string &word) {
            (stem[n - 1] == 's' && stem[n - 2] == 'n');
 }
 
+// The French oi of loans: before r (trottoir, reservoir) or -let (toilet, toilette), never
+// after another o (mooi, nooit, kooien) nor in the English oil (boiler).
+bool frenchOi(const std::string &spelling) {
+    for (size_t at = spelling.find("oi"); at != std::string::npos; at = spelling.find("oi", at + 1))
+        if ((at == 0 || spelling[at - 1] != 'o') && at + 2 < spelling.size() &&
+            (spelling[at + 2] == 'r' || spelling.compare(at + 2, 3, "let") == 0))
+            return true;
+    return false;
+}
+
 bool isFinalStressed(const std::string &word) {
     static const FormTable exceptions = formTable(FINAL_EXCEPTIONS);
     static const FormTable endings = formTable(FINAL_ENDINGS);
@@ -328,6 +338,26 @@ std::string mended(const std::string &spelling, std::string t) {
     if (const size_t c = spelling.find("chau"); c != std::string::npos)
         if (const size_t at = t.find("xOw"); at != std::string::npos)
             t.replace(at, 3, "So");
+    // The French oi before r or -let reads wa (trottoir, reservoir, toilet), not the ooi of native
+    // words (mooi, nooit); the rules' stress on it goes, the loan's stress is placed again.
+    if (frenchOi(spelling)) {
+        size_t at = t.find("Oj");
+        size_t length = 2;
+        if (at == std::string::npos) {
+            at = t.find("O'j");
+            length = 3;
+        }
+        if (at != std::string::npos) {
+            t.replace(at, length, "wa");
+            t.erase(std::remove(t.begin(), t.end(), '\''), t.end());
+        }
+    }
+    // An n before the k of a c is velar, as before a written k (functie, sanctie).
+    if (spelling.find("nc") != std::string::npos)
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i] == 'n' &&
+                (t[i + 1] == 'k' || (t[i + 1] == '.' && i + 2 < t.size() && t[i + 2] == 'k')))
+                t.replace(i, 1, "NG\"");
     // The loan prefix tele- reads its second e as a schwa (telefoon, telegram).
     if (startsWith(spelling, "tele") && spelling.size() > 5 && startsWith(t, "tel") &&
         t.size() > 4 && std::strchr("eE", t[3]))
@@ -465,6 +495,10 @@ std::string mended(const std::string &spelling, std::string t) {
             break;
         }
     }
+    // The -en of a stem before -schap is a schwa, as at the word's end (wetenschap).
+    if (const size_t at = spelling.find("enschap"); at != std::string::npos && at > 1)
+        if (const size_t r = t.find("Ensx"); r != std::string::npos && r > 0)
+            t[r] = '@';
     // The h of -heid after a g.
     if (endsWith(spelling, "gheid") && endsWith(t, "XEjt"))
         t.replace(t.size() - 4, 4, "xhEjt");
@@ -789,6 +823,49 @@ bool loanClosedFinal(const std::string &spelling) {
     return false;
 }
 
+// Where a mark after the last full vowel of a reading of two full vowels or more goes (past its
+// length mark, or past the glide of ui); npos where there is no such vowel or the reading's mark
+// is already there.
+size_t afterLastFull(const std::string &t) {
+    size_t last = std::string::npos, count = 0;
+    for (const Symbol &sym : symbolsOf(t))
+        if (sym.full) {
+            last = sym.begin + sym.length;
+            ++count;
+        }
+    if (count < 2)
+        return std::string::npos;
+    if (last < t.size() && t[last] == ':')
+        ++last;
+    else if (last >= 3 && t.compare(last - 3, 3, "OE\"") == 0 && last < t.size() && t[last] == 'j')
+        ++last;
+    // Only a mark before the last full vowel moves.
+    return t.find('\'') < last ? last : std::string::npos;
+}
+
+// Where the rules' stress moves to, by the word's ending: a compound made an adjective by -ig or
+// -lijk (and their inflected forms) is stressed on the syllable before the suffix (tegenwoordig,
+// hoofdzakelijk; Booij 1995, section 7.2), but -achtig and the numbers of tens (eenentwintig,
+// honderdvijftig); the Greek -cratie on its last vowel (democratie, bureaucratie), where the
+// other nouns in -atie stress their a (relatie). npos: the stress stays.
+size_t endingStress(const std::string &spelling, const std::string &t) {
+    for (const char *greek : {"cratie", "craties", "cratie\xEBn"})
+        if (spelling.size() > std::strlen(greek) + 1 && endsWith(spelling, greek))
+            return afterLastFull(t);
+    static const char *const suffixes[] = {"ig", "ige", "iger", "lijk", "lijke", "lijks"};
+    static const char *const tens[] = {"twintig", "dertig",   "veertig", "vijftig",
+                                       "zestig",  "zeventig", "tachtig", "negentig"};
+    bool suffixed = false;
+    for (const char *s : suffixes)
+        suffixed = suffixed || (spelling.size() > std::strlen(s) + 3 && endsWith(spelling, s));
+    if (!suffixed || spelling.find("achtig") != std::string::npos)
+        return std::string::npos;
+    for (const char *ten : tens)
+        if (spelling.find(ten) != std::string::npos)
+            return std::string::npos;
+    return afterLastFull(t);
+}
+
 std::string stressOne(const std::string &spelling, const std::string &word) {
     std::string t = mended(spelling, word);
     // The rules stress the first member of a two-part adverb as that of a compound.
@@ -824,6 +901,12 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
         }
     }
     if (size_t at = t.find('\''); at != std::string::npos) {
+        // The endings that move the rules' stress on an earlier vowel to the last full one.
+        if (const size_t moved = endingStress(spelling, t); moved != std::string::npos) {
+            t.erase(at, 1);
+            t.insert(moved < at ? moved : moved - 1, 1, '\'');
+        }
+        at = t.find('\'');
         // The rules' own stress, after the glide of ui as everywhere else.
         std::string out = t;
         if (at >= 3 && out.compare(at - 3, 3, "OE\"") == 0 && at + 1 < out.size() &&
@@ -890,7 +973,7 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
             chosen = strong;
         else if (particle)
             chosen = 0;
-        else if (!startsWith(rest, "onder") && isFinalStressed(rest))
+        else if (!startsWith(rest, "onder") && (isFinalStressed(rest) || frenchOi(rest)))
             chosen = static_cast<int>(full.size()) - 1;
         else if (first.empty() &&
                  (superheavyFinal(out, symbols, nuclei, full, rest) ||

@@ -17,8 +17,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 975;
-constexpr int kPhonemeFloorPermille = 979;
+constexpr int kFloorPermille = 983;
+constexpr int kPhonemeFloorPermille = 985;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 
@@ -73,8 +73,8 @@ constexpr int kTestFloorPermille = 703;
 constexpr int kTestPhonemeFloorPermille = 796;
 
 // The regression list's figures: it was held out once, and its failures were read since.
-constexpr int kRegressionFloorPermille = 930;
-constexpr int kRegressionPhonemeFloorPermille = 943;
+constexpr int kRegressionFloorPermille = 936;
+constexpr int kRegressionPhonemeFloorPermille = 950;
 
 // Debian's wdutch word list, where the package installs it; empty when it is not installed.
 std::set<std::string> wordList() {

@@ -198,6 +198,16 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"telefoon", "telefon", "tel@fo'n"},
         {"telegram", "telEXrAm", "te'l@XrAm"},
         {"minister", "minIst@r", "minI'st@r"},
+        // The French oi before r or -let: wa, stressed as the loan's last syllable; not ooi,
+        // nor the English oil.
+        {"toilet", "tO'jlEt", "twalE't"},
+        {"trottoir", "trOtOjr", "trOtwa'r"},
+        {"mooi", "moj", "mo'j"},
+        {"boiler", "bOjl@r", "bO'jl@r"},
+        {"wetenschap", "wetEnsxAp", "we't@nsxAp"}, // the stem's -en before -schap
+        {"functie", "fYnksi", "fY'NG\"ksi"},       // the n before the k of c velar
+        {"sanctie", "sAn.ksi", "sA'NG\".ksi"},
+        {"conferentie", "kOnf@rEntsi", "kOnf@rE'ntsi"}, // not before another consonant
         {"water", "watEr", "wa't@r"},
         {"vogels", "voXEls", "vo'X@ls"},
         {"meisjes", "mEjSEs", "mE'jS@s"},
@@ -246,6 +256,27 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"opereren", "ope:re:r@n", "op@re:'r@n"},
         {"tolereren", "tole:r@r@n", "tol@re:'r@n"},
         {"opbouwen", "OpbOw@n", "O'pbOw@n"},
+    };
+    expectStressed(cases, std::size(cases));
+}
+
+// A compound made an adjective by -ig or -lijk moves the rules' stress on its first member to the
+// syllable before the suffix; not the tens' numbers, -achtig, or a stress already there. -cratie
+// moves it to its last vowel.
+TEST(NlWordStress, EndingsMoveTheRulesStressToTheLastFullVowel) {
+    const Case cases[] = {
+        {"tegenwoordig", "te'.X@n.wo:rd@x", "te.X@n.wo:'rd@x"},
+        {"hoofdzakelijk", "ho'vdzak@l@k", "hovdza'k@l@k"},
+        {"nieuwsgierige", "ni'wsXi:r@X@", "niwsXi:'r@X@"},
+        {"vriendelijk", "vri'nd@l@k", "vri'nd@l@k"}, // one full vowel
+        {"eenentwintig", "e'n@ntwInt@x", "e'n@ntwInt@x"},
+        {"kinderachtig", "kI'nd@rAxt@x", "kI'nd@rAxt@x"},
+        {"voorzichtig", "vo:rzI'xt@x", "vo:rzI'xt@x"},
+        {"huiselijk", "hOE\"j's@l@k", "hOE\"j's@l@k"},
+        // The Greek -cratie on its last vowel, the other nouns in -atie on their a.
+        {"democratie", "demokra'tsi", "demokratsi'"},
+        {"bureaucraties", "byrokra'tsis", "byrokratsi's"},
+        {"relatie", "r@la'tsi", "r@la'tsi"},
     };
     expectStressed(cases, std::size(cases));
 }
