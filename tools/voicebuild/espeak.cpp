@@ -512,9 +512,9 @@ bool startByOneRun(const std::vector<std::vector<std::string>> &words, size_t j,
 // Mnemonics whose amplitude alone may leave the sound unchanged: pauses, language switches,
 // nasals, liquids and glides (their sound follows the amplitude of the vowel after them).
 bool mayBeSilentToAmplitude(const std::string &mnemonic) {
-    static const char *names[] = {"m",  "n",  "N",  "n^", "J",  "l",  "l^", "L",  "r",
-                                  "R",  "R2", "*",  "**", "j",  "w",  "w2", "r-", "l-",
-                                  "m-", "n-", "J^", "j^", "@L", "(",  "_"};
+    static const char *names[] = {"m",  "n",  "N",  "n^", "J",  "l", "l^", "L",  "r",
+                                  "R",  "R2", "*",  "**", "j",  "w", "w2", "r-", "l-",
+                                  "m-", "n-", "J^", "j^", "@L", "(", "_"};
     if (mnemonic.empty() || mnemonic.front() == '_' || mnemonic.front() == '(')
         return true;
     const std::string m = bare(mnemonic);
@@ -666,8 +666,8 @@ bool groupedStarts(const std::vector<std::vector<std::string>> &words,
             headSpacing().update(spacingKey, sampleRate, read);
         }
         if (!read) {
-            if (!startByOneRun(words, heads.front(), voice, rate, reference,
-                               starts[heads.front()], error))
+            if (!startByOneRun(words, heads.front(), voice, rate, reference, starts[heads.front()],
+                               error))
                 return false;
             known[heads.front()] = true;
         }
@@ -735,8 +735,8 @@ void setEspeakStartSearch(EspeakStartSearch search) {
 }
 
 EspeakRunCounts espeakRunCounts() {
-    return {countClauses, countPhonemes, countRuns, countSingleRuns, countGroupRuns,
-            countGroupsRejected};
+    return {countClauses,    countPhonemes,  countRuns,
+            countSingleRuns, countGroupRuns, countGroupsRejected};
 }
 
 bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) {

@@ -56,9 +56,9 @@ bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string 
 // Renders the text with espeak-ng and finds where each phone starts. espeak-ng prints no timing,
 // so each clause is rendered from its phonemes with an amplitude command before every phoneme;
 // a phoneme starts where the clause rendered with the amplitude lowered from that phoneme on
-// first differs from it, sample for sample (found with fewer renderings: EspeakStartSearch). A phoneme whose
-// amplitude leaves the sound unchanged gets a start between its neighbours' (`estimated`). `padMs`
-// of silence is put at both ends and `pauseMs` between clauses.
+// first differs from it, sample for sample (found with fewer renderings: EspeakStartSearch). A
+// phoneme whose amplitude leaves the sound unchanged gets a start between its neighbours'
+// (`estimated`). `padMs` of silence is put at both ends and `pauseMs` between clauses.
 bool espeakRender(const std::string &text, const std::string &voice, int rate,
                   EspeakRendering &rendering, std::string &error, int padMs = 100,
                   int pauseMs = 150);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -31,22 +32,30 @@ std::vector<Result> renderAll(const std::vector<std::string> &texts, const std::
     for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back([&] {
             for (size_t i; (i = next++) < texts.size();)
-                results[i].ok = espeakRender(texts[i], voice, rate, results[i].rendering,
-                                             results[i].error);
+                results[i].ok =
+                    espeakRender(texts[i], voice, rate, results[i].rendering, results[i].error);
         });
     for (std::thread &t : pool)
         t.join();
     return results;
 }
 
+// CPU seconds of the children waited for so far (the espeak-ng runs).
+double childSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void print(const char *name, const EspeakRunCounts &before, const EspeakRunCounts &after,
-           double seconds) {
+           double seconds, double cpu) {
     std::printf("%s: %zu clauses, %zu phonemes, %zu espeak-ng runs (%zu for one phoneme, %zu "
-                "grouped, %zu of them not read), %.1f s\n",
+                "grouped, %zu of them not read), %.1f s, espeak-ng %.1f CPU-s\n",
                 name, after.clauses - before.clauses, after.phonemes - before.phonemes,
                 after.runs - before.runs, after.singleRuns - before.singleRuns,
                 after.groupRuns - before.groupRuns, after.groupsRejected - before.groupsRejected,
-                seconds);
+                seconds, cpu);
 }
 
 } // namespace
@@ -77,9 +86,11 @@ int main(int argc, char **argv) {
         setEspeakStartSearch(searches[m]);
         const EspeakRunCounts before = espeakRunCounts();
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = childSeconds();
         results[m] = renderAll(texts, voice, rate, threads);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        print(names[m], before, espeakRunCounts(), took.count());
+        print(names[m], before, espeakRunCounts(), took.count(), childSeconds() - cpu);
+        std::fflush(stdout);
     }
     size_t phones = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
