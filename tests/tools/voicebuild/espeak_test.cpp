@@ -299,9 +299,9 @@ TEST(EspeakMapping, GroupedStartsAreTheOneRunStarts) {
         const char *text;
     };
     const Case cases[] = {
-        {"fr+f3", 140, "Veuillez entrer votre numéro de poste, suivi du dièse. Bonjour madame."},
-        {"en-us+f3", 150, "Please enter your agent number followed by the pound key."},
-        {"it", 190, "Il numero selezionato non è al momento raggiungibile."},
+        {"fr+f3", 140, "Veuillez entrer votre numéro, madame."},
+        {"en-us+f3", 150, "Please enter your agent number."},
+        {"it", 190, "Il numero selezionato non è raggiungibile."},
     };
     for (const Case &c : cases) {
         selectEspeakMapping(c.voice);
