@@ -463,9 +463,10 @@ bool renderFirstDifference(const std::string &input, const std::string &voice, i
     return true;
 }
 
-// Phoneme input for one clause: "[[" words "]]", each mnemonic after an amplitude command: 100,
-// or `low` from mnemonic `from` on.
-std::string clauseInput(const std::vector<std::vector<std::string>> &words, size_t from, int low) {
+// Phoneme input for one clause: "[[" words "]]", each mnemonic after an amplitude command, its
+// level in `levels` (one a mnemonic of the clause).
+std::string clauseInput(const std::vector<std::vector<std::string>> &words,
+                        const std::vector<int> &levels) {
     std::string input = "[[";
     size_t index = 0;
     for (size_t w = 0; w < words.size(); ++w) {
@@ -473,13 +474,204 @@ std::string clauseInput(const std::vector<std::vector<std::string>> &words, size
             input += ' ';
         for (const std::string &m : words[w]) {
             input += '\001';
-            input += std::to_string(index >= from ? low : 100);
+            input += std::to_string(levels[index]);
             input += 'A';
             input += m;
             ++index;
         }
     }
     return input + "]]";
+}
+
+// The clause's input at 100, or at `low` from mnemonic `from` on.
+std::string clauseInput(const std::vector<std::vector<std::string>> &words, size_t from, int low) {
+    size_t count = 0;
+    for (const auto &w : words)
+        count += w.size();
+    std::vector<int> levels(count, 100);
+    for (size_t k = from; k < count; ++k)
+        levels[k] = low;
+    return clauseInput(words, levels);
+}
+
+std::atomic<EspeakStartSearch> startSearch{EspeakStartSearch::Grouped};
+std::atomic<size_t> countClauses{0}, countPhonemes{0}, countRuns{0}, countSingleRuns{0},
+    countGroupRuns{0}, countGroupsRejected{0};
+
+// The start of mnemonic j as defined: the first sample where the clause rendered with the
+// amplitude lowered to 50 from j on differs from the full rendering (their common length if none
+// does). One espeak-ng run.
+bool startByOneRun(const std::vector<std::vector<std::string>> &words, size_t j,
+                   const std::string &voice, int rate, const std::vector<int16_t> &reference,
+                   size_t &at, std::string &error) {
+    ++countRuns;
+    ++countSingleRuns;
+    return renderFirstDifference(clauseInput(words, j, 50), voice, rate, reference, at, error);
+}
+
+// Mnemonics whose amplitude alone may leave the sound unchanged: pauses, language switches,
+// nasals, liquids and glides (their sound follows the amplitude of the vowel after them).
+bool mayBeSilentToAmplitude(const std::string &mnemonic) {
+    static const char *names[] = {"m",  "n",  "N",  "n^", "J",  "l", "l^", "L",  "r",
+                                  "R",  "R2", "*",  "**", "j",  "w", "w2", "r-", "l-",
+                                  "m-", "n-", "J^", "j^", "@L", "(", "_"};
+    if (mnemonic.empty() || mnemonic.front() == '_' || mnemonic.front() == '(')
+        return true;
+    const std::string m = bare(mnemonic);
+    for (const char *n : names)
+        if (m == n)
+            return true;
+    return false;
+}
+
+// The distance in samples kept between the heads of one grouped run, by voice and rate: grown
+// where a run cannot be read, shrunk a little where one can (it only sets how many runs a clause
+// takes, never a start).
+class HeadSpacing {
+public:
+    double get(const std::string &key, int sampleRate) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = spacing_.find(key);
+        return it == spacing_.end() ? 0.7 * sampleRate : it->second;
+    }
+    void update(const std::string &key, int sampleRate, bool read) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = spacing_.emplace(key, 0.7 * sampleRate).first;
+        it->second = read ? std::max(0.2 * sampleRate, it->second * 0.97)
+                          : std::min(2.0 * sampleRate, it->second * 1.1);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, double> spacing_;
+};
+
+HeadSpacing &headSpacing() {
+    static HeadSpacing spacing;
+    return spacing;
+}
+
+// The starts of a clause's sounding mnemonics (`starts[j]` for each j of `sounding`), each equal
+// to startByOneRun's, with fewer runs. Lowering the amplitude of a few mnemonics (a "head" and
+// the mnemonics after it up to one that is not mayBeSilentToAmplitude) changes the rendering from
+// the head's start on, for a stretch and its echoes, after which the samples are the full
+// rendering's again. A run lowers several heads far enough apart that each one's stretch begins
+// after a long run of unchanged samples; its changed stretches, taken in order, give the heads'
+// starts. A run is read only when it gives exactly one stretch a head, each start between the
+// starts already known around its head; otherwise the first head is found alone and the heads are
+// spaced further apart.
+bool groupedStarts(const std::vector<std::vector<std::string>> &words,
+                   const std::vector<std::string> &flat, const std::vector<size_t> &sounding,
+                   const std::string &voice, int rate, const EspeakRendering &full,
+                   std::vector<size_t> &starts, std::string &error) {
+    const std::vector<int16_t> &reference = full.samples;
+    const size_t count = flat.size();
+    const int sampleRate = full.rate > 0 ? full.rate : 22050;
+    // Samples left unchanged before a stretch that opens a head's start: longer than espeak-ng's
+    // echo delay (0.12 s), so that an echo never reads as a start.
+    const size_t gap = static_cast<size_t>(0.15 * sampleRate);
+    std::vector<bool> known(count, false);
+    size_t onset = 0, last = reference.size();
+    while (last > 1 && std::abs(reference[last - 1]) <= 1)
+        --last;
+    while (onset < last && std::abs(reference[onset]) <= 1)
+        ++onset;
+    // Where mnemonic k probably starts: between the nearest known starts, by index.
+    auto estimate = [&](size_t k) {
+        double loAt = static_cast<double>(onset), hiAt = static_cast<double>(last);
+        double lo = -1, hi = static_cast<double>(count);
+        for (size_t i : sounding) {
+            if (!known[i])
+                continue;
+            if (i <= k) {
+                lo = static_cast<double>(i);
+                loAt = static_cast<double>(starts[i]);
+            } else {
+                hi = static_cast<double>(i);
+                hiAt = static_cast<double>(starts[i]);
+                break;
+            }
+        }
+        return loAt + (hiAt - loAt) * (static_cast<double>(k) - lo) / (hi - lo);
+    };
+    auto blockEnd = [&](size_t h) {
+        size_t e = h;
+        while (e + 1 < count && mayBeSilentToAmplitude(flat[e]))
+            ++e;
+        return e;
+    };
+    const std::string spacingKey = voice + '\n' + std::to_string(rate);
+    for (;;) {
+        std::vector<size_t> heads;
+        for (size_t k : sounding)
+            if (!known[k]) {
+                heads.push_back(k);
+                break;
+            }
+        if (heads.empty())
+            return true;
+        const double spacing = headSpacing().get(spacingKey, sampleRate);
+        for (size_t k : sounding) {
+            if (known[k] || k <= blockEnd(heads.back()))
+                continue;
+            if (estimate(k) >= estimate(heads.back()) + spacing)
+                heads.push_back(k);
+        }
+        bool read = false;
+        if (heads.size() > 1) {
+            std::vector<int> levels(count, 100);
+            for (size_t h : heads)
+                for (size_t k = h; k <= blockEnd(h); ++k)
+                    levels[k] = 50;
+            EspeakRendering run;
+            ++countRuns;
+            ++countGroupRuns;
+            if (!renderPhonemeInput(clauseInput(words, levels), voice, rate, run, error))
+                return false;
+            // The changed stretches' first samples, each after `gap` unchanged ones.
+            std::vector<size_t> opened;
+            if (run.samples.size() == reference.size()) {
+                size_t unchanged = gap;
+                for (size_t i = 0; i < reference.size(); ++i) {
+                    if (run.samples[i] == reference[i]) {
+                        ++unchanged;
+                        continue;
+                    }
+                    if (unchanged >= gap)
+                        opened.push_back(i);
+                    unchanged = 0;
+                }
+            }
+            read = opened.size() == heads.size();
+            for (size_t q = 0; read && q < heads.size(); ++q) {
+                // Starts never decrease along the clause: a start must lie between the known
+                // ones around its head.
+                for (size_t i : sounding) {
+                    if (!known[i])
+                        continue;
+                    if ((i < heads[q] && starts[i] > opened[q]) ||
+                        (i > heads[q] && starts[i] < opened[q]))
+                        read = false;
+                }
+                if (opened[q] >= last)
+                    read = false;
+            }
+            if (read)
+                for (size_t q = 0; q < heads.size(); ++q) {
+                    starts[heads[q]] = opened[q];
+                    known[heads[q]] = true;
+                }
+            else
+                ++countGroupsRejected;
+            headSpacing().update(spacingKey, sampleRate, read);
+        }
+        if (!read) {
+            if (!startByOneRun(words, heads.front(), voice, rate, reference, starts[heads.front()],
+                               error))
+                return false;
+            known[heads.front()] = true;
+        }
+    }
 }
 
 // The phoneme starts found for a clause's phoneme input, kept for the rest of the process: prompt
@@ -538,6 +730,15 @@ std::string espeakVoicePath(const std::string &voice) {
     return found + (plus == std::string::npos ? "" : voice.substr(plus));
 }
 
+void setEspeakStartSearch(EspeakStartSearch search) {
+    startSearch = search;
+}
+
+EspeakRunCounts espeakRunCounts() {
+    return {countClauses,    countPhonemes,  countRuns,
+            countSingleRuns, countGroupRuns, countGroupsRejected};
+}
+
 bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) {
     clauses.clear();
     for (const std::string &line : split(mnemonics, '\n')) {
@@ -565,6 +766,7 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
             return error = "text with a control character", false;
     std::string mnemonics;
     const std::string argument = voiceArgument(voice);
+    ++countRuns;
     if (!runChild({"espeak-ng", "-q", "-x", "--sep=|", "-v", argument, "-s", std::to_string(rate),
                    " " + text},
                   mnemonics, error, espeakChildOptions(argument)))
@@ -588,6 +790,7 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
     for (const auto &words : clauses) {
         EspeakRendering full;
         const std::string input = clauseInput(words, SIZE_MAX, 100);
+        ++countRuns;
         if (!renderPhonemeInput(input, voice, rate, full, error))
             return false;
         if (rendering.rate == 0) {
@@ -606,12 +809,20 @@ bool espeakRender(const std::string &text, const std::string &voice, int rate,
         for (size_t j = 0; j < flat.size(); ++j)
             if (flat[j].front() != '_' && flat[j].front() != '(')
                 sounding.push_back(j);
-        const std::string key = voice + '\n' + std::to_string(rate) + '\n' + input;
+        const EspeakStartSearch search = startSearch;
+        const std::string key = std::to_string(static_cast<int>(search)) + '\n' + voice + '\n' +
+                                std::to_string(rate) + '\n' + input;
         if (!clauseStarts().find(key, starts)) {
-            for (size_t j : sounding)
-                if (!renderFirstDifference(clauseInput(words, j, 50), voice, rate, full.samples,
-                                           starts[j], error))
+            ++countClauses;
+            countPhonemes += sounding.size();
+            if (search == EspeakStartSearch::Grouped) {
+                if (!groupedStarts(words, flat, sounding, voice, rate, full, starts, error))
                     return false;
+            } else {
+                for (size_t j : sounding)
+                    if (!startByOneRun(words, j, voice, rate, full.samples, starts[j], error))
+                        return false;
+            }
             clauseStarts().keep(key, starts);
         }
         if (sounding.empty())

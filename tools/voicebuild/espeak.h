@@ -54,13 +54,26 @@ struct EspeakRendering {
 bool parseEspeakWav(const std::string &bytes, EspeakRendering &out, std::string &error);
 
 // Renders the text with espeak-ng and finds where each phone starts. espeak-ng prints no timing,
-// so each clause is rendered from its phonemes with an amplitude command before every phoneme,
-// then once more for each phoneme with the amplitude lowered from that phoneme on: the two
-// renderings are equal sample for sample up to where that phoneme starts. A phoneme whose
-// amplitude leaves the sound unchanged gets a start between its neighbours' (`estimated`). `padMs`
-// of silence is put at both ends and `pauseMs` between clauses.
+// so each clause is rendered from its phonemes with an amplitude command before every phoneme;
+// a phoneme starts where the clause rendered with the amplitude lowered from that phoneme on
+// first differs from it, sample for sample (found with fewer renderings: EspeakStartSearch). A
+// phoneme whose amplitude leaves the sound unchanged gets a start between its neighbours'
+// (`estimated`). `padMs` of silence is put at both ends and `pauseMs` between clauses.
 bool espeakRender(const std::string &text, const std::string &voice, int rate,
                   EspeakRendering &rendering, std::string &error, int padMs = 100,
                   int pauseMs = 150);
+
+// How espeakRender finds a clause's phone starts: one rendering a phoneme, or (the default)
+// several phonemes lowered in one rendering, read only where its changed stretches show each
+// phoneme's start apart, the same starts with fewer renderings. Set before renderings start.
+enum class EspeakStartSearch { OneRunAPhoneme, Grouped };
+void setEspeakStartSearch(EspeakStartSearch search);
+
+// The espeak-ng runs of the process so far: clauses whose starts were searched and their
+// sounding phonemes, all runs, runs for one phoneme's start, grouped runs and those not read.
+struct EspeakRunCounts {
+    size_t clauses = 0, phonemes = 0, runs = 0, singleRuns = 0, groupRuns = 0, groupsRejected = 0;
+};
+EspeakRunCounts espeakRunCounts();
 
 } // namespace tessivane::voicebuild

@@ -286,3 +286,47 @@ TEST(EspeakMapping, ChildShortcutsRenderTheSameBytes) {
 }
 
 } // namespace
+
+// The grouped search of phone starts gives every start the one-run-a-phoneme search gives, with
+// fewer renderings, under voices with and without espeak-ng's echo, a clause-final nasal and
+// liquids whose amplitude alone changes nothing ("madame", "numéro", "number").
+TEST(EspeakMapping, GroupedStartsAreTheOneRunStarts) {
+    if (!programExists("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    struct Case {
+        const char *voice;
+        int rate;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"fr+f3", 140, "Veuillez entrer votre numéro, madame."},
+        {"en-us+f3", 150, "Please enter your agent number."},
+        {"it", 190, "Il numero selezionato non è raggiungibile."},
+    };
+    for (const Case &c : cases) {
+        selectEspeakMapping(c.voice);
+        EspeakRendering one, grouped;
+        std::string error;
+        setEspeakStartSearch(EspeakStartSearch::OneRunAPhoneme);
+        const EspeakRunCounts before = espeakRunCounts();
+        ASSERT_TRUE(espeakRender(c.text, c.voice, c.rate, one, error)) << c.voice << error;
+        setEspeakStartSearch(EspeakStartSearch::Grouped);
+        const EspeakRunCounts middle = espeakRunCounts();
+        ASSERT_TRUE(espeakRender(c.text, c.voice, c.rate, grouped, error)) << c.voice << error;
+        const EspeakRunCounts after = espeakRunCounts();
+        EXPECT_EQ(one.samples, grouped.samples) << c.voice;
+        EXPECT_EQ(one.estimated, grouped.estimated) << c.voice;
+        ASSERT_EQ(one.phones.size(), grouped.phones.size()) << c.voice;
+        for (size_t k = 0; k < one.phones.size(); ++k) {
+            EXPECT_EQ(one.phones[k].name, grouped.phones[k].name) << c.voice << ' ' << k;
+            EXPECT_EQ(one.phones[k].start, grouped.phones[k].start) << c.voice << ' ' << k;
+            EXPECT_EQ(one.phones[k].end, grouped.phones[k].end) << c.voice << ' ' << k;
+        }
+        // Both searched every clause afresh (their starts are kept apart).
+        EXPECT_EQ(after.phonemes - middle.phonemes, middle.phonemes - before.phonemes) << c.voice;
+        EXPECT_GT(after.groupRuns - middle.groupRuns, after.groupsRejected - middle.groupsRejected)
+            << c.voice;
+        EXPECT_LT(after.runs - middle.runs, middle.runs - before.runs) << c.voice;
+    }
+    selectEspeakMapping("fr+f3");
+}
