@@ -603,6 +603,8 @@ const HomographRow HOMOGRAPHS[] = {
     {"Peso morto.", "Peso", "pe'zu", "pe'zu"},
     {"Erro humano.", "Erro", "e'Ru", "e'Ru"},
     {"Desejo secreto.", "Desejo", "deze'Gu", "d@z9'Gu"},
+    {"Controlo remoto.", "Controlo", "kon\"tro'lu", "kon\"tro'lu"},
+    {"Controlo remoto da televis\u00e3o.", "Controlo", "kon\"tro'lu", "kon\"tro'lu"},
     {"Vi 1 planeta.", "1", "un\"", "un\""},
     {"Comprei 1 garrafa de vinho.", "1", "u'm9", "u'm9"},
     {"Falta 1 cadeira.", "1", "u'm9", "u'm9"},
