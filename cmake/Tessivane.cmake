@@ -81,8 +81,8 @@ function(_tessivane_test_options name)
                                TESSIVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
-# Generated sources (tables, scanners) compile apart from a library's batches: their names are
-# the generators' own, not kept distinct from the library's.
+# Generated sources (tables, scanners) compile apart from a target's batches: their names are
+# the generators' own, not kept distinct from the target's.
 function(_tessivane_unity_generated_apart target)
     get_target_property(sources ${target} SOURCES)
     foreach(source ${sources})
@@ -92,6 +92,31 @@ function(_tessivane_unity_generated_apart target)
             set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
     endforeach()
+endfunction()
+
+# tessivane_unity_batches(<target> [APART sources...]): the target compiles its sources
+# TESSIVANE_UNITY_BATCH at a time as one unit (each apart when 0). The headers a batch shares are
+# read, and their inline functions compiled, once per batch instead of once per source. APART
+# names sources (relative to the calling folder or absolute) that compile alone, as their names
+# clash with another source's.
+function(tessivane_unity_batches target)
+    cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
+    if(NOT TESSIVANE_UNITY_BATCH GREATER 0)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${TESSIVANE_UNITY_BATCH})
+    # gcc takes a batch's sources for headers, where a named type holding a member of an
+    # anonymous namespace's type would be a fault; in a source of its own it is not.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    if(ARG_APART)
+        set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+    # Once the folder has added its generated sources too.
+    cmake_language(EVAL CODE
+                   "cmake_language(DEFER CALL _tessivane_unity_generated_apart ${target})")
 endfunction()
 
 # tessivane_subsystem(<name> [SOURCES ...] [DEPENDS targets ...] [LIBS external ...])
@@ -128,18 +153,7 @@ function(tessivane_subsystem name)
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                           C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     _tessivane_library_pch(${target})
-    if(TESSIVANE_UNITY_BATCH GREATER 0)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-                              UNITY_BUILD_BATCH_SIZE ${TESSIVANE_UNITY_BATCH})
-        # gcc takes a batch's sources for headers, where a named type holding a member of an
-        # anonymous namespace's type would be a fault; in a source of its own it is not.
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-        endif()
-        # Once the folder has added its generated sources too.
-        cmake_language(EVAL CODE
-                       "cmake_language(DEFER CALL _tessivane_unity_generated_apart ${target})")
-    endif()
+    tessivane_unity_batches(${target})
     if(NOT ARG_TEST)
         set_property(GLOBAL APPEND PROPERTY TESSIVANE_SUBSYSTEMS ${target})
         set_property(GLOBAL APPEND PROPERTY TESSIVANE_EXTERNAL_LIBS ${ARG_LIBS})
@@ -311,19 +325,20 @@ function(_tessivane_test_groups name filter)
 endfunction()
 
 # tessivane_test_suite(<name> <folder> [SLOW filter] [THREADS filter] [LINK targets...]
-#                      [EXCLUDE sources...]): one
+#                      [EXCLUDE sources...] [APART sources...]): one
 # GoogleTest program per test folder. It links the library of the folder it tests
 # (tests/kernel/core -> tessivane_kernel_core, tests/modules/fr -> tessivane_fr, tests/engine ->
 # tessivane_engine, tests/engine/markup -> tessivane_markup) with the libraries that one declares,
 # and the LINK targets; never the whole library, so a change relinks only the programs it reaches.
-# EXCLUDE names the folder's sources left out of this tree.
+# EXCLUDE names the folder's sources left out of this tree; the others compile in batches
+# (tessivane_unity_batches), but for APART, the sources whose names clash with another's.
 # SLOW and THREADS are GoogleTest filters ("Suite.*:Other.Case") of the cases labelled slow (voice
 # builds and whole corpora: run once, in the Release tree) and threads (threads or state shared by
 # engines: the ThreadSanitizer stage); a case matching both is slow. Every case also carries the
 # program's name as a label (scripts/test.sh --quick); programs with slow or threads cases are
 # dependencies of the slow_tests or threads_tests target (tests/CMakeLists.txt).
 function(tessivane_test_suite name folder)
-    cmake_parse_arguments(ARG "" "SLOW;THREADS" "LINK;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "SLOW;THREADS" "LINK;EXCLUDE;APART" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     foreach(left_out ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${folder}/${left_out})
@@ -347,6 +362,11 @@ function(tessivane_test_suite name folder)
     endif()
     add_executable(${name} ${sources})
     _tessivane_test_options(${name})
+    set(apart "")
+    foreach(source ${ARG_APART})
+        list(APPEND apart ${folder}/${source})
+    endforeach()
+    tessivane_unity_batches(${name} APART ${apart})
     file(RELATIVE_PATH tested ${PROJECT_SOURCE_DIR}/tests ${folder})
     string(REGEX REPLACE "^(modules|engine)/" "" library ${tested})
     string(REPLACE "/" "_" library tessivane_${library})

@@ -134,7 +134,7 @@ inline FrUnitVoice writeFrUnitVoice(const std::string &frontXml, const std::stri
              voice.ana +
              "\"/>\n  </module>\n"
              "  <module id=\"resampler\" class=\"resampler\"/>\n";
-    std::string xml = readFile(front);
+    std::string xml = fr_unit_voice_detail::readFile(front);
     const std::string end = "</TESSIVANE_VOICE>";
     const size_t at = xml.rfind(end);
     if (at == std::string::npos)

@@ -16,11 +16,11 @@ using namespace tessivane;
 namespace {
 
 // The share of the list, in tenths of a percent, read exactly: it only rises.
-constexpr int kFloorPermille = 970;
+constexpr int kWoFloorPermille = 970;
 
-constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/wo/voice-WO-text.xml";
+constexpr char kWoVoice[] = TESSIVANE_BUILD_DIR "/voices-test/wo/voice-WO-text.xml";
 
-class WoG2pScore : public test::G2pSuite<kVoice> {};
+class WoG2pScore : public test::G2pSuite<kWoVoice> {};
 
 TEST_F(WoG2pScore, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_TRUE(loaded);
@@ -29,7 +29,7 @@ TEST_F(WoG2pScore, TheDevelopmentListReadsAsItsReferences) {
     ASSERT_GE(entries.size(), 300u);
     const int errorsBefore = errors();
     const test::ListScore score = test::scoreList(*reader, entries, test::sameReading, SIZE_MAX);
-    test::expectListScore(score, "Wolof", kFloorPermille);
+    test::expectListScore(score, "Wolof", kWoFloorPermille);
     EXPECT_EQ(errors(), errorsBefore) << "error traces";
 }
 

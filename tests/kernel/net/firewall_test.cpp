@@ -10,7 +10,7 @@ using tessivane::test::CaptureTrace;
 
 namespace {
 
-struct Fixture {
+struct FirewallFixture {
     CaptureTrace sink;
     Reporter reporter{&sink, 1, nullptr, "fetcher"};
     HostFirewall firewall{&reporter};
@@ -28,7 +28,7 @@ bool matchesPattern(HostFirewall &f, const std::string &pattern, const std::stri
 } // namespace
 
 TEST(Firewall, ListsDecide) {
-    Fixture f;
+    FirewallFixture f;
     EXPECT_EQ(f.firewall.isRefused("any.host"), 0);
     EXPECT_EQ(f.firewall.isRefused(nullptr), 2);
     f.firewall.addRefused(".b.c");
@@ -42,7 +42,7 @@ TEST(Firewall, ListsDecide) {
 }
 
 TEST(Firewall, HostsLongerThanAnyNameAreRefusedWithoutMatching) {
-    Fixture f;
+    FirewallFixture f;
     ASSERT_TRUE(f.firewall.addAllowed("*.example.org"));
     ASSERT_TRUE(f.firewall.addRefused("1?.*.0.1"));
     std::string longest = std::string(HostFirewall::MAX_HOST_LENGTH - 12, 'a') + ".example.org";
@@ -57,7 +57,7 @@ TEST(Firewall, HostsLongerThanAnyNameAreRefusedWithoutMatching) {
 }
 
 TEST(Firewall, PatternKinds) {
-    Fixture f;
+    FirewallFixture f;
     struct Case {
         const char *pattern;
         int kind;
@@ -101,7 +101,7 @@ TEST(Firewall, PatternKinds) {
 }
 
 TEST(Firewall, ExpandIPv6) {
-    Fixture f;
+    FirewallFixture f;
     EXPECT_EQ(ExpandIPv6("[::1]", &f.reporter), "0000:0000:0000:0000:0000:0000:0000:0001");
     EXPECT_EQ(ExpandIPv6("1::", &f.reporter), "0001:0000:0000:0000:0000:0000:0000:0000");
     EXPECT_EQ(ExpandIPv6("::ffff:1.2.3.4", &f.reporter), "0000:0000:0000:ffff:0001:0002:0003:0004");
@@ -113,7 +113,7 @@ TEST(Firewall, ExpandIPv6) {
 }
 
 TEST(Firewall, AddressesOfMappedAndResolvedHosts) {
-    Fixture f;
+    FirewallFixture f;
     f.firewall.addRefused("127.");
     f.firewall.addRefused("*.internal");
     // An IPv4-mapped literal is judged as the IPv4 address it carries.
@@ -127,7 +127,7 @@ TEST(Firewall, AddressesOfMappedAndResolvedHosts) {
 }
 
 TEST(Firewall, AllowedPatternsAloneNameTheOnlyHosts) {
-    Fixture f;
+    FirewallFixture f;
     ASSERT_TRUE(f.firewall.addAllowed(".example.org"));
     ASSERT_TRUE(f.firewall.addAllowed("10.1.2.3"));
     EXPECT_EQ(f.firewall.isRefused("www.example.org"), 0);
@@ -173,24 +173,24 @@ TEST(Firewall, EveryFormOfARefusedHostIsRefused) {
         {"*.internal", "db.internal."},
     };
     for (const auto &c : cases) {
-        Fixture f;
+        FirewallFixture f;
         ASSERT_TRUE(f.firewall.addRefused(c.refused)) << c.refused;
         EXPECT_EQ(f.firewall.isRefused(c.host), 1) << c.refused << " against " << c.host;
     }
-    Fixture f;
+    FirewallFixture f;
     ASSERT_TRUE(f.firewall.addRefused("127.0.0.1"));
     for (const char *host : {"example.org", "10.0.0.1", "[::2]", "127x.org", "localhost.org"})
         EXPECT_EQ(f.firewall.isRefused(host), 0) << host;
     EXPECT_EQ(f.firewall.isAddressRefused("::1"), 1);
     EXPECT_EQ(f.firewall.isAddressRefused("::ffff:127.0.0.1"), 1);
     EXPECT_TRUE(f.firewall.refusesAddresses());
-    Fixture names;
+    FirewallFixture names;
     names.firewall.addRefused(".evil.org");
     EXPECT_FALSE(names.firewall.refusesAddresses());
 }
 
 TEST(Firewall, WildcardsNeverBacktrack) {
-    Fixture f;
+    FirewallFixture f;
     struct Case {
         const char *pattern;
         const char *host;

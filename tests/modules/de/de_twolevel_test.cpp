@@ -13,7 +13,7 @@ using namespace tessivane;
 
 namespace {
 
-const std::string DATA = std::string(TESSIVANE_TEST_DATA) + "/de/twolevel/";
+const std::string TWOLEVEL_DATA = std::string(TESSIVANE_TEST_DATA) + "/de/twolevel/";
 
 // A file written for one test and removed after it.
 class TempFile {
@@ -41,28 +41,32 @@ struct Engine {
 
     // The initialisation order of the morphology module over the mini files; a file name
     // given in place replaces the one of that kind.
-    void load(const std::string &gtwolLex = DATA + "gtwol.lex",
-              const std::string &ptwol1Lex = DATA + "ptwol1.lex",
-              const std::string &morphLex = DATA + "morph.lex") {
+    void load(const std::string &gtwolLex = TWOLEVEL_DATA + "gtwol.lex",
+              const std::string &ptwol1Lex = TWOLEVEL_DATA + "ptwol1.lex",
+              const std::string &morphLex = TWOLEVEL_DATA + "morph.lex") {
         twol->resetSymbols();
         twol->resetLexicon();
         twol->loadLexicon(gtwolLex.c_str(), TwoLevelMorphology::CLASS_GRAPHEMIC, true);
-        ASSERT_TRUE(twol->loadGrammar((DATA + "gtwol.gram").c_str()));
+        ASSERT_TRUE(twol->loadGrammar((TWOLEVEL_DATA + "gtwol.gram").c_str()));
         twol->buildGraphemicRules();
         twol->resetSymbols();
         twol->resetLexicon();
         twol->resetPhoneticSets();
-        twol->loadLexicon((DATA + "ptwol0.lex").c_str(), TwoLevelMorphology::CLASS_PHONETIC, false);
-        ASSERT_TRUE(twol->loadGrammar((DATA + "ptwol0.gram").c_str()));
+        twol->loadLexicon((TWOLEVEL_DATA + "ptwol0.lex").c_str(),
+                          TwoLevelMorphology::CLASS_PHONETIC, false);
+        ASSERT_TRUE(twol->loadGrammar((TWOLEVEL_DATA + "ptwol0.gram").c_str()));
         twol->addPhoneticSet(0);
         twol->loadLexicon(ptwol1Lex.c_str(), TwoLevelMorphology::CLASS_PHONETIC, false);
-        ASSERT_TRUE(twol->loadGrammar((DATA + "ptwol1.gram").c_str()));
+        ASSERT_TRUE(twol->loadGrammar((TWOLEVEL_DATA + "ptwol1.gram").c_str()));
         twol->addPhoneticSet(1);
-        twol->loadLexicon((DATA + "func.lex").c_str(), TwoLevelMorphology::CLASS_FUNCTION, false);
+        twol->loadLexicon((TWOLEVEL_DATA + "func.lex").c_str(), TwoLevelMorphology::CLASS_FUNCTION,
+                          false);
         twol->loadLexicon(morphLex.c_str(), TwoLevelMorphology::CLASS_MORPH, false);
-        twol->loadLexicon((DATA + "prop.lex").c_str(), TwoLevelMorphology::CLASS_MORPH, false);
-        twol->loadLexicon((DATA + "clus.lex").c_str(), TwoLevelMorphology::CLASS_CLUSTER, false);
-        ASSERT_TRUE(twol->loadGrammar((DATA + "word.gram").c_str()));
+        twol->loadLexicon((TWOLEVEL_DATA + "prop.lex").c_str(), TwoLevelMorphology::CLASS_MORPH,
+                          false);
+        twol->loadLexicon((TWOLEVEL_DATA + "clus.lex").c_str(), TwoLevelMorphology::CLASS_CLUSTER,
+                          false);
+        ASSERT_TRUE(twol->loadGrammar((TWOLEVEL_DATA + "word.gram").c_str()));
         twol->buildEmptyTransitions();
         twol->buildFinalFlags();
     }
@@ -318,7 +322,7 @@ TEST(DeTwoLevel, SearchTablesAreBounded) {
 TEST(DeTwoLevel, EmptyPiecesAndFullLexicon) {
     Engine e;
     TempFile morph("% haus NSTEM 1\n");
-    e.load(DATA + "gtwol.lex", DATA + "ptwol1.lex", morph.path());
+    e.load(TWOLEVEL_DATA + "gtwol.lex", TWOLEVEL_DATA + "ptwol1.lex", morph.path());
     EXPECT_EQ(e.analyse("haus"), " N");
     EXPECT_EQ(e.errors(), "*** no solution found for ptwol set 0 on string ''\n");
 

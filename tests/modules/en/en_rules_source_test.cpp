@@ -12,7 +12,7 @@ using namespace tessivane;
 
 namespace {
 
-const char *const SOURCE = R"(# a few letters
+const char *const RULES_SOURCE = R"(# a few letters
 stamp test-rules_1
 symbol a a a
 symbol ei a ei
@@ -46,11 +46,11 @@ std::string compiled(const std::string &source, std::string *error) {
 
 TEST(EnRulesSource, CompilesToTheSameFileTheEngineReads) {
     std::string error;
-    std::string file = compiled(SOURCE, &error);
+    std::string file = compiled(RULES_SOURCE, &error);
     ASSERT_FALSE(file.empty()) << error;
-    EXPECT_EQ(compiled(SOURCE, &error), file);
+    EXPECT_EQ(compiled(RULES_SOURCE, &error), file);
     // Lines of tabs or other white space are blank lines.
-    EXPECT_EQ(compiled(std::string("\v\n\t \t\n") + SOURCE, &error), file) << error;
+    EXPECT_EQ(compiled(std::string("\v\n\t \t\n") + RULES_SOURCE, &error), file) << error;
 
     std::string path = ::testing::TempDir() + "en_rules_source_" + std::to_string(getpid());
     std::ofstream(path, std::ios::binary) << file;

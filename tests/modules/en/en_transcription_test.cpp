@@ -22,13 +22,13 @@ namespace {
 
 constexpr int GB = 826, US = EN_AMERICAN;
 
-const char *const LEXICON = "boys\tNNS\tb oi z\n"
-                            "it\tPRP\ti t\n"
-                            "bus\tNN\tb uh s\n"
-                            "well\tRB/NN\tw e l;w e l\n"
-                            "known\tVBN\tn ou n\n"
-                            "see\tVB\ts ii\n"
-                            "u.s\tNNP\t-\n";
+const char *const TRANSCRIPTION_LEXICON = "boys\tNNS\tb oi z\n"
+                                          "it\tPRP\ti t\n"
+                                          "bus\tNN\tb uh s\n"
+                                          "well\tRB/NN\tw e l;w e l\n"
+                                          "known\tVBN\tn ou n\n"
+                                          "see\tVB\ts ii\n"
+                                          "u.s\tNNP\t-\n";
 
 // The test voices' rules and a small lexicon, compiled into temporary files;
 // the phone tables held for the passes.
@@ -44,7 +44,7 @@ protected:
                                             rulesPath.c_str(), &error))
             << error;
         ASSERT_EQ(loadTransRules(nullptr, rules, rulesPath.c_str()), 0);
-        std::ofstream(sourcePath) << LEXICON;
+        std::ofstream(sourcePath) << TRANSCRIPTION_LEXICON;
         ASSERT_TRUE(
             compileEnLexiconSource(sourcePath.c_str(), lexiconPath.c_str(), nullptr, &error))
             << error;

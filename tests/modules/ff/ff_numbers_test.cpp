@@ -44,7 +44,7 @@ std::unique_ptr<SayAsItem> sayAsOf(int interpretAs, const char *name = "kind",
     return s;
 }
 
-struct Case {
+struct NumberCase {
     const char *text;
     const char *words;
 };
@@ -52,7 +52,7 @@ struct Case {
 } // namespace
 
 TEST(FfNumbers, CardinalsAndOrdinals) {
-    const Case cardinals[] = {
+    const NumberCase cardinals[] = {
         {"0", "ndiga"},
         {"7", "jeeɗiɗi"},
         {"20", "noogaas"},
@@ -77,10 +77,10 @@ TEST(FfNumbers, CardinalsAndOrdinals) {
         // Leading zeros join the first word's span.
         {"007", "jeeɗiɗi"},
     };
-    for (const Case &c : cardinals)
+    for (const NumberCase &c : cardinals)
         EXPECT_EQ(cardinal(c.text).words, c.words) << c.text;
     EXPECT_EQ(cardinal("007").spans, "jeeɗiɗi [007]");
-    const Case ordinals[] = {
+    const NumberCase ordinals[] = {
         {"1", "go'aɓ"},
         {"20", "noogaasɓ"},
         {"21", "noogas e go'aɓ"},
@@ -91,7 +91,7 @@ TEST(FfNumbers, CardinalsAndOrdinals) {
         {"0", "ndiga"},
         {"21000", "ujunnaaji noogas e ujunereɓ"},
     };
-    for (const Case &c : ordinals)
+    for (const NumberCase &c : ordinals)
         EXPECT_EQ(cardinal(c.text, true).words, c.words) << c.text;
     // The zeros of an exact ordinal join its last word's span.
     EXPECT_EQ(cardinal("2000", true).spans, "ujunnaaji · ɗiɗaɓ [2000]");
@@ -191,7 +191,7 @@ TEST(FfNumbers, DecimalsRealNumbersAndFractions) {
             return ff_readRealNumber(&module, l, t, n, 0);
         });
     };
-    const Case decimals[] = {
+    const NumberCase decimals[] = {
         {"3,25", "tati , piccal noogas e jowi"},
         {"3,025", "tati , piccal ndiga noogas e jowi"},
         {"1½", "go'o e feccere"},
@@ -202,20 +202,20 @@ TEST(FfNumbers, DecimalsRealNumbersAndFractions) {
         {"¾", "nayɓe tati"},
         {"1¼", "go'o e nayɓal"},
     };
-    for (const Case &c : decimals)
+    for (const NumberCase &c : decimals)
         EXPECT_EQ(decimal(c.text).words, c.words) << c.text;
     EXPECT_EQ(decimal("¾").spans, "nayɓe [¾] · tati");
     EXPECT_FALSE(trace.contains("unknown fraction"));
     EXPECT_EQ(decimal("1©").words, "go'o e");
     EXPECT_TRUE(trace.contains("unknown fraction '©'"));
 
-    const Case reals[] = {
+    const NumberCase reals[] = {
         {"1.000.000", "miliyoŋ"},
         {"12 500,5", "ujunnaaji sappo e ujunnaaji ɗiɗi e teemedde jowi , piccal jowi"},
         {"½", "e feccere"},
         {"-1.500", "usti ujunere e teemedde jowi"},
     };
-    for (const Case &c : reals)
+    for (const NumberCase &c : reals)
         EXPECT_EQ(real(c.text).words, c.words) << c.text;
     // The spans go back onto the text over its separators, in order.
     EXPECT_EQ(real("12 500,5").spans, "ujunnaaji · sappo [1] · e · ujunnaaji · ɗiɗi [2] · e · "
@@ -229,7 +229,7 @@ TEST(FfNumbers, Sequences) {
             return ff_readNumberSequence(nullptr, l, t, n, 0, interpretAs ? sayAs.get() : nullptr);
         });
     };
-    const Case cases[] = {
+    const NumberCase cases[] = {
         {"1-2", "( go'o ) - ( ɗiɗi )"},
         {"1,5-2,5", "( go'o , piccal jowi ) , diidel ( ɗiɗi , piccal jowi )"},
         {"05/07", "( ndiga jowi ) - ( ndiga jeeɗiɗi )"},
@@ -244,7 +244,7 @@ TEST(FfNumbers, Sequences) {
         {"1-2a", ""},
         {"1.2-3", ""},
     };
-    for (const Case &c : cases) {
+    for (const NumberCase &c : cases) {
         const Read r = sequence(c.text);
         EXPECT_EQ(r.words, c.words) << c.text;
         EXPECT_EQ(r.count == 0, *c.words == '\0') << c.text;

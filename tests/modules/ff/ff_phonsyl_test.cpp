@@ -31,7 +31,7 @@ void addPhonemes(PhonemeList &list) {
         list.add(m, 3, 0, 0);
 }
 
-struct Case {
+struct PhonsylCase {
     const char *name;
     Words words;
     const char *expected;
@@ -40,7 +40,7 @@ struct Case {
 TEST(FfPhonsyl, ReadingSyllablesAndAccents) {
     PhonemeList list;
     addPhonemes(list);
-    const Case cases[] = {
+    const PhonsylCase cases[] = {
         {"first alternative only", {{"ba", "ba;bo"}}, "#ba SLB-1 b a SLB1"},
         {"a vowel with its mark is heavy", {{"bada", "bada'"}}, "#bada SLB-1 b a SLB0 d a ' SLB1"},
         {"a long vowel alone is not", {{"bakaa", "baka:"}}, "#bakaa SLB-1 b a SLB1 k aa SLB0"},
@@ -51,7 +51,7 @@ TEST(FfPhonsyl, ReadingSyllablesAndAccents) {
         {"two-byte symbol", {{"ca", "tS\"a"}}, "#ca SLB-1 tS a SLB1"},
         {"nothing before the alternatives", {{"x", ";ba"}}, "error 5"},
     };
-    for (const Case &c : cases)
+    for (const PhonsylCase &c : cases)
         EXPECT_EQ(test::runPhonsylGroup<FfPhonsylModule>(list, TESSIVANE_UTF8, c.words), c.expected)
             << c.name;
 }
@@ -59,7 +59,7 @@ TEST(FfPhonsyl, ReadingSyllablesAndAccents) {
 TEST(SwPhonsyl, PenultimateVowelsAndClusters) {
     PhonemeList list;
     addPhonemes(list);
-    const Case cases[] = {
+    const PhonsylCase cases[] = {
         {"second-to-last vowel",
          {{"kitabu", "kitabu"}},
          "#kitabu SLB-1 k i SLB0 t a SLB1 b u SLB0"},
@@ -75,7 +75,7 @@ TEST(SwPhonsyl, PenultimateVowelsAndClusters) {
          "#akka SLB-1 a k SLB1 k : a SLB0"},
         {"first alternative only", {{"baba", "baba;bo"}}, "#baba SLB-1 b a SLB1 b a SLB0"},
     };
-    for (const Case &c : cases)
+    for (const PhonsylCase &c : cases)
         EXPECT_EQ(test::runPhonsylGroup<SwPhonsylModule>(list, TESSIVANE_CP1252, c.words),
                   c.expected)
             << c.name;

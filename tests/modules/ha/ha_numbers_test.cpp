@@ -17,7 +17,7 @@ using namespace tessivane;
 namespace {
 
 // The pieces' texts joined by blanks, "–" for a piece without text.
-std::string words(const ReadingList &list) {
+std::string haWords(const ReadingList &list) {
     std::string out;
     for (size_t i = 0; i < getReadingCount(list); i++) {
         const ReadingPiece *p = getReadingPiece(list, i);
@@ -29,7 +29,7 @@ std::string words(const ReadingList &list) {
 }
 
 // The pieces as "text [span]", no brackets for a piece without span.
-std::string spans(const ReadingList &list) {
+std::string haSpans(const ReadingList &list) {
     std::string out;
     for (size_t i = 0; i < getReadingCount(list); i++) {
         const ReadingPiece *p = getReadingPiece(list, i);
@@ -56,15 +56,15 @@ std::unique_ptr<SayAsItem> sayAs(int interpretAs, const char *name = nullptr,
     return s;
 }
 
-struct Case {
+struct NumberCase {
     const char *text;
     const char *words; // null: not read
 };
 
 using Reader = int (*)(ReadingList &list, const char *text, size_t length);
 
-void expectWords(Reader read, const std::vector<Case> &cases) {
-    for (const Case &c : cases) {
+void expectWords(Reader read, const std::vector<NumberCase> &cases) {
+    for (const NumberCase &c : cases) {
         SCOPED_TRACE(c.text);
         ReadingList list;
         setReadingInput(list, c.text, std::strlen(c.text));
@@ -74,7 +74,7 @@ void expectWords(Reader read, const std::vector<Case> &cases) {
             continue;
         }
         EXPECT_GT(result, 0);
-        EXPECT_EQ(words(list), c.words);
+        EXPECT_EQ(haWords(list), c.words);
     }
 }
 
@@ -91,7 +91,7 @@ std::string dispatch(const char *text, int tokenKinds, const SayAsItem *s, uint3
     const int r = ha_readNumbers(&reporter, list, word, 227, kinds);
     if (result)
         *result = r;
-    return r ? spans(list) : "";
+    return r ? haSpans(list) : "";
 }
 
 } // namespace
@@ -143,7 +143,7 @@ TEST(HaNumbers, CardinalSpans) {
         ReadingList list;
         setReadingInput(list, c.text, std::strlen(c.text));
         ha_readCardinal(&reporter, list, list.inputCopy, list.inputLength, HA_PLAIN, 227);
-        EXPECT_EQ(spans(list), c.spans);
+        EXPECT_EQ(haSpans(list), c.spans);
     }
 }
 
@@ -153,7 +153,7 @@ TEST(HaNumbers, IntegersAndCurrencies) {
     auto dala = sayAs(0, "currency", "dala");
     const struct {
         const SayAsItem *sayAs;
-        std::vector<Case> cases;
+        std::vector<NumberCase> cases;
     } groups[] = {
         {nullptr,
          {{"-12", "kè̄ nan gōmà shā biyu"},
@@ -185,7 +185,7 @@ TEST(HaNumbers, CurrencySpans) {
     ReadingList list;
     setReadingInput(list, "2500", 4);
     ha_readInteger(&reporter, list, list.inputCopy, 4, 227, dala.get());
-    EXPECT_EQ(spans(list), "jikà · biyu [2500] · dâ̄ · dala · ɗari []");
+    EXPECT_EQ(haSpans(list), "jikà · biyu [2500] · dâ̄ · dala · ɗari []");
 
     trace.clear();
     const char *big = "2147483647";
@@ -237,7 +237,7 @@ TEST(HaNumbers, RealNumberSpansTakeTheGroupSeparators) {
         ReadingList list;
         setReadingInput(list, c.text, std::strlen(c.text));
         ha_readRealNumber(&reporter, list, list.inputCopy, list.inputLength, 227);
-        EXPECT_EQ(spans(list), c.spans);
+        EXPECT_EQ(haSpans(list), c.spans);
     }
 }
 
@@ -272,7 +272,7 @@ TEST(HaNumbers, Dates) {
     auto mdy = sayAs(1, "date", "mdy");
     const struct {
         const SayAsItem *sayAs;
-        std::vector<Case> cases;
+        std::vector<NumberCase> cases;
     } groups[] = {
         {nullptr,
          {{"12/03/2024", "gōmà shā biyu ( gà̄ watàn mār̃ìs ) shè̄kaɽà̄ dubū biyu dâ̄ àshìr̃in dâ̄ "
@@ -308,7 +308,7 @@ TEST(HaNumbers, TimesAndDurations) {
     auto seconds = sayAs(2, "time", "s");
     const struct {
         const SayAsItem *sayAs;
-        std::vector<Case> cases;
+        std::vector<NumberCase> cases;
     } groups[] = {
         {nullptr,
          {{"8:30", "( ƙaɽfè̄ takwàs ) ( dâ̄ ɽabì̄ )"},

@@ -37,13 +37,13 @@ std::string utf8(std::u32string text) {
 using Driver = void (*)(const char *, const char *, size_t, std::optional<std::string> &,
                         const Reporter *);
 
-struct Case {
+struct RespellCase {
     std::u32string text;
     std::optional<std::u32string> result; // none: the word is left as it is
 };
 
-void expectRespelled(Driver driver, const std::vector<Case> &cases) {
-    for (const Case &c : cases) {
+void expectRespelled(Driver driver, const std::vector<RespellCase> &cases) {
+    for (const RespellCase &c : cases) {
         const std::string text = utf8(c.text);
         SCOPED_TRACE(text);
         std::optional<std::string> result;

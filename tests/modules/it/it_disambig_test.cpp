@@ -124,7 +124,7 @@ TEST(ItDamTables, ProgramMasksAndSlots) {
 
 namespace {
 
-std::unique_ptr<LngstItem> word(const char *text, const char *tag) {
+std::unique_ptr<LngstItem> taggedWord(const char *text, const char *tag) {
     auto w = std::make_unique<LngstItem>();
     w->encoding = TESSIVANE_CP1252;
     w->word = text;
@@ -157,9 +157,9 @@ TEST(ItDisambig, WordFieldsOfTheSentenceChooseAReading) {
         h.param("check", "0");
         h.param("multitrans", "1");
         h.start<ItDisambigModule>();
-        h.feed(word("arbitri", "NCnpm_azione;NCnpm_persona"));
+        h.feed(taggedWord("arbitri", "NCnpm_azione;NCnpm_persona"));
         for (const char *w : c.context)
-            h.feed(word(w, "NCnsm"));
+            h.feed(taggedWord(w, "NCnsm"));
         h.feed(phrase());
         ASSERT_GE(h.output.size(), 2u);
         EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag.get(), c.kept);
@@ -227,7 +227,7 @@ std::vector<std::string> disambiguate(const std::vector<std::pair<const char *, 
     h.param("multitrans", "1");
     h.start<ItDisambigModule>();
     for (const auto &[text, tags] : s)
-        h.feed(word(text, tags));
+        h.feed(taggedWord(text, tags));
     h.feed(phrase());
     std::vector<std::string> out;
     for (const auto &item : h.output)

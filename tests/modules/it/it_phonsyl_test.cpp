@@ -15,7 +15,7 @@ using namespace tessivane;
 
 namespace {
 
-std::unique_ptr<LngstItem> word(const char *text, const char *xsc) {
+std::unique_ptr<LngstItem> phonsylWord(const char *text, const char *xsc) {
     auto w = std::make_unique<LngstItem>();
     w->encoding = TESSIVANE_CP1252;
     w->word = text;
@@ -46,7 +46,7 @@ protected:
     // "w:" words, phoneme labels, "|n" syllable marks.
     std::string run(std::initializer_list<std::pair<const char *, const char *>> words) {
         for (const auto &[text, xsc] : words)
-            h.feed(word(text, xsc));
+            h.feed(phonsylWord(text, xsc));
         h.flush();
         std::string out;
         for (const auto &item : h.output) {
@@ -118,7 +118,7 @@ TEST_F(ItPhonsyl, MissingSymbolsAndSilences) {
     EXPECT_EQ(run({{"w", "kaQa"}}), "w:w k a |0 a |0");
     EXPECT_TRUE(h.trace.contains("Phoneme 'Q' not found in phonemes list"));
     for (const char *xsc : {"#ka", "ka#", "k#a"}) {
-        h.feed(word("w", xsc));
+        h.feed(phonsylWord("w", xsc));
         EXPECT_EQ(test::thrownCode([&] { h.flush(); }), ERR_MISUSE) << xsc;
         h.purge();
         h.output.clear();

@@ -78,7 +78,7 @@ protected:
     uint32_t kindsOut = 0;
 };
 
-struct Case {
+struct LexiqueCase {
     const char *text;
     uint32_t kinds;
     int country;
@@ -92,7 +92,7 @@ struct Case {
 } // namespace
 
 TEST_F(NlNumbers, ReadingsByKindCountryAndSayAs) {
-    const Case cases[] = {
+    const LexiqueCase cases[] = {
         // Integers, leading zeros, long numbers.
         {"21", NUM, 528, 0, nullptr, "( \xE9\xE9nentwintig )", 0, nullptr},
         {"101", NUM, 528, 0, nullptr, "( honderd \xE9\xE9n )", 0, nullptr},
@@ -241,7 +241,7 @@ TEST_F(NlNumbers, ReadingsByKindCountryAndSayAs) {
         // Words of no number kind.
         {"huis", TOKEN_LC, 528, 0, nullptr, "", 0, nullptr},
     };
-    for (const Case &c : cases) {
+    for (const LexiqueCase &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " kinds " + std::to_string(c.kinds) + " say-as " +
                      std::to_string(c.code));
         trace.clear();

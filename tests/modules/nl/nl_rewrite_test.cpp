@@ -14,7 +14,7 @@ using namespace tessivane;
 namespace {
 
 // Whether text holds piece.
-bool has(const std::string &text, const char *piece) {
+bool traceHas(const std::string &text, const char *piece) {
     return text.find(piece) != std::string::npos;
 }
 
@@ -130,9 +130,9 @@ TEST(NlRewrite, VoicingStressGlidesAndGlottalStops) {
         Said s = say(c.words);
         EXPECT_EQ(s.xsc, c.out) << c.words.begin()->xsc;
         if (c.line) {
-            EXPECT_TRUE(has(s.trace, c.line)) << c.line << "\n" << s.trace;
+            EXPECT_TRUE(traceHas(s.trace, c.line)) << c.line << "\n" << s.trace;
         } else {
-            EXPECT_FALSE(has(s.trace, "rule applied")) << s.trace;
+            EXPECT_FALSE(traceHas(s.trace, "rule applied")) << s.trace;
         }
     }
 }

@@ -133,14 +133,14 @@ TEST(UnitDescriptor, DecodeSwapsTheBigEndianFields) {
 }
 
 // A unit entry: 8 head bytes, then the record.
-struct Entry {
+struct DescriptorEntry {
     uint8_t bytes[8 + 28] = {};
     uint8_t *record() { return bytes + 8; }
 };
 
 TEST(UnitRecordLayouts, Fr4JoinBytes) {
     std::unique_ptr<UnitDescriptor> d = createUnitDescriptor(tag("fr"), DICO_SPC);
-    Entry e;
+    DescriptorEntry e;
     e.record()[10] = 0x85;
     e.record()[11] = 0xFF;
     e.record()[12] = 0x03;
@@ -155,7 +155,7 @@ TEST(UnitRecordLayouts, Fr4JoinBytes) {
     EXPECT_EQ(v, 0);
 
     std::unique_ptr<UnitDescriptor> snf = createUnitDescriptor(tag("fr"), DICO_SNF);
-    Entry s;
+    DescriptorEntry s;
     s.record()[18] = 0x85;
     s.record()[19] = 0x03;
     s.record()[22] = 0xFF;
@@ -172,7 +172,7 @@ TEST(UnitRecordLayouts, Fr4JoinBytes) {
 TEST(UnitRecordLayouts, SignedBytesAndDurations) {
     std::unique_ptr<UnitDescriptor> gb = createUnitDescriptor(tag("en-GB"), DICO_SPC);
     std::unique_ptr<UnitDescriptor> us = createUnitDescriptor(tag("en-US"), DICO_SPC);
-    Entry e;
+    DescriptorEntry e;
     e.record()[0] = 0xFF;
     e.record()[1] = 0xFF;
     e.record()[8] = 255;
@@ -217,7 +217,7 @@ TEST(UnitRecordLayouts, WrittenNl1RecordsReadBack) {
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(static_cast<int>(record.size()), d->getRecordSize());
     EXPECT_STREQ(voicebuild::layoutName(voicebuild::RecordLayout::NL1), d->getName());
-    Entry e;
+    DescriptorEntry e;
     std::memcpy(e.record(), record.data(), record.size());
     int16_t duration = 0;
     d->getLeftDuration(&duration, e.bytes);
@@ -252,7 +252,7 @@ TEST(UnitRecordLayouts, WrittenNl1RecordsReadBack) {
 
 TEST(UnitRecordLayouts, SnfMetaValuesAreReadWhole) {
     std::unique_ptr<UnitDescriptor> d = createUnitDescriptor(tag("it"), DICO_SNF);
-    Entry e;
+    DescriptorEntry e;
     const uint8_t meta[4] = {0x78, 0x56, 0x34, 0x12};
     std::memcpy(e.record() + 8, meta, 4);
     uint32_t value = 0;
@@ -316,7 +316,7 @@ TEST(UnitRecordLayouts, EveryFeatureOfEveryLayout) {
             const int at = layout.offsets[feature];
             EXPECT_EQ(((*d).*setter)(value), at < 0 ? 1 : 0) << feature;
             uint8_t expected[28] = {};
-            Entry e;
+            DescriptorEntry e;
             for (int b = 0; b < layout.recordSize; ++b)
                 e.record()[b] = static_cast<uint8_t>(0xA0 + b);
             if (at >= 0) {

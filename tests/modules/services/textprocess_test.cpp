@@ -15,13 +15,13 @@ using namespace tessivane;
 
 namespace {
 
-std::string ruleSet(const std::string &rules) {
+std::string textRuleSet(const std::string &rules) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<normaliser xmlns=\"http://tessivane.org/ssml-ext\" version=\"1.0\">\n" +
            rules + "</normaliser>\n";
 }
 
-std::string rule(const std::string &pattern, const std::string &replacement) {
+std::string textRule(const std::string &pattern, const std::string &replacement) {
     return "<replace><pattern>" + pattern + "</pattern><replacement>" + replacement +
            "</replacement></replace>\n";
 }
@@ -61,7 +61,7 @@ struct VoiceFixture {
     TextProcess *module = nullptr;
 
     explicit VoiceFixture(const std::string &rules) {
-        std::string path = dir.write("rules.xml", ruleSet(rules));
+        std::string path = dir.write("rules.xml", textRuleSet(rules));
         h.param("textprocess.file.nb", "1");
         h.file("textprocess.file.1", path.c_str());
         module = &h.start<TextProcess>();
@@ -98,7 +98,7 @@ struct NormaliserFixture {
 } // namespace
 
 TEST(TextProcess, UnchangedItemsPassAsTheyAre) {
-    VoiceFixture f(rule("zzz", "y"));
+    VoiceFixture f(textRule("zzz", "y"));
     f.h.feed(txt("Bonjour "));
     auto sepr = std::make_unique<PtmSeprItem>();
     sepr->text.set("-");
@@ -114,7 +114,7 @@ TEST(TextProcess, UnchangedItemsPassAsTheyAre) {
 }
 
 TEST(TextProcess, AbbreviationInsideOneItemIsReplaced) {
-    VoiceFixture f(rule("\\bM\\. ", "Monsieur ") + rule("km\\b", "kilomètres"));
+    VoiceFixture f(textRule("\\bM\\. ", "Monsieur ") + textRule("km\\b", "kilomètres"));
     f.h.feed(txt("M. Dupont a fait 3 km."));
     f.h.flush();
     ASSERT_EQ(f.h.output.size(), 1u);
@@ -125,7 +125,7 @@ TEST(TextProcess, AbbreviationInsideOneItemIsReplaced) {
 }
 
 TEST(TextProcess, LongTextIsReleasedUpToABreakKeepingATail) {
-    VoiceFixture f(rule("zzz", "y"));
+    VoiceFixture f(textRule("zzz", "y"));
     // 1500 code points: words of four letters and a blank; the last break at or before 1244 is
     // the blank at 1244 itself (positions 4, 9, ... are blanks).
     std::string text;
@@ -143,7 +143,7 @@ TEST(TextProcess, LongTextIsReleasedUpToABreakKeepingATail) {
 }
 
 TEST(TextProcess, ReplacementAcrossTwoItemsSplitsWhereTheAlignmentSays) {
-    VoiceFixture f(rule("(\\d+) h (\\d+)", "$1 heures $2"));
+    VoiceFixture f(textRule("(\\d+) h (\\d+)", "$1 heures $2"));
     f.h.feed(txt("A 12 h "));
     f.h.feed(txt("30 ce soir"));
     f.h.flush();
@@ -155,7 +155,7 @@ TEST(TextProcess, ReplacementAcrossTwoItemsSplitsWhereTheAlignmentSays) {
 }
 
 TEST(TextProcess, InsertionsAreKept) {
-    VoiceFixture f(rule("(?=\\d)", "#"));
+    VoiceFixture f(textRule("(?=\\d)", "#"));
     f.h.feed(txt("a1"));
     f.h.feed(txt("b2"));
     f.h.flush();
@@ -167,7 +167,7 @@ TEST(TextProcess, InsertionsAreKept) {
 
 TEST(TextProcess, RefusedInputs) {
     {
-        VoiceFixture f(rule("a", "b"));
+        VoiceFixture f(textRule("a", "b"));
         EXPECT_EQ(test::thrownCode([&] { f.h.feed(txt("caf\xE9", TESSIVANE_CP1252)); }),
                   ERR_MISUSE);
         EXPECT_TRUE(f.h.trace.contains("TextProcess::traiterTexte - input text item encoding "
@@ -175,7 +175,7 @@ TEST(TextProcess, RefusedInputs) {
             << f.h.trace.texts();
     }
     {
-        VoiceFixture f(rule("a", "b"));
+        VoiceFixture f(textRule("a", "b"));
         EXPECT_EQ(test::thrownCode([&] { f.h.feed(txt("a\xFF")); }), ERR_MISUSE);
         EXPECT_TRUE(f.h.trace.contains("Unable to convert utf-8 to unicode : a<ff>"));
     }
@@ -191,7 +191,7 @@ TEST(TextProcess, RefusedInputs) {
     {
         test::ScratchDir dir;
         test::ModuleHarness h;
-        std::string path = dir.write("bad.xml", ruleSet(rule("(", "x")));
+        std::string path = dir.write("bad.xml", textRuleSet(textRule("(", "x")));
         h.param("textprocess.file.nb", "1");
         h.file("textprocess.file.1", path.c_str());
         EXPECT_EQ(test::thrownCode([&] { h.start<TextProcess>(); }), ERR_CONFIG);
@@ -201,7 +201,7 @@ TEST(TextProcess, RefusedInputs) {
 
 TEST(TextProcess, UserRuleSetAppliesBetweenItsLookupMarkers) {
     NormaliserFixture f;
-    std::string path = f.dir.write("user.xml", ruleSet(rule("chat", "chien")));
+    std::string path = f.dir.write("user.xml", textRuleSet(textRule("chat", "chien")));
     f.lexicon(("file://" + path).c_str(), 5);
     ASSERT_EQ(f.module->getRuleSets().size(), 1u);
     EXPECT_EQ(f.module->getScopes().size(), 0u);
@@ -225,7 +225,7 @@ TEST(TextProcess, UserRuleSetAppliesBetweenItsLookupMarkers) {
 
 TEST(TextProcess, UserRuleSetWithoutIdAppliesToAllLaterText) {
     NormaliserFixture f;
-    std::string path = f.dir.write("user.xml", ruleSet(rule("chat", "chien")));
+    std::string path = f.dir.write("user.xml", textRuleSet(textRule("chat", "chien")));
     f.lexicon(("file://" + path).c_str(), -1);
     f.h.feed(txt("un chat"));
     f.h.flush();
@@ -236,7 +236,8 @@ TEST(TextProcess, UserRuleSetWithoutIdAppliesToAllLaterText) {
 
 TEST(TextProcess, RunawayUserPatternEndsWithAWarning) {
     NormaliserFixture f;
-    std::string path = f.dir.write("user.xml", ruleSet(rule("(x+x+)+y|q", "z") + rule("a", "b")));
+    std::string path =
+        f.dir.write("user.xml", textRuleSet(textRule("(x+x+)+y|q", "z") + textRule("a", "b")));
     f.lexicon(("file://" + path).c_str(), -1);
     f.h.feed(txt(std::string(3000, 'x') + " a"));
     f.h.flush();

@@ -27,7 +27,7 @@ std::unique_ptr<Item> sig(int samples) {
 }
 
 // The output as "W a 300", "N a", "S 100" lines.
-std::string describe(const std::vector<std::unique_ptr<Item>> &items) {
+std::string describeMarks(const std::vector<std::unique_ptr<Item>> &items) {
     std::string out;
     for (const auto &item : items) {
         if (item->type == ITEM_SIG) {
@@ -57,7 +57,7 @@ TEST(WaitMarker, WaitMarkerGetsTheSamplesUpToTheNextMarkerOfItsName) {
     h.feed(marker(NORMAL, "b"));
     EXPECT_TRUE(h.output.empty());
     h.feed(marker(NORMAL, "a"));
-    EXPECT_EQ(describe(h.output), "W a 300; S 100; S 100; S 100; N b; N a; ");
+    EXPECT_EQ(describeMarks(h.output), "W a 300; S 100; S 100; S 100; N b; N a; ");
 }
 
 TEST(WaitMarker, SecondWaitMarkerReleasesTheFirstAndIsHeld) {
@@ -67,9 +67,9 @@ TEST(WaitMarker, SecondWaitMarkerReleasesTheFirstAndIsHeld) {
     h.feed(sig(40));
     h.feed(marker(WAIT, "a"));
     h.feed(sig(7));
-    EXPECT_EQ(describe(h.output), "W a 40; S 40; ");
+    EXPECT_EQ(describeMarks(h.output), "W a 40; S 40; ");
     h.flush();
-    EXPECT_EQ(describe(h.output), "W a 40; S 40; W a 7; S 7; ");
+    EXPECT_EQ(describeMarks(h.output), "W a 40; S 40; W a 7; S 7; ");
 }
 
 TEST(WaitMarker, FlushGivesEachHeldWaitMarkerTheSamplesAfterIt) {
@@ -80,7 +80,7 @@ TEST(WaitMarker, FlushGivesEachHeldWaitMarkerTheSamplesAfterIt) {
     h.feed(marker(WAIT, "b"));
     h.feed(sig(5));
     h.flush();
-    EXPECT_EQ(describe(h.output), "W a 15; S 10; W b 5; S 5; ");
+    EXPECT_EQ(describeMarks(h.output), "W a 15; S 10; W b 5; S 5; ");
 }
 
 TEST(WaitMarker, ReleasedWaitMarkerKeepsItsCount) {
@@ -93,7 +93,7 @@ TEST(WaitMarker, ReleasedWaitMarkerKeepsItsCount) {
     h.feed(sig(4));
     h.feed(marker(NORMAL, "a"));
     h.feed(marker(NORMAL, "b"));
-    EXPECT_EQ(describe(h.output), "W b 7; W a 3; S 3; N a; S 4; N a; N b; ");
+    EXPECT_EQ(describeMarks(h.output), "W b 7; W a 3; S 3; N a; S 4; N a; N b; ");
 }
 
 TEST(WaitMarker, StartAndEndMarkersGateTheSignal) {
@@ -119,7 +119,7 @@ TEST(WaitMarker, StartAndEndMarkersGateTheSignal) {
                 h.feed(marker(kind, kind == NORMAL && other ? "y" : "x"));
         }
         h.flush();
-        EXPECT_EQ(describe(h.output), other ? "N y; " : c.expected) << c.name;
+        EXPECT_EQ(describeMarks(h.output), other ? "N y; " : c.expected) << c.name;
     }
 }
 
@@ -131,5 +131,5 @@ TEST(WaitMarker, NamelessMarkersMatchOnlyEachOther) {
     h.feed(marker(NORMAL, "a"));
     EXPECT_TRUE(h.output.empty());
     h.feed(marker(NORMAL, ""));
-    EXPECT_EQ(describe(h.output), "W - 2; S 2; N a; N ; ");
+    EXPECT_EQ(describeMarks(h.output), "W - 2; S 2; N a; N ; ");
 }

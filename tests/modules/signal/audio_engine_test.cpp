@@ -45,10 +45,12 @@ TEST(AudioEngine, ClipsNamedByTheMarkupPlayAtTheOutputRate) {
                          "voice_pitch_min='80' rate_mode='calculated'>\n"
                          "<module id='audio' class='audio'/>\n</TESSIVANE_VOICE>\n");
         // 0.5 s of 16 kHz stereo, 0.25 s of 8 kHz mono Sun audio, 1 s of raw 8 kHz samples.
-        dir.write("stereo.wav", test::makeWave16(test::sine(16000, 16000, 440, 9000), 16000, 2));
-        dir.write("mono.au", test::makeSun(test::pcmBytes(test::sine(2000, 8000, 300, 9000), true),
-                                           8000, 1, 3));
-        std::vector<int16_t> raw = test::sine(8000, 8000, 200, 9000);
+        dir.write("stereo.wav",
+                  test::makeWave16(test::sineWave(16000, 16000, 440, 9000), 16000, 2));
+        dir.write(
+            "mono.au",
+            test::makeSun(test::pcmBytes(test::sineWave(2000, 8000, 300, 9000), true), 8000, 1, 3));
+        std::vector<int16_t> raw = test::sineWave(8000, 8000, 200, 9000);
         dir.write("clip.l8k",
                   std::string(reinterpret_cast<const char *>(raw.data()), raw.size() * 2));
         std::string document = "<?xml version=\"1.0\"?>\n<speak version=\"1.0\" "

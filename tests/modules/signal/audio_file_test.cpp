@@ -89,7 +89,7 @@ TEST_F(AudioFileTest, FormatComesFromTheExtensionOfThePathAlone) {
 }
 
 TEST_F(AudioFileTest, WaveFilesDecodeAsLibsndfileReadsThem) {
-    std::vector<int16_t> stereo = test::sine(3200, 16000, 440, 12000);
+    std::vector<int16_t> stereo = test::sineWave(3200, 16000, 440, 12000);
     struct Case {
         int format, channels;
     } cases[] = {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1}, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
@@ -190,7 +190,7 @@ TEST_F(AudioFileTest, SampleCodingsAndMixdown) {
     EXPECT_EQ(s[0], 0);
     EXPECT_EQ(s[1], -1);
     // RIFX gives the same samples as RIFF.
-    std::vector<int16_t> mono = test::sine(100, 8000, 300, 20000);
+    std::vector<int16_t> mono = test::sineWave(100, 8000, 300, 20000);
     EXPECT_EQ(decode(AUDIO_FORMAT_WAVE, test::makeWave16(mono, 8000, 1, true), rate, result), mono);
     EXPECT_EQ(decode(AUDIO_FORMAT_WAVE, test::makeWave16(mono, 8000), rate, result), mono);
     // Sun little-endian, size 0xFFFFFFFF: everything after the offset.
@@ -234,7 +234,8 @@ TEST_F(AudioFileTest, LoadingFadesBothEndsAndLoops) {
 }
 
 TEST_F(AudioFileTest, ClipSpeedAndRateConversion) {
-    std::string uri = uriOf("c.wav", test::makeWave16(test::sine(6400, 16000, 300, 9000), 16000));
+    std::string uri =
+        uriOf("c.wav", test::makeWave16(test::sineWave(6400, 16000, 300, 9000), 16000));
     AudioFile file(&reporter, &fetcher);
     ASSERT_EQ(load(file, uri), 0);
     EXPECT_EQ(file.getSampleCount(), 9600u); // 400 ms at 24000 Hz

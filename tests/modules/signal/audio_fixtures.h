@@ -61,7 +61,7 @@ inline std::string makeSun(const std::string &data, int rate, int channels, int 
     return file + data;
 }
 
-inline std::vector<int16_t> sine(int n, int rate, double hz, double amplitude) {
+inline std::vector<int16_t> sineWave(int n, int rate, double hz, double amplitude) {
     std::vector<int16_t> s(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         s[i] = static_cast<int16_t>(amplitude * std::sin(2 * M_PI * hz * i / rate));

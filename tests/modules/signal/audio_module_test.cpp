@@ -103,7 +103,7 @@ TEST_F(AudioModuleTest, AClipReplacesTheSpeechItEncloses) {
 
 TEST_F(AudioModuleTest, RepeatCountAndRepeatDurLoopTheClip) {
     h.start<AudioModule>();
-    auto a = makeAudio(0, clip("b.wav", test::sine(24000, 24000, 200, 8000)));
+    auto a = makeAudio(0, clip("b.wav", test::sineWave(24000, 24000, 200, 8000)));
     a->repeatCount = 2.5f;
     h.feed(std::move(a));
     h.feed(makeAudio(1));

@@ -26,7 +26,7 @@ std::vector<int32_t> marksOf(const Item &item) {
     return std::vector<int32_t>(p.pitchs.get(), p.pitchs.get() + p.pitchCount);
 }
 
-std::unique_ptr<Item> sil(int duration) {
+std::unique_ptr<Item> silenceItem(int duration) {
     auto s = std::make_unique<SilItem>();
     s->duration = duration;
     return s;
@@ -63,10 +63,10 @@ TEST(PhoSync, OnlyARealPauseClosesThePhoneme) {
     h.start<PhoSyncModule>();
     h.feed(phoWithMarks(200, {0, 100}));
     h.feed(test::sigOf(std::vector<int16_t>(100)));
-    h.feed(sil(0));
+    h.feed(silenceItem(0));
     h.feed(test::sigOf(std::vector<int16_t>(100)));
     EXPECT_TRUE(h.output.empty());
-    h.feed(sil(200));
+    h.feed(silenceItem(200));
     ASSERT_EQ(h.output.size(), 5u);
     EXPECT_EQ(samplesOfPho(*h.output[0]), 200);
     // The samples after the pause count for the next phoneme.

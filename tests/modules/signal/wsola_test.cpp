@@ -20,7 +20,7 @@ struct WsolaTest : ::testing::Test {
 } // namespace
 
 TEST_F(WsolaTest, FactorOneOrNoSamplesLeaveTheSignalAlone) {
-    std::vector<int16_t> s = test::sine(24000, 24000, 200, 8000), copy = s;
+    std::vector<int16_t> s = test::sineWave(24000, 24000, 200, 8000), copy = s;
     Wsola(&reporter, 1.0f).process(s, 24000);
     EXPECT_EQ(s, copy);
     std::vector<int16_t> empty;
@@ -33,13 +33,13 @@ TEST_F(WsolaTest, FactorOneOrNoSamplesLeaveTheSignalAlone) {
 }
 
 TEST_F(WsolaTest, EngineSizesFollowTheRate) {
-    std::vector<int16_t> s = test::sine(22050, 22050, 200, 8000);
+    std::vector<int16_t> s = test::sineWave(22050, 22050, 200, 8000);
     Wsola w(&reporter, 1.2f);
     w.process(s, 22050);
     ASSERT_NE(w.getEngine(), nullptr);
     EXPECT_EQ(w.getEngine()->N, 550);
     EXPECT_EQ(w.getEngine()->L, 110);
-    std::vector<int16_t> t = test::sine(24000, 24000, 200, 8000);
+    std::vector<int16_t> t = test::sineWave(24000, 24000, 200, 8000);
     w.process(t, 24000);
     EXPECT_EQ(w.getEngine()->N, 600);
     EXPECT_EQ(w.getEngine()->L, 120);
@@ -48,14 +48,14 @@ TEST_F(WsolaTest, EngineSizesFollowTheRate) {
 }
 
 TEST_F(WsolaTest, ShorteningBy08GivesAbout19200Samples) {
-    std::vector<int16_t> s = test::sine(24000, 24000, 150, 10000);
+    std::vector<int16_t> s = test::sineWave(24000, 24000, 150, 10000);
     Wsola(&reporter, 0.8f).process(s, 24000);
     EXPECT_NEAR(static_cast<double>(s.size()), 19200.0, 19200 * 0.04);
     EXPECT_LT(s.size(), 20000u);
 }
 
 TEST_F(WsolaTest, LengtheningBy15GivesExactly36000WithTheInitialDelay) {
-    std::vector<int16_t> s = test::sine(24000, 24000, 150, 10000);
+    std::vector<int16_t> s = test::sineWave(24000, 24000, 150, 10000);
     s[0] = 5000; // nonzero from the first sample
     Wsola(&reporter, 1.5f).process(s, 24000);
     ASSERT_EQ(s.size(), 36000u);

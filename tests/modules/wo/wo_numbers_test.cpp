@@ -30,7 +30,7 @@ std::string pieces(const ReadingList &list) {
     return out;
 }
 
-struct Case {
+struct NumberCase {
     const char *text;
     int result;
     const char *pieces;
@@ -38,8 +38,8 @@ struct Case {
 
 using Reader = int (*)(ReadingList &list, const char *text, size_t length);
 
-void expectReadings(Reader read, const std::vector<Case> &cases) {
-    for (const Case &c : cases) {
+void expectReadings(Reader read, const std::vector<NumberCase> &cases) {
+    for (const NumberCase &c : cases) {
         SCOPED_TRACE(c.text);
         ReadingList list;
         setReadingInput(list, c.text, std::strlen(c.text));
