@@ -202,7 +202,9 @@ TEST_F(ItalianData, MidVowelsOfWordFamilies) {
 // keep theirs); the Greek -ia of -logia, -rgia, -algia, -plegia and the -sia of poesia and its
 // like carry the stress, where valigia and frangia keep it before the gi; the u before a final i
 // of fui, altrui and buio is stressed, where continui and segui keep theirs; so is the i of
-// inviare, avviare and deviare before their endings.
+// inviare, avviare and deviare before their endings. A prefix ending in a vowel keeps its vowel
+// apart from the next (sottoinsieme, reinserire, semiaperto), and ri- leaves the e of entrare and
+// empire closed.
 TEST_F(ItalianData, HiatusAndStressNextToAnotherVowel) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -230,6 +232,18 @@ TEST_F(ItalianData, HiatusAndStressNextToAnotherVowel) {
         {"avviano", "av:i'ano"},
         {"devia", "devi'a"},
         {"inviare", "invja're"},
+        {"sottoinsieme", "sot:oinsjE'me"},
+        {"controindicazione", "kontroindikats\":jo'ne"},
+        {"autoironico", "awtoirO'niko"},
+        {"reinserire", "reinseri're"},
+        {"reietto", "rejE't:o"},
+        {"preistoria", "preistO'rja"},
+        {"semiaperto", "semiapE'rto"},
+        {"semiologia", "semjolodZ\"i'a"},
+        {"multiuso", "multiu'zo"},
+        {"rientro", "rie'ntro"},
+        {"riempie", "rie'mpje"},
+        {"riebbe", "riE'b:e"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
@@ -238,7 +252,8 @@ TEST_F(ItalianData, HiatusAndStressNextToAnotherVowel) {
 }
 
 // An infinitive in -ere with si, ci, mi, ti, vi or ne after it keeps the infinitive's stress and
-// vowel; the adjectives, nouns and present tenses of those endings are not read as verbs.
+// vowel; the adjectives, nouns and present tenses of those endings are not read as verbs. An
+// infinitive or a gerund with two pronouns after it keeps its stress too.
 TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -269,6 +284,15 @@ TEST_F(ItalianData, InfinitivesWithSiOrCiKeepTheirStress) {
         {"nervi", "nE'rvi"},
         {"confermi", "konfe'rmi"},
         {"emersi", "emE'rsi"},
+        {"dirtelo", "di'rtelo"},
+        {"portarglielo", "porta'rLelo"},
+        {"andarsene", "anda'rsene"},
+        {"vedercelo", "vede'rtS\"elo"},
+        {"mettercelo", "me't:ertS\"elo"},
+        {"prendersela", "prE'ndersela"},
+        {"accorgersene", "ak:O'rdZ\"ersene"},
+        {"dicendoglielo", "ditS\"E'ndoL:elo"},
+        {"dandoselo", "da'ndozelo"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
