@@ -204,7 +204,7 @@ TEST_F(ItalianData, MidVowelsOfWordFamilies) {
 // of fui, altrui and buio is stressed, where continui and segui keep theirs; so is the i of
 // inviare, avviare and deviare before their endings. A prefix ending in a vowel keeps its vowel
 // apart from the next (sottoinsieme, reinserire, semiaperto), and ri- leaves the e of entrare and
-// empire closed.
+// empire closed; the Greek and learned -ia of simpatia, democrazia and teoria carries the stress.
 TEST_F(ItalianData, HiatusAndStressNextToAnotherVowel) {
     ASSERT_TRUE(loaded);
     const struct {
@@ -244,6 +244,14 @@ TEST_F(ItalianData, HiatusAndStressNextToAnotherVowel) {
         {"rientro", "rie'ntro"},
         {"riempie", "rie'mpje"},
         {"riebbe", "riE'b:e"},
+        {"simpatia", "simpati'a"},
+        {"democrazia", "demokrats\":i'a"},
+        {"sinfonia", "sinfoni'a"},
+        {"teoria", "teori'a"},
+        {"strategia", "stratedZ\"i'a"},
+        {"Germania", "dZ\"erma'nja"},
+        {"cerimonia", "tS\"erimo'nja"},
+        {"grazia", "gra'ts\":ja"},
     };
     for (const auto &c : cases) {
         std::vector<tools::WordReading> words;
