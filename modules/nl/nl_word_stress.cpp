@@ -627,6 +627,97 @@ size_t vowelCount(const std::string &spelling) {
     return n;
 }
 
+std::vector<std::string> vowelRuns(const std::string &spelling);
+
+// Frequent native first members of compounds (Booij 1995, section 7.2: the first member of a
+// compound takes its stress, whatever the second's ending): nouns and adjectives of the house,
+// the town, the body, nature, trade and time, and those that end in the linking -s or -en
+// (dorps-, volks-, kinder-). Each opens no simplex word before a consonant.
+constexpr const char *LEADING_MEMBERS[] = {
+    "hoofd",  "licht",  "proef",   "koop",     "post",    "bloed",  "mest",    "worm",   "rups",
+    "hoog",   "beurs",  "boek",    "brood",    "buurt",   "dorps",  "draad",   "feest",  "glas",
+    "goud",   "grond",  "hart",    "hout",     "huis",    "kerk",   "klok",    "koffie", "kunst",
+    "lucht",  "melk",   "mond",    "muur",     "nacht",   "school", "slaap",   "sport",  "staal",
+    "stads",  "steen",  "storm",   "straat",   "suiker",  "tand",   "thuis",   "tuin",   "vlees",
+    "vuur",   "wind",   "winter",  "zomer",    "zout",    "zand",   "volks",   "kinder", "lands",
+    "staats", "rechts", "beleids", "verkeers", "arbeids", "levens", "handels", "oog",    "bos",
+    "worst",  "vrucht", "bloem",   "boom",     "zee",     "regen",  "sneeuw",
+};
+
+// Suffixes that end a first member with the linking -s: a word part in -ings, -heids, -schaps
+// or -teits before a consonant is the first member of a compound (voedingsbond,
+// veiligheidsraad, wetenschapsman, universiteitsbibliotheek).
+constexpr const char *LINKED_SUFFIXES[] = {"ings", "heids", "schaps", "teits"};
+
+// The consonant clusters that open a Dutch syllable (a single consonant opens one too).
+constexpr const char *ONSETS[] = {"bl", "br", "dr", "dw", "fl",  "fr",   "gl",  "gr",  "kl",
+                                  "kn", "kr", "kw", "pl", "pr",  "schr", "sch", "sj",  "sk",
+                                  "sl", "sm", "sn", "sp", "spl", "spr",  "st",  "str", "sw",
+                                  "tr", "tw", "vl", "vr", "wr",  "zw",   "th"};
+
+// Endings that are suffixes, not second members, after a leading member (lichtheid, boomloos),
+// and -vrij and the colours, which keep the stress of their adjectives (suikervrij, lichtgrijs).
+constexpr const char *SUFFIX_ENDINGS[] = {
+    "heid",  "lijk",  "baar", "loos", "schap", "ster",   "tje", "pje",  "je",
+    "zaam",  "ling",  "nis",  "sel",  "dom",   "waarts", "kje", "vrij", "grijs",
+    "groen", "blauw", "rood", "geel", "bruin", "zwart",  "wit", "paars"};
+
+// Whether the spelling's part from `at` is a second member after a leading one: it opens with a
+// consonant cluster that opens a syllable, holds a vowel other than a single e (a full vowel:
+// no -en, -er, -ste), is three letters or more and is no suffix.
+bool secondMemberFrom(const std::string &spelling, size_t at) {
+    if (spelling.size() < at + 3 || !isConsonantLetter(spelling[at]))
+        return false;
+    const std::string rest = spelling.substr(at);
+    for (const char *suffix : SUFFIX_ENDINGS)
+        if (startsWith(rest, suffix) &&
+            (rest.size() == std::strlen(suffix) || !isConsonantLetter(rest[std::strlen(suffix)]) ||
+             endsWith(rest, std::string(suffix) + "s")))
+            return false;
+    // A compound adjective in -ig, -lijk or -isch stresses the syllable before its suffix.
+    for (const char *adjective :
+         {"ig", "ige", "iger", "igst", "lijk", "lijke", "lijks", "isch", "ische"})
+        if (endsWith(rest, adjective))
+            return false;
+    size_t onset = 0;
+    while (onset < rest.size() && isConsonantLetter(rest[onset]) && rest[onset] != 'j')
+        ++onset;
+    if (onset == rest.size())
+        return false;
+    if (onset > 1) {
+        bool found = false;
+        for (const char *o : ONSETS)
+            found = found || (std::strlen(o) == onset && startsWith(rest, o));
+        if (!found)
+            return false;
+    }
+    for (const std::string &run : vowelRuns(rest))
+        if (run != "e")
+            return true;
+    return false;
+}
+
+// The length of the spelling's leading member, a frequent first member or a part in a linking
+// suffix before a second member (0: none).
+size_t leadingMemberOf(const std::string &spelling) {
+    size_t best = 0;
+    for (const char *member : LEADING_MEMBERS) {
+        const size_t n = std::strlen(member);
+        if (n > best && startsWith(spelling, member) && secondMemberFrom(spelling, n))
+            best = n;
+    }
+    if (best)
+        return best;
+    for (const char *suffix : LINKED_SUFFIXES) {
+        const size_t n = std::strlen(suffix);
+        for (size_t at = spelling.find(suffix, 2); at != std::string::npos;
+             at = spelling.find(suffix, at + 1))
+            if (vowelCount(spelling.substr(0, at)) > 0 && secondMemberFrom(spelling, at + n))
+                return at + n;
+    }
+    return 0;
+}
+
 // The first member of a compound whose second member (or its plural or open-syllable form) ends
 // the spelling, the longest second member first; empty when the spelling ends in none, is itself
 // a form of a member (kantoren, not kan + toren), or when what comes before the member is shorter
@@ -648,6 +739,9 @@ std::string firstMemberOf(const std::string &spelling) {
         if (best.empty() || first.size() < best.size())
             best = std::move(first);
     }
+    if (best.empty())
+        if (const size_t n = leadingMemberOf(spelling))
+            best = spelling.substr(0, n);
     return best;
 }
 
@@ -1014,6 +1108,8 @@ size_t nl_compoundFirstMember(const std::string &spelling) {
     // Before a member that opens with a vowel, no first member ends in a consonant and b, v, z,
     // j or w, as no Dutch word does (banketbakker is no banketb + akker).
     const size_t n = first.size();
+    if (n == leadingMemberOf(spelling))
+        return n;
     if (std::strchr("aeiou", spelling[n]) && n >= 2 && std::strchr("bvzjw", first[n - 1]) &&
         isConsonantLetter(first[n - 2]))
         return 0;

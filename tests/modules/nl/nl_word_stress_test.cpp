@@ -124,6 +124,31 @@ TEST(NlWordStress, CompoundsSplitBeforeTheirSecondMember) {
         EXPECT_EQ(nl_compoundFirstMember(c.spelling), c.first) << c.spelling;
 }
 
+// A frequent first member, or a part in -ings, -heids, -schaps or -teits, splits a compound
+// whose second member no list holds, and takes its stress over the second's loan ending; not
+// before a vowel, a suffix, a schwa alone, a cluster that opens no syllable, nor in a compound
+// adjective that keeps its own stress.
+TEST(NlWordStress, FrequentFirstMembersSplitACompound) {
+    const struct {
+        const char *spelling;
+        size_t first;
+    } cases[] = {
+        {"lichtplafond", 5},     {"postmandaat", 4}, {"voedingsbond", 8}, {"beleidsnota", 7},
+        {"veiligheidsraad", 11}, {"kinderboek", 6},  {"lichtheid", 0},    {"huisjes", 0},
+        {"oogsten", 0},          {"hoogstens", 0},   {"landschap", 0},    {"kunstmatig", 0},
+        {"lichtgrijs", 0},       {"suikervrij", 0},  {"postuur", 0},      {"klokken", 0},
+        {"draadloos", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nl_compoundFirstMember(c.spelling), c.first) << c.spelling;
+    const Case stressed[] = {
+        {"lichtplafond", "lIxtplafOnt", "lI'xtplafOnt"},
+        {"postmandaat", "pOstmAnda't", "pO'stmAndat"},  // the rules' own stress goes
+        {"beleidsnota", "b@lEjtsnota", "b@lE'jtsnota"}, // the member's own prefix
+    };
+    expectStressed(stressed, std::size(stressed));
+}
+
 // A superheavy last syllable takes the stress of a simplex word when the syllable before it is
 // one a loan has (open, or closed by a sonorant before one consonant); a native word's full
 // second vowel, a closed long first syllable, a cluster or a diphthong before it (a compound
