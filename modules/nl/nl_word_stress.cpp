@@ -213,6 +213,31 @@ bool frenchOi(const std::string &spelling) {
     return false;
 }
 
+// Whether the ending form that starts at `at` follows a long vowel spelt with two letters (or
+// a diphthong) and two consonants or more: a native first member's closed long syllable, which
+// no simplex loan with a stressed ending has before it (klaag + tonen, graan + schuren, deur +
+// paneel; not ba.naan, kal.koen, in.spec.teur, nor after the au of French loans: chauffeur).
+bool longClosedBefore(const std::string &word, size_t at) {
+    static const char *const longs[] = {"aa", "ee", "oo", "uu", "ie", "oe",
+                                        "ui", "ij", "ei", "eu", "ou"};
+    size_t end = at;
+    while (end < word.size() && isConsonantLetter(word[end]))
+        ++end;
+    size_t begin = at;
+    while (begin > 0 && isConsonantLetter(word[begin - 1]) &&
+           !(word[begin - 1] == 'j' && begin >= 2 && word[begin - 2] == 'i'))
+        --begin;
+    if (end - begin < 2 || begin < 2)
+        return false;
+    const std::string run = word.substr(begin - 2, 2);
+    if (begin >= 3 && std::strchr("aeiouy", word[begin - 3]))
+        return false;
+    for (const char *l : longs)
+        if (run == l)
+            return true;
+    return false;
+}
+
 bool isFinalStressed(const std::string &word) {
     static const FormTable exceptions = formTable(FINAL_EXCEPTIONS);
     static const FormTable endings = formTable(FINAL_ENDINGS);
@@ -221,9 +246,22 @@ bool isFinalStressed(const std::string &word) {
             return false;
     if (stressedEs(word))
         return true;
-    for (size_t e = 0; e < endings.size(); ++e)
-        if (word.size() > std::strlen(FINAL_ENDINGS[e]) && endsInAForm(word, endings[e]))
-            return true;
+    for (size_t e = 0; e < endings.size(); ++e) {
+        if (word.size() <= std::strlen(FINAL_ENDINGS[e]))
+            continue;
+        size_t longest = 0;
+        for (const std::string &form : endings[e])
+            if (form.size() > longest && endsWith(word, form))
+                longest = form.size();
+        // The loan verbs in -eer keep their stressed suffix after any stem (redoubleerde), and
+        // the native suffixes -ij and -in theirs (voogdij, vriendin).
+        const bool verb = std::strcmp(FINAL_ENDINGS[e], "eer") == 0 && longest > 3 &&
+                          std::strchr("dt", word[word.size() - longest + 3]);
+        const bool suffix =
+            std::strcmp(FINAL_ENDINGS[e], "ij") == 0 || std::strcmp(FINAL_ENDINGS[e], "in") == 0;
+        if (longest)
+            return verb || suffix || !longClosedBefore(word, word.size() - longest);
+    }
     return false;
 }
 

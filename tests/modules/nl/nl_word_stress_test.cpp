@@ -149,6 +149,23 @@ TEST(NlWordStress, FrequentFirstMembersSplitACompound) {
     expectStressed(stressed, std::size(stressed));
 }
 
+// A stressed loan ending after a long vowel spelt with two letters and two consonants or more
+// ends a compound, stressed on its first member; a short vowel or a single consonant before it
+// is a loan's, and the native suffixes -in and -ij and the verbs in -eer keep their stress.
+TEST(NlWordStress, ALongClosedSyllableBeforeAStressedEndingIsAFirstMember) {
+    const Case cases[] = {
+        {"klaagtonen", "klaxton@n", "kla'xton@n"},
+        {"graanschuren", "Xransxy:r@n", "Xra'nsxy:r@n"},
+        {"stootkuur", "stotky:r", "sto'tky:r"},
+        {"banaan", "banan", "bana'n"},
+        {"inspecteur", "InspEktEU\":r", "InspEktEU\":'r"},
+        {"vriendin", "vrindIn", "vrindI'n"},
+        {"voogdij", "voxdEj", "voxdE'j"},
+        {"redoubleerde", "redubl@e:rd@", "redubl@e:'rd@"},
+    };
+    expectStressed(cases, std::size(cases));
+}
+
 // A superheavy last syllable takes the stress of a simplex word when the syllable before it is
 // one a loan has (open, or closed by a sonorant before one consonant); a native word's full
 // second vowel, a closed long first syllable, a cluster or a diphthong before it (a compound
