@@ -96,6 +96,7 @@ constexpr const char *FINAL_ENDINGS[] = {
     "ofie",  "ein", "oen", "uut", "een", "ien", "in",  "cratie", "dam", "ares", "eres",
     "ister", // minister, register: the loan ending before a final schwa
     "ikel",  // artikel, partikel
+    "nje",   // oranje, kastanje: no diminutive ends in -nje, the loan's vowel before it
 };
 // Native words that end like a final-stress ending and take no stress on it as the second
 // member of a compound.
@@ -979,9 +980,10 @@ size_t afterLastFull(const std::string &t) {
 // -lijk (and their inflected forms) is stressed on the syllable before the suffix (tegenwoordig,
 // hoofdzakelijk; Booij 1995, section 7.2), but -achtig and the numbers of tens (eenentwintig,
 // honderdvijftig); the Greek -cratie on its last vowel (democratie, bureaucratie), where the
-// other nouns in -atie stress their a (relatie). npos: the stress stays.
+// other nouns in -atie stress their a (relatie), and the loans in -nje on the vowel before it
+// (oranje, kastanje). npos: the stress stays.
 size_t endingStress(const std::string &spelling, const std::string &t) {
-    for (const char *greek : {"cratie", "craties", "cratie\xEBn"})
+    for (const char *greek : {"cratie", "craties", "cratie\xEBn", "nje", "njes"})
         if (spelling.size() > std::strlen(greek) + 1 && endsWith(spelling, greek))
             return afterLastFull(t);
     static const char *const suffixes[] = {"ig", "ige", "iger", "lijk", "lijke", "lijks"};

@@ -319,6 +319,9 @@ TEST(NlWordStress, EndingsMoveTheRulesStressToTheLastFullVowel) {
         {"democratie", "demokra'tsi", "demokratsi'"},
         {"bureaucraties", "byrokra'tsis", "byrokratsi's"},
         {"relatie", "r@la'tsi", "r@la'tsi"},
+        // The loans in -nje on the vowel before it, where no diminutive ends so.
+        {"oranje", "o:'rAnj@", "o:rA'nj@"},
+        {"kastanjes", "kAstAnj@s", "kAstA'nj@s"},
     };
     expectStressed(cases, std::size(cases));
 }
