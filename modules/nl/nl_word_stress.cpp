@@ -354,6 +354,12 @@ ErenVerb verbInEren(const std::string &spelling) {
 // schwa; the stem -lijk of gelijk keeps its diphthong; -heid keeps its h after a g; -isch has a
 // tense i; a word left without a full vowel (but for a stressless -ing) reads the vowel letter of
 // its stem as one.
+// Words of one syllable in -el and -er before the verb's -t or -d or the -d of a noun that end
+// compounds and verbs with a prefix (geld, veld, stelt, smelten, geweld, zwerd).
+constexpr const char *MEMBERS_IN_EL_ER[] = {"gel",   "vel",  "hel",  "spel", "wel", "mel",
+                                            "schel", "stel", "smel", "tel",  "bel", "snel",
+                                            "kwel",  "knel", "zwel", "her",  "wer", "zwer"};
+
 std::string mended(const std::string &spelling, std::string t) {
     // The negating prefix on- before the prefix ge-: ge- reduced (ongeluk, ongelijk).
     if (startsWith(spelling, "onge") && spelling.size() > 5 && isConsonantLetter(spelling[4]) &&
@@ -452,6 +458,38 @@ std::string mended(const std::string &spelling, std::string t) {
                     if (const char *vowel = fullVowelOf(spelling))
                         t[onset.begin] = vowel[0];
             }
+        }
+        // The -er and -el of a native verb stem before its -t, -d and past -de, -den, -te, -ten
+        // are a schwa (oppert, gesuikerd, spetterde, wandelden), as the stem's own are
+        // (Booij 1995, section 2.3); one e after a consonant but the c and ss of loans (concert,
+        // dessert).
+        for (const char *tail : {"t", "d", "de", "den", "te", "ten"}) {
+            const size_t k = std::strlen(tail);
+            if (n < k + 5 || !endsWith(spelling, tail) || spelling[n - k - 2] != 'e' ||
+                !std::strchr("rl", spelling[n - k - 1]) ||
+                std::strchr("aeiouyc", spelling[n - k - 3]) ||
+                spelling.compare(n - k - 4, 2, "ss") == 0 ||
+                vowelGroups(spelling.substr(0, n - k - 2)) == 0)
+                continue;
+            // Not a last member of one syllable (hulpgeld, verstelt, bijgestelde, geweld): one
+            // after a consonant or the prefix ge-.
+            bool member = false;
+            const std::string stem = spelling.substr(0, n - k);
+            for (const char *m : MEMBERS_IN_EL_ER)
+                if (const size_t ml = std::strlen(m); stem.size() > ml && endsWith(stem, m)) {
+                    const size_t before = stem.size() - ml;
+                    member = member || isConsonantLetter(stem[before - 1]) ||
+                             (before >= 2 && stem.compare(before - 2, 2, "ge") == 0);
+                }
+            if (member)
+                break;
+            const size_t at = nuclei.size() - (k > 1 ? 2 : 1);
+            const Symbol &e = symbols[nuclei[at]];
+            if (e.length == 1 && t[e.begin] == 'E' && e.begin + 1 < t.size() &&
+                t[e.begin + 1] == spelling[n - k - 1] &&
+                (k == 1 || t[symbols[nuclei.back()].begin] == '@'))
+                t[e.begin] = '@';
+            break;
         }
         if (endsWith(spelling, "lijks") && endsWith(t, "lEjks"))
             t.replace(t.size() - 5, 5, "l@ks");

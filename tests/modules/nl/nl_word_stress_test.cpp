@@ -186,7 +186,7 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"walvis", "wAlvIs", "wA'lvIs"}, // one consonant after a short vowel: not superheavy
         {"kaasschaaf", "kasxaf", "ka'sxaf"},
         {"driepoot", "dripot", "dri'pot"},      // a vowel spelt double before: a native member
-        {"wingerd", "wING\"Ert", "wI'NG\"Ert"}, // -erd, the verbs' -ert, -elt, -emt: native
+        {"wingerd", "wING\"Ert", "wI'NG\"@rt"}, // -erd, the verbs' -ert, -elt, -emt: native
         {"lafaard", "lafa:rt", "la'fa:rt"},
         // The plural keeps the stress of a superheavy syllable, one that is so whatever follows.
         {"tapijten", "tapEjt@n", "tapE'jt@n"},
@@ -215,6 +215,15 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
 
 TEST(NlWordStress, MisreadVowelsAreMended) {
     const Case cases[] = {
+        // The -er and -el of a verb stem before -t, -d, -de, -den: schwas; not a last member
+        // of one syllable nor a loan's stressed -ert.
+        {"oppert", "OpErt", "O'p@rt"},
+        {"gesuikerd", "X@sOE\"jkErt", "X@sOE\"j'k@rt"},
+        {"spetterde", "spEtErd@", "spE't@rd@"},
+        {"wandelden", "wAndEld@n", "wA'nd@ld@n"},
+        {"hulpgeld", "hYlp.xElt", "hY'lp.xElt"},
+        {"bijgestelde", "bEjX@stEld@", "bE'jX@stEld@"},
+        {"concert", "kOnsErt", "kOnsE'rt"},
         {"collectie", "kOl@ksi", "kOlE'ksi"}, // -ctie: the full vowel before it
         {"producties", "prod@ksis", "prodY'ksis"},
         {"salaris", "salarIs", "sala'rIs"}, // -aris: its a
