@@ -122,7 +122,12 @@ constexpr Suffix STRONG_SUFFIXES[] = {{"ig", 0},
                                       {"lijkheid", 1},
                                       // -aris: the a (salaris, notaris, secretaris)
                                       {"aris", 1},
-                                      {"arissen", 1}};
+                                      {"arissen", 1},
+                                      // -ator, -essor: the vowel before (senator, professor)
+                                      {"ator", 1},
+                                      {"ators", 1},
+                                      {"essor", 1},
+                                      {"essors", 1}};
 constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies", 1}, {"um", 1},
                                     {"a", 1},   {"o", 1},     {"os", 1}, {"as", 1}};
 
@@ -397,6 +402,12 @@ std::string mended(const std::string &spelling, std::string t) {
             t.erase(std::remove(t.begin(), t.end(), '\''), t.end());
         }
     }
+    // The e of -essor is full (professor, agressor), where the rules read a schwa.
+    for (const char *latin : {"essor", "essors", "essoren"})
+        if (endsWith(spelling, latin))
+            for (const char *read : {"@sO", "@so"})
+                if (const size_t at = t.rfind(read); at != std::string::npos)
+                    t[at] = 'E';
     // An n before the k of a c is velar, as before a written k (functie, sanctie).
     if (spelling.find("nc") != std::string::npos)
         for (size_t i = 0; i + 1 < t.size(); ++i)
@@ -802,6 +813,9 @@ size_t leadingMemberOf(const std::string &spelling) {
 // i, as no native word does (fabrikant, muzikant: the loan ending -ant).
 std::string firstMemberOf(const std::string &spelling) {
     std::string best;
+    // The plurals of the agent nouns in -ator and -essor (senatoren: not sena + toren).
+    if (endsWith(spelling, "atoren") || endsWith(spelling, "essoren"))
+        return best;
     const std::vector<size_t> lengths = memberFormLengths(spelling);
     for (const size_t n : lengths)
         if (n == spelling.size())
@@ -997,32 +1011,40 @@ bool loanClosedFinal(const std::string &spelling) {
 // Where a mark after the last full vowel of a reading of two full vowels or more goes (past its
 // length mark, or past the glide of ui); npos where there is no such vowel or the reading's mark
 // is already there.
-size_t afterLastFull(const std::string &t) {
-    size_t last = std::string::npos, count = 0;
+size_t afterLastFull(const std::string &t, size_t fromEnd = 0) {
+    std::vector<size_t> ends;
     for (const Symbol &sym : symbolsOf(t))
-        if (sym.full) {
-            last = sym.begin + sym.length;
-            ++count;
-        }
-    if (count < 2)
+        if (sym.full)
+            ends.push_back(sym.begin + sym.length);
+    if (ends.size() < 2 + fromEnd)
         return std::string::npos;
+    size_t last = ends[ends.size() - 1 - fromEnd];
     if (last < t.size() && t[last] == ':')
         ++last;
     else if (last >= 3 && t.compare(last - 3, 3, "OE\"") == 0 && last < t.size() && t[last] == 'j')
         ++last;
-    // Only a mark before the last full vowel moves.
-    return t.find('\'') < last ? last : std::string::npos;
+    // Only a mark before that vowel moves, or after it when the vowel is not the last.
+    const size_t mark = t.find('\'');
+    return mark < last || (fromEnd > 0 && mark != last) ? last : std::string::npos;
 }
 
 // Where the rules' stress moves to, by the word's ending: a compound made an adjective by -ig or
 // -lijk (and their inflected forms) is stressed on the syllable before the suffix (tegenwoordig,
 // hoofdzakelijk; Booij 1995, section 7.2), but -achtig and the numbers of tens (eenentwintig,
 // honderdvijftig); the Greek -cratie on its last vowel (democratie, bureaucratie), where the
-// other nouns in -atie stress their a (relatie), and the loans in -nje on the vowel before it
+// other nouns in -atie stress their a (relatie), the loans in -nje on the vowel before it
 // (oranje, kastanje). npos: the stress stays.
 size_t endingStress(const std::string &spelling, const std::string &t) {
     for (const char *greek : {"cratie", "craties", "cratie\xEBn", "nje", "njes"})
         if (spelling.size() > std::strlen(greek) + 1 && endsWith(spelling, greek))
+            return afterLastFull(t);
+    // The Latin agent nouns in -ator and -essor on the vowel before it (senator, radiator,
+    // professor), their plurals in -oren on the o (senatoren).
+    for (const char *latin : {"ator", "ators", "essor", "essors"})
+        if (spelling.size() > std::strlen(latin) + 1 && endsWith(spelling, latin))
+            return afterLastFull(t, 1);
+    for (const char *latin : {"atoren", "essoren"})
+        if (spelling.size() > std::strlen(latin) + 1 && endsWith(spelling, latin))
             return afterLastFull(t);
     static const char *const suffixes[] = {"ig", "ige", "iger", "lijk", "lijke", "lijks"};
     static const char *const tens[] = {"twintig", "dertig",   "veertig", "vijftig",

@@ -331,6 +331,12 @@ TEST(NlWordStress, EndingsMoveTheRulesStressToTheLastFullVowel) {
         // The loans in -nje on the vowel before it, where no diminutive ends so.
         {"oranje", "o:'rAnj@", "o:rA'nj@"},
         {"kastanjes", "kAstAnj@s", "kAstA'nj@s"},
+        // The agent nouns in -ator and -essor on the vowel before it, their plurals on the o.
+        {"senator", "se'natOr", "sena'tOr"},
+        {"dictators", "dIktatO'rs", "dIkta'tOrs"},
+        {"professor", "prof@sOr", "profE'sOr"},
+        {"radiator", "radijatOr", "radija'tOr"},
+        {"senatoren", "se'nato:r@n", "senato:'r@n"}, // not sena + toren
     };
     expectStressed(cases, std::size(cases));
 }
