@@ -737,11 +737,26 @@ constexpr const char *LEADING_MEMBERS[] = {
 // veiligheidsraad, wetenschapsman, universiteitsbibliotheek).
 constexpr const char *LINKED_SUFFIXES[] = {"ings", "heids", "schaps", "teits"};
 
-// The consonant clusters that open a Dutch syllable (a single consonant opens one too).
-constexpr const char *ONSETS[] = {"bl", "br", "dr", "dw", "fl",  "fr",   "gl",  "gr",  "kl",
-                                  "kn", "kr", "kw", "pl", "pr",  "schr", "sch", "sj",  "sk",
-                                  "sl", "sm", "sn", "sp", "spl", "spr",  "st",  "str", "sw",
-                                  "tr", "tw", "vl", "vr", "wr",  "zw",   "th"};
+// The consonant clusters that open a Dutch syllable, the loans' among them (a single consonant
+// opens one too).
+constexpr const char *ONSETS[] = {
+    "bl",   "br",  "dr", "dw", "fl", "fr", "gl", "gr", "kl",  "kn",  "kr", "kw",  "pl", "pr",
+    "schr", "sch", "sj", "sk", "sl", "sm", "sn", "sp", "spl", "spr", "st", "str", "sw", "tr",
+    "tw",   "vl",  "vr", "wr", "zw", "th", "cr", "cl", "gn",  "ps",  "sc", "scr", "skr"};
+
+// Whether the consonants from `at` to the next vowel open a syllable: one consonant or a
+// cluster that opens one (the stem after a prefix does: be-staan, ge-vlekt; not berg, gerst).
+bool opensASyllable(const std::string &spelling, size_t at) {
+    size_t end = at;
+    while (end < spelling.size() && isConsonantLetter(spelling[end]) && spelling[end] != 'j')
+        ++end;
+    if (end - at < 2)
+        return true;
+    for (const char *o : ONSETS)
+        if (std::strlen(o) == end - at && spelling.compare(at, end - at, o) == 0)
+            return true;
+    return false;
+}
 
 // Endings that are suffixes, not second members, after a leading member (lichtheid, boomloos),
 // and -vrij and the colours, which keep the stress of their adjectives (suikervrij, lichtgrijs).
@@ -770,15 +785,8 @@ bool secondMemberFrom(const std::string &spelling, size_t at) {
     size_t onset = 0;
     while (onset < rest.size() && isConsonantLetter(rest[onset]) && rest[onset] != 'j')
         ++onset;
-    if (onset == rest.size())
+    if (onset == rest.size() || !opensASyllable(rest, 0))
         return false;
-    if (onset > 1) {
-        bool found = false;
-        for (const char *o : ONSETS)
-            found = found || (std::strlen(o) == onset && startsWith(rest, o));
-        if (!found)
-            return false;
-    }
     for (const std::string &run : vowelRuns(rest))
         if (run != "e")
             return true;
@@ -1120,7 +1128,9 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
         for (const Prefix &p : PREFIXES) {
             const size_t n = std::strlen(p.spelling);
             if (!fullAfter || !startsWith(spelling, p.spelling) || spelling.size() <= n + 1 ||
-                (p.before && !std::strchr(p.before, spelling[n])) || spelling[n] == spelling[n + 1])
+                (p.before && !std::strchr(p.before, spelling[n])) ||
+                spelling[n] == spelling[n + 1] ||
+                (p.before == CONSONANTS && !opensASyllable(spelling, n)))
                 continue;
             rest = spelling.substr(n);
             if (!first.empty())

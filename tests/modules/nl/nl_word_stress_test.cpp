@@ -51,6 +51,10 @@ TEST(NlWordStress, UnstressedPrefixesPassTheStressOnAndReduce) {
         {"zodat", "zodAt", "zodA't"},
         {"zomerbedden", "zom@rbEd@n", "zo'm@rbEd@n"},
         {"omweg", "OmwEx", "O'mwEx"},
+        // be- and ge- only before what opens a syllable (bestaan, gecrasht; not berg, geld).
+        {"geldwagens", "XEltwaX@ns", "XE'ltwaX@ns"},
+        {"bergwand", "bErXwAnt", "bE'rXwAnt"},
+        {"gecrashte", "XekrESt@", "X@krE'St@"},
     };
     expectStressed(cases, std::size(cases));
 }
