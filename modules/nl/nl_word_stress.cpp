@@ -97,11 +97,14 @@ constexpr const char *FINAL_ENDINGS[] = {
     "ister", // minister, register: the loan ending before a final schwa
     "ikel",  // artikel, partikel
     "nje",   // oranje, kastanje: no diminutive ends in -nje, the loan's vowel before it
+    "air",   // the French -air and -eus of adjectives (populair, stationair, ambitieus, nerveus)
+    "eus",
 };
 // Native words that end like a final-stress ending and take no stress on it as the second
 // member of a compound.
-constexpr const char *FINAL_EXCEPTIONS[] = {"deel", "baan", "weer", "dier",   "bier", "kleur",
-                                            "geur", "deur", "erie", "schoen", "bij",  "been"};
+constexpr const char *FINAL_EXCEPTIONS[] = {"neus", "reus", "keus",   "deel",  "baan",
+                                            "weer", "dier", "bier",   "kleur", "geur",
+                                            "deur", "erie", "schoen", "bij",   "been"};
 
 // Suffixes that put the stress on the last full vowel before them; fullVowels: those the
 // suffix holds itself.
@@ -408,6 +411,20 @@ std::string mended(const std::string &spelling, std::string t) {
             for (const char *read : {"@sO", "@so"})
                 if (const size_t at = t.rfind(read); at != std::string::npos)
                     t[at] = 'E';
+    // The ti and ssi of loans before on and eu read S (nationaal, functioneren, professioneel,
+    // stations, ambitieus), where the nouns in -tie keep their ts (relatie).
+    if (spelling.find("tion") != std::string::npos || spelling.find("ssion") != std::string::npos ||
+        spelling.find("tieu") != std::string::npos)
+        for (const char *read : {"tsio", "tsiO", "tsiEU\"", "sio", "siO"}) {
+            const size_t length = read[0] == 't' ? 3 : 2;
+            std::string out;
+            size_t from = 0;
+            for (size_t at = t.find(read); at != std::string::npos; at = t.find(read, from)) {
+                out.append(t, from, at - from).push_back('S');
+                from = at + length;
+            }
+            t = out.append(t, from, std::string::npos);
+        }
     // An n before the k of a c is velar, as before a written k (functie, sanctie).
     if (spelling.find("nc") != std::string::npos)
         for (size_t i = 0; i + 1 < t.size(); ++i)

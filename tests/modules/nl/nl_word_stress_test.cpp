@@ -85,6 +85,9 @@ TEST(NlWordStress, CompoundsTakeTheirFirstMembersStress) {
 
 TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
     const Case cases[] = {
+        {"populair", "popylE:r", "popylE:'r"}, // the French -air and -eus
+        {"nerveus", "nErvEU\"s", "nErvEU\"'s"},
+        {"wipneus", "wIpnEU\"s", "wI'pnEU\"s"}, // but the native neus, reus, keus
         {"universiteit", "ynivErsitEjt", "ynivErsitE'jt"},
         {"partij", "pArtEj", "pArtE'j"},
         {"studeren", "stydEr@n", "stydE'r@n"},
@@ -228,6 +231,11 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"hulpgeld", "hYlp.xElt", "hY'lp.xElt"},
         {"bijgestelde", "bEjX@stEld@", "bE'jX@stEld@"},
         {"concert", "kOnsErt", "kOnsE'rt"},
+        // The ti and ssi of loans before on and eu: S; the nouns in -tie keep their ts.
+        {"nationaal", "natsional", "naSona'l"},
+        {"professioneel", "prof@sionel", "prof@Sone'l"},
+        {"ambitieuze", "AmbitsiEU\"z@", "AmbiSEU\"'z@"},
+        {"functie", "fYNG\"ktsi", "fY'NG\"ktsi"},
         {"collectie", "kOl@ksi", "kOlE'ksi"}, // -ctie: the full vowel before it
         {"producties", "prod@ksis", "prodY'ksis"},
         {"salaris", "salarIs", "sala'rIs"}, // -aris: its a
