@@ -135,17 +135,16 @@ constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies",
                                     {"a", 1},   {"o", 1},     {"os", 1}, {"as", 1}};
 
 // The length of the word's tail that is the ending or one of its inflected forms (0: none):
-// the plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
-// -em-en) with its voiced consonant (-ief: -iev-e).
-// The forms of an ending: its plain form with the plural and the adjective's endings, the verb
-// endings of -eer, and before a vowel the open-syllable spelling (-eem: -em-en) with its voiced
-// consonant (-ief: -iev-e).
+// the plural and the verb endings of -eer and -ier, and before a vowel the open-syllable spelling
+// (-eem: -em-en) with its voiced consonant (-ief: -iev-e). The forms of an ending: its plain form
+// with the plural and the adjective's endings, the verb endings of -eer and -ier, and before a
+// vowel the open-syllable spelling (-eem: -em-en) with its voiced consonant (-ief: -iev-e).
 std::vector<std::string> formsOf(const std::string &ending) {
     std::vector<std::string> forms;
     static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // ë, ën
     for (const char *tail : plain)
         forms.push_back(ending + tail);
-    if (ending == "eer")
+    if (ending == "eer" || ending == "ier")
         for (const char *tail : {"t", "d", "de", "den", "te", "ten"})
             forms.push_back(ending + tail);
     std::string open = ending;
@@ -268,6 +267,11 @@ bool isFinalStressed(const std::string &word) {
                           std::strchr("dt", word[word.size() - longest + 3]);
         const bool suffix =
             std::strcmp(FINAL_ENDINGS[e], "ij") == 0 || std::strcmp(FINAL_ENDINGS[e], "in") == 0;
+        // The verb forms of -ier only after a consonant (bankiert, not waaiert).
+        if (std::strcmp(FINAL_ENDINGS[e], "ier") == 0 && longest > 3 &&
+            std::strchr("dt", word[word.size() - longest + 3]) &&
+            (word.size() == longest || !isConsonantLetter(word[word.size() - longest - 1])))
+            return false;
         if (longest)
             return verb || suffix || !longClosedBefore(word, word.size() - longest);
     }
@@ -353,6 +357,10 @@ ErenVerb verbInEren(const std::string &spelling) {
                          coda.compare(0, 3, "sch") != 0 && coda[0] != 'r';
     if (native || digraph || cluster)
         return ErenVerb::Native;
+    // One i, u, o or y before one consonant is a loan's (fileren, studeren, noteren).
+    if (coda.size() == 1 && last >= 1 && (last == 1 || !std::strchr("aeiouy", stem[last - 2])) &&
+        std::strchr("iuoy", stem[last - 1]))
+        return ErenVerb::Loan;
     return ErenVerb::Unknown;
 }
 

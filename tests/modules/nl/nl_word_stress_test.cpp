@@ -85,7 +85,10 @@ TEST(NlWordStress, CompoundsTakeTheirFirstMembersStress) {
 
 TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
     const Case cases[] = {
-        {"populair", "popylE:r", "popylE:'r"}, // the French -air and -eus
+        {"fileren", "fil@r@n", "file:'r@n"}, // a stem of one i, u, o or y and a consonant
+        {"gebankierd", "X@bANG\"ki:rt", "X@bANG\"ki:'rt"}, // the verb forms of -ier
+        {"waaiert", "wajErt", "wa'jErt"},                  // after a consonant only
+        {"populair", "popylE:r", "popylE:'r"},             // the French -air and -eus
         {"nerveus", "nErvEU\"s", "nErvEU\"'s"},
         {"wipneus", "wIpnEU\"s", "wI'pnEU\"s"}, // but the native neus, reus, keus
         {"universiteit", "ynivErsitEjt", "ynivErsitE'jt"},
