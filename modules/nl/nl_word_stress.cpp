@@ -744,17 +744,29 @@ std::vector<std::string> vowelRuns(const std::string &spelling);
 
 // Frequent native first members of compounds (Booij 1995, section 7.2: the first member of a
 // compound takes its stress, whatever the second's ending): nouns and adjectives of the house,
-// the town, the body, nature, trade and time, and those that end in the linking -s or -en
-// (dorps-, volks-, kinder-). Each opens no simplex word before a consonant.
+// the town, the body, nature, food, trade and time, and those that end in the linking -s or -en
+// (dorps-, volks-, kinder-, mensen-). Each opens no simplex word before a consonant (not bal:
+// balkon, boer: boerderij, klas: klassiek, pers: perspectief, plan: planning).
 constexpr const char *LEADING_MEMBERS[] = {
-    "hoofd",  "licht",  "proef",   "koop",     "post",    "bloed",  "mest",    "worm",   "rups",
-    "hoog",   "beurs",  "boek",    "brood",    "buurt",   "dorps",  "draad",   "feest",  "glas",
-    "goud",   "grond",  "hart",    "hout",     "huis",    "kerk",   "klok",    "koffie", "kunst",
-    "lucht",  "melk",   "mond",    "muur",     "nacht",   "school", "slaap",   "sport",  "staal",
-    "stads",  "steen",  "storm",   "straat",   "suiker",  "tand",   "thuis",   "tuin",   "vlees",
-    "vuur",   "wind",   "winter",  "zomer",    "zout",    "zand",   "volks",   "kinder", "lands",
-    "staats", "rechts", "beleids", "verkeers", "arbeids", "levens", "handels", "oog",    "bos",
-    "worst",  "vrucht", "bloem",   "boom",     "zee",     "regen",  "sneeuw",
+    "hoofd",   "licht",  "proef",   "koop",     "post",    "bloed",  "mest",    "worm",   "rups",
+    "hoog",    "beurs",  "boek",    "brood",    "buurt",   "dorps",  "draad",   "feest",  "glas",
+    "goud",    "grond",  "hart",    "hout",     "huis",    "kerk",   "klok",    "koffie", "kunst",
+    "lucht",   "melk",   "mond",    "muur",     "nacht",   "school", "slaap",   "sport",  "staal",
+    "stads",   "steen",  "storm",   "straat",   "suiker",  "tand",   "thuis",   "tuin",   "vlees",
+    "vuur",    "wind",   "winter",  "zomer",    "zout",    "zand",   "volks",   "kinder", "lands",
+    "staats",  "rechts", "beleids", "verkeers", "arbeids", "levens", "handels", "oog",    "bos",
+    "worst",   "vrucht", "bloem",   "boom",     "zee",     "regen",  "sneeuw",  "bad",    "band",
+    "bank",    "bier",   "blad",    "brand",    "brief",   "brug",   "buik",    "dak",    "dans",
+    "deur",    "dier",   "dijk",    "dood",     "drank",   "droom",  "fiets",   "film",   "gras",
+    "groep",   "hals",   "hand",    "hond",     "hoek",    "ijs",    "jaar",    "jas",    "kaas",
+    "kamer",   "kamp",   "kast",    "kleur",    "knoop",   "korf",   "kraan",   "krant",  "kruid",
+    "lamp",    "leer",   "lijn",    "lood",     "maan",    "markt",  "naam",    "nood",   "park",
+    "prijs",   "radio",  "rijst",   "rook",     "rug",     "schip",  "schoen",  "soep",   "spoor",
+    "stad",    "stal",   "stoel",   "strand",   "stroom",  "taal",   "tafel",   "tent",   "thee",
+    "toren",   "trein",  "veld",    "vis",      "vlag",    "vlieg",  "voet",    "vogel",  "vuil",
+    "wagen",   "wand",   "water",   "wijn",     "winkel",  "zaal",   "zak",     "zeil",   "groot",
+    "klein",   "rood",   "zwart",   "laag",     "breed",   "diep",   "koud",    "warm",   "mensen",
+    "vrouwen", "mannen", "dieren",
 };
 
 // Suffixes that end a first member with the linking -s: a word part in -ings, -heids, -schaps
@@ -818,13 +830,24 @@ bool secondMemberFrom(const std::string &spelling, size_t at) {
     return false;
 }
 
+// Whether the last consonant of a member of one syllable after a single vowel letter stands
+// doubled before a vowel: the spelling of the short vowel before a suffix (zakking, klassiek),
+// not a join.
+bool doubledBeforeVowel(const std::string &spelling, size_t n) {
+    return n >= 2 && n + 1 < spelling.size() && vowelCount(spelling.substr(0, n)) == 1 &&
+           spelling[n] == spelling[n - 1] && std::strchr("aeiouy", spelling[n - 2]) &&
+           std::strchr("aeiouy", spelling[n + 1]) &&
+           (n < 3 || !std::strchr("aeiouy", spelling[n - 3]));
+}
+
 // The length of the spelling's leading member, a frequent first member or a part in a linking
 // suffix before a second member (0: none).
 size_t leadingMemberOf(const std::string &spelling) {
     size_t best = 0;
     for (const char *member : LEADING_MEMBERS) {
         const size_t n = std::strlen(member);
-        if (n > best && startsWith(spelling, member) && secondMemberFrom(spelling, n))
+        if (n > best && startsWith(spelling, member) && secondMemberFrom(spelling, n) &&
+            !doubledBeforeVowel(spelling, n))
             best = n;
     }
     if (best)

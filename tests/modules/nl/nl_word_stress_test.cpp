@@ -143,11 +143,12 @@ TEST(NlWordStress, FrequentFirstMembersSplitACompound) {
         const char *spelling;
         size_t first;
     } cases[] = {
-        {"lichtplafond", 5},     {"postmandaat", 4}, {"voedingsbond", 8}, {"beleidsnota", 7},
-        {"veiligheidsraad", 11}, {"kinderboek", 6},  {"lichtheid", 0},    {"huisjes", 0},
-        {"oogsten", 0},          {"hoogstens", 0},   {"landschap", 0},    {"kunstmatig", 0},
-        {"lichtgrijs", 0},       {"suikervrij", 0},  {"postuur", 0},      {"klokken", 0},
-        {"draadloos", 0},
+        {"lichtplafond", 5},     {"postmandaat", 4},  {"voedingsbond", 8}, {"beleidsnota", 7},
+        {"veiligheidsraad", 11}, {"kinderboek", 6},   {"lichtheid", 0},    {"huisjes", 0},
+        {"oogsten", 0},          {"hoogstens", 0},    {"landschap", 0},    {"kunstmatig", 0},
+        {"lichtgrijs", 0},       {"suikervrij", 0},   {"postuur", 0},      {"klokken", 0},
+        {"draadloos", 0},        {"fietsventiel", 5}, {"suikerregime", 6}, {"zakkingen", 0},
+        {"klassieke", 0},        {"perspectief", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(nl_compoundFirstMember(c.spelling), c.first) << c.spelling;
