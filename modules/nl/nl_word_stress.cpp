@@ -608,6 +608,18 @@ std::string mended(const std::string &spelling, std::string t) {
             break;
         }
     }
+    // The e of the suffixes -enis and -ernis after a consonant is a schwa (gebeurtenis,
+    // duisternis), as the stem's own -en and -er are.
+    for (const char *suffix : {"enis", "enissen", "ernis", "ernissen"}) {
+        const size_t k = std::strlen(suffix);
+        if (spelling.size() > k + 2 && endsWith(spelling, suffix) &&
+            isConsonantLetter(spelling[spelling.size() - k - 1]))
+            for (const char *read : {"enIs", "EnIs", "ernIs", "ErnIs"})
+                if (const size_t at = t.rfind(read); at != std::string::npos && at > 0) {
+                    t[at] = '@';
+                    break;
+                }
+    }
     // The -en of a stem before -schap is a schwa, as at the word's end (wetenschap).
     if (const size_t at = spelling.find("enschap"); at != std::string::npos && at > 1)
         if (const size_t r = t.find("Ensx"); r != std::string::npos && r > 0)

@@ -235,6 +235,9 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"hulpgeld", "hYlp.xElt", "hY'lp.xElt"},
         {"bijgestelde", "bEjX@stEld@", "bE'jX@stEld@"},
         {"concert", "kOnsErt", "kOnsE'rt"},
+        {"gebeurtenis", "X@bEU\":rtenIs", "X@bEU\":'rt@nIs"}, // -enis and -ernis: schwas
+        {"duisternissen", "dOE\"jstErnIs@n", "dOE\"j'st@rnIs@n"},
+        {"kennis", "kEnIs", "kE'nIs"},
         // The ti and ssi of loans before on and eu: S; the nouns in -tie keep their ts.
         {"nationaal", "natsional", "naSona'l"},
         {"professioneel", "prof@sionel", "prof@Sone'l"},
