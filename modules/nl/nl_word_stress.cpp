@@ -855,13 +855,20 @@ bool doubledBeforeVowel(const std::string &spelling, size_t n) {
 // The length of the spelling's leading member, a frequent first member or a part in a linking
 // suffix before a second member (0: none).
 size_t leadingMemberOf(const std::string &spelling) {
+    // The members by their first letter, each with its length.
+    static const std::vector<std::vector<std::pair<const char *, size_t>>> byLetter = [] {
+        std::vector<std::vector<std::pair<const char *, size_t>>> out(256);
+        for (const char *member : LEADING_MEMBERS)
+            out[static_cast<unsigned char>(member[0])].emplace_back(member, std::strlen(member));
+        return out;
+    }();
+    if (spelling.empty())
+        return 0;
     size_t best = 0;
-    for (const char *member : LEADING_MEMBERS) {
-        const size_t n = std::strlen(member);
-        if (n > best && startsWith(spelling, member) && secondMemberFrom(spelling, n) &&
+    for (const auto &[member, n] : byLetter[static_cast<unsigned char>(spelling[0])])
+        if (n > best && spelling.compare(0, n, member) == 0 && secondMemberFrom(spelling, n) &&
             !doubledBeforeVowel(spelling, n))
             best = n;
-    }
     if (best)
         return best;
     for (const char *suffix : LINKED_SUFFIXES) {
