@@ -881,6 +881,35 @@ size_t leadingMemberOf(const std::string &spelling) {
     return 0;
 }
 
+// The vowels a spelling reads, its runs of vowel letters cut into the units of the spelling,
+// the longest first (aai, oei, ieu, eau, ij, ai, oe, aa ...; a letter with a diaeresis opens
+// one): boeien two (oei, e), musea two, leeuw one.
+size_t nucleusCount(const std::string &spelling) {
+    static const char *const units[] = {"aai", "ooi", "oei", "eeu", "ieu", "eau", "ij",
+                                        "ei",  "ai",  "ui",  "ou",  "au",  "oe",  "eu",
+                                        "ie",  "aa",  "ee",  "oo",  "uu"};
+    size_t n = 0;
+    for (size_t i = 0; i < spelling.size();) {
+        const auto c = static_cast<unsigned char>(spelling[i]);
+        if (!(std::strchr("aeiouy", c) && c) && !(c >= 0xE0 && c != 0xE7)) {
+            ++i;
+            continue;
+        }
+        size_t length = 1;
+        // The io of -tion- and -ssion-, read S and a vowel (stations, professioneel).
+        if (i > 0 && std::strchr("ts", spelling[i - 1]) && spelling.compare(i, 3, "ion") == 0)
+            length = 2;
+        for (const char *u : units)
+            if (length == 1 && spelling.compare(i, std::strlen(u), u) == 0) {
+                length = std::strlen(u);
+                break;
+            }
+        ++n;
+        i += length;
+    }
+    return n;
+}
+
 // The first member of a compound whose second member (or its plural or open-syllable form) ends
 // the spelling, the longest second member first; empty when the spelling ends in none, is itself
 // a form of a member (kantoren, not kan + toren), or when what comes before the member is shorter
@@ -1155,8 +1184,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
     if (!first.empty()) {
         std::string plain = t;
         plain.erase(std::remove(plain.begin(), plain.end(), '\''), plain.end());
-        if (nucleiOf(symbolsOf(plain)).size() == vowelCount(spelling)) {
-            limit = vowelCount(first);
+        if (nucleiOf(symbolsOf(plain)).size() == nucleusCount(spelling)) {
+            limit = nucleusCount(first);
             // The rules' own stress on the second member goes.
             if (size_t at = t.find('\''); at != std::string::npos) {
                 size_t before = 0;

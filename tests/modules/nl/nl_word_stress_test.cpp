@@ -68,6 +68,10 @@ TEST(NlWordStress, CompoundsTakeTheirFirstMembersStress) {
         {"moedertaal", "mud@rtal", "mu'd@rtal"},
         {"treinstations", "trEjnstASOns", "trE'jnstASOns"}, // a plural second member
         {"autosystemen", "Otosistem@n", "O'tosistem@n"},    // its open-syllable form
+        // The vowels counted as the spelling's units: oei, ai and io one, ea two.
+        {"torenkraaien", "to:r@nkraj@n", "to:'r@nkraj@n"},
+        {"pianofabriek", "pijanofabrik", "pija'nofabrik"},
+        {"detailprijs", "d@tAjlprEjs", "d@tA'jlprEjs"},
         // The first member's own stress: a final-stress ending, an unstressed prefix.
         {"kantoorgebouw", "kAntorX@bOw", "kAnto'rX@bOw"},
         {"verkeersaanwijzing", "v@rke:rsanwEjzING\"", "v@rke:'rsanwEjzING\""},
