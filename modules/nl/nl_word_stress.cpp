@@ -381,6 +381,24 @@ std::string mended(const std::string &spelling, std::string t) {
     if (startsWith(spelling, "onge") && spelling.size() > 5 && isConsonantLetter(spelling[4]) &&
         startsWith(t, "OnX") && t.size() > 4 && std::strchr("eE", t[3]))
         t[3] = '@';
+    // The ge- of a separable verb's participle after its particle is a schwa (ingelogd,
+    // ingezet, neergelegd), as it is without one; not the loans' ingeni- (ingenieur) nor the
+    // stem of geven (opgeven).
+    for (const char *particle : {"aan", "af", "uit", "op", "toe", "mee", "door", "voor", "in", "om",
+                                 "bij", "na", "neer"}) {
+        const size_t n = std::strlen(particle);
+        if (!startsWith(spelling, particle) || spelling.compare(n, 2, "ge") != 0 ||
+            spelling.size() < n + 4 || !isConsonantLetter(spelling[n + 2]) ||
+            startsWith(spelling, "ingeni") || spelling.compare(n, 4, "geve") == 0 ||
+            spelling.compare(n, 4, "geef") == 0)
+            continue;
+        if (const size_t x = t.find('X'); x != std::string::npos && x <= n + 4 &&
+                                          x + 1 < t.size() && std::strchr("eE", t[x + 1])) {
+            const bool length = x + 2 < t.size() && t[x + 2] == ':';
+            t.replace(x + 1, length ? 2 : 1, "@");
+        }
+        break;
+    }
     // The s of the loans' pre- and re- before a vowel is voiced (president, presenteren,
     // reserve, resultaat), but in the English research.
     for (const char *lead : {"pres", "res"}) {

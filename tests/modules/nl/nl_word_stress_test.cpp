@@ -242,6 +242,10 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"gebeurtenis", "X@bEU\":rtenIs", "X@bEU\":'rt@nIs"}, // -enis and -ernis: schwas
         {"duisternissen", "dOE\"jstErnIs@n", "dOE\"j'st@rnIs@n"},
         {"kennis", "kEnIs", "kE'nIs"},
+        // ge- after a particle: a schwa; not the stem of geven, nor ingenieur's.
+        {"ingezet", "ING\"XezEt", "I'NG\"X@zEt"},
+        {"neergelegd", "ne:rXelExt", "ne:'rX@lExt"},
+        {"opgeven", "OpXev@n", "O'pXev@n"},
         // The ti and ssi of loans before on and eu: S; the nouns in -tie keep their ts.
         {"nationaal", "natsional", "naSona'l"},
         {"professioneel", "prof@sionel", "prof@Sone'l"},
