@@ -211,6 +211,17 @@ bool stressedEs(const std::string &word) {
            (stem[n - 1] == 's' && stem[n - 2] == 'n');
 }
 
+// The French -age of loans (montage, massage, garage, etage), with its plural: a stem with a
+// vowel before it and a consonant but the l of the native -lage (bijlage, oplage), which no
+// native adjective of one syllable has (lage, trage).
+bool frenchAge(const std::string &spelling) {
+    const size_t n = endsWith(spelling, "ages")  ? spelling.size() - 4
+                     : endsWith(spelling, "age") ? spelling.size() - 3
+                                                 : 0;
+    return n >= 2 && isConsonantLetter(spelling[n - 1]) && spelling[n - 1] != 'l' &&
+           spelling[n - 1] != 'j' && vowelGroups(spelling.substr(0, n)) > 0;
+}
+
 // The French oi of loans: before r (trottoir, reservoir) or -let (toilet, toilette), never
 // after another o (mooi, nooit, kooien) nor in the English oil (boiler).
 bool frenchOi(const std::string &spelling) {
@@ -412,6 +423,12 @@ std::string mended(const std::string &spelling, std::string t) {
                 break;
             }
         }
+    }
+    // The g of the French -age reads Z (montage, etage).
+    if (frenchAge(spelling)) {
+        const size_t at = t.rfind("aX@");
+        if (at != std::string::npos && at + 3 >= t.size() - 1)
+            t[at + 1] = 'Z';
     }
     // The French chau- reads S and o (chauffeur, chauvinisme, chaussee).
     if (const size_t c = spelling.find("chau"); c != std::string::npos)
@@ -1160,6 +1177,8 @@ size_t endingStress(const std::string &spelling, const std::string &t) {
     for (const char *greek : {"cratie", "craties", "cratie\xEBn", "nje", "njes"})
         if (spelling.size() > std::strlen(greek) + 1 && endsWith(spelling, greek))
             return afterLastFull(t);
+    if (frenchAge(spelling))
+        return afterLastFull(t);
     // The Latin agent nouns in -ator and -essor on the vowel before it (senator, radiator,
     // professor), their plurals in -oren on the o (senatoren).
     for (const char *latin : {"ator", "ators", "essor", "essors"})
@@ -1291,7 +1310,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
             chosen = strong;
         else if (particle)
             chosen = 0;
-        else if (!startsWith(rest, "onder") && (isFinalStressed(rest) || frenchOi(rest)))
+        else if (!startsWith(rest, "onder") &&
+                 (isFinalStressed(rest) || frenchOi(rest) || frenchAge(rest)))
             chosen = static_cast<int>(full.size()) - 1;
         else if (first.empty() &&
                  (superheavyFinal(out, symbols, nuclei, full, rest) ||

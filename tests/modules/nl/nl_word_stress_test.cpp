@@ -92,7 +92,10 @@ TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
         {"fileren", "fil@r@n", "file:'r@n"}, // a stem of one i, u, o or y and a consonant
         {"gebankierd", "X@bANG\"ki:rt", "X@bANG\"ki:'rt"}, // the verb forms of -ier
         {"waaiert", "wajErt", "wa'jErt"},                  // after a consonant only
-        {"populair", "popylE:r", "popylE:'r"},             // the French -air and -eus
+        {"sabotage", "sa'botaX@", "sabota'Z@"},            // the French -age, not the native -lage
+        {"reportages", "r@pOrtaX@s", "r@pOrta'Z@s"},
+        {"bijlage", "bEjlaX@", "bE'jlaX@"},
+        {"populair", "popylE:r", "popylE:'r"}, // the French -air and -eus
         {"nerveus", "nErvEU\"s", "nErvEU\"'s"},
         {"wipneus", "wIpnEU\"s", "wI'pnEU\"s"}, // but the native neus, reus, keus
         {"universiteit", "ynivErsitEjt", "ynivErsitE'jt"},
