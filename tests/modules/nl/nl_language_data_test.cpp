@@ -69,7 +69,7 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The test list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kTestFloorPermille = 723;
+constexpr int kTestFloorPermille = 726;
 constexpr int kTestPhonemeFloorPermille = 806;
 
 // The regression list's figures: it was held out once, and its failures were read since.
