@@ -655,6 +655,16 @@ std::string mended(const std::string &spelling, std::string t) {
                     break;
                 }
     }
+    // The e of -eloos and -eloze after a consonant is a schwa (hopeloos, eindeloze), as the
+    // morphology writes it after the stem's vowel and consonant.
+    for (const char *suffix : {"eloos", "eloze"})
+        if (const size_t at = spelling.rfind(suffix);
+            at != std::string::npos && at > 1 && isConsonantLetter(spelling[at - 1]))
+            for (const char *read : {"elos", "eloz"})
+                if (const size_t r = t.rfind(read); r != std::string::npos && r > 0) {
+                    t[r] = '@';
+                    break;
+                }
     // The -en of a stem before -schap is a schwa, as at the word's end (wetenschap).
     if (const size_t at = spelling.find("enschap"); at != std::string::npos && at > 1)
         if (const size_t r = t.find("Ensx"); r != std::string::npos && r > 0)

@@ -245,6 +245,8 @@ TEST(NlWordStress, MisreadVowelsAreMended) {
         {"gebeurtenis", "X@bEU\":rtenIs", "X@bEU\":'rt@nIs"}, // -enis and -ernis: schwas
         {"duisternissen", "dOE\"jstErnIs@n", "dOE\"j'st@rnIs@n"},
         {"kennis", "kEnIs", "kE'nIs"},
+        {"hopeloosheid", "hopeloshEjt", "ho'p@loshEjt"}, // -eloos: a schwa
+        {"eindeloze", "Ejndeloz@", "E'jnd@loz@"},
         // ge- after a particle: a schwa; not the stem of geven, nor ingenieur's.
         {"ingezet", "ING\"XezEt", "I'NG\"X@zEt"},
         {"neergelegd", "ne:rXelExt", "ne:'rX@lExt"},
