@@ -236,18 +236,17 @@ constexpr RewritePattern p227 = {REWRITE_ALTERNATIVE, nullptr, 0, &p79, &p186};
 constexpr RewritePattern p228 = {REWRITE_SEQUENCE, nullptr, 0, &p90, &p52};
 constexpr RewritePattern p229 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p228};
 constexpr RewritePattern p230 = {REWRITE_SEQUENCE, nullptr, 0, &p227, &p229};
-constexpr RewritePattern p231 = {REWRITE_LITERAL, "j@", 2, nullptr, nullptr};
-constexpr RewritePattern p232 = {REWRITE_LITERAL, "m@", 2, nullptr, nullptr};
-constexpr RewritePattern p233 = {REWRITE_LITERAL, "d@r", 3, nullptr, nullptr};
-constexpr RewritePattern p234 = {REWRITE_LITERAL, "$E", 2, nullptr, nullptr};
-constexpr RewritePattern p235 = {REWRITE_SEQUENCE, nullptr, 0, &p234, &p75};
-constexpr RewritePattern p236 = {REWRITE_LITERAL, "k.s", 3, nullptr, nullptr};
-constexpr RewritePattern p237 = {REWRITE_NEGATION, nullptr, 0, &p52, nullptr};
-constexpr RewritePattern p238 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p237};
-constexpr RewritePattern p239 = {REWRITE_SEQUENCE, nullptr, 0, &p129, &p238};
-constexpr RewritePattern p240 = {REWRITE_LITERAL, "e:'r.t@x", 8, nullptr, nullptr};
-constexpr RewritePattern p241 = {REWRITE_LITERAL, "e:'.v@n.t@x", 11, nullptr, nullptr};
-constexpr RewritePattern p242 = {REWRITE_LITERAL, "..", 2, nullptr, nullptr};
+constexpr RewritePattern p231 = {REWRITE_LITERAL, "m@", 2, nullptr, nullptr};
+constexpr RewritePattern p232 = {REWRITE_LITERAL, "d@r", 3, nullptr, nullptr};
+constexpr RewritePattern p233 = {REWRITE_LITERAL, "$E", 2, nullptr, nullptr};
+constexpr RewritePattern p234 = {REWRITE_SEQUENCE, nullptr, 0, &p233, &p75};
+constexpr RewritePattern p235 = {REWRITE_LITERAL, "k.s", 3, nullptr, nullptr};
+constexpr RewritePattern p236 = {REWRITE_NEGATION, nullptr, 0, &p52, nullptr};
+constexpr RewritePattern p237 = {REWRITE_SEQUENCE, nullptr, 0, &p75, &p236};
+constexpr RewritePattern p238 = {REWRITE_SEQUENCE, nullptr, 0, &p129, &p237};
+constexpr RewritePattern p239 = {REWRITE_LITERAL, "e:'r.t@x", 8, nullptr, nullptr};
+constexpr RewritePattern p240 = {REWRITE_LITERAL, "e:'.v@n.t@x", 11, nullptr, nullptr};
+constexpr RewritePattern p241 = {REWRITE_LITERAL, "..", 2, nullptr, nullptr};
 
 } // namespace
 
@@ -472,13 +471,12 @@ const RewriteRule nlRewriteRules[] = {
     {nullptr, &p2, &p224, 36, 450},
     {nullptr, &p2, &p225, 37, 451},
     {nullptr, &p226, &p230, 19, 455},
-    {&p94, &p2, &p231, 11, 460},
-    {nullptr, &p31, &p232, 13, 472},
-    {&p233, &p10, nullptr, 8, 490},
-    {&p235, &p236, &p239, 42, 517},
-    {&p122, &p40, &p240, 18, 552},
-    {&p122, &p41, &p241, 5, 553},
-    {nullptr, &p242, nullptr, 46, 642},
+    {nullptr, &p31, &p231, 13, 472},
+    {&p232, &p10, nullptr, 8, 490},
+    {&p234, &p235, &p238, 42, 517},
+    {&p122, &p40, &p239, 18, 552},
+    {&p122, &p41, &p240, 5, 553},
+    {nullptr, &p241, nullptr, 46, 642},
     {nullptr, &p4, &p23, 11, 643},
     {nullptr, nullptr, nullptr, -1, -1},
 };
@@ -488,7 +486,7 @@ const RewriteBlock nlRewriteBlocks[] = {
     {nullptr, nullptr, 3, 0},     {nullptr, nullptr, 5, 0},     {nullptr, nullptr, 2, 0},
     {nullptr, nullptr, 5, 0},     {nullptr, nullptr, 4, 0},     {nullptr, nullptr, 13, 1},
     {nullptr, nullptr, 1, 0},     {nullptr, nullptr, 25, 0},    {nullptr, nullptr, 15, 0},
-    {"nl-NL\x00", nullptr, 5, 0}, {"nl-BE\x00", nullptr, 7, 0}, {nullptr, nullptr, 0, 1},
+    {"nl-NL\x00", nullptr, 4, 0}, {"nl-BE\x00", nullptr, 7, 0}, {nullptr, nullptr, 0, 1},
 };
 
 } // namespace tessivane

@@ -96,11 +96,15 @@ constexpr const char *FINAL_ENDINGS[] = {
     "ofie",  "ein", "oen", "uut", "een", "ien", "in",  "cratie", "dam", "ares", "eres",
     "ister", // minister, register: the loan ending before a final schwa
     "ikel",  // artikel, partikel
+    "nje",   // oranje, kastanje: no diminutive ends in -nje, the loan's vowel before it
+    "air",   // the French -air and -eus of adjectives (populair, stationair, ambitieus, nerveus)
+    "eus",
 };
 // Native words that end like a final-stress ending and take no stress on it as the second
 // member of a compound.
-constexpr const char *FINAL_EXCEPTIONS[] = {"deel", "baan", "weer", "dier",   "bier", "kleur",
-                                            "geur", "deur", "erie", "schoen", "bij",  "been"};
+constexpr const char *FINAL_EXCEPTIONS[] = {"neus", "reus", "keus",   "deel",  "baan",
+                                            "weer", "dier", "bier",   "kleur", "geur",
+                                            "deur", "erie", "schoen", "bij",   "been"};
 
 // Suffixes that put the stress on the last full vowel before them; fullVowels: those the
 // suffix holds itself.
@@ -121,22 +125,26 @@ constexpr Suffix STRONG_SUFFIXES[] = {{"ig", 0},
                                       {"lijkheid", 1},
                                       // -aris: the a (salaris, notaris, secretaris)
                                       {"aris", 1},
-                                      {"arissen", 1}};
+                                      {"arissen", 1},
+                                      // -ator, -essor: the vowel before (senator, professor)
+                                      {"ator", 1},
+                                      {"ators", 1},
+                                      {"essor", 1},
+                                      {"essors", 1}};
 constexpr Suffix WEAK_SUFFIXES[] = {{"ing", 1}, {"ingen", 1}, {"ie", 1}, {"ies", 1}, {"um", 1},
                                     {"a", 1},   {"o", 1},     {"os", 1}, {"as", 1}};
 
 // The length of the word's tail that is the ending or one of its inflected forms (0: none):
-// the plural and the verb endings of -eer, and before a vowel the open-syllable spelling (-eem:
-// -em-en) with its voiced consonant (-ief: -iev-e).
-// The forms of an ending: its plain form with the plural and the adjective's endings, the verb
-// endings of -eer, and before a vowel the open-syllable spelling (-eem: -em-en) with its voiced
-// consonant (-ief: -iev-e).
+// the plural and the verb endings of -eer and -ier, and before a vowel the open-syllable spelling
+// (-eem: -em-en) with its voiced consonant (-ief: -iev-e). The forms of an ending: its plain form
+// with the plural and the adjective's endings, the verb endings of -eer and -ier, and before a
+// vowel the open-syllable spelling (-eem: -em-en) with its voiced consonant (-ief: -iev-e).
 std::vector<std::string> formsOf(const std::string &ending) {
     std::vector<std::string> forms;
     static const char *const plain[] = {"", "s", "e", "en", "es", "\xEB", "\xEBn"}; // ë, ën
     for (const char *tail : plain)
         forms.push_back(ending + tail);
-    if (ending == "eer")
+    if (ending == "eer" || ending == "ier")
         for (const char *tail : {"t", "d", "de", "den", "te", "ten"})
             forms.push_back(ending + tail);
     std::string open = ending;
@@ -203,12 +211,48 @@ bool stressedEs(const std::string &word) {
            (stem[n - 1] == 's' && stem[n - 2] == 'n');
 }
 
+// The French -age of loans (montage, massage, garage, etage), with its plural: a stem with a
+// vowel before it and a consonant but the l of the native -lage (bijlage, oplage), which no
+// native adjective of one syllable has (lage, trage).
+bool frenchAge(const std::string &spelling) {
+    const size_t n = endsWith(spelling, "ages")  ? spelling.size() - 4
+                     : endsWith(spelling, "age") ? spelling.size() - 3
+                                                 : 0;
+    return n >= 2 && isConsonantLetter(spelling[n - 1]) && spelling[n - 1] != 'l' &&
+           spelling[n - 1] != 'j' && vowelGroups(spelling.substr(0, n)) > 0;
+}
+
 // The French oi of loans: before r (trottoir, reservoir) or -let (toilet, toilette), never
 // after another o (mooi, nooit, kooien) nor in the English oil (boiler).
 bool frenchOi(const std::string &spelling) {
     for (size_t at = spelling.find("oi"); at != std::string::npos; at = spelling.find("oi", at + 1))
         if ((at == 0 || spelling[at - 1] != 'o') && at + 2 < spelling.size() &&
             (spelling[at + 2] == 'r' || spelling.compare(at + 2, 3, "let") == 0))
+            return true;
+    return false;
+}
+
+// Whether the ending form that starts at `at` follows a long vowel spelt with two letters (or
+// a diphthong) and two consonants or more: a native first member's closed long syllable, which
+// no simplex loan with a stressed ending has before it (klaag + tonen, graan + schuren, deur +
+// paneel; not ba.naan, kal.koen, in.spec.teur, nor after the au of French loans: chauffeur).
+bool longClosedBefore(const std::string &word, size_t at) {
+    static const char *const longs[] = {"aa", "ee", "oo", "uu", "ie", "oe",
+                                        "ui", "ij", "ei", "eu", "ou"};
+    size_t end = at;
+    while (end < word.size() && isConsonantLetter(word[end]))
+        ++end;
+    size_t begin = at;
+    while (begin > 0 && isConsonantLetter(word[begin - 1]) &&
+           !(word[begin - 1] == 'j' && begin >= 2 && word[begin - 2] == 'i'))
+        --begin;
+    if (end - begin < 2 || begin < 2)
+        return false;
+    const std::string run = word.substr(begin - 2, 2);
+    if (begin >= 3 && std::strchr("aeiouy", word[begin - 3]))
+        return false;
+    for (const char *l : longs)
+        if (run == l)
             return true;
     return false;
 }
@@ -221,9 +265,27 @@ bool isFinalStressed(const std::string &word) {
             return false;
     if (stressedEs(word))
         return true;
-    for (size_t e = 0; e < endings.size(); ++e)
-        if (word.size() > std::strlen(FINAL_ENDINGS[e]) && endsInAForm(word, endings[e]))
-            return true;
+    for (size_t e = 0; e < endings.size(); ++e) {
+        if (word.size() <= std::strlen(FINAL_ENDINGS[e]))
+            continue;
+        size_t longest = 0;
+        for (const std::string &form : endings[e])
+            if (form.size() > longest && endsWith(word, form))
+                longest = form.size();
+        // The loan verbs in -eer keep their stressed suffix after any stem (redoubleerde), and
+        // the native suffixes -ij and -in theirs (voogdij, vriendin).
+        const bool verb = std::strcmp(FINAL_ENDINGS[e], "eer") == 0 && longest > 3 &&
+                          std::strchr("dt", word[word.size() - longest + 3]);
+        const bool suffix =
+            std::strcmp(FINAL_ENDINGS[e], "ij") == 0 || std::strcmp(FINAL_ENDINGS[e], "in") == 0;
+        // The verb forms of -ier only after a consonant (bankiert, not waaiert).
+        if (std::strcmp(FINAL_ENDINGS[e], "ier") == 0 && longest > 3 &&
+            std::strchr("dt", word[word.size() - longest + 3]) &&
+            (word.size() == longest || !isConsonantLetter(word[word.size() - longest - 1])))
+            return false;
+        if (longest)
+            return verb || suffix || !longClosedBefore(word, word.size() - longest);
+    }
     return false;
 }
 
@@ -306,6 +368,10 @@ ErenVerb verbInEren(const std::string &spelling) {
                          coda.compare(0, 3, "sch") != 0 && coda[0] != 'r';
     if (native || digraph || cluster)
         return ErenVerb::Native;
+    // One i, u, o or y before one consonant is a loan's (fileren, studeren, noteren).
+    if (coda.size() == 1 && last >= 1 && (last == 1 || !std::strchr("aeiouy", stem[last - 2])) &&
+        std::strchr("iuoy", stem[last - 1]))
+        return ErenVerb::Loan;
     return ErenVerb::Unknown;
 }
 
@@ -315,11 +381,35 @@ ErenVerb verbInEren(const std::string &spelling) {
 // schwa; the stem -lijk of gelijk keeps its diphthong; -heid keeps its h after a g; -isch has a
 // tense i; a word left without a full vowel (but for a stressless -ing) reads the vowel letter of
 // its stem as one.
+// Words of one syllable in -el and -er before the verb's -t or -d or the -d of a noun that end
+// compounds and verbs with a prefix (geld, veld, stelt, smelten, geweld, zwerd).
+constexpr const char *MEMBERS_IN_EL_ER[] = {"gel",   "vel",  "hel",  "spel", "wel", "mel",
+                                            "schel", "stel", "smel", "tel",  "bel", "snel",
+                                            "kwel",  "knel", "zwel", "her",  "wer", "zwer"};
+
 std::string mended(const std::string &spelling, std::string t) {
     // The negating prefix on- before the prefix ge-: ge- reduced (ongeluk, ongelijk).
     if (startsWith(spelling, "onge") && spelling.size() > 5 && isConsonantLetter(spelling[4]) &&
         startsWith(t, "OnX") && t.size() > 4 && std::strchr("eE", t[3]))
         t[3] = '@';
+    // The ge- of a separable verb's participle after its particle is a schwa (ingelogd,
+    // ingezet, neergelegd), as it is without one; not the loans' ingeni- (ingenieur) nor the
+    // stem of geven (opgeven).
+    for (const char *particle : {"aan", "af", "uit", "op", "toe", "mee", "door", "voor", "in", "om",
+                                 "bij", "na", "neer"}) {
+        const size_t n = std::strlen(particle);
+        if (!startsWith(spelling, particle) || spelling.compare(n, 2, "ge") != 0 ||
+            spelling.size() < n + 4 || !isConsonantLetter(spelling[n + 2]) ||
+            startsWith(spelling, "ingeni") || spelling.compare(n, 4, "geve") == 0 ||
+            spelling.compare(n, 4, "geef") == 0)
+            continue;
+        if (const size_t x = t.find('X'); x != std::string::npos && x <= n + 4 &&
+                                          x + 1 < t.size() && std::strchr("eE", t[x + 1])) {
+            const bool length = x + 2 < t.size() && t[x + 2] == ':';
+            t.replace(x + 1, length ? 2 : 1, "@");
+        }
+        break;
+    }
     // The s of the loans' pre- and re- before a vowel is voiced (president, presenteren,
     // reserve, resultaat), but in the English research.
     for (const char *lead : {"pres", "res"}) {
@@ -333,6 +423,12 @@ std::string mended(const std::string &spelling, std::string t) {
                 break;
             }
         }
+    }
+    // The g of the French -age reads Z (montage, etage).
+    if (frenchAge(spelling)) {
+        const size_t at = t.rfind("aX@");
+        if (at != std::string::npos && at + 3 >= t.size() - 1)
+            t[at + 1] = 'Z';
     }
     // The French chau- reads S and o (chauffeur, chauvinisme, chaussee).
     if (const size_t c = spelling.find("chau"); c != std::string::npos)
@@ -352,6 +448,26 @@ std::string mended(const std::string &spelling, std::string t) {
             t.erase(std::remove(t.begin(), t.end(), '\''), t.end());
         }
     }
+    // The e of -essor is full (professor, agressor), where the rules read a schwa.
+    for (const char *latin : {"essor", "essors", "essoren"})
+        if (endsWith(spelling, latin))
+            for (const char *read : {"@sO", "@so"})
+                if (const size_t at = t.rfind(read); at != std::string::npos)
+                    t[at] = 'E';
+    // The ti and ssi of loans before on and eu read S (nationaal, functioneren, professioneel,
+    // stations, ambitieus), where the nouns in -tie keep their ts (relatie).
+    if (spelling.find("tion") != std::string::npos || spelling.find("ssion") != std::string::npos ||
+        spelling.find("tieu") != std::string::npos)
+        for (const char *read : {"tsio", "tsiO", "tsiEU\"", "sio", "siO"}) {
+            const size_t length = read[0] == 't' ? 3 : 2;
+            std::string out;
+            size_t from = 0;
+            for (size_t at = t.find(read); at != std::string::npos; at = t.find(read, from)) {
+                out.append(t, from, at - from).push_back('S');
+                from = at + length;
+            }
+            t = out.append(t, from, std::string::npos);
+        }
     // An n before the k of a c is velar, as before a written k (functie, sanctie).
     if (spelling.find("nc") != std::string::npos)
         for (size_t i = 0; i + 1 < t.size(); ++i)
@@ -413,6 +529,38 @@ std::string mended(const std::string &spelling, std::string t) {
                     if (const char *vowel = fullVowelOf(spelling))
                         t[onset.begin] = vowel[0];
             }
+        }
+        // The -er and -el of a native verb stem before its -t, -d and past -de, -den, -te, -ten
+        // are a schwa (oppert, gesuikerd, spetterde, wandelden), as the stem's own are
+        // (Booij 1995, section 2.3); one e after a consonant but the c and ss of loans (concert,
+        // dessert).
+        for (const char *tail : {"t", "d", "de", "den", "te", "ten"}) {
+            const size_t k = std::strlen(tail);
+            if (n < k + 5 || !endsWith(spelling, tail) || spelling[n - k - 2] != 'e' ||
+                !std::strchr("rl", spelling[n - k - 1]) ||
+                std::strchr("aeiouyc", spelling[n - k - 3]) ||
+                spelling.compare(n - k - 4, 2, "ss") == 0 ||
+                vowelGroups(spelling.substr(0, n - k - 2)) == 0)
+                continue;
+            // Not a last member of one syllable (hulpgeld, verstelt, bijgestelde, geweld): one
+            // after a consonant or the prefix ge-.
+            bool member = false;
+            const std::string stem = spelling.substr(0, n - k);
+            for (const char *m : MEMBERS_IN_EL_ER)
+                if (const size_t ml = std::strlen(m); stem.size() > ml && endsWith(stem, m)) {
+                    const size_t before = stem.size() - ml;
+                    member = member || isConsonantLetter(stem[before - 1]) ||
+                             (before >= 2 && stem.compare(before - 2, 2, "ge") == 0);
+                }
+            if (member)
+                break;
+            const size_t at = nuclei.size() - (k > 1 ? 2 : 1);
+            const Symbol &e = symbols[nuclei[at]];
+            if (e.length == 1 && t[e.begin] == 'E' && e.begin + 1 < t.size() &&
+                t[e.begin + 1] == spelling[n - k - 1] &&
+                (k == 1 || t[symbols[nuclei.back()].begin] == '@'))
+                t[e.begin] = '@';
+            break;
         }
         if (endsWith(spelling, "lijks") && endsWith(t, "lEjks"))
             t.replace(t.size() - 5, 5, "l@ks");
@@ -495,6 +643,28 @@ std::string mended(const std::string &spelling, std::string t) {
             break;
         }
     }
+    // The e of the suffixes -enis and -ernis after a consonant is a schwa (gebeurtenis,
+    // duisternis), as the stem's own -en and -er are.
+    for (const char *suffix : {"enis", "enissen", "ernis", "ernissen"}) {
+        const size_t k = std::strlen(suffix);
+        if (spelling.size() > k + 2 && endsWith(spelling, suffix) &&
+            isConsonantLetter(spelling[spelling.size() - k - 1]))
+            for (const char *read : {"enIs", "EnIs", "ernIs", "ErnIs"})
+                if (const size_t at = t.rfind(read); at != std::string::npos && at > 0) {
+                    t[at] = '@';
+                    break;
+                }
+    }
+    // The e of -eloos and -eloze after a consonant is a schwa (hopeloos, eindeloze), as the
+    // morphology writes it after the stem's vowel and consonant.
+    for (const char *suffix : {"eloos", "eloze"})
+        if (const size_t at = spelling.rfind(suffix);
+            at != std::string::npos && at > 1 && isConsonantLetter(spelling[at - 1]))
+            for (const char *read : {"elos", "eloz"})
+                if (const size_t r = t.rfind(read); r != std::string::npos && r > 0) {
+                    t[r] = '@';
+                    break;
+                }
     // The -en of a stem before -schap is a schwa, as at the word's end (wetenschap).
     if (const size_t at = spelling.find("enschap"); at != std::string::npos && at > 1)
         if (const size_t r = t.find("Ensx"); r != std::string::npos && r > 0)
@@ -627,6 +797,164 @@ size_t vowelCount(const std::string &spelling) {
     return n;
 }
 
+std::vector<std::string> vowelRuns(const std::string &spelling);
+
+// Frequent native first members of compounds (Booij 1995, section 7.2: the first member of a
+// compound takes its stress, whatever the second's ending): nouns and adjectives of the house,
+// the town, the body, nature, food, trade and time, and those that end in the linking -s or -en
+// (dorps-, volks-, kinder-, mensen-). Each opens no simplex word before a consonant (not bal:
+// balkon, boer: boerderij, klas: klassiek, pers: perspectief, plan: planning).
+constexpr const char *LEADING_MEMBERS[] = {
+    "hoofd",   "licht",  "proef",   "koop",     "post",    "bloed",  "mest",    "worm",   "rups",
+    "hoog",    "beurs",  "boek",    "brood",    "buurt",   "dorps",  "draad",   "feest",  "glas",
+    "goud",    "grond",  "hart",    "hout",     "huis",    "kerk",   "klok",    "koffie", "kunst",
+    "lucht",   "melk",   "mond",    "muur",     "nacht",   "school", "slaap",   "sport",  "staal",
+    "stads",   "steen",  "storm",   "straat",   "suiker",  "tand",   "thuis",   "tuin",   "vlees",
+    "vuur",    "wind",   "winter",  "zomer",    "zout",    "zand",   "volks",   "kinder", "lands",
+    "staats",  "rechts", "beleids", "verkeers", "arbeids", "levens", "handels", "oog",    "bos",
+    "worst",   "vrucht", "bloem",   "boom",     "zee",     "regen",  "sneeuw",  "bad",    "band",
+    "bank",    "bier",   "blad",    "brand",    "brief",   "brug",   "buik",    "dak",    "dans",
+    "deur",    "dier",   "dijk",    "dood",     "drank",   "droom",  "fiets",   "film",   "gras",
+    "groep",   "hals",   "hand",    "hond",     "hoek",    "ijs",    "jaar",    "jas",    "kaas",
+    "kamer",   "kamp",   "kast",    "kleur",    "knoop",   "korf",   "kraan",   "krant",  "kruid",
+    "lamp",    "leer",   "lijn",    "lood",     "maan",    "markt",  "naam",    "nood",   "park",
+    "prijs",   "radio",  "rijst",   "rook",     "rug",     "schip",  "schoen",  "soep",   "spoor",
+    "stad",    "stal",   "stoel",   "strand",   "stroom",  "taal",   "tafel",   "tent",   "thee",
+    "toren",   "trein",  "veld",    "vis",      "vlag",    "vlieg",  "voet",    "vogel",  "vuil",
+    "wagen",   "wand",   "water",   "wijn",     "winkel",  "zaal",   "zak",     "zeil",   "groot",
+    "klein",   "rood",   "zwart",   "laag",     "breed",   "diep",   "koud",    "warm",   "mensen",
+    "vrouwen", "mannen", "dieren",
+};
+
+// Suffixes that end a first member with the linking -s: a word part in -ings, -heids, -schaps
+// or -teits before a consonant is the first member of a compound (voedingsbond,
+// veiligheidsraad, wetenschapsman, universiteitsbibliotheek).
+constexpr const char *LINKED_SUFFIXES[] = {"ings", "heids", "schaps", "teits"};
+
+// The consonant clusters that open a Dutch syllable, the loans' among them (a single consonant
+// opens one too).
+constexpr const char *ONSETS[] = {
+    "bl",   "br",  "dr", "dw", "fl", "fr", "gl", "gr", "kl",  "kn",  "kr", "kw",  "pl", "pr",
+    "schr", "sch", "sj", "sk", "sl", "sm", "sn", "sp", "spl", "spr", "st", "str", "sw", "tr",
+    "tw",   "vl",  "vr", "wr", "zw", "th", "cr", "cl", "gn",  "ps",  "sc", "scr", "skr"};
+
+// Whether the consonants from `at` to the next vowel open a syllable: one consonant or a
+// cluster that opens one (the stem after a prefix does: be-staan, ge-vlekt; not berg, gerst).
+bool opensASyllable(const std::string &spelling, size_t at) {
+    size_t end = at;
+    while (end < spelling.size() && isConsonantLetter(spelling[end]) && spelling[end] != 'j')
+        ++end;
+    if (end - at < 2)
+        return true;
+    for (const char *o : ONSETS)
+        if (std::strlen(o) == end - at && spelling.compare(at, end - at, o) == 0)
+            return true;
+    return false;
+}
+
+// Endings that are suffixes, not second members, after a leading member (lichtheid, boomloos),
+// and -vrij and the colours, which keep the stress of their adjectives (suikervrij, lichtgrijs).
+constexpr const char *SUFFIX_ENDINGS[] = {
+    "heid",  "lijk",  "baar", "loos", "schap", "ster",   "tje", "pje",  "je",
+    "zaam",  "ling",  "nis",  "sel",  "dom",   "waarts", "kje", "vrij", "grijs",
+    "groen", "blauw", "rood", "geel", "bruin", "zwart",  "wit", "paars"};
+
+// Whether the spelling's part from `at` is a second member after a leading one: it opens with a
+// consonant cluster that opens a syllable, holds a vowel other than a single e (a full vowel:
+// no -en, -er, -ste), is three letters or more and is no suffix.
+bool secondMemberFrom(const std::string &spelling, size_t at) {
+    if (spelling.size() < at + 3 || !isConsonantLetter(spelling[at]))
+        return false;
+    const std::string rest = spelling.substr(at);
+    for (const char *suffix : SUFFIX_ENDINGS)
+        if (startsWith(rest, suffix) &&
+            (rest.size() == std::strlen(suffix) || !isConsonantLetter(rest[std::strlen(suffix)]) ||
+             endsWith(rest, std::string(suffix) + "s")))
+            return false;
+    // A compound adjective in -ig, -lijk or -isch stresses the syllable before its suffix.
+    for (const char *adjective :
+         {"ig", "ige", "iger", "igst", "lijk", "lijke", "lijks", "isch", "ische"})
+        if (endsWith(rest, adjective))
+            return false;
+    size_t onset = 0;
+    while (onset < rest.size() && isConsonantLetter(rest[onset]) && rest[onset] != 'j')
+        ++onset;
+    if (onset == rest.size() || !opensASyllable(rest, 0))
+        return false;
+    for (const std::string &run : vowelRuns(rest))
+        if (run != "e")
+            return true;
+    return false;
+}
+
+// Whether the last consonant of a member of one syllable after a single vowel letter stands
+// doubled before a vowel: the spelling of the short vowel before a suffix (zakking, klassiek),
+// not a join.
+bool doubledBeforeVowel(const std::string &spelling, size_t n) {
+    return n >= 2 && n + 1 < spelling.size() && vowelCount(spelling.substr(0, n)) == 1 &&
+           spelling[n] == spelling[n - 1] && std::strchr("aeiouy", spelling[n - 2]) &&
+           std::strchr("aeiouy", spelling[n + 1]) &&
+           (n < 3 || !std::strchr("aeiouy", spelling[n - 3]));
+}
+
+// The length of the spelling's leading member, a frequent first member or a part in a linking
+// suffix before a second member (0: none).
+size_t leadingMemberOf(const std::string &spelling) {
+    // The members by their first letter, each with its length.
+    static const std::vector<std::vector<std::pair<const char *, size_t>>> byLetter = [] {
+        std::vector<std::vector<std::pair<const char *, size_t>>> out(256);
+        for (const char *member : LEADING_MEMBERS)
+            out[static_cast<unsigned char>(member[0])].emplace_back(member, std::strlen(member));
+        return out;
+    }();
+    if (spelling.empty())
+        return 0;
+    size_t best = 0;
+    for (const auto &[member, n] : byLetter[static_cast<unsigned char>(spelling[0])])
+        if (n > best && spelling.compare(0, n, member) == 0 && secondMemberFrom(spelling, n) &&
+            !doubledBeforeVowel(spelling, n))
+            best = n;
+    if (best)
+        return best;
+    for (const char *suffix : LINKED_SUFFIXES) {
+        const size_t n = std::strlen(suffix);
+        for (size_t at = spelling.find(suffix, 2); at != std::string::npos;
+             at = spelling.find(suffix, at + 1))
+            if (vowelCount(spelling.substr(0, at)) > 0 && secondMemberFrom(spelling, at + n))
+                return at + n;
+    }
+    return 0;
+}
+
+// The vowels a spelling reads, its runs of vowel letters cut into the units of the spelling,
+// the longest first (aai, oei, ieu, eau, ij, ai, oe, aa ...; a letter with a diaeresis opens
+// one): boeien two (oei, e), musea two, leeuw one.
+size_t nucleusCount(const std::string &spelling) {
+    static const char *const units[] = {"aai", "ooi", "oei", "eeu", "ieu", "eau", "ij",
+                                        "ei",  "ai",  "ui",  "ou",  "au",  "oe",  "eu",
+                                        "ie",  "aa",  "ee",  "oo",  "uu"};
+    size_t n = 0;
+    for (size_t i = 0; i < spelling.size();) {
+        const auto c = static_cast<unsigned char>(spelling[i]);
+        if (!(std::strchr("aeiouy", c) && c) && !(c >= 0xE0 && c != 0xE7)) {
+            ++i;
+            continue;
+        }
+        size_t length = 1;
+        // The io of -tion- and -ssion-, read S and a vowel (stations, professioneel).
+        if (i > 0 && std::strchr("ts", spelling[i - 1]) && spelling.compare(i, 3, "ion") == 0)
+            length = 2;
+        for (const char *u : units)
+            if (length == 1 && spelling.compare(i, std::strlen(u), u) == 0) {
+                length = std::strlen(u);
+                break;
+            }
+        ++n;
+        i += length;
+    }
+    return n;
+}
+
 // The first member of a compound whose second member (or its plural or open-syllable form) ends
 // the spelling, the longest second member first; empty when the spelling ends in none, is itself
 // a form of a member (kantoren, not kan + toren), or when what comes before the member is shorter
@@ -634,6 +962,9 @@ size_t vowelCount(const std::string &spelling) {
 // i, as no native word does (fabrikant, muzikant: the loan ending -ant).
 std::string firstMemberOf(const std::string &spelling) {
     std::string best;
+    // The plurals of the agent nouns in -ator and -essor (senatoren: not sena + toren).
+    if (endsWith(spelling, "atoren") || endsWith(spelling, "essoren"))
+        return best;
     const std::vector<size_t> lengths = memberFormLengths(spelling);
     for (const size_t n : lengths)
         if (n == spelling.size())
@@ -648,6 +979,9 @@ std::string firstMemberOf(const std::string &spelling) {
         if (best.empty() || first.size() < best.size())
             best = std::move(first);
     }
+    if (best.empty())
+        if (const size_t n = leadingMemberOf(spelling))
+            best = spelling.substr(0, n);
     return best;
 }
 
@@ -826,31 +1160,42 @@ bool loanClosedFinal(const std::string &spelling) {
 // Where a mark after the last full vowel of a reading of two full vowels or more goes (past its
 // length mark, or past the glide of ui); npos where there is no such vowel or the reading's mark
 // is already there.
-size_t afterLastFull(const std::string &t) {
-    size_t last = std::string::npos, count = 0;
+size_t afterLastFull(const std::string &t, size_t fromEnd = 0) {
+    std::vector<size_t> ends;
     for (const Symbol &sym : symbolsOf(t))
-        if (sym.full) {
-            last = sym.begin + sym.length;
-            ++count;
-        }
-    if (count < 2)
+        if (sym.full)
+            ends.push_back(sym.begin + sym.length);
+    if (ends.size() < 2 + fromEnd)
         return std::string::npos;
+    size_t last = ends[ends.size() - 1 - fromEnd];
     if (last < t.size() && t[last] == ':')
         ++last;
     else if (last >= 3 && t.compare(last - 3, 3, "OE\"") == 0 && last < t.size() && t[last] == 'j')
         ++last;
-    // Only a mark before the last full vowel moves.
-    return t.find('\'') < last ? last : std::string::npos;
+    // Only a mark before that vowel moves, or after it when the vowel is not the last.
+    const size_t mark = t.find('\'');
+    return mark < last || (fromEnd > 0 && mark != last) ? last : std::string::npos;
 }
 
 // Where the rules' stress moves to, by the word's ending: a compound made an adjective by -ig or
 // -lijk (and their inflected forms) is stressed on the syllable before the suffix (tegenwoordig,
 // hoofdzakelijk; Booij 1995, section 7.2), but -achtig and the numbers of tens (eenentwintig,
 // honderdvijftig); the Greek -cratie on its last vowel (democratie, bureaucratie), where the
-// other nouns in -atie stress their a (relatie). npos: the stress stays.
+// other nouns in -atie stress their a (relatie), the loans in -nje on the vowel before it
+// (oranje, kastanje). npos: the stress stays.
 size_t endingStress(const std::string &spelling, const std::string &t) {
-    for (const char *greek : {"cratie", "craties", "cratie\xEBn"})
+    for (const char *greek : {"cratie", "craties", "cratie\xEBn", "nje", "njes"})
         if (spelling.size() > std::strlen(greek) + 1 && endsWith(spelling, greek))
+            return afterLastFull(t);
+    if (frenchAge(spelling))
+        return afterLastFull(t);
+    // The Latin agent nouns in -ator and -essor on the vowel before it (senator, radiator,
+    // professor), their plurals in -oren on the o (senatoren).
+    for (const char *latin : {"ator", "ators", "essor", "essors"})
+        if (spelling.size() > std::strlen(latin) + 1 && endsWith(spelling, latin))
+            return afterLastFull(t, 1);
+    for (const char *latin : {"atoren", "essoren"})
+        if (spelling.size() > std::strlen(latin) + 1 && endsWith(spelling, latin))
             return afterLastFull(t);
     static const char *const suffixes[] = {"ig", "ige", "iger", "lijk", "lijke", "lijks"};
     static const char *const tens[] = {"twintig", "dertig",   "veertig", "vijftig",
@@ -886,8 +1231,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
     if (!first.empty()) {
         std::string plain = t;
         plain.erase(std::remove(plain.begin(), plain.end(), '\''), plain.end());
-        if (nucleiOf(symbolsOf(plain)).size() == vowelCount(spelling)) {
-            limit = vowelCount(first);
+        if (nucleiOf(symbolsOf(plain)).size() == nucleusCount(spelling)) {
+            limit = nucleusCount(first);
             // The rules' own stress on the second member goes.
             if (size_t at = t.find('\''); at != std::string::npos) {
                 size_t before = 0;
@@ -926,7 +1271,9 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
         for (const Prefix &p : PREFIXES) {
             const size_t n = std::strlen(p.spelling);
             if (!fullAfter || !startsWith(spelling, p.spelling) || spelling.size() <= n + 1 ||
-                (p.before && !std::strchr(p.before, spelling[n])) || spelling[n] == spelling[n + 1])
+                (p.before && !std::strchr(p.before, spelling[n])) ||
+                spelling[n] == spelling[n + 1] ||
+                (p.before == CONSONANTS && !opensASyllable(spelling, n)))
                 continue;
             rest = spelling.substr(n);
             if (!first.empty())
@@ -973,7 +1320,8 @@ std::string stressOne(const std::string &spelling, const std::string &word) {
             chosen = strong;
         else if (particle)
             chosen = 0;
-        else if (!startsWith(rest, "onder") && (isFinalStressed(rest) || frenchOi(rest)))
+        else if (!startsWith(rest, "onder") &&
+                 (isFinalStressed(rest) || frenchOi(rest) || frenchAge(rest)))
             chosen = static_cast<int>(full.size()) - 1;
         else if (first.empty() &&
                  (superheavyFinal(out, symbols, nuclei, full, rest) ||
@@ -1014,6 +1362,8 @@ size_t nl_compoundFirstMember(const std::string &spelling) {
     // Before a member that opens with a vowel, no first member ends in a consonant and b, v, z,
     // j or w, as no Dutch word does (banketbakker is no banketb + akker).
     const size_t n = first.size();
+    if (n == leadingMemberOf(spelling))
+        return n;
     if (std::strchr("aeiou", spelling[n]) && n >= 2 && std::strchr("bvzjw", first[n - 1]) &&
         isConsonantLetter(first[n - 2]))
         return 0;

@@ -370,7 +370,8 @@ TEST(NlDisambig, HyphenatedCompoundsAndFixedExpressionsBecomeOneWord) {
     for (const auto &c : prepositions) {
         Out out = disambiguate(c.sentence);
         EXPECT_EQ(out.tags, c.tags) << out.trace;
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(has(out.trace, c.line)) << c.line << "\n" << out.trace;
+        }
     }
 }

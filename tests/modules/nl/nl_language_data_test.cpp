@@ -17,8 +17,8 @@ namespace {
 
 // The share of the development list, in tenths of a percent, read as its reference (stress
 // included) and read with the reference's phonemes: they only rise.
-constexpr int kFloorPermille = 983;
-constexpr int kPhonemeFloorPermille = 985;
+constexpr int kFloorPermille = 986;
+constexpr int kPhonemeFloorPermille = 988;
 
 constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/nl/voice-NL-text.xml";
 
@@ -69,8 +69,8 @@ bool samePhonemes(const std::string &reading, const std::string &reference) {
 }
 
 // The test list's figures, never tuned on: the rules were not written to read its words.
-constexpr int kTestFloorPermille = 703;
-constexpr int kTestPhonemeFloorPermille = 796;
+constexpr int kTestFloorPermille = 726;
+constexpr int kTestPhonemeFloorPermille = 806;
 
 // The regression list's figures: it was held out once, and its failures were read since.
 constexpr int kRegressionFloorPermille = 936;

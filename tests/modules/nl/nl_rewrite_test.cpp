@@ -152,4 +152,8 @@ TEST(NlRewrite, CountryGroupsFollowTheVoiceLanguage) {
     for (const auto &c : cases)
         EXPECT_EQ(say({{"lo'..p@n"}}, c.language).xsc, Texts{c.out})
             << (c.language ? c.language : "none");
+    // The n of nj stays in both countries (oranje, kastanje): the palatal nasal has no symbol
+    // of its own, and the j alone would leave no nasal.
+    for (const char *language : {"nl-NL", "nl-BE"})
+        EXPECT_EQ(say({{"lE'.rAnj@"}}, language).xsc, Texts{"lE'.rAnj@"}) << language;
 }

@@ -51,6 +51,10 @@ TEST(NlWordStress, UnstressedPrefixesPassTheStressOnAndReduce) {
         {"zodat", "zodAt", "zodA't"},
         {"zomerbedden", "zom@rbEd@n", "zo'm@rbEd@n"},
         {"omweg", "OmwEx", "O'mwEx"},
+        // be- and ge- only before what opens a syllable (bestaan, gecrasht; not berg, geld).
+        {"geldwagens", "XEltwaX@ns", "XE'ltwaX@ns"},
+        {"bergwand", "bErXwAnt", "bE'rXwAnt"},
+        {"gecrashte", "XekrESt@", "X@krE'St@"},
     };
     expectStressed(cases, std::size(cases));
 }
@@ -64,6 +68,10 @@ TEST(NlWordStress, CompoundsTakeTheirFirstMembersStress) {
         {"moedertaal", "mud@rtal", "mu'd@rtal"},
         {"treinstations", "trEjnstASOns", "trE'jnstASOns"}, // a plural second member
         {"autosystemen", "Otosistem@n", "O'tosistem@n"},    // its open-syllable form
+        // The vowels counted as the spelling's units: oei, ai and io one, ea two.
+        {"torenkraaien", "to:r@nkraj@n", "to:'r@nkraj@n"},
+        {"pianofabriek", "pijanofabrik", "pija'nofabrik"},
+        {"detailprijs", "d@tAjlprEjs", "d@tA'jlprEjs"},
         // The first member's own stress: a final-stress ending, an unstressed prefix.
         {"kantoorgebouw", "kAntorX@bOw", "kAnto'rX@bOw"},
         {"verkeersaanwijzing", "v@rke:rsanwEjzING\"", "v@rke:'rsanwEjzING\""},
@@ -81,6 +89,15 @@ TEST(NlWordStress, CompoundsTakeTheirFirstMembersStress) {
 
 TEST(NlWordStress, SuffixesAndLoanEndingsPlaceTheStress) {
     const Case cases[] = {
+        {"fileren", "fil@r@n", "file:'r@n"}, // a stem of one i, u, o or y and a consonant
+        {"gebankierd", "X@bANG\"ki:rt", "X@bANG\"ki:'rt"}, // the verb forms of -ier
+        {"waaiert", "wajErt", "wa'jErt"},                  // after a consonant only
+        {"sabotage", "sa'botaX@", "sabota'Z@"},            // the French -age, not the native -lage
+        {"reportages", "r@pOrtaX@s", "r@pOrta'Z@s"},
+        {"bijlage", "bEjlaX@", "bE'jlaX@"},
+        {"populair", "popylE:r", "popylE:'r"}, // the French -air and -eus
+        {"nerveus", "nErvEU\"s", "nErvEU\"'s"},
+        {"wipneus", "wIpnEU\"s", "wI'pnEU\"s"}, // but the native neus, reus, keus
         {"universiteit", "ynivErsitEjt", "ynivErsitE'jt"},
         {"partij", "pArtEj", "pArtE'j"},
         {"studeren", "stydEr@n", "stydE'r@n"},
@@ -124,6 +141,49 @@ TEST(NlWordStress, CompoundsSplitBeforeTheirSecondMember) {
         EXPECT_EQ(nl_compoundFirstMember(c.spelling), c.first) << c.spelling;
 }
 
+// A frequent first member, or a part in -ings, -heids, -schaps or -teits, splits a compound
+// whose second member no list holds, and takes its stress over the second's loan ending; not
+// before a vowel, a suffix, a schwa alone, a cluster that opens no syllable, nor in a compound
+// adjective that keeps its own stress.
+TEST(NlWordStress, FrequentFirstMembersSplitACompound) {
+    const struct {
+        const char *spelling;
+        size_t first;
+    } cases[] = {
+        {"lichtplafond", 5},     {"postmandaat", 4},  {"voedingsbond", 8}, {"beleidsnota", 7},
+        {"veiligheidsraad", 11}, {"kinderboek", 6},   {"lichtheid", 0},    {"huisjes", 0},
+        {"oogsten", 0},          {"hoogstens", 0},    {"landschap", 0},    {"kunstmatig", 0},
+        {"lichtgrijs", 0},       {"suikervrij", 0},   {"postuur", 0},      {"klokken", 0},
+        {"draadloos", 0},        {"fietsventiel", 5}, {"suikerregime", 6}, {"zakkingen", 0},
+        {"klassieke", 0},        {"perspectief", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nl_compoundFirstMember(c.spelling), c.first) << c.spelling;
+    const Case stressed[] = {
+        {"lichtplafond", "lIxtplafOnt", "lI'xtplafOnt"},
+        {"postmandaat", "pOstmAnda't", "pO'stmAndat"},  // the rules' own stress goes
+        {"beleidsnota", "b@lEjtsnota", "b@lE'jtsnota"}, // the member's own prefix
+    };
+    expectStressed(stressed, std::size(stressed));
+}
+
+// A stressed loan ending after a long vowel spelt with two letters and two consonants or more
+// ends a compound, stressed on its first member; a short vowel or a single consonant before it
+// is a loan's, and the native suffixes -in and -ij and the verbs in -eer keep their stress.
+TEST(NlWordStress, ALongClosedSyllableBeforeAStressedEndingIsAFirstMember) {
+    const Case cases[] = {
+        {"klaagtonen", "klaxton@n", "kla'xton@n"},
+        {"graanschuren", "Xransxy:r@n", "Xra'nsxy:r@n"},
+        {"stootkuur", "stotky:r", "sto'tky:r"},
+        {"banaan", "banan", "bana'n"},
+        {"inspecteur", "InspEktEU\":r", "InspEktEU\":'r"},
+        {"vriendin", "vrindIn", "vrindI'n"},
+        {"voogdij", "voxdEj", "voxdE'j"},
+        {"redoubleerde", "redubl@e:rd@", "redubl@e:'rd@"},
+    };
+    expectStressed(cases, std::size(cases));
+}
+
 // A superheavy last syllable takes the stress of a simplex word when the syllable before it is
 // one a loan has (open, or closed by a sonorant before one consonant); a native word's full
 // second vowel, a closed long first syllable, a cluster or a diphthong before it (a compound
@@ -144,7 +204,7 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
         {"walvis", "wAlvIs", "wA'lvIs"}, // one consonant after a short vowel: not superheavy
         {"kaasschaaf", "kasxaf", "ka'sxaf"},
         {"driepoot", "dripot", "dri'pot"},      // a vowel spelt double before: a native member
-        {"wingerd", "wING\"Ert", "wI'NG\"Ert"}, // -erd, the verbs' -ert, -elt, -emt: native
+        {"wingerd", "wING\"Ert", "wI'NG\"@rt"}, // -erd, the verbs' -ert, -elt, -emt: native
         {"lafaard", "lafa:rt", "la'fa:rt"},
         // The plural keeps the stress of a superheavy syllable, one that is so whatever follows.
         {"tapijten", "tapEjt@n", "tapE'jt@n"},
@@ -173,6 +233,29 @@ TEST(NlWordStress, SuperheavyLastSyllablesTakeTheStress) {
 
 TEST(NlWordStress, MisreadVowelsAreMended) {
     const Case cases[] = {
+        // The -er and -el of a verb stem before -t, -d, -de, -den: schwas; not a last member
+        // of one syllable nor a loan's stressed -ert.
+        {"oppert", "OpErt", "O'p@rt"},
+        {"gesuikerd", "X@sOE\"jkErt", "X@sOE\"j'k@rt"},
+        {"spetterde", "spEtErd@", "spE't@rd@"},
+        {"wandelden", "wAndEld@n", "wA'nd@ld@n"},
+        {"hulpgeld", "hYlp.xElt", "hY'lp.xElt"},
+        {"bijgestelde", "bEjX@stEld@", "bE'jX@stEld@"},
+        {"concert", "kOnsErt", "kOnsE'rt"},
+        {"gebeurtenis", "X@bEU\":rtenIs", "X@bEU\":'rt@nIs"}, // -enis and -ernis: schwas
+        {"duisternissen", "dOE\"jstErnIs@n", "dOE\"j'st@rnIs@n"},
+        {"kennis", "kEnIs", "kE'nIs"},
+        {"hopeloosheid", "hopeloshEjt", "ho'p@loshEjt"}, // -eloos: a schwa
+        {"eindeloze", "Ejndeloz@", "E'jnd@loz@"},
+        // ge- after a particle: a schwa; not the stem of geven, nor ingenieur's.
+        {"ingezet", "ING\"XezEt", "I'NG\"X@zEt"},
+        {"neergelegd", "ne:rXelExt", "ne:'rX@lExt"},
+        {"opgeven", "OpXev@n", "O'pXev@n"},
+        // The ti and ssi of loans before on and eu: S; the nouns in -tie keep their ts.
+        {"nationaal", "natsional", "naSona'l"},
+        {"professioneel", "prof@sionel", "prof@Sone'l"},
+        {"ambitieuze", "AmbitsiEU\"z@", "AmbiSEU\"'z@"},
+        {"functie", "fYNG\"ktsi", "fY'NG\"ktsi"},
         {"collectie", "kOl@ksi", "kOlE'ksi"}, // -ctie: the full vowel before it
         {"producties", "prod@ksis", "prodY'ksis"},
         {"salaris", "salarIs", "sala'rIs"}, // -aris: its a
@@ -277,6 +360,15 @@ TEST(NlWordStress, EndingsMoveTheRulesStressToTheLastFullVowel) {
         {"democratie", "demokra'tsi", "demokratsi'"},
         {"bureaucraties", "byrokra'tsis", "byrokratsi's"},
         {"relatie", "r@la'tsi", "r@la'tsi"},
+        // The loans in -nje on the vowel before it, where no diminutive ends so.
+        {"oranje", "o:'rAnj@", "o:rA'nj@"},
+        {"kastanjes", "kAstAnj@s", "kAstA'nj@s"},
+        // The agent nouns in -ator and -essor on the vowel before it, their plurals on the o.
+        {"senator", "se'natOr", "sena'tOr"},
+        {"dictators", "dIktatO'rs", "dIkta'tOrs"},
+        {"professor", "prof@sOr", "profE'sOr"},
+        {"radiator", "radijatOr", "radija'tOr"},
+        {"senatoren", "se'nato:r@n", "senato:'r@n"}, // not sena + toren
     };
     expectStressed(cases, std::size(cases));
 }
