@@ -49,7 +49,9 @@ words.
 
 --dev trains without a development tenth of the training words (CRC-32 1 modulo 10) and prints
 the rules' scores on it, read as the rule engine reads them, with the letters read wrong by kind
-and the most frequent of them, to choose the settings with. On it (unmarked spellings) the
+and the most frequent of them, to choose the settings with; it writes the rules (and marks) so
+trained, which tools/gen/en_dev_score.sh scores on the development words through the whole
+transcriber, as the held-out words are scored. On it (unmarked spellings) the
 settings here, every context that tells its letters apart (MIN_GAIN 1) to twelve letters and
 seven a side, read 60.87 % of the words and 91.49 % of the phones with 50,040 rules; eight
 letters and five a side with MIN_GAIN 2 read 58.37 % and 91.00 % (11,950 rules); fourteen and
@@ -64,7 +66,6 @@ import argparse
 import math
 import os
 import sys
-import zlib
 from collections import Counter, defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -475,7 +476,7 @@ def write_stress(rows, output):
 def development(word):
     """The development tenth of the training words (CRC-32 of the spelling 1 modulo 10), which
     --dev holds out of the training to score the rules on."""
-    return zlib.crc32(word.encode("cp1252")) % 10 == 1
+    return lexicon.development(word)
 
 
 def letter_readings(word, index):
@@ -554,8 +555,8 @@ def main():
     parser.add_argument("--marks", help="the stress marks' weights to write (with the rules)")
     parser.add_argument("--stress", help="the stress pattern table to write")
     parser.add_argument("--dev", action="store_true",
-                        help="train without the development tenth and print the rules' scores "
-                             "on it instead of writing them")
+                        help="train without the development tenth, print the rules' scores on "
+                             "it and write those rules (for tools/gen/en_dev_score.sh)")
     args = parser.parse_args()
     if not args.dev and not args.marks:
         parser.error("--marks is needed with the rules")
@@ -585,9 +586,9 @@ def main():
         print("the most frequent (letter: aligned reading -> rules' reading):")
         for (letter, expected, got), n in scores[2].most_common(30):
             print(f"  {n} {letter}: {expected or '-'} -> {got or '-'}")
-        return
     write_rules(rules, args.output)
-    write_marks(weights, args.marks)
+    if args.marks:
+        write_marks(weights, args.marks)
 
 
 if __name__ == "__main__":
