@@ -4,7 +4,10 @@
 # trained without the development words (en_lts_rules.py --dev), a lexicon without the held-out
 # and development words, tessivane-g2p over a voice like the scoring voice.
 #
-#     tools/gen/en_dev_score.sh BUILD_TREE WORK_DIR
+#     tools/gen/en_dev_score.sh BUILD_TREE WORK_DIR [TENTH]
+#
+# TENTH (1 to 9, default 1) is the residue modulo 10 of the development words' CRC-32: scores
+# over several tenths tell a gain from the chance of one tenth.
 #
 # BUILD_TREE is a Release tree whose tessivane-g2p and tessivane-lexc are built. The marks are
 # compiled into the library: the tree's generated marks table is overwritten with the trained
@@ -12,6 +15,7 @@
 set -eu
 tree=$(cd "$1" && pwd)
 work=$2
+tenth=${3:-1}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 gen=$root/tools/gen
 python=${PYTHON:-python3}
@@ -26,12 +30,13 @@ trap restore EXIT
 
 # Rules and marks already in WORK_DIR (rules.txt, marks.tsv, from --dev) are scored as they are.
 if [ ! -e "$work/rules.txt" ] || [ ! -e "$work/marks.tsv" ]; then
-    "$python" "$gen/en_lts_rules.py" --dev -o "$work/rules.txt" --marks "$work/marks.tsv" \
-        >"$work/rules-alone.txt"
+    "$python" "$gen/en_lts_rules.py" --dev --dev-tenth "$tenth" -o "$work/rules.txt" \
+        --marks "$work/marks.tsv" >"$work/rules-alone.txt"
     head -n 1 "$work/rules-alone.txt"
 fi
-"$python" "$gen/en_cmu_lexicon.py" --leave-out-held --leave-out-dev -o "$work/lexicon.txt"
-"$python" "$gen/en_cmu_lexicon.py" --words dev -o "$work/dev_words.txt"
+"$python" "$gen/en_cmu_lexicon.py" --leave-out-held --leave-out-dev --dev-tenth "$tenth" \
+    -o "$work/lexicon.txt"
+"$python" "$gen/en_cmu_lexicon.py" --words dev --dev-tenth "$tenth" -o "$work/dev_words.txt"
 stamp=$(sed -n 's/^stamp //p' "$work/rules.txt")
 "$tree/tools/tessivane-lexc" english "$work/lexicon.txt" "$work/lexicon.lex" --rules-stamp "$stamp"
 "$tree/tools/tessivane-lexc" rules "$work/rules.txt" "$work/rules.rules"

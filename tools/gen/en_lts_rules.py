@@ -534,10 +534,10 @@ def write_stress(rows, output):
     genlib.emit("\n".join(lines) + "\n", output)
 
 
-def development(word):
-    """The development tenth of the training words (CRC-32 of the spelling 1 modulo 10), which
-    --dev holds out of the training to score the rules on."""
-    return lexicon.development(word)
+def development(word, tenth=1):
+    """The development tenth of the training words (CRC-32 of the spelling 1 modulo 10, or
+    --dev-tenth's), which --dev holds out of the training to score the rules on."""
+    return lexicon.development(word, tenth)
 
 
 def letter_readings(word, index):
@@ -618,6 +618,8 @@ def main():
     parser.add_argument("--dev", action="store_true",
                         help="train without the development tenth, print the rules' scores on "
                              "it and write those rules (for tools/gen/en_dev_score.sh)")
+    parser.add_argument("--dev-tenth", type=int, choices=range(1, 10), default=1,
+                        help="the residue of the development tenth (CRC-32 modulo 10)")
     args = parser.parse_args()
     if not args.dev and not args.marks:
         parser.error("--marks is needed with the rules")
@@ -628,8 +630,8 @@ def main():
     genlib.check(len(words) > 1000, f"{args.cmu}: too few training words")
     held = []
     if args.dev:
-        held = [w for w in words if development(w[0])]
-        words = [w for w in words if not development(w[0])]
+        held = [w for w in words if development(w[0], args.dev_tenth)]
+        words = [w for w in words if not development(w[0], args.dev_tenth)]
     costs = train_alignment(words)
     emissions = {w: align(w, phones, costs) for w, phones, _ in words}
     marks = cross_marked(words, emissions)
