@@ -40,7 +40,10 @@ the start and a suffix with the count of runs besides, 63.12 % but 134,920 weigh
 table's size; twelve perceptron rounds, 62.79 %; five folds for the training marks, 62.79 %; a
 window of letters about the run, 62.91 %). Held out (read once, for this model): 62.33 % and
 91.74 %, where one run marked without the word's features read 62.34 % and 91.76 %: the
-development gain did not carry over. With one run marked (the best-scored run among the
+development gain did not carry over. Scored afterwards on two other tenths (--dev-tenth 2 and
+3, rules alone), the same change gains 61.61 → 61.70 % and 61.79 → 61.99 % of the words, and
+loses 0.06 and 0.02 points of the phones: the first tenth's gain was mostly its own chance, and
+a setting is best judged on several tenths. With one run marked (the best-scored run among the
 dictionary's stressed ones in 93 % of the development words)
 they read 62.10 % and 91.64 % of the phones, from 60.87 % and 91.49 % unmarked (ten rounds in
 place of six, 62.29 %; with the first four letters, the run with two letters a side, and the
