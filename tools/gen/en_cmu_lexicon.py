@@ -25,7 +25,9 @@ The counts of the installed files are checked; other files (test fixtures) are r
 
 Held-out words: a word whose CRC-32 (zlib, of its cp1252 spelling) is 0 modulo 10 belongs to the
 held-out tenth. --leave-out-held writes the lexicon without them (the scoring voice's lexicon),
---words held|train writes the spelling and reading of one part instead of a lexicon source.
+--words held|train writes the spelling and reading of one part instead of a lexicon source. The
+development tenth (1 modulo 10, or --dev-tenth's), on which en_lts_rules.py --dev scores its
+settings, is left out too by --leave-out-dev and written by --words dev.
 """
 import argparse
 import math
@@ -84,6 +86,10 @@ KEEP_RATIO = 0.01
 
 def held_out(word):
     return zlib.crc32(word.encode("cp1252")) % 10 == 0
+
+
+def development(word, tenth=1):
+    return zlib.crc32(word.encode("cp1252")) % 10 == tenth
 
 
 def mrpa(syllables):
@@ -297,14 +303,14 @@ CARDINALS = set(["zero", "ten", "eleven", "twelve", "thirteen", "fourteen", "fif
                 [f"{ten}-{unit}" for ten in TENS_WORDS for unit in UNITS])
 
 
-def build(cmu, poslex, homographs, leave_out_held):
+def build(cmu, poslex, homographs, leave_out_held, leave_out_dev=False, dev_tenth=1):
     rows = []
     authored = {}
     for (word, tag), reading in homographs.items():
         authored.setdefault(word, {})[tag] = reading
     cardinals = {w for w in CARDINALS if all(part in cmu for part in w.split("-"))}
     for word in sorted(set(cmu) | set(poslex) | set(authored) | cardinals):
-        if leave_out_held and held_out(word):
+        if leave_out_held and held_out(word) or leave_out_dev and development(word, dev_tenth):
             continue
         if len(word.encode("cp1252")) > 200:
             continue
@@ -352,17 +358,20 @@ def main():
     parser.add_argument("--homographs", default=os.path.join(genlib.ROOT, "data", "en",
                                                              "en_homographs.tsv"))
     parser.add_argument("--leave-out-held", action="store_true")
-    parser.add_argument("--words", choices=("held", "train"))
+    parser.add_argument("--leave-out-dev", action="store_true")
+    parser.add_argument("--dev-tenth", type=int, choices=range(1, 10), default=1)
+    parser.add_argument("--words", choices=("held", "train", "dev"))
     parser.add_argument("-o", "--output")
     args = parser.parse_args()
     cmu = read_cmu(args.cmu)
     if args.words:
-        lines = [f"{w}\t{v[0][1]}" for w, v in sorted(cmu.items())
-                 if held_out(w) == (args.words == "held")]
+        part = {"held": held_out, "dev": lambda w: development(w, args.dev_tenth),
+                "train": lambda w: not held_out(w)}[args.words]
+        lines = [f"{w}\t{v[0][1]}" for w, v in sorted(cmu.items()) if part(w)]
         genlib.emit("".join(line + "\n" for line in lines), args.output)
         return
     rows = build(cmu, read_poslex(args.poslex), read_homographs(args.homographs),
-                 args.leave_out_held)
+                 args.leave_out_held, args.leave_out_dev, args.dev_tenth)
     head = ("# The English lexicon, made by tools/gen/en_cmu_lexicon.py from CMUDICT 0.4 and the\n"
             "# Wall Street Journal tag lexicon of the University of Edinburgh (changed: MRPA\n"
             "# phones, merged tags, homograph and compound readings). Format as data/en/en_lexicon.txt.\n"

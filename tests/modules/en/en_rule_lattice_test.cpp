@@ -396,26 +396,26 @@ std::string phonemesOf(const std::string &text) {
 } // namespace
 
 // The committed weights mark the stressed vowel letters of words of the well-known stress
-// classes (suffixes that draw or fix the stress, stress counted from the word's end); a word of
-// one run of vowel letters has it marked, one of none is copied, and other characters belong to
-// no run.
-TEST(EnStressMarks, TheTrainedWeightsMarkTheStressedRun) {
+// classes (suffixes that draw or fix the stress, stress counted from the word's end), two runs
+// where the dictionary stresses two (photograph, information); a word of one run of vowel
+// letters has it marked, one of none is copied, and other characters belong to no run.
+TEST(EnStressMarks, TheTrainedWeightsMarkTheStressedRuns) {
     const struct {
         const char *word, *marked;
     } cases[] = {
         {"nation", "nAtion"},
         {"national", "nAtional"},
-        {"photograph", "phOtograph"},
+        {"photograph", "phOtogrAph"},
         {"photography", "photOgraphy"},
-        {"photographic", "photogrAphic"},
+        {"photographic", "phOtogrAphic"},
         {"ability", "abIlity"},
-        {"economic", "econOmic"},
+        {"economic", "EconOmic"},
         {"economy", "ecOnomy"},
         {"banana", "banAna"},
         {"develop", "devElop"},
         {"tomato", "tomAto"},
-        {"information", "informAtion"},
-        {"university", "univErsity"},
+        {"information", "InformAtion"},
+        {"university", "UnivErsity"},
         {"perfection", "perfEction"},
         {"volcanic", "volcAnic"},
         {"o'brien", "O'brien"},
