@@ -12,7 +12,7 @@ bool isVowelLetter(char c) {
     return c && std::strchr("aeiouy", c);
 }
 
-constexpr size_t FEATURES = 19; // a run's
+constexpr size_t FEATURES = 17; // a run's
 
 int32_t weightOf(uint64_t hash) {
     for (uint64_t at = hash & EN_STRESS_MARKS_MASK;; at = (at + 1) & EN_STRESS_MARKS_MASK) {
@@ -23,19 +23,14 @@ int32_t weightOf(uint64_t hash) {
     }
 }
 
-uint64_t hashOf(const char *text, size_t n, uint64_t hash = 0xCBF29CE484222325u) {
-    for (size_t i = 0; i < n; i++)
-        hash = (hash ^ uint8_t(text[i])) * 0x100000001B3u;
-    return hash;
-}
-
 // A feature text built piece by piece, hashed as the generator hashes it; fetch() adds the hash
 // to the list and starts fetching its cell, so that the cells of a word come in together.
 class Feature {
 public:
     Feature(const char *name, uint64_t *&list) : list(list) { add(name, std::strlen(name)); }
     Feature &add(const char *text, size_t n) {
-        hash = hashOf(text, n, hash);
+        for (size_t i = 0; i < n; i++)
+            hash = (hash ^ uint8_t(text[i])) * 0x100000001B3u;
         return *this;
     }
     Feature &add(char c) { return add(&c, 1); }
@@ -46,7 +41,7 @@ public:
 
 private:
     uint64_t *&list;
-    uint64_t hash = hashOf(nullptr, 0);
+    uint64_t hash = 0xCBF29CE484222325u;
 };
 
 } // namespace
@@ -66,28 +61,14 @@ void markStressedLetters(const char *letters, size_t n, char *marked) {
     }
     if (!groups)
         return;
-    // The stressed runs: one, or two (second the later).
-    size_t best = 0, second = groups;
+    size_t best = 0;
     if (groups > 1) {
+        int64_t bestScore = 0;
         uint64_t hashes[MAX_GROUPS * FEATURES], *list = hashes;
         const char count = char('0' + (groups < 6 ? groups : 6));
         // The letters of the word's ends as feature texts take them: at most k of them.
         auto last = [&](size_t k) { return letters + n - (k < n ? k : n); };
         auto most = [&](size_t k) { return k < n ? k : n; };
-        // The shapes of the last four runs (length, letters after: a digit, a letter for the
-        // last run's) and the letters of the last three, joined by "-".
-        Feature shapes("wk|", list), skeleton("vk|", list);
-        for (size_t g = groups > 4 ? groups - 4 : 0; g < groups; g++) {
-            const size_t following = (g + 1 < groups ? start[g + 1] : n) - end[g];
-            const size_t code = following < 3 ? following : 3;
-            shapes.add(end[g] - start[g] > 1 ? '2' : '1')
-                .add(char((g + 1 < groups ? '0' : 'a') + code));
-        }
-        for (size_t g = groups > 3 ? groups - 3 : 0; g < groups; g++) {
-            if (g > (groups > 3 ? groups - 3 : 0))
-                skeleton.add('-');
-            skeleton.add(letters + start[g], end[g] - start[g]);
-        }
         for (size_t g = 0; g < groups; g++) {
             const char place = char('0' + (groups - g < 5 ? groups - g : 5));
             const char *vowels = letters + start[g];
@@ -135,44 +116,19 @@ void markStressedLetters(const char *letters, size_t n, char *marked) {
             following.add(place).fetch();
             const size_t tail = n - start[g] < 6 ? n - start[g] : 6;
             Feature("tail|", list).add(vowels, tail).fetch();
-            Feature(shapes).add(place).fetch();
-            Feature(skeleton).add(place).fetch();
         }
-        int64_t scores[MAX_GROUPS];
         for (size_t g = 0; g < groups; g++) {
-            scores[g] = 0;
+            int64_t score = 0;
             for (size_t k = 0; k < FEATURES; k++)
-                scores[g] += weightOf(hashes[g * FEATURES + k]);
-        }
-        // One run, the first of the best; then two, each pair scored with the weight of its
-        // count, distance and place, replacing the best only when higher.
-        int64_t bestScore = scores[0];
-        for (size_t g = 1; g < groups; g++)
-            if (scores[g] > bestScore) {
+                score += weightOf(hashes[g * FEATURES + k]);
+            if (g == 0 || score > bestScore) {
                 best = g;
-                bestScore = scores[g];
+                bestScore = score;
             }
-        for (size_t g = 0; g + 1 < groups; g++)
-            for (size_t h = g + 1; h < groups; h++) {
-                const char pair[] = {'t',
-                                     'w',
-                                     'o',
-                                     '|',
-                                     count,
-                                     char('0' + (h - g < 3 ? h - g : 3)),
-                                     char('0' + (groups - h < 5 ? groups - h : 5)),
-                                     '\0'};
-                const int64_t score = scores[g] + scores[h] + weightOf(hashOf(pair, 7));
-                if (score > bestScore) {
-                    best = g;
-                    second = h;
-                    bestScore = score;
-                }
-            }
+        }
     }
-    for (size_t g : {best, second})
-        for (size_t i = g < groups ? start[g] : 0; g < groups && i < end[g]; i++)
-            marked[i] = char(marked[i] - 'a' + 'A');
+    for (size_t i = start[best]; i < end[best]; i++)
+        marked[i] = char(marked[i] - 'a' + 'A');
 }
 
 } // namespace tessivane

@@ -27,24 +27,13 @@ Stress. Most letters read wrong are vowels, a full one for a reduced one or the 
 rules are trained on, and read, spellings whose stressed vowel letters are in capitals
 (data/en/en_stress_marks.tsv, the weights of the features that choose them; see "The stressed
 vowel letters" below), so that a vowel's tree is a stressed one's or an unstressed one's. With the
-dictionary's own stress the development words would read 68.8 % right. One run or two are
-marked, the word's best-scored candidate (the dictionary stresses two runs in 21 % of the
-development words of two runs or more, more than two in 0.6 %), with features of the whole
-word beside the run's own (the shapes of the last runs, the letters of the last three): the
-marks are the dictionary's stressed runs exactly in 82.4 % of those words and hold one of them
-in 94.3 %; through the whole transcriber (tools/gen/en_dev_score.sh) the development words
-read 63.02 % and 91.85 % of the phones (rules alone 63.00 % and 91.87 %), from 62.12 % and
-91.63 % with one run marked and without the word's features (the whole word's features alone,
-62.48 %; by the rules alone, two runs without them, 62.56 %; a first four letters, a place from
-the start and a suffix with the count of runs besides, 63.12 % but 134,920 weights, over the
-table's size; twelve perceptron rounds, 62.79 %; five folds for the training marks, 62.79 %; a
-window of letters about the run, 62.91 %). Held out (read once, for this model): 62.33 % and
-91.74 %, where one run marked without the word's features read 62.34 % and 91.76 %: the
-development gain did not carry over. Scored afterwards on two other tenths (--dev-tenth 2 and
-3, rules alone), the same change gains 61.61 → 61.70 % and 61.79 → 61.99 % of the words, and
-loses 0.06 and 0.02 points of the phones: the first tenth's gain was mostly its own chance, and
-a setting is best judged on several tenths. With one run marked (the best-scored run among the
-dictionary's stressed ones in 93 % of the development words)
+dictionary's own stress the development words would read 68.8 % right. Tried and not taken:
+one run or two marked together, with features of the whole word beside the run's own, read
+the development words through the whole transcriber (tools/gen/en_dev_score.sh) at 63.02 % from
+62.12 %, but the held-out words (read once, for that model) at 62.33 % against 62.34 %, and the
+other tenths (--dev-tenth 2 and 3) gained 0.1 to 0.2 points: the first tenth's gain was its own
+chance, so a setting is best judged on several tenths. With the chosen marks
+(the best-scored run among the dictionary's stressed ones in 93 % of the development words)
 they read 62.10 % and 91.64 % of the phones, from 60.87 % and 91.49 % unmarked (ten rounds in
 place of six, 62.29 %; with the first four letters, the run with two letters a side, and the
 last six letters as further features, 62.36 % but 140,636 weights). Each vowel run judged
@@ -95,7 +84,7 @@ MAX_CONTEXT, MAX_SIDE = 12, 7
 MIN_GAIN = 1
 STRESS_MIN_GAIN = 2
 ITERATIONS = 6
-STAMP = "en-trained-rules-5"
+STAMP = "en-trained-rules-4"
 UNSEEN = 30.0  # the cost of an emission never counted
 
 
@@ -189,14 +178,12 @@ def train_alignment(words):
 
 
 # The stressed vowel letters. Before its letters are read, a word's vowel groups (runs of a, e, i,
-# o, u and y) are scored, each by the sum of the weights of its features, a pair of groups by
-# their two scores and the weight of its pair feature, and the letters of the best group or pair
-# (the first on a tie, one group before two) are written in capitals: the rules are trained on,
-# and read, spellings so marked. The weights are an averaged perceptron's (Collins,
-# Discriminative training methods for hidden Markov models, 2002), trained to put the best score
-# on the groups that the dictionary stresses; the rules' training words are marked by models
-# trained on the other folds of a three-way split, so that their marks are as often wrong as
-# those of unseen words.
+# o, u and y) are scored, each by the sum of the weights of its features, and the letters of the
+# best (the first on a tie) are written in capitals: the rules are trained on, and read, spellings
+# so marked. The weights are an averaged perceptron's (Collins, Discriminative training methods
+# for hidden Markov models, 2002), trained to put the best score on a group that the dictionary
+# stresses; the rules' training words are marked by models trained on the other folds of a
+# three-way split, so that their marks are as often wrong as those of unseen words.
 MARK_EPOCHS, MARK_FOLDS, MARK_SCALE = 6, 3, 1000
 VOWEL_LETTERS = "aeiouy"
 
@@ -230,26 +217,7 @@ def group_features(word, groups, g):
             "s3k|" + word[-3:] + place, "s4k|" + word[-4:] + place,
             "s5k|" + word[-5:] + place, "p2k|" + word[:2] + place, "p3k|" + word[:3] + place,
             "gnx|" + letters + after[:2] + place, "ng|" + following + place,
-            "tail|" + word[start:start + 6]] + word_features(word, groups, place)
-
-
-def run_shapes(word, groups):
-    """Each vowel run's shape: its length (1 or 2) and the letters after it (to 3), a digit for a
-    run before another, a letter for the last run."""
-    out = []
-    for g, (start, end) in enumerate(groups):
-        following = (groups[g + 1][0] if g + 1 < len(groups) else len(word)) - end
-        code = min(following, 3)
-        out.append(str(min(end - start, 2)) + (str(code) if g + 1 < len(groups) else "abcd"[code]))
-    return out
-
-
-def word_features(word, groups, place):
-    """The whole word's features, with the run's place: the shapes of its last four runs (a
-    pattern of the syllables' weights) and the letters of its last three runs."""
-    shapes = run_shapes(word, groups)
-    skeleton = [word[a:b] for a, b in groups]
-    return ["wk|" + "".join(shapes[-4:]) + place, "vk|" + "-".join(skeleton[-3:]) + place]
+            "tail|" + word[start:start + 6]]
 
 
 def stressed_groups(word, reading, emissions):
@@ -271,24 +239,8 @@ def stressed_groups(word, reading, emissions):
     return {g for g, (a, b) in enumerate(vowel_groups(word)) if any(a <= i < b for i in letters)}
 
 
-def pair_feature(n, g, h):
-    """The feature of the pair of runs g < h: the count of runs (up to 6), their distance (up to
-    3) and the later one's place from the end (up to 5)."""
-    return "two|" + str(min(n, 6)) + str(min(h - g, 3)) + str(min(n - h, 5))
-
-
-def candidates(n):
-    """The runs a word's stress may fall on, in the order ties are broken: one run, then two."""
-    return [(g,) for g in range(n)] + [(g, h) for g in range(n) for h in range(g + 1, n)]
-
-
-def candidate_score(scores, n, weights, c):
-    return sum(scores[g] for g in c) + (weights.get(pair_feature(n, *c), 0) if len(c) == 2 else 0)
-
-
 def train_marks(words, emissions):
-    """The integer weights of the features (zero ones left out): the best-scored candidate of a
-    word should be its stressed runs (the two best-scored of them where it has more)."""
+    """The integer weights of the features (zero ones left out)."""
     data = []
     for word, _, reading in words:
         groups = vowel_groups(word)
@@ -298,43 +250,32 @@ def train_marks(words, emissions):
         if stressed:
             data.append((stressed, [group_features(word, groups, g) for g in range(len(groups))]))
     weights, totals, step = defaultdict(float), defaultdict(float), 1
-
-    def update(c, features, sign):
-        pair = [pair_feature(len(features), *c)] if len(c) == 2 else []
-        for f in [f for g in c for f in features[g]] + pair:
-            weights[f] += sign
-            totals[f] += sign * step
-
     for _ in range(MARK_EPOCHS):
         for stressed, features in data:
-            n = len(features)
             scores = [sum(weights[f] for f in fs) for fs in features]
-            options = candidates(n)
-            best = max(options, key=lambda c: candidate_score(scores, n, weights, c))
-            size = min(2, len(stressed))
-            if len(best) != size or not set(best) <= stressed:
-                gold = [c for c in options if len(c) == size and set(c) <= stressed]
-                target = max(gold, key=lambda c: candidate_score(scores, n, weights, c))
-                update(target, features, 1)
-                update(best, features, -1)
+            best = max(range(len(scores)), key=scores.__getitem__)
+            if best not in stressed:
+                target = max(sorted(stressed), key=scores.__getitem__)
+                for f in features[target]:
+                    weights[f] += 1
+                    totals[f] += step
+                for f in features[best]:
+                    weights[f] -= 1
+                    totals[f] -= step
             step += 1
     averaged = {f: round(MARK_SCALE * (weights[f] - totals[f] / step)) for f in weights}
     return {f: w for f, w in averaged.items() if w}
 
 
 def marked(word, weights):
-    """The word with the letters of its best-scored run or pair of runs in capitals."""
+    """The word with the letters of its best-scored vowel group in capitals."""
     groups = vowel_groups(word)
     if not groups:
         return word
-    n = len(groups)
-    scores = [sum(weights.get(f, 0) for f in group_features(word, groups, g)) for g in range(n)]
-    best = max(candidates(n), key=lambda c: candidate_score(scores, n, weights, c))
-    out = list(word)
-    for g in best:
-        start, end = groups[g]
-        out[start:end] = word[start:end].upper()
-    return "".join(out)
+    scores = [sum(weights.get(f, 0) for f in group_features(word, groups, g))
+              for g in range(len(groups))]
+    start, end = groups[max(range(len(scores)), key=scores.__getitem__)]
+    return word[:start] + word[start:end].upper() + word[end:]
 
 
 def cross_marked(words, emissions):

@@ -396,26 +396,26 @@ std::string phonemesOf(const std::string &text) {
 } // namespace
 
 // The committed weights mark the stressed vowel letters of words of the well-known stress
-// classes (suffixes that draw or fix the stress, stress counted from the word's end), two runs
-// where the dictionary stresses two (photograph, information); a word of one run of vowel
-// letters has it marked, one of none is copied, and other characters belong to no run.
-TEST(EnStressMarks, TheTrainedWeightsMarkTheStressedRuns) {
+// classes (suffixes that draw or fix the stress, stress counted from the word's end); a word of
+// one run of vowel letters has it marked, one of none is copied, and other characters belong to
+// no run.
+TEST(EnStressMarks, TheTrainedWeightsMarkTheStressedRun) {
     const struct {
         const char *word, *marked;
     } cases[] = {
         {"nation", "nAtion"},
         {"national", "nAtional"},
-        {"photograph", "phOtogrAph"},
+        {"photograph", "phOtograph"},
         {"photography", "photOgraphy"},
-        {"photographic", "phOtogrAphic"},
+        {"photographic", "photogrAphic"},
         {"ability", "abIlity"},
-        {"economic", "EconOmic"},
+        {"economic", "econOmic"},
         {"economy", "ecOnomy"},
         {"banana", "banAna"},
         {"develop", "devElop"},
         {"tomato", "tomAto"},
-        {"information", "InformAtion"},
-        {"university", "UnivErsity"},
+        {"information", "informAtion"},
+        {"university", "univErsity"},
         {"perfection", "perfEction"},
         {"volcanic", "volcAnic"},
         {"o'brien", "O'brien"},
