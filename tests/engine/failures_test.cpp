@@ -39,7 +39,7 @@ public:
     }
 };
 
-ModuleCreateFunction lookup(const char *name) {
+ModuleCreateFunction failureModules(const char *name) {
     if (std::strcmp(name, "test_flagger") == 0)
         return test::make<FlaggerModule>;
     if (std::strcmp(name, "test_reporter") == 0)
@@ -47,9 +47,9 @@ ModuleCreateFunction lookup(const char *name) {
     return test::fakeLookup(name);
 }
 
-struct Text : InputText {
-    explicit Text(std::string text, const char *modules = nullptr,
-                  TESSIVANE_PARSING parsing = TESSIVANE_PARSING_PLAIN)
+struct FailureText : InputText {
+    explicit FailureText(std::string text, const char *modules = nullptr,
+                         TESSIVANE_PARSING parsing = TESSIVANE_PARSING_PLAIN)
         : InputText(parsing, TESSIVANE_UTF8, 0, modules), text(std::move(text)) {}
     int readText(char *buffer, int size) override {
         size_t n = std::min(static_cast<size_t>(size), text.size() - position);
@@ -61,8 +61,8 @@ struct Text : InputText {
     size_t position = 0;
 };
 
-struct Samples : OutputSignal {
-    explicit Samples(int frequency) : OutputSignal(TESSIVANE_PCM, frequency) {}
+struct FailureSamples : OutputSignal {
+    explicit FailureSamples(int frequency) : OutputSignal(TESSIVANE_PCM, frequency) {}
     int writeSignal(const void *, int bytes) override {
         received += bytes;
         return 0;
@@ -70,8 +70,8 @@ struct Samples : OutputSignal {
     int received = 0;
 };
 
-struct Serialised : OutputBinary {
-    explicit Serialised(int frequency) : OutputBinary(TESSIVANE_PCM, frequency, BINARY_ITEMS) {}
+struct FailureItems : OutputBinary {
+    explicit FailureItems(int frequency) : OutputBinary(TESSIVANE_PCM, frequency, BINARY_ITEMS) {}
     int writeItems(const void *, int) override {
         ++calls;
         return 0;
@@ -81,7 +81,7 @@ struct Serialised : OutputBinary {
 
 struct EngineFailures : ::testing::Test {
     void SetUp() override {
-        setExtraModuleLookup(lookup);
+        setExtraModuleLookup(failureModules);
         ASSERT_EQ(TessivaneLibrary::init(&trace), 0);
     }
     void TearDown() override {
@@ -114,8 +114,8 @@ struct EngineFailures : ::testing::Test {
 
 TEST_F(EngineFailures, AModuleErrorFlagFailsAnOtherwiseCompleteUtterance) {
     TessivaneEngine &e = withVoice({{"flagger", "test_flagger"}, {"sig", "test_signal"}});
-    Text flagged("one\n\nflag\n\nthree");
-    Samples out(24000);
+    FailureText flagged("one\n\nflag\n\nthree");
+    FailureSamples out(24000);
     EXPECT_EQ(e.speak(flagged, out), ERR_MISUSE);
     EXPECT_TRUE(trace.contains("Utterance completed, but module 'flagger' reported an error"))
         << trace.texts();
@@ -124,10 +124,10 @@ TEST_F(EngineFailures, AModuleErrorFlagFailsAnOtherwiseCompleteUtterance) {
 
     // The flag belongs to the utterance that set it.
     trace.clear();
-    Text clean("two");
+    FailureText clean("two");
     EXPECT_EQ(e.speak(clean, out), TESSIVANE_SPEAK_DONE) << trace.texts();
     // A module left out by the voice modules string does not fail the utterance.
-    Text skipped("flag", "sig");
+    FailureText skipped("flag", "sig");
     EXPECT_EQ(e.speak(skipped, out), TESSIVANE_SPEAK_DONE) << trace.texts();
 }
 
@@ -135,13 +135,13 @@ TEST_F(EngineFailures, AModuleErrorFlagFailsAnOtherwiseCompleteUtterance) {
 // does not, and neither does the next utterance.
 TEST_F(EngineFailures, AnErrorReportFailsAnOtherwiseCompleteUtterance) {
     TessivaneEngine &e = withVoice({{"reporter", "test_reporter"}, {"sig", "test_signal"}});
-    Text reported("one\n\nreport\n\nthree");
-    Samples out(24000);
+    FailureText reported("one\n\nreport\n\nthree");
+    FailureSamples out(24000);
     EXPECT_EQ(e.speak(reported, out), ERR_MISUSE);
     EXPECT_TRUE(trace.contains("Utterance completed, but an error was reported")) << trace.texts();
     EXPECT_EQ(out.received, 2 * static_cast<int>(std::strlen("one\n\nreport\n\nthree")));
     trace.clear();
-    Text clean("two");
+    FailureText clean("two");
     EXPECT_EQ(e.speak(clean, out), TESSIVANE_SPEAK_DONE) << trace.texts();
 }
 
@@ -153,10 +153,10 @@ TEST_F(EngineFailures, FailedDownloadsFailUnlessTheMarkupFallsBack) {
     {
         test::HttpScriptServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
         TessivaneEngine &e = withVoice({{"lexicon", "except"}});
-        Text lexicon(ssml + "<lexicon uri='http://127.0.0.1:" + std::to_string(server.port) +
-                         "/user.pls' xml:id='lx'/>Docteur</speak>",
-                     nullptr, TESSIVANE_PARSING_SSML);
-        Serialised out(24000);
+        FailureText lexicon(ssml + "<lexicon uri='http://127.0.0.1:" + std::to_string(server.port) +
+                                "/user.pls' xml:id='lx'/>Docteur</speak>",
+                            nullptr, TESSIVANE_PARSING_SSML);
+        FailureItems out(24000);
         EXPECT_EQ(e.speak(lexicon, out), ERR_MISUSE) << trace.texts();
         EXPECT_TRUE(trace.contains("HTTP error 404")) << trace.texts();
         EXPECT_TRUE(trace.contains("Utterance completed, but an error was reported"));
@@ -165,10 +165,10 @@ TEST_F(EngineFailures, FailedDownloadsFailUnlessTheMarkupFallsBack) {
     {
         test::HttpScriptServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
         TessivaneEngine &e = withVoice({{"audio", "audio"}});
-        Text clip(ssml + "<audio src='http://127.0.0.1:" + std::to_string(server.port) +
-                      "/clip.wav'>repli</audio></speak>",
-                  nullptr, TESSIVANE_PARSING_SSML);
-        Samples out(24000);
+        FailureText clip(ssml + "<audio src='http://127.0.0.1:" + std::to_string(server.port) +
+                             "/clip.wav'>repli</audio></speak>",
+                         nullptr, TESSIVANE_PARSING_SSML);
+        FailureSamples out(24000);
         EXPECT_EQ(e.speak(clip, out), TESSIVANE_SPEAK_DONE) << trace.texts();
         bool warned = false;
         for (const auto &r : trace.records) {
@@ -196,14 +196,14 @@ TEST_F(EngineFailures, SamplesAtAnotherRateThanTheOutputsAreRefused) {
     };
     for (const Case &c : cases) {
         trace.clear();
-        Text input("abc");
+        FailureText input("abc");
         int result;
         if (c.sigFilter < 0) {
-            Samples out(c.frequency);
+            FailureSamples out(c.frequency);
             result = e.speak(input, out);
             EXPECT_EQ(out.received, result == 0 ? 6 : 0) << c.name;
         } else {
-            Serialised out(c.frequency);
+            FailureItems out(c.frequency);
             out.setSIGfilter(c.sigFilter);
             result = e.speak(input, out);
         }

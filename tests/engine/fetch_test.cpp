@@ -17,8 +17,8 @@ using namespace tessivane;
 
 namespace {
 
-struct Text : InputText {
-    explicit Text(std::string text, const char *uri = nullptr)
+struct FetchText : InputText {
+    explicit FetchText(std::string text, const char *uri = nullptr)
         : InputText(TESSIVANE_PARSING_SSML, TESSIVANE_UTF8, 0, nullptr, uri),
           text(std::move(text)) {}
     int readText(char *buffer, int size) override {
@@ -31,7 +31,7 @@ struct Text : InputText {
     size_t position = 0;
 };
 
-struct Samples : OutputSignal {
+struct FetchSamples : OutputSignal {
     int writeSignal(const void *, int bytes) override {
         count += bytes / 2;
         return 0;
@@ -85,8 +85,8 @@ TEST_F(Fetching, AudioIsDownloadedOnlyByAChainThatPlaysIt) {
         ASSERT_EQ(engine.loadSettings(settings.c_str()), 0) << trace.texts();
         ASSERT_EQ(engine.loadVoice(dir.write("voice.xml", voiceText(moduleClass)).c_str()), 0)
             << trace.texts();
-        Text input(document);
-        Samples out;
+        FetchText input(document);
+        FetchSamples out;
         engine.speak(input, out);
         // The refusal shows that a download was asked for.
         EXPECT_EQ(trace.contains("Trying to fetch from unauthorized host : blocked.example"),
@@ -104,10 +104,10 @@ TEST_F(Fetching, DocumentsNameLocalFilesOnlyInsideTheAllowedFolders) {
     std::string far = elsewhere.write("far.l8k", clip());
     auto speak = [&](TessivaneEngine &engine, const std::string &src, const char *uri) {
         trace.clear();
-        Text input(ssml("<audio src=\"file://" + src + "\">repli</audio>"), uri);
+        FetchText input(ssml("<audio src=\"file://" + src + "\">repli</audio>"), uri);
         if (uri)
             documentDir.write("doc.ssml", input.text);
-        Samples out;
+        FetchSamples out;
         EXPECT_EQ(engine.speak(input, out), 0) << trace.texts();
         return out.count;
     };
@@ -142,9 +142,9 @@ TEST_F(Fetching, StopEndsAStalledDownloadAtOnce) {
     test::ScratchDir dir;
     TessivaneEngine engine;
     ASSERT_EQ(engine.loadVoice(dir.write("voice.xml", voiceText("audio")).c_str()), 0);
-    Text input(ssml("<audio src=\"http://127.0.0.1:" + std::to_string(stalled.port) +
-                    "/x.wav\">repli</audio>"));
-    Samples out;
+    FetchText input(ssml("<audio src=\"http://127.0.0.1:" + std::to_string(stalled.port) +
+                         "/x.wav\">repli</audio>"));
+    FetchSamples out;
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         engine.stop();

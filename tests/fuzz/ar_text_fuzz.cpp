@@ -30,7 +30,7 @@ using namespace tessivane;
 
 namespace {
 
-std::unique_ptr<TxtItem> txt(std::string_view text) {
+std::unique_ptr<TxtItem> arTxt(std::string_view text) {
     auto t = std::make_unique<TxtItem>();
     t->text = std::string(text).c_str();
     t->encoding = TESSIVANE_CP1256;
@@ -45,7 +45,7 @@ void transliterate(const char *kinds, const std::string &word) {
     fuzz::sink = fuzz::sink + (result ? result->size() : 0);
 }
 
-void cutter(uint8_t mode, std::string_view rest) {
+void arCutter(uint8_t mode, std::string_view rest) {
     test::ModuleHarness h("ar-SA");
     h.param("deaccentuate", "0");
     h.voiceAttribute("language");
@@ -58,9 +58,9 @@ void cutter(uint8_t mode, std::string_view rest) {
         }
         if (mode & 8) {
             while (!rest.empty())
-                h.feed(txt(fuzz::cut(rest, "\n")));
+                h.feed(arTxt(fuzz::cut(rest, "\n")));
         } else {
-            h.feed(txt(rest));
+            h.feed(arTxt(rest));
         }
         h.flush();
         for (const auto &item : h.output) {
@@ -82,7 +82,7 @@ void cutter(uint8_t mode, std::string_view rest) {
     fuzz::sink = fuzz::sink + h.output.size();
 }
 
-void readers(uint8_t mode, uint8_t say, std::string_view rest) {
+void arReaders(uint8_t mode, uint8_t say, std::string_view rest) {
     static const uint32_t kinds[] = {TOKEN_DATE,
                                      TOKEN_TIME,
                                      TOKEN_REAL_NUMBER,
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     if ((data[0] & 0xC0) == 0x40) {
         if (size >= 2)
-            readers(data[0], data[1], fuzz::asText(data + 2, size - 2));
+            arReaders(data[0], data[1], fuzz::asText(data + 2, size - 2));
         return 0;
     }
     if (data[0] & 0x80) {
@@ -141,6 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         return 0;
     }
-    cutter(data[0], fuzz::asText(data + 1, size - 1));
+    arCutter(data[0], fuzz::asText(data + 1, size - 1));
     return 0;
 }

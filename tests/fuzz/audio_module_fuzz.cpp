@@ -18,7 +18,7 @@ using namespace tessivane;
 
 namespace {
 
-struct Bytes {
+struct AudioBytes {
     const uint8_t *data;
     size_t size, at = 0;
     int next() { return at < size ? data[at++] : 0; }
@@ -37,7 +37,7 @@ std::unique_ptr<SigItem> speech(int samples) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 8)
         return 0;
-    Bytes b{data, 8};
+    AudioBytes b{data, 8};
     static const char *const extensions[] = {".wav", ".au", ".raw", ".alaw"};
     const std::string path = fuzzInputPath() + extensions[b.next() % 4];
     FILE *f = fopen(path.c_str(), "wb");

@@ -26,7 +26,7 @@ namespace {
 const char *const FORMATS[] = {"dmy", "md", "y",  "HMS", "hm",  "h", "m", "s",
                                "x",   "ms", "Hm", "ymd", "mdy", "S", "d"};
 
-std::unique_ptr<TxtItem> txt(std::string_view text) {
+std::unique_ptr<TxtItem> esTxt(std::string_view text) {
     auto t = std::make_unique<TxtItem>();
     t->text = std::string(text).c_str();
     t->encoding = TESSIVANE_CP1252;
@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             h.feed(makeSayAs());
         if (data[0] & 8) {
             while (!rest.empty())
-                h.feed(txt(fuzz::cut(rest, "\n")));
+                h.feed(esTxt(fuzz::cut(rest, "\n")));
         } else {
-            h.feed(txt(rest));
+            h.feed(esTxt(rest));
         }
         h.flush();
     } catch (int code) {

@@ -71,8 +71,8 @@ template <class Traits> void scanWindow(std::string_view text, bool spell, int e
         __builtin_trap();
 }
 
-const char *const FORMATS[] = {nullptr, "dmy", "ymd", "m", "h", "hms-24", "s", "hm"};
-const uint32_t KINDS[] = {
+const char *const FF_FORMATS[] = {nullptr, "dmy", "ymd", "m", "h", "hms-24", "s", "hm"};
+const uint32_t FF_KINDS[] = {
     TOKEN_DATE,    TOKEN_TIME,          TOKEN_REAL_NUMBER, TOKEN_NUMBER_SEQUENCE,
     TOKEN_ORDINAL, TOKEN_ROMAN_ORDINAL, TOKEN_ALPHANUM,    TOKEN_NUMBER,
     TOKEN_DECIMAL, TOKEN_ROMAN_UC,      TOKEN_LC};
@@ -82,7 +82,7 @@ using Dispatcher = int (*)(const Reporter *, ReadingList &, const LexiqueWord &,
 // The word read by the language's dispatcher with the kinds, under the say-as of say (code in
 // bits 0-2, format in bits 3-5).
 void readNumbers(Dispatcher dispatch, const std::string &text, uint32_t kinds, uint8_t say) {
-    fuzz::ReaderInput in(text, kinds, say, FORMATS);
+    fuzz::ReaderInput in(text, kinds, say, FF_FORMATS);
     Reporter reporter(nullptr, "lexique");
     uint32_t after = 0;
     int count = 0;
@@ -133,7 +133,7 @@ void cutAll(const std::string &text, bool spell, const char *language, int encod
 using Driver = void (*)(char *, size_t, char **, size_t *, uint16_t *, const char *, const TagSet *,
                         int, Reporter *);
 
-void transcribe(const std::string &part, Driver driver, uint8_t (*ruleLength)(uint16_t)) {
+void ffTranscribe(const std::string &part, Driver driver, uint8_t (*ruleLength)(uint16_t)) {
     std::string buffer = "\x02" + part + "\x03";
     const size_t length = buffer.size();
     buffer.append(2, '\0');
@@ -180,13 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t say = static_cast<uint8_t>(((data[0] >> 2) & 7) | ((data[0] >> 5) << 3));
     if (swahili) {
         cutAll<SwCutterModule>(text, spell, "sw-KE", encoding, say);
-        transcribe(text.substr(0, 4096), &sw_runTransScanner, &sw_transRuleLength);
+        ffTranscribe(text.substr(0, 4096), &sw_runTransScanner, &sw_transRuleLength);
     } else {
         cutAll<FfCutterModule>(text, spell, "ff-SN", encoding, say);
-        transcribe(text.substr(0, 4096), &ff_runTransScanner, &ff_transRuleLength);
+        ffTranscribe(text.substr(0, 4096), &ff_runTransScanner, &ff_transRuleLength);
     }
     const std::string line = text.substr(0, std::min<size_t>(text.find('\n'), 64));
-    for (uint32_t kinds : KINDS)
+    for (uint32_t kinds : FF_KINDS)
         readNumbers(swahili ? &sw_readNumbers : &ff_readNumbers, line, kinds, say);
     return 0;
 }

@@ -29,7 +29,7 @@ struct Folder {
     }
 };
 
-bool writeFile(const std::string &path, const std::string &bytes) {
+bool writeVoiceFile(const std::string &path, const std::string &bytes) {
     FILE *f = fopen(path.c_str(), "wb");
     if (!f)
         return false;
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const size_t nul = input.find('\0');
     const std::string xml = input.substr(0, nul);
     const std::string readme = nul == std::string::npos ? "" : input.substr(nul + 1);
-    if (!writeFile(folder.voice + "/voice.xml", xml) ||
-        !writeFile(folder.voice + "/README.md", readme))
+    if (!writeVoiceFile(folder.voice + "/voice.xml", xml) ||
+        !writeVoiceFile(folder.voice + "/README.md", readme))
         return 0;
     const std::vector<InstalledVoice> voices = listVoices(folder.root);
     if (voices.size() != 1 || voices[0].name != "v" || voices[0].folder != folder.voice)

@@ -17,7 +17,7 @@ using namespace tessivane;
 
 namespace {
 
-std::unique_ptr<TxtItem> txt(std::string_view text) {
+std::unique_ptr<TxtItem> itChainTxt(std::string_view text) {
     auto t = std::make_unique<TxtItem>();
     t->text = std::string(text).c_str();
     t->encoding = TESSIVANE_CP1252;
@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         test::startItChain(h, TESSIVANE_SOURCE_DIR, lexicon(), phonemes);
         if (data[0] & 1) {
             while (!rest.empty())
-                h.feed(txt(fuzz::cut(rest, "\n")));
+                h.feed(itChainTxt(fuzz::cut(rest, "\n")));
         } else {
-            h.feed(txt(rest));
+            h.feed(itChainTxt(rest));
         }
         h.flush();
     } catch (int) {

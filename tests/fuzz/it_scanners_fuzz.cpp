@@ -20,7 +20,7 @@ using namespace tessivane;
 
 namespace {
 
-bool isTagText(const std::string &part) {
+bool isItTagText(const std::string &part) {
     for (const TagRuleList &s : it_tagStrings) {
         std::string text(s.text, s.length);
         size_t at = 0;
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         size_t end = out.find_first_of("/;", at);
         if (end == std::string::npos)
             end = out.size();
-        if (!isTagText(out.substr(at, end - at)))
+        if (!isItTagText(out.substr(at, end - at)))
             __builtin_trap();
         at = end + 1;
     }

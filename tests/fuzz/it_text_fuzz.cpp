@@ -24,7 +24,7 @@ using namespace tessivane;
 
 namespace {
 
-std::unique_ptr<TxtItem> txt(std::string_view text) {
+std::unique_ptr<TxtItem> itTxt(std::string_view text) {
     auto t = std::make_unique<TxtItem>();
     t->text = std::string(text).c_str();
     t->encoding = TESSIVANE_CP1252;
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         if (data[0] & 8) {
             while (!rest.empty())
-                h.feed(txt(fuzz::cut(rest, "\n")));
+                h.feed(itTxt(fuzz::cut(rest, "\n")));
         } else {
-            h.feed(txt(rest));
+            h.feed(itTxt(rest));
         }
         h.flush();
         for (const auto &item : h.output) {

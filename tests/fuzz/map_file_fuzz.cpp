@@ -21,24 +21,24 @@ using namespace tessivane;
 
 namespace {
 
-volatile uint64_t sink = 0;
+volatile uint64_t mapSink = 0;
 
-class Trace : public TessivaneTrace {
+class MapTrace : public TessivaneTrace {
 public:
     void output(TraceLevel, int, const char *, const void *, const char *format,
                 va_list args) override {
         char buffer[2048];
-        sink = sink + static_cast<uint64_t>(vsnprintf(buffer, sizeof buffer, format, args));
+        mapSink = mapSink + static_cast<uint64_t>(vsnprintf(buffer, sizeof buffer, format, args));
     }
 };
 
-struct InputFile {
+struct MapInputFile {
     std::string path = "/tmp/tessivane-fuzz-map-" + std::to_string(getpid());
-    ~InputFile() { unlink(path.c_str()); }
+    ~MapInputFile() { unlink(path.c_str()); }
 };
 
-const std::string &inputPath() {
-    static const InputFile file;
+const std::string &mapInputPath() {
+    static const MapInputFile file;
     return file.path;
 }
 
@@ -51,7 +51,7 @@ bool writeFile(const std::string &path, const std::string &bytes) {
 }
 
 Reporter &reporter() {
-    static Trace trace;
+    static MapTrace trace;
     static Reporter instance(&trace, 0, nullptr, "fuzz");
     return instance;
 }
@@ -100,7 +100,7 @@ void tagRules(const std::string &path) {
     for (const TagMapRule &r : rules.getRules())
         for (int slot = 0; slot < 3; ++slot)
             if (auto target = rules.apply(r.source.c_str(), r.source.size(), slot, tags, window))
-                sink = sink + target->size();
+                mapSink = mapSink + target->size();
 }
 
 void phoneRules(const std::string &path) {
@@ -149,7 +149,7 @@ void phoneRules(const std::string &path) {
                 int k = rules.apply(p, ids.data(), ids.size(), slot, window, consumed, &target);
                 if (k > static_cast<int>(ids.size() - p) || k < -1)
                     __builtin_trap(); // never consumes past the sequence
-                sink = sink + target.size();
+                mapSink = mapSink + target.size();
             }
         }
     }
@@ -158,7 +158,7 @@ void phoneRules(const std::string &path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const std::string &path = inputPath();
+    const std::string &path = mapInputPath();
     std::string bytes(reinterpret_cast<const char *>(data), size);
     if (!writeFile(path, bytes))
         return 0;

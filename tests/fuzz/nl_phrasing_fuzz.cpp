@@ -25,8 +25,8 @@ using namespace tessivane;
 
 namespace {
 
-std::vector<std::unique_ptr<Item>> runStage(test::ModuleHarness &h,
-                                            std::vector<std::unique_ptr<Item>> items) {
+std::vector<std::unique_ptr<Item>> runPhrasingStage(test::ModuleHarness &h,
+                                                    std::vector<std::unique_ptr<Item>> items) {
     try {
         for (auto &item : items)
             h.feed(std::move(item));
@@ -112,19 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     promot.param("bisectionWeight", "1");
     promot.param("maxBreathGroupSyllables", "12");
     promot.start<NlPromotModule>();
-    items = runStage(promot, std::move(items));
+    items = runPhrasingStage(promot, std::move(items));
 
     test::ModuleHarness rewrite(language);
     rewrite.param("profile", "");
     rewrite.param("multitrans", "1");
     rewrite.start<NlRewriteModule>().voiceChange(0);
-    items = runStage(rewrite, std::move(items));
+    items = runPhrasingStage(rewrite, std::move(items));
 
     test::ModuleHarness phonsyl(language);
     phonsyl.phonemeList = &phonemes;
     phonsyl.voiceAttribute("phonemes_alphabet");
     phonsyl.start<NlPhonsylModule>();
-    items = runStage(phonsyl, std::move(items));
+    items = runPhrasingStage(phonsyl, std::move(items));
     checkOrder(items);
     fuzz::sink = fuzz::sink + items.size();
     return 0;

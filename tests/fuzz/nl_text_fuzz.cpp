@@ -27,7 +27,7 @@ using namespace tessivane;
 
 namespace {
 
-std::unique_ptr<TxtItem> txt(std::string_view text) {
+std::unique_ptr<TxtItem> nlTxt(std::string_view text) {
     auto t = std::make_unique<TxtItem>();
     t->text = std::string(text).c_str();
     t->encoding = TESSIVANE_CP1252;
@@ -47,9 +47,9 @@ void cutter(uint8_t mode, std::string_view rest) {
         }
         if (mode & 8) {
             while (!rest.empty())
-                h.feed(txt(fuzz::cut(rest, "\n")));
+                h.feed(nlTxt(fuzz::cut(rest, "\n")));
         } else {
-            h.feed(txt(rest));
+            h.feed(nlTxt(rest));
         }
         h.flush();
     } catch (int code) {

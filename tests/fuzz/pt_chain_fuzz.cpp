@@ -18,14 +18,14 @@ using namespace tessivane;
 
 namespace {
 
-std::unique_ptr<TxtItem> txt(std::string_view text) {
+std::unique_ptr<TxtItem> ptChainTxt(std::string_view text) {
     auto t = std::make_unique<TxtItem>();
     t->text = std::string(text).c_str();
     t->encoding = TESSIVANE_CP1252;
     return t;
 }
 
-const std::string &lexicon() {
+const std::string &ptLexicon() {
     static test::ScratchDir dir("tessivane-pt-chain");
     static const std::string path = [] {
         std::string out = dir.path + "/pt.lex", error;
@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     test::ModuleHarness h("pt-BR");
     PhonemeList phonemes;
     try {
-        test::startPtChain(h, TESSIVANE_SOURCE_DIR, lexicon(), phonemes);
+        test::startPtChain(h, TESSIVANE_SOURCE_DIR, ptLexicon(), phonemes);
         if (data[0] & 1) {
             while (!rest.empty())
-                h.feed(txt(fuzz::cut(rest, "\n")));
+                h.feed(ptChainTxt(fuzz::cut(rest, "\n")));
         } else {
-            h.feed(txt(rest));
+            h.feed(ptChainTxt(rest));
         }
         h.flush();
     } catch (int) {

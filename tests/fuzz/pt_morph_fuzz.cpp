@@ -17,7 +17,7 @@ using namespace tessivane;
 namespace {
 
 // Whether part is one "/" piece of some tag text.
-bool isTagPiece(const std::string &part) {
+bool isPtTagPiece(const std::string &part) {
     for (const TagRuleList &t : pt_tagTexts) {
         const std::string text = "/" + std::string(t.text, t.length) + "/";
         if (text.find("/" + part + "/") != std::string::npos)
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         size_t end = out.find_first_of("/;", at);
         if (end == std::string::npos)
             end = out.size();
-        if (!isTagPiece(out.substr(at, end - at)))
+        if (!isPtTagPiece(out.substr(at, end - at)))
             __builtin_trap();
         at = end + 1;
     }

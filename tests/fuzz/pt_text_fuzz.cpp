@@ -24,7 +24,7 @@ using namespace tessivane;
 
 namespace {
 
-std::unique_ptr<TxtItem> txt(std::string_view text) {
+std::unique_ptr<TxtItem> ptTxt(std::string_view text) {
     auto t = std::make_unique<TxtItem>();
     t->text = std::string(text).c_str();
     t->encoding = TESSIVANE_CP1252;
@@ -32,7 +32,7 @@ std::unique_ptr<TxtItem> txt(std::string_view text) {
 }
 
 // Reads the word as the lexique would; every span must lie in the word.
-void readWord(const LngstItem &w, const SayAsItem *sayAs, int variant) {
+void ptReadWord(const LngstItem &w, const SayAsItem *sayAs, int variant) {
     const char *text = w.word ? w.word.get() : nullptr;
     if (!text || !w.comment)
         return;
@@ -73,15 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         if (data[0] & 8) {
             while (!rest.empty())
-                h.feed(txt(fuzz::cut(rest, "\n")));
+                h.feed(ptTxt(fuzz::cut(rest, "\n")));
         } else {
-            h.feed(txt(rest));
+            h.feed(ptTxt(rest));
         }
         h.flush();
         for (const auto &item : h.output)
             if (item->type == ITEM_LNGST)
-                readWord(static_cast<const LngstItem &>(*item),
-                         sayAs->interpretAs || sayAs->format ? sayAs.get() : nullptr, variant);
+                ptReadWord(static_cast<const LngstItem &>(*item),
+                           sayAs->interpretAs || sayAs->format ? sayAs.get() : nullptr, variant);
     } catch (int code) {
         if (code != ERR_MEMORY)
             __builtin_trap();

@@ -20,9 +20,9 @@ using namespace tessivane;
 
 namespace {
 
-class Bytes {
+class TableBytes {
 public:
-    Bytes(const uint8_t *data, size_t size) : p(data), end(data + size) {}
+    TableBytes(const uint8_t *data, size_t size) : p(data), end(data + size) {}
     uint8_t u8() { return p < end ? *p++ : 0; }
     int8_t s8() { return static_cast<int8_t>(u8()); }
     uint16_t u16() { return static_cast<uint16_t>(u8() | u8() << 8); }
@@ -51,7 +51,7 @@ struct FuzzDisambigTables {
     std::vector<ExecEntry> exec;
     int32_t questions = 0;
 
-    explicit FuzzDisambigTables(Bytes &in) {
+    explicit FuzzDisambigTables(TableBytes &in) {
         for (int n = in.u8() % 4; n > 0; n--)
             masks.push_back(static_cast<int32_t>(in.u16()) << 8);
         for (int n = in.u8() % 8; n > 0; n--)
@@ -108,7 +108,7 @@ struct SyntagmeTables {
     std::vector<const char *> lists;
     std::vector<SyntagmeNode> nodes;
 
-    explicit SyntagmeTables(Bytes &in) {
+    explicit SyntagmeTables(TableBytes &in) {
         for (int n = in.u8() % 4; n > 0; n--)
             results.push_back(
                 {static_cast<uint8_t>(in.u8() % 8), static_cast<uint8_t>(in.u8() % 8), in.s8()});
@@ -144,7 +144,7 @@ private:
     SyntagmeTables *t;
 };
 
-std::unique_ptr<Item> nextItem(Bytes &in) {
+std::unique_ptr<Item> nextItem(TableBytes &in) {
     uint8_t b = in.u8();
     if (b % 23 == 0) {
         auto s = std::make_unique<SgmItem>();
@@ -183,7 +183,7 @@ std::unique_ptr<Item> nextItem(Bytes &in) {
     return w;
 }
 
-template <class M, class T> void run(Bytes &in) {
+template <class M, class T> void run(TableBytes &in) {
     T tables(in);
     test::ModuleHarness h;
     h.param("check", "1");
@@ -209,7 +209,7 @@ template <class M, class T> void run(Bytes &in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    Bytes in(data, size);
+    TableBytes in(data, size);
     if (in.u8() & 1)
         run<FuzzSyntagme, SyntagmeTables>(in);
     else

@@ -76,9 +76,9 @@ private:
     size_t position = 0;
 };
 
-class Samples : public OutputSignal {
+class SpeakSamples : public OutputSignal {
 public:
-    Samples() : OutputSignal(TESSIVANE_PCM, RATE) {}
+    SpeakSamples() : OutputSignal(TESSIVANE_PCM, RATE) {}
     int writeSignal(const void *samples, int count) override {
         if (count < 0 || (count > 0 && !samples))
             __builtin_trap();
@@ -113,7 +113,7 @@ void watch() {
     }
 }
 
-TessivaneEngine &engine() {
+TessivaneEngine &speakEngine() {
     static TessivaneEngine *instance = [] {
         if (TessivaneLibrary::init(&fuzz::trace()) != 0)
             __builtin_trap();
@@ -138,10 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     static const TESSIVANE_PARSING modes[] = {TESSIVANE_PARSING_AUTO, TESSIVANE_PARSING_PLAIN,
                                               TESSIVANE_PARSING_SSML, TESSIVANE_PARSING_COMMANDS};
-    TessivaneEngine &e = engine();
+    TessivaneEngine &e = speakEngine();
     Text input(reinterpret_cast<const char *>(data + 1), std::min(size - 1, MAX_TEXT),
                modes[data[0] & 3]);
-    Samples out;
+    SpeakSamples out;
     baselineKb = anonKb();
     startedMs = cpuMs();
     const int rc = e.speak(input, out);

@@ -11,7 +11,7 @@ using namespace tessivane;
 
 namespace {
 
-uint64_t walk(const VoiceConfig &voice) {
+uint64_t walkVoice(const VoiceConfig &voice) {
     uint64_t sum = std::strlen(voice.getName()) + std::strlen(voice.getTessivanename());
     sum += static_cast<uint64_t>(voice.getLanguage().languageCode());
     if (const char *ids = voice.getModuleIds())
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     try {
         VoiceConfig *voice = reader.read(path.c_str(), nullptr, mode);
         if (voice)
-            fuzz::sink = walk(*voice);
+            fuzz::sink = walkVoice(*voice);
         if (mode == VoiceConfigReader::HEADER_ONLY && voice)
             __builtin_trap(); // a header read makes no voice
     } catch (int) {

@@ -28,7 +28,7 @@ namespace {
 // The segment kinds the three modules tell apart: groups, phrase ends and sentence ends.
 constexpr int16_t SEGMENT_KINDS[] = {SGM_SLB, 38, 39, 40, 48};
 
-void startChain(test::ModuleHarness &h, const PhonemeList &list) {
+void startWoChain(test::ModuleHarness &h, const PhonemeList &list) {
     h.phonemeList = &list;
     h.param("pause.level", "syntagma");
     h.param("bisectionWeight", "0.5");
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     test::ModuleHarness h("wo-SN");
     std::vector<std::string> fed;
     try {
-        startChain(h, list);
+        startWoChain(h, list);
         while (!rest.empty()) {
             const int kind = static_cast<uint8_t>(rest[0]) % 6;
             rest.remove_prefix(1);

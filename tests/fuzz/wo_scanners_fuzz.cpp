@@ -20,7 +20,7 @@ using namespace tessivane;
 
 namespace {
 
-bool isTagText(const std::string &part) {
+bool isWoTagText(const std::string &part) {
     for (const TagRuleList &s : wo_tagStrings)
         if (part == std::string(s.text, s.length))
             return true;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             size_t end = out.find(';', at);
             if (end == std::string::npos)
                 end = out.size();
-            if (!isTagText(out.substr(at, end - at)))
+            if (!isWoTagText(out.substr(at, end - at)))
                 __builtin_trap();
             at = end + 1;
         }

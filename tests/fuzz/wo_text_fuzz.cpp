@@ -37,7 +37,7 @@ using namespace tessivane;
 
 namespace {
 
-const char *const FORMATS[] = {nullptr, "dmy", "ymd", "m", "h", "hms-24", "derem", "XOF"};
+const char *const WO_FORMATS[] = {nullptr, "dmy", "ymd", "m", "h", "hms-24", "derem", "XOF"};
 const char *const NAMES[] = {"",           "date",     "time",    "telephone",
                              "characters", "cardinal", "ordinal", "currency"};
 const uint32_t KINDS[] = {
@@ -45,7 +45,7 @@ const uint32_t KINDS[] = {
     TOKEN_ORDINAL, TOKEN_ROMAN_ORDINAL, TOKEN_ALPHANUM,    TOKEN_NUMBER,
     TOKEN_DECIMAL, TOKEN_ROMAN_UC,      TOKEN_LC};
 
-void readWord(const std::string &text, uint32_t kinds, const SayAsItem *sayAs) {
+void woReadWord(const std::string &text, uint32_t kinds, const SayAsItem *sayAs) {
     Reporter reporter(nullptr, "wo_lexique");
     ReadingList list;
     setReadingInput(list, text.data(), text.size());
@@ -107,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int code = (data[0] >> 2) & 7;
     sayAs.interpretAs = code;
     sayAs.sayAs = NAMES[code];
-    if (FORMATS[data[0] >> 5])
-        sayAs.format = FORMATS[data[0] >> 5];
+    if (WO_FORMATS[data[0] >> 5])
+        sayAs.format = WO_FORMATS[data[0] >> 5];
     sayAs.detail = "waxtu";
     const SayAsItem *governing = code ? &sayAs : nullptr;
     for (const auto &item : h.output) {
@@ -119,10 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (valid && s && !fuzz::validUtf8(s, std::strlen(s)))
             __builtin_trap();
         if (w.word)
-            readWord(w.word.get(), tokenKindCode(w.comment.get()), governing);
+            woReadWord(w.word.get(), tokenKindCode(w.comment.get()), governing);
     }
     const std::string line = text.substr(0, std::min<size_t>(text.find('\n'), 64));
     for (uint32_t kinds : KINDS)
-        readWord(line, kinds, governing);
+        woReadWord(line, kinds, governing);
     return 0;
 }

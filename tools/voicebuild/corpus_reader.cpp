@@ -52,13 +52,13 @@ std::string collapseSpaces(const std::string &text) {
     return out;
 }
 
-int usage() {
+int corpusUsage() {
     std::fprintf(stderr, "usage: tessivane-voicebuild corpus --work DIR [--recipe FILE] "
                          "[--sounds DIR] [--texts FILE] [--fixes FILE]\n");
     return 2;
 }
 
-int fail(const std::string &message) {
+int corpusFail(const std::string &message) {
     std::fprintf(stderr, "tessivane-voicebuild: %s\n", message.c_str());
     return 1;
 }
@@ -246,7 +246,7 @@ int runCorpus(const std::vector<std::string> &args) {
     std::string work, recipePath, sounds, texts, fixesPath;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size())
-            return usage();
+            return corpusUsage();
         const std::string &key = args[i], &value = args[++i];
         if (key == "--work")
             work = value;
@@ -259,14 +259,14 @@ int runCorpus(const std::vector<std::string> &args) {
         else if (key == "--fixes")
             fixesPath = value;
         else
-            return usage();
+            return corpusUsage();
     }
     std::string error, content, fixesText;
     if (!recipePath.empty()) {
         // The recipe's corpus, where the options do not name another.
         VoiceRecipe recipe;
         if (!readVoiceRecipe(recipePath, recipe, error))
-            return fail(error);
+            return corpusFail(error);
         for (auto [option, value] :
              {std::pair{&sounds, &recipe.sounds}, std::pair{&texts, &recipe.texts},
               std::pair{&fixesPath, &recipe.fixes}})
@@ -274,19 +274,19 @@ int runCorpus(const std::vector<std::string> &args) {
                 *option = *value;
     }
     if (work.empty() || sounds.empty() || texts.empty() || fixesPath.empty())
-        return usage();
+        return corpusUsage();
 
     if (texts.size() > 3 && texts.compare(texts.size() - 3, 3, ".gz") == 0) {
         if (!runChild({"gzip", "-dc", "--", texts}, content, error))
-            return fail("cannot read '" + texts + "': " + error);
+            return corpusFail("cannot read '" + texts + "': " + error);
     } else if (!readWholeFile(texts, content, error)) {
-        return fail(error);
+        return corpusFail(error);
     }
     if (!readWholeFile(fixesPath, fixesText, error))
-        return fail(error);
+        return corpusFail(error);
     TextFixes fixes;
     if (!parseTextFixes(fixesText, fixes, error))
-        return fail(fixesPath + ": " + error);
+        return corpusFail(fixesPath + ": " + error);
 
     // The recordings: every .g722 file under the sounds folder, named by its relative path.
     std::map<std::string, fs::path> recordings;
@@ -304,9 +304,9 @@ int runCorpus(const std::vector<std::string> &args) {
         recordings[rel.generic_string()] = it->path();
     }
     if (ec)
-        return fail("cannot list '" + sounds + "': " + ec.message());
+        return corpusFail("cannot list '" + sounds + "': " + ec.message());
     if (recordings.empty())
-        return fail("no .g722 recordings under '" + sounds + "'");
+        return corpusFail("no .g722 recordings under '" + sounds + "'");
 
     std::map<std::string, std::string> dropped;
     for (const TextFixes::Drop &d : fixes.drops)
@@ -356,12 +356,12 @@ int runCorpus(const std::vector<std::string> &args) {
     for (const auto &[name, text] : kept) {
         std::string bytes;
         if (!readWholeFile(recordings[name].string(), bytes, error))
-            return fail(error);
+            return corpusFail(error);
         const std::vector<int16_t> samples =
             decodeG722(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
         const std::string out = work + "/audio/" + name + ".raw";
         if (!makeParentFolders(out, error) || !writeSamples(out, samples, error))
-            return fail(error);
+            return corpusFail(error);
         samplesTotal += samples.size();
         prompts += name + "\t" + text + "\n";
     }
@@ -369,7 +369,7 @@ int runCorpus(const std::vector<std::string> &args) {
         listing += name + "\t" + reason + "\n";
     if (!writeWholeFile(work + "/prompts.tsv", prompts, error) ||
         !writeWholeFile(work + "/excluded.txt", listing, error))
-        return fail(error);
+        return corpusFail(error);
     std::printf("corpus: %zu prompts kept, %zu left out, %.1f s of recordings\n", kept.size(),
                 excluded.size(), static_cast<double>(samplesTotal) / 16000.0);
     return 0;

@@ -13,7 +13,7 @@ namespace tessivane::voicebuild {
 
 namespace {
 
-constexpr int RATE = 16000;
+constexpr int FIT_RATE = 16000;
 constexpr int PROBE_DURATION = 5000; // ms: large enough that the additive terms barely move ratios
 constexpr int PROBE_PITCH = 1000;    // scheme entry k reads back as 1000 + k
 constexpr int MIN_CELL = 8;          // observations a class factor is fitted from
@@ -82,7 +82,7 @@ std::string intRowsText(const std::string &head, const std::vector<std::vector<i
     return out;
 }
 
-double median(std::vector<double> v) {
+double medianOrNan(std::vector<double> v) {
     if (v.empty())
         return NAN;
     const size_t h = v.size() / 2;
@@ -143,8 +143,8 @@ double f0Between(const FitPrompt &p, int64_t a, int64_t b) {
     const std::vector<int64_t> &m = *p.marks;
     for (size_t k = 0; k + 1 < m.size(); ++k)
         if (m[k] >= a && m[k + 1] <= b && (*p.voicing)[k] && (*p.voicing)[k + 1] && m[k + 1] > m[k])
-            f.push_back(double(RATE) / double(m[k + 1] - m[k]));
-    return f.size() >= 2 ? median(f) : NAN;
+            f.push_back(double(FIT_RATE) / double(m[k + 1] - m[k]));
+    return f.size() >= 2 ? medianOrNan(f) : NAN;
 }
 
 struct Observation {
@@ -266,7 +266,7 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
             o.category = categoryOf[normal.name];
             o.cls = x;
             o.base = da / PROBE_DURATION;
-            o.actual = double(t.end - t.start) * 1000 / RATE;
+            o.actual = double(t.end - t.start) * 1000 / FIT_RATE;
             o.predicted = normal.durationMs;
             if (2 * o.category + 1 >= static_cast<int>(table[0].size()))
                 continue;
@@ -319,7 +319,7 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
             cells[{o.vowel, o.cls, o.category}].push_back(o.actual / (D[o.name] * o.base));
         for (auto &[key, v] : cells)
             if (static_cast<int>(v.size()) >= MIN_CELL)
-                factor[key] = median(v);
+                factor[key] = medianOrNan(v);
         // Each category's factors keep the defaults' geometric mean over the observed classes,
         // so that the speaker's pace goes into the intrinsic durations.
         std::map<std::pair<bool, int>, std::pair<double, double>> logSums;
@@ -342,13 +342,13 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
             auto it = perPhoneme.find(ph.name);
             if (it == perPhoneme.end() || static_cast<int>(it->second.size()) < MIN_PHONEME)
                 continue;
-            D[ph.name] = std::clamp(median(it->second), 20.0, 400.0);
+            D[ph.name] = std::clamp(medianOrNan(it->second), 20.0, 400.0);
             (vowelNames.count(ph.name) ? vowelScale : consonantScale)
                 .push_back(D[ph.name] / ph.duration);
         }
         // Phonemes seldom recorded keep their default scaled as the others of their kind.
-        const double vs = vowelScale.empty() ? 1 : median(vowelScale);
-        const double cs = consonantScale.empty() ? 1 : median(consonantScale);
+        const double vs = vowelScale.empty() ? 1 : medianOrNan(vowelScale);
+        const double cs = consonantScale.empty() ? 1 : medianOrNan(consonantScale);
         for (const auto &ph : defaults.durint) {
             auto it = perPhoneme.find(ph.name);
             if (ph.name != "#" &&
@@ -438,7 +438,8 @@ bool fitFrProsody(ChainReader &reader, const std::string &analysisDir, const std
                     auto it = table.find(id);
                     if (it != table.end()) {
                         const double k = static_cast<double>(it->second.size());
-                        est = (k * median(it->second) + PITCH_PRIOR * line) / (k + PITCH_PRIOR);
+                        est =
+                            (k * medianOrNan(it->second) + PITCH_PRIOR * line) / (k + PITCH_PRIOR);
                     }
                     row[static_cast<size_t>(2 + 2 * c + e)] =
                         std::clamp(static_cast<int>(std::lround(est)), 60, 500);

@@ -29,14 +29,14 @@ constexpr int PAUSE_HALF = RATE * 25 / 1000; // samples of a pause kept next to 
 constexpr int MAX_PERIOD = RATE / 50;        // longer mark gaps are split into 5 ms steps
 constexpr int UNVOICED_STEP = RATE / 200;
 
-std::string systemError(const std::string &what, const std::string &path) {
+std::string fileError(const std::string &what, const std::string &path) {
     return "cannot " + what + " '" + path + "': " + std::strerror(errno);
 }
 
 bool readText(const std::string &path, std::string &text, std::string &error) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return error = systemError("read", path), false;
+        return error = fileError("read", path), false;
     text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return true;
 }
@@ -44,17 +44,17 @@ bool readText(const std::string &path, std::string &text, std::string &error) {
 bool writeText(const std::string &path, const std::string &bytes, std::string &error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
-        return error = systemError("write", path), false;
+        return error = fileError("write", path), false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out)
-        return error = systemError("write", path), false;
+        return error = fileError("write", path), false;
     return true;
 }
 
 bool makeDirectory(const std::string &path, std::string &error) {
     if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
-        return error = systemError("create", path), false;
+        return error = fileError("create", path), false;
     return true;
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::unique_ptr<LngstItem> word(const char *text, const char *xsc, const char *tag = nullptr) {
+std::unique_ptr<LngstItem> liaisonWord(const char *text, const char *xsc,
+                                       const char *tag = nullptr) {
     auto w = std::make_unique<LngstItem>();
     w->encoding = TESSIVANE_CP1252;
     w->word = text;
@@ -54,7 +55,7 @@ std::set<std::string> sequences(const std::string &text) {
     return collect.out;
 }
 
-class Runner {
+class LiaisonRunner {
 public:
     void start(const char *level = "1", const char *multitrans = "0", bool verbose = false) {
         if (verbose)
@@ -68,7 +69,7 @@ public:
     // Each word as "text=transcription".
     Texts say(std::initializer_list<std::pair<const char *, const char *>> words) {
         for (auto [text, xsc] : words)
-            h.feed(word(text, xsc));
+            h.feed(liaisonWord(text, xsc));
         h.flush();
         Texts out;
         for (const auto &item : h.output)
@@ -83,7 +84,7 @@ public:
     test::ModuleHarness h;
 };
 
-class FrLiaison : public ::testing::Test, public Runner {};
+class FrLiaison : public ::testing::Test, public LiaisonRunner {};
 
 TEST_F(FrLiaison, ObligatoryLiaisonsGiveTheLinkingConsonantToTheNextWord) {
     start();
@@ -161,7 +162,7 @@ TEST_F(FrLiaison, ALevelIsMadeOnceTheConfiguredLevelReachesIt) {
         {"4", {"est=AI\"", "un=TUN\""}, {"avait=AVAI\"", "un=TUN\""}},
     };
     for (const Case &c : cases) {
-        Runner local;
+        LiaisonRunner local;
         local.start(c.level);
         EXPECT_EQ(local.say({{"est", "AI\"(T)"}, {"un", "UN\""}}), c.est) << c.level;
         EXPECT_EQ(local.say({{"avait", "AVAI\"(T)"}, {"un", "UN\""}}), c.avait) << c.level;

@@ -9,7 +9,7 @@ using namespace tessivane;
 
 namespace {
 
-struct Entry {
+struct MorphEntry {
     int position;
     uint64_t length;
     int line;
@@ -26,7 +26,7 @@ std::string rewrite(const std::string &word, const LexResult &r) {
            word.substr(std::min(word.size(), at + m.removed));
 }
 
-std::vector<Entry> scan(const std::string &word) {
+std::vector<MorphEntry> scan(const std::string &word) {
     std::vector<char> buffer(word.begin(), word.end());
     buffer.push_back('\n');
     buffer.push_back(0);
@@ -34,16 +34,16 @@ std::vector<Entry> scan(const std::string &word) {
     LexResultList list;
     list.table = frMorphRules;
     EXPECT_EQ(fr_runMorphScanner(buffer.data(), word.size(), list), 0);
-    std::vector<Entry> out;
+    std::vector<MorphEntry> out;
     for (const LexResult &r : list.results)
         out.push_back(
             {r.position, r.length, r.record->line, r.record->direction, rewrite(word, r)});
     return out;
 }
 
-bool has(const std::vector<Entry> &entries, int position, uint64_t length, int line, int direction,
-         const std::string &result) {
-    for (const Entry &e : entries)
+bool has(const std::vector<MorphEntry> &entries, int position, uint64_t length, int line,
+         int direction, const std::string &result) {
+    for (const MorphEntry &e : entries)
         if (e.position == position && e.length == length && e.line == line &&
             e.direction == direction && e.rewrite == result)
             return true;
@@ -66,7 +66,7 @@ TEST(FrMorphology, TheCheckedRewrites) {
     EXPECT_TRUE(has(scan("nation"), 1, 5, 515, 1, "ne"));
     const auto chatsa = scan("chatsa");
     EXPECT_TRUE(has(chatsa, 5, 1, 18, 0, "chatsas"));
-    for (const Entry &e : chatsa)
+    for (const MorphEntry &e : chatsa)
         EXPECT_FALSE(e.line == 18 && e.direction == 1);
 }
 
@@ -98,9 +98,9 @@ TEST(FrMorphology, EveryRewriteIsUndoneByItsPartner) {
         "contenir", "lent",   "nation", "normale", "normaux", "finis",  "finissent", "a\xE9roport"};
     for (const char *w : words) {
         std::vector<char> buffer(w, w + strlen(w));
-        for (const Entry &e : scan(w)) {
+        for (const MorphEntry &e : scan(w)) {
             bool undone = false;
-            for (const Entry &back : scan(e.rewrite))
+            for (const MorphEntry &back : scan(e.rewrite))
                 if (back.line == e.line && back.direction != e.direction && back.rewrite == w)
                     undone = true;
             EXPECT_TRUE(undone) << w << " -> " << e.rewrite << " (line " << e.line << ")";

@@ -26,7 +26,7 @@ constexpr int kLenientFloorPermille = 1000;
 // Phoneme errors in tenths of a percent of the reference phonemes: it only falls.
 constexpr int kPhonemeErrorCeilingPermille = 0;
 
-constexpr char kVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
+constexpr char kSentencesVoice[] = TESSIVANE_BUILD_DIR "/voices-test/fr/voice-full.xml";
 
 const char *const kCategories[] = {"news",   "notices", "addresses", "schedules",
                                    "prices", "science", "sport"};
@@ -117,7 +117,7 @@ TEST(FrSentenceScoring, TheMuteEAndTheMidVowelPairsAreLetGo) {
     EXPECT_NE(lenientPhonemes("BAN\""), lenientPhonemes("BON\"")); // nasal vowels stay apart
 }
 
-using FrSentences = test::G2pSuite<kVoice>;
+using FrSentences = test::G2pSuite<kSentencesVoice>;
 
 TEST_F(FrSentences, TheDevelopmentSetReadsAsItsReferences) {
     ASSERT_TRUE(loaded);

@@ -17,7 +17,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::unique_ptr<LngstItem> word(const char *text, const char *tag = "NCtesm") {
+std::unique_ptr<LngstItem> syntagmeWord(const char *text, const char *tag = "NCtesm") {
     auto w = std::make_unique<LngstItem>();
     w->encoding = TESSIVANE_CP1252;
     w->word = text;
@@ -25,7 +25,7 @@ std::unique_ptr<LngstItem> word(const char *text, const char *tag = "NCtesm") {
     return w;
 }
 
-std::unique_ptr<SgmItem> sgm(int code, int number = -1) {
+std::unique_ptr<SgmItem> syntagmeSgm(int code, int number = -1) {
     auto s = std::make_unique<SgmItem>();
     s->code = static_cast<int16_t>(code);
     s->number = static_cast<int16_t>(number);
@@ -94,26 +94,26 @@ TEST_F(FrSyntagme, ResultMarksTheWordAndClosesTheWordAfterIt) {
     // "si" takes (0, 1, 112): it ends group 112 and the word after it ends none, so that word
     // is not examined again, although it stands before the punctuation.
     for (const char *w : {"il", "vient", "si"})
-        h.feed(word(w));
-    h.feed(word("tu", "VCnn"));
-    h.feed(word(".", "F"));
-    h.feed(sgm(SGM_PHR));
+        h.feed(syntagmeWord(w));
+    h.feed(syntagmeWord("tu", "VCnn"));
+    h.feed(syntagmeWord(".", "F"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"il", "vient", "si", "STG112", "tu", ".", "SGM48"}));
 }
 
 TEST_F(FrSyntagme, ZeroSpanResultMarksOnlyTheCurrentWord) {
     for (const char *w : {"le", "chat", "dort"})
-        h.feed(word(w));
-    h.feed(word(".", "F"));
-    h.feed(sgm(SGM_PHR));
+        h.feed(syntagmeWord(w));
+    h.feed(syntagmeWord(".", "F"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"le", "chat", "dort", "STG1", ".", "SGM48"}));
 }
 
 TEST_F(FrSyntagme, OnlyWordsInTheFrenchEncoding) {
-    auto w = word("dort");
+    auto w = syntagmeWord("dort");
     w->encoding = TESSIVANE_UTF8;
     h.feed(std::move(w));
-    h.feed(word(".", "F"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeWord(".", "F"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"dort", ".", "SGM48"}));
 }

@@ -3,5 +3,3 @@
 # read once, in the Release tree.
 set(SUITE_SLOW "FrProse.AThousandSentencesReadWithoutAMessageAndWithAReadingForEveryToken")
 set(SUITE_LINK tessivane_engine tessivane_g2p_reader)
-# Sources compiled outside the batches: their file-local names clash with another source's.
-set(SUITE_APART fr_liaison_test.cpp fr_morph_test.cpp fr_sentences_test.cpp fr_syntagme_test.cpp)

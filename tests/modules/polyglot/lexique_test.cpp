@@ -29,12 +29,12 @@ using test::TRANS_STAMP;
 using test::zzLexiconHeader;
 using test::ZzLexique;
 
-std::unique_ptr<LngstItem> word(const char *text, const char *tag = nullptr,
-                                const char *xsc = nullptr) {
+std::unique_ptr<LngstItem> lexiqueWord(const char *text, const char *tag = nullptr,
+                                       const char *xsc = nullptr) {
     return test::zzWord(text, xsc, tag);
 }
 
-std::unique_ptr<LngstItem> punct(const char *text) {
+std::unique_ptr<LngstItem> lexiquePunct(const char *text) {
     return test::zzPunct(text);
 }
 
@@ -165,18 +165,18 @@ constexpr const char *ENTRIES = "chat\tSa\tNCms\tchat\n"
 
 TEST_F(Lexique, NothingLeavesUntilTheThirdWordAndACommaForcesTheRestOut) {
     start(ENTRIES);
-    h.feed(word("le"));
-    h.feed(word("chat"));
+    h.feed(lexiqueWord("le"));
+    h.feed(lexiqueWord("chat"));
     EXPECT_TRUE(h.output.empty());
-    h.feed(word("dort"));
+    h.feed(lexiqueWord("dort"));
     EXPECT_EQ(output(), Texts({"le/NC..sm/le"}));
-    h.feed(punct(","));
+    h.feed(lexiquePunct(","));
     EXPECT_EQ(output(), Texts({"le/NC..sm/le", "chat/NCms/Sa/chat", "dort/NC..sm/dort", ",/F"}));
 }
 
 TEST_F(Lexique, AWordWithTagsAndTranscriptionsIsEmittedUnchanged) {
     ZzLexique &m = start(ENTRIES);
-    h.feed(word("chat", "V.nn", "Ka"));
+    h.feed(lexiqueWord("chat", "V.nn", "Ka"));
     h.flush();
     EXPECT_EQ(output(), Texts({"chat/V.nn/Ka"}));
     EXPECT_TRUE(m.transTags.empty());
@@ -184,8 +184,8 @@ TEST_F(Lexique, AWordWithTagsAndTranscriptionsIsEmittedUnchanged) {
 
 TEST_F(Lexique, ADashTagTakesTheTagOfTheWordBefore) {
     ZzLexique &m = start(ENTRIES);
-    h.feed(word("va", "V.nn"));
-    h.feed(word("te", "-"));
+    h.feed(lexiqueWord("va", "V.nn"));
+    h.feed(lexiqueWord("te", "-"));
     h.flush();
     // The second word is transcribed with the tag it took; its item keeps the "-".
     EXPECT_EQ(m.transTags, Texts({"V.nn", "V.nn"}));
@@ -194,8 +194,8 @@ TEST_F(Lexique, ADashTagTakesTheTagOfTheWordBefore) {
 
 TEST_F(Lexique, OnlyAChangeOfAccentuationFlushesTheWindow) {
     start(ENTRIES);
-    h.feed(word("le"));
-    h.feed(word("chat"));
+    h.feed(lexiqueWord("le"));
+    h.feed(lexiqueWord("chat"));
     auto same = std::make_unique<OptionsItem>();
     same->accentuation = 1; // NONE: accentuation 0, as the parameter gave
     h.feed(std::move(same));
@@ -211,14 +211,14 @@ TEST_F(Lexique, WordsOfAnotherLanguageAreGuessedWithItsMarker) {
     auto english = std::make_unique<LanguageItem>();
     english->languageCode = 44;
     h.feed(std::move(english));
-    h.feed(word("chat"));
+    h.feed(lexiqueWord("chat"));
     h.flush();
     EXPECT_EQ(output(), Texts({"LANGUAGE", "chat/NC..sm_eng/chat"}));
 }
 
 TEST_F(Lexique, ANumberReadAsThreeWordsIsBracketed) {
     start(ENTRIES);
-    h.feed(word("123"));
+    h.feed(lexiqueWord("123"));
     h.flush();
     EXPECT_EQ(output(),
               Texts({"(", "one/NC..sm/one", "two/NC..sm/two", "three/NC..sm/three", ")"}));
@@ -228,7 +228,7 @@ TEST_F(Lexique, ALongReadingLeavesInSentencesOfBoundedLength) {
     start(ENTRIES);
     const int limit = LexiqueModule::READING_PIECE_WORDS;
     const int digits = 3 * limit + 5;
-    h.feed(word(std::string(static_cast<size_t>(digits), '7').c_str()));
+    h.feed(lexiqueWord(std::string(static_cast<size_t>(digits), '7').c_str()));
     h.flush();
     // ( seven x limit ) SGM ( seven x limit ) SGM ( seven x limit ) SGM ( seven x 5 )
     Texts expected;
@@ -248,7 +248,7 @@ TEST_F(Lexique, ALongReadingLeavesInSentencesOfBoundedLength) {
     }
     // A reading of up to the limit stays in one piece.
     h.output.clear();
-    h.feed(word(std::string(static_cast<size_t>(limit), '7').c_str()));
+    h.feed(lexiqueWord(std::string(static_cast<size_t>(limit), '7').c_str()));
     h.flush();
     EXPECT_EQ(output().size(), static_cast<size_t>(limit + 2));
 }
@@ -256,30 +256,30 @@ TEST_F(Lexique, ALongReadingLeavesInSentencesOfBoundedLength) {
 TEST_F(Lexique, ThreeWordsFormingAKeyShareTheEntry) {
     start(ENTRIES);
     for (const char *w : {"Pomme", "de", "terre"})
-        h.feed(word(w));
+        h.feed(lexiqueWord(w));
     EXPECT_EQ(output(), Texts({"pomme/NCfs/pom/pomme de terre", "de/-/d@", "terre/-/tER"}));
 }
 
 TEST_F(Lexique, AHyphenatedWordWhoseFirstSegmentIsKnownIsSplit) {
     start(ENTRIES);
-    h.feed(word("porte-clef"));
+    h.feed(lexiqueWord("porte-clef"));
     h.flush();
     EXPECT_EQ(output(), Texts({"(", "porte/NCfs/pORt/porte", "clef/NC..sm/clef", ")"}));
 }
 
 TEST_F(Lexique, AWordOfConsonantsIsReadLetterByLetter) {
     start(ENTRIES);
-    h.feed(word("brr"));
+    h.feed(lexiqueWord("brr"));
     h.flush();
     EXPECT_EQ(output(), Texts({"brr/NC..sm/bErErE"}));
 }
 
 TEST_F(Lexique, SixtyFourTagAlternativesAreMoreThanTheLemmaMasksTellApart) {
     start("x\tx\t" + manyTags(64) + "\tx@1\n" + "y\ty\t" + manyTags(63) + "\ty@1\n");
-    h.feed(word("y"));
+    h.feed(lexiqueWord("y"));
     h.flush();
     EXPECT_FALSE(h.trace.contains("tag filter size"));
-    h.feed(word("x"));
+    h.feed(lexiqueWord("x"));
     h.flush();
     EXPECT_TRUE(h.trace.contains("tag filter size 64 is insufficient"));
 }
@@ -341,7 +341,7 @@ TEST_F(Lexique, DiacriticRules) {
 TEST_F(Lexique, TheAccentedFormIsLookedUp) {
     ZzLexique &m = start(std::string(ENTRIES) + "\xC3\xA9te\tete\tNCms\t\xC3\xA9te\n");
     m.diacr = zzDiacrRules;
-    h.feed(word("ette"));
+    h.feed(lexiqueWord("ette"));
     h.flush();
     EXPECT_EQ(output(), Texts({"ette/NCms/ete/\xC3\xA9te"}));
 }
@@ -350,7 +350,7 @@ TEST_F(Lexique, CutRules) {
     ZzLexique &m = start("chat\tSa\tNC..sm\tchat\nporte\tpORt\tNC..sf\tporte\n");
     m.cut = zzCutRules;
     // The verb rule's filter rejects "chat"; the noun rule filters the same pieces.
-    h.feed(word("chatzporte"));
+    h.feed(lexiqueWord("chatzporte"));
     h.flush();
     ASSERT_EQ(output(),
               Texts({"(", "chat/NC..sm/Sa/chat", "z/NC..sm/zE", "porte/NC..sf/pORt/porte", ")"}));
@@ -358,7 +358,7 @@ TEST_F(Lexique, CutRules) {
     EXPECT_STREQ(first.comment, "_CUT_");
     h.output.clear();
     // A group piece missing from the lexicon: no cut.
-    h.feed(word("chatzbof"));
+    h.feed(lexiqueWord("chatzbof"));
     h.flush();
     EXPECT_EQ(output(), Texts({"chatzbof/NC..sm/chatzbof"}));
     // A word with given tags is never cut.
@@ -390,8 +390,8 @@ TEST_F(Lexique, MorphologicalAnalysis) {
     h.config = h.voice->addModule(4, "verbose", "test", nullptr, nullptr, nullptr, nullptr, "1");
     ZzLexique &m = start("chat\tSa\tNC..sm\tchat\nlit\t\tNC..sm\tlit\n");
     m.morph = zzMorphRules;
-    h.feed(word("chatsx")); // two rewrites deep
-    h.feed(word("lits"));   // the candidate has no transcription
+    h.feed(lexiqueWord("chatsx")); // two rewrites deep
+    h.feed(lexiqueWord("lits"));   // the candidate has no transcription
     h.flush();
     EXPECT_EQ(output(), Texts({"chatsx/NC..pm/chatsx/chat", "lits/NC..pm/lits/lit"}));
     EXPECT_TRUE(h.trace.contains("morphrules.r (40): rule applied with 'chats'"));
@@ -469,9 +469,9 @@ TEST_F(Lexique, AnalysesOfSeveralRewritesAccumulate) {
                          "chater\tchater\tV.nn\tchater\n");
     m.morph = zzMorphRules;
     // The plural keeps only the lemma of the alternative it derives from, with no mask left.
-    h.feed(word("chats"));
+    h.feed(lexiqueWord("chats"));
     // Two rewrites: "chat" gives the plural, "chater" the verb; one transcription for both.
-    h.feed(word("chaty"));
+    h.feed(lexiqueWord("chaty"));
     h.flush();
     EXPECT_EQ(output(),
               Texts({"chats/NC..pm/chats/chat", "chaty/NC..pm/V.nn/chaty/chat@2;chater@1"}));
@@ -552,7 +552,7 @@ TEST_F(Lexique, Elisions) {
     for (const Case &c : cases) {
         h.output.clear();
         for (const char *w : c.words)
-            h.feed(word(w));
+            h.feed(lexiqueWord(w));
         h.flush();
         EXPECT_EQ(output(), c.out) << c.words[0];
     }
@@ -561,7 +561,7 @@ TEST_F(Lexique, Elisions) {
 TEST_F(Lexique, HyphenSuffixesAndCompounds) {
     ZzLexique &m = start(std::string(ENTRIES) + "donne\tdOn\tV.nn\tdonner\n-t\tt\tEU\t-t\n" +
                          "-il\til\tPP\til\n");
-    h.feed(word("donne-t-il"));
+    h.feed(lexiqueWord("donne-t-il"));
     h.flush();
     EXPECT_EQ(output(), Texts({"(", "donne/V.nn/dOn/donner", "-t/EU/t/-t", "-il/PP/il/il", ")"}));
     // Apostrophes alone do not split a word.
@@ -593,7 +593,7 @@ TEST_F(Lexique, AccentedFormsOfAnEntry) {
         auto options = std::make_unique<OptionsItem>();
         options->accentuation = c.accentuation;
         h.feed(std::move(options));
-        h.feed(word(c.word));
+        h.feed(lexiqueWord(c.word));
         h.flush();
         ASSERT_EQ(h.output.size(), 2u) << c.word;
         const auto &w = static_cast<const LngstItem &>(*h.output[1]);
@@ -657,7 +657,7 @@ TEST_F(Lexique, AGivenTagIsNarrowedByTheWordsOwnAnalysis) {
     };
     for (const Case &c : cases) {
         h.output.clear();
-        h.feed(word(c.word, c.given));
+        h.feed(lexiqueWord(c.word, c.given));
         h.flush();
         ASSERT_EQ(h.output.size(), 1u);
         EXPECT_STREQ(static_cast<const LngstItem &>(*h.output[0]).tag, c.tags)
@@ -676,7 +676,7 @@ TEST_F(Lexique, InputAReadingSkipsBecomesASeparator) {
     };
     for (const Case &c : cases) {
         h.output.clear();
-        h.feed(word(c.word));
+        h.feed(lexiqueWord(c.word));
         h.flush();
         EXPECT_EQ(output(), c.out) << c.word;
         for (const auto &item : h.output) {
@@ -695,7 +695,7 @@ TEST_P(LexiqueEmptyKey, TheCutRulesComeBeforeTheLookUpOnlyWithAnEmptyKey) {
                          "chatzporte\tSapORt\tNCfs\tchatzporte\n",
                          TRANS_STAMP, emptyKey);
     m.cut = zzCutRules;
-    h.feed(word("chatzporte"));
+    h.feed(lexiqueWord("chatzporte"));
     h.flush();
     EXPECT_EQ(output(), emptyKey ? Texts({"(", "chat/NC..sm/Sa/chat", "z/NC..sm/zE",
                                           "porte/NC..sf/pORt/porte", ")"})
@@ -721,7 +721,7 @@ TEST_P(LexiqueEmptyKey, AnEmptyGroupIsFoundUnderTheEmptyKey) {
     EXPECT_EQ(w.nextPart->tags, "F");
     EXPECT_EQ(static_cast<uint32_t>(w.nextPart->tokenKinds), TOKEN_CUT);
     // Through the window: the noun and the empty piece leave bracketed, both as words.
-    h.feed(word("chat"));
+    h.feed(lexiqueWord("chat"));
     h.flush();
     EXPECT_EQ(output(), Texts({"(", "chat/NC..sm/Sa/chat", "/F", ")"}));
 }

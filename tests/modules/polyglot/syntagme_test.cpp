@@ -7,6 +7,7 @@
 
 #include "kernel/items/items.h"
 #include "kernel/text/charset.h"
+#include "kernel/text/language_tag.h"
 #include "modules/polyglot/syntagme.h"
 #include "support/module_harness.h"
 #include "support/zz_items.h"
@@ -15,8 +16,6 @@
 using namespace tessivane;
 
 namespace {
-
-constexpr int FRENCH = 33; // its alphabet gives the zz words their syllables
 
 struct ZzTree {
     std::vector<SyntagmeResult> results;
@@ -51,7 +50,8 @@ public:
                          &charsetTable[TESSIVANE_UTF8 - 1]),
           t(tree) {
         tagSet = TagSet(test::zzTagTree);
-        alphabet = PhonemeAlphabet(FRENCH);
+        // The French alphabet gives the zz words their syllables.
+        alphabet = PhonemeAlphabet(language_code::FRENCH);
     }
     const char *rulesStamp() const override { return "Mon May 22 16:22:44 2017"; }
     std::span<const SyntagmeResult> actionTable() const override { return t->results; }
@@ -64,16 +64,16 @@ private:
     ZzTree *t;
 };
 
-std::unique_ptr<LngstItem> word(const char *text, const char *tag = "NCtesm",
-                                const char *xsc = nullptr) {
+std::unique_ptr<LngstItem> syntagmeWord(const char *text, const char *tag = "NCtesm",
+                                        const char *xsc = nullptr) {
     return test::zzWord(text, xsc, tag);
 }
 
-std::unique_ptr<LngstItem> bracket(const char *text) {
+std::unique_ptr<LngstItem> syntagmeBracket(const char *text) {
     return test::zzBracket(text);
 }
 
-std::unique_ptr<SgmItem> sgm(int code, int number = -1) {
+std::unique_ptr<SgmItem> syntagmeSgm(int code, int number = -1) {
     auto s = std::make_unique<SgmItem>();
     s->code = static_cast<int16_t>(code);
     s->number = static_cast<int16_t>(number);
@@ -120,13 +120,13 @@ TEST_F(Syntagme, ResultSpanLongerThanTheWindowGivesNoBoundary) {
     tree.node(STEST_RESULT, tree.result(3, 2, 30), -1, -1, -1, 12);
     start();
     for (const char *w : {"a", "b", "c", "d"})
-        h.feed(word(w));
-    h.feed(sgm(SGM_PHR));
+        h.feed(syntagmeWord(w));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"a", "b", "c", "d", "SGM48"}));
     h.output.clear();
     for (const char *w : {"a", "b", "c", "d", "e", "f"})
-        h.feed(word(w));
-    h.feed(sgm(SGM_PHR));
+        h.feed(syntagmeWord(w));
+    h.feed(syntagmeSgm(SGM_PHR));
     // The span's words are decided by the first word's result and skipped afterwards.
     EXPECT_EQ(output(), (Strings{"a", "b", "c", "d", "STG30", "e", "f", "SGM48"}));
 }
@@ -134,13 +134,13 @@ TEST_F(Syntagme, ResultSpanLongerThanTheWindowGivesNoBoundary) {
 TEST_F(Syntagme, WordsInBracketsGetNoBoundaryAndTheLastOneFollowsTheBracket) {
     tree.node(STEST_RESULT, tree.result(0, 0, 10));
     start();
-    h.feed(word("a"));
-    h.feed(bracket("("));
-    h.feed(word("b"));
-    h.feed(word("c"));
-    h.feed(bracket(")"));
-    h.feed(word("d"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeWord("a"));
+    h.feed(syntagmeBracket("("));
+    h.feed(syntagmeWord("b"));
+    h.feed(syntagmeWord("c"));
+    h.feed(syntagmeBracket(")"));
+    h.feed(syntagmeWord("d"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(),
               (Strings{"a", "STG10", "(", "b", "c", ")", "STG10", "d", "STG10", "SGM48"}));
 }
@@ -148,10 +148,10 @@ TEST_F(Syntagme, WordsInBracketsGetNoBoundaryAndTheLastOneFollowsTheBracket) {
 TEST_F(Syntagme, InputBoundaryIsKeptAndTheWordSkipped) {
     tree.node(STEST_RESULT, tree.result(0, 0, 10));
     start();
-    h.feed(word("a"));
-    h.feed(sgm(SGM_STG, 60));
-    h.feed(word("b"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeWord("a"));
+    h.feed(syntagmeSgm(SGM_STG, 60));
+    h.feed(syntagmeWord("b"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"a", "STG60", "b", "STG10", "SGM48"}));
 }
 
@@ -160,11 +160,11 @@ TEST_F(Syntagme, SyllablesOfTheFirstPronunciationAndOfCompounds) {
     tree.node(STEST_SYLLABLES | at(0), 0, 1, -1);
     tree.node(STEST_RESULT, tree.result(0, 0, 7));
     start();
-    h.feed(word("x", "NCtesm", "PAPA;PA"));
-    h.feed(word("y", "NCtesm", "PA"));
-    h.feed(word("z", "-", "PI"));
-    h.feed(word("w", "NCtesm", "PA"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeWord("x", "NCtesm", "PAPA;PA"));
+    h.feed(syntagmeWord("y", "NCtesm", "PA"));
+    h.feed(syntagmeWord("z", "-", "PI"));
+    h.feed(syntagmeWord("w", "NCtesm", "PA"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"x", "STG7", "y", "z", "STG7", "w", "SGM48"}));
 }
 
@@ -182,8 +182,8 @@ TEST_F(Syntagme, SiblingIsTriedWhenTheBranchGivesNothing) {
     tree.node(STEST_RESULT, tree.result(0, 0, 6));
     start();
     for (const char *w : {"a", "b", "c", "d"})
-        h.feed(word(w, std::strcmp(w, "c") == 0 ? "F" : "NCtesm"));
-    h.feed(sgm(SGM_PHR));
+        h.feed(syntagmeWord(w, std::strcmp(w, "c") == 0 ? "F" : "NCtesm"));
+    h.feed(syntagmeSgm(SGM_PHR));
     // "a": no result; "b": 5; "c" after a 5: 6; "d": its previous value is 6, no result.
     EXPECT_EQ(output(), (Strings{"a", "b", "STG5", "c", "STG6", "d", "SGM48"}));
 }
@@ -215,9 +215,9 @@ TEST(SyntagmeTags, TagTestReadsTheListAndTheWordsFirstGroup) {
         tree.node(STEST_RESULT, tree.result(0, 0, 3));
         test::ModuleHarness h;
         h.start<ZzSyntagme>(&tree);
-        h.feed(word("a", ""));
-        h.feed(word("b", c.tags));
-        h.feed(sgm(SGM_PHR));
+        h.feed(syntagmeWord("a", ""));
+        h.feed(syntagmeWord("b", c.tags));
+        h.feed(syntagmeSgm(SGM_PHR));
         Strings out;
         for (const auto &item : h.output)
             if (item->type == ITEM_SGM && static_cast<const SgmItem &>(*item).code == SGM_STG)
@@ -232,10 +232,10 @@ TEST_F(Syntagme, LastWordOffsetWaitsForTheSentenceEnd) {
     tree.node(STEST_RESULT, tree.result(0, 0, 5));
     ZzSyntagme &m = start();
     for (int i = 0; i < 54; i++)
-        h.feed(word("w"));
+        h.feed(syntagmeWord("w"));
     EXPECT_EQ(m.windowCount(), 49);
-    h.feed(word("end", "F"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeWord("end", "F"));
+    h.feed(syntagmeSgm(SGM_PHR));
     // Words 0 to 11 met the rules before the end was known.
     Strings out = output();
     ASSERT_EQ(out.size(), 55u + 43u + 1u);
@@ -248,22 +248,22 @@ TEST_F(Syntagme, LastWordOffsetWaitsForTheSentenceEnd) {
 TEST_F(Syntagme, BoundaryIsNotPlacedBeyondTheItemNewestAtAVoiceChange) {
     tree.node(STEST_RESULT, tree.result(0, 0, 10));
     ZzSyntagme &m = start();
-    h.feed(word("a"));
-    h.feed(word("b"));
+    h.feed(syntagmeWord("a"));
+    h.feed(syntagmeWord("b"));
     h.feed(marker("m"));
     m.voiceChange(0);
     h.feed(marker("x"));
-    h.feed(word("c"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeWord("c"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"a", "STG10", "b", "m", "STG10", "x", "c", "STG10", "SGM48"}));
 }
 
 TEST_F(Syntagme, SentenceOfBracketsAloneIsReleasedAtItsEnd) {
     tree.node(STEST_RESULT, tree.result(0, 0, 10));
     start();
-    h.feed(bracket("("));
-    h.feed(bracket(")"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeBracket("("));
+    h.feed(syntagmeBracket(")"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"(", ")", "SGM48"}));
     EXPECT_TRUE(h.fifo().isEmpty());
 }
@@ -271,12 +271,12 @@ TEST_F(Syntagme, SentenceOfBracketsAloneIsReleasedAtItsEnd) {
 TEST_F(Syntagme, PurgeDropsTheWindow) {
     tree.node(STEST_RESULT, tree.result(0, 0, 10));
     ZzSyntagme &m = start();
-    h.feed(word("a"));
-    h.feed(word("b"));
+    h.feed(syntagmeWord("a"));
+    h.feed(syntagmeWord("b"));
     h.purge();
     EXPECT_EQ(m.windowCount(), 0);
-    h.feed(word("c"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeWord("c"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"c", "STG10", "SGM48"}));
     EXPECT_TRUE(h.fifo().isEmpty());
 }
@@ -286,11 +286,11 @@ TEST_F(Syntagme, TenThousandWordSentenceFlowsThroughTheWindow) {
     ZzSyntagme &m = start();
     size_t words = 0;
     for (int i = 1; i <= 10000; i++) {
-        h.feed(word("w"));
+        h.feed(syntagmeWord("w"));
         ASSERT_LE(m.windowCount(), SyntagmeModule::WINDOW);
         ASSERT_EQ(m.windowCount(), std::min(i, 49)) << i;
     }
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeSgm(SGM_PHR));
     for (const auto &item : h.output)
         words += item->type == ITEM_LNGST;
     EXPECT_EQ(words, 10000u);
@@ -307,9 +307,9 @@ TEST_F(Syntagme, TagTestsHoldPastTheKeptTagTexts) {
     for (int i = 0; i < n; i++) {
         texts.push_back("w" + std::to_string(i));
         const std::string tag = (i % 2 ? "NCtesf_" : "NCtesm_") + std::to_string(i);
-        h.feed(word(texts.back().c_str(), tag.c_str()));
+        h.feed(syntagmeWord(texts.back().c_str(), tag.c_str()));
     }
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeSgm(SGM_PHR));
     Strings expected;
     for (int i = 0; i < n; i++) {
         expected.push_back(texts[static_cast<size_t>(i)]);
@@ -366,9 +366,9 @@ TEST_F(Syntagme, VerboseTraceNamesTheRuleAndTheWord) {
     h.config = h.voice->addModule(2, "v", "test", nullptr, nullptr, nullptr, nullptr, "1");
     tree.node(STEST_RESULT, tree.result(1, 0, 40), -1, -1, -1, 17);
     start();
-    h.feed(word("a"));
-    h.feed(word("b"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(syntagmeWord("a"));
+    h.feed(syntagmeWord("b"));
+    h.feed(syntagmeSgm(SGM_PHR));
     EXPECT_TRUE(h.trace.contains("\tsyntagme.r (line 17): (1)40(0) applied to word 'a'"))
         << h.trace.texts();
     EXPECT_EQ(output(), (Strings{"a", "b", "STG40", "SGM48"}));

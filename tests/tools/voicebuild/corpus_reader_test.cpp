@@ -197,8 +197,8 @@ TEST(G722, RoundTripLagAndNoise) {
 
 namespace {
 
-const char *kSounds = "/usr/share/asterisk/sounds/fr";
-const char *kTexts = "/usr/share/doc/asterisk-core-sounds-fr/core-sounds-fr.txt.gz";
+const char *kCorpusSounds = "/usr/share/asterisk/sounds/fr";
+const char *kCorpusTexts = "/usr/share/doc/asterisk-core-sounds-fr/core-sounds-fr.txt.gz";
 
 std::string readText(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -208,14 +208,14 @@ std::string readText(const std::string &path) {
 // The Debian corpus read whole: the texts left out and why, and a decoded recording.
 TEST(Corpus, ReadsTheDebianPrompts) {
     namespace fs = std::filesystem;
-    if (!fs::exists(kTexts) || !fs::exists(std::string(kSounds) + "/digits/1.g722"))
+    if (!fs::exists(kCorpusTexts) || !fs::exists(std::string(kCorpusSounds) + "/digits/1.g722"))
         GTEST_SKIP() << "the asterisk-core-sounds-fr(-g722) corpus is not installed";
     const fs::path work =
         fs::temp_directory_path() / ("tessivane-corpus-" + std::to_string(::getpid()));
     const std::string fixes =
         std::string(TESSIVANE_TEST_DATA) + "/../../voices/fr-prompts/fixes.txt";
-    ASSERT_EQ(runCorpus({"--work", work.string(), "--sounds", kSounds, "--texts", kTexts, "--fixes",
-                         fixes}),
+    ASSERT_EQ(runCorpus({"--work", work.string(), "--sounds", kCorpusSounds, "--texts",
+                         kCorpusTexts, "--fixes", fixes}),
               0);
     const std::string prompts = readText(work / "prompts.tsv");
     const std::string excluded = readText(work / "excluded.txt");
@@ -237,7 +237,7 @@ TEST(Corpus, ReadsTheDebianPrompts) {
     EXPECT_EQ(prompts.find("“"), std::string::npos);
     // 5,998 bytes of G.722 give 11,996 samples.
     EXPECT_EQ(fs::file_size(work / "audio" / "digits" / "1.raw"),
-              4 * fs::file_size(std::string(kSounds) + "/digits/1.g722"));
+              4 * fs::file_size(std::string(kCorpusSounds) + "/digits/1.g722"));
     fs::remove_all(work);
 }
 

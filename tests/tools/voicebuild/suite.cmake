@@ -12,5 +12,3 @@ function(tessivane_voicebuild_tests_lexicon)
     endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tessivane_voicebuild_tests_lexicon)
-# Sources compiled outside the batches: their file-local names clash with another source's.
-set(SUITE_APART corpus_reader_test.cpp)
