@@ -475,6 +475,28 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
     expectReadings(cases);
 }
 
+TEST_P(ArabicData, BareWordsWithoutAVowelLetterReadAsWords) {
+    // Frequent words written with consonant letters only, which a lexicon lacking them spelled
+    // letter by letter; and the imperfect of the first and second persons and the third
+    // feminine, read from the ya- form the lexicon holds, whole, after a proclitic and before a
+    // pronoun suffix; a word whose ya- form the lexicon lacks is not read so.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const ReadingCase cases[] = {
+        {"هذا خطر كبير.", "خطر", "xaParuN"},
+        {"نجح الطالب في الامتحان.", "نجح", "naZaXa"},
+        {"سجل اللاعب هدفا.", "سجل", "saZZala"},
+        {"نحن ندرس اللغة العربية.", "ندرس", "nadrusu", "Vnacs.."},
+        {"أكتب رسالة إلى صديقي.", "أكتب", "gaktubu"},
+        {"تكتب البنت رسالة.", "تكتب", "taktubu"},
+        {"ونكتب الدرس.", "نكتب", "naktubu"},
+        {"سأكتب رسالة غدا.", "أكتب", "gaktubu"},
+        {"نعرفه جيدا.", "نعرفه", "naHrifuhu"},
+        {"أعلن الوزير الخبر.", "أعلن", "gaHlana"},
+    };
+    expectReadings(cases);
+}
+
 TEST_P(ArabicData, AWrittenCaseEndingIsCutOffTheStemAndJoinedAgain) {
     // A partly vowelled word whose bare form the lexicon holds: the ending it writes (a tanwin,
     // a short vowel, the alif with the fathatan, a perfect verb's fatha) is cut off the stem, the
