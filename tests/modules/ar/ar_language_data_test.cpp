@@ -358,6 +358,12 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         {"وذهب", "wa Dahab"},
         {"فذهب", "fa Dahab"},
         {"وبالمدرسة", "wabi lmadrasah"},
+        // wa- and fa- before a separate pronoun (the pronouns hold the tag of a stem after a
+        // proclitic too), within the sentence and in pause.
+        {"ذهب الولد وهو في البيت.", "Dahaba lwaladu wa huwa fi lbajt"},
+        {"وهم في البيت.", "wa hum fi lbajt"},
+        {"فأنا", "fa ganA"},
+        {"ونحن", "wa naXn"},
         {"ويعمل", "wa jaHmal"},
         {"سيبدأ", "sa jabdag"},
         // li- before the article, written with the article's alif dropped (li-l-madrasa), alone
