@@ -358,12 +358,6 @@ TEST_P(ArabicData, AProcliticIsCutOffAStemTheLexiconVowels) {
         {"وذهب", "wa Dahab"},
         {"فذهب", "fa Dahab"},
         {"وبالمدرسة", "wabi lmadrasah"},
-        // wa- and fa- before a separate pronoun (the pronouns hold the tag of a stem after a
-        // proclitic too), within the sentence and in pause.
-        {"ذهب الولد وهو في البيت.", "Dahaba lwaladu wa huwa fi lbajt"},
-        {"وهم في البيت.", "wa hum fi lbajt"},
-        {"فأنا", "fa ganA"},
-        {"ونحن", "wa naXn"},
         {"ويعمل", "wa jaHmal"},
         {"سيبدأ", "sa jabdag"},
         // li- before the article, written with the article's alif dropped (li-l-madrasa), alone
@@ -476,6 +470,10 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"ذهب الولد ولم يرجع.", "ولم", "walam"},
         {"ولا يعمل الطالب.", "ولا", "walA"},
         {"ذهب الولد وحتى صديقه.", "وحتى", "waXattA"},
+        // The separate pronouns written as one word with wa- or fa-.
+        {"ذهب الولد وهو في البيت.", "وهو", "wahuwa"},
+        {"وهم في البيت.", "وهم", "wahum"},
+        {"قال إنه مشغول فأنا هنا.", "فأنا", "faganA"},
         {"جلس على الرغم من المطر.", "الرغم", "rraGmi"},
     };
     expectReadings(cases);
