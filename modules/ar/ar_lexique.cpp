@@ -199,7 +199,7 @@ bool ArLexiqueModule::imperfectStem(std::string_view stem, std::string &reading)
 
 bool ArLexiqueModule::imperfectOfPerson(std::string_view word, std::string_view tag,
                                         LexiconEntry &entry) {
-    // Only a word the ya- form does not spell itself: the lexicon's own stem is read elsewhere.
+    // Only a word opening with another person's prefix: a ya- form is the lexicon's own.
     if (word.size() < 3 || !isBare(word) ||
         std::string_view("\xC3\xCA\xE4", 3).find(word[0]) == std::string_view::npos)
         return false;

@@ -482,8 +482,8 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
 TEST_P(ArabicData, BareWordsWithoutAVowelLetterReadAsWords) {
     // Frequent words written with consonant letters only, which a lexicon lacking them spelled
     // letter by letter; and the imperfect of the first and second persons and the third
-    // feminine, read from the ya- form the lexicon holds, whole, after a proclitic and before a
-    // pronoun suffix; a word whose ya- form the lexicon lacks is not read so.
+    // feminine, read from the ya- form the lexicon holds, whole, after a proclitic, before a
+    // pronoun suffix and with the fatha of the subjunctive written.
     if (std::string(GetParam()) != "ar")
         GTEST_SKIP() << "the readings are of the standard language";
     const ReadingCase cases[] = {
@@ -496,6 +496,7 @@ TEST_P(ArabicData, BareWordsWithoutAVowelLetterReadAsWords) {
         {"ونكتب الدرس.", "نكتب", "naktubu"},
         {"سأكتب رسالة غدا.", "أكتب", "gaktubu"},
         {"نعرفه جيدا.", "نعرفه", "naHrifuhu"},
+        {"أريد أن أكتبَ رسالة.", "أكتبَ", "gaktuba", "Vsacs.."},
         {"أعلن الوزير الخبر.", "أعلن", "gaHlana"},
     };
     expectReadings(cases);
