@@ -490,6 +490,11 @@ TEST_P(ArabicData, BareWordsWithoutAVowelLetterReadAsWords) {
         {"هذا خطر كبير.", "خطر", "xaParuN"},
         {"نجح الطالب في الامتحان.", "نجح", "naZaXa"},
         {"سجل اللاعب هدفا.", "سجل", "saZZala"},
+        {"هذا شخص جديد.", "شخص", "SaxvuN"},
+        // fard, bard and ward, not a proclitic before radd.
+        {"هذا برد شديد.", "برد", "barduN"},
+        {"هذا فرد من العائلة.", "فرد", "fardum"},
+        {"ورد في التقرير خبر.", "ورد", "warada"},
         {"نحن ندرس اللغة العربية.", "ندرس", "nadrusu", "Vnacs.."},
         {"أكتب رسالة إلى صديقي.", "أكتب", "gaktubu"},
         {"تكتب البنت رسالة.", "تكتب", "taktubu"},
