@@ -491,9 +491,10 @@ TEST_P(ArabicData, BareWordsWithoutAVowelLetterReadAsWords) {
         {"نجح الطالب في الامتحان.", "نجح", "naZaXa"},
         {"سجل اللاعب هدفا.", "سجل", "saZZala"},
         {"هذا شخص جديد.", "شخص", "SaxvuN"},
-        // fard, bard and ward, not a proclitic before radd.
+        // fard, bard, kurd and ward, not a proclitic before radd.
         {"هذا برد شديد.", "برد", "barduN"},
         {"هذا فرد من العائلة.", "فرد", "fardum"},
+        {"وصل كرد كثيرون إلى المدينة.", "كرد", "kurduN"},
         {"ورد في التقرير خبر.", "ورد", "warada"},
         {"نحن ندرس اللغة العربية.", "ندرس", "nadrusu", "Vnacs.."},
         {"أكتب رسالة إلى صديقي.", "أكتب", "gaktubu"},
