@@ -503,6 +503,11 @@ TEST_P(ArabicData, BareWordsWithoutAVowelLetterReadAsWords) {
         {"سأكتب رسالة غدا.", "أكتب", "gaktubu"},
         {"نعرفه جيدا.", "نعرفه", "naHrifuhu"},
         {"أريد أن أكتبَ رسالة.", "أكتبَ", "gaktuba", "Vsacs.."},
+        // Words with a prefix's letter first that the lexicon reads otherwise: a noun, an
+        // elative, a perfect of form IV.
+        {"هذه أقدم مدينة في البلد.", "أقدم", "gaqdamu"},
+        {"أظهرت الدراسة نتائج جديدة.", "أظهرت", "gaVharati"},
+        {"هذا أصل قديم.", "أصل", "gavluN"},
         {"أعلن الوزير الخبر.", "أعلن", "gaHlana"},
     };
     expectReadings(cases);
