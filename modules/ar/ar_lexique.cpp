@@ -128,18 +128,11 @@ bool ArLexiqueModule::imperfectWithEnding(const std::string &word, LexiconEntry 
     if (word.size() < 3 || (ending != DAMMA && ending != FATHA) ||
         !isBare(std::string_view(word).substr(0, word.size() - 1)))
         return false;
-    LexiconEntry bare(this);
-    if (!lookupKey(word.data(), word.size() - 1, bare) || !bare.tags() || !bare.transcriptions())
-        return false;
-    // The verb's stem group and its reading.
-    std::string_view stemTag, stemReading;
-    if (!findGroup(
-            bare.tags(), bare.transcriptions(),
-            [](std::string_view t, std::string_view) { return t == "Vnass.."; }, stemTag,
-            stemReading))
+    // The verb's stem group's reading.
+    std::string reading;
+    if (!imperfectStem(std::string_view(word).substr(0, word.size() - 1), reading))
         return false;
     // The damma of the indicative, the fatha of the subjunctive (Vs).
-    std::string reading(stemReading);
     reading += ending == DAMMA ? 'u' : 'a';
     const char *tag = ending == DAMMA ? "Vnacs.." : "Vsacs..";
     entry.clear();
@@ -154,8 +147,9 @@ bool ArLexiqueModule::imperfectWithSuffix(std::string_view word, LexiconEntry &e
     for (size_t length = std::min<size_t>(3, word.size() - 3); length >= 1; length--) {
         const std::string_view stem = word.substr(0, word.size() - length);
         const std::string_view suffix = word.substr(stem.size());
-        LexiconEntry verb(this), pronoun(this);
-        std::string_view stemTag, stemReading, suffixTag, suffixReading;
+        LexiconEntry pronoun(this);
+        std::string_view suffixTag, suffixReading;
+        std::string reading;
         if (lookupKey(suffix.data(), suffix.size(), pronoun) && pronoun.tags() &&
             pronoun.transcriptions() &&
             findGroup(
@@ -164,12 +158,7 @@ bool ArLexiqueModule::imperfectWithSuffix(std::string_view word, LexiconEntry &e
                     return t.find("Cem") != std::string_view::npos;
                 },
                 suffixTag, suffixReading) &&
-            lookupKey(stem.data(), stem.size(), verb) && verb.tags() && verb.transcriptions() &&
-            findGroup(
-                verb.tags(), verb.transcriptions(),
-                [](std::string_view t, std::string_view) { return t == "Vnass.."; }, stemTag,
-                stemReading)) {
-            std::string reading(stemReading);
+            imperfectStem(stem, reading)) {
             reading += suffixReading;
             constexpr std::string_view tag = "Vnacs..";
             entry.clear();
@@ -178,6 +167,49 @@ bool ArLexiqueModule::imperfectWithSuffix(std::string_view word, LexiconEntry &e
         }
     }
     return false;
+}
+
+bool ArLexiqueModule::imperfectStem(std::string_view stem, std::string &reading) {
+    constexpr char YA = '\xED';
+    const auto stemGroup = [this, &reading](std::string_view key) {
+        LexiconEntry verb(this);
+        std::string_view tag, found;
+        if (!lookupKey(key.data(), key.size(), verb) || !verb.tags() || !verb.transcriptions() ||
+            !findGroup(
+                verb.tags(), verb.transcriptions(),
+                [](std::string_view t, std::string_view) { return t == "Vnass.."; }, tag, found))
+            return false;
+        reading.assign(found);
+        return true;
+    };
+    if (stemGroup(stem))
+        return true;
+    // The prefixes a- (alif with hamza above), ta- and na-, read g, t and n.
+    constexpr std::string_view prefixes("\xC3\xCA\xE4", 3);
+    const size_t prefix = stem.size() >= 3 ? prefixes.find(stem[0]) : std::string_view::npos;
+    if (prefix == std::string_view::npos)
+        return false;
+    std::string key(1, YA);
+    key.append(stem.substr(1));
+    if (!stemGroup(key) || reading.size() < 3 || reading[0] != 'j')
+        return false;
+    reading[0] = "gtn"[prefix];
+    return true;
+}
+
+bool ArLexiqueModule::imperfectOfPerson(std::string_view word, std::string_view tag,
+                                        LexiconEntry &entry) {
+    // Only a word opening with another person's prefix: a ya- form is the lexicon's own.
+    if (word.size() < 3 || !isBare(word) ||
+        std::string_view("\xC3\xCA\xE4", 3).find(word[0]) == std::string_view::npos)
+        return false;
+    std::string reading;
+    if (!imperfectStem(word, reading))
+        return false;
+    reading += 'u';
+    entry.clear();
+    return entry.setField(LEX_TAGS, tag.data(), tag.size()) &&
+           entry.setField(LEX_TRANSCRIPTIONS, reading.data(), reading.size());
 }
 
 bool ArLexiqueModule::perfectWithSuffixT(std::string_view word, const char *tag,
@@ -402,11 +434,13 @@ bool ArLexiqueModule::guessCutPiece(const std::string &word, size_t from, size_t
     if (from == 0 && to == word.size())
         return imperfectWithEnding(word, entry) || tanwinOnFinalAlif(word, entry) ||
                doubledYaWithEnding(word, entry) || perfectWithSuffixT(word, "Vcacs..", entry) ||
-               imperfectWithSuffix(word, entry) || bareOfDefinite(word, entry);
-    // The same after a proclitic (wa-a'lanat, wa-bayt), tagged the whole word the cut rules join
-    // to it, as a stem the lexicon holds would be.
+               imperfectWithSuffix(word, entry) || imperfectOfPerson(word, "Vnacs..", entry) ||
+               bareOfDefinite(word, entry);
+    // The same after a proclitic (wa-a'lanat, sa-aktub, wa-bayt), tagged the whole word the cut
+    // rules join to it, as a stem the lexicon holds would be.
     if (to == word.size() &&
         (perfectWithSuffixT(std::string_view(word).substr(from), "Vcaes..", entry) ||
+         imperfectOfPerson(std::string_view(word).substr(from), "Vnaes..", entry) ||
          bareOfDefinite(word.substr(from), entry)))
         return true;
     // li- before the article, whose alif the spelling drops (lil-, li-sh-shams): a bare piece

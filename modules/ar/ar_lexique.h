@@ -34,6 +34,15 @@ private:
     // take apart only after a proclitic: the stem group's reading and the suffix's after an
     // imperfect, a whole imperfect verb.
     bool imperfectWithSuffix(std::string_view word, LexiconEntry &entry);
+    // The stem group's reading of a bare imperfect: the lexicon's own (ya'mal), or, for a stem
+    // opening with the prefix of another person (a-, ta-, na-), that of its third person's ya-
+    // form with the prefix's consonant in place of the ya, as the four prefixes share their
+    // vowel (na'mal from ya'mal, u'lin from yu'lin). False when the lexicon holds neither.
+    bool imperfectStem(std::string_view stem, std::string &reading);
+    // A bare imperfect of the first or second person, or the third feminine, whose ya- form the
+    // lexicon holds (naktub, adrus beside yaktub, yadrus): read whole, in the indicative, under
+    // tag.
+    bool imperfectOfPerson(std::string_view word, std::string_view tag, LexiconEntry &entry);
     // A bare word of a perfect verb's stem of the lexicon and the suffix t (a'lanat): the stem
     // group's reading and -at, under tag.
     bool perfectWithSuffixT(std::string_view word, const char *tag, LexiconEntry &entry);

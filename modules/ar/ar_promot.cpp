@@ -1,6 +1,8 @@
 #include "modules/ar/ar_promot.h"
 
 #include <new>
+#include <string>
+#include <string_view>
 
 #include <tessivane/io.h>
 
@@ -16,14 +18,36 @@ const Charset *const CP1256 = &charsetTable[TESSIVANE_CP1256 - 1];
 
 // The question words kayfa, mataa and ayna: as lemmas, and as texts with and without their
 // vowels and the conjunctions wa- and fa-.
-const char *const QUESTION_LEMMAS =
-    "\xDF\xF3\xED\xFA\xDD/\xE3\xF3\xCA\xF3\xEC/\xC3\xF3\xED\xFA\xE4\xF3";
-const char *const QUESTION_WORDS =
-    "\xDF\xF3\xED\xFA\xDD\xF3/\xE6\xF3\xDF\xF3\xED\xFA\xDD\xF3/\xDD\xF3\xDF\xF3\xED\xFA\xDD\xF3/"
-    "\xDF\xED\xDD/\xE6\xDF\xED\xDD/\xDD\xDF\xED\xDD/\xE3\xF3\xCA\xF3\xEC/"
-    "\xE6\xF3\xE3\xF3\xCA\xF3\xEC/"
-    "\xDD\xF3\xE3\xF3\xCA\xF3\xEC/\xC3\xF3\xED\xFA\xE4\xF3/\xE6\xF3\xC3\xF3\xED\xFA\xE4\xF3/"
-    "\xDD\xF3\xC3\xF3\xED\xFA\xE4\xF3";
+constexpr std::string_view QUESTION_LEMMAS[] = {"\xDF\xF3\xED\xFA\xDD", "\xE3\xF3\xCA\xF3\xEC",
+                                                "\xC3\xF3\xED\xFA\xE4\xF3"};
+constexpr std::string_view QUESTION_WORDS[] = {"\xDF\xF3\xED\xFA\xDD\xF3",
+                                               "\xE6\xF3\xDF\xF3\xED\xFA\xDD\xF3",
+                                               "\xDD\xF3\xDF\xF3\xED\xFA\xDD\xF3",
+                                               "\xDF\xED\xDD",
+                                               "\xE6\xDF\xED\xDD",
+                                               "\xDD\xDF\xED\xDD",
+                                               "\xE3\xF3\xCA\xF3\xEC",
+                                               "\xE6\xF3\xE3\xF3\xCA\xF3\xEC",
+                                               "\xDD\xF3\xE3\xF3\xCA\xF3\xEC",
+                                               "\xC3\xF3\xED\xFA\xE4\xF3",
+                                               "\xE6\xF3\xC3\xF3\xED\xFA\xE4\xF3",
+                                               "\xDD\xF3\xC3\xF3\xED\xFA\xE4\xF3"};
+
+// Whether text is one of words. The words are Arabic letters and marks, which have no case, so
+// a text without an escaping backslash matches one only byte for byte; a text with one is
+// compared as the lists of the other modules are, unescaped and case-folded.
+template <size_t N> bool inList(const std::string &text, const std::string_view (&words)[N]) {
+    if (text.find('\\') == std::string::npos) {
+        for (std::string_view w : words)
+            if (text == w)
+                return true;
+        return false;
+    }
+    for (std::string_view w : words)
+        if (wordsEqualFolded(CP1256, text.data(), text.size(), w.data(), w.size()) == 0)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -44,9 +68,6 @@ void ArPromotModule::setBreakStrengths(std::vector<PromotWord> &words,
     const int32_t last = groups[static_cast<size_t>(count - 1)].lastWord;
     if (last < 0 || static_cast<size_t>(last) >= words.size())
         return;
-    auto inList = [](const std::string &text, const char *list) {
-        return wordInList(CP1256, text.c_str(), text.size(), list) == 1;
-    };
     for (int32_t i = 0; i <= last; i++) {
         PromotWord &w = words[static_cast<size_t>(i)];
         if (w.mel >= 0)

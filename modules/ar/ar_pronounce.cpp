@@ -1,6 +1,6 @@
 #include "modules/ar/ar_pronounce.h"
 
-#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "modules/polyglot/phoneme_alphabet.h"
@@ -18,9 +18,23 @@ bool isVowelClass(int c) {
     return c == VOWEL || c == OPTIONAL_VOWEL;
 }
 
-bool inSet(const char *set, size_t size, unsigned char c) {
-    return std::memchr(set, c, size) != nullptr;
-}
+// A set of bytes, looked up in one step.
+struct ByteSet {
+    bool has[256] = {};
+    constexpr explicit ByteSet(std::string_view bytes) {
+        for (char c : bytes)
+            has[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool operator()(unsigned char c) const { return has[c]; }
+};
+
+// Latin vowels and the Arabic vowel signs and long-vowel letters, in cp1256.
+constexpr std::string_view VOWEL_BYTES =
+    "aeiouAEIOU\xE0\xE2\xE8\xE9\xEA\xEB\xEE\xEF\xF4\xF9\xFB\xFC\x9C\x8C"
+    "\xF3\xF0\xF5\xF1\xF6\xF2\xC7\xE6\xED\xEC";
+constexpr std::string_view MARK_BYTES = "\xC2\xF0\xF1\xF2\xF3\xF5\xF6";
+static_assert(VOWEL_BYTES.size() == 34 && MARK_BYTES.size() == 7);
+constexpr ByteSet VOWELS{VOWEL_BYTES}, MARKS{MARK_BYTES};
 
 } // namespace
 
@@ -77,23 +91,17 @@ int arIsPronounceable(const PhonemeAlphabet &alphabet, const TagSet &tagSet, con
 int arHasVowelLetter(const char *text, size_t length, const char *tags, const TagSet &tagSet) {
     if (tags && tagSet.matchList("N..e....", tags) == 1)
         return 0;
-    // Latin vowels and the Arabic vowel signs and long-vowel letters, in cp1256.
-    static const char vowels[] =
-        "aeiouAEIOU\xE0\xE2\xE8\xE9\xEA\xEB\xEE\xEF\xF4\xF9\xFB\xFC\x9C\x8C"
-        "\xF3\xF0\xF5\xF1\xF6\xF2\xC7\xE6\xED\xEC";
-    static const char marks[] = "\xC2\xF0\xF1\xF2\xF3\xF5\xF6";
-    static_assert(sizeof vowels - 1 == 34 && sizeof marks - 1 == 7);
     const auto *t = reinterpret_cast<const unsigned char *>(text);
     for (size_t i = 0; i < length; i++) {
         const size_t left = length - i;
         bool counts = false;
-        if (inSet(vowels, sizeof vowels - 1, t[i]) && length > 1)
+        if (VOWELS(t[i]) && length > 1)
             counts = true;
         else if (left == 3 && t[i + 1] == SUKUN)
             return 1;
         else if (left == 1 && (t[i] == SUKUN || t[i] == ALEF))
             return 1;
-        else if (inSet(marks, sizeof marks - 1, t[i]))
+        else if (MARKS(t[i]))
             counts = true;
         if (counts && (left == 1 || t[i + 1] != '.'))
             return 1;

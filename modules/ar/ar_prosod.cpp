@@ -58,9 +58,9 @@ void cutLetters(const std::string &text, std::vector<uint32_t> &starts) {
 
 } // namespace
 
-std::string ArProsodWord::letter(size_t i) const {
+std::string_view ArProsodWord::letter(size_t i) const {
     size_t end = i + 1 < letterStarts.size() ? letterStarts[i + 1] : transcription.size();
-    return transcription.substr(letterStarts[i], end - letterStarts[i]);
+    return std::string_view(transcription).substr(letterStarts[i], end - letterStarts[i]);
 }
 
 int ArProsodWord::syllableLetters(int weight) {
@@ -262,10 +262,11 @@ void ArProsodModule::placeAccents(ArProsodWord &word, const PhonemeList *list) c
     cutLetters(text, word.letterStarts);
     std::string kept;
     for (size_t i = 0; i < word.letterCount(); i++) {
-        std::string l = word.letter(i);
+        const std::string_view l = word.letter(i);
         if (l.size() == 1) {
             const int32_t cls = alphabet_.phonemeClass(alphabet_.find(l.data(), 1));
-            if ((cls == 3 || cls == 4) && !(list && list->getPhonemeClass(l.c_str()) == 4))
+            const char name[2] = {l[0], '\0'};
+            if ((cls == 3 || cls == 4) && !(list && list->getPhonemeClass(name) == 4))
                 continue;
         }
         kept += l;
@@ -315,7 +316,7 @@ void ArProsodModule::placeAccents(ArProsodWord &word, const PhonemeList *list) c
 void ArProsodModule::setDurations(ArProsodWord &word) {
     word.durations.assign(word.letterCount(), 80);
     for (size_t i = 0; i < word.letterCount(); i++) {
-        const std::string l = word.letter(i);
+        const std::string_view l = word.letter(i);
         if (l.size() != 1)
             continue;
         switch (l[0]) {
@@ -368,13 +369,14 @@ Item *ArProsodModule::buildPhonemes(ArProsodWord &word, Item *after) {
         for (int k = 0; k < letters && i < word.letterCount(); k++, i++) {
             start = i ? word.pitches[i - 1] : lastPitch_;
             change = i ? word.pitches[i] - word.pitches[i - 1] : 0;
-            std::string label = word.letter(i);
-            if (label.size() > 1)
-                label.pop_back(); // a quoted symbol is named without its closing quote
-            const Phoneme *phoneme = list.getPhoneme(label.c_str());
+            // A quoted symbol is named without its closing quote.
+            const std::string_view letter = word.letter(i);
+            char label[4] = {};
+            letter.copy(label, letter.size() > 1 ? letter.size() - 1 : letter.size());
+            const Phoneme *phoneme = list.getPhoneme(label);
             auto pho = phoneme ? std::make_unique<PhoItem>(*phoneme) : std::make_unique<PhoItem>();
             if (!phoneme)
-                pho->label.set(label.c_str());
+                pho->label.set(label);
             pho->segmentCount = 1;
             pho->startValue = static_cast<int16_t>(start);
             pho->startAux = 0;

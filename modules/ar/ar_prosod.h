@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/voice/module.h"
@@ -27,7 +28,7 @@ struct ArProsodWord {
     int boundaryVowels = 0;
 
     size_t letterCount() const { return letterStarts.size(); }
-    std::string letter(size_t i) const;
+    std::string_view letter(size_t i) const;
     // Cuts the letters into syllables of weight classes 0 and 2 to 7.
     void syllabify();
     // The letters a syllable of this class covers.

@@ -470,7 +470,45 @@ TEST_P(ArabicData, FrequentWordsOfOrdinaryProseReadFromTheLexicon) {
         {"ذهب الولد ولم يرجع.", "ولم", "walam"},
         {"ولا يعمل الطالب.", "ولا", "walA"},
         {"ذهب الولد وحتى صديقه.", "وحتى", "waXattA"},
+        // The separate pronouns written as one word with wa- or fa-.
+        {"ذهب الولد وهو في البيت.", "وهو", "wahuwa"},
+        {"وهم في البيت.", "وهم", "wahum"},
+        {"قال إنه مشغول فأنا هنا.", "فأنا", "faganA"},
         {"جلس على الرغم من المطر.", "الرغم", "rraGmi"},
+    };
+    expectReadings(cases);
+}
+
+TEST_P(ArabicData, BareWordsWithoutAVowelLetterReadAsWords) {
+    // Frequent words written with consonant letters only, which a lexicon lacking them spelled
+    // letter by letter; and the imperfect of the first and second persons and the third
+    // feminine, read from the ya- form the lexicon holds, whole, after a proclitic, before a
+    // pronoun suffix and with the fatha of the subjunctive written.
+    if (std::string(GetParam()) != "ar")
+        GTEST_SKIP() << "the readings are of the standard language";
+    const ReadingCase cases[] = {
+        {"هذا خطر كبير.", "خطر", "xaParuN"},
+        {"نجح الطالب في الامتحان.", "نجح", "naZaXa"},
+        {"سجل اللاعب هدفا.", "سجل", "saZZala"},
+        {"هذا شخص جديد.", "شخص", "SaxvuN"},
+        // fard, bard, kurd and ward, not a proclitic before radd.
+        {"هذا برد شديد.", "برد", "barduN"},
+        {"هذا فرد من العائلة.", "فرد", "fardum"},
+        {"وصل كرد كثيرون إلى المدينة.", "كرد", "kurduN"},
+        {"ورد في التقرير خبر.", "ورد", "warada"},
+        {"نحن ندرس اللغة العربية.", "ندرس", "nadrusu", "Vnacs.."},
+        {"أكتب رسالة إلى صديقي.", "أكتب", "gaktubu"},
+        {"تكتب البنت رسالة.", "تكتب", "taktubu"},
+        {"ونكتب الدرس.", "نكتب", "naktubu"},
+        {"سأكتب رسالة غدا.", "أكتب", "gaktubu"},
+        {"نعرفه جيدا.", "نعرفه", "naHrifuhu"},
+        {"أريد أن أكتبَ رسالة.", "أكتبَ", "gaktuba", "Vsacs.."},
+        // Words with a prefix's letter first that the lexicon reads otherwise: a noun, an
+        // elative, a perfect of form IV.
+        {"هذه أقدم مدينة في البلد.", "أقدم", "gaqdamu"},
+        {"أظهرت الدراسة نتائج جديدة.", "أظهرت", "gaVharati"},
+        {"هذا أصل قديم.", "أصل", "gavluN"},
+        {"أعلن الوزير الخبر.", "أعلن", "gaHlana"},
     };
     expectReadings(cases);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -72,4 +73,30 @@ TEST_F(ArPromot, QuestionWordsAndValuesWithoutLevels) {
     EXPECT_EQ(out, (Strings{KAYFA, KATABA, "MEL2", "\xBF", "MEL6", "SIL400", "STG48", BAYT, "MEL2",
                             "STG110", FII, "MEL1", "STG1005", "SGM48/-1"}))
         << out.size();
+}
+
+TEST(ArPromotQuestionWords, RaiseTheQuestionsEndWrittenPlainOrEscaped) {
+    // kayfa as its text, with a letter escaped by a backslash (compared unescaped), and a word
+    // that only begins as kayfa does.
+    const struct {
+        const char *text;
+        const char *end;
+    } cases[] = {{KAYFA, "MEL6"}, {"\xDF\\\xED\xDD", "MEL6"}, {"\xDF\xED\xDD\xC9", "MEL3"}};
+    for (const auto &c : cases) {
+        test::ModuleHarness h{"ar"};
+        h.param("pause.level", "syntagma");
+        h.param("bisectionWeight", "0.5");
+        h.param("maxBreathGroupSyllables", "30");
+        h.start<ArPromotModule>();
+        h.feed(arWord(c.text, "Rics"));
+        h.feed(arWord(KATABA, "Vcaes.."));
+        h.feed(arMark("\xBF"));
+        h.feed(arSgm(SGM_STG, 48));
+        h.feed(arSgm(SGM_PHR));
+        const Strings out = test::streamTexts(h);
+        const auto mark = std::find(out.begin(), out.end(), "\xBF");
+        ASSERT_NE(mark, out.end()) << c.text;
+        ASSERT_NE(mark + 1, out.end()) << c.text;
+        EXPECT_EQ(mark[1], c.end) << c.text;
+    }
 }

@@ -14,10 +14,10 @@ using namespace tessivane;
 namespace {
 
 // kataba, and a punctuation mark.
-const char *const KATABA = "\xDF\xCA\xC8";
+const char *const PROSOD_KATABA = "\xDF\xCA\xC8";
 
-std::unique_ptr<LngstItem> word(const char *xsc, const char *tag = "Vcaes..",
-                                const char *text = KATABA) {
+std::unique_ptr<LngstItem> prosodWord(const char *xsc, const char *tag = "Vcaes..",
+                                      const char *text = PROSOD_KATABA) {
     auto w = std::make_unique<LngstItem>();
     w->encoding = TESSIVANE_CP1256;
     w->word = text;
@@ -26,14 +26,14 @@ std::unique_ptr<LngstItem> word(const char *xsc, const char *tag = "Vcaes..",
     return w;
 }
 
-std::unique_ptr<Item> mark(int code, int value = -1) {
+std::unique_ptr<Item> prosodMark(int code, int value = -1) {
     auto s = std::make_unique<SgmItem>();
     s->code = static_cast<int16_t>(code);
     s->number = static_cast<int16_t>(value);
     return s;
 }
 
-std::unique_ptr<Item> silence(int duration) {
+std::unique_ptr<Item> prosodSilence(int duration) {
     auto s = std::make_unique<SilItem>();
     s->duration = duration;
     return s;
@@ -84,7 +84,7 @@ protected:
     ArProsodEgyptian() : ArProsod("arz") {}
 };
 
-struct WordCase {
+struct ProsodWordCase {
     const char *xsc;
     const char *out; // after the word item and its opening MOT 0 and SLB 0, up to MOT 1
 };
@@ -92,7 +92,7 @@ struct WordCase {
 } // namespace
 
 TEST_F(ArProsod, SyllablesAccentsAndDurations) {
-    const WordCase cases[] = {
+    const ProsodWordCase cases[] = {
         {"kataba", "k80 a90 S3 t80 a90 S0 b80 a90 S0"},
         {"kitAb", "k80 i90 S0 t80 A170 b80 S3"},
         {"madrasa", "m80 a90 d80 S3 r80 a90 S0 s80 a90 S0"},
@@ -113,10 +113,10 @@ TEST_F(ArProsod, SyllablesAccentsAndDurations) {
         {"", ""},
     };
     start();
-    for (const WordCase &c : cases) {
+    for (const ProsodWordCase &c : cases) {
         h.output.clear();
-        h.feed(word(c.xsc));
-        h.feed(silence(100));
+        h.feed(prosodWord(c.xsc));
+        h.feed(prosodSilence(100));
         std::string expected = std::string("W M0 S0 ") + c.out + (*c.out ? " M1 _" : "M1 _");
         EXPECT_EQ(stream(), expected) << c.xsc;
     }
@@ -126,8 +126,8 @@ TEST_F(ArProsodEgyptian, MadrasaTakesTheAccentOnItsSecondSyllable) {
     ArProsodModule &m = start();
     m.voiceChange(0);
     EXPECT_EQ(m.languageCode(), -9603);
-    h.feed(word("madrasa"));
-    h.feed(word("kataba"));
+    h.feed(prosodWord("madrasa"));
+    h.feed(prosodWord("kataba"));
     h.flush();
     EXPECT_EQ(stream(), "W M0 S0 m80 a90 d80 S2 r80 a90 S3 s80 a90 S0 M1 W k80 a90 S3 t80 a90 S0 "
                         "b80 a90 S0 M2");
@@ -135,7 +135,7 @@ TEST_F(ArProsodEgyptian, MadrasaTakesTheAccentOnItsSecondSyllable) {
 
 TEST_F(ArProsod, PhonemeItemsTakeTheListsPhonemeAndAFlatPitch) {
     start();
-    h.feed(word("kaz"));
+    h.feed(prosodWord("kaz"));
     h.flush();
     std::vector<const PhoItem *> phos;
     for (const auto &item : h.output)
@@ -161,26 +161,26 @@ TEST_F(ArProsod, WordsOfABatchAndPunctuation) {
     start();
     // Incoming syllable, foot and word marks are dropped; a punctuation word gets nothing and
     // leaves the counter as it was; an STG mark closes nothing.
-    h.feed(word("min"));
-    h.feed(mark(SGM_SLB, 1));
-    h.feed(mark(SGM_FOT, 1));
-    h.feed(mark(SGM_MOT, 9));
+    h.feed(prosodWord("min"));
+    h.feed(prosodMark(SGM_SLB, 1));
+    h.feed(prosodMark(SGM_FOT, 1));
+    h.feed(prosodMark(SGM_MOT, 9));
     auto comma = std::make_unique<LngstItem>();
     comma->encoding = TESSIVANE_CP1256;
     comma->punct = "\xA1";
     comma->tag = "F";
     h.feed(std::move(comma));
-    h.feed(mark(SGM_STG, 33));
-    h.feed(word("kitAb"));
+    h.feed(prosodMark(SGM_STG, 33));
+    h.feed(prosodWord("kitAb"));
     EXPECT_TRUE(h.output.empty());
-    h.feed(mark(SGM_PHR));
+    h.feed(prosodMark(SGM_PHR));
     EXPECT_EQ(stream(), "W M0 S0 m80 i90 n80 S3 M1 W G38 W k80 i90 S0 t80 A170 b80 S3 M2 G48");
     // The next batch counts its marks from 0 again and opens again after a silence, even one of
     // no duration, which closes nothing.
     h.output.clear();
-    h.feed(word("min"));
-    h.feed(silence(0));
-    h.feed(word("min"));
+    h.feed(prosodWord("min"));
+    h.feed(prosodSilence(0));
+    h.feed(prosodWord("min"));
     EXPECT_TRUE(h.output.empty());
     h.flush();
     EXPECT_EQ(stream(), "W M0 S0 m80 i90 n80 S3 M1 _ W M2 S0 m80 i90 n80 S3 M3");
@@ -188,11 +188,11 @@ TEST_F(ArProsod, WordsOfABatchAndPunctuation) {
 
 TEST_F(ArProsod, PiecesJoinTheWordBeforeThem) {
     start();
-    h.feed(word("kat"));
-    auto piece = word("aba", "-", "\xC8");
+    h.feed(prosodWord("kat"));
+    auto piece = prosodWord("aba", "-", "\xC8");
     h.feed(std::move(piece));
     // A piece whose input text is empty while it has a word starts a word of its own.
-    auto own = word("min", "-", "\xC8");
+    auto own = prosodWord("min", "-", "\xC8");
     own->inputText = "";
     h.feed(std::move(own));
     h.flush();
@@ -202,10 +202,10 @@ TEST_F(ArProsod, PiecesJoinTheWordBeforeThem) {
 
 TEST_F(ArProsod, NonPositiveStgWarnsOnlyWithWordsPending) {
     start();
-    h.feed(mark(SGM_STG, 0));
+    h.feed(prosodMark(SGM_STG, 0));
     EXPECT_EQ(h.trace.texts(), "");
-    h.feed(word("min"));
-    h.feed(mark(SGM_STG, -3));
+    h.feed(prosodWord("min"));
+    h.feed(prosodMark(SGM_STG, -3));
     EXPECT_NE(h.trace.texts().find("ignored syntagme marker -3 (<= 0)"), std::string::npos)
         << h.trace.texts();
     // Both marks stay in place; the second waits behind the held word.
@@ -214,15 +214,15 @@ TEST_F(ArProsod, NonPositiveStgWarnsOnlyWithWordsPending) {
 
 TEST_F(ArProsod, VoiceChangeFlushesOnlyForAnotherLanguage) {
     ArProsodModule &m = start();
-    h.feed(word("min"));
+    h.feed(prosodWord("min"));
     m.voiceChange(0); // from no language to "ar": the word leaves
-    h.feed(silence(0));
+    h.feed(prosodSilence(0));
     EXPECT_EQ(stream(), "W M0 S0 m80 i90 n80 S3 M1 _");
     EXPECT_EQ(m.languageCode(), 96);
     h.output.clear();
-    h.feed(word("min"));
+    h.feed(prosodWord("min"));
     m.voiceChange(0);
-    h.feed(silence(0));
+    h.feed(prosodSilence(0));
     EXPECT_TRUE(h.output.empty());
     try {
         m.voiceChange(5);
@@ -236,9 +236,9 @@ TEST_F(ArProsod, VoiceChangeFlushesOnlyForAnotherLanguage) {
 
 TEST_F(ArProsod, AfterAPurgeTheNextUtteranceSpeaks) {
     start();
-    h.feed(word("min"));
+    h.feed(prosodWord("min"));
     h.purge();
-    h.feed(word("kitAb"));
+    h.feed(prosodWord("kitAb"));
     h.flush();
     EXPECT_EQ(stream(), "W M0 S0 k80 i90 S0 t80 A170 b80 S3 M1");
 }
@@ -248,9 +248,9 @@ TEST(ArProsodConfig, LettersNeedThePhonemeList) {
     h.start<ArProsodModule>();
     // A word without letters needs no list.
     h.feed(std::make_unique<LngstItem>());
-    h.feed(word(""));
+    h.feed(prosodWord(""));
     h.flush();
-    h.feed(word("min"));
+    h.feed(prosodWord("min"));
     try {
         h.flush();
         ADD_FAILURE() << "no failure";

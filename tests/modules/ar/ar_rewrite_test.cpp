@@ -344,6 +344,14 @@ TEST(ArRewrite, HamzatAlWaslAndHelpingVowels) {
         {{"fI", "lZAmiHaR2\"i"}, "arb-EG-x-cairo", {"fi", "QQAmiHah"}, " (397): "},
         {{"wa", "bilZamali"}, "arb-EG-x-cairo", {"wa", "biQQamal"}, " (397): "},
         {{"galZamalu"}, "ar", {"galZamal"}, nullptr},
+        // Cairo keeps no long vowel in a closed syllable: before a doubled or any other two
+        // consonants it shortens, a sukun or a syllable edge between them or not; before one
+        // consonant it stays, and the standard reading keeps it.
+        {{"XAZZuN", "xAv.vuN"}, "arb-EG-x-cairo", {"XaQQuN", "xav.v"}, " (398): "},
+        {{"fIl\xFAmuN"}, "arb-EG-x-cairo", {"fil\xFAm"}, " (399): "},
+        {{"jUnjU"}, "arb-EG-x-cairo", {"junju"}, " (400): "},
+        {{"kAtibuN", "bAbuN"}, "arb-EG-x-cairo", {"kAtibum", "bAb"}, nullptr},
+        {{"XAZZuN", "fIlmuN"}, "ar", {"XAZZuN", "fIlm"}, nullptr},
     };
     for (const auto &c : cases) {
         Said s = say(c.words, c.language);
