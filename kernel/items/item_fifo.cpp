@@ -163,40 +163,12 @@ DataLink *ItemFifo::makeNewLink(std::unique_ptr<Item> item, int32_t locked) {
     return link;
 }
 
-DataLink *ItemFifo::insertItemAfter(const Item *reference, std::unique_ptr<Item> item,
-                                    int32_t locked) {
-    checkUnlinked(item, "insertItemAfter");
-    DataLink *at = linkOf(reference);
-    if (!at)
-        throwError(ERR_MISUSE);
-    DataLink *link = makeLink(std::move(item), locked);
-    linkAfter(at, link);
-    return link;
+void ItemFifo::refuseReference() {
+    throwError(ERR_MISUSE);
 }
 
-DataLink *ItemFifo::insertItemBefore(const Item *reference, std::unique_ptr<Item> item,
-                                     int32_t locked) {
-    checkUnlinked(item, "insertItemBefore");
-    DataLink *at = linkOf(reference);
-    if (!at)
-        throwError(ERR_MISUSE);
-    DataLink *link = makeLink(std::move(item), locked);
-    linkBefore(at, link);
-    return link;
-}
-
-void ItemFifo::lockItem(Item *item) {
-    DataLink *link = linkOf(item);
-    if (!link)
-        fail(owner, ERR_MISUSE, "lockItem : item is not linked to fifo");
-    link->locked = 1;
-}
-
-void ItemFifo::unlockItem(Item *item) {
-    DataLink *link = linkOf(item);
-    if (!link)
-        fail(owner, ERR_MISUSE, "unlockItem : item is not linked to fifo");
-    link->locked = 0;
+void ItemFifo::refuseItem(const char *operation) const {
+    fail(owner, ERR_MISUSE, "%s : item is not linked to fifo", operation);
 }
 
 int32_t ItemFifo::getLinkValue(const Item *item) const {

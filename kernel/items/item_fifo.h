@@ -183,8 +183,24 @@ public:
         linkNewest(link);
         return link;
     }
-    DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
-    DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked);
+    DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked) {
+        checkUnlinked(item, "insertItemAfter");
+        DataLink *at = linkOf(reference);
+        if (!at)
+            refuseReference();
+        DataLink *link = makeLink(std::move(item), locked);
+        linkAfter(at, link);
+        return link;
+    }
+    DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked) {
+        checkUnlinked(item, "insertItemBefore");
+        DataLink *at = linkOf(reference);
+        if (!at)
+            refuseReference();
+        DataLink *link = makeLink(std::move(item), locked);
+        linkBefore(at, link);
+        return link;
+    }
     // The oldest link whose item may move on, with the links before it that carry no item
     // removed; null when the fifo is empty or its oldest item is held by a lock.
     DataLink *oldestMovable() {
@@ -254,8 +270,18 @@ public:
     // Makes the fifo take its free links from shared and keep them there (with the spares it
     // holds); shared must outlive the fifo.
     void shareStock(LinkStock &shared);
-    void lockItem(Item *item);
-    void unlockItem(Item *item);
+    void lockItem(Item *item) {
+        DataLink *link = linkOf(item);
+        if (!link)
+            refuseItem("lockItem");
+        link->locked = 1;
+    }
+    void unlockItem(Item *item) {
+        DataLink *link = linkOf(item);
+        if (!link)
+            refuseItem("unlockItem");
+        link->locked = 0;
+    }
     // The item's lock flag; 5 when it is not linked in this fifo.
     int32_t getLinkValue(const Item *item) const;
     // Unlinks the item. With destroy set the item is destroyed and null returned; otherwise the
@@ -312,6 +338,10 @@ private:
             refuseLinked(item, operation);
     }
     [[noreturn]] void refuseLinked(std::unique_ptr<Item> &item, const char *operation) const;
+    // Throws 5: the reference is not linked in this fifo.
+    [[noreturn]] static void refuseReference();
+    // Reports "<operation> : item is not linked to fifo" and throws 5.
+    [[noreturn]] void refuseItem(const char *operation) const;
     // A free link carrying item: a spare one, else a new one.
     DataLink *makeLink(std::unique_ptr<Item> item, int32_t locked) {
         DataLink *link = stock->spareLinks;
@@ -323,7 +353,12 @@ private:
         link->owner = owner;
         link->locked = locked;
         countLinkInUse();
-        link->attach(std::move(item));
+        // A spare link carries no item (releaseLink and takeOldestItem empty it), so the item
+        // goes in without a check for one to destroy.
+        link->item.release();
+        link->item.reset(item.release());
+        if (link->item)
+            link->item->link = link;
         return link;
     }
     DataLink *makeNewLink(std::unique_ptr<Item> item, int32_t locked);

@@ -1,6 +1,8 @@
 #include "modules/es/es_accent.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -60,11 +62,22 @@ EsAccentModule::~EsAccentModule() = default;
 
 void EsAccentModule::init() {
     phonemes_ = &getPhonemeList();
+    std::fill(std::begin(singles_), std::end(singles_), nullptr);
+    std::fill(std::begin(singleKnown_), std::end(singleKnown_), false);
     symbols_.clear();
     held_ = nullptr;
 }
 
 const Phoneme *EsAccentModule::symbolPhoneme(const char *symbol, size_t length) {
+    if (length == 1) {
+        const auto byte = static_cast<unsigned char>(symbol[0]);
+        if (!singleKnown_[byte]) {
+            const char name[2] = {symbol[0], '\0'};
+            singles_[byte] = phonemes_->getPhoneme(name);
+            singleKnown_[byte] = true;
+        }
+        return singles_[byte];
+    }
     const auto key =
         static_cast<uint16_t>(static_cast<unsigned char>(symbol[0]) << 8 |
                               (length > 1 ? static_cast<unsigned char>(symbol[1]) : 0));
@@ -195,7 +208,8 @@ void EsAccentModule::placeStress(LngstItem &word) {
     std::string rebuilt;
     rebuilt.reserve(length + 4);
     for (const Phoneme *phoneme : p) {
-        rebuilt += phoneme->name.substr(0, 1);
+        if (!phoneme->name.empty())
+            rebuilt += phoneme->name[0];
         if (phoneme->name.size() == 2) {
             rebuilt += phoneme->name[1];
             rebuilt += CLOSING_MARK;

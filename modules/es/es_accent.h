@@ -38,6 +38,10 @@ private:
     const Phoneme *symbolPhoneme(const char *symbol, size_t length);
 
     const PhonemeList *phonemes_ = nullptr;
+    // The one-letter symbols by their byte (most of a reading's), the two-letter ones by their
+    // bytes; singleKnown_ tells a symbol looked up (and not in the list) from one not yet met.
+    const Phoneme *singles_[256] = {};
+    bool singleKnown_[256] = {};
     std::unordered_map<uint16_t, const Phoneme *> symbols_;
     LngstItem *held_ = nullptr;
     std::vector<const Phoneme *> phones_;

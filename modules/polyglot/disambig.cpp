@@ -354,7 +354,15 @@ void DisambigModule::runPasses(bool final) {
         int done = 0;
         while (done < todo) {
             int place = (start_ + positions_[p] + done) % WINDOW;
-            int n = runPass(p, place);
+            // The answer runPass gives at once for a word of one definite reading in no list a
+            // block asks of the word itself, taken here when the word's scan and folding are
+            // made (by its first pass), without the call.
+            const DisambigWord &word = *ring_[place];
+            const int plain = plainResults_[static_cast<size_t>(p)];
+            int n = plain >= 0 && word.tags && word.tagsScanned && word.definite &&
+                            word.textFolded && !word.inHereList
+                        ? plain
+                        : runPass(p, place);
             if (n > 1) {
                 int m = mergeWords(place, n);
                 if (m >= 2) {

@@ -397,6 +397,23 @@ bool DisambigModule::wordInCompiledList(DisambigWord &word, size_t list) const {
     return std::binary_search(first, first + word.listsCount, static_cast<uint32_t>(list));
 }
 
+// Inline: runPass asks it at nearly every action block, and the answer is nearly always yes.
+inline bool DisambigModule::rowsRejected(size_t entry, DisambigWord &word) {
+    const int32_t first = entryRowsFirst_[entry];
+    if (first < 0)
+        return false;
+    if (!word.tags || word.tagType == 2)
+        return true;
+    const DisambigWord &w = scannedWord(word);
+    if (w.wildFirst || w.scannedGroups > MAX_TAG_GROUPS)
+        return false;
+    const uint64_t *bytes = rowBytes_.data() + first;
+    for (uint32_t r = 0; r < entryRowsCount_[entry]; r++)
+        if (!(bytes[r] & ~w.firstBytes))
+            return false;
+    return true;
+}
+
 int DisambigModule::runPass(int pass, int place) {
     if (pass < 0 || pass >= passes_)
         return -1;
@@ -474,22 +491,6 @@ int DisambigModule::runPass(int pass, int place) {
         }
     }
     return result;
-}
-
-bool DisambigModule::rowsRejected(size_t entry, DisambigWord &word) {
-    const int32_t first = entryRowsFirst_[entry];
-    if (first < 0)
-        return false;
-    if (!word.tags || word.tagType == 2)
-        return true;
-    const DisambigWord &w = scannedWord(word);
-    if (w.wildFirst || w.scannedGroups > MAX_TAG_GROUPS)
-        return false;
-    const uint64_t *bytes = rowBytes_.data() + first;
-    for (uint32_t r = 0; r < entryRowsCount_[entry]; r++)
-        if (!(bytes[r] & ~w.firstBytes))
-            return false;
-    return true;
 }
 
 int DisambigModule::applyActions(const ExecEntry &entry, int place, int depth) {
