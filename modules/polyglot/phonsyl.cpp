@@ -55,16 +55,20 @@ void PhonsylModule::processItem(Item *item) {
 }
 
 void PhonsylModule::convertWords() {
-    // The words held: those of the module's encoding with a word text.
-    std::vector<LngstItem *> held;
+    // The words held: those of the module's encoding with a word text. The buffers are kept
+    // from group to group: a group is often a single word.
+    std::vector<LngstItem *> &held = heldWords_;
+    std::vector<PhonsylEntry> &entries = entries_;
+    std::string &texts = texts_;
+    held.clear();
+    entries.clear(); // resize gives fresh entries, as the language's look-ups expect
+    texts.clear();
     for (Item *item = getFirstItemOfType(ITEM_LNGST); item;
          item = getNextItemOfType(item, ITEM_LNGST)) {
         auto *word = static_cast<LngstItem *>(item);
         if (word->encoding == encoding_ && !word->word.isNull() && *word->word.get())
             held.push_back(word);
     }
-    std::vector<PhonsylEntry> entries;
-    std::string texts;
     size_t count = 0;
     for (LngstItem *word : held) {
         if (word->xsc.isNull() || !*word->xsc.get())

@@ -4,6 +4,8 @@
 // emit the phoneme items with their syllable marks.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "kernel/voice/module.h"
 
@@ -118,6 +120,10 @@ protected:
 
     const PhonemeList *phonemes = nullptr;
     int utteranceStart = 1;
+    // convertWords' buffers, reused.
+    std::vector<LngstItem *> heldWords_;
+    std::vector<PhonsylEntry> entries_;
+    std::string texts_;
     const int encoding_;
     // The phoneme of a symbol of width bytes (1 or 2), from the tables below.
     const Phoneme *symbolPhoneme(const char *symbol, size_t width);
