@@ -480,7 +480,8 @@ bool LexiconStore::mayFind(const char *key, size_t n, bool plainSame) {
         return false;
     if (filterBits.empty() || (keyMayExist(key, n) && filterHolds(key, n)))
         return true;
-    return !plainSame && charset && plainDiffers(key, n) && keyMayExist(plainKey.data(), plainKey.size()) &&
+    return !plainSame && charset && plainDiffers(key, n) &&
+           keyMayExist(plainKey.data(), plainKey.size()) &&
            filterHolds(plainKey.data(), plainKey.size());
 }
 

@@ -768,10 +768,10 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
     auto mayFindCandidate = [&](const LexResult &r) {
         const MorphRule &rule = *r.record;
         const bool plain =
-            wordPlain && (!rule.replacement ||
-                          !store_->mayChangePlain(
-                              reinterpret_cast<const char *>(rule.replacement + 1),
-                              replacementLength(rule)));
+            wordPlain &&
+            (!rule.replacement ||
+             !store_->mayChangePlain(reinterpret_cast<const char *>(rule.replacement + 1),
+                                     replacementLength(rule)));
         return store_->mayFind(candidate.c_str(), candidate.size(), plain);
     };
     // Without recursion or a bound on the work, only a candidate the lexicon holds acts, and
@@ -873,8 +873,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         if (r.record->recursive == 2 && morphLevel_ > 0)
             continue;
         // A candidate the key filter rejects would be a missed look-up: no work.
-        if (filtered && !only && candidateOf(r) &&
-            !mayFindCandidate(r)) {
+        if (filtered && !only && candidateOf(r) && !mayFindCandidate(r)) {
             clearEntry();
             continue;
         }
