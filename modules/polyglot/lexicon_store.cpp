@@ -407,21 +407,16 @@ int LexiconStore::lookup(const char *key, size_t n, LexiconEntry &entry) {
     return entry.fieldLength(LEX_FORMS) > 0 ? 1 : 0;
 }
 
-size_t LexiconStore::firstChanging(const char *text, size_t n) const {
+bool LexiconStore::plainDiffers(const char *key, size_t n) {
     size_t i = 0;
     if (asciiPlain) // eight bytes a step up to the first that is not ASCII
         for (uint64_t chunk; i + 8 <= n; i += 8) {
-            std::memcpy(&chunk, text + i, 8);
+            std::memcpy(&chunk, key + i, 8);
             if (chunk & 0x8080808080808080ull)
                 break;
         }
-    while (i < n && !plainChanges[static_cast<uint8_t>(text[i])])
+    while (i < n && !plainChanges[static_cast<uint8_t>(key[i])])
         i++;
-    return i;
-}
-
-bool LexiconStore::plainDiffers(const char *key, size_t n) {
-    const size_t i = firstChanging(key, n);
     if (i == n)
         return false;
     // The bytes before i are ASCII that the removal leaves as they are, one by one: only the
@@ -475,13 +470,12 @@ void LexiconStore::buildKeyFilterLater() {
         db && codings && !writable && filterBits.empty() ? uint64_t(hashdb_recordCount(db)) + 1 : 0;
 }
 
-bool LexiconStore::mayFind(const char *key, size_t n, bool plainSame) {
+bool LexiconStore::mayFind(const char *key, size_t n) {
     if (!db || !key)
         return false;
     if (filterBits.empty() || (keyMayExist(key, n) && filterHolds(key, n)))
         return true;
-    return !plainSame && charset && plainDiffers(key, n) &&
-           keyMayExist(plainKey.data(), plainKey.size()) &&
+    return charset && plainDiffers(key, n) && keyMayExist(plainKey.data(), plainKey.size()) &&
            filterHolds(plainKey.data(), plainKey.size());
 }
 

@@ -106,12 +106,8 @@ public:
     // short one does not wait for it.
     void buildKeyFilterLater();
     bool hasKeyFilter() const { return !filterBits.empty(); }
-    // False only when lookup certainly finds nothing under the key. plainSame: mayChangePlain
-    // is false for the key, which then has no other spelling to try.
-    bool mayFind(const char *key, size_t n, bool plainSame = false);
-    // Whether taking the diacritics off may change a byte of the text; false when the text is
-    // its own spelling without them.
-    bool mayChangePlain(const char *text, size_t n) const { return firstChanging(text, n) < n; }
+    // False only when lookup certainly finds nothing under the key.
+    bool mayFind(const char *key, size_t n);
 
     // The longest keys of one, two and three words, as the header gives them.
     const uint8_t *maxKeyLengths() const { return keyLengths; }
@@ -127,9 +123,6 @@ private:
     bool filterHoldsHash(uint64_t h) const;
     // The key's spelling without diacritics into plainKey; false when it is the key itself.
     bool plainDiffers(const char *key, size_t n);
-    // The place of the first byte of the text that taking the diacritics off may change; n when
-    // there is none.
-    size_t firstChanging(const char *text, size_t n) const;
 
     const Reporter *module;
     const Charset *charset;

@@ -760,20 +760,6 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         return !touched || hasVowelLetter(candidate.data() + newHead,
                                           candidate.size() - newHead - newTail, nullptr);
     };
-    // Whether the key filter may hold the candidate of r, just made by candidateOf. A candidate
-    // made of the word's bytes and a replacement's that taking diacritics off leaves as they
-    // are has no other spelling to test.
-    const bool wordPlain =
-        filtered && !store_->mayChangePlain(word.folded.data(), word.folded.size());
-    auto mayFindCandidate = [&](const LexResult &r) {
-        const MorphRule &rule = *r.record;
-        const bool plain =
-            wordPlain &&
-            (!rule.replacement ||
-             !store_->mayChangePlain(reinterpret_cast<const char *>(rule.replacement + 1),
-                                     replacementLength(rule)));
-        return store_->mayFind(candidate.c_str(), candidate.size(), plain);
-    };
     // Without recursion or a bound on the work, only a candidate the lexicon holds acts, and
     // the order matters only among those: with the key filter, a word none of whose candidates
     // the lexicon may hold is done, and one with a single such candidate needs no sort.
@@ -788,7 +774,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             if (!candidateOf(r))
                 continue;
             lookedUp = true;
-            if (mayFindCandidate(r)) {
+            if (store_->mayFind(candidate.c_str(), candidate.size())) {
                 possibles.push_back(static_cast<uint32_t>(&r - list.results.data()));
                 if (possible++ == 0)
                     only = &r;
@@ -831,7 +817,7 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
             if (r.record->recursive == 2 && morphLevel_ > 0)
                 continue;
             const bool rewritten = candidateOf(r);
-            if (filtered && rewritten && !mayFindCandidate(r))
+            if (filtered && rewritten && !store_->mayFind(candidate.c_str(), candidate.size()))
                 continue;
             const bool acts = rewritten && (lookUp() || (depth > 0 && r.record->recursive == 1));
             if (acts)
@@ -873,7 +859,8 @@ int LexiqueModule::analyseMorphology(LexiqueWord &word, int depth, size_t head, 
         if (r.record->recursive == 2 && morphLevel_ > 0)
             continue;
         // A candidate the key filter rejects would be a missed look-up: no work.
-        if (filtered && !only && candidateOf(r) && !mayFindCandidate(r)) {
+        if (filtered && !only && candidateOf(r) &&
+            !store_->mayFind(candidate.c_str(), candidate.size())) {
             clearEntry();
             continue;
         }
