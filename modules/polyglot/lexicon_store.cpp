@@ -419,16 +419,18 @@ bool LexiconStore::plainDiffers(const char *key, size_t n) {
         i++;
     if (i == n)
         return false;
+    // The bytes before i are ASCII that the removal leaves as they are, one by one: only the
+    // rest goes through it.
     std::string &plain = plainKey; // reused between look-ups
     try {
         plain.assign(key, n);
     } catch (const std::bad_alloc &) {
         throwError(ERR_MEMORY);
     }
-    size_t plainLength = plain.size();
-    charset->removeDiacritics(plain.data(), &plainLength);
-    plain.resize(plainLength);
-    return std::string_view(plain) != std::string_view(key, n);
+    size_t restLength = n - i;
+    charset->removeDiacritics(plain.data() + i, &restLength);
+    plain.resize(i + restLength);
+    return restLength != n - i || std::memcmp(plain.data() + i, key + i, restLength) != 0;
 }
 
 bool LexiconStore::filterHolds(const char *key, size_t n) const {

@@ -31,11 +31,15 @@ bool rewrite(const std::string &word, const LexResult &r, std::string &out) {
     size_t at = static_cast<size_t>(r.position) + r.record->offset;
     if (r.position < 0 || at + r.record->removed > word.size())
         return false;
-    out.assign(word, 0, at);
-    if (r.record->replacement)
-        out.append(reinterpret_cast<const char *>(r.record->replacement + 1),
-                   r.record->replacement[0]);
-    out.append(word, at + r.record->removed, std::string::npos);
+    // Written in place: the scanner brings dozens of rewrites of each word.
+    const size_t rep = replacementLength(*r.record);
+    const size_t restAt = at + r.record->removed, rest = word.size() - restAt;
+    out.resize(at + rep + rest);
+    char *o = out.data();
+    std::memcpy(o, word.data(), at);
+    if (rep)
+        std::memcpy(o + at, r.record->replacement + 1, rep);
+    std::memcpy(o + at + rep, word.data() + restAt, rest);
     return true;
 }
 

@@ -18,6 +18,7 @@ PhonsylModule::PhonsylModule(const Reporter *owner, int encoding)
 
 void PhonsylModule::init() {
     phonemes = &getPhonemeList();
+    symbolsOf_ = nullptr; // the symbol tables are filled again from this list
     utteranceStart = 1;
     prepare();
 }
@@ -54,16 +55,20 @@ void PhonsylModule::processItem(Item *item) {
 }
 
 void PhonsylModule::convertWords() {
-    // The words held: those of the module's encoding with a word text.
-    std::vector<LngstItem *> held;
+    // The words held: those of the module's encoding with a word text. The buffers are kept
+    // from group to group: a group is often a single word.
+    std::vector<LngstItem *> &held = heldWords_;
+    std::vector<PhonsylEntry> &entries = entries_;
+    std::string &texts = texts_;
+    held.clear();
+    entries.clear(); // resize gives fresh entries, as the language's look-ups expect
+    texts.clear();
     for (Item *item = getFirstItemOfType(ITEM_LNGST); item;
          item = getNextItemOfType(item, ITEM_LNGST)) {
         auto *word = static_cast<LngstItem *>(item);
         if (word->encoding == encoding_ && !word->word.isNull() && *word->word.get())
             held.push_back(word);
     }
-    std::vector<PhonsylEntry> entries;
-    std::string texts;
     size_t count = 0;
     for (LngstItem *word : held) {
         if (word->xsc.isNull() || !*word->xsc.get())
@@ -129,15 +134,43 @@ void PhonsylModule::spreadSyllables(PhonsylEntry *entries, size_t count, int32_t
     markSyllable(entries, count, value, i, to);
 }
 
+void PhonsylModule::refreshSymbols() {
+    if (!phonemes || (symbolsOf_ == phonemes && symbolsCount_ == phonemes->getCount()))
+        return;
+    for (int c = 0; c < 256; c++) {
+        const char symbol = static_cast<char>(c);
+        singleSymbols_[c] = phonemes->getPhoneme(&symbol, 1);
+    }
+    for (PairSlot &slot : pairSymbols_)
+        slot = PairSlot{};
+    symbolsOf_ = phonemes;
+    symbolsCount_ = phonemes->getCount();
+}
+
+const Phoneme *PhonsylModule::symbolPhoneme(const char *symbol, size_t width) {
+    if (!phonemes)
+        return nullptr;
+    const auto first = static_cast<uint8_t>(symbol[0]);
+    if (width == 1 || symbol[1] == '\0')
+        return singleSymbols_[first];
+    const auto second = static_cast<uint8_t>(symbol[1]);
+    const uint16_t key = static_cast<uint16_t>(first << 8 | second);
+    PairSlot &slot = pairSymbols_[(first * 31u + second) % PAIR_SLOTS];
+    if (!slot.filled || slot.key != key)
+        slot = {key, true, phonemes->getPhoneme(symbol, 2)};
+    return slot.phoneme;
+}
+
 size_t PhonsylModule::lookupSymbols(const char *transcription, size_t length,
                                     PhonsylEntry *entries) {
+    refreshSymbols();
     size_t n = 0;
     for (size_t i = 0; i < length && transcription[i];) {
         size_t width =
             i + 2 < length && transcription[i + 1] && transcription[i + 2] == '"' ? 2 : 1;
         const char *symbol = transcription + i;
         i += width == 2 ? 3 : 1;
-        const Phoneme *phoneme = phonemes ? phonemes->getPhoneme(symbol, width) : nullptr;
+        const Phoneme *phoneme = symbolPhoneme(symbol, width);
         if (!phoneme) {
             reportWarning("Phoneme '%.*s' not found in phonemes list '%s'", static_cast<int>(width),
                           symbol, phonemeListName());
@@ -156,14 +189,7 @@ const char *PhonsylModule::phonemeListName() const {
 
 size_t PhonsylModule::readSymbols(const char *transcription, size_t length, PhonsylEntry *entries,
                                   const SymbolReading &how) {
-    if (phonemes && (singleSymbolsOf_ != phonemes || singleSymbolsCount_ != phonemes->getCount())) {
-        for (int c = 0; c < 256; c++) {
-            const char symbol = static_cast<char>(c);
-            singleSymbols_[c] = phonemes->getPhoneme(&symbol, 1);
-        }
-        singleSymbolsOf_ = phonemes;
-        singleSymbolsCount_ = phonemes->getCount();
-    }
+    refreshSymbols();
     size_t n = 0;
     const Phoneme *prev = nullptr;
     for (size_t i = 0; i < length;) {
@@ -172,9 +198,7 @@ size_t PhonsylModule::readSymbols(const char *transcription, size_t length, Phon
         const size_t width = i + 2 < length && transcription[i + 2] == '"' ? 2 : 1;
         const char *symbol = transcription + i;
         i += width == 2 ? 3 : 1;
-        const Phoneme *phoneme = !phonemes    ? nullptr
-                                 : width == 1 ? singleSymbols_[static_cast<uint8_t>(*symbol)]
-                                              : phonemes->getPhoneme(symbol, width);
+        const Phoneme *phoneme = symbolPhoneme(symbol, width);
         if (!phoneme) {
             reportWarning("Phoneme '%.*s' not found in phonemes list '%s'", static_cast<int>(width),
                           symbol, phonemeListName());

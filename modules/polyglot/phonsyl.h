@@ -4,6 +4,8 @@
 // emit the phoneme items with their syllable marks.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "kernel/voice/module.h"
 
@@ -118,12 +120,27 @@ protected:
 
     const PhonemeList *phonemes = nullptr;
     int utteranceStart = 1;
+    // convertWords' buffers, reused.
+    std::vector<LngstItem *> heldWords_;
+    std::vector<PhonsylEntry> entries_;
+    std::string texts_;
     const int encoding_;
-    // readSymbols' phoneme of each one-byte symbol, looked up once in the list named beside
-    // while it holds as many phonemes.
+    // The phoneme of a symbol of width bytes (1 or 2), from the tables below.
+    const Phoneme *symbolPhoneme(const char *symbol, size_t width);
+    // Empties the tables when the list is another or holds another number of phonemes.
+    void refreshSymbols();
+    // The phoneme of each one-byte symbol, looked up once in the list named beside while it
+    // holds as many phonemes, and the two-byte symbols met last, by a hash of their bytes.
+    struct PairSlot {
+        uint16_t key = 0;
+        bool filled = false;
+        const Phoneme *phoneme = nullptr;
+    };
+    static constexpr size_t PAIR_SLOTS = 64;
     const Phoneme *singleSymbols_[256] = {};
-    const PhonemeList *singleSymbolsOf_ = nullptr;
-    int32_t singleSymbolsCount_ = -1;
+    PairSlot pairSymbols_[PAIR_SLOTS] = {};
+    const PhonemeList *symbolsOf_ = nullptr;
+    int32_t symbolsCount_ = -1;
 };
 
 } // namespace tessivane

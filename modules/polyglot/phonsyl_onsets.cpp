@@ -1,6 +1,4 @@
 // The onset-driven syllabifier that Spanish and Portuguese share.
-#include <vector>
-
 #include "kernel/core/reporter.h"
 #include "kernel/voice/phoneme_list.h"
 #include "modules/polyglot/phonsyl.h"
@@ -51,17 +49,19 @@ void PhonsylModule::syllabifyByOnsets(const char *texts, PhonsylEntry *entries, 
     auto sub = [&](size_t i) { return entries[i].phoneme->subclass; };
     // Opens a cluster before a consonant of subclass 6.
     auto opener = [&](size_t i) { return sub(i) <= 1 || entries[i].phoneme == fricative; };
-    // The entries up to the next nucleus: the consonants met; a silence fails.
-    std::vector<size_t> consonants;
+    // The entries up to the next nucleus: the consonants met, of which the split reads only
+    // the first four; a silence fails.
+    size_t consonants[4];
+    size_t d = 0;
     auto nextNucleus = [&](size_t from) {
-        consonants.clear();
+        d = 0;
         size_t j = from;
         for (; !isNucleus(entries[j]); j++) {
             const int32_t c = classAt(entries[j]);
             if (c == CLASS_SILENCE)
                 fail(this, ERR_MISUSE, "found silence phoneme in current word");
-            if (c == CLASS_CONSONANT)
-                consonants.push_back(j);
+            if (c == CLASS_CONSONANT && d++ < 4)
+                consonants[d - 1] = j;
         }
         return j;
     };
@@ -73,10 +73,9 @@ void PhonsylModule::syllabifyByOnsets(const char *texts, PhonsylEntry *entries, 
         entries[i].syllable = 0;
     while (i <= last) {
         const size_t nucleus = nextNucleus(i);
-        const size_t d = consonants.size();
         // The consonants that close the previous syllable.
         size_t closing;
-        const size_t *c = consonants.data();
+        const size_t *c = consonants;
         if (d <= 1)
             closing = 0;
         else if (d == 2)
