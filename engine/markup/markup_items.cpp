@@ -152,7 +152,8 @@ bool parseContour(std::string_view text, std::vector<ProsodyPoint> &points) {
 
 } // namespace
 
-void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &attributes, int line,
+void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &attributes,
+                            MarkupLine line,
                             Frame &frame) {
     auto item = std::make_unique<AudioItem>();
     item->kind = kind;
@@ -219,7 +220,8 @@ void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &a
     push(std::move(item));
 }
 
-void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue> &attributes, int line,
+void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue> &attributes,
+                                      MarkupLine line,
                                       int32_t &fetchTimeout, int32_t &maxage, int32_t &maxstale) {
     for (const MarkupAttributeValue &a : attributes) {
         if (a.name == "fetchtimeout") {
@@ -273,7 +275,7 @@ void MarkupItemMaker::checkLanguage(int line, int code, const std::string &tag) 
                             line, tag.c_str(), voice.name.c_str(), voice.language.c_str());
 }
 
-void MarkupItemMaker::checkVoice(int line, const std::vector<MarkupAttributeValue> &attributes) {
+void MarkupItemMaker::checkVoice(MarkupLine line, const std::vector<MarkupAttributeValue> &attributes) {
     const MarkupVoice &voice = *speaking;
     if (voiceWarned || !reporter || voice.name.empty())
         return;
@@ -306,7 +308,8 @@ void MarkupItemMaker::checkVoice(int line, const std::vector<MarkupAttributeValu
     voiceWarned = true;
     reporter->reportWarning("markup line %d: <voice> asks for %s, which voice '%s' is not and no "
                             "other voice speaks this text: '%s' goes on",
-                            line, asked.c_str(), voice.name.c_str(), voice.name.c_str());
+                            static_cast<int>(line), asked.c_str(), voice.name.c_str(),
+                            voice.name.c_str());
 }
 
 namespace {
@@ -402,7 +405,7 @@ void MarkupItemMaker::switchVoice(const MarkupVoice *voice) {
 }
 
 void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> &attributes,
-                            int line) {
+                            MarkupLine line) {
     Frame frame{action, current};
     auto setLanguage = [&](const std::string *tag) {
         if (!tag)
@@ -727,8 +730,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> 
     frames.push_back(frame);
 }
 
-void MarkupItemMaker::end(int action, int line) {
-    (void)line;
+void MarkupItemMaker::end(int action) {
     if (frames.empty() || frames.back().action != action)
         return;
     Frame frame = frames.back();
@@ -773,7 +775,7 @@ void MarkupItemMaker::command(const CommandEvent &event) {
         int opened = action == MARKUP_END_EMPHASIS ? MARKUP_EMPHASIS : MARKUP_SAY_AS;
         if (frames.empty() || frames.back().action != opened)
             badValue(event.line, event.command->command, "without its start");
-        end(opened, event.line);
+        end(opened);
         return;
     }
     start(action, event.attributes, event.line);

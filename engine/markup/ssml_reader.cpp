@@ -44,6 +44,11 @@ struct Context {
     std::vector<MarkupAttributeValue> values; // the attributes of the element starting
 
     int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
+    // The line of the event being handled, counted only if a message asks for it.
+    MarkupLine lazyLine() const {
+        return MarkupLine([](const void *self) { return static_cast<const Context *>(self)->line(); },
+                          this);
+    }
 
     void fail(const char *format, const char *a, const char *b = "") {
         if (failed)
@@ -171,7 +176,7 @@ struct Context {
                     return &v.value;
             return nullptr;
         };
-        int line = this->line();
+        MarkupLine line = lazyLine();
         switch (element->action) {
         case MARKUP_AUDIO:
         case MARKUP_AUDIOMIX:
@@ -236,7 +241,7 @@ struct Context {
         Open open = std::move(stack.back());
         stack.pop_back();
         if (!open.silent || open.element->action == MARKUP_SUB)
-            maker->end(open.element->action, line());
+            maker->end(open.element->action);
         if (open.lookup)
             out->items.push_back(std::make_unique<LookupItem>());
     }
