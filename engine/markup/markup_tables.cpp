@@ -1,6 +1,8 @@
 #include "engine/markup/markup_tables.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 
 namespace tessivane {
 
@@ -13,12 +15,45 @@ bool markupListAllows(const MarkupContentList &list, int code) {
     return false;
 }
 
+namespace {
+
+// A content code's bit in the lists' masks: the codes 0-31 and their SSML 1.1 forms 100-131;
+// -1 for a code outside them.
+int contentBit(int code) {
+    if (code >= 0 && code < 32)
+        return code;
+    if (code >= 100 && code < 132)
+        return code - 100 + 32;
+    return -1;
+}
+
+// The content lists as masks of the codes they allow, made once: the SSML reader checks every
+// element and every run of character data against its parent's list.
+bool listAllows(const MarkupContentList &list, int code) {
+    static const auto masks = [] {
+        std::array<uint64_t, MARKUP_CONTENT_LIST_COUNT> made{};
+        for (int i = 0; i < MARKUP_CONTENT_LIST_COUNT; i++)
+            for (int code = 0; code < 132; code = code == 31 ? 100 : code + 1)
+                if (markupListAllows(markupContentLists[i], code))
+                    made[static_cast<size_t>(i)] |= uint64_t(1) << contentBit(code);
+        return made;
+    }();
+    const MarkupContentList *first = markupContentLists;
+    const MarkupContentList *last = markupContentLists + MARKUP_CONTENT_LIST_COUNT;
+    int bit = contentBit(code);
+    if (bit < 0 || std::less<>()(&list, first) || !std::less<>()(&list, last))
+        return markupListAllows(list, code);
+    return (masks[static_cast<size_t>(&list - first)] >> bit) & 1;
+}
+
+} // namespace
+
 bool markupElementAllowed(const MarkupElement &parent, const MarkupElement &child) {
-    return markupListAllows(*parent.allowed, child.contentCode);
+    return listAllows(*parent.allowed, child.contentCode);
 }
 
 bool markupTextAllowed(const MarkupElement &parent) {
-    return markupListAllows(*parent.allowed, MARKUP_CONTENT_TEXT);
+    return listAllows(*parent.allowed, MARKUP_CONTENT_TEXT);
 }
 
 namespace {
@@ -42,8 +77,12 @@ const MarkupElement *findMarkupElement(MarkupVersion version, MarkupNamespace ns
     const MarkupElement *table = v11 ? markupElements11 : markupElements10;
     const std::string_view *names = v11 ? names11.data() : names10.data();
     const int count = v11 ? MARKUP_ELEMENT_COUNT_11 : MARKUP_ELEMENT_COUNT_10;
+    // The first letter and the length tell most names apart before their bytes are compared.
+    if (localName.empty())
+        return nullptr;
     for (int i = 0; i < count; i++)
-        if (localName == names[i] && table[i].ns == ns)
+        if (names[i].size() == localName.size() && names[i][0] == localName[0] &&
+            table[i].ns == ns && localName == names[i])
             return &table[i];
     return nullptr;
 }
