@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace tessivane {
 
@@ -58,31 +59,38 @@ bool markupTextAllowed(const MarkupElement &parent) {
 
 namespace {
 
-template <int N> std::array<std::string_view, N> viewsOf(const MarkupElement *elements) {
-    std::array<std::string_view, N> views;
-    for (int i = 0; i < N; i++)
-        views[static_cast<size_t>(i)] = elements[i].localName;
-    return views;
+// A version's element names as views, and for every first byte the rows whose name starts with
+// it, in table order.
+struct ElementIndex {
+    std::vector<std::string_view> names;
+    std::array<std::vector<int>, 256> byFirst;
+};
+
+ElementIndex indexOf(const MarkupElement *elements, int count) {
+    ElementIndex index;
+    for (int i = 0; i < count; i++) {
+        index.names.emplace_back(elements[i].localName);
+        if (!index.names.back().empty())
+            index.byFirst[static_cast<unsigned char>(index.names.back()[0])].push_back(i);
+    }
+    return index;
 }
 
 } // namespace
 
 const MarkupElement *findMarkupElement(MarkupVersion version, MarkupNamespace ns,
                                        std::string_view localName) {
-    // The names of both versions' elements as views, measured once: the SSML reader looks up
-    // every element it meets.
-    static const auto names10 = viewsOf<MARKUP_ELEMENT_COUNT_10>(markupElements10);
-    static const auto names11 = viewsOf<MARKUP_ELEMENT_COUNT_11>(markupElements11);
+    // Both versions' names indexed by their first byte, made once: the SSML reader looks up
+    // every element it meets, and few names share a first letter.
+    static const ElementIndex index10 = indexOf(markupElements10, MARKUP_ELEMENT_COUNT_10);
+    static const ElementIndex index11 = indexOf(markupElements11, MARKUP_ELEMENT_COUNT_11);
     const bool v11 = version == MARKUP_SSML_11;
     const MarkupElement *table = v11 ? markupElements11 : markupElements10;
-    const std::string_view *names = v11 ? names11.data() : names10.data();
-    const int count = v11 ? MARKUP_ELEMENT_COUNT_11 : MARKUP_ELEMENT_COUNT_10;
-    // The first letter and the length tell most names apart before their bytes are compared.
+    const ElementIndex &index = v11 ? index11 : index10;
     if (localName.empty())
         return nullptr;
-    for (int i = 0; i < count; i++)
-        if (names[i].size() == localName.size() && names[i][0] == localName[0] &&
-            table[i].ns == ns && localName == names[i])
+    for (int i : index.byFirst[static_cast<unsigned char>(localName[0])])
+        if (table[i].ns == ns && localName == index.names[static_cast<size_t>(i)])
             return &table[i];
     return nullptr;
 }

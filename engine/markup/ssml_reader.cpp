@@ -36,6 +36,7 @@ struct Open {
     std::string base; // xml:base in force inside the element
     bool silent;      // its content makes no items (desc, sub, metadata)
     bool lookup;
+    bool text; // character data may stand inside it
 };
 
 struct Context {
@@ -88,7 +89,7 @@ struct Context {
         if (metadataDepth || stack.empty())
             return;
         const Open &open = stack.back();
-        if (!markupTextAllowed(*open.element)) {
+        if (!open.text) {
             if (!isMarkupBlank(data))
                 fail("markup line %d: text not allowed in element \"%s\"%s",
                      open.element->localName);
@@ -164,7 +165,7 @@ struct Context {
                         stack.back().element->localName);
 
         Open open{element, stack.empty() ? rootBase : stack.back().base,
-                  !stack.empty() && stack.back().silent, false};
+                  !stack.empty() && stack.back().silent, false, markupTextAllowed(*element)};
         // The attribute slots of earlier elements are filled again, keeping their strings' room.
         size_t count = 0;
         for (int i = 0; attributes[i]; i += 2) {
