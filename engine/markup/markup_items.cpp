@@ -22,9 +22,9 @@ void MarkupItemMaker::badValue(int line, const char *attribute, std::string_view
 }
 
 const std::string *MarkupItemMaker::find(const std::vector<MarkupAttributeValue> &attributes,
-                                         const char *name) const {
+                                         std::string_view name) const {
     for (const MarkupAttributeValue &a : attributes)
-        if (a.name == name)
+        if (std::string_view(a.name) == name)
             return &a.value;
     return nullptr;
 }

@@ -108,7 +108,7 @@ private:
 
     [[noreturn]] void badValue(int line, const char *attribute, std::string_view value);
     const std::string *find(const std::vector<MarkupAttributeValue> &attributes,
-                            const char *name) const;
+                            std::string_view name) const;
     void push(std::unique_ptr<Item> item) { out.items.push_back(std::move(item)); }
     void pushRate();
     void pushPitch();

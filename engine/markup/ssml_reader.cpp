@@ -187,9 +187,9 @@ struct Context {
             value.value.assign(attributes[i + 1]);
         }
         values.resize(count);
-        auto find = [&](const char *local) -> std::string * {
+        auto find = [&](std::string_view local) -> std::string * {
             for (MarkupAttributeValue &v : values)
-                if (v.name == local)
+                if (std::string_view(v.name) == local)
                     return &v.value;
             return nullptr;
         };
