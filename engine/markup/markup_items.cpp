@@ -153,8 +153,7 @@ bool parseContour(std::string_view text, std::vector<ProsodyPoint> &points) {
 } // namespace
 
 void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &attributes,
-                            MarkupLine line,
-                            Frame &frame) {
+                            MarkupLine line, Frame &frame) {
     auto item = std::make_unique<AudioItem>();
     item->kind = kind;
     item->id = frame.audioId = nextAudioId++;
@@ -221,8 +220,8 @@ void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &a
 }
 
 void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue> &attributes,
-                                      MarkupLine line,
-                                      int32_t &fetchTimeout, int32_t &maxage, int32_t &maxstale) {
+                                      MarkupLine line, int32_t &fetchTimeout, int32_t &maxage,
+                                      int32_t &maxstale) {
     for (const MarkupAttributeValue &a : attributes) {
         if (a.name == "fetchtimeout") {
             int ms;
@@ -275,7 +274,8 @@ void MarkupItemMaker::checkLanguage(int line, int code, const std::string &tag) 
                             line, tag.c_str(), voice.name.c_str(), voice.language.c_str());
 }
 
-void MarkupItemMaker::checkVoice(MarkupLine line, const std::vector<MarkupAttributeValue> &attributes) {
+void MarkupItemMaker::checkVoice(MarkupLine line,
+                                 const std::vector<MarkupAttributeValue> &attributes) {
     const MarkupVoice &voice = *speaking;
     if (voiceWarned || !reporter || voice.name.empty())
         return;

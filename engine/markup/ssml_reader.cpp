@@ -59,8 +59,8 @@ struct Context {
     int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
     // The line of the event being handled, counted only if a message asks for it.
     MarkupLine lazyLine() const {
-        return MarkupLine([](const void *self) { return static_cast<const Context *>(self)->line(); },
-                          this);
+        return MarkupLine(
+            [](const void *self) { return static_cast<const Context *>(self)->line(); }, this);
     }
 
     void fail(const char *format, const char *a, const char *b = "") {
