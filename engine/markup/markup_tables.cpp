@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace tessivane {
 
@@ -59,20 +58,31 @@ bool markupTextAllowed(const MarkupElement &parent) {
 
 namespace {
 
-// A version's element names as views, and for every first byte the rows whose name starts with
-// it, in table order.
+// A version's element names as views, and its rows ordered by their names' first byte (in table
+// order among equals): order[first[b]] to order[first[b + 1]] start with byte b.
+constexpr int MARKUP_ELEMENT_MAX = 32;
+static_assert(MARKUP_ELEMENT_COUNT_10 <= MARKUP_ELEMENT_MAX &&
+              MARKUP_ELEMENT_COUNT_11 <= MARKUP_ELEMENT_MAX);
 struct ElementIndex {
-    std::vector<std::string_view> names;
-    std::array<std::vector<int>, 256> byFirst;
+    std::array<std::string_view, MARKUP_ELEMENT_MAX> names{};
+    std::array<uint8_t, MARKUP_ELEMENT_MAX> order{};
+    std::array<uint8_t, 257> first{};
 };
 
 ElementIndex indexOf(const MarkupElement *elements, int count) {
     ElementIndex index;
+    auto byte = [&](int i) { return static_cast<unsigned char>(index.names[size_t(i)][0]); };
     for (int i = 0; i < count; i++) {
-        index.names.emplace_back(elements[i].localName);
-        if (!index.names.back().empty())
-            index.byFirst[static_cast<unsigned char>(index.names.back()[0])].push_back(i);
+        index.names[size_t(i)] = elements[i].localName;
+        if (!index.names[size_t(i)].empty())
+            index.first[byte(i) + 1u]++;
     }
+    for (size_t b = 1; b < index.first.size(); b++)
+        index.first[b] = static_cast<uint8_t>(index.first[b] + index.first[b - 1]);
+    std::array<uint8_t, 256> next{};
+    for (int i = 0; i < count; i++)
+        if (!index.names[size_t(i)].empty())
+            index.order[index.first[byte(i)] + next[byte(i)]++] = static_cast<uint8_t>(i);
     return index;
 }
 
@@ -89,9 +99,12 @@ const MarkupElement *findMarkupElement(MarkupVersion version, MarkupNamespace ns
     const ElementIndex &index = v11 ? index11 : index10;
     if (localName.empty())
         return nullptr;
-    for (int i : index.byFirst[static_cast<unsigned char>(localName[0])])
+    unsigned char b = static_cast<unsigned char>(localName[0]);
+    for (int k = index.first[b]; k < index.first[b + 1u]; k++) {
+        int i = index.order[static_cast<size_t>(k)];
         if (table[i].ns == ns && localName == index.names[static_cast<size_t>(i)])
             return &table[i];
+    }
     return nullptr;
 }
 
