@@ -255,11 +255,13 @@ struct Context {
             return;
         }
         metadataDepth = 0;
-        Open open = std::move(stack.back());
+        const Open &open = stack.back();
+        int action = open.element->action;
+        bool ends = !open.silent || action == MARKUP_SUB, lookup = open.lookup;
         stack.pop_back();
-        if (!open.silent || open.element->action == MARKUP_SUB)
-            maker->end(open.element->action);
-        if (open.lookup)
+        if (ends)
+            maker->end(action);
+        if (lookup)
             out->items.push_back(std::make_unique<LookupItem>());
     }
 
