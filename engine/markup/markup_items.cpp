@@ -22,9 +22,9 @@ void MarkupItemMaker::badValue(int line, const char *attribute, std::string_view
 }
 
 const std::string *MarkupItemMaker::find(const std::vector<MarkupAttributeValue> &attributes,
-                                         const char *name) const {
+                                         std::string_view name) const {
     for (const MarkupAttributeValue &a : attributes)
-        if (a.name == name)
+        if (std::string_view(a.name) == name)
             return &a.value;
     return nullptr;
 }
@@ -52,7 +52,11 @@ void MarkupItemMaker::text(std::string_view text) {
     separatorPending = false;
     lastSolid = !isMarkupBlank(text.substr(text.size() - 1));
     pieces.clear();
-    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == TESSIVANE_UTF8, pieces);
+    // Short text without a line feed is one piece, as the split would find.
+    if (text.size() <= PLAIN_TEXT_PIECE_LIMIT && !std::memchr(text.data(), '\n', text.size()))
+        pieces.push_back(text);
+    else
+        splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == TESSIVANE_UTF8, pieces);
     for (std::string_view piece : pieces) {
         auto item = std::make_unique<TxtItem>();
         item->text.set(piece.data(), piece.size());
@@ -152,8 +156,8 @@ bool parseContour(std::string_view text, std::vector<ProsodyPoint> &points) {
 
 } // namespace
 
-void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &attributes, int line,
-                            Frame &frame) {
+void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &attributes,
+                            MarkupLine line, Frame &frame) {
     auto item = std::make_unique<AudioItem>();
     item->kind = kind;
     item->id = frame.audioId = nextAudioId++;
@@ -219,8 +223,9 @@ void MarkupItemMaker::audio(int kind, const std::vector<MarkupAttributeValue> &a
     push(std::move(item));
 }
 
-void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue> &attributes, int line,
-                                      int32_t &fetchTimeout, int32_t &maxage, int32_t &maxstale) {
+void MarkupItemMaker::fetchAttributes(const std::vector<MarkupAttributeValue> &attributes,
+                                      MarkupLine line, int32_t &fetchTimeout, int32_t &maxage,
+                                      int32_t &maxstale) {
     for (const MarkupAttributeValue &a : attributes) {
         if (a.name == "fetchtimeout") {
             int ms;
@@ -273,7 +278,8 @@ void MarkupItemMaker::checkLanguage(int line, int code, const std::string &tag) 
                             line, tag.c_str(), voice.name.c_str(), voice.language.c_str());
 }
 
-void MarkupItemMaker::checkVoice(int line, const std::vector<MarkupAttributeValue> &attributes) {
+void MarkupItemMaker::checkVoice(MarkupLine line,
+                                 const std::vector<MarkupAttributeValue> &attributes) {
     const MarkupVoice &voice = *speaking;
     if (voiceWarned || !reporter || voice.name.empty())
         return;
@@ -306,7 +312,8 @@ void MarkupItemMaker::checkVoice(int line, const std::vector<MarkupAttributeValu
     voiceWarned = true;
     reporter->reportWarning("markup line %d: <voice> asks for %s, which voice '%s' is not and no "
                             "other voice speaks this text: '%s' goes on",
-                            line, asked.c_str(), voice.name.c_str(), voice.name.c_str());
+                            static_cast<int>(line), asked.c_str(), voice.name.c_str(),
+                            voice.name.c_str());
 }
 
 namespace {
@@ -402,7 +409,7 @@ void MarkupItemMaker::switchVoice(const MarkupVoice *voice) {
 }
 
 void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> &attributes,
-                            int line) {
+                            MarkupLine line) {
     Frame frame{action, current};
     auto setLanguage = [&](const std::string *tag) {
         if (!tag)
@@ -727,8 +734,7 @@ void MarkupItemMaker::start(int action, const std::vector<MarkupAttributeValue> 
     frames.push_back(frame);
 }
 
-void MarkupItemMaker::end(int action, int line) {
-    (void)line;
+void MarkupItemMaker::end(int action) {
     if (frames.empty() || frames.back().action != action)
         return;
     Frame frame = frames.back();
@@ -773,7 +779,7 @@ void MarkupItemMaker::command(const CommandEvent &event) {
         int opened = action == MARKUP_END_EMPHASIS ? MARKUP_EMPHASIS : MARKUP_SAY_AS;
         if (frames.empty() || frames.back().action != opened)
             badValue(event.line, event.command->command, "without its start");
-        end(opened, event.line);
+        end(opened);
         return;
     }
     start(action, event.attributes, event.line);

@@ -50,6 +50,27 @@ struct MarkupOutput {
     std::vector<std::pair<size_t, int>> switches;
 };
 
+// The line a message names. A known line is given as a number; a reader whose parser counts
+// lines only when asked (expat scans the text since its last count) gives a counter, called the
+// first time a message needs the line, while the parser is still at that place.
+class MarkupLine {
+public:
+    MarkupLine(int line) : line(line) {}
+    MarkupLine(int (*count)(const void *), const void *data) : count(count), data(data) {}
+    operator int() const {
+        if (count) {
+            line = count(data);
+            count = nullptr;
+        }
+        return line;
+    }
+
+private:
+    mutable int line = 0;
+    mutable int (*count)(const void *) = nullptr;
+    const void *data = nullptr;
+};
+
 class MarkupItemMaker {
 public:
     MarkupItemMaker(const Reporter *reporter, MarkupOutput &out, int encoding);
@@ -63,13 +84,13 @@ public:
     void documentText(std::string_view text, bool continued);
     // An element or command starts (or, for the point commands, happens). `line` names the
     // place in the messages; a bad value is reported and throws 3.
-    void start(int action, const std::vector<MarkupAttributeValue> &attributes, int line);
+    void start(int action, const std::vector<MarkupAttributeValue> &attributes, MarkupLine line);
     // The element of that action ends.
-    void end(int action, int line);
+    void end(int action);
 
     // The fetch attributes of lexicon and audio: fetchtimeout (a time), maxage and maxstale
     // (seconds); a bad value is reported and throws 3.
-    void fetchAttributes(const std::vector<MarkupAttributeValue> &attributes, int line,
+    void fetchAttributes(const std::vector<MarkupAttributeValue> &attributes, MarkupLine line,
                          int32_t &fetchTimeout, int32_t &maxage, int32_t &maxstale);
 
     // Commands: every command is a point; the actions 26 and 27 end 5 and 15.
@@ -87,7 +108,7 @@ private:
 
     [[noreturn]] void badValue(int line, const char *attribute, std::string_view value);
     const std::string *find(const std::vector<MarkupAttributeValue> &attributes,
-                            const char *name) const;
+                            std::string_view name) const;
     void push(std::unique_ptr<Item> item) { out.items.push_back(std::move(item)); }
     void pushRate();
     void pushPitch();
@@ -95,13 +116,13 @@ private:
     void pushLanguage();
     void pushSayAs(int interpretAs, const char *sayAs, const std::string *format,
                    const std::string *detail);
-    void audio(int kind, const std::vector<MarkupAttributeValue> &attributes, int line,
+    void audio(int kind, const std::vector<MarkupAttributeValue> &attributes, MarkupLine line,
                Frame &frame);
     void restore(Frame &frame);
     // Warn, once a document each, that the markup asks for a language or a voice that the
     // voice speaking it is not: the text goes on with that voice and its rules.
     void checkLanguage(int line, int code, const std::string &tag);
-    void checkVoice(int line, const std::vector<MarkupAttributeValue> &attributes);
+    void checkVoice(MarkupLine line, const std::vector<MarkupAttributeValue> &attributes);
     // A <voice> element: switches to the first voice that answers what it asks, when the
     // speaking voice does not and another does.
     void chooseVoice(const std::vector<MarkupAttributeValue> &attributes, Frame &frame);

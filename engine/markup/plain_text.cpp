@@ -156,32 +156,22 @@ void Utf8Repair::repair(std::string_view piece, bool last, std::string &out) {
     }
 }
 
-void MarkupTextRun::append(std::string_view more, const Emit &emit) {
+size_t MarkupTextRun::take(std::string_view more) {
     if (!solid && !isMarkupBlank(more))
         solid = true;
     text.append(more);
     if (!solid) {
         if (text.size() > MARKUP_TEXT_RUN_LIMIT)
             text.erase(0, text.size() - PLAIN_TEXT_PIECE_LIMIT);
-        return;
+        return 0;
     }
     if (text.size() <= MARKUP_TEXT_RUN_LIMIT)
-        return;
+        return 0;
     std::vector<std::string_view> pieces;
     splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, true, pieces);
     if (pieces.size() < 2)
-        return;
-    size_t keep = pieces.back().size();
-    emit(std::string_view(text).substr(0, text.size() - keep), continued);
-    continued = true;
-    text.erase(0, text.size() - keep);
-}
-
-void MarkupTextRun::end(const Emit &emit) {
-    if (!text.empty())
-        emit(text, continued);
-    text.clear();
-    solid = continued = false;
+        return 0;
+    return text.size() - pieces.back().size();
 }
 
 } // namespace tessivane

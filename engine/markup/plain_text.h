@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,14 +42,29 @@ inline constexpr size_t MARKUP_TEXT_RUN_LIMIT = 4 * PLAIN_TEXT_PIECE_LIMIT;
 // while it grows (the later ones marked as continuing it); a run of white space alone is kept
 // whole, or its last PLAIN_TEXT_PIECE_LIMIT bytes when longer, and handed on when it ends, so
 // that the item maker can tell it from text.
+// `emit(std::string_view text, bool continued)` receives what is handed on; it is called
+// directly, as a run of character data comes in many small parts.
 class MarkupTextRun {
 public:
-    using Emit = std::function<void(std::string_view text, bool continued)>;
-    void append(std::string_view text, const Emit &emit);
-    void end(const Emit &emit);
+    template <class Emit> void append(std::string_view more, Emit &&emit) {
+        if (size_t ready = take(more)) {
+            emit(std::string_view(text).substr(0, ready), continued);
+            continued = true;
+            text.erase(0, ready);
+        }
+    }
+    template <class Emit> void end(Emit &&emit) {
+        if (!text.empty())
+            emit(std::string_view(text), continued);
+        text.clear();
+        solid = continued = false;
+    }
     bool empty() const { return text.empty(); }
 
 private:
+    // Adds to the run; the length of its first complete pieces, to be handed on now, or 0.
+    size_t take(std::string_view more);
+
     std::string text;
     bool solid = false;     // holds more than white space
     bool continued = false; // an earlier part of the run was handed on

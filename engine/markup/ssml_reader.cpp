@@ -18,18 +18,31 @@ namespace tessivane {
 
 namespace {
 
+// A name from expat in namespace mode, split at its separator where it lies: the namespace URI
+// (empty for none) and the local name, which ends the text.
+struct SplitName {
+    std::string_view uri;
+    const char *local;
+};
+
+SplitName splitName(const char *name) {
+    if (const char *separator = std::strchr(name, XML_NAMESPACE_SEPARATOR))
+        return {std::string_view(name, static_cast<size_t>(separator - name)), separator + 1};
+    return {std::string_view(), name};
+}
+
 struct Open {
     const MarkupElement *element;
     std::string base; // xml:base in force inside the element
     bool silent;      // its content makes no items (desc, sub, metadata)
     bool lookup;
+    bool text; // character data may stand inside it
 };
 
 struct Context {
     const Reporter *reporter;
     XML_Parser parser = nullptr;
     XmlReader guard;
-    XmlNamespaces namespaces;
     MarkupOutput *out = nullptr;
     std::unique_ptr<MarkupItemMaker> maker;
     MarkupVersion version = MARKUP_SSML_10;
@@ -44,6 +57,11 @@ struct Context {
     std::vector<MarkupAttributeValue> values; // the attributes of the element starting
 
     int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
+    // The line of the event being handled, counted only if a message asks for it.
+    MarkupLine lazyLine() const {
+        return MarkupLine(
+            [](const void *self) { return static_cast<const Context *>(self)->line(); }, this);
+    }
 
     void fail(const char *format, const char *a, const char *b = "") {
         if (failed)
@@ -53,14 +71,14 @@ struct Context {
         XML_StopParser(parser, XML_FALSE);
     }
 
-    MarkupNamespace namespaceOf(const char *uri) const {
-        if (!*uri)
+    static MarkupNamespace namespaceOf(std::string_view uri) {
+        if (uri.empty())
             return MARKUP_NS_NONE;
-        if (std::strcmp(uri, SSML_NAMESPACE_URI) == 0)
+        if (uri == SSML_NAMESPACE_URI)
             return MARKUP_NS_SSML;
-        if (std::strcmp(uri, XML_NAMESPACE_URI) == 0)
+        if (uri == XML_NAMESPACE_URI)
             return MARKUP_NS_XML;
-        if (std::strcmp(uri, EXTENSION_NAMESPACE_URI) == 0)
+        if (uri == EXTENSION_NAMESPACE_URI)
             return MARKUP_NS_EXT;
         return MARKUP_NS_UNKNOWN;
     }
@@ -71,7 +89,7 @@ struct Context {
         if (metadataDepth || stack.empty())
             return;
         const Open &open = stack.back();
-        if (!markupTextAllowed(*open.element)) {
+        if (!open.text) {
             if (!isMarkupBlank(data))
                 fail("markup line %d: text not allowed in element \"%s\"%s",
                      open.element->localName);
@@ -107,20 +125,19 @@ struct Context {
     void start(const char *name, const char **attributes) {
         if (failed || !flushText())
             return;
-        XmlName qualified;
-        qualified.set(name);
-        MarkupNamespace ns = namespaceOf(qualified.uri());
+        SplitName qualified = splitName(name);
+        MarkupNamespace ns = namespaceOf(qualified.uri);
         if (metadataDepth) {
             metadataDepth++;
             return;
         }
         if (stack.empty()) {
-            if (std::strcmp(qualified.local(), "speak") != 0)
+            if (std::strcmp(qualified.local, "speak") != 0)
                 return fail("markup line %d: document root is not \"speak\" but \"%s\"%s",
-                            qualified.local());
+                            qualified.local);
             if (ns != MARKUP_NS_SSML && !(emptyRoot && ns == MARKUP_NS_NONE))
                 return fail("markup line %d: root \"%s\" is not in the namespace %s",
-                            qualified.local(), SSML_NAMESPACE_URI);
+                            qualified.local, SSML_NAMESPACE_URI);
             const char *version = nullptr;
             for (int i = 0; attributes[i]; i += 2)
                 if (std::strcmp(attributes[i], "version") == 0)
@@ -136,42 +153,47 @@ struct Context {
         if (stack.empty())
             ns = MARKUP_NS_SSML;
         const MarkupElement *element =
-            ns == MARKUP_NS_UNKNOWN ? nullptr : findMarkupElement(version, ns, qualified.local());
+            ns == MARKUP_NS_UNKNOWN ? nullptr : findMarkupElement(version, ns, qualified.local);
         if (!element) {
             if (ns == MARKUP_NS_SSML && version == MARKUP_SSML_10 &&
-                findMarkupElement(MARKUP_SSML_11, ns, qualified.local()))
-                return fail("markup line %d: element \"%s\" is not SSML 1.0%s", qualified.local());
-            return fail("markup line %d: unknown element \"%s\"%s", qualified.local());
+                findMarkupElement(MARKUP_SSML_11, ns, qualified.local))
+                return fail("markup line %d: element \"%s\" is not SSML 1.0%s", qualified.local);
+            return fail("markup line %d: unknown element \"%s\"%s", qualified.local);
         }
         if (!stack.empty() && !markupElementAllowed(*stack.back().element, *element))
             return fail("markup line %d: element \"%s\" not allowed in \"%s\"", element->localName,
                         stack.back().element->localName);
 
         Open open{element, stack.empty() ? rootBase : stack.back().base,
-                  !stack.empty() && stack.back().silent, false};
-        values.clear();
+                  !stack.empty() && stack.back().silent, false, markupTextAllowed(*element)};
+        // The attribute slots of earlier elements are filled again, keeping their strings' room.
+        size_t count = 0;
         for (int i = 0; attributes[i]; i += 2) {
-            XmlName attribute;
-            attribute.set(attributes[i]);
-            MarkupNamespace ans = namespaceOf(attribute.uri());
+            SplitName attribute = splitName(attributes[i]);
+            MarkupNamespace ans = namespaceOf(attribute.uri);
             if (ans == MARKUP_NS_UNKNOWN)
                 continue; // attributes of foreign namespaces are left alone
-            std::string value = attributes[i + 1];
-            if (ans == MARKUP_NS_XML && std::strcmp(attribute.local(), "base") == 0) {
-                open.base = resolve(value, open.base, "xml:base");
+            if (ans == MARKUP_NS_XML && std::strcmp(attribute.local, "base") == 0) {
+                open.base = resolve(attributes[i + 1], open.base, "xml:base");
                 if (failed)
                     return;
                 continue;
             }
-            values.push_back({ans, attribute.local(), std::move(value)});
+            if (count == values.size())
+                values.emplace_back();
+            MarkupAttributeValue &value = values[count++];
+            value.ns = ans;
+            value.name.assign(attribute.local);
+            value.value.assign(attributes[i + 1]);
         }
-        auto find = [&](const char *local) -> std::string * {
+        values.resize(count);
+        auto find = [&](std::string_view local) -> std::string * {
             for (MarkupAttributeValue &v : values)
-                if (v.name == local)
+                if (std::string_view(v.name) == local)
                     return &v.value;
             return nullptr;
         };
-        int line = this->line();
+        MarkupLine line = lazyLine();
         switch (element->action) {
         case MARKUP_AUDIO:
         case MARKUP_AUDIOMIX:
@@ -233,11 +255,13 @@ struct Context {
             return;
         }
         metadataDepth = 0;
-        Open open = std::move(stack.back());
+        const Open &open = stack.back();
+        int action = open.element->action;
+        bool ends = !open.silent || action == MARKUP_SUB, lookup = open.lookup;
         stack.pop_back();
-        if (!open.silent || open.element->action == MARKUP_SUB)
-            maker->end(open.element->action, line());
-        if (open.lookup)
+        if (ends)
+            maker->end(action);
+        if (lookup)
             out->items.push_back(std::make_unique<LookupItem>());
     }
 
@@ -257,12 +281,6 @@ struct Context {
             if (!self.failed && length > 0)
                 self.characters(std::string_view(text, static_cast<size_t>(length)));
         });
-    }
-    static void XMLCALL onNamespaceStart(void *data, const XML_Char *prefix, const XML_Char *uri) {
-        guarded(data, [&](Context &self) { self.namespaces.push(prefix, uri ? uri : ""); });
-    }
-    static void XMLCALL onNamespaceEnd(void *data, const XML_Char *prefix) {
-        guarded(data, [&](Context &self) { self.namespaces.pop(prefix); });
     }
 };
 
@@ -313,7 +331,6 @@ void SsmlReader::begin(MarkupOutput &out) {
     XML_SetUserData(parser, &context.guard);
     XML_SetElementHandler(parser, Context::onStart, Context::onEnd);
     XML_SetCharacterDataHandler(parser, Context::onText);
-    XML_SetNamespaceDeclHandler(parser, Context::onNamespaceStart, Context::onNamespaceEnd);
     context.guard.attach(parser, reporter, &context);
     context.guard.refuseExternalEntities();
     context.guard.context = "markup";

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include <tessivane/io.h>
 
 #include "engine/markup/command_markup.h"
 #include "engine/markup/markup_items.h"
+#include "engine/markup/plain_text.h"
 #include "support/capture_trace.h"
 
 using namespace tessivane;
@@ -107,5 +112,29 @@ TEST_F(CommandItemsTest, BadValuesThrow3) {
         }
         ASSERT_EQ(trace.records.size(), 1u) << d;
         EXPECT_NE(trace.records[0].text.find("markup line 1: "), std::string::npos);
+    }
+}
+
+// The markup's own text is cut into TXT items as plain text is: lengths about the piece limit,
+// with and without a line feed, short texts among them.
+TEST(MarkupItemMakerText, CutsAsPlainText) {
+    for (size_t size : {size_t(1), size_t(40), PLAIN_TEXT_PIECE_LIMIT - 1, PLAIN_TEXT_PIECE_LIMIT,
+                        PLAIN_TEXT_PIECE_LIMIT + 1, 2 * PLAIN_TEXT_PIECE_LIMIT + 3}) {
+        for (size_t feed : {size_t(0), size_t(1), size / 2 + 1, size + 1}) {
+            std::string text;
+            for (size_t i = 0; i < size; i++)
+                text += i % 7 == 6 ? ' ' : char('a' + i % 26);
+            if (feed > 0 && feed <= size)
+                text[feed - 1] = '\n';
+            std::vector<std::string_view> expected;
+            splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, true, expected);
+            MarkupOutput out;
+            MarkupItemMaker(nullptr, out, TESSIVANE_UTF8).text(text);
+            ASSERT_EQ(out.items.size(), expected.size()) << size << " " << feed;
+            for (size_t i = 0; i < expected.size(); i++)
+                EXPECT_EQ(std::string(static_cast<const TxtItem &>(*out.items[i]).text.get()),
+                          expected[i])
+                    << size << " " << feed << " piece " << i;
+        }
     }
 }

@@ -70,6 +70,29 @@ TEST(MarkupTables, VersionsDiffer) {
     EXPECT_EQ(findMarkupElement(MARKUP_SSML_11, MARKUP_NS_EXT, "voice"), nullptr);
 }
 
+// Every row is found by its own name, and no name one letter short, one letter longer or with
+// its last letter changed is taken for it; character data follows the parent's list.
+TEST(MarkupTables, EveryElementIsFoundByItsName) {
+    for (const Table &t : tables) {
+        for (int i = 0; i < t.count; i++) {
+            const MarkupElement &row = t.rows[i];
+            std::string name = row.localName;
+            EXPECT_EQ(findMarkupElement(t.version, row.ns, name), &row) << key(row);
+            std::string changed = name;
+            changed.back() = changed.back() == 'q' ? 'r' : 'q';
+            for (const std::string &other : {name.substr(0, name.size() - 1), name + "s", changed})
+                if (const MarkupElement *found = findMarkupElement(t.version, row.ns, other))
+                    EXPECT_EQ(found->localName, other) << key(row);
+            bool listed = false;
+            for (int c = 0; c < row.allowed->count; c++)
+                listed |= row.allowed->codes[c] == MARKUP_CONTENT_TEXT ||
+                          row.allowed->codes[c] == MARKUP_CONTENT_ANY;
+            EXPECT_EQ(markupTextAllowed(row), listed) << key(row);
+        }
+        EXPECT_EQ(findMarkupElement(t.version, MARKUP_NS_SSML, ""), nullptr);
+    }
+}
+
 // Every element of both tables against every parent of its own table.
 TEST(MarkupTables, ContentCheckFollowsTheLists) {
     for (const Table &t : tables) {
