@@ -73,8 +73,8 @@ struct Text : InputText {
     size_t position = 0;
 };
 
-struct Samples : OutputSignal {
-    Samples() : OutputSignal(TESSIVANE_PCM) {}
+struct ChainSamples : OutputSignal {
+    ChainSamples() : OutputSignal(TESSIVANE_PCM) {}
     int writeSignal(const void *, int bytes) override {
         received += bytes;
         return 0;
@@ -120,7 +120,7 @@ TEST(UnitChain, OpeningPitchReachesRglBeforeTheFirstPhoneme) {
         ASSERT_EQ(engine.loadVoice((dir / "voice.xml").string().c_str()), 0) << trace.texts();
         for (int utterance = 0; utterance < 2; ++utterance) {
             Text input("one");
-            Samples out;
+            ChainSamples out;
             ASSERT_EQ(engine.speak(input, out), TESSIVANE_SPEAK_DONE) << trace.texts();
             EXPECT_FALSE(trace.contains("Pitch mode is not initialized.")) << trace.texts();
             // The whole unit: both halves of it, as 16-bit samples.

@@ -19,7 +19,7 @@ using namespace tessivane;
 
 namespace {
 
-std::unique_ptr<LngstItem> word(const char *text, const char *tag, const char *xsc = "PA") {
+std::unique_ptr<LngstItem> promotWord(const char *text, const char *tag, const char *xsc = "PA") {
     auto w = std::make_unique<LngstItem>();
     w->encoding = TESSIVANE_CP1252;
     w->word = text;
@@ -132,7 +132,7 @@ TEST_F(FrPromot, TheLastWordBeforeAFullStopGetsBreakZeroAndFourHundredFiftyMilli
                     {"monsieur", "NCtesm", "MESIEU"}, {"Dupont", "NPtesm", "DUPO"},
                     {"arrive", "VAip3s", "ARIV"}};
     for (const auto &w : sentence)
-        h.feed(word(w.text, w.tag, w.xsc));
+        h.feed(promotWord(w.text, w.tag, w.xsc));
     h.feed(punct("."));
     h.feed(sgm(SGM_PHR));
     Strings out = output();
@@ -146,7 +146,7 @@ TEST_F(FrPromot, SyntaxMarkersWithoutWordsOrValueAreReportedAndIgnored) {
     start();
     h.feed(sgm(SGM_STG, 20));
     EXPECT_TRUE(h.trace.contains("syntax break encountered with no waiting words"));
-    h.feed(word("a", "NCtesm"));
+    h.feed(promotWord("a", "NCtesm"));
     h.feed(sgm(SGM_STG, 0));
     EXPECT_TRUE(h.trace.contains("ignored syntagme marker 0 (<= 0)")) << h.trace.texts();
     h.flush();
@@ -353,9 +353,9 @@ TEST_F(FrPromot, CutterLexiqueAndPhrasingEndTheSentenceWithFourHundredFiftyMilli
 
 TEST_F(FrPromot, ACommaClosesTheStretchWhenTheNextWordArrivesAndThatWordWaits) {
     start();
-    h.feed(word("a", "NCtesm"));
+    h.feed(promotWord("a", "NCtesm"));
     h.feed(punct(",", nullptr));
-    h.feed(word("b", "NCtesm"));
+    h.feed(promotWord("b", "NCtesm"));
     // Short comma-ended stretch: 44 and pause code 4.
     EXPECT_EQ(output(), (Strings{"a", "MEL44", "SIL175", ","}));
     h.flush();
@@ -365,9 +365,9 @@ TEST_F(FrPromot, ACommaClosesTheStretchWhenTheNextWordArrivesAndThatWordWaits) {
 
 TEST_F(FrPromot, AnIncomingMelFixesTheWordsBackToThePreviousOne) {
     start();
-    h.feed(word("a", "NCtesm"));
-    h.feed(word("b", "NCtesm"));
-    h.feed(word("c", "NCtesm"));
+    h.feed(promotWord("a", "NCtesm"));
+    h.feed(promotWord("b", "NCtesm"));
+    h.feed(promotWord("c", "NCtesm"));
     h.feed(sgm(SGM_MEL, 5));
     h.feed(punct("."));
     h.feed(sgm(SGM_PHR));
@@ -376,8 +376,8 @@ TEST_F(FrPromot, AnIncomingMelFixesTheWordsBackToThePreviousOne) {
 
 TEST_F(FrPromot, AJoinedWordTakesTheMarksAfterItsLastPart) {
     start();
-    h.feed(word("a", "NCtesm"));
-    h.feed(word("b", "-"));
+    h.feed(promotWord("a", "NCtesm"));
+    h.feed(promotWord("b", "-"));
     h.feed(punct("."));
     h.feed(sgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"a", "b", "MEL0", "SIL450", ".", "SGM-1"}));
@@ -385,7 +385,7 @@ TEST_F(FrPromot, AJoinedWordTakesTheMarksAfterItsLastPart) {
 
 TEST_F(FrPromot, TheMelStandsBeforeAMarkerAndTheSilAfterIt) {
     start();
-    h.feed(word("a", "NCtesm"));
+    h.feed(promotWord("a", "NCtesm"));
     h.feed(std::make_unique<MarkerItem>());
     h.feed(punct("."));
     h.feed(sgm(SGM_PHR));
@@ -401,7 +401,7 @@ TEST_F(FrPromot, ALongRunWithoutPunctuationLeavesInBoundedStretches) {
     for (int i = 0; i < n; i++)
         texts.push_back("w" + std::to_string(i));
     for (int i = 0; i < n; i++) {
-        h.feed(word(texts[static_cast<size_t>(i)].c_str(), "NCtesm", "PAPA"));
+        h.feed(promotWord(texts[static_cast<size_t>(i)].c_str(), "NCtesm", "PAPA"));
         if (i % 3 == 2)
             h.feed(sgm(SGM_STG, 5));
     }
@@ -485,10 +485,10 @@ TEST_F(FrPromot, WordsInsideBracketsGetNoBreakAndTheLastOneFollowsTheBracket) {
         return b;
     };
     h.feed(bracket("("));
-    h.feed(word("x", "NCtesm"));
-    h.feed(word("y", "NCtesm"));
+    h.feed(promotWord("x", "NCtesm"));
+    h.feed(promotWord("y", "NCtesm"));
     h.feed(bracket(")"));
-    h.feed(word("z", "NCtesm"));
+    h.feed(promotWord("z", "NCtesm"));
     h.feed(punct("."));
     h.feed(sgm(SGM_PHR));
     EXPECT_EQ(output(),
@@ -500,12 +500,12 @@ TEST(FrPromotModes, PunctuationModeSpeaksAPauseOnlyBeforeInputPunctuation) {
         test::ModuleHarness h;
         h.param("pause.level", "punctuation");
         h.start<FrPromotModule>(test::zzTagTree);
-        h.feed(word("a", "NCtesm"));
+        h.feed(promotWord("a", "NCtesm"));
         auto comma = punct(",", nullptr);
         if (!fromInput)
             comma->inputText = nullptr;
         h.feed(std::move(comma));
-        h.feed(word("b", "NCtesm"));
+        h.feed(promotWord("b", "NCtesm"));
         int sils = 0, mels = 0;
         for (const auto &item : h.output) {
             sils += item->type == ITEM_SIL;

@@ -24,14 +24,14 @@ std::unique_ptr<LngstItem> word(const char *text, const char *xsc = "PA",
     return test::zzWord(text, xsc, tag);
 }
 
-std::unique_ptr<LngstItem> punct(const char *text) {
+std::unique_ptr<LngstItem> promotPunct(const char *text) {
     auto w = test::zzPunct(text);
     w->inputText = text;
     w->tag = "F";
     return w;
 }
 
-std::unique_ptr<SgmItem> sgm(int code, int number = -1) {
+std::unique_ptr<SgmItem> promotSgm(int code, int number = -1) {
     auto s = std::make_unique<SgmItem>();
     s->code = static_cast<int16_t>(code);
     s->number = static_cast<int16_t>(number);
@@ -124,9 +124,9 @@ TEST_F(Promot, LongBreathGroupIsBisectedAtTheCentralStrongBoundaries) {
     for (const auto &g : groups) {
         h.feed(word(g.text, g.xsc));
         if (g.strength)
-            h.feed(sgm(SGM_STG, g.strength));
+            h.feed(promotSgm(SGM_STG, g.strength));
     }
-    h.feed(sgm(SGM_PHR));
+    h.feed(promotSgm(SGM_PHR));
     // w2, the strongest, cannot end the first breath (10 syllables); w1 is chosen, then
     // w2 and w3 for the rest, each with 125 ms.
     EXPECT_EQ(output(),
@@ -140,11 +140,11 @@ TEST_F(Promot, EqualStrengthsChooseByPositionAndTiesGoToTheEarlierGroup) {
     // 3, 2 and 3 syllables: the first two groups end at 3 and 5 of 8, equally far from the
     // middle.
     h.feed(word("a", "PAPAPA"));
-    h.feed(sgm(SGM_STG, 150));
+    h.feed(promotSgm(SGM_STG, 150));
     h.feed(word("b", "PAPA"));
-    h.feed(sgm(SGM_STG, 150));
+    h.feed(promotSgm(SGM_STG, 150));
     h.feed(word("c", "PAPAPA"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(promotSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"a", "MEL1", "SIL125", "STG150", "b", "MEL1", "STG150", "c",
                                  "MEL1", "SGM48/-1"}));
 }
@@ -152,9 +152,9 @@ TEST_F(Promot, EqualStrengthsChooseByPositionAndTiesGoToTheEarlierGroup) {
 TEST_F(Promot, NoGroupWithinTheMaximumCutsTheFirstGroup) {
     start();
     h.feed(word("a", "PAPAPAPAPAPAPAPA")); // 8 syllables
-    h.feed(sgm(SGM_STG, 150));
+    h.feed(promotSgm(SGM_STG, 150));
     h.feed(word("b", "PAPA"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(promotSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"a", "MEL1", "SIL125", "STG150", "b", "MEL1", "SGM48/-1"}));
 }
 
@@ -163,44 +163,44 @@ TEST_F(Promot, ZeroSilenceCancelsTheBreakLevel) {
     // Without the silence "a" would end its group with level 1.
     h.feed(word("a"));
     h.feed(sil(0));
-    h.feed(sgm(SGM_STG, 150));
+    h.feed(promotSgm(SGM_STG, 150));
     h.feed(word("b"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(promotSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"a", "SIL0", "STG150", "b", "MEL1", "SGM48/-1"}));
 }
 
 TEST_F(Promot, PunctuationModeSpeaksPausesOnlyBeforeInputPunctuationOrAtTheEnd) {
     start("punctuation", "0.5", 50);
     h.feed(word("a"));
-    h.feed(sgm(SGM_STG, 150));
+    h.feed(promotSgm(SGM_STG, 150));
     h.feed(word("x"));
-    h.feed(sgm(SGM_STG, 150));
-    h.feed(punct(","));
+    h.feed(promotSgm(SGM_STG, 150));
+    h.feed(promotPunct(","));
     h.feed(word("b"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(promotSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"a", "MEL1", "STG150", "x", "MEL1", "SIL50", "STG150", ",", "MEL1",
                                  "SIL50", "b", "MEL1", "SIL50", "SGM48/-1"}));
 }
 
 TEST_F(Promot, SyntaxBreaksWithoutWordsOrValueAreIgnored) {
     start();
-    h.feed(sgm(SGM_STG, 20));
+    h.feed(promotSgm(SGM_STG, 20));
     EXPECT_TRUE(h.trace.contains("syntax break encountered with no waiting words"));
     h.feed(word("a"));
-    h.feed(sgm(SGM_STG, 0));
+    h.feed(promotSgm(SGM_STG, 0));
     EXPECT_TRUE(h.trace.contains("ignored syntagme marker 0 (<= 0)")) << h.trace.texts();
-    h.feed(sgm(SGM_PHR));
+    h.feed(promotSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"STG20", "a", "MEL1", "STG0", "SGM48/-1"}));
 }
 
 TEST_F(Promot, PurgeDropsTheWaitingWords) {
     start();
     h.feed(word("a"));
-    h.feed(sgm(SGM_STG, 150));
+    h.feed(promotSgm(SGM_STG, 150));
     h.feed(word("b"));
     h.purge();
     h.feed(word("c"));
-    h.feed(sgm(SGM_PHR));
+    h.feed(promotSgm(SGM_PHR));
     EXPECT_EQ(output(), (Strings{"c", "MEL1", "SGM48/-1"}));
     EXPECT_TRUE(h.fifo().isEmpty());
 }
@@ -210,9 +210,9 @@ TEST_F(Promot, TenThousandWordPhrase) {
     for (int i = 0; i < 10000; i++) {
         h.feed(word("w"));
         if (i % 3 == 2)
-            h.feed(sgm(SGM_STG, 150));
+            h.feed(promotSgm(SGM_STG, 150));
     }
-    h.feed(sgm(SGM_PHR));
+    h.feed(promotSgm(SGM_PHR));
     size_t words = 0, mels = 0;
     for (const auto &item : h.output) {
         words += item->type == ITEM_LNGST;

@@ -12,7 +12,7 @@ using namespace tessivane;
 
 namespace {
 
-constexpr LanguageCode FRENCH = 33;
+constexpr LanguageCode REWRITE_FRENCH = 33;
 
 // The zz rewrite: French as its language (so that its blocks can be told apart by French
 // varieties), the zz alphabet, and the tables each test gives.
@@ -20,7 +20,7 @@ class ZzRewrite : public RewriteModule {
 public:
     ZzRewrite(const Reporter *owner, const RewriteBlock *blocks, const RewriteRule *records,
               const RewriteReplacement *replacementTable)
-        : RewriteModule(owner, FRENCH, TESSIVANE_UTF8), blocks(blocks), records(records),
+        : RewriteModule(owner, REWRITE_FRENCH, TESSIVANE_UTF8), blocks(blocks), records(records),
           replacementTable(replacementTable) {
         alphabet = test::zzAlphabet();
     }
