@@ -658,6 +658,23 @@ const HomographRow HOMOGRAPHS[] = {
     {"H\u00e1 1 problema.", "1", "un\"", "un\""},
     {"Em 1945 havia 2 mil pessoas.", "novecentos", "novesen\"'tus", "nOv@sen\"'tuS"},
     {"Em 2017 havia 16 alunos.", "2", "do'js", "do'jS"},
+    {"S\u00e1bado jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"S\u00e1bado jogo de futebol.", "jogo", "Go'gu", "Go'gu"},
+    {"Esta noite jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Esta noite h\u00e1 jogo.", "jogo", "Go'gu", "Go'gu"},
+    {"Uma vez por semana jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Ao fim de semana jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Depois do almo\u00e7o jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Depois do meu jogo, descanso.", "jogo", "Go'gu", "Go'gu"},
+    {"Antes do jantar jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"\u00c0s sete acordo.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"\u00c0s sete o jogo come\u00e7a.", "jogo", "Go'gu", "Go'gu"},
+    {"\u00c0s seis da manh\u00e3 acordo.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"Por volta das sete acordo.", "acordo", "akO'Xdu", "9kO'rdu"},
+    {"Desde crian\u00e7a jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"Desde o jogo, nada mudou.", "jogo", "Go'gu", "Go'gu"},
+    {"H\u00e1 muito tempo jogo.", "jogo", "GO'gu", "GO'gu"},
+    {"H\u00e1 muito tempo o jogo acabou.", "jogo", "Go'gu", "Go'gu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
