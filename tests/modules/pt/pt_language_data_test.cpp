@@ -711,6 +711,19 @@ const HomographRow HOMOGRAPHS[] = {
     {"O que jogo \u00e9 xadrez.", "jogo", "GO'gu", "GO'gu"},
     {"Jogo limpo.", "Jogo", "Go'gu", "Go'gu"},
     {"Jogo sujo.", "Jogo", "Go'gu", "Go'gu"},
+    {"Estou sem sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"Fiquei sem sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"A empresa ficou sem sede.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"A \u00e1gua sacia a sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"Bebi para saciar a sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"Uma sede insaci\u00e1vel.", "sede", "se'dZ\"i", "se'd@"},
+    {"Eu n\u00e3o cedo.", "cedo", "sE'du", "sE'du"},
+    {"N\u00e3o cedo nada.", "cedo", "sE'du", "sE'du"},
+    {"Cedo o meu lugar.", "Cedo", "sE'du", "sE'du"},
+    {"Cedo a palavra ao deputado.", "Cedo", "sE'du", "sE'du"},
+    {"Chegou cedo a casa.", "cedo", "se'du", "se'du"},
+    {"Cedo ou tarde.", "Cedo", "se'du", "se'du"},
+    {"N\u00e3o cedo demais.", "cedo", "se'du", "se'du"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
