@@ -724,6 +724,23 @@ const HomographRow HOMOGRAPHS[] = {
     {"Chegou cedo a casa.", "cedo", "se'du", "se'du"},
     {"Cedo ou tarde.", "Cedo", "se'du", "se'du"},
     {"N\u00e3o cedo demais.", "cedo", "se'du", "se'du"},
+    {"Tenho 1 foto.", "1", "u'm9", "u'm9"},
+    {"Tenho 2 fotos.", "2", "du'9s", "du'9S"},
+    {"Vi 2 tribos.", "2", "du'9s", "du'9S"},
+    {"Tenho 2 motos.", "2", "du'9s", "du'9S"},
+    {"Prezo e apoio a liberdade.", "apoio", "apO'ju", "9pO'ju"},
+    {"Escovo e almo\u00e7o.", "almo\u00e7o", "awmO'su", "almO'su"},
+    {"Nego e erro.", "erro", "E'Ru", "E'Ru"},
+    {"O jogo e o apoio.", "apoio", "apo'ju", "9po'ju"},
+    {"Escovo e seco o cabelo.", "seco", "sE'ku", "sE'ku"},
+    {"Talvez desse.", "desse", "dE'si", "dE's@"},
+    {"Caso desse erro, avisava.", "desse", "dE'si", "dE's@"},
+    {"Talvez desse modo.", "desse", "de'si", "de's@"},
+    {"No ver\u00e3o jogo t\u00e9nis.", "jogo", "GO'gu", "GO'gu"},
+    {"No meu jogo t\u00e9nis.", "jogo", "Go'gu", "Go'gu"},
+    {"Gosto, sim.", "Gosto", "gO'stu", "gO'Stu"},
+    {"Gosto, muito.", "Gosto", "gO'stu", "gO'Stu"},
+    {"Tenho 1 foto.", "foto", "fO'tu", "fO'tu"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
