@@ -741,6 +741,20 @@ const HomographRow HOMOGRAPHS[] = {
     {"Gosto, sim.", "Gosto", "gO'stu", "gO'Stu"},
     {"Gosto, muito.", "Gosto", "gO'stu", "gO'Stu"},
     {"Tenho 1 foto.", "foto", "fO'tu", "fO'tu"},
+    {"O sal provoca sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"O calor causa sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"A empresa causa problemas na sede.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"A sede aperta.", "sede", "se'dZ\"i", "se'd@"},
+    {"A sede mudou.", "sede", "sE'dZ\"i", "sE'd@"},
+    {"Estou cheio de sede.", "sede", "se'dZ\"i", "se'd@"},
+    {"Que Deus o controle.", "controle", "kon\"trO'li", "kon\"trO'l@"},
+    {"Quero que o controle funcione.", "controle", "kon\"tro'li", "kon\"tro'l@"},
+    {"J\u00e1 o apoio.", "apoio", "apO'ju", "9pO'ju"},
+    {"Ainda o apoio.", "apoio", "apO'ju", "9pO'ju"},
+    {"Sempre o apoio em tudo.", "apoio", "apO'ju", "9pO'ju"},
+    {"Sempre o apoio da fam\u00edlia.", "apoio", "apo'ju", "9po'ju"},
+    {"J\u00e1 o apoio \u00e9 pouco.", "apoio", "apo'ju", "9po'ju"},
+    {"Forre a forma com papel.", "forma", "fo'Xm9", "fo'rm9"},
 };
 
 // The reading of `word` in the reading of `sentence`, or "(missing)".
