@@ -40,13 +40,42 @@ void PtAccentModule::processItem(Item *item) {
 }
 
 void PtAccentModule::stressWord(LngstItem &word) {
+    pending.clear();
+    pendingEnds.clear();
+    pendingTextSize = 0;
+    pendingHasText = false;
     stressAlternatives(word, alphabet, multitrans == 1 ? 0 : 1, callback);
+}
+
+void PtAccentModule::addSequence(std::span<const int32_t> ids, TranscriptionVariant &variant,
+                                 bool changed) {
+    if (variant.text.size() != pendingTextSize || variant.hasText != pendingHasText) {
+        // A new alternative: the last one's waiting sequences went with its copied text.
+        pending.clear();
+        pendingEnds.clear();
+        pendingTextSize = variant.text.size();
+        pendingHasText = variant.hasText;
+    }
+    if (!changed && !variant.changed) {
+        pending.insert(pending.end(), ids.begin(), ids.end());
+        pendingEnds.push_back(pending.size());
+        return;
+    }
+    size_t begin = 0;
+    for (size_t end : pendingEnds) {
+        variant.addSequence(std::span<const int32_t>(pending.data() + begin, end - begin));
+        begin = end;
+    }
+    pending.clear();
+    pendingEnds.clear();
+    variant.addSequence(ids);
+    variant.changed = variant.changed || changed;
 }
 
 int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVariant &variant) {
     const size_t n = ids.size();
     if (n == 0) {
-        variant.addSequence(ids);
+        addSequence(ids, variant, false);
         return 0;
     }
     // From the end: the last primary mark, else the last two vowels of the last stress domain
@@ -69,7 +98,10 @@ int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVaria
                 penultVowel = k;
         }
     }
-    std::vector<int32_t> s(ids.begin(), ids.end());
+    // The new sequence is built apart from the enumerated one, with room for the inserted mark.
+    std::vector<int32_t> &s = stressed;
+    s.reserve(n + 1);
+    s.assign(ids.begin(), ids.end());
     if (mark < n) {
         size_t before = 0;
         for (size_t k = 0; k < mark; k++)
@@ -77,14 +109,13 @@ int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVaria
         if (before < mark) {
             // A mark after some phoneme is kept; the others are surplus.
             if (before == 0) {
-                variant.addSequence(ids);
+                addSequence(ids, variant, false);
                 return 0;
             }
             std::erase_if(s, [&, k = size_t{0}](int32_t e) mutable {
                 return k++ < mark && e == primaryMark;
             });
-            variant.addSequence(s);
-            variant.changed = true;
+            addSequence(s, variant, true);
             return 0;
         }
         // Only marks stand before the phonemes: they are dropped and the default applies to
@@ -92,12 +123,17 @@ int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVaria
         s.erase(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(mark + 1));
         lastVowel -= mark + 1;
         penultVowel -= mark + 1;
-        variant.changed = true;
+        const size_t length = s.size();
+        if (vowels == 0 || (vowels == 1 && lastVowel + 1 == length)) {
+            addSequence(s, variant, true);
+            return 0;
+        }
     }
     const size_t length = s.size();
     size_t target;
     if (vowels == 0 || (vowels == 1 && lastVowel + 1 == length)) {
-        variant.addSequence(s);
+        // No mark and nothing to place: the sequence as it was.
+        addSequence(ids, variant, false);
         return 0;
     }
     if (vowels == 1 || alphabet.manner(s[lastVowel]) == ALPHABET_NASAL)
@@ -108,8 +144,7 @@ int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVaria
         s[target + 1] = primaryMark;
     else
         s.insert(s.begin() + static_cast<std::ptrdiff_t>(target + 1), primaryMark);
-    variant.addSequence(s);
-    variant.changed = true;
+    addSequence(s, variant, true);
     return 0;
 }
 
