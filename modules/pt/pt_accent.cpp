@@ -1,5 +1,6 @@
 #include "modules/pt/pt_accent.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -39,7 +40,50 @@ void PtAccentModule::processItem(Item *item) {
         stressWord(word);
 }
 
+bool PtAccentModule::leftAsItIs(std::span<const int32_t> ids) const {
+    const size_t n = ids.size();
+    int vowels = 0;
+    size_t lastVowel = 0;
+    bool counting = true;
+    for (size_t k = n; k-- > 0;) {
+        int32_t e = ids[k];
+        if (e == primaryMark) {
+            // Kept when it is the only one and stands after some phoneme.
+            if (k == 0)
+                return false;
+            for (size_t j = 0; j < k; j++)
+                if (ids[j] == primaryMark)
+                    return false;
+            return true;
+        }
+        if (vowels != 0 && e == domainMark) {
+            counting = false;
+        } else if (counting && alphabet.phonemeClass(e) == ALPHABET_VOWEL) {
+            if (++vowels == 1)
+                lastVowel = k;
+        }
+    }
+    return vowels == 0 || (vowels == 1 && lastVowel + 1 == n);
+}
+
+bool PtAccentModule::stressedAsItIs(const char *xsc) {
+    // Each alternative one sequence (no group) that placeStress would leave as it is.
+    for (const char *at = xsc;;) {
+        const char *end = std::strchr(at, ';');
+        size_t length = end ? static_cast<size_t>(end - at) : std::strlen(at);
+        if (!TranscriptionParser::linearSequence(&alphabet, at, length, linearIds) ||
+            !leftAsItIs(linearIds))
+            return false;
+        if (!end)
+            return true;
+        at = end + 1;
+    }
+}
+
 void PtAccentModule::stressWord(LngstItem &word) {
+    // A word whose every sequence would be left as it is keeps its text: no graph is built.
+    if (!word.xsc.get() || stressedAsItIs(word.xsc.get()))
+        return;
     pending.clear();
     pendingEnds.clear();
     pendingTextSize = 0;

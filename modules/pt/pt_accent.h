@@ -50,6 +50,11 @@ private:
     // any was committed, which every committed alternative changes.
     size_t pendingTextSize = 0;
     bool pendingHasText = false;
+    // Whether placeStress leaves the sequence as it is.
+    bool leftAsItIs(std::span<const int32_t> ids) const;
+    // Whether every alternative of the transcription is one sequence left as it is.
+    bool stressedAsItIs(const char *xsc);
+    std::vector<int32_t> linearIds;
     // The stressed sequence, rebuilt in place for each sequence.
     std::vector<int32_t> stressed;
 };

@@ -53,6 +53,9 @@ TEST(PtAccent, PlacesOneMarkPerSequence) {
         {"kaza;ka'za", "ka'za;ka'za"},
         {"kaza;", "ka'za"},
         {"kaza;;pas", "ka'za;;pa's"},
+        {"ka'za;pa", "ka'za;pa"},
+        {"ka'za;", "ka'za;"},
+        {"ka'za;'pas", "ka'za;pa's"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(stressed(c.xsc), c.expected) << c.xsc;
