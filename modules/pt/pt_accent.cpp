@@ -40,49 +40,59 @@ void PtAccentModule::processItem(Item *item) {
         stressWord(word);
 }
 
-bool PtAccentModule::leftAsItIs(std::span<const int32_t> ids) const {
-    const size_t n = ids.size();
-    int vowels = 0;
-    size_t lastVowel = 0;
-    bool counting = true;
-    for (size_t k = n; k-- > 0;) {
-        int32_t e = ids[k];
-        if (e == primaryMark) {
-            // Kept when it is the only one and stands after some phoneme.
-            if (k == 0)
-                return false;
-            for (size_t j = 0; j < k; j++)
-                if (ids[j] == primaryMark)
-                    return false;
-            return true;
-        }
-        if (vowels != 0 && e == domainMark) {
-            counting = false;
-        } else if (counting && alphabet.phonemeClass(e) == ALPHABET_VOWEL) {
-            if (++vowels == 1)
-                lastVowel = k;
-        }
-    }
-    return vowels == 0 || (vowels == 1 && lastVowel + 1 == n);
-}
-
-bool PtAccentModule::stressedAsItIs(const char *xsc) {
-    // Each alternative one sequence (no group) that placeStress would leave as it is.
-    for (const char *at = xsc;;) {
-        const char *end = std::strchr(at, ';');
-        size_t length = end ? static_cast<size_t>(end - at) : std::strlen(at);
-        if (!TranscriptionParser::linearSequence(&alphabet, at, length, linearIds) ||
-            !leftAsItIs(linearIds))
+bool PtAccentModule::stressLinear(LngstItem &word) {
+    // Every alternative one sequence (no group), stressed here; the text of a stressed one is
+    // its symbols in turn, taken only where reading them back gives the same symbols (as the
+    // graph of the sequences would write them).
+    if (alphabet.getSeparator())
+        return false;
+    const char *xsc = word.xsc.get();
+    const size_t total = std::strlen(xsc);
+    linearText.clear();
+    bool anyChanged = false;
+    for (size_t at = 0;;) {
+        const char *semicolon = static_cast<const char *>(std::memchr(xsc + at, ';', total - at));
+        const size_t end = semicolon ? static_cast<size_t>(semicolon - xsc) : total;
+        if (!TranscriptionParser::linearSequence(&alphabet, xsc + at, end - at, linearIds))
             return false;
-        if (!end)
-            return true;
+        if (at != 0)
+            linearText += ';';
+        if (stressSequence(linearIds, stressed)) {
+            const size_t start = linearText.size();
+            for (int32_t id : stressed)
+                if (const char *symbol = alphabet.symbol(id))
+                    linearText += symbol;
+            const size_t written = linearText.size() - start;
+            if (written == 0 || !TranscriptionParser::linearSequence(
+                                    &alphabet, linearText.data() + start, written, linearIds))
+                return false;
+            size_t k = start;
+            for (int32_t id : linearIds) {
+                const char *symbol = id >= 0 ? alphabet.symbol(id) : nullptr;
+                const size_t length = symbol ? std::strlen(symbol) : 0;
+                if (length == 0 || linearText.compare(k, length, symbol) != 0)
+                    return false;
+                k += length;
+            }
+            if (k != linearText.size())
+                return false;
+            anyChanged = true;
+        } else {
+            linearText.append(xsc + at, end - at);
+        }
+        // A ";" ending the text ends the walk.
+        if (end == total || end + 1 == total)
+            break;
         at = end + 1;
     }
+    if (anyChanged)
+        word.xsc = linearText.c_str();
+    return true;
 }
 
 void PtAccentModule::stressWord(LngstItem &word) {
-    // A word whose every sequence would be left as it is keeps its text: no graph is built.
-    if (!word.xsc.get() || stressedAsItIs(word.xsc.get()))
+    const char *xsc = word.xsc.get();
+    if (!xsc || !*xsc || stressLinear(word))
         return;
     pending.clear();
     pendingEnds.clear();
@@ -117,11 +127,15 @@ void PtAccentModule::addSequence(std::span<const int32_t> ids, TranscriptionVari
 }
 
 int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVariant &variant) {
+    const bool changed = stressSequence(ids, stressed);
+    addSequence(changed ? std::span<const int32_t>(stressed) : ids, variant, changed);
+    return 0;
+}
+
+bool PtAccentModule::stressSequence(std::span<const int32_t> ids, std::vector<int32_t> &s) const {
     const size_t n = ids.size();
-    if (n == 0) {
-        addSequence(ids, variant, false);
-        return 0;
-    }
+    if (n == 0)
+        return false;
     // From the end: the last primary mark, else the last two vowels of the last stress domain
     // (a domain mark ends the count only once a vowel has been counted).
     int vowels = 0;
@@ -142,8 +156,18 @@ int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVaria
                 penultVowel = k;
         }
     }
+    if (mark < n) {
+        size_t before = 0;
+        for (size_t k = 0; k < mark; k++)
+            before += ids[k] == primaryMark;
+        // A lone mark after some phoneme is kept.
+        if (before == 0 && mark > 0)
+            return false;
+    } else if (vowels == 0 || (vowels == 1 && lastVowel + 1 == n)) {
+        // No mark and nothing to place: the sequence as it was.
+        return false;
+    }
     // The new sequence is built apart from the enumerated one, with room for the inserted mark.
-    std::vector<int32_t> &s = stressed;
     s.reserve(n + 1);
     s.assign(ids.begin(), ids.end());
     if (mark < n) {
@@ -152,44 +176,27 @@ int PtAccentModule::placeStress(std::span<const int32_t> ids, TranscriptionVaria
             before += ids[k] == primaryMark;
         if (before < mark) {
             // A mark after some phoneme is kept; the others are surplus.
-            if (before == 0) {
-                addSequence(ids, variant, false);
-                return 0;
-            }
             std::erase_if(s, [&, k = size_t{0}](int32_t e) mutable {
                 return k++ < mark && e == primaryMark;
             });
-            addSequence(s, variant, true);
-            return 0;
+            return true;
         }
         // Only marks stand before the phonemes: they are dropped and the default applies to
         // the rest, whose vowels the scan has counted.
         s.erase(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(mark + 1));
         lastVowel -= mark + 1;
         penultVowel -= mark + 1;
-        const size_t length = s.size();
-        if (vowels == 0 || (vowels == 1 && lastVowel + 1 == length)) {
-            addSequence(s, variant, true);
-            return 0;
-        }
+        if (vowels == 0 || (vowels == 1 && lastVowel + 1 == s.size()))
+            return true;
     }
     const size_t length = s.size();
-    size_t target;
-    if (vowels == 0 || (vowels == 1 && lastVowel + 1 == length)) {
-        // No mark and nothing to place: the sequence as it was.
-        addSequence(ids, variant, false);
-        return 0;
-    }
-    if (vowels == 1 || alphabet.manner(s[lastVowel]) == ALPHABET_NASAL)
-        target = lastVowel;
-    else
-        target = penultVowel;
+    const size_t target =
+        vowels == 1 || alphabet.manner(s[lastVowel]) == ALPHABET_NASAL ? lastVowel : penultVowel;
     if (target + 1 < length && s[target + 1] == secondaryMark)
         s[target + 1] = primaryMark;
     else
         s.insert(s.begin() + static_cast<std::ptrdiff_t>(target + 1), primaryMark);
-    addSequence(s, variant, true);
-    return 0;
+    return true;
 }
 
 ProcessingModule *createPtAccentModule(const Reporter *owner) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "kernel/voice/module.h"
@@ -50,11 +51,13 @@ private:
     // any was committed, which every committed alternative changes.
     size_t pendingTextSize = 0;
     bool pendingHasText = false;
-    // Whether placeStress leaves the sequence as it is.
-    bool leftAsItIs(std::span<const int32_t> ids) const;
-    // Whether every alternative of the transcription is one sequence left as it is.
-    bool stressedAsItIs(const char *xsc);
+    // Stresses a word whose every alternative is one sequence without building its graph;
+    // false, the word untouched, for any other.
+    bool stressLinear(LngstItem &word);
+    // The stressed form of the sequence into s; false when it is left as it is.
+    bool stressSequence(std::span<const int32_t> ids, std::vector<int32_t> &s) const;
     std::vector<int32_t> linearIds;
+    std::string linearText;
     // The stressed sequence, rebuilt in place for each sequence.
     std::vector<int32_t> stressed;
 };
