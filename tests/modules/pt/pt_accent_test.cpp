@@ -57,8 +57,17 @@ TEST(PtAccent, PlacesOneMarkPerSequence) {
         {"ka'za;", "ka'za;"},
         {"ka'za;'pas", "ka'za;pa's"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(stressed(c.xsc), c.expected) << c.xsc;
+        // A sequence of one alternative is stressed alike when written as a group of one
+        // branch, which is read through the graph of its sequences.
+        std::string text = c.xsc;
+        if (text.find(';') == std::string::npos) {
+            std::string grouped = "<" + text + ">";
+            std::string out = stressed(grouped.c_str());
+            EXPECT_EQ(out == grouped ? text : out, c.expected) << grouped;
+        }
+    }
 }
 
 TEST(PtAccent, SequencesOfAGroup) {
