@@ -58,6 +58,17 @@ void ptFirstSequence(const char *transcription, size_t length, std::string &out)
 
 size_t PtPhonsylModule::lookupPhonemes(const char *transcription, size_t length,
                                        PhonsylEntry *entries) {
+    // Up to a ";" or the end with no group and no domain mark, the first sequence is the text's
+    // start as it stands.
+    size_t plain = 0;
+    while (plain < length) {
+        char c = transcription[plain];
+        if (c == '\0' || c == ';' || c == '<' || c == '>' || c == '\xB0')
+            break;
+        ++plain;
+    }
+    if (plain == length || transcription[plain] == '\0' || transcription[plain] == ';')
+        return lookupSymbols(transcription, plain, entries);
     ptFirstSequence(transcription, length, firstSequence_);
     return lookupSymbols(firstSequence_.data(), firstSequence_.size(), entries);
 }

@@ -53,9 +53,21 @@ TEST(PtAccent, PlacesOneMarkPerSequence) {
         {"kaza;ka'za", "ka'za;ka'za"},
         {"kaza;", "ka'za"},
         {"kaza;;pas", "ka'za;;pa's"},
+        {"ka'za;pa", "ka'za;pa"},
+        {"ka'za;", "ka'za;"},
+        {"ka'za;'pas", "ka'za;pa's"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(stressed(c.xsc), c.expected) << c.xsc;
+        // A sequence of one alternative is stressed alike when written as a group of one
+        // branch, which is read through the graph of its sequences.
+        std::string text = c.xsc;
+        if (text.find(';') == std::string::npos) {
+            std::string grouped = "<" + text + ">";
+            std::string out = stressed(grouped.c_str());
+            EXPECT_EQ(out == grouped ? text : out, c.expected) << grouped;
+        }
+    }
 }
 
 TEST(PtAccent, SequencesOfAGroup) {
@@ -64,6 +76,35 @@ TEST(PtAccent, SequencesOfAGroup) {
     EXPECT_NE(all, "p<a+e>s");
     EXPECT_NE(all.find("'"), std::string::npos) << all;
     EXPECT_NE(all.find('e'), std::string::npos) << all;
+}
+
+// Every sequence of a changed alternative is written back, those left as they were beside the
+// stressed ones, and an alternative none changed keeps its text; one module reads the words in
+// turn, so nothing of a word is carried to the next.
+TEST(PtAccent, SequencesLeftAsTheyWereBesideStressedOnes) {
+    const struct {
+        const char *xsc, *expected;
+    } cases[] = {
+        {"<pa+pe>", "<pa+pe>"},
+        {"<pa+pas>", "pa<+'s>"},
+        {"<pas+pa>", "pa<+'s>"},
+        {"<pa+pe>;<pa+pas>", "<pa+pe>;pa<+'s>"},
+        {"<pa+pas>;<pa+pe>", "pa<+'s>;<pa+pe>"},
+        {"p<a+e>;<ka'za+kaza>", "p<a+e>;ka'za"},
+        {"pe", "pe"},
+    };
+    test::ModuleHarness h("pt-BR");
+    h.param("multitrans", "1");
+    PtAccentModule &m = h.start<PtAccentModule>();
+    for (const auto &c : cases) {
+        EXPECT_EQ(stressed(c.xsc), c.expected) << c.xsc;
+        LngstItem w;
+        w.encoding = TESSIVANE_CP1252;
+        w.word = "w";
+        w.xsc = c.xsc;
+        m.processItem(&w);
+        EXPECT_STREQ(w.xsc.get(), c.expected) << c.xsc;
+    }
 }
 
 TEST(PtAccent, OtherItemsPassAndTheParameterIsRequired) {

@@ -78,7 +78,7 @@ std::string read(Reader reader, const std::string &token, int variant = PT_EUROP
     return out;
 }
 
-struct Case {
+struct ReaderCase {
     const char *token;
     const char *european;
     const char *brazilian;
@@ -87,7 +87,7 @@ struct Case {
 } // namespace
 
 TEST(PtLexiqueLire, Cardinals) {
-    const Case cases[] = {
+    const ReaderCase cases[] = {
         {"0", "zero", "zero"},
         {"7", "sete", "sete"},
         {"21", "vinte|e|1", "vinte|e|1"},
@@ -128,7 +128,7 @@ TEST(PtLexiqueLire, Cardinals) {
          "1|,|2|,|tr\352s|,|quatro|,|cinco|,|seis|,|sete|,|oito|,|nove|,|zero|,|1|,|2|,|tr\352s|,|"
          "quatro|,|cinco|,|seis"},
     };
-    for (const Case &c : cases) {
+    for (const ReaderCase &c : cases) {
         EXPECT_EQ(read(CARDINAL, c.token), c.european) << c.token;
         EXPECT_EQ(read(CARDINAL, c.token, 76), c.brazilian) << c.token;
     }
@@ -168,7 +168,7 @@ TEST(PtLexiqueLire, IntegersAndDigitStrings) {
 }
 
 TEST(PtLexiqueLire, Ordinals) {
-    const Case cases[] = {
+    const ReaderCase cases[] = {
         {"1\272", "primeiro|[\272]", nullptr},
         {"1\252", "primeira|[\252]", nullptr},
         {"11\272", "d\351cimo|primeiro|[\272]", nullptr},
@@ -185,7 +185,7 @@ TEST(PtLexiqueLire, Ordinals) {
         {"00\272", "", nullptr},
         {"\272", "", nullptr},
     };
-    for (const Case &c : cases)
+    for (const ReaderCase &c : cases)
         EXPECT_EQ(read(ORDINAL, c.token), c.european) << c.token;
     EXPECT_EQ(read(ORDINAL, "20\252", PT_EUROPEAN, 0, true), "vig\351sima=20|[\252]");
 }
@@ -224,7 +224,7 @@ TEST(PtLexiqueLire, DecimalsAndGroupedNumbers) {
 }
 
 TEST(PtLexiqueLire, Sequences) {
-    const Case cases[] = {
+    const ReaderCase cases[] = {
         {"12-34", "(|doze|)|-|(|trinta|e|quatro|)", nullptr},
         {"1,5-2", "(|1|,|v\355rgula|cinco|)|,|h\355fen|(|2|)", nullptr},
         {"12:30", "(|doze|)|-|(|trinta|)", nullptr},
@@ -235,7 +235,7 @@ TEST(PtLexiqueLire, Sequences) {
         {"12-", "(|doze|)|-", nullptr},
         {"12a", "", nullptr},
     };
-    for (const Case &c : cases)
+    for (const ReaderCase &c : cases)
         EXPECT_EQ(read(SEQUENCE, c.token), c.european) << c.token;
     EXPECT_EQ(read(SEQUENCE, "12-34", PT_EUROPEAN, 0, true),
               "(|doze=12|)|-=-|(|trinta=3|e|quatro=4|)");
@@ -244,13 +244,13 @@ TEST(PtLexiqueLire, Sequences) {
 // A telephone number is read digit by digit, the hyphen as a sequence's; a six is "meia" in the
 // Brazilian reading only.
 TEST(PtLexiqueLire, TelephoneNumbersDigitByDigit) {
-    const Case cases[] = {
+    const ReaderCase cases[] = {
         {"3456-7890", "tr\352s|,|quatro|,|cinco|,|seis|-|sete|,|oito|,|nove|,|zero",
          "tr\352s|,|quatro|,|cinco|,|meia|-|sete|,|oito|,|nove|,|zero"},
         {"98765-4321", "nove|,|oito|,|sete|,|seis|,|cinco|-|quatro|,|tr\352s|,|2|,|1",
          "nove|,|oito|,|sete|,|meia|,|cinco|-|quatro|,|tr\352s|,|2|,|1"},
     };
-    for (const Case &c : cases) {
+    for (const ReaderCase &c : cases) {
         EXPECT_EQ(read(TELEPHONE, c.token), c.european) << c.token;
         EXPECT_EQ(read(TELEPHONE, c.token, 76), c.brazilian) << c.token;
     }

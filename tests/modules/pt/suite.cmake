@@ -2,5 +2,3 @@
 # letter-to-sound reader of tessivane-g2p. The unit voice test builds voices.
 set(SUITE_LINK tessivane_engine tessivane_g2p_reader)
 set(SUITE_SLOW "PtVoice.*")
-# Sources compiled outside the batches: their file-local names clash with another source's.
-set(SUITE_APART pt_lexique_lire_test.cpp)
