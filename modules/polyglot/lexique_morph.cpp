@@ -95,6 +95,7 @@ void LexResultList::sort() {
                          static_cast<uint32_t>(i) | (atStart(r) ? uint32_t(1) << 31 : 0)});
     }
     if (!packed) {
+        holdsScan = false; // the scanner's order is not kept
         std::stable_sort(results.begin(), results.end(),
                          [](const LexResult &a, const LexResult &b) {
                              return precedes(atStart(a), costOf(a), a, atStart(b), costOf(b), b);
@@ -109,6 +110,7 @@ void LexResultList::sort() {
     unsorted = results;
     for (size_t i = 0; i < keyed.size(); i++)
         results[i] = unsorted[keyed[i].indexAndStart & ~(uint32_t(1) << 31)];
+    sortedScan = true;
 }
 
 bool LexResultList::orderIsConsistent() const {
@@ -204,7 +206,10 @@ bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list,
     list.module = this;
     list.table = morphTable();
     list.reset(10);
+    list.holdsScan = list.sortedScan = false;
     runMorphScanner(input, word.size() + 1, list);
+    list.scannedWord = word;
+    list.holdsScan = true;
     if (sorted)
         list.sort();
     return true;
@@ -231,8 +236,20 @@ const char *LexiqueModule::scanLemmas(const char *text, size_t length, const cha
     if (lemmaSet == all)
         return text;
     LexResultList &list = lemmaList_;
-    if (!scanMorphology(word, list, false))
+    // The word's lemma is asked right after its analysis, whose first level scanned it: that
+    // scan is taken, sorted if it was.
+    const LexResultList *analysed = morphLists_.empty() ? nullptr : morphLists_[0].get();
+    bool sortedCopy = false;
+    if (analysed && analysed->holdsScan && analysed->scannedWord == word && morphTable() &&
+        analysed->table == morphTable() && word.size() <= MORPH_WORD_MAX) {
+        list.module = this;
+        list.table = analysed->table;
+        list.holdsScan = false;
+        sortedCopy = analysed->sortedScan && !analysed->orderIsConsistent();
+        list.results = sortedCopy ? analysed->results : analysed->scannerOrder();
+    } else if (!scanMorphology(word, list, false)) {
         return nullptr;
+    }
     // The alternatives each condition's tags match, by the condition's text (records share
     // their conditions' texts): matched once per word.
     lemmaMatches_.clear();
@@ -275,7 +292,8 @@ const char *LexiqueModule::scanLemmas(const char *text, size_t length, const cha
                 picked.push_back(static_cast<uint32_t>(i));
         list.sortIndices(picked);
     } else {
-        list.sort();
+        if (!sortedCopy)
+            list.sort();
         for (size_t i = 0; i < list.results.size(); i++)
             picked.push_back(static_cast<uint32_t>(i));
     }
@@ -1021,6 +1039,8 @@ int LexiqueModule::rememberMorphology(LexiqueWord &word, int depth) {
 
 void LexiqueModule::forgetBarrenWords() {
     barrenWord_.clear();
+    for (const auto &list : morphLists_)
+        list->holdsScan = false;
     morphMemo_.clear();
 }
 
