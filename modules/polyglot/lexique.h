@@ -315,11 +315,22 @@ private:
     LexiconEntry entry_;
     std::string morphLemma_;
     LexResultList lemmaList_; // scanLemmas' results, reused
-    std::vector<std::pair<const char *, uint64_t>> lemmaMatches_;
-    // Whether runMorphology's lemma patterns match every alternative of a tag list (of at most
-    // 64 alternatives), by the list; forgotten all at once when full.
+    // What scanLemmas reads of a tag list: its alternatives (at most 64), those the lemma
+    // patterns match (bit i for the i-th from the end) and all of them, and the alternatives
+    // each condition text of the records matches, by the text (records share their texts).
+    struct LemmaTagList {
+        std::vector<std::string> alternatives;
+        uint64_t lemmas = 0, all = 0;
+        std::vector<std::pair<const char *, uint64_t>> matches;
+    };
+    // The tag list's reading; warns when the list has more alternatives than a mask holds.
+    LemmaTagList readLemmaTags(const char *tags);
+    const char *scanLemmas(const char *text, size_t length, LemmaTagList &tagList);
+    LemmaTagList lemmaTags_; // scanLemmas' own, for a list of too many alternatives
+    // The tag lists runMorphology met (of at most 64 alternatives), by the list: the same few
+    // come again and again. Forgotten all at once when full, and at init.
     static constexpr size_t SELF_LEMMA_LISTS_MAX = 1024;
-    std::unordered_map<std::string, bool> selfLemmaLists_;
+    std::unordered_map<std::string, LemmaTagList> selfLemmaLists_;
     std::string lemmaKey_; // reused
     int morphWork_ = 0;
     int morphLevel_ = 0;

@@ -95,6 +95,7 @@ void LexResultList::sort() {
                          static_cast<uint32_t>(i) | (atStart(r) ? uint32_t(1) << 31 : 0)});
     }
     if (!packed) {
+        holdsScan = false; // the scanner's order is not kept
         std::stable_sort(results.begin(), results.end(),
                          [](const LexResult &a, const LexResult &b) {
                              return precedes(atStart(a), costOf(a), a, atStart(b), costOf(b), b);
@@ -109,6 +110,7 @@ void LexResultList::sort() {
     unsorted = results;
     for (size_t i = 0; i < keyed.size(); i++)
         results[i] = unsorted[keyed[i].indexAndStart & ~(uint32_t(1) << 31)];
+    sortedScan = true;
 }
 
 bool LexResultList::orderIsConsistent() const {
@@ -204,40 +206,67 @@ bool LexiqueModule::scanMorphology(const std::string &word, LexResultList &list,
     list.module = this;
     list.table = morphTable();
     list.reset(10);
+    list.holdsScan = list.sortedScan = false;
     runMorphScanner(input, word.size() + 1, list);
+    list.scannedWord = word;
+    list.holdsScan = true;
     if (sorted)
         list.sort();
     return true;
 }
 
-const char *LexiqueModule::scanLemmas(const char *text, size_t length, const char *tags) {
-    if (!tags || !*tags || !text)
-        return nullptr;
-    std::string word(text, length);
-    std::vector<std::string> alternatives = alternativesOf(tags);
-    size_t n = alternatives.size();
+LexiqueModule::LemmaTagList LexiqueModule::readLemmaTags(const char *tags) {
+    LemmaTagList out;
+    out.alternatives = alternativesOf(tags);
+    size_t n = out.alternatives.size();
     if (n > 64) {
         reportWarning("tag filter size %d is insufficient", TAG_FILTER_SIZE);
         n = 64;
+        out.alternatives.resize(n);
     }
-    uint64_t lemmaSet = 0;
     const char *lemmaTags = morphTagPatterns();
     for (size_t i = 0; i < n; i++) {
-        const std::string &a = alternatives[n - 1 - i];
+        const std::string &a = out.alternatives[n - 1 - i];
         if (lemmaTags && tagSet.matchTag(a.c_str(), a.size(), lemmaTags))
-            lemmaSet |= uint64_t(1) << i;
+            out.lemmas |= uint64_t(1) << i;
     }
-    uint64_t all = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+    out.all = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+    return out;
+}
+
+const char *LexiqueModule::scanLemmas(const char *text, size_t length, const char *tags) {
+    if (!tags || !*tags || !text)
+        return nullptr;
+    lemmaTags_ = readLemmaTags(tags);
+    return scanLemmas(text, length, lemmaTags_);
+}
+
+const char *LexiqueModule::scanLemmas(const char *text, size_t length, LemmaTagList &tagList) {
+    std::string word(text, length);
+    const std::vector<std::string> &alternatives = tagList.alternatives;
+    const size_t n = alternatives.size();
+    const uint64_t lemmaSet = tagList.lemmas, all = tagList.all;
     if (lemmaSet == all)
         return text;
     LexResultList &list = lemmaList_;
-    if (!scanMorphology(word, list, false))
+    // The word's lemma is asked right after its analysis, whose first level scanned it: that
+    // scan is taken, sorted if it was.
+    const LexResultList *analysed = morphLists_.empty() ? nullptr : morphLists_[0].get();
+    bool sortedCopy = false;
+    if (analysed && analysed->holdsScan && analysed->scannedWord == word && morphTable() &&
+        analysed->table == morphTable() && word.size() <= MORPH_WORD_MAX) {
+        list.module = this;
+        list.table = analysed->table;
+        list.holdsScan = false;
+        sortedCopy = analysed->sortedScan && !analysed->orderIsConsistent();
+        list.results = sortedCopy ? analysed->results : analysed->scannerOrder();
+    } else if (!scanMorphology(word, list, false)) {
         return nullptr;
-    // The alternatives each condition's tags match, by the condition's text (records share
-    // their conditions' texts): matched once per word.
-    lemmaMatches_.clear();
+    }
+    // The alternatives each condition's tags match, by the condition's text: matched once per
+    // tag list.
     auto matchesOf = [&](const char *tested) {
-        for (const auto &[text, mask] : lemmaMatches_)
+        for (const auto &[text, mask] : tagList.matches)
             if (text == tested)
                 return mask;
         uint64_t mask = 0;
@@ -246,7 +275,7 @@ const char *LexiqueModule::scanLemmas(const char *text, size_t length, const cha
             if (tagSet.matchTag(a.c_str(), a.size(), tested))
                 mask |= uint64_t(1) << i;
         }
-        lemmaMatches_.emplace_back(tested, mask);
+        tagList.matches.emplace_back(tested, mask);
         return mask;
     };
     auto ruleSetOf = [&](const LexResult &r) {
@@ -275,7 +304,8 @@ const char *LexiqueModule::scanLemmas(const char *text, size_t length, const cha
                 picked.push_back(static_cast<uint32_t>(i));
         list.sortIndices(picked);
     } else {
-        list.sort();
+        if (!sortedCopy)
+            list.sort();
         for (size_t i = 0; i < list.results.size(); i++)
             picked.push_back(static_cast<uint32_t>(i));
     }
@@ -1021,6 +1051,9 @@ int LexiqueModule::rememberMorphology(LexiqueWord &word, int depth) {
 
 void LexiqueModule::forgetBarrenWords() {
     barrenWord_.clear();
+    for (const auto &list : morphLists_)
+        list->holdsScan = false;
+    selfLemmaLists_.clear();
     morphMemo_.clear();
 }
 
@@ -1067,23 +1100,18 @@ void LexResultList::sortKeyed() {
 const char *LexiqueModule::runMorphology(const char *text, size_t length, const char *tags) {
     if (!tags || !*tags || !text)
         return nullptr;
-    // Whether the lemma patterns match every alternative depends on the tag list alone, and
-    // the same few lists come again and again: each list's answer is kept.
     lemmaKey_.assign(tags);
     auto known = selfLemmaLists_.find(lemmaKey_);
     if (known == selfLemmaLists_.end()) {
-        std::vector<std::string> alternatives = alternativesOf(lemmaKey_);
-        if (alternatives.size() > 64) // more than a mask holds: warned each time
+        if (std::count(lemmaKey_.begin(), lemmaKey_.end(), '/') +
+                std::count(lemmaKey_.begin(), lemmaKey_.end(), ';') >=
+            64) // more than a mask holds: warned each time
             return scanLemmas(text, length, tags);
-        const char *lemmaTags = morphTagPatterns();
-        bool every = lemmaTags != nullptr;
-        for (size_t i = 0; every && i < alternatives.size(); i++)
-            every = tagSet.matchTag(alternatives[i].c_str(), alternatives[i].size(), lemmaTags);
         if (selfLemmaLists_.size() >= SELF_LEMMA_LISTS_MAX)
             selfLemmaLists_.clear();
-        known = selfLemmaLists_.emplace(lemmaKey_, every).first;
+        known = selfLemmaLists_.emplace(lemmaKey_, readLemmaTags(tags)).first;
     }
-    return known->second ? text : scanLemmas(text, length, tags);
+    return scanLemmas(text, length, known->second);
 }
 
 } // namespace tessivane

@@ -68,6 +68,11 @@ struct LexResultList {
     void countGaps(const std::vector<uint32_t> &sorted, std::vector<uint32_t> &gaps) const;
     // Indices of results and counts, reused from word to word.
     std::vector<uint32_t> picked, silent, gaps, possibles;
+    // The word whose scan the list holds, while it holds it (holdsScan): the results in the
+    // scanner's order, or sorted (sortedScan) with the scanner's order kept beside them.
+    std::string scannedWord;
+    bool holdsScan = false, sortedScan = false;
+    const std::vector<LexResult> &scannerOrder() const { return sortedScan ? unsorted : results; }
 
 private:
     // A result as the order reads it: its cost (bytes replaced and removed) and match length
