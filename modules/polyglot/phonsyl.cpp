@@ -223,41 +223,16 @@ size_t PhonsylModule::readSymbols(const char *transcription, size_t length, Phon
     return n;
 }
 
-void PhonsylModule::ItemPlacer::enter(const PhonsylEntry &entry) {
-    if (!entry.item)
-        return;
-    at_ = entry.item;
+void PhonsylModule::ItemPlacer::enterWord(const Item *word) {
+    at_ = word;
     if (module_.utteranceStart) {
         segment(SGM_SLB, -1);
         module_.utteranceStart = 0;
     }
 }
 
-void PhonsylModule::ItemPlacer::insert(Item *item) {
-    std::unique_ptr<Item> owned(item);
-    if (!item)
-        fail(&module_, ERR_MEMORY, "%s: out of memory", who_);
-    DataLink *link = at_ ? module_.insertItemAfter(at_, std::move(owned), 0)
-                         : module_.pushItem(std::move(owned), 0);
-    at_ = link->item.get();
-}
-
-void PhonsylModule::ItemPlacer::phoneme(const Phoneme &phoneme) {
-    auto *pho = new (std::nothrow) PhoItem(phoneme);
-    if (pho && !pho->label) {
-        delete pho;
-        pho = nullptr;
-    }
-    insert(pho);
-}
-
-void PhonsylModule::ItemPlacer::segment(int32_t code, int16_t value) {
-    auto *sgm = new (std::nothrow) SgmItem();
-    if (sgm) {
-        sgm->code = static_cast<int16_t>(code);
-        sgm->number = value;
-    }
-    insert(sgm);
+void PhonsylModule::ItemPlacer::outOfMemory() const {
+    fail(&module_, ERR_MEMORY, "%s: out of memory", who_);
 }
 
 void PhonsylModule::emitSyllableItems(PhonsylEntry *entries, size_t count,

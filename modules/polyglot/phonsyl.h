@@ -4,6 +4,8 @@
 // emit the phoneme items with their syllable marks.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -102,14 +104,43 @@ protected:
     class ItemPlacer {
     public:
         ItemPlacer(PhonsylModule &module, const char *who) : module_(module), who_(who) {}
-        // Entries that carry a word item move the place to it.
-        void enter(const PhonsylEntry &entry);
-        void phoneme(const Phoneme &phoneme);
-        void segment(int32_t code, int16_t value);
-        void insert(Item *item); // takes the item; null is memory run out
+        // Entries that carry a word item move the place to it. The placing is written here, in
+        // line, as it runs for every phoneme.
+        void enter(const PhonsylEntry &entry) {
+            if (entry.item)
+                enterWord(entry.item);
+        }
+        void phoneme(const Phoneme &phoneme) {
+            auto *pho = new (std::nothrow) PhoItem(phoneme);
+            if (pho && !pho->label) {
+                delete pho;
+                pho = nullptr;
+            }
+            insert(pho);
+        }
+        void segment(int32_t code, int16_t value) {
+            auto *sgm = new (std::nothrow) SgmItem();
+            if (sgm) {
+                sgm->code = static_cast<int16_t>(code);
+                sgm->number = value;
+            }
+            insert(sgm);
+        }
+        // Takes the item; null is memory run out.
+        void insert(Item *item) {
+            if (!item)
+                outOfMemory();
+            std::unique_ptr<Item> owned(item);
+            DataLink *link = at_ ? module_.insertItemAfter(at_, std::move(owned), 0)
+                                 : module_.pushItem(std::move(owned), 0);
+            at_ = link->item.get();
+        }
         bool placed() const { return at_ != nullptr; }
 
     private:
+        void enterWord(const Item *word);
+        [[noreturn]] void outOfMemory() const;
+
         PhonsylModule &module_;
         const char *who_;
         const Item *at_ = nullptr;

@@ -311,7 +311,8 @@ int PromotModule::addWord(LngstItem *item) {
     } else {
         if (words_.size() == words_.capacity())
             words_.reserve(5 + words_.capacity() * 13 / 10);
-        PromotWord w;
+        // Filled in place: a word made aside and moved in costs its three strings twice.
+        PromotWord &w = words_.emplace_back();
         w.item = item;
         w.tag = item->tag.isNull() ? "" : item->tag.get();
         w.text = text;
@@ -323,7 +324,6 @@ int PromotModule::addWord(LngstItem *item) {
         w.eos = eos && std::strcmp(eos, "yes") == 0     ? 0
                 : eos && std::strcmp(eos, "maybe") == 0 ? 1
                                                         : 2;
-        words_.push_back(std::move(w));
         count_++;
     }
     phrased_ = 0;
@@ -525,7 +525,7 @@ void PromotModule::emitWords() {
                 else
                     insertItemAfter(silAfter, std::move(mel), 0);
             }
-            w = PromotWord();
+            w.clear();
             if (bracketStart_ == first_)
                 bracketStart_++;
             first_++;

@@ -35,6 +35,21 @@ enum PunctuationClass : int16_t {
 };
 
 struct PromotWord {
+    // Back to a new word's values, keeping the strings' storage.
+    void clear() {
+        item = nullptr;
+        tag.clear();
+        text.clear();
+        lemma.clear();
+        hasInputText = 0;
+        syllables = 0;
+        eos = 2;
+        mel = -1;
+        melGiven = 0;
+        pause = 0;
+        pauseGiven = 0;
+    }
+
     LngstItem *item = nullptr; // the item after which its MEL and SIL go
     std::string tag;
     std::string text;

@@ -120,32 +120,42 @@ bool TranscriptionParser::linearSequence(const PhonemeAlphabet *alphabet, const 
                                          size_t length, std::vector<int32_t> &ids) {
     if (length > MAX_TEXT_LENGTH)
         return false;
-    for (size_t i = 0; i < length; ++i) {
-        // '<' and '>' differ only in the bit of 2.
-        const char c = text[i];
-        if ((c | 2) == '>' || c == '+')
-            return false;
-    }
-    // The steps of build over a text without groups: each symbol or mark a node of one path.
-    guardMemory([&] {
-        const char separator = alphabet ? alphabet->getSeparator() : 0;
-        size_t i = 0;
-        if (alphabet && !separator) {
-            // No more ids than bytes.
-            ids.resize(length);
-            int32_t *out = ids.data();
-            size_t n = 0;
-            while (i < length) {
-                int32_t symbol = alphabet->findUnseparated(text + i, length - i);
-                int32_t code = symbol >= 0 ? symbol : markCodeOf(static_cast<uint8_t>(text[i]));
-                if (code != MARK_NONE)
-                    out[n++] = code;
-                // The alphabet's step without a separator: two bytes and a quote, else one.
-                i += (length - i >= 3 && text[i + 1] != 0 && text[i + 2] == '"') ? 3 : 1;
+    // '<' and '>' differ only in the bit of 2.
+    auto opensGroup = [](char c) { return (c | 2) == '>' || c == '+'; };
+    const char separator = alphabet ? alphabet->getSeparator() : 0;
+    if (alphabet && !separator) {
+        // The steps of build over a text without groups: each symbol or mark a node of one
+        // path. The steps cover every byte once (the quote closing a two-byte symbol opens no
+        // group), so a group is found on the way; the ids wait on the stack until none is.
+        int32_t out[MAX_TEXT_LENGTH];
+        size_t n = 0;
+        for (size_t i = 0; i < length;) {
+            if (opensGroup(text[i]))
+                return false;
+            int32_t symbol = alphabet->findUnseparated(text + i, length - i);
+            int32_t code = symbol >= 0 ? symbol : markCodeOf(static_cast<uint8_t>(text[i]));
+            if (code != MARK_NONE)
+                out[n++] = code;
+            // The alphabet's step without a separator: two bytes and a quote, else one.
+            if (length - i >= 3 && text[i + 1] != 0 && text[i + 2] == '"') {
+                if (opensGroup(text[i + 1]))
+                    return false;
+                i += 3;
+            } else {
+                i += 1;
             }
-            ids.resize(n);
-            return 0;
         }
+        guardMemory([&] {
+            ids.assign(out, out + n);
+            return 0;
+        });
+        return true;
+    }
+    for (size_t i = 0; i < length; ++i)
+        if (opensGroup(text[i]))
+            return false;
+    guardMemory([&] {
+        size_t i = 0;
         ids.clear();
         ids.reserve(length); // no more ids than bytes
         while (i < length) {
