@@ -13,6 +13,7 @@
 #include "modules/polyglot/lexique_rules.h"
 #include "modules/polyglot/pattern.h"
 #include "modules/polyglot/reading_list.h"
+#include "modules/polyglot/text_buffer.h"
 #include "modules/polyglot/token_kinds.h"
 #include "modules/polyglot/word_items.h"
 
@@ -635,6 +636,16 @@ void LexiqueModule::foldInto(const char *text, size_t length, std::string &out) 
                      "lexique.cpp", __LINE__);
             std::memcpy(&out[i], buffer, static_cast<size_t>(m));
             i += static_cast<size_t>(n);
+        }
+        return;
+    }
+    if (const uint8_t *lower = lowerBytesOf(charset_)) {
+        for (size_t i = 0; i < length; i++) {
+            const uint8_t folded = lower[static_cast<uint8_t>(text[i])];
+            if (!folded)
+                fail(this, ERR_MISUSE, "%s (%d): lower case of a character has another length",
+                     "lexique.cpp", __LINE__);
+            out[i] = static_cast<char>(folded);
         }
         return;
     }

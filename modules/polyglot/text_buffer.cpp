@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "kernel/core/errors.h"
@@ -96,9 +97,40 @@ namespace tessivane {
 
 namespace {
 
-// The lower-cased character at text[pos] and its length in bytes.
-uint32_t foldedAt(const Charset *charset, const char *text, size_t length, size_t pos,
-                  size_t *used) {
+// What folding makes of each byte of a single-byte charset of the table: its lower-cased code
+// point, and the byte of that code point in the charset (0 when it has none). Built once.
+struct LowerBytes {
+    uint32_t code[256];
+    uint8_t byte[256];
+};
+
+const LowerBytes *lowerBytesFor(const Charset *charset) {
+    constexpr size_t COUNT = sizeof charsetTable / sizeof charsetTable[0];
+    if (!charset || charset->isUtf8() || charset < charsetTable || charset >= charsetTable + COUNT)
+        return nullptr;
+    static const auto tables = [] {
+        auto all = std::make_unique<LowerBytes[]>(COUNT);
+        for (size_t t = 0; t < COUNT; t++)
+            for (unsigned b = 0; b < 256; b++) {
+                const uint32_t c = charsetTable[t].charToUnicode(static_cast<uint8_t>(b));
+                const uint32_t lower = utolower(c);
+                all[t].code[b] = lower;
+                all[t].byte[b] =
+                    lower == c ? static_cast<uint8_t>(b) : charsetTable[t].unicodeToChar(lower);
+            }
+        return all;
+    }();
+    return &tables[static_cast<size_t>(charset - charsetTable)];
+}
+
+// The lower-cased character at text[pos] and its length in bytes; bytes is the charset's table
+// when it has one.
+uint32_t foldedAt(const Charset *charset, const LowerBytes *bytes, const char *text, size_t length,
+                  size_t pos, size_t *used) {
+    if (bytes) {
+        *used = 1;
+        return bytes->code[static_cast<uint8_t>(text[pos])];
+    }
     uint32_t c;
     if (!charset || charset->isUtf8()) {
         int n = utf8Decode(text + pos, length - pos, &c);
@@ -116,10 +148,16 @@ uint32_t foldedAt(const Charset *charset, const char *text, size_t length, size_
 
 } // namespace
 
+const uint8_t *lowerBytesOf(const Charset *charset) {
+    const LowerBytes *bytes = lowerBytesFor(charset);
+    return bytes ? bytes->byte : nullptr;
+}
+
 int wordsEqualFolded(const Charset *charset, const char *a, size_t lengthA, const char *b,
                      size_t lengthB) {
     if (lengthA == 0 || lengthB == 0)
         return lengthA == lengthB ? 0 : 1;
+    const LowerBytes *bytes = lowerBytesFor(charset);
     size_t i = 0, j = 0;
     while (i < lengthA && j < lengthB) {
         if (a[i] == '\\' && i + 1 < lengthA)
@@ -127,8 +165,8 @@ int wordsEqualFolded(const Charset *charset, const char *a, size_t lengthA, cons
         if (b[j] == '\\' && j + 1 < lengthB)
             ++j;
         size_t na, nb;
-        uint32_t ca = foldedAt(charset, a, lengthA, i, &na);
-        uint32_t cb = foldedAt(charset, b, lengthB, j, &nb);
+        uint32_t ca = foldedAt(charset, bytes, a, lengthA, i, &na);
+        uint32_t cb = foldedAt(charset, bytes, b, lengthB, j, &nb);
         if (ca != cb)
             return static_cast<int>(ca) - static_cast<int>(cb);
         i += na;
@@ -137,8 +175,8 @@ int wordsEqualFolded(const Charset *charset, const char *a, size_t lengthA, cons
     if (i >= lengthA && j >= lengthB)
         return 0;
     size_t n;
-    int rest = i < lengthA ? static_cast<int>(foldedAt(charset, a, lengthA, i, &n))
-                           : -static_cast<int>(foldedAt(charset, b, lengthB, j, &n));
+    int rest = i < lengthA ? static_cast<int>(foldedAt(charset, bytes, a, lengthA, i, &n))
+                           : -static_cast<int>(foldedAt(charset, bytes, b, lengthB, j, &n));
     return rest != 0 ? rest : 1;
 }
 
@@ -165,11 +203,19 @@ int wordInList(const Charset *charset, const char *word, size_t length, const ch
 }
 
 void foldWord(const Charset *charset, const char *text, size_t length, std::vector<uint32_t> &out) {
+    if (const LowerBytes *bytes = lowerBytesFor(charset)) {
+        for (size_t i = 0; i < length; i++) {
+            if (text[i] == '\\' && i + 1 < length)
+                ++i;
+            out.push_back(bytes->code[static_cast<uint8_t>(text[i])]);
+        }
+        return;
+    }
     for (size_t i = 0; i < length;) {
         if (text[i] == '\\' && i + 1 < length)
             ++i;
         size_t n;
-        out.push_back(foldedAt(charset, text, length, i, &n));
+        out.push_back(foldedAt(charset, nullptr, text, length, i, &n));
         i += n;
     }
 }

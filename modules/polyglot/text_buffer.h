@@ -58,5 +58,8 @@ void foldWord(const Charset *charset, const char *text, size_t length, std::vect
 // end (an index into out) appended to ends.
 void foldWordList(const Charset *charset, const char *list, std::vector<uint32_t> &out,
                   std::vector<uint32_t> &ends);
+// For a single-byte charset of the charset table, each byte's lower-case byte (0 when the
+// lower-case letter has no byte in the charset); null for UTF-8 and other charsets.
+const uint8_t *lowerBytesOf(const Charset *charset);
 
 } // namespace tessivane

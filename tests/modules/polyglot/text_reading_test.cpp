@@ -252,4 +252,28 @@ TEST(WordLists, AlternativesIgnoringCase) {
     EXPECT_EQ(wordsEqualFolded(utf8, "", 0, "", 0), 0);
     EXPECT_NE(wordsEqualFolded(utf8, "ab", 2, "abc", 3), 0);
     EXPECT_EQ(wordsEqualFolded(utf8, "a\\b", 3, "AB", 2), 0);
+    // The charsets of the table fold through byte tables, another charset byte by byte: both
+    // alike for every byte of every single-byte charset, and the lower-case byte reads back as
+    // the folded character.
+    for (const Charset &table : charsetTable) {
+        if (table.isUtf8())
+            continue;
+        const Charset copy = table;
+        const uint8_t *lower = lowerBytesOf(&table);
+        ASSERT_NE(lower, nullptr);
+        EXPECT_EQ(lowerBytesOf(&copy), nullptr);
+        const char other[] = {'\xE9', 'a'};
+        for (int b = 1; b < 256; b++) {
+            const char text[] = {static_cast<char>(b), 'A'};
+            std::vector<uint32_t> viaTable, viaCopy;
+            foldWord(&table, text, 2, viaTable);
+            foldWord(&copy, text, 2, viaCopy);
+            ASSERT_EQ(viaTable, viaCopy) << "charset " << table.kind << " byte " << b;
+            EXPECT_EQ(wordsEqualFolded(&table, text, 2, other, 2),
+                      wordsEqualFolded(&copy, text, 2, other, 2));
+            if (lower[b] && b != '\\') { // a backslash takes the next byte literally
+                EXPECT_EQ(copy.charToUnicode(lower[b]), viaCopy[0]) << table.kind << " " << b;
+            }
+        }
+    }
 }
