@@ -16,6 +16,7 @@ VoiceChain::~VoiceChain() {
 }
 
 bool VoiceChain::selectStages(const char *moduleIds, const Reporter &reporter) {
+    routesValid = false;
     if (!moduleIds || !*moduleIds) {
         for (auto &stage : stages)
             stage.active = true;
@@ -62,6 +63,23 @@ void VoiceChain::shareNewStages() {
         stages[stagesSharing].node->fifo.shareStock(links);
 }
 
+void VoiceChain::makeRoutes() {
+    routes.resize(stages.size());
+    for (size_t i = 0; i < stages.size(); i++) {
+        ChainStage &stage = stages[i];
+        Route &route = routes[i];
+        route.fifo = &stage.node->fifo;
+        route.module = stage.module.get();
+        route.next = nextActive(i + 1);
+        ChainStage *to = route.next < stages.size() ? &stages[route.next] : nullptr;
+        route.into = to ? &to->node->fifo : nullptr;
+        route.nextModule = to ? to->module.get() : nullptr;
+        route.dumpOutput = stage.config && stage.config->getInfoOutput();
+        route.dumpInput = to && to->config && to->config->getInfoInput();
+    }
+    routesValid = true;
+}
+
 void VoiceChain::feed(std::unique_ptr<Item> item, ItemSink &sink) {
     shareLinks();
     deliver(nextActive(0), std::move(item), sink);
@@ -85,27 +103,25 @@ void VoiceChain::deliver(size_t index, std::unique_ptr<Item> item, ItemSink &sin
 }
 
 void VoiceChain::drain(size_t index, ItemSink &sink) {
-    ChainStage &stage = stages[index];
-    ItemFifo &fifo = stage.node->fifo;
-    const bool dumpOutput = stage.config && stage.config->getInfoOutput();
-    // What deliver does for the next stage, with what it reads of the stage read once.
-    const size_t next = nextActive(index + 1);
-    ChainStage *to = next < stages.size() ? &stages[next] : nullptr;
-    const bool dumpInput = to && to->config && to->config->getInfoInput();
-    if (!to) {
+    const Route &route = routes[index];
+    ItemFifo &fifo = *route.fifo;
+    const bool dumpOutput = route.dumpOutput;
+    if (!route.into) {
         while (fifo.oldestMovable()) {
             // The emptied link stays with the fifo's stock for a later item.
             std::unique_ptr<Item> item = fifo.takeOldestItem();
             if (dumpOutput)
-                item->dump(*stage.module);
+                item->dump(*route.module);
             if (checkpoint)
                 checkpoint(checkpointData);
             sink.accept(std::move(item));
         }
         return;
     }
-    ItemFifo &into = to->node->fifo;
-    ProcessingModule &module = *to->module;
+    ItemFifo &into = *route.into;
+    ProcessingModule &module = *route.nextModule;
+    const size_t next = route.next;
+    const bool dumpInput = route.dumpInput;
     const bool watched = dumpOutput || dumpInput || checkpoint;
     while (fifo.oldestMovable()) {
         // The item moves on in its link.
@@ -114,7 +130,7 @@ void VoiceChain::drain(size_t index, ItemSink &sink) {
         if (watched) {
             try {
                 if (dumpOutput)
-                    item->dump(*stage.module);
+                    item->dump(*route.module);
                 if (checkpoint)
                     checkpoint(checkpointData);
                 if (dumpInput)

@@ -69,12 +69,30 @@ public:
     void *checkpointData = nullptr;
 
 private:
-    // Makes the fifos of stages added since the last call share links.
+    // What drain reads of a stage and of the next active one, made once for the stages and their
+    // selection rather than at each call: an item moves through every stage.
+    struct Route {
+        ItemFifo *fifo;
+        ProcessingModule *module;
+        ItemFifo *into;               // the next active stage's fifo; null when the sink follows
+        ProcessingModule *nextModule; // that stage's module
+        size_t next;                  // that stage's index
+        bool dumpOutput;              // the stage traces what leaves it
+        bool dumpInput;               // the next stage traces what enters it
+    };
+    std::vector<Route> routes;
+    bool routesValid = false; // routes were made for the stages as they are and their selection
+
+    // Makes the fifos of stages added since the last call share links, and the routes of the
+    // stages when they changed.
     void shareLinks() {
         if (stagesSharing != stages.size())
             shareNewStages();
+        if (!routesValid || routes.size() != stages.size())
+            makeRoutes();
     }
     void shareNewStages();
+    void makeRoutes();
     void deliver(size_t stage, std::unique_ptr<Item> item, ItemSink &sink);
     void drain(size_t stage, ItemSink &sink);
     size_t nextActive(size_t from) const;

@@ -248,6 +248,15 @@ TEST_F(Engine, VoiceModulesStringSelectsTheStages) {
     Items out;
     ASSERT_EQ(e.speak(input, out), 0);
     EXPECT_EQ(out.names().back(), "TXT:kept");
+    // The selection holds for its utterance only: the next one, without a list, runs every
+    // stage, and the one after that selects again.
+    for (const char *modules : {static_cast<const char *>(nullptr), "a"}) {
+        TextInput next("kept", TESSIVANE_PARSING_PLAIN, modules);
+        Items items;
+        ASSERT_EQ(e.speak(next, items), 0);
+        const auto names = items.names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "TXT:kept"), modules ? 1 : 0);
+    }
     TextInput bad("x", TESSIVANE_PARSING_PLAIN, "a,nothere");
     EXPECT_EQ(e.speak(bad, out), 5);
     EXPECT_TRUE(trace.contains("nothere"));
