@@ -260,17 +260,16 @@ void OwnedString::set(const char *value) {
     ptr_ = inline_;
 }
 
-void OwnedString::set(const char *value, size_t n) {
+void OwnedString::setOther(const char *value, size_t n) {
     // value may point into the current text: copy it before releasing that.
     if (n <= INLINE_TEXT) {
         if (ptr_ && !isInline()) {
             // The heap text goes once the bytes are in place (inline_ is unused meanwhile).
             char *old = ptr_;
-            if (n > 0)
-                std::memcpy(inline_, value, n);
+            copyShort(inline_, value, n);
             delete[] old;
-        } else if (n > 0) {
-            std::memmove(inline_, value, n);
+        } else {
+            copyShort(inline_, value, n);
         }
         inline_[n] = 0;
         ptr_ = inline_;

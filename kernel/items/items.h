@@ -156,8 +156,17 @@ public:
 
     // Copies value (null clears).
     void set(const char *value);
-    // Copies n bytes of value and adds the NUL.
-    void set(const char *value, size_t n);
+    // Copies n bytes of value and adds the NUL. A short text into an object holding none or a
+    // short one (most item strings) is copied in line.
+    void set(const char *value, size_t n) {
+        if (n <= INLINE_TEXT && (!ptr_ || isInline())) {
+            copyShort(inline_, value, n);
+            inline_[n] = 0;
+            ptr_ = inline_;
+            return;
+        }
+        setOther(value, n);
+    }
     void reset() {
         release();
         ptr_ = nullptr;
@@ -169,6 +178,31 @@ public:
 
 private:
     bool isInline() const { return ptr_ == inline_; }
+    // Copies n bytes, at most 16, reading them all before writing any, so that the ranges may
+    // overlap (value may point into the current text): two words of a size that cover the bytes
+    // between them, without a library call.
+    static void copyShort(char *to, const char *from, size_t n) {
+        if (n >= 8) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            const char first = from[0], middle = from[n / 2], last = from[n - 1];
+            to[0] = first;
+            to[n / 2] = middle;
+            to[n - 1] = last;
+        }
+    }
+    // set(value, n) for a long text or an object holding a heap text.
+    void setOther(const char *value, size_t n);
     // Frees a heap text; leaves ptr_ dangling for the caller to set.
     void release() noexcept {
         if (ptr_ && !isInline())

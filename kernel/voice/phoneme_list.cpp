@@ -99,7 +99,7 @@ void PhonemeList::load(const Reporter *owner, const char *path) {
 }
 
 PhoItem::PhoItem(const Phoneme &phoneme) : Item(ITEM_PHO) {
-    label.set(phoneme.name.c_str());
+    label.set(phoneme.name.data(), phoneme.name.size());
     index = static_cast<int16_t>(phoneme.index);
     phonemeClass = phoneme.phonemeClass;
     subclass = phoneme.subclass;

@@ -56,6 +56,14 @@ const char *orNull(const std::string &text) {
     return text.empty() ? nullptr : text.c_str();
 }
 
+// The text, or nothing for null.
+void assignOrClear(std::string &to, const char *text) {
+    if (text)
+        to = text;
+    else
+        to.clear();
+}
+
 // Bytes of the first letter of a word.
 size_t firstLetterLength(const std::string &word, const Charset *charset) {
     if (word.empty())
@@ -535,22 +543,27 @@ std::unique_ptr<Item> LexiqueModule::newWordItem(const LngstItem &source, const 
     if (part.text.empty() && part.tags.empty()) {
         auto separator = std::make_unique<PtmSeprItem>();
         separator->encoding = encoding_;
-        separator->text = part.inputText.c_str();
+        separator->text.set(part.inputText.data(), part.inputText.size());
         return separator;
     }
     auto item = std::make_unique<LngstItem>();
     item->encoding = encoding_;
-    const char *text = part.text.c_str();
-    if (part.kind == LEXWORD_WORD)
-        item->word = text;
-    else if (part.kind == LEXWORD_PUNCT)
-        item->punct = text;
+    // The word's strings are copied at their known lengths; an empty one leaves its field null.
+    auto copy = [](OwnedString &field, const std::string &text) {
+        if (!text.empty())
+            field.set(text.data(), text.size());
+    };
+    OwnedString &text = part.kind == LEXWORD_WORD    ? item->word
+                        : part.kind == LEXWORD_PUNCT ? item->punct
+                                                     : item->bracket;
+    text.set(part.text.data(), part.text.size());
+    item->inputText.set(part.inputText.data(), part.inputText.size());
+    if (part.sameAsPrevious)
+        item->tag = "-";
     else
-        item->bracket = text;
-    item->inputText = part.inputText.c_str();
-    item->tag = orNull(part.sameAsPrevious ? std::string("-") : part.tags);
-    item->xsc = orNull(part.transcriptions);
-    item->lemma = orNull(part.lemmas);
+        copy(item->tag, part.tags);
+    copy(item->xsc, part.transcriptions);
+    copy(item->lemma, part.lemmas);
     if (const char *name = tokenKindName(static_cast<uint32_t>(part.tokenKinds)))
         item->comment = name;
     item->pronType = part.pronType;
@@ -735,12 +748,15 @@ void LexiqueModule::newWord(const char *text, const char *inputText, int caseCla
                             const char *tags, const char *transcriptions, const char *lemmas,
                             int tokenKinds, const SayAsItem *sayAs, LexiqueWord &word) {
     setText(text, text ? std::strlen(text) : 0, LEXWORD_WORD, word);
-    word.inputText = inputText ? inputText : word.text;
+    if (inputText)
+        word.inputText = inputText;
+    else
+        word.inputText = word.text;
     word.caseClass = caseClass(word.text, caseClassValue);
-    word.tags = tags ? tags : "";
+    assignOrClear(word.tags, tags);
     word.sameAsPrevious = word.tags == "-";
-    word.transcriptions = transcriptions ? transcriptions : "";
-    word.lemmas = lemmas ? lemmas : "";
+    assignOrClear(word.transcriptions, transcriptions);
+    assignOrClear(word.lemmas, lemmas);
     word.tokenKinds = tokenKinds;
     word.sayAs = sayAs;
     word.pronType = word.tagType = word.lemmaType = LEX_ORIGIN_NONE;
@@ -798,8 +814,8 @@ void LexiqueModule::setAlternatives(const char *transcriptions, const char *tags
     bool hadTags = !word.tags.empty(), hadTranscriptions = !word.transcriptions.empty();
     if (!hadTags && !hadTranscriptions && word.lemmas.empty()) {
         // Nothing given: the word takes the entry as it is (lemma masks still counted).
-        word.tags = tags ? tags : "";
-        word.transcriptions = transcriptions ? transcriptions : "";
+        assignOrClear(word.tags, tags);
+        assignOrClear(word.transcriptions, transcriptions);
         if (lemmas) {
             if (std::strchr(lemmas, '@'))
                 warnTagFilter(tags);

@@ -607,7 +607,7 @@ void RewriteModule::writeBack(LngstItem *item, RewriteWord &word) {
         item->xsc = item->phonetic;
         item->pronType = 2;
     } else {
-        item->xsc = word.transcription.c_str();
+        item->xsc.set(word.transcription.data(), word.transcription.size());
     }
 }
 

@@ -157,6 +157,31 @@ TEST(Items, OwnedStringSetMeasuresTheText) {
     }
 }
 
+// Every length up to a little past the in-place limit, of distinct bytes, set with its length
+// over a null, a short and a heap text, and over the string's own text from each offset.
+TEST(Items, OwnedStringSetWithLengthCopiesEveryByte) {
+    const std::string source = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const char *befores[] = {nullptr, "old", "an old text longer than the place"};
+    for (size_t n = 0; n <= OwnedString::INLINE_TEXT + 2; n++) {
+        for (const char *before : befores) {
+            OwnedString s(before);
+            s.set(source.data() + 1, n);
+            EXPECT_EQ(s.get(), source.substr(1, n)) << n;
+        }
+        const std::string own = source.substr(0, OwnedString::INLINE_TEXT + 3);
+        for (size_t from = 0; from + n <= own.size(); from++) {
+            OwnedString s(own.c_str());
+            s.set(s.get() + from, n);
+            EXPECT_EQ(s.get(), own.substr(from, n)) << n << " from " << from;
+            OwnedString inPlace(own.substr(0, OwnedString::INLINE_TEXT).c_str());
+            if (from + n <= OwnedString::INLINE_TEXT) {
+                inPlace.set(inPlace.get() + from, n);
+                EXPECT_EQ(inPlace.get(), own.substr(from, n)) << n << " in place from " << from;
+            }
+        }
+    }
+}
+
 // The block of a destroyed item goes to the next item of that size; the item starts afresh.
 TEST(Items, DestroyedItemBlockIsReused) {
     auto first = std::make_unique<LngstItem>();
