@@ -343,6 +343,8 @@ int runAlign(const std::vector<std::string> &args) {
     }
     auto parallel = [&](const char *what, auto &&task) {
         Progress progress(std::string("align: ") + what, items.size());
+        const CpuTimes cpu = cpuTimes();
+        const EspeakRunCounts runs = espeakRunCounts();
         std::atomic<size_t> next{0};
         std::vector<std::thread> pool;
         for (unsigned t = 0; t < std::min<size_t>(threads, items.size()); ++t)
@@ -355,6 +357,14 @@ int runAlign(const std::vector<std::string> &args) {
         for (std::thread &t : pool)
             t.join();
         progress.finish();
+        const EspeakRunCounts now = espeakRunCounts();
+        std::string ran;
+        if (now.runs > runs.runs)
+            ran = "; " + std::to_string(now.runs - runs.runs) + " espeak-ng runs (" +
+                  std::to_string(now.singleRuns - runs.singleRuns) + " for one phoneme, " +
+                  std::to_string(now.groupRuns - runs.groupRuns) + " grouped, " +
+                  std::to_string(now.groupsRejected - runs.groupsRejected) + " of them not read)";
+        printCpuSince(std::string("align: ") + what, cpu, ran);
     };
     // The renderings and the ratio of speech in each recording to its rendering's.
     parallel("espeak-ng renderings", [&](Item &item) {
