@@ -363,7 +363,9 @@ int runAlign(const std::vector<std::string> &args) {
             ran = "; " + std::to_string(now.runs - runs.runs) + " espeak-ng runs (" +
                   std::to_string(now.singleRuns - runs.singleRuns) + " for one phoneme, " +
                   std::to_string(now.groupRuns - runs.groupRuns) + " grouped, " +
-                  std::to_string(now.groupsRejected - runs.groupsRejected) + " of them not read)";
+                  std::to_string(now.groupsRejected - runs.groupsRejected) + " of them not read, " +
+                  std::to_string(now.firstOfRejected - runs.firstOfRejected) +
+                  " of those read for their first start)";
         printCpuSince(std::string("align: ") + what, cpu, ran);
     };
     // The renderings and the ratio of speech in each recording to its rendering's.
