@@ -16,11 +16,11 @@ CpuTimes cpuTimes() {
 void printCpuSince(const std::string &stage, const CpuTimes &from, const std::string &extra,
                    FILE *out) {
     const CpuTimes now = cpuTimes();
-    std::fprintf(out, "%s CPU: builder %.1f s user, %.1f s system; children %.1f s user, %.1f s "
-                      "system%s\n",
+    std::fprintf(out,
+                 "%s CPU: builder %.1f s user, %.1f s system; children %.1f s user, %.1f s "
+                 "system%s\n",
                  stage.c_str(), now.user - from.user, now.system - from.system,
-                 now.childUser - from.childUser, now.childSystem - from.childSystem,
-                 extra.c_str());
+                 now.childUser - from.childUser, now.childSystem - from.childSystem, extra.c_str());
     std::fflush(out);
 }
 
