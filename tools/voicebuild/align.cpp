@@ -76,10 +76,10 @@ void correctBoundaries(std::vector<Phone> &phones, const std::vector<int16_t> &s
                        const PhoneClasses &classes) {
     if (phones.size() < 2)
         return;
-    const std::vector<double> full =
-        bandEnergyDb(samples.data(), samples.size(), rate, 0, 0, 10, 1);
-    const std::vector<double> mid =
-        bandEnergyDb(samples.data(), samples.size(), rate, 1000, 3000, 10, 1);
+    // Both bands from one set of spectra.
+    const std::vector<std::vector<double>> energies =
+        bandEnergiesDb(samples.data(), samples.size(), rate, {{0, 0}, {1000, 3000}}, 10, 1);
+    const std::vector<double> &full = energies[0], &mid = energies[1];
     const double perMs = rate / 1000.0;
     auto ms = [&](int64_t sample) { return static_cast<int64_t>(std::lround(sample / perMs)); };
     auto sample = [&](int64_t msValue) {
