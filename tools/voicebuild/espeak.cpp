@@ -670,10 +670,13 @@ bool groupedStarts(const std::vector<std::vector<std::string>> &words,
             // A run not read still shows the first head's start: up to that head the run and its
             // one-run rendering (the amplitude lowered from the head on) are given the same
             // input, and both first differ from the full rendering where the head's block does.
-            // Taken where it lies between the known starts and nearer the first head than the
-            // second, so that a first block whose amplitude changes nothing is not read from
-            // a later one's stretch.
-            if (!read && firstChange < common && fits(heads[0], firstChange) &&
+            // Taken where the run is as long as the full rendering (in a long clause a lowered
+            // amplitude may change the length, and then the one-run rendering may differ
+            // sooner), the start lies between the known starts and nearer the first head than
+            // the second (so that a first block whose amplitude changes nothing is not read from
+            // a later one's stretch).
+            if (!read && run.samples.size() == reference.size() && firstChange < common &&
+                fits(heads[0], firstChange) &&
                 2 * static_cast<double>(firstChange) < estimate(heads[0]) + estimate(heads[1])) {
                 starts[heads[0]] = firstChange;
                 known[heads[0]] = true;
