@@ -76,10 +76,10 @@ void correctBoundaries(std::vector<Phone> &phones, const std::vector<int16_t> &s
                        const PhoneClasses &classes) {
     if (phones.size() < 2)
         return;
-    const std::vector<double> full =
-        bandEnergyDb(samples.data(), samples.size(), rate, 0, 0, 10, 1);
-    const std::vector<double> mid =
-        bandEnergyDb(samples.data(), samples.size(), rate, 1000, 3000, 10, 1);
+    // Both bands from one set of spectra.
+    const std::vector<std::vector<double>> energies =
+        bandEnergiesDb(samples.data(), samples.size(), rate, {{0, 0}, {1000, 3000}}, 10, 1);
+    const std::vector<double> &full = energies[0], &mid = energies[1];
     const double perMs = rate / 1000.0;
     auto ms = [&](int64_t sample) { return static_cast<int64_t>(std::lround(sample / perMs)); };
     auto sample = [&](int64_t msValue) {
@@ -343,6 +343,8 @@ int runAlign(const std::vector<std::string> &args) {
     }
     auto parallel = [&](const char *what, auto &&task) {
         Progress progress(std::string("align: ") + what, items.size());
+        const CpuTimes cpu = cpuTimes();
+        const EspeakRunCounts runs = espeakRunCounts();
         std::atomic<size_t> next{0};
         std::vector<std::thread> pool;
         for (unsigned t = 0; t < std::min<size_t>(threads, items.size()); ++t)
@@ -355,6 +357,16 @@ int runAlign(const std::vector<std::string> &args) {
         for (std::thread &t : pool)
             t.join();
         progress.finish();
+        const EspeakRunCounts now = espeakRunCounts();
+        std::string ran;
+        if (now.runs > runs.runs)
+            ran = "; " + std::to_string(now.runs - runs.runs) + " espeak-ng runs (" +
+                  std::to_string(now.singleRuns - runs.singleRuns) + " for one phoneme, " +
+                  std::to_string(now.groupRuns - runs.groupRuns) + " grouped, " +
+                  std::to_string(now.groupsRejected - runs.groupsRejected) + " of them not read, " +
+                  std::to_string(now.firstOfRejected - runs.firstOfRejected) +
+                  " of those read for their first start)";
+        printCpuSince(std::string("align: ") + what, cpu, ran);
     };
     // The renderings and the ratio of speech in each recording to its rendering's.
     parallel("espeak-ng renderings", [&](Item &item) {

@@ -496,7 +496,7 @@ std::string clauseInput(const std::vector<std::vector<std::string>> &words, size
 
 std::atomic<EspeakStartSearch> startSearch{EspeakStartSearch::Grouped};
 std::atomic<size_t> countClauses{0}, countPhonemes{0}, countRuns{0}, countSingleRuns{0},
-    countGroupRuns{0}, countGroupsRejected{0};
+    countGroupRuns{0}, countGroupsRejected{0}, countFirstOfRejected{0};
 
 // The start of mnemonic j as defined: the first sample where the clause rendered with the
 // amplitude lowered to 50 from j on differs from the full rendering (their common length if none
@@ -558,8 +558,8 @@ HeadSpacing &headSpacing() {
 // rendering's again. A run lowers several heads far enough apart that each one's stretch begins
 // after a long run of unchanged samples; its changed stretches, taken in order, give the heads'
 // starts. A run is read only when it gives exactly one stretch a head, each start between the
-// starts already known around its head; otherwise the first head is found alone and the heads are
-// spaced further apart.
+// starts already known around its head; otherwise only the first head's start is taken from it
+// (or, where that cannot be, found alone) and the heads are spaced further apart.
 bool groupedStarts(const std::vector<std::vector<std::string>> &words,
                    const std::vector<std::string> &flat, const std::vector<size_t> &sounding,
                    const std::string &voice, int rate, const EspeakRendering &full,
@@ -628,7 +628,13 @@ bool groupedStarts(const std::vector<std::vector<std::string>> &words,
             ++countGroupRuns;
             if (!renderPhonemeInput(clauseInput(words, levels), voice, rate, run, error))
                 return false;
-            // The changed stretches' first samples, each after `gap` unchanged ones.
+            // The first changed sample (the first head's start, whether the run is read or not;
+            // see below), and the changed stretches' first samples, each after `gap` unchanged
+            // ones.
+            const size_t common = std::min(run.samples.size(), reference.size());
+            size_t firstChange = 0;
+            while (firstChange < common && run.samples[firstChange] == reference[firstChange])
+                ++firstChange;
             std::vector<size_t> opened;
             if (run.samples.size() == reference.size()) {
                 size_t unchanged = gap;
@@ -642,20 +648,17 @@ bool groupedStarts(const std::vector<std::vector<std::string>> &words,
                     unchanged = 0;
                 }
             }
+            // Starts never decrease along the clause: a start must lie between the known ones
+            // around its head.
+            auto fits = [&](size_t head, size_t at) {
+                for (size_t i : sounding)
+                    if (known[i] && ((i < head && starts[i] > at) || (i > head && starts[i] < at)))
+                        return false;
+                return at < last;
+            };
             read = opened.size() == heads.size();
-            for (size_t q = 0; read && q < heads.size(); ++q) {
-                // Starts never decrease along the clause: a start must lie between the known
-                // ones around its head.
-                for (size_t i : sounding) {
-                    if (!known[i])
-                        continue;
-                    if ((i < heads[q] && starts[i] > opened[q]) ||
-                        (i > heads[q] && starts[i] < opened[q]))
-                        read = false;
-                }
-                if (opened[q] >= last)
-                    read = false;
-            }
+            for (size_t q = 0; read && q < heads.size(); ++q)
+                read = fits(heads[q], opened[q]);
             if (read)
                 for (size_t q = 0; q < heads.size(); ++q) {
                     starts[heads[q]] = opened[q];
@@ -664,6 +667,22 @@ bool groupedStarts(const std::vector<std::vector<std::string>> &words,
             else
                 ++countGroupsRejected;
             headSpacing().update(spacingKey, sampleRate, read);
+            // A run not read still shows the first head's start: up to that head the run and its
+            // one-run rendering (the amplitude lowered from the head on) are given the same
+            // input, and both first differ from the full rendering where the head's block does.
+            // Taken where the run is as long as the full rendering (in a long clause a lowered
+            // amplitude may change the length, and then the one-run rendering may differ
+            // sooner), the start lies between the known starts and nearer the first head than
+            // the second (so that a first block whose amplitude changes nothing is not read from
+            // a later one's stretch).
+            if (!read && run.samples.size() == reference.size() && firstChange < common &&
+                fits(heads[0], firstChange) &&
+                2 * static_cast<double>(firstChange) < estimate(heads[0]) + estimate(heads[1])) {
+                starts[heads[0]] = firstChange;
+                known[heads[0]] = true;
+                ++countFirstOfRejected;
+                continue;
+            }
         }
         if (!read) {
             if (!startByOneRun(words, heads.front(), voice, rate, reference, starts[heads.front()],
@@ -735,8 +754,8 @@ void setEspeakStartSearch(EspeakStartSearch search) {
 }
 
 EspeakRunCounts espeakRunCounts() {
-    return {countClauses,    countPhonemes,  countRuns,
-            countSingleRuns, countGroupRuns, countGroupsRejected};
+    return {countClauses,   countPhonemes,       countRuns,           countSingleRuns,
+            countGroupRuns, countGroupsRejected, countFirstOfRejected};
 }
 
 bool splitEspeakMnemonics(const std::string &mnemonics, EspeakClauses &clauses) {

@@ -70,9 +70,11 @@ enum class EspeakStartSearch { OneRunAPhoneme, Grouped };
 void setEspeakStartSearch(EspeakStartSearch search);
 
 // The espeak-ng runs of the process so far: clauses whose starts were searched and their
-// sounding phonemes, all runs, runs for one phoneme's start, grouped runs and those not read.
+// sounding phonemes, all runs, runs for one phoneme's start, grouped runs, those not read, and
+// those of them whose first head's start was taken all the same.
 struct EspeakRunCounts {
-    size_t clauses = 0, phonemes = 0, runs = 0, singleRuns = 0, groupRuns = 0, groupsRejected = 0;
+    size_t clauses = 0, phonemes = 0, runs = 0, singleRuns = 0, groupRuns = 0, groupsRejected = 0,
+           firstOfRejected = 0;
 };
 EspeakRunCounts espeakRunCounts();
 

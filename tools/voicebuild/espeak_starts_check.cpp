@@ -51,11 +51,12 @@ double childSeconds() {
 void print(const char *name, const EspeakRunCounts &before, const EspeakRunCounts &after,
            double seconds, double cpu) {
     std::printf("%s: %zu clauses, %zu phonemes, %zu espeak-ng runs (%zu for one phoneme, %zu "
-                "grouped, %zu of them not read), %.1f s, espeak-ng %.1f CPU-s\n",
+                "grouped, %zu of them not read, %zu of those read for their first start), %.1f s, "
+                "espeak-ng %.1f CPU-s\n",
                 name, after.clauses - before.clauses, after.phonemes - before.phonemes,
                 after.runs - before.runs, after.singleRuns - before.singleRuns,
                 after.groupRuns - before.groupRuns, after.groupsRejected - before.groupsRejected,
-                seconds, cpu);
+                after.firstOfRejected - before.firstOfRejected, seconds, cpu);
 }
 
 } // namespace

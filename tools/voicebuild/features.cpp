@@ -3,40 +3,75 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <utility>
 
 namespace tessivane::voicebuild {
 
 namespace {
 
-// In-place radix-2 FFT; the size is a power of two.
-void fft(std::vector<std::complex<double>> &a) {
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
+// The steps of an in-place radix-2 FFT of one size (a power of two): the swaps into bit-reversed
+// order, and each stage's twiddle factors, made as the butterflies of a block would make them one
+// after another (from 1 by the stage's root), so that a plan made once per size gives the same
+// values as making them again in every block.
+struct FftPlan {
+    std::vector<std::pair<uint32_t, uint32_t>> swaps;
+    std::vector<double> real, imag; // stage by stage, len / 2 factors for len = 2, 4, ..., n
+
+    explicit FftPlan(size_t n) {
+        for (size_t i = 1, j = 0; i < n; ++i) {
+            size_t bit = n >> 1;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
             j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const double angle = -2 * M_PI / static_cast<double>(len);
-        const double wr = std::cos(angle), wi = std::sin(angle);
-        // Products written out: std::complex's operator* calls a library routine for each one
-        // to handle infinities, which finite samples never need; the values are the same.
-        for (size_t i = 0; i < n; i += len) {
+            if (i < j)
+                swaps.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+        }
+        for (size_t len = 2; len <= n; len <<= 1) {
+            const double angle = -2 * M_PI / static_cast<double>(len);
+            const double wr = std::cos(angle), wi = std::sin(angle);
             double kr = 1, ki = 0;
             for (size_t k = 0; k < len / 2; ++k) {
-                const std::complex<double> u = a[i + k], x = a[i + k + len / 2];
-                const std::complex<double> v(x.real() * kr - x.imag() * ki,
-                                             x.real() * ki + x.imag() * kr);
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
+                real.push_back(kr);
+                imag.push_back(ki);
                 const double r = kr * wr - ki * wi;
                 ki = kr * wi + ki * wr;
                 kr = r;
             }
         }
+    }
+};
+
+// In-place radix-2 FFT by a plan of the buffer's size. The products are written out (std::complex's
+// operator* calls a library routine for each one to handle infinities, which finite samples never
+// need; the values are the same), on the real and imaginary parts side by side.
+void fft(std::vector<std::complex<double>> &a, const FftPlan &plan) {
+    const size_t n = a.size();
+    double *__restrict values = reinterpret_cast<double *>(a.data());
+    for (const auto &[i, j] : plan.swaps) {
+        std::swap(values[2 * i], values[2 * j]);
+        std::swap(values[2 * i + 1], values[2 * j + 1]);
+    }
+    const double *__restrict wr = plan.real.data();
+    const double *__restrict wi = plan.imag.data();
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const size_t half = len / 2;
+        for (size_t i = 0; i < n; i += len) {
+            double *__restrict lo = values + 2 * i;
+            double *__restrict hi = values + 2 * (i + half);
+            for (size_t k = 0; k < half; ++k) {
+                const double kr = wr[k], ki = wi[k];
+                const double ur = lo[2 * k], ui = lo[2 * k + 1];
+                const double xr = hi[2 * k], xi = hi[2 * k + 1];
+                const double vr = xr * kr - xi * ki, vi = xr * ki + xi * kr;
+                lo[2 * k] = ur + vr;
+                lo[2 * k + 1] = ui + vi;
+                hi[2 * k] = ur - vr;
+                hi[2 * k + 1] = ui - vi;
+            }
+        }
+        wr += half;
+        wi += half;
     }
 }
 
@@ -70,13 +105,14 @@ Spectra frameSpectra(const std::vector<double> &x, int rate, double windowSec, d
         hamming[i] = 0.54 - 0.46 * std::cos(2 * M_PI * static_cast<double>(i) /
                                             static_cast<double>(win - 1));
     std::vector<std::complex<double>> buffer(s.fftSize);
+    const FftPlan plan(s.fftSize);
     s.power.resize(static_cast<size_t>(frames));
     for (int k = 0; k < frames; ++k) {
         const auto start = static_cast<size_t>(std::floor(k * hopSec * rate));
         std::fill(buffer.begin(), buffer.end(), 0.0);
         for (size_t i = 0; i < win && start + i < x.size(); ++i)
             buffer[i] = x[start + i] * hamming[i];
-        fft(buffer);
+        fft(buffer, plan);
         std::vector<double> &p = s.power[static_cast<size_t>(k)];
         p.resize(s.fftSize / 2 + 1);
         for (size_t b = 0; b < p.size(); ++b)
@@ -173,6 +209,12 @@ Features computeFeatures(const int16_t *samples, size_t count, int rate,
 
 std::vector<double> bandEnergyDb(const int16_t *samples, size_t count, int rate, double lowHz,
                                  double highHz, double windowMs, double hopMs) {
+    return bandEnergiesDb(samples, count, rate, {{lowHz, highHz}}, windowMs, hopMs)[0];
+}
+
+std::vector<std::vector<double>> bandEnergiesDb(const int16_t *samples, size_t count, int rate,
+                                                const std::vector<std::pair<double, double>> &bands,
+                                                double windowMs, double hopMs) {
     std::vector<double> x(samples, samples + count);
     const double hop = hopMs / 1000, window = windowMs / 1000;
     // Frame k is centred at k * hop: shift the signal by half a window.
@@ -181,16 +223,19 @@ std::vector<double> bandEnergyDb(const int16_t *samples, size_t count, int rate,
     const int frames = std::max(1, static_cast<int>(static_cast<double>(count) / rate / hop) + 1);
     const Spectra s = frameSpectra(x, rate, window, hop, frames);
     const double binHz = static_cast<double>(rate) / static_cast<double>(s.fftSize);
-    std::vector<double> out;
-    out.reserve(static_cast<size_t>(frames));
-    for (const std::vector<double> &p : s.power) {
-        double sum = 0;
-        for (size_t bin = 0; bin < p.size(); ++bin) {
-            const double hz = static_cast<double>(bin) * binHz;
-            if (highHz <= 0 || (hz >= lowHz && hz <= highHz))
-                sum += p[bin];
+    std::vector<std::vector<double>> out(bands.size());
+    for (size_t b = 0; b < bands.size(); ++b) {
+        const auto [lowHz, highHz] = bands[b];
+        out[b].reserve(static_cast<size_t>(frames));
+        for (const std::vector<double> &p : s.power) {
+            double sum = 0;
+            for (size_t bin = 0; bin < p.size(); ++bin) {
+                const double hz = static_cast<double>(bin) * binHz;
+                if (highHz <= 0 || (hz >= lowHz && hz <= highHz))
+                    sum += p[bin];
+            }
+            out[b].push_back(10 * std::log10(sum + 1e-3));
         }
-        out.push_back(10 * std::log10(sum + 1e-3));
     }
     return out;
 }

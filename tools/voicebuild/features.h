@@ -3,6 +3,7 @@
 // windows every 5 ms after a 0.97 pre-emphasis) and their derivatives, normalised per utterance.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tessivane::voicebuild {
@@ -33,5 +34,11 @@ Features computeFeatures(const int16_t *samples, size_t count, int rate,
 // (0 and 0 for the whole band); frame k is centred at k * hopMs.
 std::vector<double> bandEnergyDb(const int16_t *samples, size_t count, int rate, double lowHz,
                                  double highHz, double windowMs, double hopMs);
+
+// The same for several bands ({lowHz, highHz} each) from one set of spectra: each band's values
+// are bandEnergyDb's.
+std::vector<std::vector<double>> bandEnergiesDb(const int16_t *samples, size_t count, int rate,
+                                                const std::vector<std::pair<double, double>> &bands,
+                                                double windowMs, double hopMs);
 
 } // namespace tessivane::voicebuild

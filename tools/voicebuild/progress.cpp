@@ -1,6 +1,28 @@
 #include "tools/voicebuild/progress.h"
 
+#include <sys/resource.h>
+
 namespace tessivane::voicebuild {
+
+CpuTimes cpuTimes() {
+    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return {seconds(self.ru_utime), seconds(self.ru_stime), seconds(children.ru_utime),
+            seconds(children.ru_stime)};
+}
+
+void printCpuSince(const std::string &stage, const CpuTimes &from, const std::string &extra,
+                   FILE *out) {
+    const CpuTimes now = cpuTimes();
+    std::fprintf(out,
+                 "%s CPU: builder %.1f s user, %.1f s system; children %.1f s user, %.1f s "
+                 "system%s\n",
+                 stage.c_str(), now.user - from.user, now.system - from.system,
+                 now.childUser - from.childUser, now.childSystem - from.childSystem, extra.c_str());
+    std::fflush(out);
+}
 
 Progress::Progress(std::string stage, size_t total, double intervalSeconds, FILE *out)
     : stage(std::move(stage)), total(total),

@@ -10,6 +10,16 @@
 
 namespace tessivane::voicebuild {
 
+// The CPU time of this process (all its threads) and of its children waited for, in seconds.
+struct CpuTimes {
+    double user = 0, system = 0, childUser = 0, childSystem = 0;
+};
+CpuTimes cpuTimes();
+// "STAGE CPU: builder U s user, S s system; children U s user, S s system" since `from`, with
+// `extra` appended ("; 9000 espeak-ng runs"), on `out`: where a stage's time goes.
+void printCpuSince(const std::string &stage, const CpuTimes &from, const std::string &extra = "",
+                   FILE *out = stderr);
+
 class Progress {
 public:
     Progress(std::string stage, size_t total, double intervalSeconds = 5.0, FILE *out = stderr);

@@ -9,6 +9,7 @@
 #include "tools/voicebuild/corpus_reader.h"
 #include "tools/voicebuild/diphone_voice.h"
 #include "tools/voicebuild/pitchmarks.h"
+#include "tools/voicebuild/progress.h"
 #include "tools/voicebuild/voice_writer.h"
 
 namespace {
@@ -87,13 +88,20 @@ int main(int argc, char **argv) {
             align.insert(align.end(), threads.begin(), threads.end());
             marks.insert(marks.end(), {"--jobs", threads[1]});
         }
-        int status = runCorpus(corpus);
+        // Each stage's CPU time after it, so that a build's log shows where its time goes.
+        CpuTimes cpu = cpuTimes();
+        auto timed = [&cpu](const char *stage, int status) {
+            printCpuSince(stage, cpu);
+            cpu = cpuTimes();
+            return status;
+        };
+        int status = timed("corpus:", runCorpus(corpus));
         if (status == 0)
-            status = runAlign(align);
+            status = timed("align:", runAlign(align));
         if (status == 0)
-            status = runMarks(marks);
+            status = timed("marks:", runMarks(marks));
         if (status == 0)
-            status = runVoice(voice);
+            status = timed("voice:", runVoice(voice));
         return status;
     }
     if (command == "align")

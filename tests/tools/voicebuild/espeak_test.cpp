@@ -289,7 +289,8 @@ TEST(EspeakMapping, ChildShortcutsRenderTheSameBytes) {
 
 // The grouped search of phone starts gives every start the one-run-a-phoneme search gives, with
 // fewer renderings, under voices with and without espeak-ng's echo, a clause-final nasal and
-// liquids whose amplitude alone changes nothing ("madame", "numéro", "number").
+// liquids whose amplitude alone changes nothing ("madame", "numéro", "number"), and clauses long
+// enough for grouped runs that cannot be read whole, whose first starts are taken all the same.
 TEST(EspeakMapping, GroupedStartsAreTheOneRunStarts) {
     if (!programExists("espeak-ng"))
         GTEST_SKIP() << "espeak-ng is not installed";
@@ -302,7 +303,11 @@ TEST(EspeakMapping, GroupedStartsAreTheOneRunStarts) {
         {"fr+f3", 140, "Veuillez entrer votre numéro, madame."},
         {"en-us+f3", 150, "Please enter your agent number."},
         {"it", 190, "Il numero selezionato non è raggiungibile."},
+        {"fr+f3", 140,
+         "Le numéro que vous avez demandé n'est pas attribué actuellement dans notre réseau."},
+        {"it", 190, "Il servizio richiesto non è disponibile in questo momento per il suo numero."},
     };
+    size_t firstOfRejected = 0;
     for (const Case &c : cases) {
         selectEspeakMapping(c.voice);
         EspeakRendering one, grouped;
@@ -327,6 +332,8 @@ TEST(EspeakMapping, GroupedStartsAreTheOneRunStarts) {
         EXPECT_GT(after.groupRuns - middle.groupRuns, after.groupsRejected - middle.groupsRejected)
             << c.voice;
         EXPECT_LT(after.runs - middle.runs, middle.runs - before.runs) << c.voice;
+        firstOfRejected += after.firstOfRejected - middle.firstOfRejected;
     }
+    EXPECT_GT(firstOfRejected, 0u);
     selectEspeakMapping("fr+f3");
 }
