@@ -43,11 +43,16 @@ bool rewrite(const std::string &word, const LexResult &r, std::string &out) {
     return true;
 }
 
+// The bytes between a tag list's alternatives.
+bool separatesAlternatives(char c) {
+    return c == '/' || c == ';';
+}
+
 std::vector<std::string> alternativesOf(const std::string &tags) {
     std::vector<std::string> out;
     size_t begin = 0;
     for (size_t i = 0; i <= tags.size(); i++)
-        if (i == tags.size() || tags[i] == '/' || tags[i] == ';') {
+        if (i == tags.size() || separatesAlternatives(tags[i])) {
             out.push_back(tags.substr(begin, i - begin));
             begin = i + 1;
         }
@@ -1103,9 +1108,8 @@ const char *LexiqueModule::runMorphology(const char *text, size_t length, const 
     lemmaKey_.assign(tags);
     auto known = selfLemmaLists_.find(lemmaKey_);
     if (known == selfLemmaLists_.end()) {
-        if (std::count(lemmaKey_.begin(), lemmaKey_.end(), '/') +
-                std::count(lemmaKey_.begin(), lemmaKey_.end(), ';') >=
-            64) // more than a mask holds: warned each time
+        if (std::count_if(lemmaKey_.begin(), lemmaKey_.end(), separatesAlternatives) + 1 >
+            64) // more alternatives than a mask holds: warned each time
             return scanLemmas(text, length, tags);
         if (selfLemmaLists_.size() >= SELF_LEMMA_LISTS_MAX)
             selfLemmaLists_.clear();
