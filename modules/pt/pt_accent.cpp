@@ -156,8 +156,8 @@ bool PtAccentModule::stressSequence(std::span<const int32_t> ids, std::vector<in
                 penultVowel = k;
         }
     }
+    size_t before = 0; // the primary marks before the last one
     if (mark < n) {
-        size_t before = 0;
         for (size_t k = 0; k < mark; k++)
             before += ids[k] == primaryMark;
         // A lone mark after some phoneme is kept.
@@ -171,9 +171,6 @@ bool PtAccentModule::stressSequence(std::span<const int32_t> ids, std::vector<in
     s.reserve(n + 1);
     s.assign(ids.begin(), ids.end());
     if (mark < n) {
-        size_t before = 0;
-        for (size_t k = 0; k < mark; k++)
-            before += ids[k] == primaryMark;
         if (before < mark) {
             // A mark after some phoneme is kept; the others are surplus.
             std::erase_if(s, [&, k = size_t{0}](int32_t e) mutable {
