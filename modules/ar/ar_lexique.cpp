@@ -42,6 +42,10 @@ bool ArLexiqueModule::cutPieceKey(const std::string &word, size_t from, size_t t
 
 namespace {
 
+// The imperfect's prefixes other than ya-: a- (alif with hamza above), ta- and na-, read g, t
+// and n.
+constexpr std::string_view PERSON_PREFIXES("\xC3\xCA\xE4", 3);
+
 bool isMark(char c) {
     const auto b = static_cast<unsigned char>(c);
     return (b >= 0xF0 && b <= 0xF3) || b == 0xF5 || b == 0xF6 || b == 0xF8 || b == 0xFA;
@@ -184,9 +188,7 @@ bool ArLexiqueModule::imperfectStem(std::string_view stem, std::string &reading)
     };
     if (stemGroup(stem))
         return true;
-    // The prefixes a- (alif with hamza above), ta- and na-, read g, t and n.
-    constexpr std::string_view prefixes("\xC3\xCA\xE4", 3);
-    const size_t prefix = stem.size() >= 3 ? prefixes.find(stem[0]) : std::string_view::npos;
+    const size_t prefix = stem.size() >= 3 ? PERSON_PREFIXES.find(stem[0]) : std::string_view::npos;
     if (prefix == std::string_view::npos)
         return false;
     std::string key(1, YA);
@@ -200,8 +202,7 @@ bool ArLexiqueModule::imperfectStem(std::string_view stem, std::string &reading)
 bool ArLexiqueModule::imperfectOfPerson(std::string_view word, std::string_view tag,
                                         LexiconEntry &entry) {
     // Only a word opening with another person's prefix: a ya- form is the lexicon's own.
-    if (word.size() < 3 || !isBare(word) ||
-        std::string_view("\xC3\xCA\xE4", 3).find(word[0]) == std::string_view::npos)
+    if (word.size() < 3 || !isBare(word) || PERSON_PREFIXES.find(word[0]) == std::string_view::npos)
         return false;
     std::string reading;
     if (!imperfectStem(word, reading))
