@@ -52,11 +52,7 @@ void MarkupItemMaker::text(std::string_view text) {
     separatorPending = false;
     lastSolid = !isMarkupBlank(text.substr(text.size() - 1));
     pieces.clear();
-    // Short text without a line feed is one piece, as the split would find.
-    if (text.size() <= PLAIN_TEXT_PIECE_LIMIT && !std::memchr(text.data(), '\n', text.size()))
-        pieces.push_back(text);
-    else
-        splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == TESSIVANE_UTF8, pieces);
+    splitPlainText(text, PLAIN_TEXT_PIECE_LIMIT, encoding == TESSIVANE_UTF8, pieces);
     for (std::string_view piece : pieces) {
         auto item = std::make_unique<TxtItem>();
         item->text.set(piece.data(), piece.size());

@@ -33,6 +33,12 @@ void splitPlainText(std::string_view text, size_t limit, bool utf8,
                     std::vector<std::string_view> &pieces) {
     if (limit < 8)
         limit = 8;
+    // Short text without a line feed is one piece: the walk below would find that too.
+    if (text.size() <= limit && !std::memchr(text.data(), '\n', text.size())) {
+        if (!text.empty())
+            pieces.push_back(text);
+        return;
+    }
     size_t start = 0;
     size_t i = 0;
     while (i < text.size()) {
