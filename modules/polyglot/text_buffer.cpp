@@ -203,19 +203,12 @@ int wordInList(const Charset *charset, const char *word, size_t length, const ch
 }
 
 void foldWord(const Charset *charset, const char *text, size_t length, std::vector<uint32_t> &out) {
-    if (const LowerBytes *bytes = lowerBytesFor(charset)) {
-        for (size_t i = 0; i < length; i++) {
-            if (text[i] == '\\' && i + 1 < length)
-                ++i;
-            out.push_back(bytes->code[static_cast<uint8_t>(text[i])]);
-        }
-        return;
-    }
+    const LowerBytes *bytes = lowerBytesFor(charset);
     for (size_t i = 0; i < length;) {
         if (text[i] == '\\' && i + 1 < length)
             ++i;
         size_t n;
-        out.push_back(foldedAt(charset, nullptr, text, length, i, &n));
+        out.push_back(foldedAt(charset, bytes, text, length, i, &n));
         i += n;
     }
 }
