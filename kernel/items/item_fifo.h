@@ -185,18 +185,14 @@ public:
     }
     DataLink *insertItemAfter(const Item *reference, std::unique_ptr<Item> item, int32_t locked) {
         checkUnlinked(item, "insertItemAfter");
-        DataLink *at = linkOf(reference);
-        if (!at)
-            refuseReference();
+        DataLink *at = referenceLink(reference);
         DataLink *link = makeLink(std::move(item), locked);
         linkAfter(at, link);
         return link;
     }
     DataLink *insertItemBefore(const Item *reference, std::unique_ptr<Item> item, int32_t locked) {
         checkUnlinked(item, "insertItemBefore");
-        DataLink *at = linkOf(reference);
-        if (!at)
-            refuseReference();
+        DataLink *at = referenceLink(reference);
         DataLink *link = makeLink(std::move(item), locked);
         linkBefore(at, link);
         return link;
@@ -340,6 +336,13 @@ private:
     [[noreturn]] void refuseLinked(std::unique_ptr<Item> &item, const char *operation) const;
     // Throws 5: the reference is not linked in this fifo.
     [[noreturn]] static void refuseReference();
+    // The link of an insert's reference; throws 5 when it is not linked in this fifo.
+    DataLink *referenceLink(const Item *reference) const {
+        DataLink *at = linkOf(reference);
+        if (!at)
+            refuseReference();
+        return at;
+    }
     // Reports "<operation> : item is not linked to fifo" and throws 5.
     [[noreturn]] void refuseItem(const char *operation) const;
     // A free link carrying item: a spare one, else a new one.
